@@ -1,0 +1,50 @@
+#include "platform/headless_backend.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/launcher.h"
+#include "platform/message_box.h"
+
+namespace platform {
+namespace {
+
+class HeadlessBackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Headless().Reset(); }
+  void TearDown() override { Headless().Reset(); }
+};
+
+TEST_F(HeadlessBackendTest, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
+  Headless().QueueAnswer(IDNO);
+  EXPECT_EQ(MessageBox("Overwrite?", "Veltrixpad", MB_YESNO | MB_ICONQUESTION), IDNO);
+  // With the script empty, a box answers with its first button.
+  EXPECT_EQ(MessageBox("Again?", "Veltrixpad", MB_YESNOCANCEL), IDYES);
+  EXPECT_EQ(MessageBox("Done"), IDOK);
+  EXPECT_EQ(MessageBox("Retry?", "x", MB_RETRYCANCEL), IDRETRY);
+
+  auto boxes = Headless().MessageBoxes();
+  ASSERT_EQ(boxes.size(), 4u);
+  EXPECT_EQ(boxes[0].text, "Overwrite?");
+  EXPECT_EQ(boxes[0].style, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(boxes[2].caption, "Veltrixpad");
+}
+
+TEST_F(HeadlessBackendTest, TextEditorCommandIsAnArgumentVector) {
+  ::setenv("VISUAL", "myedit", 1);
+  EXPECT_THAT(TextEditorCommand("/tmp/a b;rm x.txt"),
+              ::testing::ElementsAre("myedit", "/tmp/a b;rm x.txt"));
+  ::unsetenv("VISUAL");
+  ::setenv("EDITOR", "ed2", 1);
+  EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("ed2", "f"));
+  ::unsetenv("EDITOR");
+  EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("xdg-open", "f"));
+
+  EXPECT_TRUE(OpenInTextEditor("notes.txt"));
+  ASSERT_EQ(Headless().Launched().size(), 1u);
+  EXPECT_EQ(Headless().Launched()[0].back(), "notes.txt");
+  EXPECT_FALSE(LaunchProgram({}));
+}
+
+}  // namespace
+}  // namespace platform
