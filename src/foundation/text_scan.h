@@ -1,0 +1,45 @@
+#pragma once
+// Position-based scanning of whole-file texts.
+//
+// Readers hold the whole text in one string and a position into it that they
+// pass by reference; each call returns the next token or line and moves the
+// position. Callers loop until the empty result.
+
+#include <istream>
+#include <string>
+#include <vector>
+
+// Blank, tab, line feed, vertical tab, form feed and carriage return; bytes
+// 128 to 255 are never whitespace.
+bool IsTokenWhitespace(char c);
+
+// The next whitespace-delimited token behind the token at `position`; empty
+// when there is none. Start with position -1: the first call returns the
+// first token and sets the position to 0, and every later call skips the
+// token at the position and returns the one after it, leaving the position at
+// its first character.
+//
+// A token followed by two or more whitespace characters that run to the end
+// of the text is followed by a one-character token holding the text's last
+// character: a text ending in "b\r\n" yields "\n" after "b". A single
+// trailing whitespace character yields nothing more.
+std::string GetNextToken(int& position, const std::string& text);
+
+// The next line holding anything but blanks, carriage returns and line feeds,
+// with trailing blanks, carriage returns and line feeds removed (tabs stay).
+// The position moves behind the line's line feed. Start with position 0.
+std::string GetNextLine(int& position, const std::string& text);
+
+// Counts the tokens of every non-blank line of the text (each line scanned
+// with GetNextToken from -1) and, when `tokens` is given, replaces its
+// content with them in order.
+int SplitTokens(const std::string& text, std::vector<std::string>* tokens = nullptr);
+
+// Counts tokens as SplitTokens does after turning every `separator` into a
+// blank.
+int CountTokens(const std::string& text, char separator);
+
+// Reads whitespace-separated words from the stream until one equals the
+// keyword: 1 when found (the stream then stands right behind it), 0 when the
+// stream ends first.
+int SkipToKeyword(std::istream& stream, const std::string& keyword);

@@ -1,0 +1,108 @@
+#include "foundation/whole_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "platform/message_box.h"
+
+namespace {
+
+std::optional<std::string> TryReadFile(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) return std::nullopt;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return CrLfToLf(std::move(bytes).str());
+}
+
+std::string UpToFirstNul(const std::string& text) { return std::string(text.c_str()); }
+
+// Opens the file for writing, or reports that it cannot be created.
+std::optional<std::ofstream> CreateTextFile(const std::string& path) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) {
+    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()),
+                         "Veltrixpad", platform::MB_OK);
+    return std::nullopt;
+  }
+  return file;
+}
+
+}  // namespace
+
+FileError::FileError(const std::string& path)
+    : std::runtime_error(FormatText("The file <%s> cannot be opened.", path.c_str())),
+      path_(path) {}
+
+std::string CrLfToLf(std::string text) {
+  auto out = text.begin();
+  for (auto in = text.begin(); in != text.end(); ++in) {
+    if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
+    *out++ = *in;
+  }
+  text.erase(out, text.end());
+  return text;
+}
+
+void WriteTextFile(const std::string& text, const std::string& path) {
+  auto file = CreateTextFile(path);
+  if (file) *file << CrLfToLf(UpToFirstNul(text));
+}
+
+void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
+                      const std::string& path) {
+  auto file = CreateTextFile(path);
+  if (!file) return;
+  std::string line;
+  for (int row = 1; row <= row_count; ++row) {
+    line = FormatText("%-3d\t", row);
+    for (int column = 0; column < column_count; ++column) {
+      line += FormatText("%6.2f\t", columns[column][row - 1]);
+    }
+    line += '\n';
+    *file << line;
+  }
+}
+
+int GetFileKind(const std::string& path) {
+  std::string extension = GetPathPart(path, 3);
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == "mcd") return kSourceFileKind;
+  if (extension == "qrt") return kResultFileKind;
+  return kOtherFileKind;
+}
+
+std::string ReadWholeFile(const std::string& path) {
+  auto bytes = TryReadFile(path);
+  if (!bytes) throw FileError(path);
+  return std::move(*bytes);
+}
+
+std::string ReadTextFile(const std::string& path) {
+  auto bytes = TryReadFile(path);
+  if (!bytes) {
+    platform::MessageBox(FormatText("File <%s> can not be opened", path.c_str()), "Veltrixpad",
+                         platform::MB_OK);
+    return {};
+  }
+  std::string text = UpToFirstNul(*bytes);
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  return text;
+}
+
+std::string ReadTextFileChars(const std::string& path) {
+  return TryReadFile(path).value_or(std::string());
+}
+
+void AppendFileToStream(std::ostream& stream, const std::string& path) {
+  stream << UpToFirstNul(ReadTextFileChars(path));
+}

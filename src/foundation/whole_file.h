@@ -1,0 +1,61 @@
+#pragma once
+// Small text files read and written whole.
+//
+// Files are read with "\r\n" turned into "\n", so files made on Windows read
+// the same, and written with "\n" line ends: a text built with "\r\n" for
+// display is stored with "\n".
+
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+// A file that ReadWholeFile cannot open. The command that asked for it ends;
+// the window layer reports it.
+class FileError : public std::runtime_error {
+ public:
+  explicit FileError(const std::string& path);
+  const std::string& path() const noexcept { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The kinds of files the document opens.
+inline constexpr int kSourceFileKind = 1;  // ".mcd"
+inline constexpr int kResultFileKind = 2;  // ".qrt"
+inline constexpr int kOtherFileKind = 3;
+
+// The text with every "\r\n" turned into "\n" (a lone "\r" stays).
+std::string CrLfToLf(std::string text);
+
+// Creates or replaces the file and writes the text up to its first NUL byte.
+// A file that cannot be created is reported in a message box and nothing is
+// written.
+void WriteTextFile(const std::string& text, const std::string& path);
+
+// Writes one line per row r = 1..rows: "%-3d\t" with r, then "%6.2f\t" with
+// columns[c][r - 1] for each column c in order, then "\n". A file that cannot
+// be created is reported as by WriteTextFile.
+void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
+                      const std::string& path);
+
+// 1 for a ".mcd" file, 2 for a ".qrt" file (in any case), 3 for anything else.
+int GetFileKind(const std::string& path);
+
+// The file's bytes ("\r\n" read as "\n"; NUL bytes kept). c_str() gives the
+// NUL-terminated buffer; a caller that takes it as text ends it at the first
+// NUL. Throws FileError when the file cannot be opened.
+std::string ReadWholeFile(const std::string& path);
+
+// The file's text up to its first NUL byte with every tab turned into a
+// blank. A file that cannot be opened is reported in a message box and gives
+// the empty text.
+std::string ReadTextFile(const std::string& path);
+
+// The file's text; the empty text, without a message, when it cannot be
+// opened.
+std::string ReadTextFileChars(const std::string& path);
+
+// Writes the text of the file (as ReadTextFileChars reads it, up to its first
+// NUL byte) to the stream; a file that cannot be opened adds nothing.
+void AppendFileToStream(std::ostream& stream, const std::string& path);

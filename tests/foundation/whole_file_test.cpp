@@ -1,0 +1,129 @@
+#include "foundation/whole_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "foundation/clipboard_text.h"
+#include "foundation/open_in_notepad.h"
+#include "platform/headless_backend.h"
+#include "platform/message_box.h"
+#include "scratch_directory.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+class WholeFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::Headless().Reset(); }
+  void TearDown() override { platform::Headless().Reset(); }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  ScratchDirectory dir_;
+};
+
+TEST_F(WholeFileTest, WriteTextFileStoresLineFeedsAndStopsAtNul) {
+  WriteTextFile("a\r\nb\nc", dir_.File("t.txt"));
+  EXPECT_EQ(dir_.Read("t.txt"), "a\nb\nc");
+  WriteTextFile(std::string("new\0old", 7), dir_.File("t.txt"));
+  EXPECT_EQ(dir_.Read("t.txt"), "new");
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(WholeFileTest, WritersReportAFileThatCannotBeCreated) {
+  const std::string path = dir_.File("missing/t.txt");
+  WriteTextFile("x", path);
+  const double column[] = {1.0};
+  const double* columns[] = {column};
+  WriteColumnsFile(columns, 1, 1, path);
+  const std::string message = "Veltrixpad cannot create the file <" + path + ">. ";
+  EXPECT_THAT(MessageTexts(), ElementsAre(message, message));
+  EXPECT_EQ(platform::Headless().MessageBoxes()[0].style, platform::MB_OK);
+}
+
+TEST_F(WholeFileTest, WriteColumnsFileWritesOneLinePerRow) {
+  const double first[] = {1.5, 2.25};
+  const double second[] = {3, -4};
+  const double* columns[] = {first, second};
+  WriteColumnsFile(columns, 2, 2, dir_.File("c.txt"));
+  EXPECT_EQ(dir_.Read("c.txt"), "1  \t  1.50\t  3.00\t\n2  \t  2.25\t -4.00\t\n");
+  WriteColumnsFile(columns, 2, 0, dir_.File("c.txt"));
+  EXPECT_EQ(dir_.Read("c.txt"), "");
+}
+
+TEST_F(WholeFileTest, GetFileKindGoesByTheExtensionInAnyCase) {
+  EXPECT_EQ(GetFileKind("C:\\a\\B.MCD"), 1);
+  EXPECT_EQ(GetFileKind("/a/x.Qrt"), 2);
+  EXPECT_EQ(GetFileKind("x.txt"), 3);
+  EXPECT_EQ(GetFileKind("x"), 3);
+  EXPECT_EQ(GetFileKind("/a.mcd/x"), 3);
+}
+
+TEST_F(WholeFileTest, ReadWholeFileKeepsTheBytesAndTurnsCrLfIntoLf) {
+  dir_.Write("w.mcd", std::string("a\r\nb\rc\0d\r\n", 11));
+  EXPECT_EQ(ReadWholeFile(dir_.File("w.mcd")), std::string("a\nb\rc\0d\n", 9));
+  dir_.Write("empty", "");
+  EXPECT_EQ(ReadWholeFile(dir_.File("empty")), "");
+  try {
+    ReadWholeFile(dir_.File("none.mcd"));
+    FAIL() << "no FileError";
+  } catch (const FileError& error) {
+    EXPECT_EQ(error.path(), dir_.File("none.mcd"));
+  }
+  EXPECT_THROW(ReadWholeFile(dir_.File("")), FileError);  // a folder
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(WholeFileTest, ReadTextFileTurnsTabsIntoBlanksAndEndsAtNul) {
+  dir_.Write("t.txt", "\ta\tb\r\n");
+  EXPECT_EQ(ReadTextFile(dir_.File("t.txt")), " a b\n");
+  // Text stored as 16-bit characters ends after its first character.
+  dir_.Write("u.txt", std::string("x\0y\0", 4));
+  EXPECT_EQ(ReadTextFile(dir_.File("u.txt")), "x");
+  EXPECT_TRUE(MessageTexts().empty());
+
+  EXPECT_EQ(ReadTextFile(dir_.File("none.txt")), "");
+  EXPECT_THAT(MessageTexts(),
+              ElementsAre("File <" + dir_.File("none.txt") + "> can not be opened"));
+}
+
+TEST_F(WholeFileTest, ReadTextFileCharsAndAppendFileToStream) {
+  dir_.Write("e.txt", "");
+  dir_.Write("t.txt", "1\r\n2\r\n3");
+  EXPECT_EQ(ReadTextFileChars(dir_.File("e.txt")), "");
+  EXPECT_EQ(ReadTextFileChars(dir_.File("t.txt")), "1\n2\n3");
+  EXPECT_EQ(ReadTextFileChars(dir_.File("none.txt")), "");
+
+  std::ostringstream stream;
+  stream << "<";
+  AppendFileToStream(stream, dir_.File("t.txt"));
+  AppendFileToStream(stream, dir_.File("none.txt"));
+  stream << ">";
+  EXPECT_EQ(stream.str(), "<1\n2\n3>");
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(WholeFileTest, OpenInNotepadStartsTheEditorOnlyOnAReadableFile) {
+  ::setenv("VISUAL", "myedit", 1);
+  const std::string path = dir_.Write("a b;rm -rf x.txt", "text");
+  OpenInNotepad(dir_.File("none.txt"));
+  OpenInNotepad(path);
+  ::unsetenv("VISUAL");
+  EXPECT_THAT(platform::Headless().Launched(), ElementsAre(ElementsAre("myedit", path)));
+  EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(WholeFileTest, GetClipboardTextReturnsThePlainText) {
+  EXPECT_EQ(GetClipboardText(), "");
+  platform::Headless().SetClipboardText("1 2\n3");
+  EXPECT_EQ(GetClipboardText(), "1 2\n3");
+}
+
+}  // namespace
