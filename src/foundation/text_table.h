@@ -1,0 +1,68 @@
+#pragma once
+// Tables of texts read from files of rows and columns.
+//
+// Fields are split either at white space (separator '\0': the tokens of
+// GetNextToken) or at one separator character (SplitNextField). A table is
+// an array of `rows` rows of `columns` strings, owned by the caller and freed
+// with FreeCStringTable(table, rows) ("foundation/one_based_arrays.h").
+
+#include <concepts>
+#include <string>
+
+#include "foundation/text_line_file.h"
+
+// Opens the file; when it cannot be opened, shows "The input file '<path>'
+// was not opened\n" and returns 0.
+int OpenTableFile(const std::string& path, TextLineFile& file);
+
+// Opens directory + name (the directory ends with its separator; the name
+// alone when the directory is "NULL"): 1 when open, else 0.
+int OpenTableFileInDirectory(const std::string& directory, const std::string& name,
+                             TextLineFile& file);
+
+// Opens the path: 1 when open, else 0.
+int OpenTableFileAtPath(const std::string& path, TextLineFile& file);
+
+// The number of lines behind the first `header_lines` lines that are not
+// empty after trimming white space; the file is then back at its start.
+int CountTableRows(TextLineFile& file, int header_lines);
+
+// The largest number of fields of a line behind the first `header_lines`
+// lines (each line trimmed; with a separator, empty fields count); the file
+// is then back at its start.
+int CountTableColumns(TextLineFile& file, char separator, int header_lines);
+
+// The field at the position (-1 before the first field) up to the next
+// separator; the position moves behind that separator, or to the end of the
+// line when there is none (a separator that ends the line belongs to no
+// field). At or past the end of the line the field is empty and the position
+// stays.
+std::string SplitNextField(const std::string& line, int& position, char separator);
+
+// Reads the table of directory + name (as OpenTableFileInDirectory) behind
+// `header_lines` lines: one row per line that is not empty after trimming,
+// each trimmed line split into `columns` fields (missing fields empty, extra
+// fields dropped). A file that cannot be opened is reported by OpenTableFile
+// and gives null with rows and columns untouched; a file without data lines
+// gives null with rows and columns 0.
+std::string** ReadTextTable(const std::string& directory, const std::string& name, int& rows,
+                            int& columns, char separator, int header_lines);
+
+// Reads the table of the path behind `header_lines` lines: every line as it
+// stands is a row, a blank line a row of empty fields, up to the last line
+// that holds anything but white space. The column count is `column_count`,
+// or counted when it is negative (-1). Failures as ReadTextTable.
+std::string** ReadTextTableFile(const std::string& path, int& rows, int& columns, int column_count,
+                                char separator, int header_lines);
+
+// The separator is a char and the header count an int; other argument types
+// (an int separator, the two swapped) do not compile. Write '\0' for white
+// space.
+template <typename Separator>
+requires(!std::same_as<Separator, char>) std::string** ReadTextTable(const std::string&,
+                                                                     const std::string&, int&, int&,
+                                                                     Separator, int) = delete;
+template <typename Separator>
+requires(!std::same_as<Separator, char>) std::string** ReadTextTableFile(const std::string&, int&,
+                                                                         int&, int, Separator,
+                                                                         int) = delete;
