@@ -1,10 +1,12 @@
 #include "foundation/open_in_notepad.h"
 
+#include <filesystem>
 #include <fstream>
 
 #include "platform/launcher.h"
 
 void OpenInNotepad(const std::string& path) {
-  if (!std::ifstream(path)) return;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error) || !std::ifstream(path)) return;
   platform::OpenInTextEditor(path);
 }

@@ -114,6 +114,7 @@ TEST_F(WholeFileTest, OpenInNotepadStartsTheEditorOnlyOnAReadableFile) {
   ::setenv("VISUAL", "myedit", 1);
   const std::string path = dir_.Write("a b;rm -rf x.txt", "text");
   OpenInNotepad(dir_.File("none.txt"));
+  OpenInNotepad(dir_.File(""));  // a folder
   OpenInNotepad(path);
   ::unsetenv("VISUAL");
   EXPECT_THAT(platform::Headless().Launched(), ElementsAre(ElementsAre("myedit", path)));
