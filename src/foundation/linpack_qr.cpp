@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "foundation/linpack.h"
+#include "foundation/one_based_arrays.h"
 
 namespace {
 
@@ -71,8 +71,10 @@ void Reflect(double** x, int n, int j, double qrauxJ, double* v) {
 }  // namespace
 
 int QrDecompose(double** x, int ld, int n, int p, double* qraux, int* jpvt, int job) {
-  std::vector<double> work(static_cast<size_t>(std::max(p, 0)) + 1);
-  return QrDecompose(x, ld, n, p, qraux, jpvt, job, work.data());
+  double* work = d1mat(1, p);
+  QrDecompose(x, ld, n, p, qraux, jpvt, job, work);
+  free_d1mat(work, 1);
+  return 0;
 }
 
 int QrDecompose(double** x, int /*ld*/, int n, int p, double* qraux, int* jpvt, int job,

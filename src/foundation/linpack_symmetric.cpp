@@ -82,8 +82,10 @@ void InterchangeForTwoByTwo(double** a, int imax, int k) {
   std::swap(a[k][k - 1], a[k][imax]);
 }
 
-// Replaces column k above the diagonal (k - 1 elements) by A^-1's column
-// from the inverse of the leading block, using work.
+// Multiplies the part above the diagonal of the given column (count
+// elements) by the inverse already formed in the leading count x count
+// block, as the inverse's growth by one column requires; work holds the
+// column's former values.
 void InverseColumn(double** a, int column, int count, double* work) {
   vector_copy(count, a[column], 1, work, 1);
   for (int j = 1; j <= count; ++j) {

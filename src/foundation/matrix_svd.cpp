@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "foundation/matrix.h"
+#include "foundation/one_based_arrays.h"
 #include "foundation/process_exit.h"
 
 namespace {
@@ -323,35 +324,20 @@ double** CMatrix::PinvFromSvd(double** u, const double* w, double** v, int m, in
 
 double* CMatrix::vector(int nl, int nh) {
   const size_t count = static_cast<size_t>(std::max(nh - nl + 1, 1));
-  auto* block = static_cast<double*>(std::malloc(count * sizeof(double)));
+  void* block = std::malloc(count * sizeof(double));
   if (block == nullptr) Fail("Allocation failure in vector()");
-  return block - nl;
+  return one_based_detail::ShiftBack<double>(block, nl);
 }
 
 void CMatrix::free_vector(double* v, int nl) {
-  if (v != nullptr) std::free(v + nl);
+  if (v != nullptr) std::free(one_based_detail::BlockOf(v, nl));
 }
 
+// The same row-pointer matrices as AllocDoubleMatrix, with its failure texts.
 double** CMatrix::matrix(int nrl, int nrh, int ncl, int nch) {
-  const size_t rows = static_cast<size_t>(std::max(nrh - nrl + 1, 1));
-  const size_t cols = static_cast<size_t>(std::max(nch - ncl + 1, 1));
-  auto* rowArray = static_cast<double**>(std::malloc(rows * sizeof(double*)));
-  if (rowArray == nullptr) Fail("Allocation failure 1 in CMatrix()");
-  double** m = rowArray - nrl;
-  for (int i = nrl; i <= nrh; ++i) {
-    auto* row = static_cast<double*>(std::malloc(cols * sizeof(double)));
-    if (row == nullptr) {
-      for (int k = i - 1; k >= nrl; --k) std::free(m[k] + ncl);
-      std::free(rowArray);
-      Fail("Allocation failure 2 in CMatrix()");
-    }
-    m[i] = row - ncl;
-  }
-  return m;
+  return AllocDoubleMatrix(nrl, nrh, ncl, nch);
 }
 
 void CMatrix::free_matrix(double** m, int nrl, int nrh, int ncl) {
-  if (m == nullptr) return;
-  for (int i = nrh; i >= nrl; --i) std::free(m[i] + ncl);
-  std::free(m + nrl);
+  if (m != nullptr) FreeDoubleMatrix(m, nrl, nrh, ncl);
 }
