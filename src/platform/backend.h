@@ -1,25 +1,45 @@
 #pragma once
-// The services that the window side asks of the desktop: message boxes, the
-// clipboard, launching programs and the status-bar progress bar. One backend
-// answers them for the whole process: the headless backend (tests and batch
-// runs) unless the workbench installs its own.
+// The services that the program asks of the desktop. One backend answers them
+// for the whole process: the headless backend (tests and batch runs) unless
+// the workbench installs its own. Besides message boxes, the clipboard,
+// launching programs and the status-bar progress bar, it realises the window
+// model of platform::ui: it is told when windows are created, changed and
+// destroyed, runs modal dialogs and popup menus, answers the common dialogs,
+// prints pictures, keeps the clock of timers and wakes the UI thread when a
+// worker has posted something.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/drawing.h"
+#include "platform/ui/picture.h"
+
 namespace platform {
+
+namespace ui {
+class Window;
+class Dialog;
+class Menu;
+struct Change;
+}  // namespace ui
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
   // Shows a message box and returns the button pressed (IDOK, IDYES, ...).
+  // May be called from any thread.
   virtual int ShowMessageBox(const std::string& text, const std::string& caption,
                              unsigned style) = 0;
 
   // The clipboard's plain text; empty when it holds no text.
   virtual std::string ClipboardText() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
+  // Puts a drawing on the clipboard as a bitmap of the picture's size.
+  virtual void SetClipboardPicture(const ui::Picture& picture) = 0;
 
   // Starts a program from an argument vector (never through a shell).
   // Returns false when it could not be started.
@@ -28,6 +48,49 @@ class Backend {
   // The progress bar in the first pane of the main window's status bar.
   // A range of 0 removes the bar.
   virtual void ShowStatusProgress(int position, int range) = 0;
+
+  // The wait cursor (hourglass) on or off.
+  virtual void SetWaitCursor(bool on) = 0;
+
+  // Common dialogs; nothing when the user cancelled.
+  virtual std::optional<std::string> ChooseFile(const ui::FileDialogRequest& request) = 0;
+  virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                  const std::string& root) = 0;
+  virtual std::optional<ui::Colour> ChooseColour(ui::Colour initial) = 0;
+  virtual std::optional<ui::Font> ChooseFont(const ui::Font& initial) = 0;
+  virtual std::optional<ui::PrintSetup> ChoosePrinter(const ui::PrintDialogRequest& request) = 0;
+
+  // Prints a document: one picture per page, in the setup's device units.
+  virtual void PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+                             const std::vector<ui::Picture>& pages) = 0;
+
+  // The extent of a text drawn in a font, in the font's logical units.
+  virtual ui::Size MeasureText(const ui::Font& font, const std::string& text) = 0;
+  // Pixels per four horizontal and eight vertical dialog units.
+  virtual ui::Size DialogBaseUnits() = 0;
+
+  // Milliseconds of the clock that timers run on.
+  virtual std::int64_t NowMs() = 0;
+  // Waits on the calling thread.
+  virtual void Pause(int milliseconds) = 0;
+
+  // Runs a modal dialog: returns once the dialog has ended. Returns false
+  // when the backend cannot run it; the dialog then ends as cancelled.
+  virtual bool RunModal(ui::Dialog& dialog, int template_id) = 0;
+  // Shows a popup menu for `owner` at a point of the screen and returns the
+  // command chosen, 0 when the menu was dismissed.
+  virtual int TrackPopupMenu(const ui::Menu& menu, ui::Window& owner, ui::Point at) = 0;
+
+  // Notifications from the window model, for a backend that mirrors it on
+  // screen. Windows are announced once their controls exist.
+  virtual void WindowCreated(ui::Window&) {}
+  virtual void WindowChanged(ui::Window&, const ui::Change&) {}
+  virtual void WindowDestroyed(ui::Window&) {}
+  virtual void Invalidate(ui::Window&) {}
+  virtual void EndModal(ui::Dialog&, int /*result*/) {}
+  // Something was posted to the UI thread's queue or a timer was set: the
+  // backend's event loop should pump the queue (ui::Loop()).
+  virtual void QueueChanged() {}
 };
 
 // The backend in use; the headless one until another is installed.

@@ -23,4 +23,9 @@ bool OpenInTextEditor(const std::string& path) {
   return LaunchProgram(TextEditorCommand(path));
 }
 
+bool OpenUrl(const std::string& address) {
+  if (address.empty()) return false;
+  return LaunchProgram({"xdg-open", address});
+}
+
 }  // namespace platform

@@ -17,4 +17,7 @@ std::vector<std::string> TextEditorCommand(const std::string& path);
 // Opens a file in the user's text editor.
 bool OpenInTextEditor(const std::string& path);
 
+// Opens an address (a URL or a file) with the desktop's handler (xdg-open).
+bool OpenUrl(const std::string& address);
+
 }  // namespace platform

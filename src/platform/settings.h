@@ -1,0 +1,63 @@
+#pragma once
+// The program's settings, kept where a Windows program keeps them in the
+// registry: an INI-style file under the user's configuration folder
+// ($XDG_CONFIG_HOME/veltrixpad/settings.ini, else ~/.config/veltrixpad/...).
+// Sections hold keys with text values; integers are stored as decimal text.
+// Every write saves the file at once.
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Settings {
+ public:
+  // Settings kept in `path`; an existing file is read.
+  explicit Settings(std::string path);
+
+  std::string GetString(const std::string& section, const std::string& key,
+                        const std::string& fallback = "") const;
+  int GetInt(const std::string& section, const std::string& key, int fallback = 0) const;
+  // Writes return false when the file cannot be saved.
+  bool WriteString(const std::string& section, const std::string& key, const std::string& value);
+  bool WriteInt(const std::string& section, const std::string& key, int value);
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  void Load();
+  bool Save() const;
+
+  std::string path_;
+  mutable std::mutex mutex_;
+  std::map<std::string, std::map<std::string, std::string>> sections_;
+};
+
+// The default settings file's path.
+std::string DefaultSettingsPath();
+
+// The process's settings (the default file unless UseSettingsFile chose
+// another, as tests do).
+Settings& AppSettings();
+void UseSettingsFile(const std::string& path);
+
+// The recent-file list: at most `capacity` paths, most recent first, kept in
+// the section "Recent File List" as "File1", "File2", ...
+class RecentFileList {
+ public:
+  explicit RecentFileList(Settings& settings, int capacity = 6);
+  const std::vector<std::string>& Files() const { return files_; }
+  // Puts a path first (moving it when listed already) and saves the list.
+  void Add(const std::string& path);
+  void Remove(int index);
+
+ private:
+  void Save();
+  Settings& settings_;
+  int capacity_;
+  std::vector<std::string> files_;
+};
+
+}  // namespace platform

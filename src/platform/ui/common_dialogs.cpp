@@ -1,0 +1,43 @@
+#include "platform/ui/common_dialogs.h"
+
+#include "platform/backend.h"
+
+namespace platform::ui {
+
+std::optional<std::string> ChooseOpenFile(FileDialogRequest request) {
+  request.save = false;
+  auto path = CurrentBackend().ChooseFile(request);
+  if (path) *path = WithDefaultExtension(*path, request.default_extension);
+  return path;
+}
+
+std::optional<std::string> ChooseSaveFile(FileDialogRequest request) {
+  request.save = true;
+  auto path = CurrentBackend().ChooseFile(request);
+  if (path) *path = WithDefaultExtension(*path, request.default_extension);
+  return path;
+}
+
+std::optional<std::string> ChooseFolder(const std::string& title, const std::string& root) {
+  return CurrentBackend().ChooseFolder(title, root);
+}
+
+std::optional<Colour> ChooseColour(Colour initial) {
+  return CurrentBackend().ChooseColour(initial);
+}
+
+std::optional<Font> ChooseFont(const Font& initial) { return CurrentBackend().ChooseFont(initial); }
+
+std::optional<PrintSetup> ChoosePrinter(const PrintDialogRequest& request) {
+  return CurrentBackend().ChoosePrinter(request);
+}
+
+std::string WithDefaultExtension(const std::string& path, const std::string& extension) {
+  if (extension.empty() || path.empty()) return path;
+  auto name_start = path.find_last_of('/');
+  std::string name = path.substr(name_start == std::string::npos ? 0 : name_start + 1);
+  if (name.empty() || name.find('.') != std::string::npos) return path;
+  return path + "." + extension;
+}
+
+}  // namespace platform::ui

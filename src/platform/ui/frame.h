@@ -1,0 +1,98 @@
+#pragma once
+// The frame window: menu bar, accelerators, toolbar, status bar, a client
+// (usually splitters holding views), the active view and its document.
+// Commands route active view -> document -> frame -> application; the menu,
+// the toolbar and the status panes take their states from that chain
+// (entries nobody handles are disabled). The frame translates accelerators
+// before a key reaches a window, accepts dropped files, and asks the
+// document before it closes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/bars.h"
+#include "platform/ui/menu.h"
+#include "platform/ui/view.h"
+
+namespace platform::ui {
+
+class Frame : public Window {
+ public:
+  explicit Frame(int id = 0) : Window(id) {}
+
+  Menu& MenuBar() { return menu_; }
+  void LoadMenu(int menu_id);
+  void LoadAccelerators(int table_id);
+  Toolbar& CreateToolbar(int toolbar_id);
+  StatusBar& CreateStatusBar(const std::vector<int>& indicators);
+  Toolbar* GetToolbar() { return toolbar_; }
+  StatusBar* GetStatusBar() { return status_bar_; }
+
+  // The client area's window (a splitter or a view); owned.
+  Window& SetClient(std::unique_ptr<Window> client);
+  Window* Client() { return client_; }
+
+  View* ActiveView() const { return active_view_; }
+  void SetActiveView(View* view) { active_view_ = view; }
+  // The document of the active view, else the one set with SetDocument.
+  Document* ActiveDocument() const;
+  void SetDocument(Document* document) { document_ = document; }
+
+  // Update-UI of the menu, as when it opens.
+  void UpdateMenu() { menu_.ApplyCommandStates(*this, true); }
+  // The user chose a menu command (nothing when it is disabled).
+  bool ChooseMenuCommand(int command_id);
+  // The user dropped files on the frame.
+  void DropFiles(const std::vector<std::string>& paths) { OnDropFiles(paths); }
+  virtual void OnDropFiles(const std::vector<std::string>& /*paths*/) {}
+
+  // Closing: the document may refuse.
+  virtual bool CanClose();
+  void OnClose() override;
+
+  void CommandChain(std::vector<CommandTarget*>& chain) override;
+  bool PreTranslateInput(const InputEvent& event) override;
+  void OnIdleUpdate() override;
+  void OnSize(int cx, int cy) override;
+
+ private:
+  Menu menu_;
+  AcceleratorTable accelerators_;
+  Toolbar* toolbar_ = nullptr;
+  StatusBar* status_bar_ = nullptr;
+  Window* client_ = nullptr;
+  View* active_view_ = nullptr;
+  Document* document_ = nullptr;
+};
+
+// A static splitter: a grid of panes, each holding one window (a view or a
+// nested splitter). Column widths and row heights are the sizes the panes
+// were created with; the last column and row take what is left.
+class Splitter : public Window {
+ public:
+  Splitter(int rows, int cols, int id = 0);
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  // The id of a pane's window (as the platform numbers them).
+  static int PaneId(int row, int col) { return 0xE900 + row * 16 + col; }
+
+  Window& CreateView(int row, int col, std::unique_ptr<Window> view, Size size);
+  Window* Pane(int row, int col) const;
+  void DeleteView(int row, int col);
+  // Deletes the pane's window, creates the new one at `size`, lays the
+  // panes out and calls the new view's OnInitialUpdate.
+  Window& ReplaceView(int row, int col, std::unique_ptr<Window> view, Size size);
+  void RecalcLayout();
+  void OnSize(int cx, int cy) override;
+
+ private:
+  int Index(int row, int col) const;
+  int rows_;
+  int cols_;
+  std::vector<Window*> panes_;
+  std::vector<int> widths_;
+  std::vector<int> heights_;
+};
+
+}  // namespace platform::ui

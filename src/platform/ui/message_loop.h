@@ -1,0 +1,110 @@
+#pragma once
+// The UI thread's message queue. Everything in the window model runs on one
+// thread, the UI thread; other threads reach it only through this queue:
+// they post messages and commands to window handles, and RunOnUiThread runs
+// a call there synchronously (a worker's message box or modal dialog).
+//
+// Posted items run in order, after the handler that posted them has returned,
+// when the loop is pumped: by the backend's event loop, or by a test
+// (ui::test::Script). Timers are periodic per window and id and run on the
+// backend's clock; they fire when the clock passes their due time and, like
+// the messages they stand for, are coalesced (one tick however late).
+// After the queue empties the loop runs idle processing: the application's
+// OnIdle and every top-level window's update-UI refresh.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "platform/ui/events.h"
+#include "platform/ui/window.h"
+
+namespace platform::ui {
+
+class MessageLoop {
+ public:
+  // Makes the calling thread the UI thread.
+  void BindToCurrentThread();
+  bool IsUiThread() const;
+
+  // Any thread.
+  void PostMessage(WindowHandle target, std::uint32_t message, std::intptr_t wparam,
+                   std::intptr_t lparam);
+  void PostCommand(WindowHandle target, int command_id);
+  void PostCall(std::function<void()> call);
+  // Runs `call` on the UI thread and returns when it has run; an exception
+  // it throws is rethrown here. On the UI thread it simply runs.
+  void RunOnUiThread(const std::function<void()>& call);
+
+  // UI thread.
+  void SetTimer(WindowHandle target, int timer_id, int period_ms);
+  void KillTimer(WindowHandle target, int timer_id);
+  void KillTimers(WindowHandle target);
+  bool HasTimer(WindowHandle target, int timer_id) const;
+  std::optional<std::int64_t> NextTimerDue() const;
+  // Runs one posted item; false when there was none.
+  bool DispatchOne();
+  // Fires the timers due at the backend's clock; returns how many fired.
+  int FireDueTimers();
+  // Runs posted items and due timers until there are none, then idle
+  // processing once.
+  void PumpUntilIdle();
+  void RunIdle();
+  // Waits (really) until something is posted, at most `timeout`.
+  bool WaitForPosted(std::chrono::milliseconds timeout);
+
+  // User input for `target`: the input filters, the application's
+  // PreTranslateMessage, then PreTranslateInput of the target and each of
+  // its parents up to the top-level window (frames translate accelerators
+  // there) may take it; otherwise the target's OnInput gets it.
+  void DispatchInput(Window& target, const InputEvent& event);
+  using InputFilter = std::function<bool(Window& target, const InputEvent& event)>;
+  int AddInputFilter(InputFilter filter);
+  void RemoveInputFilter(int filter_id);
+
+  // Drops every posted item, timer and filter (tests start from nothing).
+  void Reset();
+
+ private:
+  struct Posted {
+    enum class Kind { kMessage, kCommand, kCall } kind = Kind::kCall;
+    WindowHandle target = 0;
+    std::uint32_t message = 0;
+    std::intptr_t wparam = 0;
+    std::intptr_t lparam = 0;
+    std::function<void()> call;
+  };
+  struct Timer {
+    WindowHandle target;
+    int id;
+    int period_ms;
+    std::int64_t due_ms;
+  };
+  void Enqueue(Posted item);
+
+  mutable std::mutex mutex_;
+  std::condition_variable posted_;
+  std::deque<Posted> queue_;
+  std::thread::id ui_thread_ = std::this_thread::get_id();
+  std::vector<Timer> timers_;  // UI thread only
+  std::vector<std::pair<int, InputFilter>> filters_;
+  int next_filter_id_ = 1;
+  int idle_count_ = 0;
+};
+
+MessageLoop& Loop();
+
+// Shorthands for workers.
+inline void PostToWindow(WindowHandle target, std::uint32_t message, std::intptr_t wparam = 0,
+                         std::intptr_t lparam = 0) {
+  Loop().PostMessage(target, message, wparam, lparam);
+}
+inline void RunOnUiThread(const std::function<void()>& call) { Loop().RunOnUiThread(call); }
+
+}  // namespace platform::ui
