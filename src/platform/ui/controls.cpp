@@ -184,7 +184,8 @@ bool ListBox::DoubleClick(int index) {
 void SpinButton::SetRange(int lower, int upper) {
   lower_ = lower;
   upper_ = upper;
-  SetPos(position_);
+  position_ = std::clamp(position_, std::min(lower_, upper_), std::max(lower_, upper_));
+  Changed({ChangeKind::kSelection});
 }
 
 void SpinButton::SetPos(int position) {
@@ -200,6 +201,13 @@ void SpinButton::ShowInBuddy() {
 
 bool SpinButton::Step(int delta) {
   if (!Usable()) return false;
+  // A buddy that shows the position may have been edited: start from it.
+  if (buddy_ != nullptr && (Style() & style::kSetBuddyInt) != 0) {
+    const std::string& shown = buddy_->Text();
+    char* end = nullptr;
+    long value = std::strtol(shown.c_str(), &end, 10);
+    if (end != shown.c_str()) position_ = static_cast<int>(value);
+  }
   NotifyParent(Notify::kDeltaPos, delta);
   int before = position_;
   // A range given high to low turns the arrows round.

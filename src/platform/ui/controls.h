@@ -135,7 +135,8 @@ class SpinButton : public Control {
   void SetBuddy(Window* buddy) { buddy_ = buddy; }
   Window* Buddy() const { return buddy_; }
   // The user pressed an arrow: kDeltaPos with the step, then the position
-  // moves (within the range), the buddy shows it, and kScroll with it.
+  // moves (within the range), the buddy shows it, and kScroll with it. A
+  // buddy that shows the position gives the position to start from.
   bool Step(int delta);
 
  private:

@@ -1,0 +1,97 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <unistd.h>
+
+#include "platform/headless_backend.h"
+#include "platform/launcher.h"
+#include "platform/settings.h"
+#include "platform/shared_page.h"
+#include "platform/wait_cursor.h"
+
+namespace platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+class ServicesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Headless().Reset();
+    folder = std::filesystem::temp_directory_path() /
+             ("veltrix-settings-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder);
+    Headless().Reset();
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(ServicesTest, SettingsSurviveARestartAndKeepSixRecentFiles) {
+  std::string path = (folder / "veltrixpad" / "settings.ini").string();
+  {
+    Settings settings(path);
+    EXPECT_EQ(settings.GetInt("bbf", "CX"), 0);
+    EXPECT_TRUE(settings.WriteInt("bbf", "CX", 640));
+    EXPECT_TRUE(settings.WriteInt("bbf", "CY", -1));
+    RecentFileList recent(settings);
+    for (int i = 1; i <= 7; ++i) recent.Add("/data/f" + std::to_string(i) + ".mcd");
+    recent.Add("/data/f3.mcd");  // listed already: moves to the front
+  }
+  Settings reread(path);
+  EXPECT_EQ(reread.GetInt("bbf", "CX"), 640);
+  EXPECT_EQ(reread.GetInt("bbf", "CY"), -1);
+  EXPECT_EQ(reread.GetString("bbf", "missing", "none"), "none");
+  RecentFileList recent(reread);
+  EXPECT_THAT(recent.Files(), ElementsAre("/data/f3.mcd", "/data/f7.mcd", "/data/f6.mcd",
+                                          "/data/f5.mcd", "/data/f4.mcd", "/data/f2.mcd"));
+}
+
+TEST_F(ServicesTest, TheDefaultSettingsFileLivesUnderTheConfigFolder) {
+  const char* home = std::getenv("HOME");
+  std::string saved_home = home != nullptr ? home : "";
+  ::setenv("XDG_CONFIG_HOME", "/home/u/.cfg", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/home/u/.cfg/veltrixpad/settings.ini");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::setenv("HOME", "/home/u", 1);
+  EXPECT_EQ(DefaultSettingsPath(), "/home/u/.config/veltrixpad/settings.ini");
+  ::setenv("HOME", saved_home.c_str(), 1);
+}
+
+TEST_F(ServicesTest, TheProgressPageIsSharedZeroFilledAndNeverCleared) {
+  SharedPage& page = OpenSharedPage(kProgressPageName);
+  EXPECT_EQ(&page, &OpenSharedPage("MMFDEMO"));
+  EXPECT_EQ(OpenSharedPage("another page").ReadText(), "");
+  std::thread writer([] { OpenSharedPage("MMFDEMO").WriteText("Trait 3: 45 %"); });
+  writer.join();
+  EXPECT_EQ(page.ReadText(), "Trait 3: 45 %");
+  page.WriteText("* Cancel... *");
+  EXPECT_EQ(page.ReadText(), "* Cancel... *");
+  page.WriteText(std::string(5000, 'x'));  // cut to the page
+  EXPECT_EQ(page.ReadText().size(), SharedPage::kSize - 1);
+}
+
+TEST_F(ServicesTest, UrlsOpenAsOneArgumentAndTheWaitCursorNests) {
+  EXPECT_TRUE(OpenUrl("http://example.org/a b;rm -rf x"));
+  EXPECT_FALSE(OpenUrl(""));
+  EXPECT_THAT(Headless().Launched(),
+              ElementsAre(ElementsAre("xdg-open", "http://example.org/a b;rm -rf x")));
+  {
+    WaitCursor outer;
+    {
+      WaitCursor inner;
+      EXPECT_EQ(Headless().WaitCursorDepth(), 2);
+    }
+    EXPECT_EQ(Headless().WaitCursorDepth(), 1);
+  }
+  EXPECT_EQ(Headless().WaitCursorDepth(), 0);
+}
+
+}  // namespace
+}  // namespace platform
