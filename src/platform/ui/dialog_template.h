@@ -84,17 +84,17 @@ struct DialogRect {
 struct ControlTemplate {
   ControlKind kind = ControlKind::kStatic;
   int id = 0;  // -1 for labels nobody addresses
-  std::string text;
+  std::string text = {};
   DialogRect rect;
   std::uint32_t style = 0;
 };
 
 struct DialogTemplate {
   int id = 0;
-  std::string caption;
+  std::string caption = {};
   DialogRect rect;
   std::uint32_t style = style::kPopup | style::kCaption | style::kSysMenu;
-  std::vector<ControlTemplate> controls;
+  std::vector<ControlTemplate> controls = {};
   int menu = 0;  // a menu template id, 0 for none
   std::string font_face = "MS Shell Dlg";
   int font_size = 8;

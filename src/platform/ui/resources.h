@@ -20,15 +20,15 @@ inline constexpr unsigned kChecked = 1u << 2;
 
 // A menu entry: a command (id), a submenu (items) or a separator.
 struct MenuItemTemplate {
-  std::string text;
+  std::string text = {};
   int id = 0;
-  std::vector<MenuItemTemplate> items;
+  std::vector<MenuItemTemplate> items = {};
   unsigned flags = 0;
 };
 
 struct MenuTemplate {
   int id = 0;
-  std::vector<MenuItemTemplate> items;
+  std::vector<MenuItemTemplate> items = {};
 };
 
 struct Accelerator {
@@ -41,13 +41,13 @@ struct Accelerator {
 
 struct AcceleratorTemplate {
   int id = 0;
-  std::vector<Accelerator> entries;
+  std::vector<Accelerator> entries = {};
 };
 
 struct ToolbarTemplate {
   int id = 0;
   Size button_image{16, 15};
-  std::vector<int> commands;  // 0 is a separator
+  std::vector<int> commands = {};  // 0 is a separator
 };
 
 class Resources {
