@@ -29,15 +29,12 @@ class CommandState {
   bool IsEnabled() const { return enabled_; }
   int Checked() const { return checked_; }
   const std::optional<std::string>& Text() const { return text_; }
-  bool Handled() const { return handled_; }
-  void SetHandled() { handled_ = true; }
 
  private:
   int id_;
   bool enabled_ = true;
   int checked_ = 0;
   std::optional<std::string> text_;
-  bool handled_ = false;
 };
 
 class CommandTarget {

@@ -16,6 +16,7 @@
 
 #include "platform/message_box.h"
 #include "platform/ui/bars.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/window.h"
 

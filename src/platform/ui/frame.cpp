@@ -49,7 +49,9 @@ Document* Frame::ActiveDocument() const {
 }
 
 bool Frame::ChooseMenuCommand(int command_id) {
+  OnMenuOpen();
   UpdateMenu();
+  OnMenuClose();
   if (!menu_.IsEnabled(command_id)) return false;
   return RouteCommand(command_id);
 }

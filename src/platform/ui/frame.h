@@ -41,7 +41,11 @@ class Frame : public Window {
 
   // Update-UI of the menu, as when it opens.
   void UpdateMenu() { menu_.ApplyCommandStates(*this, true); }
-  // The user chose a menu command (nothing when it is disabled).
+  // A menu of the menu bar opened or closed (a backend calls these; the
+  // frame may use them for its status-bar prompts).
+  virtual void OnMenuOpen() {}
+  virtual void OnMenuClose() {}
+  // The user opened the menu and chose a command (nothing when disabled).
   bool ChooseMenuCommand(int command_id);
   // The user dropped files on the frame.
   void DropFiles(const std::vector<std::string>& paths) { OnDropFiles(paths); }

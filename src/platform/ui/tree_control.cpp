@@ -101,6 +101,12 @@ TreeItem TreeControl::PreviousSibling(TreeItem item) const {
 
 std::vector<TreeItem> TreeControl::Children(TreeItem item) const { return SiblingsOf(item); }
 
+void TreeControl::SetImageList(int bitmap_id, int image_width) {
+  image_bitmap_ = bitmap_id;
+  image_width_ = image_width;
+  Changed({ChangeKind::kState});
+}
+
 bool TreeControl::Select(TreeItem item) {
   if (item != 0 && !Exists(item)) return false;
   selected_ = item;

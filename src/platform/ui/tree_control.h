@@ -42,6 +42,11 @@ class TreeControl : public Control {
   TreeItem PreviousSibling(TreeItem item) const;
   std::vector<TreeItem> Children(TreeItem item) const;
 
+  // The images of the items: a bitmap resource cut into squares.
+  void SetImageList(int bitmap_id, int image_width);
+  int ImageListBitmap() const { return image_bitmap_; }
+  int ImageWidth() const { return image_width_; }
+
   TreeItem SelectedItem() const { return selected_; }
   bool Select(TreeItem item);  // as a program does: no notification
   void Expand(TreeItem item, bool expanded = true);
@@ -71,6 +76,8 @@ class TreeControl : public Control {
   std::vector<TreeItem> roots_;
   TreeItem next_ = 1;
   TreeItem selected_ = 0;
+  int image_bitmap_ = 0;
+  int image_width_ = 16;
 };
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {

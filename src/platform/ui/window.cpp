@@ -72,7 +72,7 @@ void Window::AttachChild(Window& child) {
   if (child.parent_ != nullptr) std::erase(child.parent_->children_, &child);
   child.parent_ = this;
   children_.push_back(&child);
-  if (IsCreated()) child.Create();
+  if (IsCreated() && !creating_) child.Create();
 }
 
 void Window::RemoveChild(Window& child) {
@@ -109,9 +109,11 @@ void Window::CreateTree() {
     handle_ = table.next++;
     table.windows[handle_] = this;
   }
+  creating_ = true;
   OnCreate();
   for (Window* child : std::vector<Window*>(children_))
     if (!child->IsCreated()) child->CreateTree();
+  creating_ = false;
 }
 
 void Window::Destroy() {

@@ -211,6 +211,7 @@ class Window : public CommandTarget {
 
   int id_;
   WindowHandle handle_ = 0;
+  bool creating_ = false;  // inside CreateTree: children are created after OnCreate
   Window* parent_ = nullptr;
   std::vector<Window*> children_;
   std::vector<std::unique_ptr<Window>> owned_;

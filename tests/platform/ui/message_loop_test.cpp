@@ -80,6 +80,7 @@ TEST_F(MessageLoopTest, TimersFireWhenTheVirtualClockPassesThem) {
                                         std::pair{1, 3000}, std::pair{1, 4000}, std::pair{2, 4000}));
   window.KillTimer(1);
   window.KillTimer(2);
+  EXPECT_FALSE(Loop().HasTimer(window.Handle(), 1));
   script.AdvanceClock(std::chrono::seconds(10));
   EXPECT_EQ(window.ticks.size(), 6u);
   // Destroying a window ends its timers.
