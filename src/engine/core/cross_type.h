@@ -1,0 +1,22 @@
+#pragma once
+// The engine's reader of cross names ("B1", "SF3", "RI8", "T(B1)SF3", ...).
+
+#include <string>
+
+namespace engine {
+
+struct params;
+
+// Sets `cross`, `Thecross`, `crossgen`, `testcross`, `testgen`,
+// `crosspattern` and `nclasses` from the cross name and returns the cross
+// code. The two-letter forms ("SFn", "SWn", "RFn", "RIn") shift `text` two
+// places to the left before reading the generation: the caller's text loses
+// its first two characters, `Thecross` keeps the whole name. Letters are read
+// without regard to case.
+int parse_cross_type(params* P, std::string& text);
+
+// The cross code of the first line beginning "-c" of a data file (its second
+// word is the cross name), or -1.
+int read_cross_type_from_file(const std::string& path, params* P);
+
+}  // namespace engine

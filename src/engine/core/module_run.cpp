@@ -1,0 +1,103 @@
+#include "engine/core/module_run.h"
+
+#include <locale.h>
+
+#include "engine/core/engine_state.h"
+#include "engine/core/run_memory.h"
+#include "foundation/process_exit.h"
+
+namespace engine {
+namespace {
+
+// Switches the calling thread to the "C" locale for its lifetime, so that the
+// engine writes and reads numbers with a decimal point whatever the user's
+// locale.
+class CLocaleScope {
+ public:
+  CLocaleScope() : previous_(uselocale(c_locale())) {}
+  ~CLocaleScope() { uselocale(previous_); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  static locale_t c_locale() {
+    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    return locale;
+  }
+  locale_t previous_;
+};
+
+// Marks the blocks allocated from now on as the run's and releases them when
+// the run ends.
+class RunScope {
+ public:
+  RunScope() : outer_(engine_state().run) { engine_state().run = ++engine_state().runs_started; }
+  ~RunScope() {
+    release_run_blocks(engine_state().run);
+    engine_state().run = outer_;
+  }
+  RunScope(const RunScope&) = delete;
+  RunScope& operator=(const RunScope&) = delete;
+
+ private:
+  std::uint64_t outer_;
+};
+
+// An input that is at its end from the start.
+FILE* empty_input() {
+  static FILE* const input = [] {
+    FILE* empty = std::fopen("/dev/null", "r");
+    return empty != nullptr ? empty : std::tmpfile();
+  }();
+  return input;
+}
+
+// Puts a caller's console in place of the engine's for its lifetime.
+class ConsoleScope {
+ public:
+  explicit ConsoleScope(const ModuleConsole& console) : state_(engine_state()) {
+    saved_ = {state_.input, state_.output, state_.errors};
+    state_.input = console.input != nullptr ? console.input : empty_input();
+    state_.output = console.output;
+    state_.errors = console.errors;
+  }
+  ~ConsoleScope() {
+    std::fflush(state_.output);
+    std::fflush(state_.errors);
+    state_.input = saved_.input;
+    state_.output = saved_.output;
+    state_.errors = saved_.errors;
+  }
+  ConsoleScope(const ConsoleScope&) = delete;
+  ConsoleScope& operator=(const ConsoleScope&) = delete;
+
+ private:
+  EngineState& state_;
+  ModuleConsole saved_;
+};
+
+}  // namespace
+
+int run_module(int argc, char** argv, ModuleEntry body) {
+  auto lock = lock_engine_runs();
+  CLocaleScope locale;
+  RunScope run;
+  try {
+    return body(argc, argv);
+  } catch (const ProcessExit& exit) {
+    return exit.code();
+  }
+}
+
+int call_module(ModuleEntry entry, const std::vector<std::string>& args,
+                const ModuleConsole& console) {
+  auto lock = lock_engine_runs();
+  ConsoleScope scope(console);
+  std::vector<std::string> words = args;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return entry(static_cast<int>(words.size()), argv.data());
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// Module entries and module runs.
+//
+// A module is entered in process as `int X_main(int argc, char** argv)`. Each
+// entry hands its work to run_module, which makes it one module run:
+//
+//   namespace {
+//   int linkgen_run(int argc, char** argv) {
+//     engine_state().module_type = kLinkgen;
+//     params* P = create_params(nullptr, 1, nullptr);
+//     const std::string start = time_stamp();
+//     parse_command_line(argc, argv, start, "Create or translate a genetic linkage map", P,
+//                        kLinkgen);
+//     ...
+//     finish_run(P, start, 1);
+//     create_params(P, 0, nullptr);
+//     return 1;
+//   }
+//   }  // namespace
+//   int linkgen_main(int argc, char** argv) { return run_module(argc, argv, linkgen_run); }
+//
+// A run holds the process-wide run lock, works in the "C" locale, and ends
+// early through a ProcessExit (fatal_error, "-h", the option menu's Quit, a
+// reader that cannot go on): run_module catches it and returns its exit code.
+// Whatever the run left allocated is released when it ends.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+using ModuleEntry = int (*)(int argc, char** argv);
+
+// Runs `body` as one module run and returns its result, or the exit code of
+// the ProcessExit that ended it.
+int run_module(int argc, char** argv, ModuleEntry body);
+
+// The console of a module run started by a caller: the input of the option
+// menus and pauses (nullptr: an empty input, so a menu goes on at once with
+// the values it has) and the two output streams.
+struct ModuleConsole {
+  FILE* input = nullptr;
+  FILE* output = stdout;
+  FILE* errors = stderr;
+};
+
+// Calls a module entry with the argument vector (args[0] is the program
+// name) on the given console; the engine's console is restored afterwards.
+// This is how the workbench runs modules.
+int call_module(ModuleEntry entry, const std::vector<std::string>& args,
+                const ModuleConsole& console = {});
+
+}  // namespace engine
