@@ -1,18 +1,14 @@
 #pragma once
-// Numbers to text and back, as the engine's C code writes and reads them.
-//
-// Formatting goes through snprintf with the engine's printf formats; parsing
-// follows atoi/atol/atof (leading white space skipped, conversion stops at the
-// first character that does not fit, 0 when there is none). Module runs switch
-// their thread to the "C" locale (module_run.h), so a decimal point is a point.
+// Numbers read from text as the engine's C code reads them: atoi/atol/atof
+// (leading white space skipped, conversion stops at the first character that
+// does not fit, 0 when there is none). Module runs switch their thread to the
+// "C" locale (module_run.h), so a decimal point is a point. Numbers are written
+// with FormatText ("foundation/format_text.h").
 
 #include <cstdint>
 #include <string>
 
 namespace engine {
-
-// printf-style formatting into a string.
-std::string format_text(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // atoi/atol of a 32-bit C library: values beyond the 32-bit range are clamped.
 std::int32_t to_int32(const char* text);

@@ -4,14 +4,15 @@
 
 #include "engine/core/number_text.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
 
 std::string value_text(const params& P, const OptionField& field) {
   if (field.text != nullptr) return P.*field.text;
-  if (field.integer != nullptr) return format_text("%d", P.*field.integer);
-  return format_text("%f", P.*field.real);
+  if (field.integer != nullptr) return FormatText("%d", P.*field.integer);
+  return FormatText("%f", P.*field.real);
 }
 
 void store_value(params& P, const OptionField& field, const std::string& value) {

@@ -16,6 +16,7 @@
 #include "engine/core/text_reader.h"
 #include "engine/core/time_stamp.h"
 #include "engine/core/work_dir.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -138,27 +139,27 @@ params* create_params(params* P, int flag, const char* rcfile) {
 void set_file_stem(const std::string& stem, params* P) {
   P->stem = stem;
   const char* s = P->stem.c_str();
-  P->error = format_text("%s.log", s);
-  P->map = format_text("%s.map", s);
-  P->qtl = format_text("%s.qtl", s);
-  P->estsumfile = format_text("%s.eqt", s);
-  P->ifile = format_text("%s.cro", s);
-  P->lrfile = format_text("%s.lr", s);
-  P->swqfile = format_text("%s.swq", s);
-  P->tally = format_text("%s.tly", s);
-  P->zfile = format_text("%s.z", s);
-  P->bayesfile = format_text("%s.bys", s);
-  P->mrinput = format_text("%s.zr", s);
-  P->mroutput = format_text("%s.mr", s);
+  P->error = FormatText("%s.log", s);
+  P->map = FormatText("%s.map", s);
+  P->qtl = FormatText("%s.qtl", s);
+  P->estsumfile = FormatText("%s.eqt", s);
+  P->ifile = FormatText("%s.cro", s);
+  P->lrfile = FormatText("%s.lr", s);
+  P->swqfile = FormatText("%s.swq", s);
+  P->tally = FormatText("%s.tly", s);
+  P->zfile = FormatText("%s.z", s);
+  P->bayesfile = FormatText("%s.bys", s);
+  P->mrinput = FormatText("%s.zr", s);
+  P->mroutput = FormatText("%s.mr", s);
   const int phase = P->phasemim;
   if (phase == 0) {
-    P->mimfile = format_text("%s.mim", s);
-    P->mqtfile = format_text("%si.mqt", s);
-    P->mqtout = format_text("%so.mqt", s);
+    P->mimfile = FormatText("%s.mim", s);
+    P->mqtfile = FormatText("%si.mqt", s);
+    P->mqtout = FormatText("%so.mqt", s);
   } else {
-    P->mimfile = format_text("%sPhase%d.mim", s, phase - 1);
-    P->mqtfile = format_text("%sPhase%d.mqt", s, phase - 1);
-    P->mqtout = format_text("%sPhase%d.mqt", s, phase);
+    P->mimfile = FormatText("%sPhase%d.mim", s, phase - 1);
+    P->mqtfile = FormatText("%sPhase%d.mqt", s, phase - 1);
+    P->mqtout = FormatText("%sPhase%d.mqt", s, phase);
   }
   if (!P->workdir.empty()) {
     add_backslash(P->workdir);

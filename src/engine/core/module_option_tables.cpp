@@ -1,12 +1,11 @@
 // The option tables of the module types.
-#include <iterator>
 
 #include "engine/core/cross_type.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/module_type.h"
-#include "engine/core/number_text.h"
 #include "engine/core/option_table.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -57,10 +56,10 @@ void default_bad_criterion(params& P, std::string& value) {
 
 // With a phase p > 0 the multiple-interval file names follow the phase.
 std::string phase_result_name(const params& P) {
-  return format_text("%sPhase%d.mim", P.stem.c_str(), P.phasemim);
+  return FormatText("%sPhase%d.mim", P.stem.c_str(), P.phasemim);
 }
 std::string phase_model_name(const params& P, int phase) {
-  return format_text("%sPhase%d.mqt", P.stem.c_str(), phase);
+  return FormatText("%sPhase%d.mqt", P.stem.c_str(), phase);
 }
 void apply_phase(params& P, std::string&) {
   if (P.phasemim <= 0) return;
