@@ -1,0 +1,30 @@
+#pragma once
+// Map functions: the one conversion between recombination fractions and map
+// distances of the engine.
+//
+// The function is chosen by the engine's global map-function code and
+// parameter (engine_state()): 1 Haldane (also every code outside 2 to 8),
+// 2 Kosambi, 3 Morgan, 4 the arctangent form, 5 Rao et al. (parameter p),
+// 6 Sturt (parameter L, the chromosome length in Morgans), 7 Felsenstein
+// (parameter K), 8 Karlin (parameter N).
+
+namespace engine {
+
+// Directions of mapfunc_convert.
+enum MapDirection : int {
+  kFractionToMorgans = 1,
+  kFractionToCentiMorgans = 2,
+  kMorgansToFraction = -1,
+  kCentiMorgansToFraction = -2,
+};
+
+// Converts x in the direction: 1 fraction to Morgans, 2 fraction to
+// centiMorgans, -1 Morgans to fraction, -2 centiMorgans to fraction; any other
+// direction returns x. Before that: x < 0 (or not a number) gives -1.0, x = 0
+// gives 0.0, and a positive direction with x >= 0.5 gives -2.0. A parameter
+// for which the function has no value (Karlin's N = 0, or one that makes a
+// logarithm's argument negative) also gives -1.0. Callers take -1.0 and -2.0
+// as impossible values.
+double mapfunc_convert(double x, int direction);
+
+}  // namespace engine
