@@ -1,0 +1,112 @@
+// Regressions of trait values on genotype codes: the imputation of missing
+// half-sib trait values from all markers, and the per-marker tests of the
+// single-marker analysis with other traits as covariates.
+
+#include <algorithm>
+#include <vector>
+
+#include "dataset/multiple_regression.h"
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+
+namespace {
+
+// Genotype codes of every individual at every marker in map order:
+// codes[i][g] for individual i and whole-map marker g.
+std::vector<std::vector<int>> GenotypeCodeTable(const CSourceData& d) {
+  std::vector<std::vector<int>> codes(static_cast<size_t>(d.m_sampleSize));
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+        codes[i].push_back(d.GetGenotypeCode(d.m_markers[c][k].m_genotypes[i]));
+      }
+    }
+  }
+  return codes;
+}
+
+std::vector<int> ObservedIndividuals(const std::vector<int>& missingFlags) {
+  std::vector<int> observed;
+  for (size_t i = 0; i < missingFlags.size(); ++i) {
+    if (missingFlags[i] == 0) observed.push_back(static_cast<int>(i));
+  }
+  return observed;
+}
+
+}  // namespace
+
+void CSourceData::ImputeHalfSibTraits() {
+  const std::vector<std::vector<int>> codes = GenotypeCodeTable(*this);
+  const int markers = std::max(m_sampleSize > 0 ? static_cast<int>(codes[0].size()) : 0, 0);
+  const int records = std::min(m_traitCount, kTraitWindowSize);
+  std::vector<int> flags;
+  std::vector<int> missing;
+  for (int t = 0; t < records; ++t) {
+    int count = 0;
+    GetMissingIndividuals(t, count, flags, missing);
+    const std::vector<int> observed = ObservedIndividuals(flags);
+    // Nothing to replace, or nothing to predict it from.
+    if (count == 0 || observed.empty()) continue;
+
+    const int rows = static_cast<int>(observed.size());
+    CMatrix x(rows, markers, 0.0);
+    CMatrix y(rows, 1, 0.0);
+    for (int r = 0; r < rows; ++r) {
+      const int i = observed[r];
+      for (int g = 0; g < markers; ++g) x(r, g) = codes[i][g];
+      y(r, 0) = m_traits[t].m_rawValues[i];
+    }
+    CMatrix b(markers + 1, 1, 0.0);
+    CMatrix r2(1, 1, 0.0);
+    CMatrix logRss(1, 1, 0.0);
+    CMatrix p(std::max(markers, 1), 1, 0.0);
+    MultipleRegressionTTest(x, y, b, r2, logRss, p);
+
+    for (int i : missing) {
+      double value = b(0, 0);
+      for (int g = 0; g < markers; ++g) value += b(g + 1, 0) * codes[i][g];
+      m_traits[t].m_rawValues[i] = value;
+      if (!m_populations.empty() && i < static_cast<int>(m_populations[0].m_traitValues.size())) {
+        m_populations[0].m_traitValues[i][t] = value;
+      }
+    }
+  }
+}
+
+void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags) {
+  std::vector<int> covariates;
+  for (int o = 0; o < m_otherTraitCount && o < static_cast<int>(flags.size()); ++o) {
+    if (flags[o] == 1) covariates.push_back(o);
+  }
+  const int k = static_cast<int>(covariates.size());
+  const int records = std::min(m_traitCount, kTraitWindowSize);
+  std::vector<int> missingFlags;
+  std::vector<int> missing;
+  for (int t = 0; t < records; ++t) {
+    int count = 0;
+    GetMissingIndividuals(t, count, missingFlags, missing);
+    const std::vector<int> observed = ObservedIndividuals(missingFlags);
+    const int rows = static_cast<int>(observed.size());
+
+    // The covariate columns and the responses are the same for every marker.
+    CMatrix x(rows, k + 1, 0.0);
+    CMatrix y(rows, 1, 0.0);
+    for (int r = 0; r < rows; ++r) {
+      const int i = observed[r];
+      for (int j = 0; j < k; ++j) x(r, j + 1) = GetOtherTraitValue(i, covariates[j]);
+      y(r, 0) = m_traits[t].m_rawValues[i];
+    }
+    CMatrix b(k + 2, 1, 0.0);
+    CMatrix r2(1, 1, 0.0);
+    CMatrix logRss(1, 1, 0.0);
+    CMatrix p(k + 1, 1, 0.0);
+    for (int c = 0; c < m_chromosomeCount; ++c) {
+      for (int j = 0; j < m_markerCounts[c]; ++j) {
+        CMarkerInfo& marker = m_markers[c][j];
+        for (int r = 0; r < rows; ++r) x(r, 0) = GetGenotypeCode(marker.m_genotypes[observed[r]]);
+        MultipleRegressionTTest(x, y, b, r2, logRss, p);
+        marker.m_traitValues[t] = r2(0, 0);
+      }
+    }
+  }
+}

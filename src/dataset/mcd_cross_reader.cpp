@@ -1,0 +1,451 @@
+// The cross part of a ".mcd" file: sample, cross type, trait counts, the
+// translation table and the genotype, trait and other-trait blocks.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <span>
+#include <unordered_map>
+
+#include "dataset/dataset_statistics.h"
+#include "dataset/mcd_reader.h"
+#include "foundation/cross_type.h"
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+#include "foundation/text_checks.h"
+
+namespace {
+
+constexpr int kMaxSampleSize = 3000;
+constexpr int kMaxTraitCount = 100000;
+constexpr int kMaxOtherTraitCount = 1000;
+
+struct TableRow {
+  const char* genotypeClass;
+  const char* code;
+};
+constexpr TableRow kTranslationRows[kTranslationTableRows] = {
+    {"AA", "2"}, {"Aa", "1"}, {"aa", "0"}, {"A-", "12"}, {"a-", "10"}, {"--", "-1"}};
+constexpr int kHalfSibTableRows = 4;
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// How often the progress bar advances over a loop of `count` items: at item
+// i when i + 1 is a multiple of count / 8 + 1.
+bool IsProgressStep(int index, int count) { return (index + 1) % (count / 8 + 1) == 0; }
+
+}  // namespace
+
+bool McdReader::ReadCrossPart() {
+  if (!ReadCrossHeader() || !ReadTranslationTable() || !ReadGenotypeBlock() ||
+      !ReadTraitBlock() || !ReadOtherTraitBlock()) {
+    return false;
+  }
+  CSourceData& d = m_data;
+  std::fill(d.m_intervalCounts.begin(), d.m_intervalCounts.end(), 0);
+  d.m_matrixSize = 0;
+  d.ClearTraitSelection();
+  if (d.m_largeTraitSet) {
+    FinishLargeTraitSet();
+  } else {
+    ReadTail();
+  }
+  return true;
+}
+
+bool McdReader::ReadCrossHeader() {
+  CSourceData& d = m_data;
+  m_crossStart = Find("#bycr", m_mapEnd);
+  if (m_crossStart < 0) return Fail("#bycross directive not found");
+
+  const int sample = Find("-Sample", m_crossStart);
+  if (sample < 0) return Fail("Could not find token '-SampleSize'");
+  const std::string sampleValue = KeywordValue(sample);
+  if (sampleValue.empty()) return Fail("Could not find sample size (individual number)");
+  d.m_sampleSize = std::atoi(sampleValue.c_str());
+  // The header check bounds the sample size it finds; this is the one the
+  // tables are filled with.
+  if (d.m_sampleSize < 1 || d.m_sampleSize > kMaxSampleSize) {
+    return Fail("Sample size is out of range");
+  }
+  d.EnsureIndividualCapacity(d.m_sampleSize);
+  for (int i = 0; i < d.m_sampleSize; ++i) d.m_individualNames[i] = FormatText("Ind-%d", i + 1);
+
+  const int cross = Find("-Cross", m_crossStart);
+  if (cross < 0) return Fail("Could not find token '-Cross'");
+  d.m_crossType = KeywordValue(cross);
+  if (d.m_crossType.empty()) return Fail("Could not find cross type (such as B1,SF2)");
+  d.m_genotypeClassCount =
+      ParseCrossType(d.m_crossType, &d.m_generation, &d.m_designIII, &d.m_halfSib);
+  if (d.m_genotypeClassCount == -1) {
+    return Fail(FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)",
+                           d.m_crossType.c_str()));
+  }
+  if (!ReadTraitCounts()) return false;
+
+  d.m_missingSymbol = ".";
+  const int missing = Find("-missing", m_crossStart);
+  if (missing >= 0) {
+    const std::string symbol = KeywordValue(missing);
+    if (!symbol.empty()) d.m_missingSymbol = symbol;
+  }
+  d.m_caseSensitive = 1;
+  const int caseLine = Find("-case", m_crossStart);
+  if (caseLine >= 0 && StartsWith(KeywordValue(caseLine), "n")) d.m_caseSensitive = 0;
+  return true;
+}
+
+bool McdReader::ReadTraitCounts() {
+  CSourceData& d = m_data;
+  const int traits = Find("-traits", m_crossStart);
+  if (traits < 0) return Fail("Could not find token '-traits'");
+  const std::string traitValue = KeywordValue(traits);
+  if (traitValue.empty()) return Fail("Could not find trait number");
+  d.m_traitCount = std::atoi(traitValue.c_str());
+  if (d.m_traitCount < 0 || d.m_traitCount > kMaxTraitCount) {
+    return Fail(FormatText("Trait number is out of range (%d)", d.m_traitCount));
+  }
+  d.m_largeTraitSet = d.m_traitCount > kTraitWindowSize ? 1 : 0;
+  if (d.m_largeTraitSet) {
+    // Each trait's values are added as its line is read.
+    d.m_allTraitNames.assign(static_cast<size_t>(d.m_traitCount), std::string());
+    d.m_allTraitValues.assign(static_cast<size_t>(d.m_traitCount), std::vector<double>());
+  }
+
+  d.m_otherTraitCount = 0;
+  const int otherTraits = Find("-otraits", m_crossStart);
+  if (otherTraits < 0) {
+    if (d.m_traitCount == 0) return Fail("Trait number and other trait number can not be all zeros");
+  } else {
+    const std::string value = KeywordValue(otherTraits);
+    const int count = std::atoi(value.c_str());
+    if (!value.empty() && (count < 0 || count > kMaxOtherTraitCount)) {
+      if (d.m_traitCount == 0) return Fail("Trait number and other trait number can not be all zero");
+    } else {
+      d.m_otherTraitCount = count;
+    }
+  }
+  if (static_cast<int>(d.m_otherTraits.size()) < d.m_otherTraitCount) {
+    COtherTraitInfo record;
+    record.m_valueStrings.resize(static_cast<size_t>(d.IndividualCapacity()));
+    record.m_categoryCodes.resize(static_cast<size_t>(d.IndividualCapacity()), 0);
+    d.m_otherTraits.resize(static_cast<size_t>(d.m_otherTraitCount), record);
+  }
+  return true;
+}
+
+bool McdReader::ReadTranslationTable() {
+  CSourceData& d = m_data;
+  const int table = Find("-Translation", m_crossStart);
+  if (table < 0) return Fail("Could not find token '-TranslationTable'");
+  m_cursor.Seek(table + 1);
+  m_cursor.NextLine();
+  for (int row = 0; row < kTranslationTableRows; ++row) {
+    m_cursor.NextLine();
+    const std::string genotypeClass = m_cursor.NextLineToken();
+    const std::string code = m_cursor.NextLineToken();
+    const std::string symbol = m_cursor.NextLineToken();
+    const TableRow& expected = kTranslationRows[row];
+    if (genotypeClass != expected.genotypeClass) {
+      return Fail(FormatText("Translation Table Format Error (not '%s', should be '%s')",
+                             genotypeClass.c_str(), expected.genotypeClass));
+    }
+    if (code != expected.code) {
+      return Fail(FormatText("Translation Table Format Error (not '%s', should be '%s')",
+                             code.c_str(), expected.code));
+    }
+    if (symbol.empty()) return Fail("Translation Table Format Error (Third column cann't be empty)");
+    d.m_genotypeSymbols[row] = symbol;
+  }
+  return !d.m_halfSib || ReadHalfSibTable();
+}
+
+bool McdReader::ReadHalfSibTable() {
+  CSourceData& d = m_data;
+  for (int row = 0; row < kHalfSibTableRows; ++row) {
+    m_cursor.NextLine();
+    m_cursor.NextLineToken();
+    d.m_genotypeSymbols[kTranslationTableRows + row] = m_cursor.NextLineToken();
+  }
+  const int sire = Find("-start", m_cursor.Position());
+  if (sire >= 0) KeywordLine(sire);
+  if (sire < 0 || !StartsWith(m_cursor.Line(), "-start sire")) {
+    return Fail("Could not find token '-start sire gametes'");
+  }
+  // Two lines of sire gamete codes, one integer per marker in map order
+  // behind a label, then one line that is passed over.
+  for (int gamete = 1; gamete <= 2; ++gamete) {
+    m_cursor.NextLine();
+    m_cursor.NextLineToken();
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+        const int code = std::atoi(m_cursor.NextLineToken().c_str());
+        CMarkerInfo& marker = d.m_markers[c][k];
+        (gamete == 1 ? marker.m_sireGamete1 : marker.m_sireGamete2) = code;
+      }
+    }
+  }
+  m_cursor.NextLine();
+  return true;
+}
+
+bool McdReader::ReadGenotypeBlock() {
+  const int start = Find("-start", m_cursor.Position());
+  if (start >= 0) {
+    KeywordLine(start);
+    if (StartsWith(m_cursor.Line(), "-start markers")) return ReadMarkerMajorGenotypes();
+    if (StartsWith(m_cursor.Line(), "-start individuals markers")) {
+      ReadIndividualMajorGenotypes();
+      return true;
+    }
+  }
+  return Fail("Could not find token '-start markers' or '-start individuals markers'");
+}
+
+void McdReader::StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
+                              bool halfSibSymbols) {
+  CSourceData& d = m_data;
+  if (!m_genotypeWarned &&
+      !IsTranslationSymbol(symbol, std::span<const std::string>(d.m_genotypeSymbols),
+                           halfSibSymbols ? 1 : 0)) {
+    Warn(FormatText("Marker genotype '%s' in chr-%d, mk-%d, ind-%d isn't in TranslationTable",
+                    symbol.c_str(), chromosome + 1, marker + 1, individual + 1) +
+         "\r\n");
+    m_genotypeWarned = true;
+  }
+  d.m_markers[chromosome][marker].m_genotypes[individual] = std::move(symbol);
+}
+
+bool McdReader::ReadMarkerMajorGenotypes() {
+  CSourceData& d = m_data;
+  const auto key = [&](std::string name) {
+    return d.m_caseSensitive ? name : Lowered(std::move(name));
+  };
+  // Each marker's line is the first line of the block whose first token is
+  // the marker's name (under the file's case rule). One pass indexes the
+  // block's lines; it ends at the next "-stop" or "-start" line.
+  std::unordered_map<std::string, int> lineOf;
+  while (m_cursor.NextLine()) {
+    std::string first = m_cursor.NextLineToken();
+    if (StartsWith(first, "-stop") || StartsWith(first, "-start")) break;
+    lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
+  }
+  const int blockEnd = m_cursor.LineBegin();
+
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    if (IsProgressStep(c, d.m_chromosomeCount)) m_progress.Step();
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      const std::string& name = d.m_markers[c][k].m_name;
+      const auto line = lineOf.find(key(name));
+      if (line == lineOf.end()) {
+        return Fail(FormatText("Marker Label (%s) of Chromosome %d, Marker %d not exist",
+                               name.c_str(), c + 1, k + 1));
+      }
+      m_cursor.Seek(line->second);
+      m_cursor.NextLine();
+      m_cursor.NextLineToken();
+      for (int i = 0; i < d.m_sampleSize; ++i) StoreGenotype(c, k, i, m_cursor.NextToken(), false);
+    }
+  }
+  m_cursor.Seek(blockEnd);
+  m_progress.Step();
+  return true;
+}
+
+void McdReader::ReadIndividualMajorGenotypes() {
+  CSourceData& d = m_data;
+  const bool halfSibSymbols = d.m_halfSib != 0;
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    if (IsProgressStep(i, d.m_sampleSize)) m_progress.Step();
+    m_cursor.NextLine();
+    std::string name = m_cursor.NextLineToken();
+    if (!name.empty()) d.m_individualNames[i] = std::move(name);
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+        StoreGenotype(c, k, i, m_cursor.NextToken(), halfSibSymbols);
+      }
+    }
+  }
+  m_progress.Step();
+}
+
+bool McdReader::ReadTraitBlock() {
+  const int start = Find("-start", m_cursor.Position());
+  if (start >= 0) {
+    const std::vector<std::string> opening = KeywordLine(start);
+    const std::string& line = m_cursor.Line();
+    bool read = false;
+    if (StartsWith(line, "-start traits")) {
+      read = ReadTraitMajorTraits();
+    } else if (StartsWith(line, "-start individuals traits")) {
+      read = ReadIndividualMajorTraits(opening);
+    } else {
+      return Fail("Could not find token '-start traits' or '-start individuals traits'");
+    }
+    if (!read) return false;
+    ComputeTraitStdDevs();
+    m_progress.Step();
+    return true;
+  }
+  return Fail("Could not find token '-start traits' or '-start individuals traits'");
+}
+
+bool McdReader::ReadTraitValue(const std::string& token, double& value) const {
+  if (token == m_data.m_missingSymbol) {
+    value = kMissingValue;
+    return true;
+  }
+  // A value missing at the end of the text is no number either.
+  if (token.empty() || !IsNumberString(token)) return false;
+  value = std::strtod(token.c_str(), nullptr);
+  return true;
+}
+
+void McdReader::StoreTraitValue(int trait, int individual, double value) {
+  CSourceData& d = m_data;
+  if (trait < kTraitWindowSize) d.m_traits[trait].m_rawValues[individual] = value;
+  if (d.m_largeTraitSet) {
+    d.m_allTraitValues[trait].push_back(value);
+    WriteTraitFileValue(value);
+  }
+}
+
+void McdReader::WriteTraitFileValue(double value) {
+  m_traitFile << (IsMissingValue(value) ? std::string(" . ") : FormatText("%f ", value));
+}
+
+bool McdReader::ReadTraitMajorTraits() {
+  CSourceData& d = m_data;
+  const bool large = d.m_largeTraitSet != 0;
+  if (large) m_traitFile << "-start traits" << std::flush;
+  for (int t = 0; t < d.m_traitCount; ++t) {
+    m_cursor.NextLine();
+    const std::string name = m_cursor.NextLineToken();
+    if (t < kTraitWindowSize) d.m_traits[t].m_name = name;
+    if (large) {
+      d.m_allTraitNames[t] = name;
+      d.m_allTraitValues[t].reserve(static_cast<size_t>(d.m_sampleSize));
+      m_traitFile << FormatText("\n%d %s ", t, name.c_str());
+    }
+    for (int i = 0; i < d.m_sampleSize; ++i) {
+      const std::string token = m_cursor.NextToken();
+      double value = 0.0;
+      if (!ReadTraitValue(token, value)) {
+        return Fail(FormatText("Trait value '%s' in trait %d, individual %d is not a number",
+                               token.c_str(), t + 1, i + 1));
+      }
+      StoreTraitValue(t, i, value);
+    }
+  }
+  if (large) m_traitFile << "\n-end traits\n" << std::flush;
+  return true;
+}
+
+bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& opening) {
+  CSourceData& d = m_data;
+  constexpr size_t kFirstName = 3;  // "-start" "individuals" "traits" name...
+  if (opening.size() < kFirstName + static_cast<size_t>(d.m_traitCount)) {
+    return Fail("Lack of trait labels in token '-start individuals traits'");
+  }
+  const bool large = d.m_largeTraitSet != 0;
+  if (large) m_traitFile << "-start individual traits\n" << std::flush;
+  for (int t = 0; t < d.m_traitCount; ++t) {
+    const std::string& name = opening[kFirstName + t];
+    if (t < kTraitWindowSize) d.m_traits[t].m_name = name;
+    if (large) {
+      d.m_allTraitNames[t] = name;
+      d.m_allTraitValues[t].reserve(static_cast<size_t>(d.m_sampleSize));
+      m_traitFile << name << ' ';
+    }
+  }
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    m_cursor.NextLine();
+    m_cursor.NextLineToken();  // the individual's label
+    if (large) m_traitFile << FormatText("\n%d ", i);
+    for (int t = 0; t < d.m_traitCount; ++t) {
+      const std::string token = m_cursor.NextToken();
+      double value = 0.0;
+      if (!ReadTraitValue(token, value)) {
+        return Fail(FormatText("Trait value '%s' in individual %d, trait %d is not a number",
+                               token.c_str(), i + 1, t + 1));
+      }
+      StoreTraitValue(t, i, value);
+    }
+  }
+  if (large) m_traitFile << "\n-end individual traits\n" << std::flush;
+  return true;
+}
+
+void McdReader::ComputeTraitStdDevs() {
+  CSourceData& d = m_data;
+  const int records = std::min(d.m_traitCount, kTraitWindowSize);
+  for (int t = 0; t < records; ++t) d.m_traits[t].m_stdDev = GetTraitStdDev(d, t);
+}
+
+bool McdReader::ReadOtherTraitValue(std::string& value) {
+  value = m_cursor.NextToken();
+  return !value.empty() && !(m_cursor.CrossedLine() && m_cursor.Line() == "-stop otraits");
+}
+
+bool McdReader::ReadOtherTraitBlock() {
+  CSourceData& d = m_data;
+  if (d.m_otherTraitCount <= 0) return true;
+  const int start = Find("-start", m_cursor.Position());
+  const std::vector<std::string> opening = start >= 0 ? KeywordLine(start) : std::vector<std::string>();
+  const std::string line = start >= 0 ? m_cursor.Line() : std::string();
+  const bool traitMajor = StartsWith(line, "-start otraits");
+  if (!traitMajor && !StartsWith(line, "-start individuals otraits")) {
+    return Fail("Could not find token '-start otraits' or '-start individuals otraits'");
+  }
+  const int count = d.m_otherTraitCount;
+  std::string value;
+  if (traitMajor) {
+    for (int o = 0; o < count; ++o) {
+      if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
+        return Fail("No enough other trait data");
+      }
+      d.m_otherTraits[o].m_name = m_cursor.NextLineToken();
+      for (int i = 0; i < d.m_sampleSize; ++i) {
+        if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
+        d.m_otherTraits[o].m_valueStrings[i] = value;
+      }
+    }
+  } else {
+    constexpr size_t kFirstName = 3;  // "-start" "individuals" "otraits" name...
+    if (opening.size() < kFirstName + static_cast<size_t>(count)) {
+      return Fail("Lack of other trait labels in token '-start individuals otraits'");
+    }
+    for (int o = 0; o < count; ++o) d.m_otherTraits[o].m_name = opening[kFirstName + o];
+    for (int i = 0; i < d.m_sampleSize; ++i) {
+      if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
+        return Fail("No enough other trait data");
+      }
+      for (int o = 0; o < count; ++o) {
+        if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
+        d.m_otherTraits[o].m_valueStrings[i] = value;
+      }
+    }
+  }
+  for (int o = 0; o < count; ++o) d.CodeOtherTrait(o);
+  return true;
+}
+
+void McdReader::FinishLargeTraitSet() {
+  CSourceData& d = m_data;
+  d.m_populationCount = 1;
+  d.m_populations.assign(1, CPopulationInfo());
+  CPopulationInfo& own = d.m_populations[0];
+  own.m_fileName = d.m_fileName;
+  own.m_name = d.m_fileId;
+  own.m_traitCount = d.m_traitCount;
+  own.m_otherTraitCount = d.m_otherTraitCount;
+  own.m_sampleSize = d.m_sampleSize;
+  d.m_snpFlag = 0;
+}

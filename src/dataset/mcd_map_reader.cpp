@@ -1,0 +1,258 @@
+// The map part of a ".mcd" file: from "#FileID" through the map block and
+// its conversions to positions in cM.
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+
+#include "dataset/mcd_reader.h"
+#include "foundation/format_text.h"
+
+namespace {
+
+constexpr const char* kDefaultFileId = "123456789";
+
+bool IsAllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+std::string ChromosomeName(const std::string& written, int number) {
+  if (written.empty()) return FormatText("Chr-%d", number);
+  return IsAllDigits(written) ? "C" + written : written;
+}
+
+bool IsMorgan(const std::string& units) { return units == "M" || units == "m"; }
+bool IsRecombination(const std::string& units) { return units == "r" || units == "R"; }
+
+std::string Lowered(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+bool McdReader::ReadMapPart() {
+  std::vector<int> markerCounts;
+  return ReadMapHeader() && CountMapBlock(markerCounts) && ReadMapBlock(markerCounts) &&
+         ConvertMapValues();
+}
+
+bool McdReader::ReadMapHeader() {
+  CSourceData& d = m_data;
+  int afterFileId = 0;
+  const size_t fileId = m_text.find("#FileID");
+  d.m_fileId = kDefaultFileId;
+  if (fileId != std::string::npos) {
+    const std::string value = KeywordValue(static_cast<int>(fileId) - 1);
+    if (!value.empty()) d.m_fileId = value;
+    afterFileId = m_cursor.Position();
+  }
+  if (Find("#bych", afterFileId) < 0) return Fail("#bychromosome directive not found");
+
+  const auto valueOr = [&](int found, const char* fallback) {
+    std::string value = found < 0 ? std::string() : KeywordValue(found);
+    return value.empty() ? std::string(fallback) : value;
+  };
+  d.m_mapType = valueOr(Find("-type", 0), "interval");
+  d.m_mapFunction = valueOr(Find("-func", 0), "1");
+  m_progress.Step();
+  d.m_mapUnits = valueOr(CSourceData::FindToken(m_text, "-Unit", 0, 1), "cM");
+
+  const int chromosomes = Find("-chrom", 0);
+  if (chromosomes < 0) return Fail("No chromosome number found");
+  d.m_chromosomeCount = std::atoi(KeywordValue(chromosomes).c_str());
+  if (d.m_chromosomeCount < 1 || d.m_chromosomeCount > 500) {
+    return Fail(FormatText("Chromosome number is not correct: %d", d.m_chromosomeCount));
+  }
+
+  const int xChromosome = Find("-xchrom", 0);
+  if (xChromosome >= 0) {
+    const std::vector<std::string> tokens = KeywordLine(xChromosome);
+    d.m_xChromosome = tokens.size() > 1 ? std::atoi(tokens[1].c_str()) - 1 : -1;
+    d.m_xChromosomeWord = tokens.size() > 2 ? tokens[2] : std::string();
+    if (d.m_xChromosome < 0 || d.m_xChromosome >= d.m_chromosomeCount) d.m_xChromosome = -1;
+  }
+
+  // Without a "-maximum" line the main pass raises the maximum (with its
+  // warning) to the largest marker count found.
+  const int maximum = Find("-maximum", 0);
+  d.m_maxMarkers = maximum < 0 ? 0 : std::atoi(KeywordValue(maximum).c_str());
+
+  const int named = Find("-named", 0);
+  if (named < 0) return Fail("Token '-named' not found");
+  m_progress.Step();
+  const int start = Find("-start", named);
+  if (start < 0) return Fail("Token '-start' not found");
+  m_cursor.Seek(start + 1);
+  m_cursor.NextLine();
+  m_mapBlockStart = m_cursor.Position();
+  return true;
+}
+
+bool McdReader::CountMapBlock(std::vector<int>& markerCounts) {
+  m_cursor.Seek(m_mapBlockStart);
+  m_cursor.NextLine();
+  const std::string first = m_cursor.NextLineToken();
+  if (first != "-Chromosome" && first != "-chromosome") {
+    return Fail("Token '-Chromosome' not found");
+  }
+  markerCounts.assign(1, 0);
+  // A block without "-stop" ends with the text.
+  while (m_cursor.NextLine()) {
+    const std::string token = m_cursor.NextLineToken();
+    if (token == "-stop") break;
+    if (token == "-Chromosome") {
+      markerCounts.push_back(0);
+    } else {
+      ++markerCounts.back();
+    }
+  }
+  const int found = static_cast<int>(markerCounts.size());
+  const int declared = m_data.m_chromosomeCount;
+  if (found < declared) {
+    return Fail(FormatText("Number of token '-Chromosome' is not enough, only %d instead of %d ",
+                           found, declared));
+  }
+  if (found > declared) {
+    return Fail(FormatText("Number of token '-Chromosome' is too many, have %d instead of %d ",
+                           found, declared));
+  }
+  m_progress.Step();
+  return true;
+}
+
+bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
+  CSourceData& d = m_data;
+  d.EnsureChromosomeCapacity(d.m_chromosomeCount);
+  d.m_totalMarkers = 0;
+  m_cursor.Seek(m_mapBlockStart);
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    const int count = markerCounts[c];
+    d.m_markerCounts[c] = count;
+    d.m_markerLineCounts[c] = count;
+    d.m_totalMarkers += count;
+    if (count > d.m_maxMarkers) {
+      Warn(FormatText("The -maximum number (%d) is not correct. ", d.m_maxMarkers));
+      d.m_maxMarkers = count;
+    }
+    d.EnsureMarkerCapacity(c, count);
+
+    m_cursor.NextLine();
+    m_cursor.NextLineToken();  // "-Chromosome"
+    d.m_chromosomeNames[c] = ChromosomeName(m_cursor.NextLineToken(), c + 1);
+    for (int k = 0; k < count; ++k) {
+      m_cursor.NextLine();
+      CMarkerInfo& marker = d.m_markers[c][k];
+      marker.m_name = m_cursor.NextLineToken();
+      const std::string value = m_cursor.NextLineToken();
+      if (value.empty()) return Fail("Marker position data are not correct");
+      marker.m_position = std::strtod(value.c_str(), nullptr);
+      d.PrepareMarker(marker);
+    }
+  }
+  m_cursor.NextLine();  // "-stop"
+  m_mapEnd = m_cursor.Position();
+  m_progress.Step();
+  return true;
+}
+
+bool McdReader::ConvertMapValues() {
+  CSourceData& d = m_data;
+  if (IsRecombination(d.m_mapUnits) && d.m_mapType == "position") {
+    return Fail(
+        "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
+        "'position'");
+  }
+  if (IsMorgan(d.m_mapUnits)) ConvertMorgans();
+  if (IsRecombination(d.m_mapUnits) && !ConvertRecombinationFractions()) return false;
+  if (Lowered(d.m_mapType).rfind("inter", 0) == 0) {
+    ConvertIntervals();
+  } else {
+    CheckPositionOrder();
+  }
+  // Every other unit is read as cM.
+  d.m_mapUnits = "cM";
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    const int n = d.m_markerCounts[c];
+    d.m_chromosomeLengths[c] =
+        n > 0 ? d.m_markers[c][n - 1].m_position - d.m_markers[c][0].m_position : 0.0;
+  }
+  m_progress.Step();
+  return true;
+}
+
+void McdReader::ConvertMorgans() {
+  CSourceData& d = m_data;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    bool warned = false;
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      double& value = d.m_markers[c][k].m_position;
+      if (!warned && value > 20.0) {
+        Warn(FormatText("The value is too large (%8.1f) for -units M in chromosome %d.  ", value,
+                        c + 1) +
+             "\r\n");
+        warned = true;
+      }
+      value *= 100.0;
+    }
+  }
+}
+
+bool McdReader::ConvertRecombinationFractions() {
+  CSourceData& d = m_data;
+  const bool haldane = d.m_mapFunction == "1";
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      double& value = d.m_markers[c][k].m_position;
+      const double r = value;
+      value = haldane ? -50.0 * std::log(1.0 - 2.0 * r)
+                      : 25.0 * std::log((1.0 + 2.0 * r) / (1.0 - 2.0 * r));
+      // A fraction of 0.5 or more has no map distance.
+      if (!std::isfinite(value)) return Fail("Marker position data are not correct");
+    }
+  }
+  return true;
+}
+
+void McdReader::ConvertIntervals() {
+  CSourceData& d = m_data;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    const int n = d.m_markerCounts[c];
+    if (n == 0) continue;
+    auto& markers = d.m_markers[c];
+    const double last = markers[n - 1].m_position;
+    if (std::fabs(last) > 0.001) {
+      Warn(FormatText("The value of last marker is not zero (%8.1f) for -type interval in "
+                      "chromosome %d.  ",
+                      last, c + 1) +
+           "\r\n");
+    }
+    double position = 0.0;
+    for (int k = 0; k < n; ++k) {
+      const double interval = markers[k].m_position;
+      markers[k].m_position = position;
+      position += interval;
+    }
+  }
+  d.m_mapType = "position";
+}
+
+void McdReader::CheckPositionOrder() {
+  CSourceData& d = m_data;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    const auto& markers = d.m_markers[c];
+    for (int k = 0; k + 1 < d.m_markerCounts[c]; ++k) {
+      if (markers[k].m_position > markers[k + 1].m_position) {
+        Warn(FormatText("The values are not in ascendent order (%8.1f > %8.1f) for -type position "
+                        "in chromosome %d.  ",
+                        markers[k].m_position, markers[k + 1].m_position, c + 1) +
+             "\r\n");
+        break;
+      }
+    }
+  }
+}

@@ -1,0 +1,79 @@
+#include "dataset/mcd_reader.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "dataset/mcd_text.h"
+#include "foundation/text_scan.h"
+#include "platform/backend.h"
+
+namespace {
+
+constexpr int kProgressRange = 20;
+
+}  // namespace
+
+McdReadProgress::~McdReadProgress() {
+  if (m_shown) platform::CurrentBackend().ShowStatusProgress(0, 0);
+}
+
+void McdReadProgress::Step() {
+  if (!m_shown) return;
+  m_position = std::min(m_position + 1, kProgressRange);
+  platform::CurrentBackend().ShowStatusProgress(m_position, kProgressRange);
+}
+
+bool McdReader::Read() { return ReadMapPart() && ReadCrossPart(); }
+
+bool McdReader::Fail(std::string message) {
+  m_data.m_errorText = std::move(message);
+  return false;
+}
+
+void McdReader::Warn(std::string warning) {
+  m_data.m_lastWarning = std::move(warning);
+  m_data.m_warnings += m_data.m_lastWarning;
+}
+
+int McdReader::Find(const char* keyword, int from) const {
+  return CSourceData::FindToken(m_text, keyword, from, 0);
+}
+
+std::vector<std::string> McdReader::KeywordLine(int found) {
+  m_cursor.Seek(found + 1);
+  std::vector<std::string> tokens;
+  if (m_cursor.NextLine()) {
+    for (std::string token = m_cursor.NextLineToken(); !token.empty();
+         token = m_cursor.NextLineToken()) {
+      tokens.push_back(std::move(token));
+    }
+  }
+  return tokens;
+}
+
+std::string McdReader::KeywordValue(int found) {
+  std::vector<std::string> tokens = KeywordLine(found);
+  return tokens.size() > 1 ? std::move(tokens[1]) : std::string();
+}
+
+int CSourceData::ReadMcd(std::ostream& traitFile, std::string text,
+                         const std::string& progressFlag) {
+  m_generation = 0;
+  m_xChromosome = -1;
+  McdReadProgress progress(progressFlag == "n");
+  progress.Step();
+
+  const std::string stripped = text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))
+                                                           : StripMcdComments(text);
+  std::string().swap(text);
+
+  m_firstTraitInMemory = 0;
+  m_missingSymbol = ".";
+  m_errorText.clear();
+  m_warnings.clear();
+  McdReader reader(*this, traitFile, stripped, progress);
+  if (reader.Read()) return 1;
+  // No half-read data set stays behind for later operations to use or save.
+  ResetToEmpty();
+  return 0;
+}

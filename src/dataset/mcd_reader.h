@@ -1,0 +1,100 @@
+#pragma once
+// The reader of a pre-processed ".mcd" text into a data set (used by
+// CSourceData::ReadMcd). Each step returns false after it has stored the
+// first error in the data set's error text.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "dataset/mcd_cursor.h"
+#include "dataset/source_data.h"
+
+// The progress bar of the main window's status bar while a file is read
+// (range 0 to 20); removed when the reading ends, however it ends.
+class McdReadProgress {
+ public:
+  explicit McdReadProgress(bool shown) : m_shown(shown) {}
+  ~McdReadProgress();
+  McdReadProgress(const McdReadProgress&) = delete;
+  McdReadProgress& operator=(const McdReadProgress&) = delete;
+
+  void Step();
+
+ private:
+  bool m_shown;
+  int m_position = 0;
+};
+
+class McdReader {
+ public:
+  McdReader(CSourceData& data, std::ostream& traitFile, const std::string& text,
+            McdReadProgress& progress)
+      : m_data(data), m_traitFile(traitFile), m_text(text), m_cursor(text), m_progress(progress) {}
+
+  bool Read();
+
+ private:
+  bool Fail(std::string message);
+  void Warn(std::string warning);
+
+  // Keyword lines.
+  int Find(const char* keyword, int from) const;
+  // The tokens of the line that starts behind a FindToken result.
+  std::vector<std::string> KeywordLine(int found);
+  // The second token of that line ("" when it has none).
+  std::string KeywordValue(int found);
+
+  // Map part (mcd_map_reader.cpp).
+  bool ReadMapPart();
+  bool ReadMapHeader();
+  bool CountMapBlock(std::vector<int>& markerCounts);
+  bool ReadMapBlock(const std::vector<int>& markerCounts);
+  bool ConvertMapValues();
+  void ConvertMorgans();
+  bool ConvertRecombinationFractions();
+  void ConvertIntervals();
+  void CheckPositionOrder();
+
+  // Cross part (mcd_cross_reader.cpp).
+  bool ReadCrossPart();
+  bool ReadCrossHeader();
+  bool ReadTraitCounts();
+  bool ReadTranslationTable();
+  bool ReadHalfSibTable();
+  bool ReadGenotypeBlock();
+  bool ReadMarkerMajorGenotypes();
+  void ReadIndividualMajorGenotypes();
+  void StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
+                     bool halfSibSymbols);
+  bool ReadTraitBlock();
+  bool ReadTraitMajorTraits();
+  bool ReadIndividualMajorTraits(const std::vector<std::string>& opening);
+  bool ReadTraitValue(const std::string& token, double& value) const;
+  void StoreTraitValue(int trait, int individual, double value);
+  void WriteTraitFileValue(double value);
+  void ComputeTraitStdDevs();
+  bool ReadOtherTraitBlock();
+  bool ReadOtherTraitValue(std::string& value);
+  void FinishLargeTraitSet();
+  void ReadTail();
+
+  // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
+  int ReadPopulationLine(std::vector<std::string>& fileNames);
+  void BuildPopulationTables(const std::vector<std::string>& fileNames);
+  void FillOwnPopulation(CPopulationInfo& population) const;
+  bool ReadPopulationFile(int p, CPopulationInfo& population) const;
+  void ReadProbabilityFile();
+  void ReadSnpFlag(int from);
+
+  CSourceData& m_data;
+  std::ostream& m_traitFile;
+  const std::string& m_text;
+  McdCursor m_cursor;
+  McdReadProgress& m_progress;
+
+  int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
+  int m_mapEnd = 0;         // position behind the map block's "-stop" line
+  int m_crossStart = 0;     // the "#bycross" line
+  bool m_genotypeWarned = false;
+};

@@ -1,0 +1,285 @@
+// The end of a ".mcd" file: the half-sib probability file, further
+// population files, the population tables and the SNP flag.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+
+#include "dataset/mcd_reader.h"
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+#include "foundation/whole_file.h"
+
+namespace {
+
+constexpr int kMaxSampleSize = 3000;
+constexpr int kMaxTraitCount = 100000;
+// Searches for "-SNPflag" start here when no "-population" line says where.
+constexpr int kSnpFlagSearchStart = 100;
+
+bool StartsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// Moves to the next line that begins with the prefix; false at the end.
+bool SeekLineStarting(McdCursor& cursor, const char* prefix) {
+  while (cursor.NextLine()) {
+    if (StartsWith(cursor.Line(), prefix)) return true;
+  }
+  return false;
+}
+
+// The second token of the current line.
+std::string SecondToken(McdCursor& cursor) {
+  cursor.NextLineToken();
+  return cursor.NextLineToken();
+}
+
+enum class BlockLayout { kNone, kByLine, kByIndividual };
+
+// Moves to the next line "-start <what>" or "-start individuals <what>".
+BlockLayout SeekBlock(McdCursor& cursor, const std::string& what) {
+  while (cursor.NextLine()) {
+    if (!StartsWith(cursor.Line(), "-start")) continue;
+    cursor.NextLineToken();
+    const std::string second = cursor.NextLineToken();
+    if (second == what) return BlockLayout::kByLine;
+    if (second == "individuals" && cursor.NextLineToken() == what) return BlockLayout::kByIndividual;
+  }
+  return BlockLayout::kNone;
+}
+
+// A genotype of a population file: a token longer than two characters is a
+// label, and the token after it is taken instead.
+std::string NextPopulationGenotype(McdCursor& cursor) {
+  std::string token = cursor.NextToken();
+  return token.size() > 2 ? cursor.NextToken() : token;
+}
+
+// Points of a chromosome's probability grid: two per cM of its length, plus
+// one.
+long long ExpectedGridPoints(double length) {
+  if (!(length >= 0.0)) return 1;
+  return 2 * static_cast<long long>(std::floor(std::min(length, 1.0e9))) + 1;
+}
+
+}  // namespace
+
+void McdReader::ReadTail() {
+  CSourceData& d = m_data;
+  d.m_populationCount = 1;
+  std::vector<std::string> fileNames;
+  int snpFrom = kSnpFlagSearchStart;
+  if (d.m_halfSib) {
+    ReadProbabilityFile();
+  } else {
+    const int afterPopulationLine = ReadPopulationLine(fileNames);
+    if (afterPopulationLine >= 0) snpFrom = afterPopulationLine;
+  }
+  BuildPopulationTables(fileNames);
+  ReadSnpFlag(snpFrom);
+  if (d.m_halfSib) d.ImputeHalfSibTraits();
+}
+
+int McdReader::ReadPopulationLine(std::vector<std::string>& fileNames) {
+  const int found = Find("-population", m_cursor.Position());
+  if (found < 0) return -1;
+  const std::vector<std::string> tokens = KeywordLine(found);
+  const int declared = tokens.size() > 1 ? std::atoi(tokens[1].c_str()) : 0;
+  for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) < declared - 1; ++t) {
+    fileNames.push_back(tokens[t]);
+  }
+  m_data.m_populationCount = 1 + static_cast<int>(fileNames.size());
+  return m_cursor.Position();
+}
+
+void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
+  CSourceData& d = m_data;
+  d.m_populations.assign(static_cast<size_t>(d.m_populationCount), CPopulationInfo());
+  FillOwnPopulation(d.m_populations[0]);
+  for (int p = 1; p < d.m_populationCount; ++p) {
+    CPopulationInfo& population = d.m_populations[p];
+    population.m_fileName = fileNames[p - 1];
+    // A file that cannot be opened, or that does not say its name, sample
+    // size and trait count, ends the list of populations.
+    if (!ReadPopulationFile(p, population)) {
+      d.m_populationCount = p;
+      d.m_populations.resize(static_cast<size_t>(p));
+      break;
+    }
+  }
+}
+
+void McdReader::FillOwnPopulation(CPopulationInfo& population) const {
+  const CSourceData& d = m_data;
+  population.m_fileName = d.m_fileName;
+  population.m_name = d.m_fileId;
+  population.m_traitCount = d.m_traitCount;
+  population.m_otherTraitCount = d.m_otherTraitCount;
+  population.m_otherTraitNames.assign(static_cast<size_t>(std::max(d.m_otherTraitCount, 1)),
+                                      std::string());
+  population.m_sampleSize = d.m_sampleSize;
+  population.m_traitSelected.assign(static_cast<size_t>(d.m_traitCount), 1);
+  for (int t = 0; t < d.m_traitCount; ++t) population.m_traitNames.push_back(d.m_traits[t].m_name);
+  population.m_traitValues.assign(static_cast<size_t>(d.m_sampleSize),
+                                  std::vector<double>(static_cast<size_t>(d.m_traitCount)));
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    for (int t = 0; t < d.m_traitCount; ++t) {
+      population.m_traitValues[i][t] = d.m_traits[t].m_rawValues[i];
+    }
+  }
+  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    auto& chromosome = population.m_genotypes[c];
+    chromosome.resize(static_cast<size_t>(d.m_markerCounts[c]));
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      const auto& genotypes = d.m_markers[c][k].m_genotypes;
+      chromosome[k].assign(genotypes.begin(), genotypes.begin() + d.m_sampleSize);
+    }
+  }
+}
+
+bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {
+  const CSourceData& d = m_data;
+  if (!std::ifstream(population.m_fileName)) return false;
+  const std::string text = ReadTextFileChars(population.m_fileName);
+  McdCursor cursor(text);
+  if (!SeekLineStarting(cursor, "#FileID")) return false;
+  population.m_name = SecondToken(cursor);
+  if (!SeekLineStarting(cursor, "-SampleSize")) return false;
+  const int sampleSize = std::atoi(SecondToken(cursor).c_str());
+  if (!SeekLineStarting(cursor, "-traits")) return false;
+  const int traitCount = std::atoi(SecondToken(cursor).c_str());
+  if (sampleSize < 1 || sampleSize > kMaxSampleSize || traitCount < 0 ||
+      traitCount > kMaxTraitCount) {
+    return false;
+  }
+
+  population.m_sampleSize = sampleSize;
+  population.m_traitCount = traitCount;
+  population.m_otherTraitCount = 0;
+  population.m_traitNames.assign(static_cast<size_t>(traitCount), std::string());
+  population.m_traitSelected.assign(static_cast<size_t>(traitCount), 1);
+  population.m_traitValues.assign(static_cast<size_t>(sampleSize),
+                                  std::vector<double>(static_cast<size_t>(traitCount), kMissingValue));
+  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    population.m_genotypes[c].assign(static_cast<size_t>(d.m_markerCounts[c]),
+                                     std::vector<std::string>(static_cast<size_t>(sampleSize)));
+  }
+
+  // A file that ends before a block keeps what was read up to there.
+  const BlockLayout genotypes = SeekBlock(cursor, "markers");
+  if (genotypes == BlockLayout::kNone) return true;
+  const auto genotypeAt = [&](int c, int k, int i) -> std::string& {
+    return population.m_genotypes[c][k][i];
+  };
+  if (genotypes == BlockLayout::kByLine) {
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+        for (int i = 0; i < sampleSize; ++i) genotypeAt(c, k, i) = NextPopulationGenotype(cursor);
+      }
+    }
+  } else {
+    for (int i = 0; i < sampleSize; ++i) {
+      for (int c = 0; c < d.m_chromosomeCount; ++c) {
+        for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+          genotypeAt(c, k, i) = NextPopulationGenotype(cursor);
+        }
+      }
+    }
+  }
+
+  const BlockLayout traits = SeekBlock(cursor, "traits");
+  if (traits == BlockLayout::kNone) return true;
+  const auto valueOf = [&](const std::string& token) {
+    return token == d.m_missingSymbol ? kMissingValue : std::strtod(token.c_str(), nullptr);
+  };
+  if (traits == BlockLayout::kByLine) {
+    for (int t = 0; t < traitCount && cursor.NextLine(); ++t) {
+      population.m_traitNames[t] = cursor.NextLineToken();
+      for (int i = 0; i < sampleSize; ++i) population.m_traitValues[i][t] = valueOf(cursor.NextToken());
+    }
+  } else {
+    for (int t = 0; t < traitCount; ++t) {
+      population.m_traitNames[t] = FormatText("Trait-%d-%d", p + 1, t + 1);
+    }
+    for (int i = 0; i < sampleSize && cursor.NextLine(); ++i) {
+      cursor.NextLineToken();  // the individual's label
+      for (int t = 0; t < traitCount; ++t) population.m_traitValues[i][t] = valueOf(cursor.NextToken());
+    }
+  }
+  return true;
+}
+
+void McdReader::ReadProbabilityFile() {
+  CSourceData& d = m_data;
+  const int found = Find("-ProbFile", m_cursor.Position());
+  if (found < 0) return;
+  d.m_probFileName = KeywordValue(found);
+  d.m_probFileText = ReadTextFile(d.m_probFileName);
+  if (d.m_probFileText.empty()) return;
+
+  const int chromosomes = d.m_chromosomeCount;
+  d.m_gridPointCounts.assign(static_cast<size_t>(chromosomes), 1);
+  d.m_gridCodes.assign(static_cast<size_t>(chromosomes), std::vector<int>());
+  McdCursor grid(d.m_probFileText);
+
+  // Line 1: the codes. When it ends early, the chromosome it ends in gets one
+  // point more than the codes read and every later chromosome one point.
+  grid.NextLine();
+  bool ended = false;
+  for (int c = 0; c < chromosomes; ++c) {
+    std::vector<int>& codes = d.m_gridCodes[c];
+    if (ended) {
+      codes.assign(1, 0);
+      continue;
+    }
+    const long long expected = ExpectedGridPoints(d.m_chromosomeLengths[c]);
+    for (long long k = 0; k < expected; ++k) {
+      const std::string token = grid.NextLineToken();
+      if (token.empty()) {
+        codes.push_back(0);
+        ended = true;
+        break;
+      }
+      codes.push_back(std::atoi(token.c_str()));
+    }
+    d.m_gridPointCounts[c] = static_cast<int>(codes.size());
+  }
+
+  // Line 2: the positions; then one line of probabilities per individual.
+  grid.NextLine();
+  d.m_gridPositions.assign(static_cast<size_t>(chromosomes), std::vector<double>());
+  d.m_gridProbabilities.assign(static_cast<size_t>(chromosomes), {});
+  for (int c = 0; c < chromosomes; ++c) {
+    const auto points = static_cast<size_t>(d.m_gridPointCounts[c]);
+    d.m_gridPositions[c].resize(points);
+    for (double& position : d.m_gridPositions[c]) {
+      position = std::strtod(grid.NextLineToken().c_str(), nullptr);
+    }
+    d.m_gridProbabilities[c].assign(points, std::vector<double>(static_cast<size_t>(d.m_sampleSize)));
+  }
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    if (!grid.NextLine()) break;
+    for (int c = 0; c < chromosomes; ++c) {
+      for (auto& point : d.m_gridProbabilities[c]) {
+        point[i] = std::strtod(grid.NextLineToken().c_str(), nullptr);
+      }
+    }
+  }
+}
+
+void McdReader::ReadSnpFlag(int from) {
+  CSourceData& d = m_data;
+  d.m_snpFlag = 0;
+  const int found = Find("-SNPflag", from);
+  if (found < 0) return;
+  KeywordLine(found);
+  const std::string& line = m_cursor.Line();
+  if (!line.empty() && line.back() == '1') {
+    d.m_snpFlag = 1;
+    d.ScaleSnpPositions();
+  }
+}

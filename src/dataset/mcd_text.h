@@ -1,0 +1,30 @@
+#pragma once
+// The lexical layer of the ".mcd" source-data format: the header check that
+// runs on the raw text before a data set is made, and the pre-pass that
+// removes comments, skipped regions and backquotes before reading.
+
+#include <cstddef>
+#include <string>
+
+// Texts longer than this take the in-place pre-pass.
+inline constexpr size_t kLargeMcdText = 300000;
+
+// Checks the raw text for "-maximum", "-chromosomes" and "-SampleSize" (or
+// "-Samplesize", the later of the two) as plain substrings and reads the
+// token after each. Returns the message of the first failing check, or the
+// empty text when the header is valid. The counts are stored as they are
+// read; a maximum below 30 is raised to 30.
+std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chromosomes,
+                              int& maxMarkers);
+
+// Pre-pass for texts of at most kLargeMcdText characters: the text is
+// rebuilt line by line ("-quit" ends it, "-skip" ... "-unskip" regions are
+// dropped, each line becomes its tokens each followed by a blank, then a
+// blank and a line feed), then tabs become blanks, commas points, and block
+// comments, line comments and backquotes are removed.
+std::string StripMcdComments(const std::string& text);
+
+// Pre-pass for longer texts, without rebuilding lines: line comments, tabs
+// and commas, complete block comments, "-skip" ... "-unskip" stretches and
+// backquotes. There is no "-quit".
+std::string StripMcdCommentsLarge(std::string text);

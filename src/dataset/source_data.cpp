@@ -1,0 +1,189 @@
+#include "dataset/source_data.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+#include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+
+CSourceData::CSourceData(int individuals, int chromosomes, int markersPerChromosome)
+    : m_constructedIndividuals(individuals),
+      m_constructedChromosomes(chromosomes),
+      m_constructedMarkers(markersPerChromosome) {
+  Allocate(IndividualCapacityFor(individuals), ChromosomeCapacityFor(chromosomes),
+           MarkerCapacityFor(markersPerChromosome));
+}
+
+int CSourceData::IndividualCapacityFor(int individuals) {
+  return std::max(individuals, 50) + 100;
+}
+
+int CSourceData::ChromosomeCapacityFor(int chromosomes) {
+  return std::max(chromosomes, 3) + 20;
+}
+
+int CSourceData::MarkerCapacityFor(int markersPerChromosome) {
+  return std::max(markersPerChromosome, 2) + 30;
+}
+
+void CSourceData::Allocate(int individualCapacity, int chromosomeCapacity, int markerCapacity) {
+  m_individualCapacity = std::max(individualCapacity, 0);
+  m_chromosomeCapacity = std::max(chromosomeCapacity, 0);
+  m_markerCapacity = std::max(markerCapacity, 0);
+  const auto individuals = static_cast<size_t>(m_individualCapacity);
+  const auto chromosomes = static_cast<size_t>(m_chromosomeCapacity);
+
+  m_individualNames.assign(individuals, std::string());
+  m_chromosomeNames.assign(chromosomes, std::string());
+  m_chromosomeLengths.assign(chromosomes, 0.0);
+  m_markerCounts.assign(chromosomes, 0);
+  m_markerLineCounts.assign(chromosomes, 0);
+  // Marker records are cheap until they are used: their genotype and
+  // per-trait arrays are sized when a marker is filled (PrepareMarker).
+  m_markers.assign(chromosomes, std::vector<CMarkerInfo>(static_cast<size_t>(m_markerCapacity)));
+
+  m_traits.assign(kTraitRecordCount, CTraitInfo());
+  for (CTraitInfo& trait : m_traits) {
+    trait.m_rawValues.assign(individuals, 0.0);
+    trait.m_workingValues.assign(individuals, 0.0);
+  }
+  m_otherTraits.assign(kOtherTraitRecordCount, COtherTraitInfo());
+  for (COtherTraitInfo& other : m_otherTraits) {
+    other.m_valueStrings.assign(individuals, std::string());
+    other.m_categoryCodes.assign(individuals, 0);
+  }
+
+  m_intervalCounts.assign(chromosomes, 0);
+  m_intervalTables.assign(chromosomes, {});
+  m_squareMatrix.assign(kSquareMatrixSize, {});
+}
+
+void CSourceData::PrepareMarker(CMarkerInfo& marker) const {
+  if (marker.m_genotypes.size() < static_cast<size_t>(m_individualCapacity)) {
+    marker.m_genotypes.resize(static_cast<size_t>(m_individualCapacity));
+  }
+  if (marker.m_traitValues.size() < static_cast<size_t>(kTraitRecordCount)) {
+    marker.m_traitValues.resize(kTraitRecordCount, 0.0);
+  }
+}
+
+void CSourceData::EnsureIndividualCapacity(int individuals) {
+  if (individuals <= m_individualCapacity) return;
+  m_individualCapacity = individuals;
+  const auto size = static_cast<size_t>(individuals);
+  m_individualNames.resize(size);
+  for (auto& chromosome : m_markers) {
+    for (CMarkerInfo& marker : chromosome) {
+      if (!marker.m_genotypes.empty()) marker.m_genotypes.resize(size);
+    }
+  }
+  for (CTraitInfo& trait : m_traits) {
+    trait.m_rawValues.resize(size, 0.0);
+    trait.m_workingValues.resize(size, 0.0);
+  }
+  for (COtherTraitInfo& other : m_otherTraits) {
+    other.m_valueStrings.resize(size);
+    other.m_categoryCodes.resize(size, 0);
+  }
+}
+
+void CSourceData::EnsureChromosomeCapacity(int chromosomes) {
+  if (chromosomes <= m_chromosomeCapacity) return;
+  m_chromosomeCapacity = chromosomes;
+  const auto size = static_cast<size_t>(chromosomes);
+  m_chromosomeNames.resize(size);
+  m_chromosomeLengths.resize(size, 0.0);
+  m_markerCounts.resize(size, 0);
+  m_markerLineCounts.resize(size, 0);
+  m_markers.resize(size, std::vector<CMarkerInfo>(static_cast<size_t>(m_markerCapacity)));
+  m_intervalCounts.resize(size, 0);
+  m_intervalTables.resize(size);
+}
+
+void CSourceData::EnsureMarkerCapacity(int chromosome, int markers) {
+  EnsureChromosomeCapacity(chromosome + 1);
+  auto& table = m_markers[static_cast<size_t>(chromosome)];
+  if (table.size() < static_cast<size_t>(markers)) table.resize(static_cast<size_t>(markers));
+}
+
+void CSourceData::ResetToEmpty() {
+  CSourceData empty(m_constructedIndividuals, m_constructedChromosomes, m_constructedMarkers);
+  empty.m_fileName = std::move(m_fileName);
+  empty.m_errorText = std::move(m_errorText);
+  empty.m_warnings = std::move(m_warnings);
+  empty.m_lastWarning = std::move(m_lastWarning);
+  *this = std::move(empty);
+}
+
+void CSourceData::ScaleSnpPositions() {
+  constexpr double kScaledLength = 135.6;
+  for (int c = 0; c < m_chromosomeCount; ++c) {
+    const int n = m_markerCounts[c];
+    if (n < 1) continue;
+    auto& markers = m_markers[c];
+    for (int k = 0; k < n; ++k) markers[k].m_unscaledPosition = markers[k].m_position;
+    const double first = markers[0].m_unscaledPosition;
+    const double span = markers[n - 1].m_unscaledPosition - first;
+    for (int k = 0; k < n; ++k) {
+      // A chromosome whose markers all share one position stays at 0 rather
+      // than becoming a row of undefined positions.
+      markers[k].m_position =
+          span != 0.0 ? (markers[k].m_unscaledPosition - first) * kScaledLength / span : 0.0;
+    }
+  }
+}
+
+namespace {
+
+// A value token of the trait file: "." is missing, anything else a number.
+double TraitFileValue(const std::string& token) {
+  return token == "." ? kMissingValue : std::strtod(token.c_str(), nullptr);
+}
+
+// The whitespace-separated tokens of one line of the trait file.
+std::vector<std::string> LineTokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  SplitTokens(line, &tokens);
+  return tokens;
+}
+
+}  // namespace
+
+void CSourceData::LoadTraitWindow(int first, std::istream& traitFile, int layout) {
+  if (first < 0) return;
+  m_firstTraitInMemory = first;
+  const int count = std::clamp(m_traitCount - first, 0, kTraitWindowSize);
+  std::string line;
+
+  if (layout == kTraitMajorLayout) {
+    for (int k = 0; k < count && std::getline(traitFile, line); ++k) {
+      const std::vector<std::string> tokens = LineTokens(line);
+      CTraitInfo& record = m_traits[k];
+      record.m_name = tokens.size() > 1 ? tokens[1] : std::string();
+      for (int i = 0; i < m_sampleSize; ++i) {
+        const size_t at = static_cast<size_t>(i) + 2;
+        record.m_rawValues[i] = at < tokens.size() ? TraitFileValue(tokens[at]) : kMissingValue;
+      }
+    }
+    return;
+  }
+
+  traitFile.clear();
+  traitFile.seekg(0);
+  std::getline(traitFile, line);  // "-start individual traits"
+  std::getline(traitFile, line);
+  const std::vector<std::string> names = LineTokens(line);
+  for (int k = 0; k < count; ++k) {
+    const size_t at = static_cast<size_t>(first) + k;
+    m_traits[k].m_name = at < names.size() ? names[at] : std::string();
+  }
+  for (int i = 0; i < m_sampleSize && std::getline(traitFile, line); ++i) {
+    const std::vector<std::string> tokens = LineTokens(line);
+    for (int k = 0; k < count; ++k) {
+      const size_t at = 1 + static_cast<size_t>(first) + k;
+      m_traits[k].m_rawValues[i] = at < tokens.size() ? TraitFileValue(tokens[at]) : kMissingValue;
+    }
+  }
+}

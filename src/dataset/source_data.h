@@ -1,0 +1,305 @@
+#pragma once
+// CSourceData: one experiment in memory, as read from a ".mcd" source-data
+// file: the linkage map (chromosomes, markers, positions), every individual's
+// marker genotypes, the trait values, the other (classifying) traits, the
+// cross type with its derived flags, the genotype translation table and, for
+// multi-population data, one table set per population.
+//
+// Sizes. The constructor takes the header's three counts (individuals,
+// chromosomes, largest marker count of a chromosome) and derives capacities
+// from them: individuals max(n, 50) + 100, chromosomes max(c, 3) + 20,
+// markers per chromosome max(m, 2) + 30. The tables are vectors: the reader
+// grows a table whose data outgrow its capacity instead of writing past it,
+// so every table can hold what its count says. The invariants callers rely
+// on:
+//   - m_individualNames, every marker record in use (m_genotypes), every trait
+//     record (m_rawValues, m_workingValues) and every other-trait record
+//     (m_valueStrings, m_categoryCodes) hold IndividualCapacity() entries,
+//     which is at least m_sampleSize;
+//   - the chromosome tables hold ChromosomeCapacity() entries (at least
+//     m_chromosomeCount); m_markers[c] holds at least m_markerCounts[c]
+//     records, and a marker record in use has its genotype array and its
+//     kTraitRecordCount per-trait values; spare marker records have empty
+//     arrays until PrepareMarker() sizes them;
+//   - m_traits always holds kTraitRecordCount records, of which at most
+//     kTraitWindowSize are used (the window of a large trait set);
+//   - m_otherTraits holds max(kOtherTraitRecordCount, m_otherTraitCount)
+//     records.
+// Code that adds individuals, chromosomes or markers calls
+// EnsureIndividualCapacity, EnsureChromosomeCapacity or EnsureMarkerCapacity
+// first.
+//
+// Missing trait values hold kMissingValue ("foundation/missing_value.h").
+// Chromosomes, markers, individuals and traits are indexed from 0.
+
+#include <array>
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// A data set of more than this many traits keeps a window of this many in its
+// trait records and pages the others in from its trait file (".00t").
+inline constexpr int kTraitWindowSize = 320;
+// Trait records of a data set; per-trait values of a marker.
+inline constexpr int kTraitRecordCount = 350;
+// Other-trait records made at construction (more when a file has more).
+inline constexpr int kOtherTraitRecordCount = 210;
+inline constexpr int kIntervalEntriesPerChromosome = 25;
+inline constexpr int kSquareMatrixSize = 100;
+// Translation-table classes: AA, Aa, aa, A-, a-, --, then the half-sib
+// classes o-, oo, Ao, ao.
+inline constexpr int kGenotypeSymbolCount = 10;
+inline constexpr int kTranslationTableRows = 6;
+
+// Layouts of the trait file (LoadTraitWindow).
+inline constexpr int kTraitMajorLayout = 1;
+inline constexpr int kIndividualMajorLayout = 2;
+
+// One marker of one chromosome.
+struct CMarkerInfo {
+  std::string m_name;
+  std::string m_colocatedNames;  // further markers at the same position
+  double m_position = 0.0;       // cM (after SNP rescaling, the rescaled value)
+  double m_unscaledPosition = 0.0;  // SNP data: the position before rescaling
+  std::vector<std::string> m_genotypes;  // each individual's symbol as written
+  int m_sireGamete1 = 0;  // half-sib data
+  int m_sireGamete2 = 0;
+  std::vector<double> m_traitValues;  // one per trait record (marker tests)
+};
+
+// One trait record of the window.
+struct CTraitInfo {
+  std::string m_name;
+  int m_selected = 0;  // 1 when selected for an analysis
+  double m_stdDev = 0.0;  // of the non-missing raw values, divisor count - 1
+  std::vector<double> m_rawValues;
+  std::vector<double> m_workingValues;  // permuted copy for permutation tests
+};
+
+// One other (classifying) trait.
+struct COtherTraitInfo {
+  std::string m_name;
+  std::vector<std::string> m_valueStrings;  // each individual's value as written
+  std::vector<int> m_categoryCodes;  // index of the value in m_categoryLabels
+  int m_categoryCount = 0;
+  std::vector<int> m_categoryCounts;  // individuals per category
+  std::vector<std::string> m_categoryLabels;  // distinct values, byte order
+  int m_numeric = 0;  // 1 when every value is made of digits and "." only
+};
+
+// One entry of a chromosome's interval table (carried over by copies).
+struct CIntervalEntry {
+  int m_first = 0;
+  int m_second = 0;
+  double m_value = 0.0;
+};
+
+// The tables of one population of multi-population data; population 0 is
+// the data set's own file.
+struct CPopulationInfo {
+  std::string m_fileName;
+  std::string m_name;  // the population file's "#FileID"
+  int m_traitCount = 0;
+  std::vector<std::string> m_traitNames;
+  int m_otherTraitCount = 0;
+  std::vector<std::string> m_otherTraitNames;  // population 0 only, left empty
+  int m_sampleSize = 0;
+  // [chromosome][marker][individual]
+  std::vector<std::vector<std::vector<std::string>>> m_genotypes;
+  // [individual][trait]
+  std::vector<std::vector<double>> m_traitValues;
+  int m_selected = 1;
+  std::vector<int> m_traitSelected;
+};
+
+class CSourceData {
+ public:
+  // Individuals n, chromosomes c and markers per chromosome m, as returned by
+  // CheckSourceHeader; every text field starts empty.
+  CSourceData(int individuals, int chromosomes, int markersPerChromosome);
+
+  CSourceData(const CSourceData&) = delete;
+  CSourceData& operator=(const CSourceData&) = delete;
+  CSourceData(CSourceData&&) = default;
+  CSourceData& operator=(CSourceData&&) = default;
+
+  static int IndividualCapacityFor(int individuals);
+  static int ChromosomeCapacityFor(int chromosomes);
+  static int MarkerCapacityFor(int markersPerChromosome);
+
+  int IndividualCapacity() const { return m_individualCapacity; }
+  int ChromosomeCapacity() const { return m_chromosomeCapacity; }
+  int MarkerCapacity() const { return m_markerCapacity; }
+
+  // Sizes every table for the capacities (individuals, chromosomes, markers
+  // per chromosome). Values are not cleared beyond what the vectors do.
+  void Allocate(int individualCapacity, int chromosomeCapacity, int markerCapacity);
+
+  // Grow the tables (keeping their entries) so that they hold at least the
+  // given number of individuals, chromosomes, or markers on chromosome c.
+  void EnsureIndividualCapacity(int individuals);
+  void EnsureChromosomeCapacity(int chromosomes);
+  void EnsureMarkerCapacity(int chromosome, int markers);
+  // Sizes a marker record's genotype and per-trait arrays.
+  void PrepareMarker(CMarkerInfo& marker) const;
+
+  // --- Reading (mcd_reader*.cpp) ---
+
+  // Fills this freshly constructed data set from the text of a ".mcd" file.
+  // A large trait set (more than kTraitWindowSize traits) also writes all
+  // its traits to the trait file. A progress flag "n" shows the progress bar
+  // of the main window's status bar while reading. Returns 1 on success; on
+  // failure 0, with the first error in m_errorText, the warnings so far in
+  // m_warnings, and the data set otherwise as constructed (empty).
+  int ReadMcd(std::ostream& traitFile, std::string text, const std::string& progressFlag);
+
+  // The keyword at a line start, searched from `start` (below 0 counts as 0).
+  // Case flag 0: exact match; the result is the index of the character just
+  // before the keyword. Case flag 1: the keyword's first character is not
+  // compared and its second may be of either case; the result is the index
+  // of the keyword's first character. -1 when no occurrence stands at a line
+  // start (only blanks and tabs between it and the preceding line feed).
+  static int FindToken(const std::string& text, const std::string& keyword, int start,
+                       int caseFlag);
+
+  // Rescales each chromosome's marker positions to run from 0 to 135.6 cM in
+  // proportion (SNP data); the old positions go to m_unscaledPosition.
+  void ScaleSnpPositions();
+
+  // Loads the names and raw values of up to kTraitWindowSize traits, from
+  // trait `first` on, into the trait records from the trait file. Layout
+  // kTraitMajorLayout: the stream stands at the line of trait `first`; any
+  // other layout: the stream is rewound.
+  void LoadTraitWindow(int first, std::istream& traitFile, int layout);
+
+  // --- Trait selection and permutation (trait_selection.cpp) ---
+
+  void ClearTraitSelection();
+  int CountSelectedTraits() const;
+  // Record index of the (n + 1)-th selected trait; 0 when there is none.
+  int GetSelectedTrait(int n) const;
+  // "+" in front of the names of selected traits, removed from the others.
+  void MarkSelectedTraitNames();
+  // Working values: a permutation of the raw values for the selected traits
+  // (every trait when allTraits is 1), 0 for the others; one permutation for
+  // all traits, or a new one per trait when perTrait is 1. Permutations draw
+  // from one stream per run (SeedTraitPermutations).
+  void PermuteTraitValues(int perTrait, int allTraits);
+
+  // --- Other traits (other_trait_categories.cpp) ---
+
+  // Codes n value strings into their sorted distinct values: codes[i] is the
+  // index of values[i] in labels; counts[c] individuals hold label c.
+  // Returns the number of categories (1 when n is 0: the first value string,
+  // if any, is always taken).
+  static int CountCategories(int n, const std::vector<std::string>& values,
+                             std::vector<int>& codes, std::vector<std::string>& labels,
+                             std::vector<int>& counts);
+  // Codes other trait o and sets its category count, labels, counts and
+  // numeric flag.
+  void CodeOtherTrait(int o);
+  int IsOtherTraitNumeric(int o) const;
+  double GetOtherTraitValue(int individual, int o) const;
+
+  // --- Cross queries (cross_queries.cpp) ---
+
+  int IsF2TypeCross() const;
+  int GetDesignIIIInfo(int& generation) const;
+  // AA 5, Aa 3, aa 1; A-, a- and -- by cross group; the half-sib symbols 7,
+  // -3, 8, 6; -1 for any other symbol.
+  int GetGenotypeCode(const std::string& symbol) const;
+
+  // --- Map and trait queries (data_queries.cpp) ---
+
+  void GetTraitMeanSd(int t, double& mean, double& sd) const;
+  void FindFlankingMarkers(int chromosome, double x, int& left, int& right) const;
+  int GetMarkerBefore(int chromosome, double x) const;
+  // flags[i] = 1 and i listed when trait record t's value of individual i is
+  // missing; flags and list are resized to the sample size and the count.
+  int GetMissingIndividuals(int t, int& count, std::vector<int>& flags,
+                            std::vector<int>& list) const;
+
+  // --- Regressions on genotype codes (marker_regressions.cpp) ---
+
+  void ImputeHalfSibTraits();
+  // flags: one per other trait, 1 for a covariate.
+  void ComputeMarkerTestsWithCovariates(const std::vector<int>& flags);
+
+  // ---------------------------------------------------------------------
+  // Fields, in the order of the data model.
+
+  int m_snpFlag = 0;
+  int m_xChromosome = -1;  // index of the X chromosome, -1 when none
+  std::string m_xChromosomeWord;
+  int m_populationCount = 0;
+  std::vector<CPopulationInfo> m_populations;
+  int m_generation = 0;
+  int m_genotypeClassCount = 0;
+  int m_designIII = 0;
+  int m_halfSib = 0;
+  int m_largeTraitSet = 0;
+  int m_firstTraitInMemory = 0;
+  std::string m_errorText;
+  std::string m_warnings;
+  std::string m_lastWarning;
+  std::string m_fileName;  // set by the opener
+  std::string m_fileId;
+  std::array<std::string, kGenotypeSymbolCount> m_genotypeSymbols;
+  std::string m_crossType;
+  std::string m_missingSymbol;
+  std::string m_mapUnits;
+  std::string m_mapType;
+  std::string m_mapFunction;
+  int m_maxMarkers = 0;
+  int m_caseSensitive = 1;
+  int m_sampleSize = 0;
+  std::vector<std::string> m_individualNames;
+  int m_chromosomeCount = 0;
+  std::vector<std::string> m_chromosomeNames;
+  std::vector<double> m_chromosomeLengths;
+  std::vector<int> m_markerCounts;
+  std::vector<int> m_markerLineCounts;
+  int m_totalMarkers = 0;
+  int m_traitCount = 0;
+  int m_otherTraitCount = 0;
+  std::vector<std::vector<CMarkerInfo>> m_markers;  // [chromosome][marker]
+
+  // Half-sib data: the probability file and its grid.
+  std::string m_probFileText;
+  std::string m_probFileName;
+  std::vector<int> m_gridPointCounts;                          // [chromosome]
+  std::vector<std::vector<std::vector<double>>> m_gridProbabilities;  // [chr][point][ind]
+  std::vector<std::vector<int>> m_gridCodes;                   // [chr][point]
+  std::vector<std::vector<double>> m_gridPositions;            // [chr][point]
+
+  // Large trait set: every trait's name and values ([trait][individual]).
+  std::vector<std::string> m_allTraitNames;
+  std::vector<std::vector<double>> m_allTraitValues;
+
+  std::vector<CTraitInfo> m_traits;  // record k holds trait m_firstTraitInMemory + k
+  std::vector<COtherTraitInfo> m_otherTraits;
+
+  std::vector<int> m_intervalCounts;  // [chromosome]
+  std::vector<std::array<CIntervalEntry, kIntervalEntriesPerChromosome>> m_intervalTables;
+  int m_matrixSize = 0;
+  std::vector<std::array<double, kSquareMatrixSize>> m_squareMatrix;
+
+ private:
+  // Back to the state of construction; the file name, error text and
+  // warnings stay.
+  void ResetToEmpty();
+
+  int m_constructedIndividuals = 0;
+  int m_constructedChromosomes = 0;
+  int m_constructedMarkers = 0;
+  int m_individualCapacity = 0;
+  int m_chromosomeCapacity = 0;
+  int m_markerCapacity = 0;
+};
+
+// Trait permutations draw from one generator stream per run. A run that
+// wants its own stream (or a repeatable one) seeds it; otherwise the stream
+// is seeded from the clock when it is first used.
+void SeedTraitPermutations(int32_t seed);

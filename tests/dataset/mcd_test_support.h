@@ -1,0 +1,45 @@
+#pragma once
+// Loading ".mcd" texts the way the document's open operation does: header
+// check, a data set made with the header's counts, then the reader with a
+// trait file in memory.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "dataset/mcd_text.h"
+#include "dataset/source_data.h"
+#include "foundation/whole_file.h"
+
+struct LoadedMcd {
+  std::string headerMessage;  // non-empty when the header check refused the text
+  int result = 0;
+  std::unique_ptr<CSourceData> data;
+  std::string traitFile;
+};
+
+inline LoadedMcd LoadMcdText(const std::string& text, const std::string& fileName = "test.mcd") {
+  LoadedMcd loaded;
+  int sampleSize = 0;
+  int chromosomes = 0;
+  int maxMarkers = 0;
+  loaded.headerMessage = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
+  if (!loaded.headerMessage.empty()) return loaded;
+  loaded.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
+  loaded.data->m_fileName = fileName;
+  std::ostringstream traitFile;
+  loaded.result = loaded.data->ReadMcd(traitFile, text, "y");
+  loaded.traitFile = traitFile.str();
+  return loaded;
+}
+
+inline std::string McdFixture(const std::string& name) {
+  return ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/dataset/" + name);
+}
+
+// The text with the first occurrence of `from` replaced by `to`.
+inline std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
