@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "dataset/source_data.h"
+#include "mcd_test_support.h"
+
+namespace {
+
+struct ErrorCase {
+  const char* fixture;
+  const char* from;
+  const char* to;
+  const char* error;
+};
+
+// Each case edits a valid fixture so that the header check still passes and
+// the reader meets exactly one fault.
+const ErrorCase kErrorCases[] = {
+    {"backcross.mcd", "#bychromosome", "#byXhromosome", "#bychromosome directive not found"},
+    {"backcross.mcd", "-chromosomes 2", "x -chromosomes 2", "No chromosome number found"},
+    {"backcross.mcd", "-chromosomes 2", "// -chromosomes 2\n-chromosomes 501",
+     "Chromosome number is not correct: 501"},
+    {"backcross.mcd", "-named yes", "-nam yes", "Token '-named' not found"},
+    {"backcross.mcd", "-start\n-Chromosome c1", "-start\nc0\n-Chromosome c1",
+     "Token '-Chromosome' not found"},
+    {"backcross.mcd", "-Chromosome c2", "-chromosome c2",
+     "Number of token '-Chromosome' is not enough, only 1 instead of 2 "},
+    {"backcross.mcd", "-stop\n#bycross", "-Chromosome c3\nm7 0\n-stop\n#bycross",
+     "Number of token '-Chromosome' is too many, have 3 instead of 2 "},
+    {"backcross.mcd", "m2                        12.50000", "m2",
+     "Marker position data are not correct"},
+    {"backcross.mcd", "-Units cM", "-Units r",
+     "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
+     "'position'"},
+    {"backcross.mcd", "#bycross", "#byXross", "#bycross directive not found"},
+    {"backcross.mcd", "-SampleSize 10", "// -SampleSize 10", "Could not find token '-SampleSize'"},
+    {"backcross.mcd", "-SampleSize 10", "-SampleSize\n// -Samplesize 10",
+     "Could not find sample size (individual number)"},
+    {"backcross.mcd", "-SampleSize 10", "// -SampleSize 10\n-SampleSize 3001",
+     "Sample size is out of range"},
+    {"backcross.mcd", "-Cross B1", "-Cros B1", "Could not find token '-Cross'"},
+    {"backcross.mcd", "-Cross B1", "-Cross", "Could not find cross type (such as B1,SF2)"},
+    {"backcross.mcd", "-Cross B1", "-Cross F2",
+     "Cross type <F2> is not valid (valid example: B1,SF2 etc.)"},
+    {"backcross.mcd", "-traits 2", "-trait 2", "Could not find token '-traits'"},
+    {"backcross.mcd", "-traits 2", "-traits", "Could not find trait number"},
+    {"backcross.mcd", "-traits 2", "-traits 100001", "Trait number is out of range (100001)"},
+    {"backcross.mcd", "-traits 2\n-otraits 1", "-traits 0",
+     "Trait number and other trait number can not be all zeros"},
+    {"backcross.mcd", "-traits 2\n-otraits 1", "-traits 0\n-otraits 2000",
+     "Trait number and other trait number can not be all zero"},
+    {"backcross.mcd", "-TranslationTable", "-TransTable",
+     "Could not find token '-TranslationTable'"},
+    {"backcross.mcd", "Aa\t1\t1", "Aa\t2\tH",
+     "Translation Table Format Error (not '2', should be '1')"},
+    {"backcross.mcd", "aa\t0\t0", "ab\t0\t0",
+     "Translation Table Format Error (not 'ab', should be 'aa')"},
+    {"backcross.mcd", "A-\t12\t12", "A-\t12",
+     "Translation Table Format Error (Third column cann't be empty)"},
+    {"backcross.mcd", "-Cross B1", "-Cross HS-SF", "Could not find token '-start sire gametes'"},
+    {"backcross.mcd", "-start markers", "-begin markers",
+     "Could not find token '-start markers' or '-start individuals markers'"},
+    {"backcross.mcd", "m3                    2", "mX                    2",
+     "Marker Label (m3) of Chromosome 1, Marker 3 not exist"},
+    {"backcross.mcd", "-start traits", "-begin traits",
+     "Could not find token '-start traits' or '-start individuals traits'"},
+    {"backcross.mcd", "3.600000", "n/a",
+     "Trait value 'n/a' in trait 1, individual 5 is not a number"},
+    {"backcross.mcd", "-start otraits", "-begin otraits",
+     "Could not find token '-start otraits' or '-start individuals otraits'"},
+    {"backcross.mcd", "M F F M M F M F F M", "M F F", "No enough other trait data"},
+    {"backcross.mcd", "-otraits 1", "-otraits 2", "No enough other trait data"},
+    {"backcross_by_individual.mcd", "I3 . 11.1", "I3 . 11.1y",
+     "Trait value '11.1y' in individual 3, trait 2 is not a number"},
+    {"backcross_by_individual.mcd", "traits weight height", "traits weight",
+     "Lack of trait labels in token '-start individuals traits'"},
+    {"backcross_by_individual.mcd", "otraits sex", "otraits",
+     "Lack of other trait labels in token '-start individuals otraits'"},
+};
+
+TEST(McdReaderErrors, EachFaultGivesItsMessage) {
+  for (const ErrorCase& c : kErrorCases) {
+    const std::string valid = McdFixture(c.fixture);
+    const std::string text = Replaced(valid, c.from, c.to);
+    ASSERT_NE(text, valid) << c.from;
+    const LoadedMcd loaded = LoadMcdText(text);
+    ASSERT_EQ(loaded.headerMessage, "") << c.error;
+    EXPECT_EQ(loaded.result, 0) << c.error;
+    EXPECT_EQ(loaded.data->m_errorText, c.error) << c.from << " -> " << c.to;
+  }
+}
+
+TEST(McdReaderErrors, TheMapNeedsItsStartLine) {
+  const std::string valid = McdFixture("backcross.mcd");
+  const std::string text = valid.substr(0, valid.find("-start")) + "// -SampleSize 10\n";
+  const LoadedMcd loaded = LoadMcdText(text);
+  ASSERT_EQ(loaded.headerMessage, "");
+  EXPECT_EQ(loaded.data->m_errorText, "Token '-start' not found");
+}
+
+TEST(McdReaderErrors, DataThatEndWithTheTextAreNotReadAsZeros) {
+  const std::string valid = McdFixture("backcross_by_individual.mcd");
+  const LoadedMcd loaded = LoadMcdText(valid.substr(0, valid.find("I10 3 10") + 5));
+  EXPECT_EQ(loaded.data->m_errorText, "Trait value '' in individual 10, trait 2 is not a number");
+}
+
+TEST(McdReaderErrors, OtherTraitCountsWithoutTraits) {
+  const std::string valid = McdFixture("backcross.mcd");
+  // An "-otraits" line without a value and no traits: neither block is read.
+  const std::string none =
+      Replaced(Replaced(valid, "-traits 2\n-otraits 1", "-traits 0\n-otraits"),
+               "weight           3.1", "x");
+  const LoadedMcd loaded = LoadMcdText(none);
+  EXPECT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  EXPECT_EQ(loaded.data->m_traitCount, 0);
+  EXPECT_EQ(loaded.data->m_otherTraitCount, 0);
+}
+
+TEST(McdHeaderCheck, ReportsEachMissingOrOutOfRangeCount) {
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"-chromosomes 1\n-SampleSize 4\n",
+       "Could not find token '-maximum', wrong source file format, operation failed. "},
+      {"-maximum 1001\n-chromosomes 1\n-SampleSize 4\n",
+       "Maximum marker number is out of range (> 1000), Wrong source file format, operation "
+       "failed. "},
+      {"-maximum 5\n-SampleSize 4\n",
+       "Could not find token '-chromosomes', wrong source file format, operation failed. "},
+      {"-maximum 5\n-chromosomes 501\n-SampleSize 4\n",
+       "Chromosome number is out of range, Wrong source file format, operation failed. "},
+      {"-maximum 5\n-chromosomes 1\n",
+       "Could not find token '-SampleSize', Wrong source file format, operation failed. "},
+      {"-maximum 5\n-chromosomes 1\n-SampleSize 4\n-Samplesize 3001\n",
+       "Sample size is out of range, Wrong source file format, operation failed. "},
+  };
+  for (const Case& c : cases) {
+    int n = -1, chromosomes = -1, maximum = -1;
+    EXPECT_EQ(CheckSourceHeader(c.text, n, chromosomes, maximum), c.message) << c.text;
+  }
+  int n = 0, chromosomes = 0, maximum = 0;
+  EXPECT_EQ(CheckSourceHeader("x-maximum 5\n-chromosomes 3\n-Samplesize 7 -SampleSize 40\n", n,
+                              chromosomes, maximum),
+            "");
+  EXPECT_EQ(maximum, 30);  // raised to 30
+  EXPECT_EQ(chromosomes, 3);
+  EXPECT_EQ(n, 40);  // the later of the two spellings
+}
+
+// Truncations and byte flips of valid files: the reader may refuse them, but
+// it never reads outside its tables and a refused file leaves nothing.
+TEST(McdReaderErrors, DamagedFilesNeverCrashTheReader) {
+  std::mt19937 random(20240607);
+  int loadedCount = 0;
+  for (const char* fixture : {"backcross.mcd", "backcross_by_individual.mcd", "intercross.mcd"}) {
+    const std::string valid = McdFixture(fixture);
+    std::vector<std::string> damaged;
+    for (size_t cut = 0; cut < valid.size(); cut += 13) damaged.push_back(valid.substr(0, cut));
+    const char replacements[] = {'\n', ' ', '-', '9', '/', '*', 'x', '\0', '`', ','};
+    for (int flip = 0; flip < 100; ++flip) {
+      std::string text = valid;
+      for (int k = 0; k < 3; ++k) {
+        text[random() % text.size()] = replacements[random() % sizeof replacements];
+      }
+      damaged.push_back(text);
+    }
+    for (const std::string& text : damaged) {
+      const LoadedMcd loaded = LoadMcdText(text);
+      if (!loaded.headerMessage.empty()) continue;
+      const CSourceData& d = *loaded.data;
+      if (loaded.result == 0) {
+        EXPECT_FALSE(d.m_errorText.empty());
+        EXPECT_EQ(d.m_chromosomeCount, 0);
+        EXPECT_EQ(d.m_sampleSize, 0);
+        continue;
+      }
+      ++loadedCount;
+      EXPECT_LE(d.m_sampleSize, d.IndividualCapacity());
+      for (int c = 0; c < d.m_chromosomeCount; ++c) {
+        EXPECT_LE(d.m_markerCounts[c], static_cast<int>(d.m_markers[c].size()));
+      }
+    }
+  }
+  EXPECT_GT(loadedCount, 0);
+}
+
+}  // namespace
