@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "../foundation/scratch_directory.h"
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+#include "mcd_test_support.h"
+#include "platform/current_directory.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+// Runs a test inside a scratch folder, as the reader opens the files a
+// source file names relative to the working directory.
+class InScratchFolder : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = platform::CurrentDirectory();
+    ASSERT_TRUE(platform::ChangeCurrentDirectory(scratch_.File("")));
+  }
+  void TearDown() override { platform::ChangeCurrentDirectory(previous_); }
+  ScratchDirectory scratch_;
+  std::string previous_;
+};
+
+using Populations = InScratchFolder;
+using HalfSib = InScratchFolder;
+
+TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
+  scratch_.Write("pop2.mcd",
+                 "#FileID P2\n-SampleSize 3\n-Cross B1\n-traits 2\n"
+                 "-start individuals markers\n"
+                 "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\nInd3 2 - 2\n 1 1 1\n"
+                 "-stop individuals markers\n-start traits\nw2 1.5 . 3.5\nh2 7 8\n 9\n");
+  scratch_.Write("pop3.mcd",
+                 "#FileID P3\n-SampleSize 2\n-traits 2\n-start markers\n"
+                 "mk1 1 1\nmk2 1 2\nmk3 2 2\nmk4 1 1\nmk5 2 1\nmk6 2 2\n"
+                 "-start individuals traits a b\nX1 1 2\nX2 3 .\n");
+  std::string text = Replaced(McdFixture("backcross.mcd"), "-quit",
+                              "-population 4 pop2.mcd pop3.mcd missing.mcd\n-SNPflag 1\n-quit");
+  const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  const CSourceData& d = *loaded.data;
+  ASSERT_EQ(d.m_populationCount, 3);
+  ASSERT_EQ(d.m_populations.size(), 3u);
+  EXPECT_EQ(d.m_populations[0].m_fileName, "main.mcd");
+  EXPECT_EQ(d.m_snpFlag, 1);
+
+  const CPopulationInfo& p2 = d.m_populations[1];
+  EXPECT_EQ(p2.m_fileName, "pop2.mcd");
+  EXPECT_EQ(p2.m_name, "P2");
+  EXPECT_EQ(p2.m_sampleSize, 3);
+  EXPECT_EQ(p2.m_traitCount, 2);
+  EXPECT_EQ(p2.m_otherTraitCount, 0);
+  EXPECT_EQ(p2.m_genotypes[0][1][2], "-");
+  EXPECT_EQ(p2.m_genotypes[1][2][1], "2");
+  EXPECT_EQ(p2.m_genotypes[1][2][2], "1");
+  EXPECT_EQ(p2.m_traitNames[1], "h2");
+  EXPECT_TRUE(IsMissingValue(p2.m_traitValues[1][0]));
+  EXPECT_DOUBLE_EQ(p2.m_traitValues[2][1], 9.0);
+  EXPECT_EQ(p2.m_traitSelected, std::vector<int>({1, 1}));
+
+  const CPopulationInfo& p3 = d.m_populations[2];
+  EXPECT_EQ(p3.m_genotypes[0][1][1], "2");  // labels longer than two characters are passed over
+  EXPECT_EQ(p3.m_traitNames[0], "Trait-3-1");
+  EXPECT_DOUBLE_EQ(p3.m_traitValues[1][0], 3.0);
+  EXPECT_TRUE(IsMissingValue(p3.m_traitValues[1][1]));
+}
+
+TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
+  scratch_.Write("probs.txt",
+                 "1 2 3 4 5\n0 0.5 1 1.5 2\n"
+                 "0.1 0.2 0.3 0.4 0.5\n0.2\n0.3\n0.4\n0.5\n0.6 0.7 0.8 0.9 1\n");
+  const std::string text =
+      "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+      "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
+      "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+      "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+      "-stop sire gametes\n-start individuals markers\n"
+      "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
+      "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
+  const LoadedMcd loaded = LoadMcdText(text);
+  ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  const CSourceData& d = *loaded.data;
+  EXPECT_EQ(d.m_warnings, "");
+  EXPECT_EQ(d.m_halfSib, 1);
+  EXPECT_EQ(d.m_genotypeSymbols[9], "O4");
+  EXPECT_EQ(d.m_markers[0][0].m_sireGamete1, 1);
+  EXPECT_EQ(d.m_markers[0][1].m_sireGamete2, 1);
+
+  EXPECT_EQ(d.m_probFileName, "probs.txt");
+  ASSERT_EQ(d.m_gridPointCounts[0], 5);  // 2 x 2 cM + 1
+  EXPECT_EQ(d.m_gridCodes[0], std::vector<int>({1, 2, 3, 4, 5}));
+  EXPECT_DOUBLE_EQ(d.m_gridPositions[0][3], 1.5);
+  EXPECT_DOUBLE_EQ(d.m_gridProbabilities[0][4][0], 0.5);
+  EXPECT_DOUBLE_EQ(d.m_gridProbabilities[0][0][4], 0.5);
+  EXPECT_DOUBLE_EQ(d.m_gridProbabilities[0][2][5], 0.8);
+
+  // Independent least squares of t on the genotype codes (AA 5, AB 3, BB 1,
+  // O1 7, O2 -3, O3 8, O4 6) of the five observed individuals, by the normal
+  // equations; I6 (codes 3, 3) gets the prediction.
+  const double x1[] = {5, 3, 8, 1, 6};
+  const double x2[] = {7, 3, 1, -3, 5};
+  const double y[] = {1, 2, 4, 3, 5};
+  double a[3][4] = {};
+  for (int i = 0; i < 5; ++i) {
+    const double row[3] = {1, x1[i], x2[i]};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) a[r][c] += row[r] * row[c];
+      a[r][3] += row[r] * y[i];
+    }
+  }
+  for (int p = 0; p < 3; ++p) {
+    for (int r = 0; r < 3; ++r) {
+      if (r == p) continue;
+      const double f = a[r][p] / a[p][p];
+      for (int c = 0; c < 4; ++c) a[r][c] -= f * a[p][c];
+    }
+  }
+  const double predicted = a[0][3] / a[0][0] + 3 * a[1][3] / a[1][1] + 3 * a[2][3] / a[2][2];
+  EXPECT_NEAR(d.m_traits[0].m_rawValues[5], predicted, 1e-9);
+  EXPECT_NEAR(d.m_populations[0].m_traitValues[5][0], predicted, 1e-9);
+  EXPECT_DOUBLE_EQ(d.m_traits[0].m_rawValues[2], 4.0);
+}
+
+TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
+  scratch_.Write("short.txt", "1 2\n0 0.5 1\n");
+  const std::string text =
+      "#FileID hs\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 2\n-named yes\n"
+      "-start\n-Chromosome c1\nh1 0\nh2 2\n-Chromosome c2\nh3 0\n-stop\n#bycross\n"
+      "-SampleSize 2\n-Cross HS-SF\n-traits 1\n-TranslationTable\nAA 2 A\nAa 1 H\naa 0 B\n"
+      "A- 12 D\na- 10 C\n-- -1 -\no- E\noo F\nAo G\nao I\n-start sire gametes\n"
+      "s1 1 1 1\ns2 1 1 1\n-stop sire\n-start individuals markers\nI1 A B H\nI2 B A H\n"
+      "-start traits\nt 1 2\n-ProbFile short.txt\n-quit\n";
+  const LoadedMcd loaded = LoadMcdText(text);
+  ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  EXPECT_EQ(loaded.data->m_gridPointCounts, std::vector<int>({3, 1}));
+  EXPECT_DOUBLE_EQ(loaded.data->m_gridPositions[0][2], 1.0);
+}
+
+}  // namespace
