@@ -1,0 +1,251 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+#include "foundation/random_numbers.h"
+#include "mcd_test_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+// A data set of one chromosome with markers at the given positions and
+// `traits` trait records of n individuals.
+CSourceData MakeDataSet(const std::vector<double>& positions, int n, int traits) {
+  CSourceData d(n, 1, static_cast<int>(positions.size()));
+  d.m_chromosomeCount = 1;
+  d.m_markerCounts[0] = static_cast<int>(positions.size());
+  for (size_t k = 0; k < positions.size(); ++k) {
+    d.m_markers[0][k].m_position = positions[k];
+    d.PrepareMarker(d.m_markers[0][k]);
+  }
+  d.m_sampleSize = n;
+  d.m_traitCount = traits;
+  return d;
+}
+
+TEST(TraitSelection, CountsFindsAndMarksSelectedTraits) {
+  CSourceData d = MakeDataSet({0}, 2, 6);
+  EXPECT_EQ(d.GetSelectedTrait(0), 0);
+  EXPECT_EQ(d.CountSelectedTraits(), 0);
+  d.m_traits[2].m_selected = 1;
+  d.m_traits[5].m_selected = 1;
+  d.m_traits[3].m_selected = 2;  // anything but 1 is not selected
+  EXPECT_EQ(d.CountSelectedTraits(), 2);
+  EXPECT_EQ(d.GetSelectedTrait(0), 2);
+  EXPECT_EQ(d.GetSelectedTrait(1), 5);
+  EXPECT_EQ(d.GetSelectedTrait(2), 0);
+
+  d.m_traits[2].m_name = "+wt";
+  d.m_traits[4].m_name = "+wt";
+  d.m_traits[5].m_name = "len";
+  d.MarkSelectedTraitNames();
+  EXPECT_EQ(d.m_traits[2].m_name, "+wt");
+  EXPECT_EQ(d.m_traits[4].m_name, "wt");
+  EXPECT_EQ(d.m_traits[5].m_name, "+len");
+  d.ClearTraitSelection();
+  EXPECT_EQ(d.CountSelectedTraits(), 0);
+}
+
+TEST(TraitSelection, PermutationsComeFromOneStream) {
+  constexpr int n = 12;
+  CSourceData d = MakeDataSet({0}, n, 3);
+  for (int t = 0; t < 3; ++t) {
+    for (int i = 0; i < n; ++i) d.m_traits[t].m_rawValues[i] = 100 * t + i;
+  }
+  d.m_traits[0].m_selected = 1;
+  d.m_traits[2].m_selected = 1;
+
+  // One permutation shared by the selected traits; the others get zeros.
+  SeedTraitPermutations(7);
+  d.PermuteTraitValues(0, 0);
+  int32_t seed = 7;
+  std::vector<int> expected(n);
+  RandomPermutation(expected.data(), n, &seed);
+  for (int i = 0; i < n; ++i) {
+    EXPECT_EQ(d.m_traits[0].m_workingValues[i], expected[i]);
+    EXPECT_EQ(d.m_traits[2].m_workingValues[i], 200 + expected[i]);
+    EXPECT_EQ(d.m_traits[1].m_workingValues[i], 0.0);
+  }
+
+  // Per trait, every trait draws the next permutation of the same stream:
+  // calls within one second no longer repeat each other.
+  d.PermuteTraitValues(1, 1);
+  const std::vector<double> first(d.m_traits[0].m_workingValues.begin(),
+                                  d.m_traits[0].m_workingValues.begin() + n);
+  RandomPermutation(expected.data(), n, &seed);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(first[i], expected[i]);
+  RandomPermutation(expected.data(), n, &seed);
+  for (int i = 0; i < n; ++i) EXPECT_EQ(d.m_traits[1].m_workingValues[i], 100 + expected[i]);
+  d.PermuteTraitValues(1, 1);
+  EXPECT_FALSE(std::equal(first.begin(), first.end(), d.m_traits[0].m_workingValues.begin()));
+  std::vector<double> sorted(d.m_traits[0].m_workingValues.begin(),
+                             d.m_traits[0].m_workingValues.begin() + n);
+  std::sort(sorted.begin(), sorted.end());
+  for (int i = 0; i < n; ++i) EXPECT_EQ(sorted[i], i);
+}
+
+TEST(OtherTraits, CategoriesAreTheSortedDistinctValues) {
+  std::vector<int> codes;
+  std::vector<std::string> labels;
+  std::vector<int> counts;
+  EXPECT_EQ(CSourceData::CountCategories(5, {"b", "a", "b", "10", "9"}, codes, labels, counts), 4);
+  EXPECT_THAT(labels, ElementsAre("10", "9", "a", "b"));
+  EXPECT_THAT(codes, ElementsAre(3, 2, 3, 0, 1));
+  EXPECT_THAT(counts, ElementsAre(1, 1, 1, 2));
+
+  CSourceData d = MakeDataSet({0}, 3, 0);
+  d.m_otherTraitCount = 2;
+  d.m_otherTraits[0].m_valueStrings = {"1.5", "2", "."};
+  d.m_otherTraits[1].m_valueStrings = {"-1", "2", "2"};
+  EXPECT_EQ(d.IsOtherTraitNumeric(0), 1);
+  EXPECT_EQ(d.IsOtherTraitNumeric(1), 0);
+  d.CodeOtherTrait(0);
+  d.CodeOtherTrait(1);
+  EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(0, 0), 1.5);
+  EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(0, 1), 0.0);  // "-1" sorts first
+  EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(2, 1), 1.0);
+}
+
+TEST(CrossQueries, TellF2LikeAndDesignIIICrosses) {
+  CSourceData d = MakeDataSet({0}, 1, 0);
+  for (const char* cross : {"sf2", "RF3", "T(B1)"}) {
+    d.m_crossType = cross;
+    EXPECT_EQ(d.IsF2TypeCross(), 1) << cross;
+  }
+  for (const char* cross : {"B1", "RI1", ""}) {
+    d.m_crossType = cross;
+    EXPECT_EQ(d.IsF2TypeCross(), 0) << cross;
+  }
+  struct Case {
+    const char* cross;
+    int result;
+    int generation;
+  };
+  for (const Case& c : {Case{"T(D3)SF3", 1, 3}, Case{"T(B1)SF10", 0, 10}, Case{"T(D3)", 0, 0},
+                        Case{"SF2", 0, 0}}) {
+    d.m_crossType = c.cross;
+    int generation = -1;
+    EXPECT_EQ(d.GetDesignIIIInfo(generation), c.result) << c.cross;
+    EXPECT_EQ(generation, c.generation) << c.cross;
+  }
+}
+
+TEST(CrossQueries, GenotypeCodesFollowTheCrossGroup) {
+  CSourceData d = MakeDataSet({0}, 1, 0);
+  d.m_genotypeSymbols = {"AA", "Aa", "aa", "A-", "a-", "--", "o-", "oo", "Ao", "ao"};
+  struct Case {
+    const char* cross;
+    int dominantA;
+    int dominantLowerA;
+    int missing;
+  };
+  const Case cases[] = {{"B1", 4, 3, 4},     {"t(b1)sf3", 4, 3, 4}, {"B2", 3, 2, 2},
+                        {"T(B2)RF2", 3, 2, 2}, {"SF2", 4, 2, 3},    {"RI0", 5, 1, 3},
+                        {"RI1", 4, 2, 3},    {"b12", 4, 2, 3}};
+  for (const Case& c : cases) {
+    d.m_crossType = c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("AA"), 5) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("Aa"), 3) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("aa"), 1) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("A-"), c.dominantA) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("a-"), c.dominantLowerA) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("--"), c.missing) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("zz"), -1) << c.cross;
+    EXPECT_EQ(d.GetGenotypeCode("ao"), -1) << c.cross;
+  }
+  d.m_halfSib = 1;
+  EXPECT_EQ(d.GetGenotypeCode("o-"), 7);
+  EXPECT_EQ(d.GetGenotypeCode("oo"), -3);
+  EXPECT_EQ(d.GetGenotypeCode("Ao"), 8);
+  EXPECT_EQ(d.GetGenotypeCode("ao"), 6);
+}
+
+TEST(DataQueries, TraitMomentsFlankingMarkersAndMissingIndividuals) {
+  CSourceData d = MakeDataSet({0, 10, 20}, 4, 1);
+  d.m_traits[0].m_rawValues = {1, 2, kMissingValue, 3};
+  double mean = 0, sd = 0;
+  d.GetTraitMeanSd(0, mean, sd);
+  EXPECT_DOUBLE_EQ(mean, 2.0);
+  EXPECT_DOUBLE_EQ(sd, 1.0);
+  d.m_traits[0].m_rawValues[2] = -0.0678985;  // near the missing value
+  d.GetTraitMeanSd(0, mean, sd);
+  EXPECT_DOUBLE_EQ(mean, 2.0);
+
+  int count = 0;
+  std::vector<int> flags, list;
+  EXPECT_EQ(d.GetMissingIndividuals(0, count, flags, list), 0);  // near is not missing here
+  d.m_traits[0].m_rawValues[2] = kMissingValue;
+  EXPECT_EQ(d.GetMissingIndividuals(0, count, flags, list), 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_THAT(flags, ElementsAre(0, 0, 1, 0));
+  EXPECT_THAT(list, ElementsAre(2));
+
+  const std::pair<double, std::pair<int, int>> flanks[] = {
+      {5, {0, 1}}, {10, {1, 2}}, {20, {1, 2}}, {25, {-1, -1}}, {-1, {-1, -1}}, {NAN, {-1, -1}}};
+  for (const auto& [x, expected] : flanks) {
+    int left = 9, right = 9;
+    d.FindFlankingMarkers(0, x, left, right);
+    EXPECT_EQ(std::make_pair(left, right), expected) << x;
+  }
+  int left = 9, right = 9;
+  d.FindFlankingMarkers(1, 5, left, right);
+  EXPECT_EQ(left, -1);
+  EXPECT_EQ(d.GetMarkerBefore(0, 5), 0);
+  EXPECT_EQ(d.GetMarkerBefore(0, 25), 0);
+  EXPECT_EQ(d.GetMarkerBefore(0, -1), -1);
+  EXPECT_EQ(d.GetMarkerBefore(0, 15), 1);
+}
+
+TEST(MarkerTests, StoreTheCoefficientOfDeterminationOfMarkerAndCovariates) {
+  const LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
+  ASSERT_EQ(loaded.result, 1);
+  CSourceData& d = *loaded.data;
+  d.ComputeMarkerTestsWithCovariates({1});
+
+  // Independent: R2 = 1 - SSE / SST of weight on (1, marker code, sex code)
+  // over the nine individuals with a weight, by the normal equations.
+  for (int k = 0; k < 3; ++k) {
+    double a[3][4] = {};
+    double sum = 0, squares = 0;
+    int n = 0;
+    for (int i = 0; i < 10; ++i) {
+      const double y = d.m_traits[0].m_rawValues[i];
+      if (IsMissingValue(y)) continue;
+      const double row[3] = {1, static_cast<double>(d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i])),
+                             static_cast<double>(d.m_otherTraits[0].m_categoryCodes[i])};
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) a[r][c] += row[r] * row[c];
+        a[r][3] += row[r] * y;
+      }
+      sum += y;
+      squares += y * y;
+      ++n;
+    }
+    double beta[3] = {};
+    for (int p = 0; p < 3; ++p) {
+      for (int r = 0; r < 3; ++r) {
+        if (r == p) continue;
+        const double f = a[r][p] / a[p][p];
+        for (int c = 0; c < 4; ++c) a[r][c] -= f * a[p][c];
+      }
+    }
+    for (int p = 0; p < 3; ++p) beta[p] = a[p][3] / a[p][p];
+    double sse = 0;
+    for (int i = 0; i < 10; ++i) {
+      const double y = d.m_traits[0].m_rawValues[i];
+      if (IsMissingValue(y)) continue;
+      const double fit = beta[0] + beta[1] * d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i]) +
+                         beta[2] * d.m_otherTraits[0].m_categoryCodes[i];
+      sse += (y - fit) * (y - fit);
+    }
+    const double sst = squares - sum * sum / n;
+    EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], 1 - sse / sst, 1e-9) << k;
+  }
+}
+
+}  // namespace
