@@ -90,7 +90,7 @@ bool McdReader::ReadCrossHeader() {
   }
   if (!ReadTraitCounts()) return false;
 
-  d.m_missingSymbol = ".";
+  d.m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
   const int missing = Find("-missing", m_crossStart);
   if (missing >= 0) {
     const std::string symbol = KeywordValue(missing);

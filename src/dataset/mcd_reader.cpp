@@ -68,7 +68,7 @@ int CSourceData::ReadMcd(std::ostream& traitFile, std::string text,
   std::string().swap(text);
 
   m_firstTraitInMemory = 0;
-  m_missingSymbol = ".";
+  m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
   m_errorText.clear();
   m_warnings.clear();
   McdReader reader(*this, traitFile, stripped, progress);
