@@ -1,0 +1,130 @@
+// The data blocks of a ".qrt" file: one "-s" ... "-e" block per trait (per
+// trait and chromosome in files with an X chromosome), each holding the
+// trait's point lines chromosome by chromosome. The first pass counts the
+// points of every chromosome and trait so that each array is allocated once
+// with its exact size; the second fills them.
+
+#include <cmath>
+
+#include "results/mapping_result.h"
+#include "results/qrt_format.h"
+#include "results/qrt_lines.h"
+
+namespace {
+
+enum class BlockWalk { kDone, kMissingStart, kMissingEnd };
+
+// Calls visit(block, line) for every point line of the first `blocks` data
+// blocks; empty lines and lines beginning "=" are not point lines.
+template <typename Visit>
+BlockWalk WalkDataBlocks(const std::vector<std::string_view>& lines, long long blocks,
+                         Visit&& visit) {
+  std::size_t i = 0;
+  for (long long block = 0; block < blocks; ++block) {
+    while (i < lines.size() && !LineStartsWith(lines[i], "-s")) ++i;
+    if (i == lines.size()) return BlockWalk::kMissingStart;
+    for (++i;; ++i) {
+      if (i == lines.size()) return BlockWalk::kMissingEnd;
+      if (LineStartsWith(lines[i], "-e")) break;
+      if (IsBlankLine(lines[i]) || LineStartsWith(lines[i], "=")) continue;
+      visit(block, lines[i]);
+    }
+    ++i;
+  }
+  return BlockWalk::kDone;
+}
+
+// How a file's blocks map to traits and its point lines to chromosomes.
+struct BlockPlan {
+  long long blocks = 0;
+  int chromosomes_per_block = 1;  // C in files with an X chromosome
+  bool chromosome_from_token = true;
+};
+
+BlockPlan PlanOf(const CMappingResult& result, bool x_file) {
+  if (x_file) return {static_cast<long long>(result.m_tnum) * result.m_cnum, result.m_cnum, true};
+  // With one chromosome the first token is not read: a scan of one chosen
+  // chromosome writes that chromosome's number in the whole map.
+  return {result.m_tnum, 1, result.m_cnum >= 2};
+}
+
+// The 0-based chromosome of a point line; -1 for a number outside the map
+// (such lines are passed over).
+int ChromosomeOf(std::string_view line, const CMappingResult& result, const BlockPlan& plan) {
+  if (!plan.chromosome_from_token) return 0;
+  const int chromosome = ParseInteger(LineTokens(line, 1)[0]);
+  return chromosome >= 1 && chromosome <= result.m_cnum ? chromosome - 1 : -1;
+}
+
+bool CountBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file) {
+  const BlockPlan plan = PlanOf(result, x_file);
+  const BlockWalk walk = WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line) {
+    const int chromosome = ChromosomeOf(line, result, plan);
+    if (chromosome >= 0) ++result.m_ptnum[chromosome][block / plan.chromosomes_per_block];
+  });
+  if (walk == BlockWalk::kMissingStart) {
+    result.m_errmsg = "Could not found token -s, wrong file format";
+    return false;
+  }
+  if (walk == BlockWalk::kMissingEnd) {
+    result.m_errmsg = "Could not found token -e, wrong file format";
+    return false;
+  }
+  for (int c = 0; c < result.m_cnum; ++c) {
+    for (int t = 0; t < result.m_tnum; ++t) result.m_points[c][t].reserve(result.m_ptnum[c][t]);
+  }
+  return true;
+}
+
+double Limited(double value, double limit) { return std::fabs(value) > limit ? 0.0 : value; }
+
+// Fills a point from the tokens of its line by the layout.
+void FillPoint(const LineTokens& tokens, const QrtPointLayout& layout, QrtPoint& point) {
+  point.slot[1] = tokens.Integer(1);
+  int token = layout.marker_label ? 3 : 2;
+  point.slot[0] = tokens.Number(token++) * 100.0;
+  for (int slot : layout.slots) point.slot[slot] = tokens.Number(token++);
+  if (layout.limit_values) {
+    for (int slot : {2, 3, 4, 11, 12, 13}) point.slot[slot] = Limited(point.slot[slot], kQrtValueLimit);
+    point.slot[10] = Limited(point.slot[10], layout.slot10_limit);
+  }
+  if (layout.copy_h3_effects) {
+    point.slot[11] = point.slot[10];
+    point.slot[13] = point.slot[12];
+  }
+}
+
+void ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file) {
+  const BlockPlan plan = PlanOf(result, x_file);
+  const QrtPointLayout layout = SelectPointLayout(result.m_crosscode, result.m_mtraits, x_file, false);
+  const QrtPointLayout x_layout = SelectPointLayout(result.m_crosscode, result.m_mtraits, x_file, true);
+  LineTokens tokens;
+  WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line) {
+    const int chromosome = ChromosomeOf(line, result, plan);
+    if (chromosome < 0) return;
+    const bool on_x = x_file && chromosome + 1 == result.m_xchrom;
+    const QrtPointLayout& chosen = on_x ? x_layout : layout;
+    tokens.Assign(line, 4 + static_cast<int>(chosen.slots.size()));
+    QrtPoint& point =
+        result.m_points[chromosome][block / plan.chromosomes_per_block].emplace_back();
+    FillPoint(tokens, chosen, point);
+  });
+}
+
+}  // namespace
+
+bool CMappingResult::CountPoints(const std::vector<std::string_view>& lines) {
+  return CountBlocks(*this, lines, false);
+}
+
+bool CMappingResult::CountPointsXChrom(const std::vector<std::string_view>& lines) {
+  return CountBlocks(*this, lines, true);
+}
+
+void CMappingResult::ReadPoints(const std::vector<std::string_view>& lines) {
+  ReadBlocks(*this, lines, false);
+}
+
+void CMappingResult::ReadPointsXChrom(const std::vector<std::string_view>& lines) {
+  ReadBlocks(*this, lines, true);
+}

@@ -1,0 +1,270 @@
+// Reading a ".qrt" file: the title, the information block and its keys; the
+// data blocks are read in mapping_result_points.cpp and the MIM part in
+// mapping_result_mim.cpp.
+
+#include <algorithm>
+#include <optional>
+
+#include "foundation/cross_type.h"
+#include "foundation/format_text.h"
+#include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
+#include "platform/backend.h"
+#include "results/mapping_result.h"
+#include "results/qrt_format.h"
+#include "results/qrt_lines.h"
+
+namespace {
+
+// Other traits kept at most; a count beyond it in a damaged file would only
+// exhaust memory (data sets hold a few hundred at most).
+constexpr int kMaxOtherTraits = 10000;
+
+// The reader's progress bar in the status bar: 8 steps, removed when the
+// reading ends, also after an error.
+class ReadProgress {
+ public:
+  ReadProgress() { Step(); }
+  ~ReadProgress() { platform::CurrentBackend().ShowStatusProgress(0, 0); }
+  ReadProgress(const ReadProgress&) = delete;
+  ReadProgress& operator=(const ReadProgress&) = delete;
+
+  void Step() { platform::CurrentBackend().ShowStatusProgress(++position_, kRange); }
+
+ private:
+  static constexpr int kRange = 8;
+  int position_ = 0;
+};
+
+// The index of the first line at or after `from` that begins with the key;
+// lines.size() when there is none.
+std::size_t FindLine(const std::vector<std::string_view>& lines, std::size_t from,
+                     std::string_view key) {
+  while (from < lines.size() && !LineStartsWith(lines[from], key)) ++from;
+  return from;
+}
+
+// The number of lines that begin a data block ("-s").
+int CountBlockStarts(const std::vector<std::string_view>& lines) {
+  int count = 0;
+  for (std::string_view line : lines) count += LineStartsWith(line, "-s") ? 1 : 0;
+  return count;
+}
+
+// The cross name that a file without "-cross" stands for: an F2 intercross
+// for the result types of F2-type crosses, a backcross otherwise.
+std::string AssumedCross(const std::string& code) {
+  static constexpr const char* kF2Codes[] = {"120", "220", "320", "520", "430", "440",
+                                             "450", "460", "30",  "31",  "32",  "34"};
+  for (const char* f2 : kF2Codes) {
+    if (code == f2) return "SF2";
+  }
+  return "B1";
+}
+
+// The line of the information-block text that holds the key at its start;
+// nothing when the key is not in the text. `after` gets the position behind
+// that line.
+std::optional<std::string> KeyLine(const std::string& info, const std::string& key,
+                                   int* after = nullptr) {
+  const int found = FindTokenAtLineStart(info, key, 0, 0);
+  if (found < 0) return std::nullopt;
+  int position = found + 1;
+  std::string line = GetNextLine(position, info);
+  if (after != nullptr) *after = position;
+  return line;
+}
+
+}  // namespace
+
+CMappingResult::CMappingResult(const std::string& path) { Read(path); }
+
+void CMappingResult::Reset() { *this = CMappingResult(); }
+
+void CMappingResult::Read(const std::string& path) {
+  Reset();
+  ReadProgress progress;
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const FileError&) {
+    m_errmsg = "Veltrixpad cannot open the selected file. ";
+    return;
+  }
+  const std::vector<std::string_view> lines = SplitLines(text);
+  const std::string info = ExtractQrtInfoBlock(lines, "-s");
+
+  if (lines.empty() || !LineStartsWith(lines[0], kQrtTitlePrefix)) {
+    m_errmsg = "Worng QTL Result File Format! ";
+    return;
+  }
+  std::size_t line = 0;
+  if (!ReadTraitLine(lines, line)) return;
+  progress.Step();
+  if (!ReadChromosomeLines(lines, line)) return;
+  AllocateProfiles();
+  progress.Step();
+  ReadThresholdLine(lines, line);
+  if (!ReadInfoKeys(info)) return;
+  progress.Step();
+
+  const bool x_file = m_xchrom != -1;
+  if (!(x_file ? CountPointsXChrom(lines) : CountPoints(lines))) return;
+  progress.Step();
+  if (x_file) {
+    ReadPointsXChrom(lines);
+  } else {
+    ReadPoints(lines);
+  }
+  progress.Step();
+  WritePeakReport(ResultFolder(path), m_crosscode);
+  progress.Step();
+  AllocateQtlInformation();
+  ReadMimPart(lines, path);
+}
+
+bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line) {
+  line = FindLine(lines, line, "-tnum");
+  if (line == lines.size()) {
+    m_errmsg = "Total trait numbers is not found! ";
+    return false;
+  }
+  const LineTokens tokens(lines[line]);
+  const int count = tokens.Integer(1);
+  if (count < 1) {
+    m_errmsg = "Total trait numbers is not found! ";
+    return false;
+  }
+  // Every trait has its data block, so a count beyond the file's blocks
+  // cannot be right (and must not size the tables).
+  if (count > CountBlockStarts(lines)) {
+    m_errmsg = "Could not found token -s, wrong file format";
+    return false;
+  }
+  m_tnum = count;
+  m_traitnames.resize(m_tnum);
+  m_traitsd.assign(m_tnum, -1.0);
+  for (int t = 0; t < m_tnum; ++t) m_traitnames[t] = FormatText("Trait-%d", t + 1);
+  // Names, then standard deviations, in one run of tokens; each run ends at
+  // the first missing token.
+  int token = 2;
+  for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) m_traitnames[t] = tokens.Text(token++);
+  for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) m_traitsd[t] = tokens.Number(token++);
+  ++line;
+  return true;
+}
+
+bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& lines,
+                                         std::size_t& line) {
+  line = FindLine(lines, line, "-cnum");
+  if (line == lines.size()) {
+    m_errmsg = "Total chromosome numbers is not found! ";
+    return false;
+  }
+  const int count = LineTokens(lines[line]).Integer(1);
+  if (count < 1) {
+    m_errmsg = "Total chromosome numbers is not found! ";
+    return false;
+  }
+  ++line;
+  while (line < lines.size() && IsBlankLine(lines[line])) ++line;
+  if (lines.size() - line < static_cast<std::size_t>(count)) {
+    m_errmsg = "The chromosome lines of -cnum are incomplete, wrong file format";
+    return false;
+  }
+  m_cnum = count;
+  m_chrnames.resize(m_cnum);
+  m_mknum.resize(m_cnum);
+  m_markers.resize(m_cnum);
+  LineTokens tokens;
+  for (int c = 0; c < m_cnum; ++c, ++line) {
+    tokens.Assign(lines[line]);
+    m_chrnames[c] = tokens.Text(0);
+    // Markers that the line does not give do not exist: the count is held
+    // to the pairs present (a trailing name counts, its position reads 0).
+    const int given = (tokens.Count() - 1) / 2;
+    const int markers = std::clamp(tokens.Integer(1), 0, std::max(given, 0));
+    m_mknum[c] = markers;
+    m_markers[c].resize(markers);
+    for (int m = 0; m < markers; ++m) {
+      m_markers[c][m].name = tokens.Text(2 + 2 * m);
+      m_markers[c][m].position = tokens.Number(3 + 2 * m);
+    }
+  }
+  return true;
+}
+
+void CMappingResult::ReadThresholdLine(const std::vector<std::string_view>& lines,
+                                       std::size_t line) {
+  line = FindLine(lines, line, "-threshold");
+  if (line == lines.size()) return;
+  const LineTokens tokens(lines[line]);
+  for (int t = 0; t < m_tnum && t + 1 < tokens.Count(); ++t) m_threshold[t] = tokens.Number(t + 1);
+}
+
+bool CMappingResult::ReadInfoKeys(const std::string& info) {
+  if (const auto line = KeyLine(info, "-mtraits")) {
+    m_mtraits = LineTokens(*line).Text(1);
+    m_mtflag = IsMultiTraitCode(m_mtraits) ? 1 : 0;
+  }
+  if (const auto line = KeyLine(info, "-otrait")) ReadOtherTraits(LineTokens(*line));
+  const auto cross_line = KeyLine(info, "-cross");
+  m_cross = cross_line ? LineTokens(*cross_line).Text(1) : AssumedCross(m_mtraits);
+  m_crosscode = ParseCrossType(m_cross, &m_gen, &m_design3, &m_halfsib);
+  if (m_crosscode == -1) {
+    m_errmsg = FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)",
+                          m_cross.c_str());
+    return false;
+  }
+  if (const auto line = KeyLine(info, "-xchrom")) {
+    const LineTokens tokens(*line);
+    m_xchrom = tokens.Integer(1);
+    m_xcross = tokens.Text(2);
+  }
+  int snp_lines = 0;
+  if (KeyLine(info, "-SNPpos", &snp_lines)) return ReadSnpPositions(info, snp_lines);
+  return true;
+}
+
+void CMappingResult::ReadOtherTraits(const LineTokens& tokens) {
+  m_otnum = std::clamp(tokens.Integer(1), 0, kMaxOtherTraits);
+  m_otnames.assign(m_otnum, std::string());
+  for (int k = 0; k < m_otnum && k + 2 < tokens.Count(); ++k) m_otnames[k] = tokens.Text(k + 2);
+  for (int k = 0; k < m_otnum; ++k) {
+    if (m_otnames[k].empty()) continue;
+    m_otlist += m_otnames[k];
+    if (k != m_otnum - 1) m_otlist += ",";
+  }
+}
+
+bool CMappingResult::ReadSnpPositions(const std::string& info, int position) {
+  m_snpflag = 1;
+  LineTokens tokens;
+  for (int c = 0; c < m_cnum; ++c) {
+    const std::string line = GetNextLine(position, info);
+    if (line.empty()) {
+      m_errmsg = "The SNP positions of -SNPpos are incomplete, wrong file format";
+      return false;
+    }
+    tokens.Assign(line);
+    m_chrnames[c] = tokens.Text(0);
+    const int given = std::clamp(tokens.Integer(1), 0, m_mknum[c]);
+    for (int m = 0; m < given; ++m) m_markers[c][m].snp = tokens.Number(2 + m);
+  }
+  return true;
+}
+
+void CMappingResult::AllocateProfiles() {
+  m_threshold.assign(m_tnum, kDefaultThreshold);
+  m_ptnum.assign(m_cnum, std::vector<int>(m_tnum, 0));
+  m_points.assign(m_cnum, std::vector<std::vector<QrtPoint>>(m_tnum));
+}
+
+void CMappingResult::AllocateQtlInformation() {
+  m_qtlflag = 0;
+  m_qtltotal = 0;
+  m_qtlnum.assign(m_tnum, std::vector<int>(m_cnum, 0));
+  m_qtls.assign(m_tnum, std::vector<std::vector<QtlInfoRecord>>(m_cnum));
+  m_epinum.assign(m_tnum, 0);
+  m_epis.assign(m_tnum, std::vector<QtlEpistasisRecord>(kEpistasisRecordCount));
+}

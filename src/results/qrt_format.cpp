@@ -1,0 +1,160 @@
+#include "results/qrt_format.h"
+
+#include <array>
+#include <cctype>
+
+#include "foundation/whole_file.h"
+#include "results/qrt_lines.h"
+
+namespace {
+
+// What a result-type code selects in a point line.
+enum class CodeKind { kOther, kH1H0, kGxE2, kH3H0, kH3H1, kH3H2, kGxE3 };
+
+CodeKind KindOfCode(const std::string& code, bool x_file) {
+  struct Entry {
+    const char* legacy;
+    const char* code;
+    CodeKind kind;
+  };
+  static constexpr Entry kEntries[] = {
+      {"1", "410", CodeKind::kH1H0},  {"14", "420", CodeKind::kGxE2},
+      {"30", "430", CodeKind::kH3H0}, {"31", "440", CodeKind::kH3H1},
+      {"32", "450", CodeKind::kH3H2}, {"34", "460", CodeKind::kGxE3},
+  };
+  for (const Entry& entry : kEntries) {
+    if (code == entry.legacy || (!x_file && code == entry.code)) return entry.kind;
+  }
+  return CodeKind::kOther;
+}
+
+constexpr std::array kTwoGenotypeH1H0{2, 10};
+constexpr std::array kTwoGenotypeGxE{2, 7, 10};
+constexpr std::array kTwoGenotypeOther{2, 14, 17, 10, 20};
+constexpr std::array kF2H3H0{2, 11, 13};
+constexpr std::array kF2H3H1{2, 3, 8, 11, 13, 10};
+constexpr std::array kF2H3H2{2, 4, 9, 11, 13, 12};
+constexpr std::array kF2GxE{2, 7, 11, 13};
+constexpr std::array kF2Other{2, 3, 4, 10, 11, 12, 13, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+
+bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+
+// True when the token stands at `at` of the text, its second character
+// compared in either case when `fold_second` is set.
+bool TokenAt(const std::string& text, const std::string& token, std::size_t at, bool fold_second) {
+  if (at + token.size() > text.size()) return false;
+  for (std::size_t i = 0; i < token.size(); ++i) {
+    const char a = text[at + i];
+    const char b = token[i];
+    if (a == b) continue;
+    if (i == 1 && fold_second &&
+        std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b))) {
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+// True when fewer than 100 blanks and tabs, and nothing else, stand between
+// `at` and the line feed before it.
+bool BeginsLine(const std::string& text, std::size_t at) {
+  int blanks = 0;
+  for (std::size_t i = at; i > 0; --i) {
+    const char c = text[i - 1];
+    if (c == '\n') return blanks < 100;
+    if (!IsBlankOrTab(c)) return false;
+    ++blanks;
+  }
+  return false;  // the text's first line has no line feed before it
+}
+
+}  // namespace
+
+bool IsMultiTraitCode(const std::string& code) { return !code.empty() && code[0] == '4'; }
+
+QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x_file,
+                                 bool on_x_chromosome) {
+  const CodeKind kind = KindOfCode(code, x_file);
+  QrtPointLayout layout;
+  layout.marker_label = kind != CodeKind::kOther;
+  layout.limit_values = !x_file;
+  if (cross_code == 2 || on_x_chromosome) {
+    switch (kind) {
+      case CodeKind::kH1H0:
+        layout.slots = kTwoGenotypeH1H0;
+        break;
+      case CodeKind::kGxE2:
+        layout.slots = kTwoGenotypeGxE;
+        break;
+      default:
+        layout.slots = kTwoGenotypeOther;
+        layout.slot10_limit = 650.0;
+        break;
+    }
+    return layout;
+  }
+  switch (kind) {
+    case CodeKind::kH3H0:
+      layout.slots = kF2H3H0;
+      break;
+    case CodeKind::kH3H1:
+      layout.slots = kF2H3H1;
+      break;
+    case CodeKind::kH3H2:
+      layout.slots = kF2H3H2;
+      break;
+    case CodeKind::kGxE3:
+      layout.slots = kF2GxE;
+      break;
+    default:
+      layout.slots = kF2Other;
+      layout.copy_h3_effects = !x_file && (code == "320" || code == "520");
+      break;
+  }
+  return layout;
+}
+
+std::vector<int> LikelihoodRatioSlots(const QrtPointLayout& layout) {
+  std::vector<int> slots;
+  for (int slot : layout.slots) {
+    if ((slot >= 2 && slot <= 4) || (slot >= 7 && slot <= 9)) slots.push_back(slot);
+  }
+  return slots;
+}
+
+std::string ExtractQrtInfoBlock(std::span<const std::string_view> lines,
+                                std::string_view end_token) {
+  std::size_t i = 0;
+  while (i < lines.size() && !LineStartsWith(lines[i], "-tnum")) ++i;
+  if (i == lines.size()) return "\r\n";
+  std::string block;
+  for (; i < lines.size(); ++i) {
+    if (!block.empty() && LineStartsWith(lines[i], end_token)) break;
+    block.append(lines[i]);
+    block.append("\r\n");
+  }
+  return block;
+}
+
+std::string ReadQrtInfoBlock(const std::string& path, const std::string& end_token) {
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const FileError&) {
+    return "\r\n";
+  }
+  const std::vector<std::string_view> lines = SplitLines(text);
+  return ExtractQrtInfoBlock(lines, end_token);
+}
+
+int FindTokenAtLineStart(const std::string& text, const std::string& token, int start, int flag) {
+  if (token.empty()) return -1;
+  const bool fold_second = flag != 0;
+  for (std::size_t at = static_cast<std::size_t>(start < 0 ? 0 : start); at < text.size(); ++at) {
+    if (TokenAt(text, token, at, fold_second) && BeginsLine(text, at)) {
+      return fold_second ? static_cast<int>(at) : static_cast<int>(at) - 1;
+    }
+  }
+  return -1;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// One profile point of a mapping result: the statistics of one analysis
+// position, in 23 numbered slots.
+//
+//   0       position on the chromosome, cM
+//   1       marker number from the point line (an integer)
+//   2       LR of the main test: H0:H1 in two-genotype crosses, H0:H3 in
+//           F2-type crosses
+//   3, 4    LR of H1:H3 and of H2:H3
+//   5, 6    not used
+//   7       LR of the genotype-by-environment test (GxE)
+//   8, 9    LR of H0:H1 and of H0:H2 in F2-type crosses
+//   10, 11  additive effect under H1 and under H3
+//   12, 13  dominance effect under H2 and under H3
+//   14-16   R2 of the three tests, 17-19 TR2, 20-22 S1 to S3
+//
+// A slot that the point line does not fill is 0.
+
+#include <array>
+#include <cstdint>
+
+inline constexpr int kQrtSlotCount = 23;
+
+struct QrtPoint {
+  std::array<double, kQrtSlotCount> slot{};
+
+  double Position() const { return slot[0]; }
+  std::int32_t Marker() const { return static_cast<std::int32_t>(slot[1]); }
+};
+
+// The slot of a test index of the graph windows and the peak report: 0 the
+// main test (slot 2), 1 H1:H3 (3), 2 H2:H3 (4), 3 H0:H1 (8), 4 H0:H2 (9),
+// 5 GxE (7); any other index reads slot 2.
+inline int TestSlot(int test_index) {
+  constexpr int kSlots[] = {2, 3, 4, 8, 9, 7};
+  return test_index >= 0 && test_index < 6 ? kSlots[test_index] : 2;
+}
