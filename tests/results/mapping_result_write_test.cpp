@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+#include "result_files.h"
+#include "results/mapping_result.h"
+
+namespace {
+
+// Reads the text that ToQrtText gives for the result, as Save to New Name
+// writes it.
+CMappingResult ReadBack(const CMappingResult& result, const ScratchDirectory& folder) {
+  const std::string path = folder.File("saved.qrt");
+  WriteTextFile(result.ToQrtText(), path);
+  return CMappingResult(path);
+}
+
+void ExpectSameSlots(const QrtPoint& a, const QrtPoint& b, const std::vector<int>& slots) {
+  EXPECT_NEAR(a.slot[0], b.slot[0], 1e-9);
+  EXPECT_EQ(a.Marker(), b.Marker());
+  for (int slot : slots) EXPECT_NEAR(a.slot[slot], b.slot[slot], 5e-8) << "slot " << slot;
+}
+
+std::vector<int> AllValueSlots() {
+  std::vector<int> slots;
+  for (int s = 2; s < kQrtSlotCount; ++s) slots.push_back(s);
+  return slots;
+}
+
+struct RoundTripCase {
+  const char* cross;
+  const char* code;
+  const char* values;  // after chromosome, marker and position
+  bool label;
+};
+
+// Two traits with the same point on chromosome 2; for multi-trait codes the
+// second trait is the joint test, which keeps only its LR slots.
+const RoundTripCase kRoundTrips[] = {
+    {"B1", "110", "1.5 0.1 0.2 0.3 0.4", false},
+    {"SF2", "120", "1.5 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9", false},
+    {"B1", "210", "12.25 0.1234567 -0.2 700 651", false},
+    {"SF2", "220", "1.5 2.5 3.5 -0.4 0.5 0.6 -0.7 8.5 9.5 0.1 0.2 0.3 0.4 0.5 0.6 7 8 9", false},
+    {"B1", "310", "1.5 0.1 0.2 0.3 0.4", false},
+    {"SF2", "320", "1.5 2.5 3.5 -0.4 0.5 0.6 -0.7 8.5 9.5 0.1", false},
+    {"B2", "510", "1.5 0.1 0.2 0.3 0.4", false},
+    {"SF2", "520", "1.5 2.5 3.5 -0.4 0.5 0.6 -0.7", false},
+    {"RF2", "-3", "1.5 2.5 3.5 -0.4 0.5 0.6 -0.7", false},
+    {"B1", "410", "5.5 0.25", true},
+    {"B1", "420", "5.5 6.5 0.25", true},
+    {"SF2", "430", "5.5 0.25 -0.5", true},
+    {"SF2", "440", "5.5 1.5 2.5 0.25 -0.5 0.75", true},
+    {"SF2", "450", "5.5 1.5 2.5 0.25 -0.5 0.75", true},
+    {"SF2", "460", "5.5 6.5 0.25 -0.5", true},
+    {"B1", "1", "5.5 0.25", true},
+    {"SF2", "30", "5.5 0.25 -0.5", true},
+    {"SF2", "31", "5.5 1.5 2.5 0.25 -0.5 0.75", true},
+    {"SF2", "32", "5.5 1.5 2.5 0.25 -0.5 0.75", true},
+};
+
+TEST(ToQrtText, EveryResultTypeCodeReadsBackIntoTheSamePoints) {
+  ScratchDirectory folder;
+  for (const RoundTripCase& c : kRoundTrips) {
+    SCOPED_TRACE(std::string(c.cross) + " " + c.code);
+    const std::string line = std::string("2 3 ") + (c.label ? "Mk-2-3 " : "") + "0.1250 " + c.values;
+    std::string text = kTitle;
+    text += "-tnum 2 a b 1.5 2.5\n-cnum 2\nC1 1 m1 0.0\nC2 2 m2 0.0 m3 20.0\n-threshold 10 12\n";
+    text += std::string("-mtraits ") + c.code + "\n-cross " + c.cross + "\n";
+    text += "-s\n" + line + "\n-e\n-s\n" + line + "\n-e\n";
+    const CMappingResult original(folder.Write("original.qrt", text));
+    ASSERT_EQ(original.m_errmsg, "");
+    const CMappingResult copy = ReadBack(original, folder);
+    ASSERT_EQ(copy.m_errmsg, "");
+
+    EXPECT_EQ(copy.m_traitnames, original.m_traitnames);
+    EXPECT_EQ(copy.m_traitsd, original.m_traitsd);
+    EXPECT_EQ(copy.m_threshold, original.m_threshold);
+    EXPECT_EQ(copy.m_chrnames, original.m_chrnames);
+    EXPECT_EQ(copy.m_markers[1][1].position, 20.0);
+    EXPECT_EQ(copy.m_cross, original.m_cross);
+    EXPECT_EQ(copy.m_crosscode, original.m_crosscode);
+    // Only multi-trait results keep their code.
+    EXPECT_EQ(copy.m_mtraits, original.m_mtflag == 1 ? original.m_mtraits : "-1");
+    ASSERT_EQ(copy.m_ptnum, original.m_ptnum);
+    ExpectSameSlots(copy.m_points[1][0][0], original.m_points[1][0][0], AllValueSlots());
+    const std::vector<int> joint = {2, 3, 4, 7, 8, 9};
+    ExpectSameSlots(copy.m_points[1][1][0], original.m_points[1][1][0],
+                    original.m_mtflag == 1 ? joint : AllValueSlots());
+  }
+}
+
+TEST(ToQrtText, WritesTheInformationBlockAfterTheProfiles) {
+  ScratchDirectory folder;
+  std::string text = kTitle;
+  text += "-tnum 1 wt 1.25\n-cnum 1\nC1 2 m1 0.0 m2 12.5\n-threshold 11.5\n-mtraits 210\n-cross B1\n";
+  text += "-s\n1 1 0.0500 3.5 0.1 0.2 0.3 0.4\n-e\n";
+  CMappingResult result(folder.Write("one.qrt", text));
+  ASSERT_EQ(result.m_errmsg, "");
+  result.m_traitnames[0] = "body weight";  // a name given in the graph window
+  EXPECT_EQ(result.ToQrtText(),
+            "#=# Graphic Format of Mapping Result #=#\r\n"
+            "#=# Used by Davozar AVI Veltrixian V2.5 #=#\r\n\r\n"
+            "-window 10.00\n-background 5\n-Model 6\n\r\n"
+            "c  m position     H0:H1       R2(0:1)    TR2(0:1)       H1:a          S1           "
+            ". . . . . . . . . . . .\r\n"
+            "-s\r\n"
+            "1 1  0.0500 3.5000000 0.1000000 0.2000000 0.3000000 0.4000000 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+            "-e\r\n\r\n"
+            "-tnum 1 body_weight 1.2500\r\n"
+            "-cnum 1\r\n"
+            "C1 2 m1 0.0000 m2 12.5000 \r\n"
+            "-threshold  11.50 \r\n"
+            "-cross  B1\r\n");
+  EXPECT_EQ(ReadBack(result, folder).m_traitnames[0], "body_weight");
+}
+
+CMappingResult TwoChromosomeResult(const ScratchDirectory& folder, double last_position,
+                                   const std::string& name = "a.qrt") {
+  std::string text = kTitle;
+  text += "-tnum 1 t 2.0\n-cnum 2\nC1 2 m1 0 m2 10.0\nC2 2 m3 0 m4 " + FormatText("%.6f", last_position);
+  text += "\n-threshold 9.0\n-mtraits 210\n-cross B1\n-s\n1 1 0.0500 4 0 0 1 0\n2 1 0.0 5 0 0 2 0\n-e\n";
+  return CMappingResult(folder.Write(name, text));
+}
+
+TEST(Merge, MergingAResultWithItselfDoublesItsTraits) {
+  ScratchDirectory folder;
+  CMappingResult result(CopyFixture(folder, "bc_im_two_traits.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.Merge(result), 1);
+  EXPECT_EQ(result.m_tnum, 4);
+  EXPECT_EQ(result.m_traitnames, (std::vector<std::string>{"wt", "ht", "wt(New)", "ht(New)"}));
+  EXPECT_EQ(result.m_threshold, (std::vector<double>{11.5, 12.0, 11.5, 12.0}));
+  EXPECT_EQ(result.m_traitsd, (std::vector<double>{1.234, 2.5, 1.234, 2.5}));
+  for (int c = 0; c < 2; ++c) {
+    ASSERT_EQ(result.m_ptnum[c].size(), 4u);
+    EXPECT_EQ(result.m_ptnum[c][2], result.m_ptnum[c][0]);
+    ASSERT_EQ(result.m_points[c][3].size(), result.m_points[c][1].size());
+    EXPECT_EQ(result.m_points[c][3].back().slot, result.m_points[c][1].back().slot);
+  }
+  EXPECT_EQ(result.m_qtlnum.size(), 4u);
+  EXPECT_EQ(result.m_epis[3].size(), 50u);
+  EXPECT_EQ(result.m_peakwork[0].size(), 4u);
+  // The merged result saves and reads back with all four traits.
+  const CMappingResult copy = ReadBack(result, folder);
+  ASSERT_EQ(copy.m_errmsg, "");
+  EXPECT_EQ(copy.m_traitnames[3], "ht(New)");
+  EXPECT_EQ(copy.m_ptnum[0][3], 6);
+}
+
+TEST(Merge, MapsMustAgree) {
+  ScratchDirectory folder;
+  CMappingResult result = TwoChromosomeResult(folder, 30.0);
+  const CMappingResult far = TwoChromosomeResult(folder, 30.00002, "far.qrt");
+  EXPECT_EQ(result.Merge(far), 0);
+  EXPECT_EQ(result.m_tnum, 1);
+  EXPECT_EQ(result.m_points[0].size(), 1u);
+
+  const CMappingResult near = TwoChromosomeResult(folder, 30.000005, "near.qrt");
+  EXPECT_EQ(result.Merge(near), 1);
+  EXPECT_EQ(result.m_tnum, 2);
+
+  // Another number of chromosomes is refused whatever the positions.
+  std::string text = kTitle;
+  text += "-tnum 1 t\n-cnum 1\nC1 2 m1 0 m2 10.0\n-cross B1\n-s\n1 1 0 4\n-e\n";
+  const CMappingResult fewer(folder.Write("fewer.qrt", text));
+  ASSERT_EQ(fewer.m_errmsg, "");
+  EXPECT_EQ(result.Merge(fewer), 0);
+  CMappingResult single(folder.File("fewer.qrt"));
+  EXPECT_EQ(single.Merge(result), 0);
+  EXPECT_EQ(result.m_tnum, 2);
+  EXPECT_EQ(single.m_tnum, 1);
+}
+
+}  // namespace
