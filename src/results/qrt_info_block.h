@@ -1,0 +1,50 @@
+#pragma once
+// The information block of a new ".qrt" file, written by the analysis windows
+// from the data set: the traits with their names and standard deviations,
+// the map, the thresholds, the result-type code, the other traits, the cross,
+// the X chromosome and the SNP positions. The writers write at the stream's
+// current end (after the title lines, or after the data blocks); the reader
+// is CMappingResult.
+
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+class CSourceData;
+
+// Where the family's writers take the trait names and standard deviations
+// from: the data set, or a file of the current directory holding a name and
+// a standard deviation per trait, written by the large-data runs.
+inline constexpr int kNamesFromDataSet = 0;
+inline constexpr int kNamesFrom123Txt = 2;  // "123.txt"; any other value "123.t~t"
+
+// The family of one analysis kind, differing only in the result-type code
+// ("-mtraits" 210/220, 310/320 and 510/520 for two-genotype / F2-type data).
+//   trait        0 for all traits, else the 1-based number of the one trait
+//   chromosome   0 for all chromosomes, else the 1-based number of the one
+//   thresholds   LR thresholds indexed by trait number (entry 0 for "All
+//                Traits", or for the only trait of a one-trait data set);
+//                empty: none, written as 0.0
+//   name_source  kNamesFromDataSet, kNamesFrom123Txt or any other ("123.t~t")
+//   other_traits non-zero when the result's traits are the data set's other
+//                (category) traits
+void WriteQrtInfoBlockIm(std::ostream& file, const CSourceData& data, int trait, int chromosome,
+                         std::span<const double> thresholds, int name_source, int other_traits);
+void WriteQrtInfoBlockMim(std::ostream& file, const CSourceData& data, int trait, int chromosome,
+                          std::span<const double> thresholds, int name_source, int other_traits);
+void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int trait,
+                               int chromosome, std::span<const double> thresholds,
+                               int name_source, int other_traits);
+
+// The block of a multi-population MIM result ("-mtraits -3"): for each of
+// the P populations (indexes of the data set's populations, 0 being the data
+// set's own file) the traits of its list (0-based indexes), named
+// "<trait>-p<population index + 1>", and every chromosome. The thresholds are
+// indexed by the trait's place in its population's list (1-based), as in the
+// family.
+void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int populations,
+                            std::span<const int> population_indexes,
+                            std::span<const int> trait_counts,
+                            const std::vector<std::vector<int>>& trait_lists,
+                            std::span<const double> thresholds);
