@@ -52,7 +52,7 @@ BlockPlan PlanOf(const CMappingResult& result, bool x_file) {
 // (such lines are passed over).
 int ChromosomeOf(std::string_view line, const CMappingResult& result, const BlockPlan& plan) {
   if (!plan.chromosome_from_token) return 0;
-  const int chromosome = ParseInteger(LineTokens(line, 1)[0]);
+  const int chromosome = ParseInteger(FirstToken(line));
   return chromosome >= 1 && chromosome <= result.m_cnum ? chromosome - 1 : -1;
 }
 

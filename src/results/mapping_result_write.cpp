@@ -76,7 +76,10 @@ std::string CMappingResult::ToQrtText() const {
   }
 
   text += FormatText("-tnum %d", m_tnum);
-  for (int t = 0; t < m_tnum; ++t) text += " " + NameToken(m_traitnames[t], t);
+  for (int t = 0; t < m_tnum; ++t) {
+    text += ' ';
+    text += NameToken(m_traitnames[t], t);
+  }
   for (int t = 0; t < m_tnum; ++t) text += FormatText(" %.4f", m_traitsd[t]);
   text += "\r\n";
   text += FormatText("-cnum %d\r\n", m_cnum);

@@ -62,6 +62,14 @@ bool IsBlankLine(std::string_view line) {
   return true;
 }
 
+std::string_view FirstToken(std::string_view line) {
+  std::size_t start = 0;
+  while (start < line.size() && IsWhite(line[start])) ++start;
+  std::size_t end = start;
+  while (end < line.size() && !IsWhite(line[end])) ++end;
+  return line.substr(start, end - start);
+}
+
 void LineTokens::Assign(std::string_view line, int limit) {
   tokens_.clear();
   std::size_t i = 0;

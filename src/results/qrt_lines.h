@@ -24,6 +24,9 @@ inline bool LineStartsWith(std::string_view line, std::string_view key) {
 // True when the line holds nothing but white space.
 bool IsBlankLine(std::string_view line);
 
+// The line's first token; empty when it has none.
+std::string_view FirstToken(std::string_view line);
+
 // The tokens of a line, at most `limit` of them (the rest are not cut). One
 // object can cut line after line without allocating once its storage has
 // grown to the longest line.
