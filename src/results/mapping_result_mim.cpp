@@ -118,10 +118,10 @@ void CMappingResult::ReadMimPart(const std::vector<std::string_view>& lines,
       // The 1-LOD and 2-LOD intervals of the first peak of trait 1 near the QTL.
       for (const ProfilePeak& peak : m_peakwork[0][0][c]) {
         if (std::fabs(AsReported(peak.position[kPeak]) - qtl.position) < kPeakMatchDistance) {
-          record.lod1_left = AsReported(peak.left[1]);
-          record.lod1_right = AsReported(peak.right[1]);
-          record.lod2_left = AsReported(peak.left[3]);
-          record.lod2_right = AsReported(peak.right[3]);
+          record.lod1_left = AsReported(peak.left[kOneLodInterval]);
+          record.lod1_right = AsReported(peak.right[kOneLodInterval]);
+          record.lod2_left = AsReported(peak.left[kTwoLodInterval]);
+          record.lod2_right = AsReported(peak.right[kTwoLodInterval]);
           break;
         }
       }

@@ -48,14 +48,14 @@ void SetSite(ProfilePeak& peak, PeakSite site, int index, double lr, const QrtPo
 }
 
 std::string ReportLine(int trait, int chromosome, const ProfilePeak& peak) {
-  // The 1-LOD, 2-LOD and 1.5-LOD intervals: w = 2, 4 and 3.
   return FormatText(
       "%.2d %.2d -> ( %7.2f %7.2f %7.2f ) ( %7.2f %7.2f %7.2f ) %9.4f %9.4f ( %7.2f %7.2f ) "
       "( %7.2f %7.2f ) ( %7.2f %7.2f )  \n",
       trait + 1, chromosome + 1, peak.lr[kLeftTrough], peak.lr[kPeak], peak.lr[kRightTrough],
       peak.position[kLeftTrough], peak.position[kPeak], peak.position[kRightTrough],
-      peak.additive[kPeak], peak.dominance[kPeak], peak.left[1], peak.right[1], peak.left[3],
-      peak.right[3], peak.left[2], peak.right[2]);
+      peak.additive[kPeak], peak.dominance[kPeak], peak.left[kOneLodInterval],
+      peak.right[kOneLodInterval], peak.left[kTwoLodInterval], peak.right[kTwoLodInterval],
+      peak.left[kOneAndHalfLodInterval], peak.right[kOneAndHalfLodInterval]);
 }
 
 }  // namespace

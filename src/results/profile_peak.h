@@ -9,8 +9,12 @@
 enum PeakSite { kLeftTrough = 0, kPeak = 1, kRightTrough = 2 };
 
 // Support intervals of w = 1 to 5 times 2.3025 LR units (w / 2 LOD) below
-// the peak; the report writes w = 2, 4 and 3 (1, 2 and 1.5 LOD).
+// the peak, at index w - 1 of left and right; the report writes w = 2, 4 and
+// 3 (1, 2 and 1.5 LOD).
 inline constexpr int kSupportLevels = 5;
+inline constexpr int kOneLodInterval = 1;
+inline constexpr int kOneAndHalfLodInterval = 2;
+inline constexpr int kTwoLodInterval = 3;
 // One LOD in LR units.
 inline constexpr double kLrPerLod = 4.605;
 
