@@ -1,6 +1,7 @@
 #include "platform/launcher.h"
 
 #include <cstdlib>
+#include <sstream>
 
 #include "platform/backend.h"
 
@@ -11,10 +12,26 @@ bool LaunchProgram(const std::vector<std::string>& argv) {
   return CurrentBackend().Launch(argv);
 }
 
+namespace {
+
+// The words of a command setting such as "emacsclient -n", split on blanks.
+std::vector<std::string> BlankSeparatedWords(const char* text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+}  // namespace
+
 std::vector<std::string> TextEditorCommand(const std::string& path) {
   for (const char* variable : {"VISUAL", "EDITOR"}) {
     const char* editor = std::getenv(variable);
-    if (editor != nullptr && *editor != '\0') return {editor, path};
+    if (editor == nullptr) continue;
+    std::vector<std::string> command = BlankSeparatedWords(editor);
+    if (command.empty()) continue;
+    command.push_back(path);
+    return command;
   }
   return {"xdg-open", path};
 }

@@ -11,7 +11,8 @@ namespace platform {
 bool LaunchProgram(const std::vector<std::string>& argv);
 
 // The argument vector that opens a file in the user's text editor:
-// $VISUAL, else $EDITOR, else xdg-open, followed by the path.
+// $VISUAL, else $EDITOR, else xdg-open, followed by the path. The variable's
+// value is split on blanks ("code --wait"), with no shell involved.
 std::vector<std::string> TextEditorCommand(const std::string& path);
 
 // Opens a file in the user's text editor.

@@ -34,9 +34,17 @@ TEST_F(HeadlessBackendTest, TextEditorCommandIsAnArgumentVector) {
   ::setenv("VISUAL", "myedit", 1);
   EXPECT_THAT(TextEditorCommand("/tmp/a b;rm x.txt"),
               ::testing::ElementsAre("myedit", "/tmp/a b;rm x.txt"));
-  ::unsetenv("VISUAL");
+  // An editor setting with arguments is split on blanks, never given to a shell.
+  ::setenv("VISUAL", "  emacsclient\t-n  ", 1);
+  EXPECT_THAT(TextEditorCommand("my notes.txt"),
+              ::testing::ElementsAre("emacsclient", "-n", "my notes.txt"));
+  ::setenv("VISUAL", "code --wait $(rm x)", 1);
+  EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("code", "--wait", "$(rm", "x)", "f"));
+  // A blank setting counts as none.
+  ::setenv("VISUAL", " ", 1);
   ::setenv("EDITOR", "ed2", 1);
   EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("ed2", "f"));
+  ::unsetenv("VISUAL");
   ::unsetenv("EDITOR");
   EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("xdg-open", "f"));
 
