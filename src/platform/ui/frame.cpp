@@ -56,6 +56,12 @@ bool Frame::ChooseMenuCommand(int command_id) {
   return RouteCommand(command_id);
 }
 
+void Frame::ShowMaximised() {
+  maximised_ = true;
+  Changed({ChangeKind::kState});
+  Show(true);
+}
+
 bool Frame::CanClose() {
   Document* document = ActiveDocument();
   return document == nullptr || document->CanCloseFrame(*this);
@@ -145,5 +151,29 @@ void Splitter::RecalcLayout() {
 }
 
 void Splitter::OnSize(int, int) { RecalcLayout(); }
+
+namespace {
+
+// The size of the pane `index` when its far border moves to `border`, the
+// panes before it keeping theirs; never below 0 nor past the client.
+int SizeBeforeBorder(const std::vector<int>& sizes, int index, int border, int client) {
+  int start = 0;
+  for (int i = 0; i < index; ++i) start += sizes[i];
+  return std::clamp(border, start, std::max(client, start)) - start;
+}
+
+}  // namespace
+
+void Splitter::MoveColumnBorder(int col, int x) {
+  if (col < 0 || col + 1 >= cols_) return;
+  widths_[col] = SizeBeforeBorder(widths_, col, x, ClientSize().cx);
+  RecalcLayout();
+}
+
+void Splitter::MoveRowBorder(int row, int y) {
+  if (row < 0 || row + 1 >= rows_) return;
+  heights_[row] = SizeBeforeBorder(heights_, row, y, ClientSize().cy);
+  RecalcLayout();
+}
 
 }  // namespace platform::ui

@@ -51,6 +51,10 @@ class Frame : public Window {
   void DropFiles(const std::vector<std::string>& paths) { OnDropFiles(paths); }
   virtual void OnDropFiles(const std::vector<std::string>& /*paths*/) {}
 
+  // Shows the frame maximised (the main window at start-up).
+  void ShowMaximised();
+  bool IsMaximised() const { return maximised_; }
+
   // Closing: the document may refuse.
   virtual bool CanClose();
   void OnClose() override;
@@ -68,6 +72,7 @@ class Frame : public Window {
   Window* client_ = nullptr;
   View* active_view_ = nullptr;
   Document* document_ = nullptr;
+  bool maximised_ = false;
 };
 
 // A static splitter: a grid of panes, each holding one window (a view or a
@@ -89,6 +94,11 @@ class Splitter : public Window {
   Window& ReplaceView(int row, int col, std::unique_ptr<Window> view, Size size);
   void RecalcLayout();
   void OnSize(int cx, int cy) override;
+  // The user dragged the border on the right of column `col` to `x`, or the
+  // border below row `row` to `y` (client coordinates): the panes before it
+  // take the new size, the last pane what is left, and the panes are laid out.
+  void MoveColumnBorder(int col, int x);
+  void MoveRowBorder(int row, int y);
 
  private:
   int Index(int row, int col) const;

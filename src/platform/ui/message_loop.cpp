@@ -187,14 +187,15 @@ bool MessageLoop::WaitForPosted(std::chrono::milliseconds timeout) {
   return posted_.wait_for(lock, timeout, [&] { return !queue_.empty(); });
 }
 
-void MessageLoop::DispatchInput(Window& target, const InputEvent& event) {
+bool MessageLoop::DispatchInput(Window& target, const InputEvent& event) {
   for (auto& [id, filter] : std::vector(filters_))
-    if (filter(target, event)) return;
+    if (filter(target, event)) return true;
   if (Application* app = Application::Instance())
-    if (app->PreTranslateMessage(target, event)) return;
+    if (app->PreTranslateMessage(target, event)) return true;
   for (Window* window = &target; window != nullptr; window = window->Parent())
-    if (window->PreTranslateInput(event)) return;
+    if (window->PreTranslateInput(event)) return true;
   target.OnInput(event);
+  return false;
 }
 
 int MessageLoop::AddInputFilter(InputFilter filter) {

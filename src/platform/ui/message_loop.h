@@ -62,8 +62,10 @@ class MessageLoop {
   // User input for `target`: the input filters, the application's
   // PreTranslateMessage, then PreTranslateInput of the target and each of
   // its parents up to the top-level window (frames translate accelerators
-  // there) may take it; otherwise the target's OnInput gets it.
-  void DispatchInput(Window& target, const InputEvent& event);
+  // there) may take it; otherwise the target's OnInput gets it. Returns
+  // true when a filter took it, false when it reached OnInput (a screen
+  // backend then lets the native control have the key too).
+  bool DispatchInput(Window& target, const InputEvent& event);
   using InputFilter = std::function<bool(Window& target, const InputEvent& event)>;
   int AddInputFilter(InputFilter filter);
   void RemoveInputFilter(int filter_id);

@@ -203,6 +203,32 @@ TEST_F(CommandRoutingTest, SplitterPanesHaveTheirSizesAndArePlacedAgain) {
   EXPECT_EQ(document.Views().size(), 3u);
 }
 
+TEST_F(CommandRoutingTest, DraggedSplitterBordersResizeThePanesWithinTheClient) {
+  auto& outer = static_cast<Splitter&>(*frame.Client());
+  auto& inner = static_cast<Splitter&>(*outer.Pane(0, 1));
+  outer.MoveColumnBorder(0, 260);
+  EXPECT_EQ(tree->GetRect(), (Rect{0, 0, 260, 700}));
+  EXPECT_EQ(inner.GetRect(), (Rect{260, 0, 1000, 700}));
+  EXPECT_EQ(form->GetRect(), (Rect{0, 0, 740, 301}));  // the inner splitter laid out again
+  inner.MoveRowBorder(0, 5000);                         // past the client: kept inside
+  EXPECT_EQ(form->GetRect(), (Rect{0, 0, 740, 700}));
+  EXPECT_EQ(text->GetRect(), (Rect{0, 700, 740, 700}));
+  inner.MoveRowBorder(0, -3);
+  EXPECT_EQ(form->GetRect(), (Rect{0, 0, 740, 0}));
+  outer.MoveColumnBorder(1, 10);  // the last column has no border to drag
+  EXPECT_EQ(tree->GetRect().Width(), 260);
+  // A frame resize lays the panes out again with the dragged sizes.
+  frame.UserResize(900, 600);
+  EXPECT_EQ(inner.GetRect(), (Rect{260, 0, 900, 600}));
+}
+
+TEST_F(CommandRoutingTest, TheMainWindowCanBeShownMaximised) {
+  frame.Show(false);
+  frame.ShowMaximised();
+  EXPECT_TRUE(frame.IsMaximised());
+  EXPECT_TRUE(frame.IsVisible());
+}
+
 TEST_F(CommandRoutingTest, AWorkingFormIsBuiltFromItsTemplateInThePane) {
   class WorkingForm : public FormView {
    public:

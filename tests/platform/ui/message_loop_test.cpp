@@ -122,8 +122,8 @@ TEST_F(MessageLoopTest, InputPassesThePreTranslationHooksFirst) {
     }
   };
   auto& child = static_cast<Recorder&>(window.AddChild(std::make_unique<Child>()));
-  script.KeyDown(child, 'A');
-  script.Input(child, {InputKind::kMouseMove, {3, 4}});
+  EXPECT_TRUE(Loop().DispatchInput(child, {InputKind::kKeyDown, {}, 'A'}));  // taken
+  EXPECT_FALSE(Loop().DispatchInput(child, {InputKind::kMouseMove, {3, 4}}));  // delivered
   app.splash = false;
   script.KeyDown(child, 'A');
   script.Input(child, {InputKind::kRButtonDown, {3, 4}});
