@@ -22,6 +22,11 @@ void Frame::LoadAccelerators(int table_id) {
 Toolbar& Frame::CreateToolbar(int toolbar_id) {
   auto toolbar = std::make_unique<Toolbar>(toolbar_id);
   toolbar->Load(AppResources().Toolbar(toolbar_id));
+  return SetToolbar(std::move(toolbar));
+}
+
+Toolbar& Frame::SetToolbar(std::unique_ptr<Toolbar> toolbar) {
+  if (toolbar_ != nullptr) RemoveChild(*toolbar_);
   toolbar_ = toolbar.get();
   AddChild(std::move(toolbar));
   return *toolbar_;

@@ -25,6 +25,8 @@ class Frame : public Window {
   void LoadMenu(int menu_id);
   void LoadAccelerators(int table_id);
   Toolbar& CreateToolbar(int toolbar_id);
+  // Uses a toolbar of a derived class (a labelled toolbar, already loaded).
+  Toolbar& SetToolbar(std::unique_ptr<Toolbar> toolbar);
   StatusBar& CreateStatusBar(const std::vector<int>& indicators);
   Toolbar* GetToolbar() { return toolbar_; }
   StatusBar* GetStatusBar() { return status_bar_; }

@@ -1,0 +1,195 @@
+#include "smoke_test.h"
+
+#include <cstdio>
+
+#include "app/main_frame.h"
+#include "platform/message_box.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/rich_edit.h"
+#include "platform/ui/tree_control.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+// A template id outside the program's own resources.
+constexpr int kSampleDialog = 30001;
+constexpr int kScreenshotTimer = 1;
+constexpr int kScreenshotDelayMs = 1500;
+// A blank or single-colour screen has a handful of colours at most.
+constexpr int kFewestColours = 16;
+
+enum : int {
+  kName = 1001, kCount, kCountSpin, kIndependent, kMethodIm, kMethodCim, kChromosomes, kTraits,
+  kProgress, kFiles, kReport, kCells, kLink, kPreview,
+};
+
+ui::DialogTemplate SampleTemplate() {
+  using K = ui::ControlKind;
+  using namespace ui::style;
+  return {kSampleDialog,
+          "Sample Parameters",
+          {0, 0, 310, 220},
+          kPopup | kCaption | kSysMenu,
+          {
+              {K::kStatic, -1, "Name:", {7, 9, 40, 10}},
+              {K::kEdit, kName, "", {50, 7, 100, 12}, kTabStop},
+              {K::kStatic, -1, "Count:", {7, 25, 40, 10}},
+              {K::kEdit, kCount, "", {50, 23, 40, 12}, kTabStop},
+              {K::kSpin, kCountSpin, "", {90, 23, 10, 12}, kAutoBuddy | kSetBuddyInt},
+              {K::kCheckBox, kIndependent, "Independent", {7, 40, 80, 10}, kTabStop},
+              {K::kGroupBox, -1, "Method", {7, 53, 120, 30}},
+              {K::kRadioButton, kMethodIm, "IM", {14, 65, 40, 10}, kGroup | kTabStop},
+              {K::kRadioButton, kMethodCim, "CIM", {60, 65, 40, 10}},
+              {K::kComboBox, kChromosomes, "", {7, 90, 120, 60}, kGroup | kTabStop},
+              {K::kListBox, kTraits, "", {135, 7, 80, 50}, kVScroll},
+              {K::kProgress, kProgress, "", {135, 62, 80, 8}},
+              {K::kTree, kFiles, "", {222, 7, 80, 76}, kHasLines | kHasButtons},
+              {K::kRichEdit, kReport, "", {135, 90, 167, 40}, kMultiline | kReadOnly},
+              {K::kGrid, kCells, "", {7, 110, 120, 60}},
+              {K::kLinkLabel, kLink, "UPDATE SITE", {135, 137, 60, 10}, kNotify},
+              {K::kDrawingArea, kPreview, "", {200, 135, 102, 50}, kSunken},
+              {K::kPushButton, platform::IDOK, "OK", {190, 198, 50, 14}, kDefault},
+              {K::kPushButton, platform::IDCANCEL, "Cancel", {252, 198, 50, 14}},
+          }};
+}
+
+// Draws dashed pens, a filled box, an arc and rotated text.
+void PaintPreview(ui::Canvas& canvas) {
+  ui::Size size = canvas.DeviceSize();
+  canvas.FillRect({0, 0, size.cx, size.cy}, {ui::BrushStyle::kSolid, ui::Rgb(229, 229, 229)});
+  const std::vector<int> patterns[] = {{5, 3, 1, 3}, {5, 6, 10, 6}, {8, 3, 1, 1, 1, 3}};
+  int y = 8;
+  for (const auto& dashes : patterns) {
+    canvas.SelectPen({ui::PenStyle::kUserDash, 1, ui::Rgb(0, 0, 200), dashes});
+    canvas.MoveTo(4, y);
+    canvas.LineTo(size.cx - 30, y);
+    y += 8;
+  }
+  canvas.SelectPen({ui::PenStyle::kSolid, 2, ui::kBlack, {}});
+  canvas.SelectBrush({ui::BrushStyle::kSolid, ui::Rgb(255, 0, 0)});
+  canvas.Rectangle(6, y, 30, y + 14);
+  canvas.Arc({36, y - 4, 60, y + 20}, {60, y + 8}, {36, y + 8});
+  ui::Font marker;
+  marker.face = "Arial";
+  marker.height = 11;
+  marker.escapement = -880;
+  canvas.SelectFont(marker);
+  canvas.SetBackgroundMode(ui::BackgroundMode::kTransparent);
+  canvas.TextOut(size.cx - 18, 4, "D1M3");
+}
+
+class SampleDialog : public ui::Dialog {
+ public:
+  SampleDialog(ui::Window* owner, const std::string& png) : ui::Dialog(kSampleDialog, owner), png_(png) {}
+
+  bool OnInitDialog() override {
+    ui::Dialog::OnInitDialog();
+    Edit(kName).SetText("tomato F2");
+    Spin(kCountSpin).SetRange(1, 200);
+    Spin(kCountSpin).SetPos(12);
+    CheckItem(kIndependent);
+    CheckItem(kMethodCim);
+    for (const char* name : {"All chromosomes", "Chromosome 1", "Chromosome 2"})
+      Combo(kChromosomes).AddString(name);
+    Combo(kChromosomes).SetCurSel(1);
+    for (const char* trait : {"height", "weight", "yield", "colour"}) List(kTraits).AddString(trait);
+    List(kTraits).SetCurSel(2);
+    Progress(kProgress).SetRange(0, 8);
+    Progress(kProgress).SetPos(5);
+    FillTree();
+    FillReport();
+    FillGrid();
+    Link(kLink).SetTextColour(ui::Rgb(0, 0, 255));
+    ui::Font underlined;
+    underlined.underline = true;
+    Link(kLink).SetFont(underlined);
+    Drawing(kPreview).SetPainter(PaintPreview);
+    SetTimer(kScreenshotTimer, kScreenshotDelayMs);
+    return true;
+  }
+
+  void OnTimer(int timer_id) override {
+    if (timer_id != kScreenshotTimer) return;
+    KillTimer(kScreenshotTimer);
+    shot = platform::wx::SaveScreenshot(png_);
+    EndDialog(platform::IDOK);
+  }
+
+  platform::wx::ScreenshotInfo shot;
+
+ private:
+  void FillTree() {
+    ui::TreeControl& tree = Tree(kFiles);
+    ui::TreeItem sources = tree.InsertItem("Source Files");
+    tree.InsertItem("cross.mcd", sources);
+    ui::TreeItem results = tree.InsertItem("Result Files");
+    tree.InsertItem("cross.qrt", results);
+    tree.Expand(sources);
+    tree.Expand(results);
+    tree.Select(sources);
+  }
+
+  void FillReport() {
+    ui::RichEdit& report = Rich(kReport);
+    report.SetContent("#FileID 1\r\n-chromosomes 3\r\n# a comment\r\n");
+    ui::CharFormat keyword;
+    keyword.face = "Courier";
+    keyword.colour = ui::Rgb(0, 0, 255);
+    keyword.bold = true;
+    report.SetSel(11, 23);
+    report.SetSelectionFormat(keyword);
+    ui::CharFormat comment = keyword;
+    comment.colour = ui::Rgb(0, 128, 0);
+    comment.bold = false;
+    report.SetSel(27, -1);
+    report.SetSelectionFormat(comment);
+    report.SetSel(0, 0);
+  }
+
+  void FillGrid() {
+    ui::FlexGrid& grid = Grid(kCells);
+    grid.SetRows(4);
+    grid.SetCols(3);
+    const char* header[] = {"", "Trait", "LR"};
+    for (int col = 0; col < 3; ++col) grid.SetTextMatrix(0, col, header[col]);
+    for (int row = 1; row < 4; ++row) {
+      grid.SetTextMatrix(row, 0, std::to_string(row));
+      grid.SetTextMatrix(row, 1, "trait" + std::to_string(row));
+      grid.SetTextMatrix(row, 2, std::to_string(10 + row) + ".5");
+    }
+    grid.SetRow(2);
+    grid.SetCol(1);
+    grid.SetCellBackColour(ui::Rgb(0, 0, 156));
+    grid.SetCellForeColour(ui::kWhite);
+  }
+
+  std::string png_;
+};
+
+}  // namespace
+
+int RunSmokeTest(platform::wx::GuiSession& session, CMainFrame& frame, const std::string& png) {
+  ui::AppResources().Add(SampleTemplate());
+  session.ProcessPendingEvents();  // the main window is shown and laid out
+  SampleDialog dialog(&frame, png);
+  int result = dialog.DoModal();
+  frame.Destroy();
+  session.ProcessPendingEvents();
+  const platform::wx::ScreenshotInfo& shot = dialog.shot;
+  std::printf("screenshot %s: %dx%d, %d%s colours\n", png.c_str(), shot.width, shot.height,
+              shot.distinct_colours, shot.distinct_colours >= 256 ? " or more" : "");
+  if (result != platform::IDOK || !shot.saved) {
+    std::fprintf(stderr, "veltrixpad: the screenshot was not saved\n");
+    return 1;
+  }
+  if (shot.distinct_colours < kFewestColours) {
+    std::fprintf(stderr, "veltrixpad: the screenshot is blank\n");
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,105 @@
+#include "platform/wx/conversions.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include <wx/settings.h>
+
+namespace platform::wx {
+
+wxColour ToWx(ui::Colour colour) { return wxColour(colour.red, colour.green, colour.blue); }
+
+ui::Colour FromWx(const wxColour& colour) {
+  return ui::Rgb(colour.Red(), colour.Green(), colour.Blue());
+}
+
+wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+std::string FromWx(const wxString& text) {
+  wxScopedCharBuffer utf8 = text.utf8_str();
+  return std::string(utf8.data(), utf8.length());
+}
+
+namespace {
+
+bool IsPlatformDefaultFace(const std::string& face) {
+  return face.empty() || face == "System" || face == "MS Shell Dlg" || face == "MS Sans Serif";
+}
+
+}  // namespace
+
+wxFont ToWxFont(const ui::Font& font, double scale) {
+  wxFont result = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  if (!IsPlatformDefaultFace(font.face)) {
+    // A face the system lacks keeps the default one.
+    wxFont named = result;
+    if (named.SetFaceName(ToWx(font.face)) && named.IsOk()) result = named;
+  }
+  if (font.height != 0) {
+    int pixels = std::max(1, static_cast<int>(std::lround(std::abs(font.height) * scale)));
+    result.SetPixelSize(wxSize(0, pixels));
+  }
+  result.SetNumericWeight(std::clamp(font.weight == 0 ? ui::kWeightNormal : font.weight, 1, 1000));
+  result.SetStyle(font.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+  result.SetUnderlined(font.underline);
+  return result;
+}
+
+ui::Font FromWxFont(const wxFont& font) {
+  ui::Font result;
+  result.face = FromWx(font.GetFaceName());
+  result.height = -font.GetPixelSize().GetHeight();
+  result.weight = font.GetNumericWeight();
+  result.italic = font.GetStyle() == wxFONTSTYLE_ITALIC;
+  result.underline = font.GetUnderlined();
+  return result;
+}
+
+ui::InputEvent FromMouse(const wxMouseEvent& event, ui::InputKind kind) {
+  ui::InputEvent input;
+  input.kind = kind;
+  input.point = {event.GetX(), event.GetY()};
+  input.shift = event.ShiftDown();
+  input.control = event.ControlDown();
+  input.alt = event.AltDown();
+  return input;
+}
+
+int VirtualKey(int key_code) {
+  switch (key_code) {
+    case WXK_BACK:
+      return ui::kKeyBack;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+      return ui::kKeyReturn;
+    case WXK_ESCAPE:
+      return ui::kKeyEscape;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+      return ui::kKeyInsert;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+      return ui::kKeyDelete;
+    default:
+      break;
+  }
+  if (key_code >= 'a' && key_code <= 'z') return key_code - 'a' + 'A';
+  if ((key_code >= 'A' && key_code <= 'Z') || (key_code >= '0' && key_code <= '9') ||
+      key_code == ' ' || key_code == WXK_TAB)
+    return key_code;
+  return 0;
+}
+
+ui::InputEvent FromKey(const wxKeyEvent& event, ui::InputKind kind) {
+  ui::InputEvent input;
+  input.kind = kind;
+  input.key = kind == ui::InputKind::kChar ? static_cast<int>(event.GetUnicodeKey())
+                                           : VirtualKey(event.GetKeyCode());
+  input.point = {event.GetX(), event.GetY()};
+  input.shift = event.ShiftDown();
+  input.control = event.ControlDown();
+  input.alt = event.AltDown();
+  return input;
+}
+
+}  // namespace platform::wx

@@ -1,0 +1,114 @@
+// The tree control: the model's items with their texts, nesting, expanded
+// branches and selection; the user's selection, double clicks, right clicks
+// and expanding reach the model.
+
+#include <map>
+#include <memory>
+
+#include <wx/treectrl.h>
+
+#include "platform/ui/tree_control.h"
+#include "platform/wx/conversions.h"
+#include "platform/wx/mirror.h"
+
+namespace platform::wx {
+
+namespace {
+
+// Each toolkit item carries the model's item handle.
+class ItemHandle : public wxTreeItemData {
+ public:
+  explicit ItemHandle(ui::TreeItem item) : item_(item) {}
+  ui::TreeItem Item() const { return item_; }
+
+ private:
+  ui::TreeItem item_;
+};
+
+ui::TreeItem ModelItem(wxTreeCtrl* widget, const wxTreeItemId& id) {
+  if (!id.IsOk()) return 0;
+  auto* handle = static_cast<ItemHandle*>(widget->GetItemData(id));
+  return handle != nullptr ? handle->Item() : 0;
+}
+
+}  // namespace
+
+class TreeBinding : public Binding {
+ public:
+  TreeBinding(ui::TreeControl& model, wxTreeCtrl* widget) : Binding(model, widget), tree_(model) {
+    widget->Bind(wxEVT_TREE_SEL_CHANGED, [this, widget](wxTreeEvent& event) {
+      if (LiveModel<ui::TreeControl>(widget) == nullptr || syncing_) return;
+      ui::TreeItem item = ModelItem(widget, event.GetItem());
+      if (item != 0 && item != tree_.SelectedItem()) tree_.Choose(item);
+    });
+    widget->Bind(wxEVT_TREE_ITEM_ACTIVATED, [this, widget](wxTreeEvent& event) {
+      if (LiveModel<ui::TreeControl>(widget) != nullptr)
+        tree_.DoubleClick(ModelItem(widget, event.GetItem()));
+    });
+    widget->Bind(wxEVT_TREE_ITEM_RIGHT_CLICK, [this, widget](wxTreeEvent& event) {
+      if (LiveModel<ui::TreeControl>(widget) != nullptr)
+        tree_.RightClick(ModelItem(widget, event.GetItem()));
+    });
+    auto expanded = [this, widget](wxTreeEvent& event, bool on) {
+      if (LiveModel<ui::TreeControl>(widget) == nullptr || syncing_) return;
+      ui::TreeItem item = ModelItem(widget, event.GetItem());
+      if (item != 0 && tree_.IsExpanded(item) != on) tree_.Expand(item, on);
+    };
+    widget->Bind(wxEVT_TREE_ITEM_EXPANDED, [expanded](wxTreeEvent& e) { expanded(e, true); });
+    widget->Bind(wxEVT_TREE_ITEM_COLLAPSED, [expanded](wxTreeEvent& e) { expanded(e, false); });
+    BindInput(widget);
+  }
+
+ protected:
+  wxTreeCtrl* Tree() const { return static_cast<wxTreeCtrl*>(Widget()); }
+  void SyncText() override {}
+
+  void SyncItems() override {
+    syncing_ = true;
+    Tree()->DeleteAllItems();
+    ids_.clear();
+    wxTreeItemId root = Tree()->AddRoot(wxString());
+    AddChildren(root, ui::kTreeRoot);
+    syncing_ = false;
+    SyncSelection();
+  }
+
+  void SyncState() override {
+    Binding::SyncState();
+    if (const ui::Colour* colour = Model().BackgroundColour())
+      Tree()->SetBackgroundColour(wx::ToWx(*colour));
+  }
+
+  void SyncSelection() override {
+    syncing_ = true;
+    auto found = ids_.find(tree_.SelectedItem());
+    if (found != ids_.end()) Tree()->SelectItem(found->second);
+    else Tree()->UnselectAll();
+    syncing_ = false;
+  }
+
+ private:
+  void AddChildren(const wxTreeItemId& parent, ui::TreeItem item) {
+    for (ui::TreeItem child : tree_.Children(item)) {
+      wxTreeItemId id = Tree()->AppendItem(parent, ToWx(tree_.ItemText(child)), -1, -1,
+                                           new ItemHandle(child));
+      ids_[child] = id;
+      AddChildren(id, child);
+      if (tree_.IsExpanded(child) && Tree()->ItemHasChildren(id)) Tree()->Expand(id);
+    }
+  }
+
+  ui::TreeControl& tree_;
+  std::map<ui::TreeItem, wxTreeItemId> ids_;
+  bool syncing_ = false;
+};
+
+std::unique_ptr<Binding> MakeTreeBinding(ui::TreeControl& tree, wxWindow* parent) {
+  long style = wxTR_HIDE_ROOT | wxTR_SINGLE | wxTR_LINES_AT_ROOT;
+  if ((tree.Style() & ui::style::kHasButtons) != 0) style |= wxTR_HAS_BUTTONS;
+  if ((tree.Style() & ui::style::kHasLines) == 0) style |= wxTR_NO_LINES;
+  auto* widget = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+  return std::make_unique<TreeBinding>(tree, widget);
+}
+
+}  // namespace platform::wx

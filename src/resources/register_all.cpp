@@ -1,0 +1,7 @@
+#include "resources/register_all.h"
+
+namespace resources {
+
+void RegisterAll() { RegisterMainFrame(); }
+
+}  // namespace resources

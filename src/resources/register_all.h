@@ -1,0 +1,12 @@
+#pragma once
+// Registers every resource of the program with the window model
+// (platform::ui::AppResources()); the workbench calls it at start-up.
+
+namespace resources {
+
+void RegisterAll();
+
+// One family of templates each.
+void RegisterMainFrame();
+
+}  // namespace resources

@@ -1,0 +1,66 @@
+#pragma once
+// Numeric ids of the program's resources and commands: menus, toolbars,
+// accelerator tables, status-bar indicators and menu commands.
+
+namespace resources {
+
+// The main window's menu, accelerator table and toolbar.
+inline constexpr int kMainFrame = 128;
+
+// Status-bar indicators.
+inline constexpr int kIndicatorCaps = 59137;
+inline constexpr int kIndicatorNum = 59138;
+inline constexpr int kIndicatorScroll = 59139;
+inline constexpr int kIndicatorDate = 103;
+inline constexpr int kIndicatorTime = 104;
+
+// Commands of the main menu.
+namespace cmd {
+inline constexpr int kFileNew = 57600;
+inline constexpr int kFileOpen = 57601;
+inline constexpr int kFileClose = 57602;
+inline constexpr int kFileSave = 57603;
+inline constexpr int kFileSaveAs = 57604;
+inline constexpr int kFilePageSetup = 57606;
+inline constexpr int kFilePrint = 57607;
+inline constexpr int kFilePrintPreview = 57609;
+inline constexpr int kFileMruFirst = 57616;
+inline constexpr int kFileMruLast = 57631;
+inline constexpr int kEditCopy = 57634;
+inline constexpr int kAppAbout = 57664;
+inline constexpr int kAppExit = 57665;
+inline constexpr int kViewToolbar = 59392;
+inline constexpr int kViewStatusBar = 59393;
+inline constexpr int kFileImport = 32773;
+inline constexpr int kMethodIm = 32774;
+inline constexpr int kMethodCim = 32775;
+inline constexpr int kMethodMim = 32776;
+inline constexpr int kFileExport = 32777;
+inline constexpr int kSelectAll = 32779;
+inline constexpr int kFileSimulation = 32780;
+inline constexpr int kViewResultGraph = 32781;
+inline constexpr int kViewDataSummary = 32782;
+inline constexpr int kToolsRegression = 32784;
+inline constexpr int kToolsCopyTraits = 32785;
+inline constexpr int kToolsDeleteSamePosition = 32786;
+inline constexpr int kToolsMimScore = 32787;
+inline constexpr int kToolsChangeFilenames = 32788;
+inline constexpr int kToolsEqtlWorking = 32789;
+inline constexpr int kToolsScoreSimulation = 32793;
+inline constexpr int kMethodEqtlMim = 32794;
+inline constexpr int kTest = 32795;
+inline constexpr int kMethodMultiTraitMim = 32796;
+inline constexpr int kMethodMimScoreSearch = 32798;
+inline constexpr int kHelpManual = 32799;
+inline constexpr int kToolsNotepad = 32804;
+inline constexpr int kToolsCalculator = 32812;
+inline constexpr int kMethodSingleMarker = 32823;
+inline constexpr int kMethodMultiTraits = 32824;
+inline constexpr int kToolsMultiLocationTest = 32831;
+inline constexpr int kToolsWorkingDirectory = 32833;
+inline constexpr int kToolsChromosomeGraph = 32867;
+inline constexpr int kMethodBayesian = 32941;
+inline constexpr int kMethodCategoryTrait = 32963;
+}  // namespace cmd
+
+}  // namespace resources

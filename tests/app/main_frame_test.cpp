@@ -1,0 +1,90 @@
+#include "app/main_frame.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui/headless_script.h"
+#include "platform/ui/rich_edit.h"
+#include "resources/register_all.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+
+class MainFrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    resources::RegisterAll();
+    ASSERT_TRUE(frame.CreateMainWindow({1000, 700}));
+  }
+  ui::test::Script script;
+  CMainFrame frame;
+};
+
+TEST_F(MainFrameTest, ThePanesDivideTheClientAreaAsRecorded) {
+  auto& outer = static_cast<ui::Splitter&>(*frame.Client());
+  EXPECT_EQ(outer.Pane(0, 0)->GetRect(), (ui::Rect{0, 0, 200, 700}));
+  ui::Splitter& inner = frame.InnerSplitter();
+  EXPECT_EQ(inner.GetRect(), (ui::Rect{200, 0, 1000, 700}));
+  EXPECT_EQ(inner.Pane(0, 0)->GetRect(), (ui::Rect{0, 0, 800, 301}));
+  EXPECT_EQ(inner.Pane(1, 0)->GetRect(), (ui::Rect{0, 301, 800, 700}));
+  EXPECT_EQ(frame.FormPaneSize(), (ui::Size{800, 301}));
+  // The text pane's rich edit fills it.
+  EXPECT_EQ(inner.Pane(1, 0)->Rich(1).GetRect(), (ui::Rect{0, 0, 800, 399}));
+}
+
+TEST_F(MainFrameTest, CommandsNotOfferedAreRemovedFromTheMenu) {
+  using namespace resources::cmd;
+  for (int command : {kFileSave, kFilePrintPreview, kToolsRegression, kToolsChangeFilenames,
+                      kToolsEqtlWorking, kToolsMimScore, kToolsScoreSimulation,
+                      kToolsMultiLocationTest, kMethodMimScoreSearch, kTest})
+    EXPECT_EQ(frame.MenuBar().Find(command), nullptr) << command;
+  for (int command : {kFileNew, kFileSaveAs, kMethodBayesian, kToolsNotepad, kAppAbout})
+    EXPECT_NE(frame.MenuBar().Find(command), nullptr) << command;
+  std::vector<std::string> tops;
+  for (int i = 0; i < frame.MenuBar().Count(); ++i) tops.push_back(frame.MenuBar().At(i).text);
+  EXPECT_THAT(tops, ElementsAre("&File", "&Edit", "&View", "&Method", "&Tools", "&Help"));
+}
+
+TEST_F(MainFrameTest, ToolbarButtonsAreLabelledAndOfOneSize) {
+  ui::Toolbar& toolbar = *frame.GetToolbar();
+  std::vector<std::string> labels;
+  for (int i = 0; i < toolbar.ButtonCount(); ++i)
+    if (toolbar.ButtonAt(i).command != 0) labels.push_back(toolbar.ButtonAt(i).label);
+  EXPECT_THAT(labels, ElementsAre("New", "Open", "Import", "SData", "Save As", "Print", "DSum",
+                                  "IM", "CIM", "MIM", "DrawChr", "Graph", "DIR", "Note", "About"));
+  EXPECT_EQ(toolbar.ButtonCount(), 20);  // with the four separators
+  // Headless text is 8 pixels a character, 16 high: "Save As" is the widest.
+  EXPECT_EQ(toolbar.ButtonSize(), (ui::Size{7 * 8 + 7, 15 + 16 + 7}));
+  CLabelToolBar missing;
+  EXPECT_FALSE(missing.LoadToolBar(999));
+}
+
+TEST_F(MainFrameTest, TheStatusBarShowsDateAndTimeInPanesSizedToThem) {
+  ui::StatusBar& status = *frame.GetStatusBar();
+  ASSERT_EQ(status.PaneCount(), 6);
+  EXPECT_EQ(status.Pane(CMainFrame::kDatePane).id, resources::kIndicatorDate);
+  EXPECT_EQ(status.Pane(CMainFrame::kTimePane).id, resources::kIndicatorTime);
+  script.AdvanceClock(std::chrono::milliseconds(CMainFrame::kStatusTimerMs));
+  std::string date = status.PaneText(CMainFrame::kDatePane);
+  EXPECT_FALSE(date.empty());
+  EXPECT_EQ(status.Pane(CMainFrame::kDatePane).width, 8 * static_cast<int>(date.size()));
+
+  std::tm time{};
+  time.tm_year = 2024 - 1900;
+  time.tm_mon = 2;
+  time.tm_mday = 5;
+  time.tm_wday = 2;
+  time.tm_hour = 0;
+  time.tm_min = 7;
+  EXPECT_EQ(FormatDatePane(time), "Tue, Mar 5, 2024 ");
+  EXPECT_EQ(FormatTimePane(time), "12:07  AM ");
+  time.tm_hour = 13;
+  EXPECT_EQ(FormatTimePane(time), "1:07  PM ");
+  time.tm_hour = 12;
+  EXPECT_EQ(FormatTimePane(time), "12:07  PM ");
+}
+
+}  // namespace
