@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Release programs and runs the main job: the headless analysis
-# chain on FILE.mcd (or on the bundled example).
+# chain on FILE.mcd (or on the bundled example). With --workbench it starts
+# the workbench instead (on the display, or under xvfb-run when there is none).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -8,5 +9,15 @@ source scripts/deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF
 cmake --build build/release
+
+if [ "${1:-}" = "--workbench" ]; then
+  shift
+  workbench=build/release/apps/veltrixpad/veltrixpad
+  if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec "$workbench" "$@"
+  fi
+  echo "No display: running the workbench under xvfb-run."
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$workbench" "$@"
+fi
 
 echo "The analysis chain arrives with the engine modules; nothing to run yet."
