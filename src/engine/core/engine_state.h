@@ -3,8 +3,8 @@
 //
 // The engine is procedural code over a few process-wide values: the module
 // type of the run, the debug level, the map-function code and parameter, the
-// states of its two uniform generators and the counters of the permutation
-// log. Module runs never overlap: each holds the run lock from its start to its
+// states of its two uniform generators, the cached normal deviate and the
+// counters of the permutation log. Module runs never overlap: each holds the run lock from its start to its
 // end (see module_run.h). Everything else of the engine lives in the run's
 // parameter block.
 
@@ -25,6 +25,8 @@ struct EngineState {
   std::int32_t vector_state = 0;   // second generator of uniform_vector; 0 until seeded
   int permutation_tests = 0;  // permutation tests logged to "LRvals.txt" in this process
   int permuted_scans = 0;     // permuted scans logged to "LRvals.txt" in this process
+  bool normal_cached = false;  // gauss_deviate holds the second deviate of its last pair
+  double normal_cache = 0.0;   // that deviate
   std::uint64_t run = 0;           // serial number of the run in progress; 0 outside runs
   std::uint64_t runs_started = 0;  // runs started in this process
 
