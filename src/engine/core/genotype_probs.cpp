@@ -1,0 +1,470 @@
+#include "engine/core/genotype_probs.h"
+
+#include <cmath>
+
+#include "engine/core/console.h"
+#include "engine/core/genome_node.h"
+#include "engine/core/individual.h"
+#include "engine/core/map_function.h"
+#include "engine/core/params.h"
+
+namespace engine {
+namespace {
+
+constexpr GenotypeMatrix kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+constexpr GenotypeVector kOnes = {1, 1, 1};
+
+// Tester codes of `testcross`.
+constexpr int kTesterP1 = 1;
+constexpr int kTesterP2 = 2;
+constexpr int kSelfedTester = 3;
+constexpr int kDesignIII = 12;
+
+bool fully_informative(int code) { return code == 1 || code == 0 || code == -1; }
+
+// Which classes a genotype code allows: 1 QQ; 0 Qq; -1 qq; 2 QQ or Qq; -2 Qq
+// or qq; anything else all three.
+std::array<bool, 3> allowed_classes(int code) {
+  switch (code) {
+    case 1:
+      return {true, false, false};
+    case 0:
+      return {false, true, false};
+    case -1:
+      return {false, false, true};
+    case 2:
+      return {true, true, false};
+    case -2:
+      return {false, true, true};
+    default:
+      return {true, true, true};
+  }
+}
+
+// The genotype code of the node's marker in the individual, or a code that
+// restricts nothing for a telomere interval or a test position.
+int code_at(const individual& one, const genome_node* node) {
+  constexpr int kNoCode = -3;
+  return node->marker >= 1 ? one.genotypes[node->chromosome][node->marker] : kNoCode;
+}
+
+// A := A T with the columns the code excludes left at 0.
+void multiply_masked(GenotypeMatrix& A, const GenotypeMatrix& T, int code) {
+  const std::array<bool, 3> allowed = allowed_classes(code);
+  GenotypeMatrix product{};
+  for (int j = 0; j < 3; ++j) {
+    if (!allowed[j]) continue;
+    for (int i = 0; i < 3; ++i) {
+      product[i][j] = A[i][0] * T[0][j] + A[i][1] * T[1][j] + A[i][2] * T[2][j];
+    }
+  }
+  A = product;
+}
+
+double fraction_of(double morgans) { return mapfunc_convert(morgans, kMorgansToFraction); }
+
+// Backcross of generation t to P1 (rows QQ and Qq); the mirror image for a
+// backcross to P2. After t generations of backcrossing a chromosome segment
+// from P2 survives both loci with probability (1 - r)^t, so R = 1 - (1 - r)^t
+// is the chance that the classes of the two loci differ, given Qq at the
+// nearer one; given QQ there it is R / (2^t - 1), which keeps the cross's
+// genotype frequencies at every locus. Generation 1 gives R = r both ways.
+GenotypeMatrix backcross_transition(double r, int t, bool to_p2) {
+  const double R = t > 1 ? 1.0 - std::pow(1.0 - r, t) : r;
+  const double from_homozygote = t > 1 ? R / (std::ldexp(1.0, t) - 1.0) : r;
+  GenotypeMatrix T{};
+  if (!to_p2) {
+    T[kQQ] = {1.0 - from_homozygote, from_homozygote, 0.0};
+    T[kQq] = {R, 1.0 - R, 0.0};
+  } else {
+    T[kQq] = {0.0, 1.0 - R, R};
+    T[kqq] = {0.0, from_homozygote, 1.0 - from_homozygote};
+  }
+  return T;
+}
+
+// The F2-type matrix of two gametes that each recombine with probability R.
+GenotypeMatrix random_union_transition(double R) {
+  const double S = 1.0 - R;
+  return {{{S * S, 2 * R * S, R * R}, {R * S, R * R + S * S, R * S}, {R * R, 2 * R * S, S * S}}};
+}
+
+GenotypeMatrix random_mated_transition(const params& P, double r) {
+  const int t = P.crossgen;
+  if (P.testcross == 0) {
+    const double R = t == 2 ? r : 0.5 * (1.0 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2));
+    return random_union_transition(R);
+  }
+  GenotypeMatrix T{};
+  if (P.testcross != kTesterP1 && P.testcross != kTesterP2) return T;
+  const double R = 0.5 * (1.0 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 1));
+  if (P.testcross == kTesterP1) {
+    T[kQQ] = {1.0 - R, R, 0.0};
+    T[kQq] = {R, 1.0 - R, 0.0};
+  } else {
+    T[kQq] = {0.0, 1.0 - R, R};
+    T[kqq] = {0.0, R, 1.0 - R};
+  }
+  return T;
+}
+
+GenotypeMatrix recombinant_inbred_transition(double r, int t) {
+  const double R = t == 1 ? 2.0 * r / (1.0 + 2.0 * r) : t == 2 ? 4.0 * r / (1.0 + 6.0 * r) : r;
+  GenotypeMatrix T{};
+  T[kQQ] = {1.0 - R, 0.0, R};
+  T[kqq] = {R, 0.0, 1.0 - R};
+  return T;
+}
+
+GenotypeMatrix selfed_cross_transition(const params& P, double r) {
+  GenotypeMatrix T{};
+  const int t = P.crossgen;
+  if (P.testcross == 0 || P.testcross == kDesignIII || t < P.testgen) {
+    selfed_transition(T, r, t);
+  } else if (P.testcross == kTesterP1 || P.testcross == kTesterP2) {
+    testcross_transition(T, r, t, P.testcross);
+  }
+  return T;  // a selfed tester of a generation at or before the line's: no matrix
+}
+
+// The test-cross and Design III adjustment: the matrix applied to the
+// posterior and the vector that closes the sweeps.
+struct Adjustment {
+  GenotypeMatrix M = kIdentity;
+  GenotypeVector c = kOnes;
+};
+
+// G of a Design III individual's backcross group.
+GenotypeMatrix design_iii_group(int group) {
+  switch (group) {
+    case 1:
+      return {{{1, 0, 0}, {0.5, 0.5, 0}, {0, 1, 0}}};
+    case 2:
+      return {{{0, 1, 0}, {0, 0.5, 0.5}, {0, 0, 1}}};
+    default:
+      return kIdentity;
+  }
+}
+
+Adjustment adjustment_for(const params& P, int group) {
+  Adjustment a;
+  const int t = P.crossgen;
+  const int t2 = P.testgen;
+  if (P.cross != kSelfed || (P.testcross != kSelfedTester && P.testcross != kDesignIII) ||
+      t >= t2) {
+    return a;
+  }
+  // Column j: the class distribution after t2 - t generations of selfing from class j.
+  const double w = std::ldexp(1.0, -(t2 - t));
+  a.M = {{{1, (1 - w) / 2, 0}, {0, w, 0}, {0, (1 - w) / 2, 1}}};
+  if (P.testcross == kDesignIII) {
+    // Row i of G is the class distribution of the backcross progeny of class
+    // i; followed by the selfing, the posterior goes through M G^T, whose
+    // columns are distributions, so the probabilities keep their sum of 1.
+    const GenotypeMatrix G = design_iii_group(group);
+    GenotypeMatrix product{};
+    for (int i = 0; i < 3; ++i) {
+      for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3; ++k) product[i][j] += a.M[i][k] * G[j][k];
+      }
+    }
+    a.M = product;
+    const double h = std::ldexp(1.0, -(t - 1));
+    a.c = {(1 - h) / 2, h, (1 - h) / 2};
+  }
+  return a;
+}
+
+bool is_identity(const GenotypeMatrix& M) { return M == kIdentity; }
+
+// Transition matrices of the intervals the sweeps cross, by step outward from
+// the point: computed on demand, and kept for the first kSteps steps on
+// either side so that one test position serves all individuals with one
+// computation per interval.
+template <bool kMemo>
+class Transitions {
+ public:
+  explicit Transitions(const params& P) : P_(P) {}
+
+  const GenotypeMatrix& left(int step, const genome_node* node) {
+    return at(left_, left_ready_, step, node->distance);
+  }
+  // `before` is the node whose interval leads to the step's node.
+  const GenotypeMatrix& right(int step, const genome_node* before) {
+    return at(right_, right_ready_, step, before->distance);
+  }
+
+ private:
+  static constexpr int kSteps = kMemo ? 32 : 0;
+
+  const GenotypeMatrix& at(std::array<GenotypeMatrix, kSteps>& kept,
+                           std::array<bool, kSteps>& ready, int step, double distance) {
+    if constexpr (kMemo) {
+      if (step < kSteps) {
+        if (!ready[step]) {
+          kept[step] = transition_matrix(&P_, fraction_of(distance));
+          ready[step] = true;
+        }
+        return kept[step];
+      }
+    }
+    scratch_ = transition_matrix(&P_, fraction_of(distance));
+    return scratch_;
+  }
+
+  const params& P_;
+  std::array<GenotypeMatrix, kSteps> left_{};
+  std::array<GenotypeMatrix, kSteps> right_{};
+  std::array<bool, kSteps> left_ready_{};
+  std::array<bool, kSteps> right_ready_{};
+  GenotypeMatrix scratch_{};
+};
+
+// The probabilities of one individual at the point, in `prior` on return.
+template <class Sweeps>
+void probabilities_at(const params& P, const genome_node* point, const individual& one,
+                      const Adjustment& adjustment, const GenotypeVector& cross_prior,
+                      Sweeps& transitions, GenotypeVector& result) {
+  const int point_code = code_at(one, point);
+  if (fully_informative(point_code)) {
+    result = {0, 0, 0};
+    result[1 - point_code] = 1.0;  // code 1 is QQ, 0 Qq, -1 qq
+    return;
+  }
+  GenotypeMatrix L = kIdentity;
+  GenotypeMatrix R = kIdentity;
+  if (point_code == 2) L[kqq][kqq] = 0.0;
+  if (point_code == -2) L[kQQ][kQQ] = 0.0;
+
+  int step = 0;
+  for (const genome_node* n = point->prev; n != nullptr && n->chromosome == point->chromosome;
+       n = n->prev, ++step) {
+    const int code = code_at(one, n);
+    multiply_masked(L, transitions.left(step, n), code);
+    if (fully_informative(code)) break;
+  }
+  step = 0;
+  for (const genome_node* n = point->next; n != nullptr && n->chromosome == point->chromosome;
+       n = n->next, ++step) {
+    const int code = code_at(one, n);
+    multiply_masked(R, transitions.right(step, n->prev), code);
+    if (fully_informative(code)) break;
+  }
+  GenotypeVector left{};
+  GenotypeVector right{};
+  matrix_vector3(left, L, adjustment.c);
+  matrix_vector3(right, R, adjustment.c);
+  result = cross_prior;
+  cond_prob(&P, adjustment.M, result, right, left);
+}
+
+// Restores the list's links when a test position's call ends.
+class SplicedTestPosition {
+ public:
+  SplicedTestPosition(genome_node* node, double d1, double d2) : node_(node) {
+    insert_test_position(node, &t1_, &t2_, d1, d2);
+  }
+  ~SplicedTestPosition() { restore_genome_links(node_); }
+  SplicedTestPosition(const SplicedTestPosition&) = delete;
+  SplicedTestPosition& operator=(const SplicedTestPosition&) = delete;
+
+  const genome_node* point() const { return &t2_; }
+
+ private:
+  genome_node* node_;
+  genome_node t1_{};
+  genome_node t2_{};
+};
+
+// The cross as the first output of qtl_genotype_probs sees it: a test cross
+// counts as a backcross to its tester; Design III and random-mated
+// generations count as selfed ones.
+int effective_cross(const params& P) {
+  int cross = P.cross;
+  if (P.testcross == kTesterP1 || P.testcross == kTesterP2) cross = P.testcross;
+  if (P.testcross == kDesignIII || cross == kRandomMated) cross = kSelfed;
+  return cross;
+}
+
+}  // namespace
+
+void qtl_genotype_probs(const params* P, double* A, double* B, int n,
+                        const individual* individuals, genome_node* node, double d1, double d2) {
+  const bool first_is_qq = effective_cross(*P) == kBackcrossP2;
+  GenotypeVector cross_prior{};
+  prior_genotype_probs(cross_prior, P);
+  const std::array<Adjustment, 3> adjustments = {adjustment_for(*P, 0), adjustment_for(*P, 1),
+                                                 adjustment_for(*P, 2)};
+  Transitions<true> transitions(*P);
+  SplicedTestPosition spliced(node, d1, d2);
+  GenotypeVector p{};
+  for (int i = 1, k = 0; i <= n; ++i) {
+    const individual& one = individuals[i];
+    if (one.in_use != 'y') continue;
+    const int group = one.group == 1 || one.group == 2 ? one.group : 0;
+    probabilities_at(*P, spliced.point(), one, adjustments[group], cross_prior, transitions, p);
+    ++k;
+    A[k] = first_is_qq ? p[kqq] : p[kQQ];
+    B[k] = p[kQq];
+  }
+}
+
+double expected_genotype_value(const params* P, const individual* individuals, int i,
+                               const genome_node* node) {
+  double pQQ = 0.0;
+  double pQq = 0.0;
+  double pqq = 0.0;
+  genotype_probs_at(P, node, individuals, i, &pQQ, &pQq, &pqq);
+  return pQQ - pqq;
+}
+
+void genotype_probs_at(const params* P, const genome_node* node, const individual* individuals,
+                       int i, double* pQQ, double* pQq, double* pqq) {
+  const individual& one = individuals[i];
+  GenotypeVector cross_prior{};
+  prior_genotype_probs(cross_prior, P);
+  Transitions<false> transitions(*P);
+  GenotypeVector p{};
+  probabilities_at(*P, node, one, adjustment_for(*P, one.group), cross_prior, transitions, p);
+  *pQQ = p[kQQ];
+  *pQq = p[kQq];
+  *pqq = p[kqq];
+}
+
+void cond_prob(const params* P, const GenotypeMatrix& M, GenotypeVector& prior,
+               GenotypeVector& right, GenotypeVector& left) {
+  double sum = 0.0;
+  for (int k = 0; k < 3; ++k) {
+    right[k] = prior[k] * right[k] * left[k];
+    sum += right[k];
+  }
+  if (sum == 0.0) {
+    if (P->Verbosity == 1) console_printf("\ndenom = 0.0 in cond_prob...");
+    sum = 1.0;
+  }
+  for (int k = 0; k < 3; ++k) left[k] = right[k] / sum;
+  if (is_identity(M)) {
+    prior = left;
+  } else {
+    matrix_vector3(prior, M, left);
+  }
+}
+
+void prior_genotype_probs(GenotypeVector& prior, const params* P) {
+  const int t = P->crossgen;
+  const double half_power = std::ldexp(1.0, -t);
+  prior = {0, 0, 0};
+  switch (P->cross) {
+    case kBackcrossP1:
+      prior = {1.0 - half_power, half_power, 0.0};
+      break;
+    case kBackcrossP2:
+      prior = {0.0, half_power, 1.0 - half_power};
+      break;
+    case kSelfed:
+    case kRandomMated:
+      if (P->testcross == kTesterP1) {
+        prior = {0.5, 0.5, 0.0};
+      } else if (P->testcross == kTesterP2) {
+        prior = {0.0, 0.5, 0.5};
+      } else if (P->cross == kRandomMated) {
+        prior = {0.25, 0.5, 0.25};
+      } else {
+        const double h = std::ldexp(1.0, -(t - 1));
+        prior = {(1.0 - h) / 2.0, h, (1.0 - h) / 2.0};
+      }
+      break;
+    case kRecombinantInbred:
+      prior = {0.5, 0.0, 0.5};
+      break;
+    default:
+      break;
+  }
+}
+
+void insert_test_position(genome_node* node, genome_node* t1, genome_node* t2, double d1,
+                          double d2) {
+  t1->chromosome = t2->chromosome = node->chromosome;
+  t1->marker = node->marker;
+  t2->marker = kTestPositionMarker;
+  t1->distance = d1;
+  t2->distance = d2;
+  t1->prev = node->prev;
+  t1->next = t2;
+  t2->prev = t1;
+  t2->next = node->next;
+  if (node->prev != nullptr) node->prev->next = t1;
+  if (node->next != nullptr) node->next->prev = t2;
+}
+
+void restore_genome_links(genome_node* node) {
+  if (node->prev != nullptr) node->prev->next = node;
+  if (node->next != nullptr) node->next->prev = node;
+}
+
+GenotypeMatrix transition_matrix(const params* P, double r) {
+  switch (P->cross) {
+    case kBackcrossP1:
+      return backcross_transition(r, P->crossgen, false);
+    case kBackcrossP2:
+      return backcross_transition(r, P->crossgen, true);
+    case kSelfed:
+      return selfed_cross_transition(*P, r);
+    case kRandomMated:
+      return random_mated_transition(*P, r);
+    case kRecombinantInbred:
+      return recombinant_inbred_transition(r, P->crossgen);
+    default:
+      return GenotypeMatrix{};
+  }
+}
+
+void transition_step(const params* P, GenotypeMatrix& A, double r, int code) {
+  multiply_masked(A, transition_matrix(P, r), code);
+}
+
+void selfed_transition(GenotypeMatrix& T, double r, int t) {
+  if (t < 2) {
+    T = kIdentity;
+    return;
+  }
+  const double h = std::ldexp(1.0, t - 1);
+  const double g = std::ldexp(1.0, t - 2) * std::pow(0.5 - r * (1.0 - r), t - 1);
+  const double e = h * std::pow(0.5 - r, t) / (1.0 + 2.0 * r);
+  const double stay = (g + h / (1.0 + 2.0 * r) - 1.0 - e) / (h - 1.0);
+  const double to_heterozygote = (1.0 - 2.0 * g) / (h - 1.0);
+  const double across = (g + e + 2.0 * h * r / (1.0 + 2.0 * r) - 1.0) / (h - 1.0);
+  T[kQQ] = {stay, to_heterozygote, across};
+  T[kQq] = {0.5 - g, 2.0 * g, 0.5 - g};
+  T[kqq] = {across, to_heterozygote, stay};
+}
+
+void testcross_transition(GenotypeMatrix& T, double r, int t, int tester) {
+  const double p = std::pow(0.5 - r, t);
+  const double d = p + (1.0 - p) / (1.0 + 2.0 * r);
+  const double e = (2.0 * r + p) / (1.0 + 2.0 * r) - p;
+  T = GenotypeMatrix{};
+  if (tester == kTesterP1) {
+    T[kQQ] = {d, e, 0.0};
+    T[kQq] = {e, d, 0.0};
+  } else if (tester == kTesterP2) {
+    T[kQq] = {0.0, d, e};
+    T[kqq] = {0.0, e, d};
+  }
+}
+
+void copy_matrix3(GenotypeMatrix& to, const GenotypeMatrix& from) { to = from; }
+
+void add_product3(GenotypeMatrix& C, const GenotypeMatrix& A, const GenotypeMatrix& B) {
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      C[i][j] += A[i][0] * B[0][j] + A[i][1] * B[1][j] + A[i][2] * B[2][j];
+    }
+  }
+}
+
+void matrix_vector3(GenotypeVector& w, const GenotypeMatrix& M, const GenotypeVector& v) {
+  for (int i = 0; i < 3; ++i) w[i] = M[i][0] * v[0] + M[i][1] * v[1] + M[i][2] * v[2];
+}
+
+}  // namespace engine
