@@ -34,6 +34,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <istream>
 #include <ostream>
 #include <string>
@@ -120,8 +121,7 @@ class CSourceData {
   // CheckSourceHeader; every text field starts empty.
   CSourceData(int individuals, int chromosomes, int markersPerChromosome);
 
-  CSourceData(const CSourceData&) = delete;
-  CSourceData& operator=(const CSourceData&) = delete;
+  // Copies are made on purpose only, with CopyTo.
   CSourceData(CSourceData&&) = default;
   CSourceData& operator=(CSourceData&&) = default;
 
@@ -227,6 +227,102 @@ class CSourceData {
   // flags: one per other trait, 1 for a covariate.
   void ComputeMarkerTestsWithCovariates(const std::vector<int>& flags);
 
+  // --- Writers (mcd_writer.cpp) ---
+  //
+  // Every writer creates (or empties) the file at `path`; a file that cannot
+  // be created is reported in a message box and nothing is written.
+
+  // Part 0 saves the whole data set: its map and cross parts with every
+  // trait (raw values, or with workingValues 1 the trait records' working
+  // values) and everything the reader read: individual names (then the
+  // genotype block is written individual by individual), the half-sib
+  // symbols and sire gametes, the X chromosome, SNP positions as read with
+  // the SNP flag, and the probability file's name. Parts 1 (map part) and 2
+  // (cross part with the traits of the window) write the engine's inputs in
+  // the plain layout. Part 3 and any other part only create the file.
+  void WriteMcd(const std::string& path, int part, int workingValues) const;
+  // The map part as an interval map (each marker's distance to the next);
+  // parts 0 and 2 also write the cross part with every trait.
+  void WriteEngineMcd(const std::string& path, int part, int workingValues) const;
+  // The data set without the individuals whose value string of one other
+  // trait equals a value. Selection "(n)...(value)": n (from 1) between the
+  // first "(" and ")", the value between the last "(" and ")".
+  void WriteMcdWithoutOtherTraitValue(const std::string& path, const std::string& selection) const;
+  // The data set with the listed chromosomes (numbers from 1, separated by
+  // blanks or commas) reversed and renamed "<name>_r".
+  void WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const;
+  // The data set with the flagged traits only (one flag per trait). When no
+  // trait is flagged, the first trait's flag is set and that trait written.
+  void WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const;
+
+  // --- Copies and map conversion (data_set_copies.cpp) ---
+
+  // Makes the destination a copy of this data set; only the destination's
+  // error text and warnings stay its own.
+  void CopyTo(CSourceData& destination) const;
+  // Recomputes the marker positions for the map function "1" (Haldane) or
+  // "2" (Kosambi) when it differs from m_mapFunction; the caller records
+  // the new function.
+  void ConvertMapFunction(const std::string& newFunction);
+  // Appends an other trait made from trait record t ("%.0f" of each raw
+  // value; a missing value stays missing, written ".").
+  void CopyTraitToOtherTrait(int t);
+  // Appends a trait made from other trait o's category codes.
+  void CopyOtherTraitToTrait(int o);
+
+  // --- Edit operations (chromosome_edits.cpp, individual_edits.cpp,
+  // trait_edits.cpp) ---
+  //
+  // Indexes are 0-based; an index outside the entries changes nothing.
+  // Records move whole: a moved marker keeps its sire gametes and SNP
+  // position, a moved trait its working values and selection, a moved other
+  // trait its categories; every per-individual entry (name, genotypes,
+  // trait values, other-trait values) moves with its individual. Other
+  // traits are coded again when individuals or other traits are added.
+
+  void DeleteChromosome(int c);
+  // cells: name, position, then one genotype per individual. The marker goes
+  // before the first marker whose position is not below the new one.
+  void InsertMarker(int c, const std::vector<std::string>& cells);
+  void DeleteMarker(int c, int m);
+  void DeleteIndividual(int i);
+  // k individuals from names, genotype lines (every marker in map order),
+  // trait lines (every trait) and other-trait lines.
+  void AddIndividuals(const std::vector<std::string>& names,
+                      const std::vector<std::string>& genotypeLines,
+                      const std::vector<std::string>& traitLines,
+                      const std::vector<std::string>& otherTraitLines, int k);
+  // k individuals at s + 1 (after 1) or s (after 0); cells individual by
+  // individual: genotypes of every marker in map order, values of every
+  // trait, values of every other trait.
+  void InsertIndividuals(int s, int after, const std::vector<std::string>& genotypeCells,
+                         const std::vector<std::string>& traitCells,
+                         const std::vector<std::string>& otherTraitCells, int k);
+  int GetTotalMarkerCount() const;
+  // A chromosome of m markers; genotype lines one per marker.
+  void AppendChromosome(int m, const std::string& name, const std::vector<std::string>& names,
+                        const std::vector<std::string>& positions,
+                        const std::vector<std::string>& genotypeLines);
+  // A chromosome "C-<number>" of m markers; genotype cells marker by marker.
+  void InsertChromosome(int m, const std::vector<std::string>& names,
+                        const std::vector<std::string>& positions,
+                        const std::vector<std::string>& genotypeCells);
+  int GetMaxMarkerCount() const;
+  void DeleteTrait(int t);
+  // k traits from cells: a name, then one value per individual ("." or the
+  // missing symbol is missing).
+  void AddTraits(const std::vector<std::string>& cells, int k);
+  void DeleteOtherTrait(int o);
+  // k other traits from cells: a name, then one value string per individual.
+  void AddOtherTraits(const std::vector<std::string>& cells, int k);
+  // k traits from lines "name value value ...".
+  void AppendTraitLines(int k, const std::vector<std::string>& lines);
+  // k other traits from lines "name value value ...".
+  void AppendOtherTraitLines(int k, const std::vector<std::string>& lines);
+
+  // 1 when every individual carries the reader's default name "Ind-<i+1>".
+  int HasDefaultIndividualNames() const;
+
   // ---------------------------------------------------------------------
   // Fields, in the order of the data model.
 
@@ -287,9 +383,50 @@ class CSourceData {
   std::vector<std::array<double, kSquareMatrixSize>> m_squareMatrix;
 
  private:
+  CSourceData(const CSourceData&) = default;
+  CSourceData& operator=(const CSourceData&) = default;
+
   // Back to the state of construction; the file name, error text and
   // warnings stay.
   void ResetToEmpty();
+
+  // Edit helpers.
+  // Trait records that hold traits: the window of a large trait set, else
+  // every trait.
+  int TraitRecordsInUse() const;
+  // Record k (or o) made empty, with arrays for every individual; the table
+  // grows when it has no such record.
+  CTraitInfo& NewTraitRecord(int k);
+  COtherTraitInfo& NewOtherTraitRecord(int o);
+  void AppendTrait(const std::string& name, const std::vector<double>& values);
+  void AppendOtherTrait(const std::string& name, const std::vector<std::string>& values);
+  // Applies f to every array that holds one entry per individual up to the
+  // individual capacity: names, genotypes of the markers in use, trait and
+  // working values, other-trait values and category codes.
+  template <typename F>
+  void ForEachIndividualArray(F f);
+  void NameIndividualsByNumber();
+  // Standard deviations of the trait records and categories of the other
+  // traits, after individuals came or went.
+  void UpdateIndividualStatistics();
+  // The trait value of an edit cell: "." and the missing symbol are missing.
+  double CellTraitValue(const std::string& cell) const;
+  // Sets trait t (counted over every trait) of individual i.
+  void SetTraitValue(int t, int i, double value);
+  // After a trait edit of a large trait set: the window taken again from
+  // the whole-set arrays, or the records holding every trait when no more
+  // than kTraitWindowSize are left.
+  void RefreshTraitWindow();
+  using GenotypeSource = std::function<std::string(int marker, int individual)>;
+  void AppendChromosomeWith(int m, const std::string& name, const std::vector<std::string>& names,
+                            const std::vector<std::string>& positions,
+                            const GenotypeSource& genotypes);
+  void UpdateChromosomeLength(int c);
+  // Marker line counts and total markers after the marker counts changed.
+  void UpdateMarkerTotals();
+  // The SNP position of a new marker at (rescaled) position x on chromosome
+  // c: the chromosome's rescaling run backwards.
+  double UnscaledPositionFor(int c, double x) const;
 
   int m_constructedIndividuals = 0;
   int m_constructedChromosomes = 0;

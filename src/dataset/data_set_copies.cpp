@@ -1,0 +1,91 @@
+// Copies of a data set and between its traits and other traits, and the
+// conversion of the map between the Haldane and Kosambi map functions.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "dataset/dataset_statistics.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+
+namespace {
+
+// Recombination fraction of a distance d (Morgans) under map function "1"
+// (Haldane) or any other (Kosambi, as the reader counts it).
+double RecombinationFraction(double d, bool haldane) {
+  if (haldane) return (1.0 - std::exp(-2.0 * d)) * 0.5;
+  const double e = std::exp(-4.0 * d);
+  return (1.0 - e) / ((1.0 + e) * 2.0);
+}
+
+// Distance (Morgans) of a recombination fraction r under the map function.
+double MapDistance(double r, bool haldane) {
+  const double c = 2.0 * r;
+  return haldane ? -0.5 * std::log(1.0 - c) : 0.25 * std::log((1.0 + c) / (1.0 - c));
+}
+
+}  // namespace
+
+void CSourceData::CopyTo(CSourceData& destination) const {
+  if (&destination == this) return;
+  std::string errorText = std::move(destination.m_errorText);
+  std::string warnings = std::move(destination.m_warnings);
+  std::string lastWarning = std::move(destination.m_lastWarning);
+  destination = *this;
+  destination.m_errorText = std::move(errorText);
+  destination.m_warnings = std::move(warnings);
+  destination.m_lastWarning = std::move(lastWarning);
+}
+
+void CSourceData::ConvertMapFunction(const std::string& newFunction) {
+  const int target = std::atoi(newFunction.c_str());
+  if (newFunction == m_mapFunction || (target != 1 && target != 2)) return;
+  const bool fromHaldane = m_mapFunction == "1";
+  const bool toHaldane = target == 1;
+  for (int c = 0; c < m_chromosomeCount; ++c) {
+    auto& markers = m_markers[c];
+    const int n = m_markerCounts[c];
+    if (n < 1) continue;
+    double previous = markers[0].m_position;
+    double sum = 0.0;
+    markers[0].m_position = 0.0;
+    for (int j = 1; j < n; ++j) {
+      const double d = (markers[j].m_position - previous) * 0.01;
+      previous = markers[j].m_position;
+      sum += MapDistance(RecombinationFraction(d, fromHaldane), toHaldane) * 100.0;
+      markers[j].m_position = sum;
+    }
+    UpdateChromosomeLength(c);
+  }
+}
+
+void CSourceData::CopyTraitToOtherTrait(int t) {
+  if (t < 0 || t >= TraitRecordsInUse()) return;
+  const CTraitInfo& trait = m_traits[t];
+  const int o = m_otherTraitCount;
+  COtherTraitInfo& other = NewOtherTraitRecord(o);
+  other.m_name = trait.m_name;
+  for (int i = 0; i < m_sampleSize; ++i) {
+    const double value = trait.m_rawValues[i];
+    std::string text = IsMissingValue(value) ? std::string(".") : FormatText("%.0f", value);
+    // Values just below 0 round to 0 as well, not to a category of their own.
+    if (text == "-0") text = "0";
+    other.m_valueStrings[i] = std::move(text);
+  }
+  CodeOtherTrait(o);
+  ++m_otherTraitCount;
+}
+
+void CSourceData::CopyOtherTraitToTrait(int o) {
+  // The new trait needs a record, and every trait in the records.
+  if (o < 0 || o >= m_otherTraitCount || m_largeTraitSet) return;
+  const COtherTraitInfo& other = m_otherTraits[o];
+  const int t = m_traitCount;
+  CTraitInfo& trait = NewTraitRecord(t);
+  trait.m_name = other.m_name;
+  for (int i = 0; i < m_sampleSize; ++i) trait.m_rawValues[i] = other.m_categoryCodes[i];
+  trait.m_stdDev = GetTraitStdDev(*this, t);
+  ++m_traitCount;
+}
