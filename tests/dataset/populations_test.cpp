@@ -2,27 +2,12 @@
 
 #include <cmath>
 
-#include "../foundation/scratch_directory.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "platform/current_directory.h"
-#include "platform/headless_backend.h"
+#include "scratch_folder_support.h"
 
 namespace {
-
-// Runs a test inside a scratch folder, as the reader opens the files a
-// source file names relative to the working directory.
-class InScratchFolder : public ::testing::Test {
- protected:
-  void SetUp() override {
-    previous_ = platform::CurrentDirectory();
-    ASSERT_TRUE(platform::ChangeCurrentDirectory(scratch_.File("")));
-  }
-  void TearDown() override { platform::ChangeCurrentDirectory(previous_); }
-  ScratchDirectory scratch_;
-  std::string previous_;
-};
 
 using Populations = InScratchFolder;
 using HalfSib = InScratchFolder;
