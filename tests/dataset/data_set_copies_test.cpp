@@ -1,0 +1,124 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+#include "mcd_test_support.h"
+#include "scratch_folder_support.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+
+std::unique_ptr<CSourceData> Load(const std::string& text) {
+  LoadedMcd loaded = LoadMcdText(text);
+  EXPECT_EQ(loaded.result, 1) << (loaded.data ? loaded.data->m_errorText : loaded.headerMessage);
+  return std::move(loaded.data);
+}
+
+using DataSetCopy = InScratchFolder;
+
+TEST_F(DataSetCopy, ACopySavesAsTheOriginal) {
+  for (const char* name : {"intercross.mcd", "recombinant_inbred_snp.mcd", "backcross_by_individual.mcd"}) {
+    SCOPED_TRACE(name);
+    const auto source = Load(McdFixture(name));
+    CSourceData copy(1, 1, 2);
+    copy.m_errorText = "kept";
+    source->CopyTo(copy);
+    EXPECT_EQ(copy.m_errorText, "kept");
+    EXPECT_GE(copy.IndividualCapacity(), source->m_sampleSize);
+    source->WriteMcd("source.mcd", 0, 0);
+    copy.WriteMcd("copy.mcd", 0, 0);
+    EXPECT_EQ(scratch_.Read("copy.mcd"), scratch_.Read("source.mcd"));
+    // The copy is a data set of its own.
+    copy.m_markers[0][0].m_genotypes[0] = "changed";
+    EXPECT_NE(source->m_markers[0][0].m_genotypes[0], "changed");
+  }
+}
+
+// One chromosome with markers at the given positions under map function f.
+std::unique_ptr<CSourceData> Map(const char* f, const char* positions) {
+  return Load(std::string("#FileID m\n#bychromosome\n-type position\n-function ") + f +
+              "\n-chromosomes 1\n-maximum 3\n-named yes\n-start\n-Chromosome c\n" + positions +
+              "-stop\n#bycross\n-SampleSize 1\n-Cross B1\n-traits 1\n-TranslationTable\n"
+              "AA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n-start markers\n"
+              "m1 2\nm2 2\nm3 2\n-stop markers\n-start traits\nw 1\n-stop traits\n-quit\n");
+}
+
+std::vector<double> Positions(const CSourceData& d) {
+  std::vector<double> positions;
+  for (int k = 0; k < d.m_markerCounts[0]; ++k) positions.push_back(d.m_markers[0][k].m_position);
+  return positions;
+}
+
+// Kosambi distance (cM) of the Haldane distance d (cM), and back, by the
+// map functions' closed forms.
+double HaldaneToKosambi(double d) {
+  const double r = 0.5 * (1 - std::exp(-2 * d / 100));
+  return 25 * std::log((1 + 2 * r) / (1 - 2 * r));
+}
+double KosambiToHaldane(double d) {
+  const double r = 0.5 * std::tanh(2 * d / 100);
+  return -50 * std::log(1 - 2 * r);
+}
+
+TEST_F(DataSetCopy, ConvertsTheMapBetweenMapFunctions) {
+  auto haldane = Map("1", "m1 5\nm2 15\nm3 40\n");
+  haldane->ConvertMapFunction("2");
+  EXPECT_EQ(haldane->m_mapFunction, "1");  // the caller records the new function
+  const std::vector<double> kosambi = Positions(*haldane);
+  EXPECT_DOUBLE_EQ(kosambi[0], 0.0);
+  EXPECT_NEAR(kosambi[1], 9.16, 0.005);
+  EXPECT_NEAR(kosambi[1], HaldaneToKosambi(10), 1e-9);
+  EXPECT_NEAR(kosambi[2], HaldaneToKosambi(10) + HaldaneToKosambi(25), 1e-9);
+  EXPECT_DOUBLE_EQ(haldane->m_chromosomeLengths[0], kosambi[2]);
+
+  auto k = Map("2", "m1 0\nm2 10\nm3 30\n");
+  k->ConvertMapFunction("1");
+  EXPECT_NEAR(Positions(*k)[1], 10.99, 0.005);
+  EXPECT_NEAR(Positions(*k)[2], KosambiToHaldane(10) + KosambiToHaldane(20), 1e-9);
+
+  for (const char* same : {"1", "3", "x"}) {
+    auto unchanged = Map("1", "m1 5\nm2 15\nm3 40\n");
+    unchanged->ConvertMapFunction(same);
+    EXPECT_THAT(Positions(*unchanged), ElementsAre(5.0, 15.0, 40.0)) << same;
+  }
+}
+
+TEST_F(DataSetCopy, CopiesATraitToAnOtherTraitAndBack) {
+  auto d = Load(Replaced(McdFixture("backcross.mcd"),
+                         "weight           3.100000 2.700000  . 4.000000 3.600000",
+                         "weight           3.100000 2.700000  . -0.3 0.4"));
+  d->CopyTraitToOtherTrait(0);
+  ASSERT_EQ(d->m_otherTraitCount, 2);
+  const COtherTraitInfo& copy = d->m_otherTraits[1];
+  EXPECT_EQ(copy.m_name, "weight");
+  EXPECT_EQ(std::vector<std::string>(copy.m_valueStrings.begin(), copy.m_valueStrings.begin() + 10),
+            (std::vector<std::string>{"3", "3", ".", "0", "0", "3", "3", "4", "2", "3"}));
+  // Categories ".", "0", "2", "3", "4".
+  EXPECT_EQ(copy.m_categoryCount, 5);
+  EXPECT_EQ(copy.m_categoryCodes[2], 0);
+  EXPECT_EQ(copy.m_categoryCounts[3], 5);
+
+  d->CopyOtherTraitToTrait(0);  // sex: F 0, M 1
+  ASSERT_EQ(d->m_traitCount, 3);
+  EXPECT_EQ(d->m_traits[2].m_name, "sex");
+  const auto& values = d->m_traits[2].m_rawValues;
+  EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + 10),
+            (std::vector<double>{1, 0, 0, 1, 1, 0, 1, 0, 0, 1}));
+  EXPECT_NEAR(d->m_traits[2].m_stdDev, std::sqrt(0.25 * 10 / 9), 1e-12);
+
+  d->CopyTraitToOtherTrait(3);  // no such trait
+  d->CopyOtherTraitToTrait(2);
+  EXPECT_EQ(d->m_otherTraitCount, 2);
+  EXPECT_EQ(d->m_traitCount, 3);
+
+  d->WriteMcd("new.mcd", 0, 0);
+  const auto saved = Load(scratch_.Read("new.mcd"));
+  EXPECT_EQ(saved->m_otherTraits[1].m_valueStrings[2], ".");
+  EXPECT_DOUBLE_EQ(saved->m_traits[2].m_rawValues[3], 1.0);
+}
+
+}  // namespace
