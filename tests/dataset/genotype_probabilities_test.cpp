@@ -1,0 +1,319 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <map>
+
+#include "dataset/genotype_probabilities.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "mcd_test_support.h"
+#include "scratch_folder_support.h"
+
+namespace {
+
+struct ParsedCross {
+  int code;
+  int first;
+  int second;
+  int classes;
+};
+
+ParsedCross Parse(const std::string& text) {
+  ParsedCross parsed{-7, -7, -7, -7};
+  ParseCrossCode(text, parsed.code, parsed.first, parsed.second, parsed.classes);
+  return parsed;
+}
+
+TEST(GenotypeProbabilities, ParsesCrossCodes) {
+  const std::map<std::string, std::array<int, 4>> expected = {
+      {" sf3 ", {1, 3, -1, 3}},     {"SF", {1, 2, -1, 3}},       {"SF1", {1, 2, -1, 3}},
+      {"RF4", {2, 4, -1, 3}},       {"RI1", {3, -1, -1, 3}},     {"T(B1)SF3", {4, 3, -1, 2}},
+      {"t(b2)sf", {42, 2, -1, 2}},  {"T(B1)RF5", {5, 5, -1, 2}}, {"T(B2)RF2", {52, 2, -1, 2}},
+      {"B1", {6, 1, -1, 2}},        {"B13", {62, 3, -1, 2}},     {"B2", {61, 1, -1, 2}},
+      {"B20", {63, 1, -1, 2}},      {"RI0", {7, -1, -1, 2}},     {"RI2", {8, -1, -1, 3}},
+      {"T(SF3)SF5", {9, 3, 5, 3}},  {"T(SF5)SF3", {9, 3, 5, 3}}, {"T(SF4)SF4", {9, 4, 5, 3}},
+      {"T(SF6", {9, 0, 1, 3}},
+  };
+  for (const auto& [text, values] : expected) {
+    const ParsedCross p = Parse(text);
+    EXPECT_EQ((std::array<int, 4>{p.code, p.first, p.second, p.classes}), values) << text;
+  }
+  // A text no rule matches sets only the class count and second generation.
+  const ParsedCross unknown = Parse("HS-SF");
+  EXPECT_EQ((std::array<int, 4>{unknown.code, unknown.first, unknown.second, unknown.classes}),
+            (std::array<int, 4>{-7, -7, -1, 2}));
+}
+
+std::vector<double> Frequencies(const std::string& cross) {
+  const ParsedCross p = Parse(cross);
+  CMatrix f(p.classes, 1, 0.0);
+  CGenoProbTest().SetInitialFrequencies(f, p.code, p.first);
+  std::vector<double> values;
+  for (int k = 0; k < p.classes; ++k) values.push_back(f(k, 0));
+  return values;
+}
+
+TEST(GenotypeProbabilities, GivesTheFrequenciesOfEachCross) {
+  using ::testing::ElementsAre;
+  EXPECT_THAT(Frequencies("sf3"), ElementsAre(0.375, 0.25, 0.375));
+  EXPECT_THAT(Frequencies("B1"), ElementsAre(0.5, 0.5));
+  EXPECT_THAT(Frequencies("B13"), ElementsAre(0.125, 0.875));
+  EXPECT_THAT(Frequencies("RF3"), ElementsAre(0.25, 0.5, 0.25));
+  EXPECT_THAT(Frequencies("RI1"), ElementsAre(0.5, 0.0, 0.5));
+  EXPECT_THAT(Frequencies("T(B2)SF3"), ElementsAre(0.5, 0.5));
+}
+
+TEST(GenotypeProbabilities, ConvertsDistancesToRecombinationFractions) {
+  EXPECT_NEAR(DistanceToRecombination(10, "1"), 0.0906346, 1e-7);
+  EXPECT_NEAR(DistanceToRecombination(10, "2"), 0.0986877, 1e-7);
+  EXPECT_NEAR(DistanceToRecombination(10, "x"), 0.0986877, 1e-7);
+}
+
+CMatrix Transition(int code, int first, double r, int classes) {
+  CMatrix m(classes, classes, 0.0);
+  FillTransitionMatrices(m, code, first, r);
+  return m;
+}
+
+void ExpectMatrix(const CMatrix& m, const std::vector<std::vector<double>>& rows, double tolerance) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t j = 0; j < rows[i].size(); ++j) {
+      EXPECT_NEAR(m(static_cast<int>(i), static_cast<int>(j)), rows[i][j], tolerance) << i << "," << j;
+    }
+  }
+}
+
+// Two-locus transition matrix after selfing from the F1 to generation t,
+// by following the 16 ordered haplotype pairs (haplotype bits: allele of
+// locus 1, allele of locus 2; 1 for the first parent's allele) through the
+// generations.
+std::vector<std::vector<double>> SelfedByEnumeration(int t, double r) {
+  std::array<double, 16> pairs{};
+  pairs[3 * 4 + 0] = 1.0;  // F1: AB / ab
+  const auto locus1 = [](int h) { return (h >> 1) & 1; };
+  const auto locus2 = [](int h) { return h & 1; };
+  for (int generation = 1; generation < t; ++generation) {
+    std::array<double, 16> next{};
+    for (int pair = 0; pair < 16; ++pair) {
+      const int h1 = pair / 4;
+      const int h2 = pair % 4;
+      std::array<double, 4> gametes{};
+      gametes[h1] += (1 - r) / 2;
+      gametes[h2] += (1 - r) / 2;
+      gametes[locus1(h1) * 2 + locus2(h2)] += r / 2;
+      gametes[locus1(h2) * 2 + locus2(h1)] += r / 2;
+      for (int a = 0; a < 4; ++a) {
+        for (int b = 0; b < 4; ++b) next[a * 4 + b] += pairs[pair] * gametes[a] * gametes[b];
+      }
+    }
+    pairs = next;
+  }
+  std::vector<std::vector<double>> joint(3, std::vector<double>(3, 0.0));
+  for (int pair = 0; pair < 16; ++pair) {
+    const int h1 = pair / 4;
+    const int h2 = pair % 4;
+    joint[2 - locus1(h1) - locus1(h2)][2 - locus2(h1) - locus2(h2)] += pairs[pair];
+  }
+  for (auto& row : joint) {
+    const double sum = row[0] + row[1] + row[2];
+    for (double& p : row) p /= sum;
+  }
+  return joint;
+}
+
+TEST(GenotypeProbabilities, SelfedTransitionsAgreeWithEnumeratedSelfing) {
+  for (int t : {2, 3, 5}) {
+    for (double r : {0.0, 0.05, 0.3}) {
+      SCOPED_TRACE(FormatText("generation %d, r %g", t, r));
+      ExpectMatrix(Transition(1, t, r, 3), SelfedByEnumeration(t, r), 1e-12);
+    }
+  }
+  // Generations below 2 are read as 2.
+  ExpectMatrix(Transition(9, 1, 0.2, 3), SelfedByEnumeration(2, 0.2), 1e-12);
+}
+
+TEST(GenotypeProbabilities, FillsTheTransitionMatricesOfTheOtherCrosses) {
+  ExpectMatrix(Transition(2, 2, 0.1, 3), {{0.81, 0.18, 0.01}, {0.09, 0.82, 0.09}, {0.01, 0.18, 0.81}},
+               1e-12);
+  ExpectMatrix(Transition(62, 3, 0.1, 2), {{0.729, 0.271}, {0.0387143, 0.9612857}}, 1e-7);
+  ExpectMatrix(Transition(6, 1, 0.1, 2), {{0.9, 0.1}, {0.1, 0.9}}, 1e-12);
+  ExpectMatrix(Transition(5, 2, 0.1, 2), {{0.999, 0.001}, {0.001, 0.999}}, 1e-12);
+  ExpectMatrix(Transition(3, -1, 0.1, 3), {{1 / 1.2, 0, 0.2 / 1.2}, {0.5, 0, 0.5}, {0.2 / 1.2, 0, 1 / 1.2}},
+               1e-12);
+  ExpectMatrix(Transition(3, -1, -0.5, 3), {{1, 0, 0}, {0.5, 0, 0.5}, {0, 0, 1}}, 1e-12);
+
+  // Every row of every matrix sums to 1.
+  const std::vector<std::pair<int, int>> crosses = {{1, 3}, {2, 4}, {3, -1}, {8, -1}, {9, 2},
+                                                    {4, 3}, {42, 2}, {5, 2}, {52, 4}, {6, 1},
+                                                    {7, -1}, {61, 1}, {62, 3}, {63, 2}};
+  for (const auto& [code, first] : crosses) {
+    const int classes = code == 1 || code == 2 || code == 3 || code == 8 || code == 9 ? 3 : 2;
+    for (double r : {0.0, 0.1, 0.45}) {
+      const CMatrix m = Transition(code, first, r, classes);
+      for (int i = 0; i < classes; ++i) {
+        double sum = 0;
+        for (int j = 0; j < classes; ++j) sum += m(i, j);
+        EXPECT_NEAR(sum, 1.0, 1e-12) << "code " << code << " r " << r << " row " << i;
+      }
+    }
+  }
+}
+
+TEST(GenotypeProbabilities, FurtherSelfingOfADesignThreeCross) {
+  const ParsedCross p = Parse("T(SF3)SF5");
+  CMatrix c(3, 3, 0.0);
+  FillTransitionMatrix(c, p.first, p.second);
+  ExpectMatrix(c, {{1, 0, 0}, {0.375, 0.25, 0.375}, {0, 0, 1}}, 1e-15);
+  CMatrix unchanged(3, 3, 7.0);
+  FillTransitionMatrix(unchanged, 5, 5);
+  EXPECT_EQ(unchanged(1, 1), 7.0);
+}
+
+// One data set: chromosome 1 with markers at 0, 10 and 30 cM (Haldane),
+// chromosome 2 with markers at 0 and 20; genotypes per individual in map
+// order.
+std::unique_ptr<CSourceData> Cross(const std::string& cross, const std::vector<std::string>& rows) {
+  std::string text = FormatText(
+      "#FileID gp\n#bychromosome\n-type position\n-function 1\n-chromosomes 2\n-maximum 3\n"
+      "-named yes\n-start\n-Chromosome c1\nk1 0\nk2 10\nk3 30\n-Chromosome c2\nk4 0\nk5 20\n"
+      "-stop\n#bycross\n-SampleSize %d\n-Cross %s\n-traits 1\n-TranslationTable\nAA 2 A\n"
+      "Aa 1 H\naa 0 B\nA- 12 D\na- 10 C\n-- -1 -\n-start individuals markers\n",
+      static_cast<int>(rows.size()), cross.c_str());
+  std::string values;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    text += FormatText("I%d %s\n", static_cast<int>(i), rows[i].c_str());
+    values += " 1";
+  }
+  text += "-stop individuals markers\n-start traits\nw" + values + "\n-stop traits\n-quit\n";
+  LoadedMcd loaded = LoadMcdText(text);
+  EXPECT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  return std::move(loaded.data);
+}
+
+std::vector<double> Cell(const CGenoProbTest& test, int i, int c, int j) {
+  std::vector<double> cell;
+  for (int m = 0; m < test.m_classCount; ++m) cell.push_back(test.m_probabilities[m][i][c][j]);
+  return cell;
+}
+
+void ExpectCell(const CGenoProbTest& test, int i, int c, int j, const std::vector<double>& expected) {
+  const std::vector<double> cell = Cell(test, i, c, j);
+  ASSERT_EQ(cell.size(), expected.size());
+  for (size_t m = 0; m < cell.size(); ++m) {
+    EXPECT_NEAR(cell[m], expected[m], 1e-12) << "individual " << i << " marker " << c << "," << j
+                                             << " class " << m;
+  }
+}
+
+// F2 probability of the class at one locus given class `given` at another,
+// at recombination fraction r.
+double F2Conditional(int given, int other, double r) {
+  const double s = 1 - r;
+  const double rows[3][3] = {{s * s, 2 * r * s, r * r}, {r * s, r * r + s * s, r * s}, {r * r, 2 * r * s, s * s}};
+  return rows[given][other];
+}
+
+using GenotypeProbabilityTable = InScratchFolder;
+
+TEST_F(GenotypeProbabilityTable, IntercrossProbabilitiesAndTheirTable) {
+  const auto d = Cross("SF2", {"A - B D -", "- - - - -", "- H - C A"});
+  CGenoProbTest test;
+  test.Run(*d);
+  ExpectCell(test, 0, 0, 0, {1, 0, 0});
+  ExpectCell(test, 0, 1, 0, {1.0 / 3, 2.0 / 3, 0});  // A- with nothing known around it
+  ExpectCell(test, 1, 0, 2, {0.25, 0.5, 0.25});
+
+  // Between AA at 0 cM and aa at 30 cM, by Bayes' rule with the F2
+  // two-locus probabilities.
+  const double r1 = 0.5 * (1 - std::exp(-0.2));
+  const double r2 = 0.5 * (1 - std::exp(-0.4));
+  const double prior[3] = {0.25, 0.5, 0.25};
+  std::vector<double> middle(3);
+  double sum = 0;
+  for (int m = 0; m < 3; ++m) sum += middle[m] = prior[m] * F2Conditional(m, 0, r1) * F2Conditional(m, 2, r2);
+  for (double& p : middle) p /= sum;
+  ExpectCell(test, 0, 0, 1, middle);
+
+  // Next to A- (AA or Aa) at 20 cM, with nothing known beyond.
+  std::vector<double> nextToDominant(3);
+  sum = 0;
+  for (int m = 0; m < 3; ++m) {
+    sum += nextToDominant[m] = prior[m] * (F2Conditional(m, 0, r2) + F2Conditional(m, 1, r2));
+  }
+  for (double& p : nextToDominant) p /= sum;
+  ExpectCell(test, 0, 1, 1, nextToDominant);
+
+  // a- (Aa or aa) at k4 next to AA at 20 cM.
+  const double r3 = 0.5 * (1 - std::exp(-0.4));
+  const double aa = 0.5 * F2Conditional(1, 0, r3);
+  const double bb = 0.25 * F2Conditional(2, 0, r3);
+  ExpectCell(test, 2, 1, 0, {0, aa / (aa + bb), bb / (aa + bb)});
+
+  const std::string table = scratch_.Read(kGenoProbFileName);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> out;
+    std::istringstream stream(table);
+    for (std::string line; std::getline(stream, line);) out.push_back(line);
+    return out;
+  }();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "CM1-1,,,CM1-2,,,CM1-3,,,CM2-1,,,CM2-2,,,");
+  EXPECT_EQ(lines[2],
+            "0.250000,0.500000,0.250000,0.250000,0.500000,0.250000,0.250000,0.500000,0.250000,"
+            "0.250000,0.500000,0.250000,0.250000,0.500000,0.250000,");
+  EXPECT_TRUE(lines[1].starts_with("1.000000,0.000000,0.000000,")) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(",0.000000,0.000000,1.000000,0.333333,0.666667,0.000000,0.324276,"
+                                 "0.574888,0.100836,"))
+      << lines[1];
+}
+
+TEST_F(GenotypeProbabilityTable, BackcrossProbabilities) {
+  const auto d = Cross("B1", {"A - H - -", "A - - H C"});
+  CGenoProbTest test;
+  test.Run(*d);
+  // Between AA and Aa: proportional to (1 - r1) r2 and r1 (1 - r2).
+  const double r1 = 0.5 * (1 - std::exp(-0.2));
+  const double r2 = 0.5 * (1 - std::exp(-0.4));
+  const double first = (1 - r1) * r2;
+  const double second = r1 * (1 - r2);
+  ExpectCell(test, 0, 0, 1, {first / (first + second), second / (first + second)});
+  ExpectCell(test, 0, 1, 0, {0.5, 0.5});
+  // a- (not AA) is Aa in a backcross to the first parent.
+  ExpectCell(test, 1, 1, 1, {0, 1});
+  EXPECT_EQ(scratch_.Read(kGenoProbFileName).substr(0, 32), "CM1-1,,CM1-2,,CM1-3,,CM2-1,,CM2-");
+}
+
+TEST_F(GenotypeProbabilityTable, DominantGenotypesOfTheSecondBackcross) {
+  // In B2 (Aa, aa) A- (not aa) can only be Aa; a genotype the cross cannot
+  // have (AA) leaves its cells at 0.
+  const auto d = Cross("B2", {"D - - - A"});
+  CGenoProbTest test;
+  test.Run(*d);
+  ExpectCell(test, 0, 0, 0, {1, 0});
+  ExpectCell(test, 0, 1, 1, {0, 0});
+}
+
+TEST_F(GenotypeProbabilityTable, DesignThreeCrossEndsAtTheLaterGeneration) {
+  const auto d = Cross("T(SF3)SF5", {"- - - - -", "A - B D -"});
+  CGenoProbTest test;
+  test.Run(*d);
+  ExpectCell(test, 0, 0, 1, {0.5 - 1.0 / 32, 1.0 / 16, 0.5 - 1.0 / 32});
+  for (int c = 0; c < 2; ++c) {
+    for (int j = 0; j < d->m_markerCounts[c]; ++j) {
+      const std::vector<double> cell = Cell(test, 1, c, j);
+      EXPECT_NEAR(cell[0] + cell[1] + cell[2], 1.0, 1e-12) << c << "," << j;
+    }
+  }
+}
+
+TEST_F(GenotypeProbabilityTable, AnUnknownCrossGivesNoTable) {
+  const auto d = Cross("RIX", {"A - B D -"});
+  CGenoProbTest test;
+  test.Run(*d);
+  EXPECT_FALSE(std::filesystem::exists(kGenoProbFileName));
+}
+
+}  // namespace
