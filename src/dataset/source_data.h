@@ -232,17 +232,19 @@ class CSourceData {
   // Every writer creates (or empties) the file at `path`; a file that cannot
   // be created is reported in a message box and nothing is written.
 
-  // Part 0 saves the whole data set: its map and cross parts with every
+  // `part` 0 saves the whole data set: its map and cross parts with every
   // trait (raw values, or with workingValues 1 the trait records' working
   // values) and everything the reader read: individual names (then the
   // genotype block is written individual by individual), the half-sib
   // symbols and sire gametes, the X chromosome, SNP positions as read with
-  // the SNP flag, and the probability file's name. Parts 1 (map part) and 2
-  // (cross part with the traits of the window) write the engine's inputs in
-  // the plain layout. Part 3 and any other part only create the file.
+  // the SNP flag, and the probability file's name. `part` 1 (map part) and
+  // 2 (cross part with the traits of the window) write the engine's inputs
+  // ("temp.00c" is part 2) in the plain layout; 3 and any other value only
+  // create the file.
   void WriteMcd(const std::string& path, int part, int workingValues) const;
-  // The map part as an interval map (each marker's distance to the next);
-  // parts 0 and 2 also write the cross part with every trait.
+  // The map part as an interval map (each marker's distance to the next;
+  // "temp.00m" is `part` 1); `part` 0 and 2 also write the cross part with
+  // every trait.
   void WriteEngineMcd(const std::string& path, int part, int workingValues) const;
   // The data set without the individuals whose value string of one other
   // trait equals a value. Selection "(n)...(value)": n (from 1) between the

@@ -120,7 +120,7 @@ TEST_F(McdWriter, WritesTheMapAndCrossPartsOfASmallDataSet) {
   d->WriteMcd("cross.mcd", 2, 0);
   EXPECT_EQ(Read("cross.mcd"), kSmallCrossPart);
 
-  // Part 3 (and any other) leaves an existing file empty.
+  // The part argument 3 (and any other) leaves an existing file empty.
   d->WriteMcd("cross.mcd", 3, 0);
   EXPECT_EQ(Read("cross.mcd"), "");
   d->WriteMcd("map.mcd", 7, 0);
@@ -351,6 +351,13 @@ TEST_F(McdWriter, WritesTheSelectedTraits) {
   text = Read("out.mcd");
   EXPECT_THAT(Lines(text), ::testing::Contains("-traits 1"));
   EXPECT_THAT(Lines(text), ::testing::Contains("w                1.500000  . 2.250000 "));
+
+  // Without traits there is no first trait to write.
+  const auto none = Load(Replaced(Replaced(kSmall, "-traits 2", "-traits 0"), "w 1.5 . 2.25\nh 3 4 5\n", ""));
+  flags.clear();
+  none->WriteMcdSelectedTraits("none.mcd", flags);
+  EXPECT_EQ(Block(Read("none.mcd"), "-traits", "-otraits"), std::vector<std::string>({"-traits 0"}));
+  EXPECT_EQ(Load(Read("none.mcd"))->m_traitCount, 0);
 
   // A large trait set selects among all its traits.
   const auto big = Load(FourHundredTraits());
