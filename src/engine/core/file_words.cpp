@@ -1,0 +1,109 @@
+#include "engine/core/file_words.h"
+
+#include <cctype>
+#include <cstdarg>
+#include <cstring>
+
+#include "engine/core/console.h"
+#include "engine/core/file_access.h"
+#include "engine/core/text_reader.h"
+#include "foundation/format_text.h"
+#include "foundation/process_exit.h"
+
+namespace engine {
+
+InputFile::InputFile(const std::string& path) : path_(path), stream_(open_file(path, "r")) {}
+
+InputFile::~InputFile() { close_file(path_, stream_); }
+
+void InputFile::rewind() const {
+  if (stream_ != nullptr) std::rewind(stream_);
+}
+
+OutputFile::OutputFile(const std::string& path, const char* mode) : path_(path), stream_(nullptr) {
+  if (!path.empty() && path[0] == '-') {
+    stream_ = engine_stdout();
+    return;
+  }
+  stream_ = open_file(path, mode);
+  if (stream_ == nullptr && mode[0] == 'a') stream_ = open_file(path, "w");
+}
+
+OutputFile::~OutputFile() { close(); }
+
+int OutputFile::close() {
+  if (stream_ == nullptr) return 0;
+  const bool failed = std::ferror(stream_) != 0;
+  close_file(path_, stream_);
+  stream_ = nullptr;
+  return failed ? 0 : 1;
+}
+
+bool WordReader::next() {
+  ended_ = read_token(word_, 255, stream_);
+  return !word_.empty();
+}
+
+bool WordReader::skip_to(const std::string& word) {
+  while (next()) {
+    if (word_ == word) return true;
+  }
+  return false;
+}
+
+std::string WordReader::rest_of_line() {
+  std::string line;
+  if (ended_ == '\n' || ended_ == -1) return line;
+  read_text_line(line, 511, stream_);
+  ended_ = '\n';
+  return line;
+}
+
+bool next_line(FILE* stream, std::string& line, int len) {
+  const int first = read_text_line(line, len, stream);
+  return first != -1 || !line.empty();
+}
+
+std::string lower_case(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+bool equals_ignoring_case(const std::string& a, const std::string& b) {
+  return lower_case(a) == lower_case(b);
+}
+
+bool starts_with(const std::string& text, const char* prefix) {
+  return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+char char_at(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
+
+void copy_to_cell(char* cell, const std::string& text) {
+  const std::size_t n = text.size() < 255 ? text.size() : 255;
+  std::memcpy(cell, text.data(), n);
+  cell[n] = '\0';
+}
+
+void put(FILE* stream, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = FormatTextV(format, args);
+  va_end(args);
+  std::fputs(text.c_str(), stream);
+}
+
+void reader_message(const std::string& message) { console_printf("%s", message.c_str()); }
+
+void reader_error(const std::string& message) {
+  console_printf("%s", message.c_str());
+  std::fflush(engine_stdout());
+  EndProcess(1, message);
+}
+
+void log_and_exit(const std::string& log_file, const std::string& message) {
+  if (!log_file.empty()) append_text_file(log_file, message);
+  EndProcess(1, message);
+}
+
+}  // namespace engine

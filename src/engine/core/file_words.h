@@ -1,0 +1,98 @@
+#pragma once
+// Small tools of the engine's file readers and writers: files that close
+// themselves, a word reader over the engine's word buffer, the name cells of
+// the records, formatted output in the "C" locale and the reader error.
+
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+// A file opened for reading with open_file (its message on failure), closed
+// when the object goes, also when a reader error ends the run.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  explicit operator bool() const { return stream_ != nullptr; }
+  FILE* get() const { return stream_; }
+  void rewind() const;
+
+ private:
+  std::string path_;
+  FILE* stream_;
+};
+
+// A file opened for writing ("w") or appending ("a"; created when it cannot
+// be appended to). A name beginning with '-' is the engine's standard output,
+// which is flushed, not closed.
+class OutputFile {
+ public:
+  OutputFile(const std::string& path, const char* mode);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  explicit operator bool() const { return stream_ != nullptr; }
+  FILE* get() const { return stream_; }
+  // Closes the file: 1 when it was written and closed, else 0.
+  int close();
+
+ private:
+  std::string path_;
+  FILE* stream_;
+};
+
+// Words of at most 255 characters from a stream (read_token).
+class WordReader {
+ public:
+  explicit WordReader(FILE* stream) : stream_(stream) {}
+
+  // Reads the next word; false when the file ends before a word.
+  bool next();
+  const std::string& word() const { return word_; }
+  // The character that ended the last word: '\n' at a line end, -1 at the end
+  // of the file.
+  int ended() const { return ended_; }
+  bool at_end() const { return ended_ == -1; }
+  // Reads words until one equals `word` exactly; false at the end of the file.
+  bool skip_to(const std::string& word);
+  // The rest of the current line (nothing when the last word ended it).
+  std::string rest_of_line();
+
+ private:
+  FILE* stream_;
+  std::string word_;
+  int ended_ = 0;
+};
+
+// The next line of at most len characters; false at the end of the file when
+// nothing was read.
+bool next_line(FILE* stream, std::string& line, int len = 511);
+
+std::string lower_case(std::string text);
+bool equals_ignoring_case(const std::string& a, const std::string& b);
+bool starts_with(const std::string& text, const char* prefix);
+// The character at position i, or '\0' past the end.
+char char_at(const std::string& text, std::size_t i);
+
+// Copies text into a 256-character cell of a name table (at most 255 characters).
+void copy_to_cell(char* cell, const std::string& text);
+
+// printf to a stream, in the "C" locale.
+void put(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// A reader's message on the engine's standard output.
+void reader_message(const std::string& message);
+
+// A reader that cannot go on: the message on the engine's standard output,
+// then the run ends with exit code 1.
+[[noreturn]] void reader_error(const std::string& message);
+
+// Appends the message to the log file and ends the run with exit code 1.
+[[noreturn]] void log_and_exit(const std::string& log_file, const std::string& message);
+
+}  // namespace engine

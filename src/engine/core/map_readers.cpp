@@ -1,0 +1,604 @@
+#include "engine/core/map_readers.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine_state.h"
+#include "engine/core/file_types.h"
+#include "engine/core/file_words.h"
+#include "engine/core/map_function.h"
+#include "engine/core/map_making.h"
+#include "engine/core/map_writers.h"
+#include "engine/core/markermap.h"
+#include "engine/core/number_text.h"
+#include "engine/core/offset_vector.h"
+#include "engine/core/params.h"
+#include "engine/core/text_reader.h"
+#include "foundation/format_text.h"
+
+namespace engine {
+namespace {
+
+enum class Units { kFraction, kMorgans, kCentiMorgans };
+
+double fraction_of(double value, Units units) {
+  switch (units) {
+    case Units::kCentiMorgans:
+      return mapfunc_convert(value, kCentiMorgansToFraction);
+    case Units::kMorgans:
+      return mapfunc_convert(value, kMorgansToFraction);
+    default:
+      return value;
+  }
+}
+
+double morgans(double r) { return mapfunc_convert(r, kFractionToMorgans); }
+double fraction(double d) { return mapfunc_convert(d, kMorgansToFraction); }
+
+// The map.inp reader: the keywords set the layout, "-start" makes the map and
+// the "-Chromosome" blocks fill it.
+class MapInpReader {
+ public:
+  MapInpReader(FILE* stream, std::string log_file)
+      : words_(stream), log_file_(std::move(log_file)) {}
+
+  markermap* read() {
+    while (words_.next()) {
+      const std::string& word = words_.word();
+      if (skipping_) {
+        if (word == "-unskip") skipping_ = false;
+        continue;
+      }
+      if (word[0] == '-') {
+        if (!keyword()) break;
+        if (gave_up_) return nullptr;
+        continue;
+      }
+      if (map_ != nullptr && in_block_) data_word();
+    }
+    if (map_ != nullptr) finish();
+    return map_;
+  }
+
+ private:
+  // Handles a keyword; false at "-stop".
+  bool keyword() {
+    const std::string word = words_.word();
+    switch (char_at(word, 1)) {
+      case 'c':
+        if (words_.next()) chromosomes_ = to_int32(words_.word());
+        break;
+      case 'm':
+        if (words_.next()) maximum_ = to_int32(words_.word());
+        break;
+      case 'f':
+        if (words_.next()) engine_state().map_function = to_int32(words_.word());
+        break;
+      case 'p':
+        if (words_.next()) engine_state().map_parameter = to_double(words_.word());
+        break;
+      case 'n':
+        if (words_.next()) named_ = !(words_.word()[0] == 'n' || words_.word()[0] == 'N');
+        break;
+      case 't':
+        if (words_.next()) positions_ = starts_with(words_.word(), "position");
+        break;
+      case 'U':
+        if (words_.next()) units_ = units_of(words_.word()[0]);
+        break;
+      case 's':
+        if (char_at(word, 3) == 'a') {
+          if (map_ == nullptr) start_map();
+        } else if (char_at(word, 3) == 'i') {
+          skipping_ = true;
+          in_block_ = false;
+        } else {
+          store_count();
+          return false;
+        }
+        break;
+      case 'C':
+        if (map_ != nullptr) start_chromosome();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  static Units units_of(char c) {
+    if (c == 'M' || c == 'm') return Units::kMorgans;
+    if (c == 'R' || c == 'r') return Units::kFraction;
+    return Units::kCentiMorgans;
+  }
+
+  void start_map() {
+    const std::int64_t capacity = static_cast<std::int64_t>(chromosomes_) * maximum_;
+    if (chromosomes_ < 0 || maximum_ < 0 || capacity > INT_MAX) refuse();
+    map_ = allocate_markermap();
+    map_->chromosomes = chromosomes_;
+    map_->max_markers = maximum_;
+    map_->total_markers = static_cast<int>(capacity);
+    map_->intervals = dmatrix(1, chromosomes_, 0, maximum_);
+    map_->markers_per_chrom = ivector(1, chromosomes_);
+    map_->mean_telomere = 0.0;
+    map_->sd_markers = 1.0;
+    map_->mean_interval = 1.0;
+    map_->sd_interval = 1.0;
+    map_->traits = 1;
+    map_->qtls_per_trait = ivector(1, 1);
+    map_->qtls_per_trait[1] = 1;
+    if (named_) {
+      map_->marker_names = cmatrix(1, map_->total_markers, 0, 255);
+      map_->name_index = imatrix(1, chromosomes_, 1, maximum_);
+    }
+  }
+
+  void store_count() {
+    if (map_ != nullptr && chromosome_ >= 1 && chromosome_ <= map_->chromosomes) {
+      map_->markers_per_chrom[chromosome_] = marker_;
+    }
+  }
+
+  void start_chromosome() {
+    store_count();
+    marker_ = 0;
+    in_block_ = true;
+    if (!words_.next()) return;
+    const int number = digits_to_int(words_.word());
+    if (number >= 1 && number <= map_->chromosomes) {
+      chromosome_ = number;
+      return;
+    }
+    ++chromosome_;
+    if (chromosome_ > map_->chromosomes) {
+      deallocate_markermap(map_);
+      map_ = nullptr;
+      gave_up_ = true;
+      return;
+    }
+    if (map_->chromosome_names == nullptr) {
+      map_->chromosome_names = cmatrix(1, map_->chromosomes, 0, 255);
+    }
+    copy_to_cell(map_->chromosome_names[chromosome_], words_.word());
+  }
+
+  void data_word() {
+    double** intervals = map_->intervals;
+    if (map_->marker_names == nullptr) {
+      next_marker();
+      intervals[chromosome_][marker_] = fraction_of(to_double(words_.word()), units_);
+      return;
+    }
+    if (words_.word() == "Telomere") {
+      if (words_.next()) intervals[chromosome_][0] = fraction_of(to_double(words_.word()), units_);
+      return;
+    }
+    next_marker();
+    if (++name_count_ > map_->total_markers) refuse();
+    copy_to_cell(map_->marker_names[name_count_], words_.word());
+    map_->name_index[chromosome_][marker_] = name_count_;
+    if (words_.next()) {
+      intervals[chromosome_][marker_] = fraction_of(to_double(words_.word()), units_);
+    }
+  }
+
+  void next_marker() {
+    if (marker_ + 1 > map_->max_markers) refuse();
+    ++marker_;
+  }
+
+  [[noreturn]] void refuse() {
+    deallocate_markermap(map_);
+    map_ = nullptr;
+    log_and_exit(log_file_, kCouldNotReadMap);
+  }
+
+  void finish() {
+    if (positions_) positions_to_intervals();
+    if (map_->marker_names != nullptr) compact_names();
+    int total = 0;
+    for (int i = 1; i <= map_->chromosomes; ++i) total += map_->markers_per_chrom[i];
+    map_->total_markers = total;
+    map_statistics(map_);
+  }
+
+  // In a positions map every value is a position; the value of "Telomere" is
+  // the chromosome's end.
+  void positions_to_intervals() {
+    for (int i = 1; i <= map_->chromosomes; ++i) {
+      double* entry = map_->intervals[i];
+      const int n = map_->markers_per_chrom[i];
+      const double end = entry[0] > 0.0 ? entry[0] : 0.0;
+      entry[0] = 0.0;
+      for (int k = 0; k <= n - 1; ++k) entry[k] = fraction(morgans(entry[k + 1]) - morgans(entry[k]));
+      entry[n] = end > 0.0 ? fraction(morgans(end) - morgans(entry[n])) : 0.0;
+    }
+  }
+
+  // Renumbers the names chromosome by chromosome so that the table holds
+  // exactly the markers of the map.
+  void compact_names() {
+    int total = 0;
+    for (int i = 1; i <= map_->chromosomes; ++i) total += map_->markers_per_chrom[i];
+    char** names = cmatrix(1, total, 0, 255);
+    int index = 0;
+    for (int i = 1; i <= map_->chromosomes; ++i) {
+      for (int j = 1; j <= map_->markers_per_chrom[i]; ++j) {
+        copy_to_cell(names[++index], marker_name(map_, i, j));
+        map_->name_index[i][j] = index;
+      }
+    }
+    free_cmatrix(map_->marker_names, 1, map_->total_markers, 0, 255);
+    map_->marker_names = names;
+  }
+
+  WordReader words_;
+  std::string log_file_;
+  int chromosomes_ = 0;
+  int maximum_ = 0;
+  bool named_ = false;
+  bool positions_ = false;
+  Units units_ = Units::kFraction;
+  bool skipping_ = false;
+  bool in_block_ = false;
+  bool gave_up_ = false;
+  markermap* map_ = nullptr;
+  int chromosome_ = 0;
+  int marker_ = 0;
+  int name_count_ = 0;
+};
+
+// The six map parameters of a Linkgen map's header.
+struct LinkgenHeader {
+  int chromosomes = 0;
+  double mean_interval = 0.0;
+  int mean_markers = 0;
+  double mean_telomere = 0.0;
+  double sd_markers = 0.0;
+  double sd_interval = 0.0;
+};
+
+constexpr const char* kEndOfFile = "\nTime to close the input file after an EOF...\n";
+
+LinkgenHeader read_linkgen_header(FILE* stream) {
+  LinkgenHeader header;
+  EngineState& engine = engine_state();
+  engine.map_function = 1;
+  int found = 0;
+  std::string line;
+  while (true) {
+    if (!next_line(stream, line)) reader_error(kEndOfFile);
+    if (starts_with(line, "-l")) break;
+    if (line[0] != '-') continue;
+    const std::string value = nth_word(2, line);
+    switch (line[1]) {
+      case 'c':
+        header.chromosomes = to_int32(value);
+        ++found;
+        break;
+      case 'd':
+        header.mean_interval = to_double(value);
+        ++found;
+        break;
+      case 'f':
+        engine.map_function = to_int32(value);
+        break;
+      case 'm':
+        header.mean_markers = to_int32(value);
+        ++found;
+        break;
+      case 'p':
+        engine.map_parameter = to_double(value);
+        break;
+      case 't':
+        header.mean_telomere = to_double(value);
+        ++found;
+        break;
+      case 'v':
+        if (char_at(line, 2) == 'm') {
+          header.sd_markers = to_double(value);
+          ++found;
+        } else if (char_at(line, 2) == 'd') {
+          header.sd_interval = to_double(value);
+          ++found;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (found != 6) reader_error("\nYou did not specify enough parameters...\n");
+  return header;
+}
+
+// The marker counts: the "-Number" row, or the mean count on every chromosome
+// when the header gives a negative standard deviation.
+void read_linkgen_counts(FILE* stream, markermap* map, const LinkgenHeader& header) {
+  const int c = map->chromosomes;
+  if (header.sd_markers >= 0.0) {
+    WordReader words(stream);
+    if (words.skip_to("-Number") && words.next()) {
+      for (int i = 1; i <= c && words.next(); ++i) map->markers_per_chrom[i] = to_int32(words.word());
+    }
+  } else {
+    for (int i = 1; i <= c; ++i) map->markers_per_chrom[i] = header.mean_markers;
+  }
+  int largest = 0;
+  for (int i = 1; i <= c; ++i) largest = std::max(largest, map->markers_per_chrom[i]);
+  map->max_markers = largest;
+}
+
+// The "-l" rows: row j gives entry j of every chromosome with at least j
+// markers, in order.
+void read_linkgen_rows(FILE* stream, markermap* map) {
+  const int c = map->chromosomes;
+  const int len = std::max(30, 10 * c + 30);
+  bool units_given = false;
+  bool centimorgans = false;
+  std::string line;
+  while (next_line(stream, line, len)) {
+    if (starts_with(line, "-N")) break;
+    if (starts_with(line, "-u")) {
+      const char unit = char_at(nth_word(2, line), 0);
+      if (unit == 'C' || unit == 'c' || unit == 'M' || unit == 'm') {
+        units_given = true;
+        centimorgans = unit == 'C' || unit == 'c';
+      }
+      continue;
+    }
+    if (!starts_with(line, "-l")) continue;
+    const int j = to_int32(nth_word(2, line));
+    if (j < 0 || j > map->max_markers) continue;
+    int k = 0;
+    for (int i = 1; i <= c; ++i) {
+      if (map->markers_per_chrom[i] < j) continue;
+      double value = to_double(nth_word(++k + 3, line));
+      if (centimorgans) value *= 0.01;
+      if (units_given) value = fraction(value);
+      map->intervals[i][j] = value;
+    }
+  }
+}
+
+[[noreturn]] void bad_name_row(const std::string& path, int chromosome, int marker) {
+  reader_error(FormatText("\nThe marker names of %s name marker %d of chromosome %d, which the "
+                          "map does not have...\n",
+                          path.c_str(), marker, chromosome));
+}
+
+void read_marker_name_table(WordReader& words, markermap* map, const std::string& path) {
+  map->marker_names = renew_name_table(map->marker_names, map->total_markers, map->total_markers);
+  if (map->name_index != nullptr) {
+    free_imatrix(map->name_index, 1, map->chromosomes, 1, map->max_markers);
+  }
+  map->name_index = imatrix(1, map->chromosomes, 1, map->max_markers);
+  for (int r = 1; r <= map->total_markers; ++r) {
+    if (!words.next()) return;
+    const int chromosome = to_int32(words.word());
+    if (!words.next()) return;
+    const int marker = to_int32(words.word());
+    if (!words.next()) return;
+    if (chromosome < 1 || chromosome > map->chromosomes || marker < 1 ||
+        marker > map->max_markers) {
+      bad_name_row(path, chromosome, marker);
+    }
+    copy_to_cell(map->marker_names[r], words.word());
+    map->name_index[chromosome][marker] = r;
+  }
+}
+
+// count rows of (number, name), stored in row order.
+char** read_numbered_names(WordReader& words, char** table, int count) {
+  table = renew_name_table(table, count, count);
+  for (int r = 1; r <= count; ++r) {
+    if (!words.next() || !words.next()) break;
+    copy_to_cell(table[r], words.word());
+  }
+  return table;
+}
+
+void read_linkgen_name_tables(FILE* stream, markermap* map, const std::string& path) {
+  std::string line;
+  WordReader words(stream);
+  while (next_line(stream, line)) {
+    if (!starts_with(line, "-b")) continue;
+    const std::string table = lower_case(nth_word(2, line));
+    if (table == "markernames") {
+      read_marker_name_table(words, map, path);
+    } else if (table == "chromosomenames") {
+      map->chromosome_names = read_numbered_names(words, map->chromosome_names, map->chromosomes);
+    } else if (table == "traitnames") {
+      map->trait_names = read_numbered_names(words, map->trait_names, map->traits);
+    } else if (table == "othertraitnames") {
+      map->other_trait_names =
+          read_numbered_names(words, map->other_trait_names, map->other_traits);
+    }
+  }
+}
+
+bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+std::string first_word(const std::string& line) {
+  std::string word;
+  std::size_t i = 0;
+  while (i < line.size() && is_white_space(line[i])) ++i;
+  while (i < line.size() && !is_white_space(line[i])) word.push_back(line[i++]);
+  return word;
+}
+
+// Reads lines up to one that holds the text; false at the end of the file.
+bool skip_to_line_holding(FILE* stream, const char* text) {
+  std::string line;
+  while (next_line(stream, line)) {
+    if (holds(line, text)) return true;
+  }
+  return false;
+}
+
+std::string without_star(const std::string& name) {
+  return !name.empty() && name[0] == '*' ? name.substr(1) : name;
+}
+
+// Reads words up to one that begins with '*'; false at the end of the file.
+bool next_star_word(WordReader& words) {
+  while (words.next()) {
+    if (words.word()[0] == '*') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void read_map(params* P, const std::string& path) {
+  int code = detect_file_type(path);
+  if (code == 0) code = detect_map_type(path);
+  markermap* map = nullptr;
+  switch (code) {
+    case 4:
+    case 11:
+      map = read_map_inp(path, P->error);
+      break;
+    case 10:
+      map = read_linkgen_map(P->qnum, path);
+      break;
+    case 12:
+      map = read_mapmaker_maps(path);
+      break;
+    default:
+      log_and_exit(P->error, kCouldNotReadMap);
+  }
+  P->markermap = map;
+  check_params(P, map, engine_state().module_type);
+  if (code == 10 && map != nullptr && map->marker_names == nullptr) {
+    set_map_trait_count(map, 0);
+    make_default_names(P, map);
+    set_map_trait_count(map, 1);
+    OutputFile file(path, "a");
+    if (file) write_marker_names(map, file.get());
+  }
+}
+
+int detect_map_type(const std::string& path) {
+  InputFile file(path);
+  if (!file) return -1;
+  std::string line;
+  next_line(file.get(), line);
+  if (holds(line, "bychromosome")) return 11;
+  if (holds(line, "mapmaker")) return 12;
+  next_line(file.get(), line);
+  if (holds(line, "Veltrixian")) return 10;
+  return 0;
+}
+
+markermap* read_map_inp(const std::string& path, const std::string& log_file) {
+  InputFile file(path);
+  if (!file) return nullptr;
+  return MapInpReader(file.get(), log_file).read();
+}
+
+markermap* read_linkgen_map(int qtl_count, const std::string& path) {
+  InputFile file(path);
+  if (!file) return nullptr;
+  const LinkgenHeader header = read_linkgen_header(file.get());
+  markermap* map = allocate_markermap();
+  const int c = header.chromosomes;
+  map->chromosomes = c;
+  map->traits = 1;
+  map->qtls_per_trait = ivector(1, 1);
+  map->qtls_per_trait[1] = qtl_count;
+  map->mean_markers = header.mean_markers;
+  map->mean_interval = header.mean_interval;
+  map->mean_telomere = header.mean_telomere;
+  map->sd_markers = header.sd_markers;
+  map->sd_interval = header.sd_interval;
+  map->markers_per_chrom = ivector(1, c);
+  read_linkgen_counts(file.get(), map, header);
+  map->intervals = dmatrix(1, c, 0, map->max_markers);
+  map->marker_types = imatrix(1, c, 1, map->max_markers);
+  file.rewind();
+  read_linkgen_rows(file.get(), map);
+  int total = 0;
+  for (int i = 1; i <= c; ++i) total += map->markers_per_chrom[i];
+  map->total_markers = total;
+  map_statistics(map);
+  read_linkgen_name_tables(file.get(), map, path);
+  return map;
+}
+
+markermap* read_mapmaker_maps(const std::string& path) {
+  InputFile file(path);
+  if (!file) return nullptr;
+  WordReader words(file.get());
+  int c = 0;
+  int counted = 0;
+  bool counting = false;
+  while (c == 0) {
+    if (!words.next()) return nullptr;
+    const std::string& word = words.word();
+    if (word.compare(0, 10, "*Chromosom") == 0) {
+      if (words.next()) c = to_int32(words.word());
+    } else if (holds(word, "*OrderInfo:")) {
+      counting = true;
+    } else if (counting && holds(word, "*Classes:")) {
+      counting = false;
+    } else if (counting && word[0] == '*') {
+      ++counted;
+    }
+  }
+
+  markermap* map = allocate_markermap();
+  map->chromosomes = c;
+  map->markers_per_chrom = ivector(1, c);
+  map->chromosome_names = cmatrix(1, c, 0, 255);
+  for (int i = 1; i <= c && next_star_word(words); ++i) {
+    copy_to_cell(map->chromosome_names[i], words.word());
+    if (words.next()) map->markers_per_chrom[i] = std::max(0, to_int32(words.word()));
+  }
+  int total = 0;
+  int largest = 0;
+  for (int i = 1; i <= c; ++i) {
+    total += map->markers_per_chrom[i];
+    largest = std::max(largest, map->markers_per_chrom[i]);
+  }
+  map->total_markers = total;
+  map->max_markers = largest;
+  map->marker_names = cmatrix(1, total, 0, 255);
+  map->name_index = imatrix(1, c, 1, largest);
+  map->intervals = dmatrix(1, c, 0, largest);
+
+  file.rewind();
+  std::vector<std::string> ordered;
+  std::string line;
+  if (skip_to_line_holding(file.get(), "*OrderInfo:")) {
+    for (int k = 0; k < counted && next_line(file.get(), line); ++k) ordered.push_back(first_word(line));
+  }
+  if (skip_to_line_holding(file.get(), "*Chromosomes:")) {
+    int running = 0;
+    for (int i = 1; i <= c && next_star_word(words); ++i) {
+      for (int skip = 0; skip < 5; ++skip) words.next();
+      const int n = map->markers_per_chrom[i];
+      for (int k = 1; k <= n && words.next(); ++k) {
+        const int number = to_int32(words.word());
+        if (number < 0 || number >= static_cast<int>(ordered.size())) {
+          reader_error(FormatText("\nChromosome %d of %s names marker %d, which the order "
+                                  "list does not have...\n",
+                                  i, path.c_str(), number));
+        }
+        copy_to_cell(map->marker_names[++running], without_star(ordered[static_cast<std::size_t>(number)]));
+        map->name_index[i][k] = running;
+      }
+      for (int j = 1; j <= n - 1 && words.next(); ++j) map->intervals[i][j] = to_double(words.word());
+    }
+  }
+  for (int i = 1; i <= c; ++i) {
+    copy_to_cell(map->chromosome_names[i], without_star(map->chromosome_names[i]));
+  }
+  map_statistics(map);
+  return map;
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+// Helpers of the tests of the engine's file readers and writers: fixtures
+// copied into the test's directory, a fresh parameter block, the exit code of
+// a run that ends early, and independent map-function values.
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/core/params.h"
+#include "engine_test_support.h"
+
+namespace engine::testing {
+
+class EngineIoTest : public EngineTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Copies tests/data/engine/<relative> into the test's directory under its
+  // file name and returns that name.
+  static std::string copy_fixture(const std::string& relative);
+
+  // The exit code of the ProcessExit that the call ends with; -1 when it
+  // returns normally.
+  static int exit_code_of(const std::function<void()>& call);
+
+  params* P = nullptr;
+};
+
+// Haldane's recombination fraction of a distance in cM.
+inline double haldane_fraction(double cm) { return 0.5 * (1.0 - std::exp(-2.0 * cm / 100.0)); }
+
+}  // namespace engine::testing

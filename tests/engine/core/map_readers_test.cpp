@@ -1,0 +1,246 @@
+#include "engine/core/map_readers.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/engine_state.h"
+#include "engine/core/file_types.h"
+#include "engine/core/map_making.h"
+#include "engine/core/map_writers.h"
+#include "engine/core/markermap.h"
+#include "engine_io_test_support.h"
+
+namespace engine {
+namespace {
+
+class MapReadersTest : public testing::EngineIoTest {
+ protected:
+  markermap* read(const std::string& fixture) {
+    read_map(P, copy_fixture(fixture));
+    return P->markermap;
+  }
+
+  static void expect_names(const markermap* map, int chromosome,
+                           std::initializer_list<const char*> names) {
+    int j = 0;
+    for (const char* name : names) EXPECT_STREQ(marker_name(map, chromosome, ++j), name);
+    EXPECT_EQ(map->markers_per_chrom[chromosome], j);
+  }
+
+  static constexpr double kFraction = 1e-9;
+};
+
+using testing::haldane_fraction;
+
+TEST_F(MapReadersTest, IntervalMapInCentiMorgansWithALeftTelomere) {
+  const markermap* map = read("maps/intervals.inp");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(detect_file_type("intervals.inp"), 11);
+  EXPECT_EQ(map->chromosomes, 2);
+  EXPECT_EQ(map->max_markers, 3);
+  EXPECT_EQ(map->total_markers, 5);
+  expect_names(map, 1, {"m1", "m2", "m3"});
+  expect_names(map, 2, {"m4", "m5"});
+  const double chromosome1[] = {0.0, 10.0, 15.0, 0.0};
+  for (int j = 0; j <= 3; ++j) EXPECT_NEAR(map->intervals[1][j], haldane_fraction(chromosome1[j]), kFraction);
+  EXPECT_NEAR(map->intervals[2][0], haldane_fraction(5.0), kFraction);
+  EXPECT_NEAR(map->intervals[2][1], haldane_fraction(20.0), kFraction);
+  EXPECT_EQ(map->intervals[2][2], 0.0);
+  // Statistics: intervals 10, 15, 20 cM; one telomere of 5 cM; 3 and 2 markers.
+  EXPECT_NEAR(map->mean_interval, 15.0, 1e-9);
+  EXPECT_NEAR(map->sd_interval, 5.0, 1e-9);
+  EXPECT_NEAR(map->mean_telomere, 5.0, 1e-9);
+  EXPECT_EQ(map->mean_markers, 2);
+  EXPECT_NEAR(map->sd_markers, std::sqrt(0.5), 1e-12);
+  EXPECT_EQ(P->chrom, 2);
+}
+
+TEST_F(MapReadersTest, PositionsMapGivesIntervalsAndTelomeres) {
+  const markermap* map = read("maps/positions.inp");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(detect_file_type("positions.inp"), 0);
+  EXPECT_EQ(detect_map_type("positions.inp"), 11);
+  EXPECT_STREQ(map->chromosome_names[1], "chrA");
+  EXPECT_STREQ(map->chromosome_names[2], "chrB");
+  // chrA: markers at 0, 10, 25 and its end at 40: no left telomere.
+  EXPECT_EQ(map->intervals[1][0], 0.0);
+  EXPECT_NEAR(map->intervals[1][1], haldane_fraction(10.0), 1e-9);
+  EXPECT_NEAR(map->intervals[1][2], haldane_fraction(15.0), 1e-9);
+  EXPECT_NEAR(map->intervals[1][3], haldane_fraction(15.0), 1e-9);
+  // chrB: a first marker at 5 cM makes a left telomere; no end given.
+  EXPECT_NEAR(map->intervals[2][0], haldane_fraction(5.0), 1e-9);
+  EXPECT_NEAR(map->intervals[2][1], haldane_fraction(20.0), 1e-9);
+  EXPECT_EQ(map->intervals[2][2], 0.0);
+  expect_names(map, 2, {"m4", "m5"});
+}
+
+TEST_F(MapReadersTest, UnitsChooseTheConversionOfTheValues) {
+  struct Case {
+    const char* units;
+    double expected;
+  };
+  const double kosambi_10cm = 0.5 * std::tanh(2.0 * 0.1);
+  const Case cases[] = {
+      {"", 0.1},                       // without "-Units" values are fractions
+      {"-Units r", 0.1},               //
+      {"-Units Morgans", kosambi_10cm},  // 0.1 M under Kosambi
+      {"-Units cM", 0.5 * std::tanh(2.0 * 0.001)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units);
+    write_file("map.inp", std::string("#bychromosome\n-function 2\n") + c.units +
+                              "\n-chromosomes 1\n-maximum 2\n-named no\n-start\n-Chromosome 1\n0.1 0\n-stop\n");
+    markermap* map = read_map_inp("map.inp");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->marker_names, nullptr);
+    EXPECT_EQ(map->markers_per_chrom[1], 2);
+    EXPECT_NEAR(map->intervals[1][1], c.expected, 1e-12);
+    EXPECT_EQ(engine_state().map_function, 2);
+    deallocate_markermap(map);
+  }
+}
+
+TEST_F(MapReadersTest, ChromosomeNumbersAndNamesFileTheBlocks) {
+  write_file("map.inp",
+             "#bychromosome\n-chromosomes 3\n-maximum 2\n-named yes\n-start\n"
+             "-Chromosome 2\n b1 0.1 b2 0\n-Chromosome third\n c1 0\n-Chromosome 1\n a1 0.2 a2 0\n"
+             "-stop\n");
+  markermap* map = read_map_inp("map.inp");
+  ASSERT_NE(map, nullptr);
+  expect_names(map, 1, {"a1", "a2"});
+  expect_names(map, 2, {"b1", "b2"});
+  expect_names(map, 3, {"c1"});
+  EXPECT_STREQ(map->chromosome_names[3], "third");
+  EXPECT_EQ(map->chromosome_names[1][0], '\0');
+  EXPECT_EQ(map->total_markers, 5);
+  EXPECT_DOUBLE_EQ(map->intervals[1][1], 0.2);
+  // A name beyond the chromosome count gives no map.
+  write_file("beyond.inp",
+             "#bychromosome\n-chromosomes 1\n-maximum 2\n-named yes\n-start\n"
+             "-Chromosome one\n a1 0\n-Chromosome two\n b1 0\n-stop\n");
+  EXPECT_EQ(read_map_inp("beyond.inp"), nullptr);
+  deallocate_markermap(map);
+}
+
+TEST_F(MapReadersTest, SkippedStretchesAreHidden) {
+  write_file("map.inp",
+             "#bychromosome\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+             "-Chromosome 1\n a1 0.1\n-skip x1 0.3 -Chromosome 9 -unskip\n a2 0.5\n"
+             "-Chromosome 2\n b1 0.2 b2 0\n-stop\n");
+  markermap* map = read_map_inp("map.inp");
+  ASSERT_NE(map, nullptr);
+  // Data words come back only at the next "-Chromosome"; a2 is not read.
+  expect_names(map, 1, {"a1"});
+  expect_names(map, 2, {"b1", "b2"});
+  deallocate_markermap(map);
+}
+
+TEST_F(MapReadersTest, ABlockLongerThanTheMaximumIsRefused) {
+  P->error = "run.log";
+  const std::string path = copy_fixture("maps/too_long_block.inp");
+  EXPECT_EQ(exit_code_of([&] { read_map(P, path); }), 1);
+  EXPECT_EQ(read_file("run.log"), kCouldNotReadMap);
+  EXPECT_EQ(P->markermap, nullptr);
+  // Counts whose product the map cannot hold are refused the same way.
+  write_file("huge.inp", "#bychromosome\n-chromosomes 70000\n-maximum 70000\n-start\n-stop\n");
+  EXPECT_EQ(exit_code_of([&] { read_map_inp("huge.inp"); }), 1);
+}
+
+TEST_F(MapReadersTest, AFileOfNoKnownMapFormatEndsTheRun) {
+  P->error = "run.log";
+  const std::string path = copy_fixture("maps/unknown.txt");
+  EXPECT_EQ(detect_map_type(path), 0);
+  EXPECT_EQ(exit_code_of([&] { read_map(P, path); }), 1);
+  EXPECT_EQ(read_file("run.log"), kCouldNotReadMap);
+  EXPECT_EQ(detect_map_type("missing.file"), -1);
+}
+
+TEST_F(MapReadersTest, LinkgenMapIsReadFromItsRowsAndNameTables) {
+  engine_state().map_function = 2;
+  P->qnum = 4;
+  const markermap* map = read("maps/linkgen_example.map");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(engine_state().map_function, 1);
+  EXPECT_EQ(map->traits, 1);
+  EXPECT_EQ(map->qtls_per_trait[1], 4);
+  expect_names(map, 1, {"m1", "m2", "m3"});
+  expect_names(map, 2, {"m4", "m5"});
+  EXPECT_EQ(map->max_markers, 3);
+  EXPECT_NEAR(map->intervals[1][1], haldane_fraction(10.0), 1e-9);
+  EXPECT_NEAR(map->intervals[1][2], haldane_fraction(15.0), 1e-9);
+  EXPECT_NEAR(map->intervals[2][0], haldane_fraction(5.0), 1e-9);
+  EXPECT_NEAR(map->intervals[2][1], haldane_fraction(20.0), 1e-9);
+  EXPECT_NEAR(map->mean_interval, 15.0, 1e-9);
+}
+
+TEST_F(MapReadersTest, LinkgenMapWithoutNamesGetsDefaultNamesAppendedToIt) {
+  std::string text = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/linkgen_example.map");
+  text.resize(text.find("\n\n\n\nNames"));
+  write_file("tmp.00m", text + "\n");
+  read_map(P, "tmp.00m");
+  ASSERT_NE(P->markermap, nullptr);
+  EXPECT_STREQ(marker_name(P->markermap, 2, 2), "c2m2");
+  EXPECT_EQ(P->markermap->traits, 1);
+  const std::string appended = read_file("tmp.00m").substr(text.size() + 1);
+  EXPECT_NE(appended.find("-b MarkerNames    \n     1     1 c1m1"), std::string::npos) << appended;
+  EXPECT_NE(appended.find("\n     2     2 c2m2\n-e MarkerNames"), std::string::npos) << appended;
+}
+
+TEST_F(MapReadersTest, MalformedLinkgenMapsEndTheRunWithTheirMessages) {
+  struct Case {
+    const char* fixture;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"maps/linkgen_short_header.map", "\nYou did not specify enough parameters...\n"},
+      {"maps/linkgen_truncated.map", "\nTime to close the input file after an EOF...\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fixture);
+    clear_output();
+    const std::string path = copy_fixture(c.fixture);
+    EXPECT_EQ(detect_file_type(path), 10);
+    EXPECT_EQ(exit_code_of([&] { read_map(P, path); }), 1);
+    EXPECT_EQ(output(), c.message);
+  }
+}
+
+TEST_F(MapReadersTest, LinkgenNameRowOutsideTheMapEndsTheRun) {
+  std::string text = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/linkgen_example.map");
+  text.replace(text.find("     2     2 m5"), 15, "     2     7 m5");
+  write_file("tmp.00m", text);
+  EXPECT_EQ(exit_code_of([&] { read_linkgen_map(1, "tmp.00m"); }), 1);
+  EXPECT_NE(output().find("name marker 7 of chromosome 2"), std::string::npos) << output();
+}
+
+TEST_F(MapReadersTest, MapMakerMapsFile) {
+  const markermap* map = read("maps/example.maps");
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(detect_map_type("example.maps"), 12);
+  EXPECT_STREQ(map->chromosome_names[1], "chr1");
+  EXPECT_STREQ(map->chromosome_names[2], "chr2");
+  expect_names(map, 1, {"m1", "m2", "m3"});
+  expect_names(map, 2, {"m4", "m5"});
+  EXPECT_DOUBLE_EQ(map->intervals[1][1], 0.0906);
+  EXPECT_DOUBLE_EQ(map->intervals[1][2], 0.1296);
+  EXPECT_DOUBLE_EQ(map->intervals[2][1], 0.1648);
+  EXPECT_EQ(map->total_markers, 5);
+
+  const std::string bad = copy_fixture("maps/bad_marker.maps");
+  EXPECT_EQ(exit_code_of([&] { read_mapmaker_maps(bad); }), 1);
+  write_file("no_count.maps", "*MapMaker maps file\n*OrderInfo:\n*m1\n*Classes:\n");
+  EXPECT_EQ(read_mapmaker_maps("no_count.maps"), nullptr);
+}
+
+TEST_F(MapReadersTest, DetectMapTypeLooksAtTheFirstTwoLines) {
+  write_file("a", "x mapmaker y\n");
+  write_file("b", "first line\n#\tQTL Veltrixian v. 1.17e\n");
+  write_file("c", "first line\nsecond line\nVeltrixian\n");
+  EXPECT_EQ(detect_map_type("a"), 12);
+  EXPECT_EQ(detect_map_type("b"), 10);
+  EXPECT_EQ(detect_map_type("c"), 0);
+}
+
+}  // namespace
+}  // namespace engine
