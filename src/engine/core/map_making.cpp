@@ -300,8 +300,9 @@ void set_map_trait_count(markermap* map, int count) {
 void reset_map_trait_count(markermap* map, int count) {
   if (count == map->traits) return;
   set_map_trait_count(map, count);
-  if (map->qtls_per_trait != nullptr) free_ivector(map->qtls_per_trait, 1, count);
-  map->qtls_per_trait = ivector(1, count);
+  int* fresh = ivector(1, count);
+  free_ivector(map->qtls_per_trait, 1, count);
+  map->qtls_per_trait = fresh;
 }
 
 void set_map_other_trait_count(markermap* map, int count) {
@@ -315,8 +316,15 @@ void set_map_other_trait_count(markermap* map, int count) {
 }
 
 char** renew_name_table(char** table, int old_count, int count) {
-  if (table != nullptr) free_cmatrix(table, 1, old_count, 0, 255);
-  return new_name_table(count);
+  char** fresh = new_name_table(count);
+  free_cmatrix(table, 1, old_count, 0, 255);
+  return fresh;
+}
+
+double* renew_dvector(double* v, int old_count, int count) {
+  double* fresh = dvector(1, count);
+  free_dvector(v, 1, old_count);
+  return fresh;
 }
 
 }  // namespace engine

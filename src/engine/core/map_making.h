@@ -55,7 +55,10 @@ void reset_map_trait_count(markermap* map, int count);
 void set_map_other_trait_count(markermap* map, int count);
 
 // A new empty name table [1..count] in place of the one given (released with
-// old_count rows).
+// old_count rows after the new one is made).
 char** renew_name_table(char** table, int old_count, int count);
+
+// A new zeroed vector [1..count] in place of the one given.
+double* renew_dvector(double* v, int old_count, int count);
 
 }  // namespace engine

@@ -372,10 +372,9 @@ void read_linkgen_rows(FILE* stream, markermap* map) {
 
 void read_marker_name_table(WordReader& words, markermap* map, const std::string& path) {
   map->marker_names = renew_name_table(map->marker_names, map->total_markers, map->total_markers);
-  if (map->name_index != nullptr) {
-    free_imatrix(map->name_index, 1, map->chromosomes, 1, map->max_markers);
-  }
-  map->name_index = imatrix(1, map->chromosomes, 1, map->max_markers);
+  int** index = imatrix(1, map->chromosomes, 1, map->max_markers);
+  free_imatrix(map->name_index, 1, map->chromosomes, 1, map->max_markers);
+  map->name_index = index;
   for (int r = 1; r <= map->total_markers; ++r) {
     if (!words.next()) return;
     const int chromosome = to_int32(words.word());

@@ -120,10 +120,7 @@ class StandardCrossReader {
   }
 
   void read_parental_differences() {
-    if (map_->parental_differences != nullptr) {
-      free_dvector(map_->parental_differences, 1, map_->traits);
-    }
-    map_->parental_differences = dvector(1, map_->traits);
+    map_->parental_differences = renew_dvector(map_->parental_differences, map_->traits, map_->traits);
     for (int t = 1; t <= map_->traits && words_.next(); ++t) {
       map_->parental_differences[t] = to_double(words_.word());
     }

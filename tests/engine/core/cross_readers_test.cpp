@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_state.h"
+#include "engine/core/file_types.h"
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
+#include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine_io_test_support.h"
 
@@ -76,6 +79,22 @@ TEST_F(CrossReadersTest, WithoutAMapTheDataMakeOne) {
   EXPECT_STREQ(marker_name(map, 1, 4), "m4");
   EXPECT_DOUBLE_EQ(map->intervals[1][4], 0.1);
   EXPECT_EQ(marker(1, 4), (std::vector<int>{3, 3, 1, 1, 3, 1, 1, 3, 1, 3}));
+}
+
+TEST_F(CrossReadersTest, CombinedFileBringsItsOwnMapExceptForTheMapEstimation) {
+  const std::string path = copy_fixture("crosses/combined.mcd");
+  EXPECT_EQ(detect_file_type(path), 4);
+  read_cross(P, path, 0);
+  ASSERT_NE(P->markermap, nullptr);
+  EXPECT_EQ(P->markermap->chromosomes, 2);
+  EXPECT_NEAR(P->markermap->intervals[2][0], testing::haldane_fraction(5.0), 1e-9);
+  EXPECT_EQ(marker(2, 2), (std::vector<int>{1, 3, 3, 1, 3, 3, 1, 3, 1, 1}));
+  create_params(P, 0, nullptr);
+  P = create_params(nullptr, 1, nullptr);
+  engine_state().module_type = kOrderer;  // the map-estimation module builds the map from the data
+  read_cross(P, path, 0);
+  EXPECT_EQ(P->markermap->chromosomes, 1);
+  EXPECT_EQ(marker(1, 5), (std::vector<int>{1, 3, 3, 1, 3, 3, 1, 3, 1, 1}));
 }
 
 TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
