@@ -68,9 +68,10 @@ void read_cross(params* P, const std::string& path, int convert) {
       count = P->nn;
       break;
     default:
-      log_and_exit(P->error,
-                   FormatText("\n\nBailing out, because filetype of ...%s... can't be determined.\n\n ",
-                              path.c_str()));
+      log_and_exit(
+          P->error,
+          FormatText("\n\nBailing out, because filetype of ...%s... can't be determined.\n\n ",
+                     path.c_str()));
   }
   P->individuals = individuals;
   if (individuals != nullptr) {
@@ -89,7 +90,8 @@ int detect_data_type(const std::string& path) {
   WordReader words(file.get());
   if (!words.next()) return -1;
   if (equals_ignoring_case(words.word(), "data")) return 32;
-  if (equals_ignoring_case(words.word(), "FileID") || equals_ignoring_case(words.word(), "#FileID")) {
+  if (equals_ignoring_case(words.word(), "FileID") ||
+      equals_ignoring_case(words.word(), "#FileID")) {
     return 4;
   }
   do {

@@ -1,6 +1,5 @@
-#include "engine/core/cross_writers.h"
-
 #include "engine/core/cross_writer_support.h"
+#include "engine/core/cross_writers.h"
 #include "engine/core/file_words.h"
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"

@@ -46,8 +46,8 @@ double rao_distance(double r, double p) {
   return (1.0 / 3.0) * p *
              ((1.0 - p) * (1.0 + 4.0 * p) * std::log((1.0 + y) / (1.0 - y)) +
               8.0 * (p - 1.0) * (2.0 * p - 1.0) * std::atan(y)) +
-         (1.0 - 4.0 * p) *
-             ((1.0 / 6.0) * p * (2.0 * p - 1.0) * std::log(1.0 - y) + (1.0 - 2.0 * p) * (1.0 - p) * r);
+         (1.0 - 4.0 * p) * ((1.0 / 6.0) * p * (2.0 * p - 1.0) * std::log(1.0 - y) +
+                            (1.0 - 2.0 * p) * (1.0 - p) * r);
 }
 
 double sturt_fraction(double d, double length) {

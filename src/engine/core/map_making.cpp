@@ -187,7 +187,8 @@ markermap* map_from_popugen_data(const std::string& path) {
 void make_default_names(params* P, markermap* map) {
   if (map->marker_names == nullptr) {
     map->marker_names = new_name_table(map->total_markers);
-    if (map->name_index == nullptr) map->name_index = imatrix(1, map->chromosomes, 1, map->max_markers);
+    if (map->name_index == nullptr)
+      map->name_index = imatrix(1, map->chromosomes, 1, map->max_markers);
     int index = 0;
     for (int i = 1; i <= map->chromosomes; ++i) {
       for (int j = 1; j <= map->markers_per_chrom[i]; ++j) {
@@ -290,7 +291,8 @@ void set_map_trait_count(markermap* map, int count) {
   if (map->qtls_per_trait != nullptr) {
     map->qtls_per_trait = resized_ivector(map->qtls_per_trait, old, count);
   }
-  if (map->trait_names != nullptr) map->trait_names = resized_name_table(map->trait_names, old, count);
+  if (map->trait_names != nullptr)
+    map->trait_names = resized_name_table(map->trait_names, old, count);
   if (map->parental_differences != nullptr) {
     map->parental_differences = resized_dvector(map->parental_differences, old, count);
   }

@@ -214,7 +214,8 @@ class MapInpReader {
       const int n = map_->markers_per_chrom[i];
       const double end = entry[0] > 0.0 ? entry[0] : 0.0;
       entry[0] = 0.0;
-      for (int k = 0; k <= n - 1; ++k) entry[k] = fraction(morgans(entry[k + 1]) - morgans(entry[k]));
+      for (int k = 0; k <= n - 1; ++k)
+        entry[k] = fraction(morgans(entry[k + 1]) - morgans(entry[k]));
       entry[n] = end > 0.0 ? fraction(morgans(end) - morgans(entry[n])) : 0.0;
     }
   }
@@ -322,7 +323,8 @@ void read_linkgen_counts(FILE* stream, markermap* map, const LinkgenHeader& head
   if (header.sd_markers >= 0.0) {
     WordReader words(stream);
     if (words.skip_to("-Number") && words.next()) {
-      for (int i = 1; i <= c && words.next(); ++i) map->markers_per_chrom[i] = to_int32(words.word());
+      for (int i = 1; i <= c && words.next(); ++i)
+        map->markers_per_chrom[i] = to_int32(words.word());
     }
   } else {
     for (int i = 1; i <= c; ++i) map->markers_per_chrom[i] = header.mean_markers;
@@ -365,9 +367,10 @@ void read_linkgen_rows(FILE* stream, markermap* map) {
 }
 
 [[noreturn]] void bad_name_row(const std::string& path, int chromosome, int marker) {
-  reader_error(FormatText("\nThe marker names of %s name marker %d of chromosome %d, which the "
-                          "map does not have...\n",
-                          path.c_str(), marker, chromosome));
+  reader_error(
+      FormatText("\nThe marker names of %s name marker %d of chromosome %d, which the "
+                 "map does not have...\n",
+                 path.c_str(), marker, chromosome));
 }
 
 void read_marker_name_table(WordReader& words, markermap* map, const std::string& path) {
@@ -419,7 +422,9 @@ void read_linkgen_name_tables(FILE* stream, markermap* map, const std::string& p
   }
 }
 
-bool holds(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool holds(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
 
 std::string first_word(const std::string& line) {
   std::string word;
@@ -573,7 +578,8 @@ markermap* read_mapmaker_maps(const std::string& path) {
   std::vector<std::string> ordered;
   std::string line;
   if (skip_to_line_holding(file.get(), "*OrderInfo:")) {
-    for (int k = 0; k < counted && next_line(file.get(), line); ++k) ordered.push_back(first_word(line));
+    for (int k = 0; k < counted && next_line(file.get(), line); ++k)
+      ordered.push_back(first_word(line));
   }
   if (skip_to_line_holding(file.get(), "*Chromosomes:")) {
     int running = 0;
@@ -583,14 +589,17 @@ markermap* read_mapmaker_maps(const std::string& path) {
       for (int k = 1; k <= n && words.next(); ++k) {
         const int number = to_int32(words.word());
         if (number < 0 || number >= static_cast<int>(ordered.size())) {
-          reader_error(FormatText("\nChromosome %d of %s names marker %d, which the order "
-                                  "list does not have...\n",
-                                  i, path.c_str(), number));
+          reader_error(
+              FormatText("\nChromosome %d of %s names marker %d, which the order "
+                         "list does not have...\n",
+                         i, path.c_str(), number));
         }
-        copy_to_cell(map->marker_names[++running], without_star(ordered[static_cast<std::size_t>(number)]));
+        copy_to_cell(map->marker_names[++running],
+                     without_star(ordered[static_cast<std::size_t>(number)]));
         map->name_index[i][k] = running;
       }
-      for (int j = 1; j <= n - 1 && words.next(); ++j) map->intervals[i][j] = to_double(words.word());
+      for (int j = 1; j <= n - 1 && words.next(); ++j)
+        map->intervals[i][j] = to_double(words.word());
     }
   }
   for (int i = 1; i <= c; ++i) {

@@ -21,7 +21,8 @@ void rule(FILE* stream, int c) {
 
 int largest_count(const markermap* map) {
   int largest = 0;
-  for (int i = 1; i <= map->chromosomes; ++i) largest = std::max(largest, map->markers_per_chrom[i]);
+  for (int i = 1; i <= map->chromosomes; ++i)
+    largest = std::max(largest, map->markers_per_chrom[i]);
   return largest;
 }
 
@@ -55,7 +56,8 @@ void write_linkgen_map(const markermap* map, const std::string& path) {
   put(out, "\n-vm %8.4f  ...standard deviation for Markers/Chromosome.", map->sd_markers);
   put(out, "\n-d  %8.4f  Mean, and...", map->mean_interval);
   put(out, "\n-vd %8.4f  ...standard deviation for the intermarker distance.", map->sd_interval);
-  put(out, "\n-t  %8.4f  Mean length of material outside the flanking markers.", map->mean_telomere);
+  put(out, "\n-t  %8.4f  Mean length of material outside the flanking markers.",
+      map->mean_telomere);
   put(out, "\n#\n          |   Chromosome---->\n");
   rule(out, c);
   put(out, "\nMarker    |");
@@ -161,7 +163,8 @@ void write_map_inp(const genome_node* genome, const params* P, const std::string
     if (node->chromosome <= 0) continue;
     if (node->chromosome != previous) put(out, "\n-Chromosome %d", node->chromosome);
     previous = node->chromosome;
-    put(out, "\n   %15s  %f", node->name != nullptr ? node->name : "", centimorgans(node->distance));
+    put(out, "\n   %15s  %f", node->name != nullptr ? node->name : "",
+        centimorgans(node->distance));
   }
   put(out, "\n-stop\n-end\n");
 }

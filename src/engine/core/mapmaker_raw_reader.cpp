@@ -156,7 +156,8 @@ class MapMakerRawReader {
     for (int t = 1; t <= P_->traits; ++t) {
       if (!next_star_word()) return;
       const std::string name = words_.word().substr(1);
-      if (map_->trait_names != nullptr && t <= map_->traits) copy_to_cell(map_->trait_names[t], name);
+      if (map_->trait_names != nullptr && t <= map_->traits)
+        copy_to_cell(map_->trait_names[t], name);
       if (name.find('=') != std::string::npos) {
         skip_computed_trait(t);
       } else if (!read_trait(t)) {

@@ -41,7 +41,8 @@ void write_mapmaker_raw(params* P, individual* individuals, int n, const std::st
   const cross_writing::CrossWords cross = cross_writing::mapmaker_cross_words(P);
   put(out, "data type %s", cross.words);
   if (plabqtl) put(out, "  Popugen output file -filetype plabqtl1.qdt  ");
-  put(out, "\n%d %d %d ", cross_writing::used_count(individuals, n), map->total_markers, map->traits);
+  put(out, "\n%d %d %d ", cross_writing::used_count(individuals, n), map->total_markers,
+      map->traits);
   if (plabqtl) {
     put(out, "  %d 1 0 0 %d %d \n", map->chromosomes, cross.classes, cross.generation);
     write_zero_per_trait(out, map->traits);

@@ -132,7 +132,8 @@ class PlabqtlReader {
     P_->traits = traits_;
     P_->chrom = chromosomes;
     chromosomes_ = chromosomes;
-    const std::int64_t all_traits = (static_cast<std::int64_t>(std::max(environments_, 0)) + 1) * traits_;
+    const std::int64_t all_traits =
+        (static_cast<std::int64_t>(std::max(environments_, 0)) + 1) * traits_;
     if (all_traits > INT_MAX) {
       reader_error(FormatText("\nThe trait count of %s is too large...\n", P_->iinfile.c_str()));
     }
@@ -315,7 +316,8 @@ class PlabqtlReader {
     individual* individuals = indvector(n_, map, nullptr);
     for (int i = 1; i <= n_; ++i) {
       individual& one = individuals[i];
-      for (int t = 1; t <= std::min(traits_, one.trait_count); ++t) one.trait_values[t] = values_[i][t];
+      for (int t = 1; t <= std::min(traits_, one.trait_count); ++t)
+        one.trait_values[t] = values_[i][t];
       for (int c = 1; c <= map->chromosomes; ++c) {
         const MapChromosome& chromosome = map_[static_cast<std::size_t>(c - 1)];
         for (int k = 1; k <= map->markers_per_chrom[c]; ++k) {

@@ -77,7 +77,8 @@ class PopugenDataReader {
 
   void read_names() {
     if (names_follow_ == Names::kTraits) {
-      if (map_->trait_names == nullptr) map_->trait_names = renew_name_table(nullptr, 0, map_->traits);
+      if (map_->trait_names == nullptr)
+        map_->trait_names = renew_name_table(nullptr, 0, map_->traits);
       read_numbered_names(map_->trait_names, map_->traits);
     } else if (names_follow_ == Names::kOtherTraits) {
       if (map_->other_trait_names == nullptr) {
@@ -97,7 +98,8 @@ class PopugenDataReader {
   }
 
   void read_parental_differences() {
-    map_->parental_differences = renew_dvector(map_->parental_differences, map_->traits, map_->traits);
+    map_->parental_differences =
+        renew_dvector(map_->parental_differences, map_->traits, map_->traits);
     for (int t = 1; t <= map_->traits && words_.next(); ++t) {
       map_->parental_differences[t] = to_double(words_.word());
     }

@@ -160,7 +160,8 @@ void write_sas_data(params* P, individual* individuals, int n, const std::string
   P->stem = stem;
   for (int o = 1; o <= map->other_traits; ++o) put(out, "%s $ ", other_label(map, o).c_str());
   for (int i = 1; i <= map->chromosomes; ++i) {
-    for (int j = 1; j <= map->markers_per_chrom[i]; ++j) put(out, "%s ", marker_label(map, i, j).c_str());
+    for (int j = 1; j <= map->markers_per_chrom[i]; ++j)
+      put(out, "%s ", marker_label(map, i, j).c_str());
     put(out, "\n");
   }
   for (int t = 1; t <= map->traits; ++t) put(out, "%s ", trait_label(map, t).c_str());
@@ -189,7 +190,8 @@ void write_sas_data(params* P, individual* individuals, int n, const std::string
   const bool glm = P->gout == 4;
   for (int t = 1; t <= map->traits; ++t) {
     const std::string trait = trait_label(map, t);
-    for (int o = 1; o <= map->other_traits; ++o) write_sas_block(out, glm, trait, other_label(map, o));
+    for (int o = 1; o <= map->other_traits; ++o)
+      write_sas_block(out, glm, trait, other_label(map, o));
     for (int i = 1; i <= map->chromosomes; ++i) {
       for (int j = 1; j <= map->markers_per_chrom[i]; ++j) {
         write_sas_block(out, glm, trait, marker_label(map, i, j));

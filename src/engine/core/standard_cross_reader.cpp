@@ -53,8 +53,7 @@ int row_of_code(const std::string& code) {
 
 class StandardCrossReader {
  public:
-  StandardCrossReader(params* P, FILE* stream)
-      : P_(P), map_(P->markermap), words_(stream) {}
+  StandardCrossReader(params* P, FILE* stream) : P_(P), map_(P->markermap), words_(stream) {}
 
   individual* read() {
     while (words_.next()) {
@@ -101,7 +100,8 @@ class StandardCrossReader {
         if (words_.next()) missing_ = words_.word();
         break;
       case 'o':
-        if (words_.next() && individuals_ == nullptr) set_other_trait_count(to_int32(words_.word()));
+        if (words_.next() && individuals_ == nullptr)
+          set_other_trait_count(to_int32(words_.word()));
         break;
       case 's':
         if (char_at(word, 3) == 'i') {
@@ -120,7 +120,8 @@ class StandardCrossReader {
   }
 
   void read_parental_differences() {
-    map_->parental_differences = renew_dvector(map_->parental_differences, map_->traits, map_->traits);
+    map_->parental_differences =
+        renew_dvector(map_->parental_differences, map_->traits, map_->traits);
     for (int t = 1; t <= map_->traits && words_.next(); ++t) {
       map_->parental_differences[t] = to_double(words_.word());
     }
@@ -148,7 +149,8 @@ class StandardCrossReader {
 
   void set_other_trait_count(int count) {
     set_map_other_trait_count(map_, count);
-    if (count > 0) map_->other_trait_names = renew_name_table(map_->other_trait_names, count, count);
+    if (count > 0)
+      map_->other_trait_names = renew_name_table(map_->other_trait_names, count, count);
   }
 
   void set_trait_count(int count) {

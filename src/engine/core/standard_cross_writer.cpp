@@ -37,7 +37,8 @@ void write_markers(FILE* out, const markermap* map, const individual* individual
       }
       for (int k = 1; k <= n; ++k) {
         line_break(out, k, 20, kBreak);
-        if (in_use(individuals[k])) put(out, "%s", cross_writing::standard_symbol(individuals[k].genotypes[i][j]));
+        if (in_use(individuals[k]))
+          put(out, "%s", cross_writing::standard_symbol(individuals[k].genotypes[i][j]));
       }
     }
   }
@@ -94,7 +95,8 @@ int write_cross_inp(params* P, individual* individuals, int n, const std::string
   put(out, "\n#bycross\n#\tThis is a data set in the standard QTL Veltrixian input format.");
   put(out, "\n#\tIt is defined in the manual and in the file cross.inp.");
   put(out, "\n#\tThis particular file was translated by Popugen.\n\n");
-  put(out, "\n-SampleSize       %4d   is the sample size", cross_writing::used_count(individuals, n));
+  put(out, "\n-SampleSize       %4d   is the sample size",
+      cross_writing::used_count(individuals, n));
   put(out, "\n-Cross   %s   is the type of cross", P->Thecross.c_str());
   put(out, "\n-traits  %4d   is the number of traits", map->traits);
   put(out, "\n-otraits %4d   is the number of other traits", map->other_traits);

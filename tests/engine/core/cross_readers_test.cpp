@@ -39,9 +39,10 @@ class CrossReadersTest : public testing::EngineIoTest {
   }
 
   void use_map(const char* names) {
-    write_file("map.inp", std::string("#bychromosome\n-chromosomes 1\n-maximum 3\n-named yes\n-start\n"
-                                      "-Chromosome 1\n") +
-                              names + "\n-stop\n");
+    write_file("map.inp",
+               std::string("#bychromosome\n-chromosomes 1\n-maximum 3\n-named yes\n-start\n"
+                           "-Chromosome 1\n") +
+                   names + "\n-stop\n");
     read_map(P, "map.inp");
   }
 
@@ -108,8 +109,9 @@ TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
 
   use_map("M1 0.1 M2 0.1 M3 0");
   // "-case no" lower-cases the map's names; the data's names then match in any case.
-  read_standard("-traits 1\n-case no\n" + table + "-missingtrait NA\n-start markers\nm1 X H B\nM3 D C -\n"
-                "-stop\n-start traits\nt . 1.5 NA\n-stop\n",
+  read_standard("-traits 1\n-case no\n" + table +
+                    "-missingtrait NA\n-start markers\nm1 X H B\nM3 D C -\n"
+                    "-stop\n-start traits\nt . 1.5 NA\n-stop\n",
                 1);
   EXPECT_STREQ(marker_name(P->markermap, 1, 1), "m1");
   EXPECT_EQ(marker(1, 1), (std::vector<int>{1, 0, -1}));  // genotype codes after conversion
@@ -122,7 +124,8 @@ TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
   for (const char* value : {"Yes", "yes"}) {  // 'Y' keeps exact names, 'y' changes nothing
     SCOPED_TRACE(value);
     use_map("M1 0.1 M2 0.1 M3 0");
-    read_standard(std::string("-case ") + value + "\n" + table + "-start markers\nm1 X H B\nM2 B B B\n-stop\n");
+    read_standard(std::string("-case ") + value + "\n" + table +
+                  "-start markers\nm1 X H B\nM2 B B B\n-stop\n");
     EXPECT_EQ(marker(1, 1), (std::vector<int>{-2, -2, -2}));
     EXPECT_EQ(marker(1, 2), (std::vector<int>{0, 0, 0}));
     create_params(P, 0, nullptr);
@@ -152,9 +155,11 @@ TEST_F(CrossReadersTest, IndividualMajorBlocks) {
   EXPECT_STREQ(P->individuals[1].name, "ann");
   EXPECT_STREQ(P->individuals[4].name, "dee");
   EXPECT_EQ(P->cross, kSelfed);
-  const int expected[4][5] = {{3, 1, 0, 12, 10}, {1, 1, 1, 1, 1}, {0, 3, -1, 0, 3}, {12, 10, 3, 1, 0}};
+  const int expected[4][5] = {
+      {3, 1, 0, 12, 10}, {1, 1, 1, 1, 1}, {0, 3, -1, 0, 3}, {12, 10, 3, 1, 0}};
   for (int k = 1; k <= 4; ++k) {
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(P->individuals[k].genotypes[1][j], expected[k - 1][j - 1]);
+    for (int j = 1; j <= 5; ++j)
+      EXPECT_EQ(P->individuals[k].genotypes[1][j], expected[k - 1][j - 1]);
   }
   EXPECT_STREQ(P->markermap->trait_names[1], "height");
   EXPECT_STREQ(P->markermap->trait_names[2], "yield");
@@ -231,7 +236,8 @@ TEST_F(CrossReadersTest, MalformedPopugenFilesEndTheRun) {
     const char* message;
   };
   const Case cases[] = {
-      {"crosses/popugen_bad_individual.out", "\nIndividual number 7 in popugen_bad_individual.out is not one of 1..3...\n"},
+      {"crosses/popugen_bad_individual.out",
+       "\nIndividual number 7 in popugen_bad_individual.out is not one of 1..3...\n"},
       {"crosses/popugen_no_sizes.out", "\nYou did not specify n and t...\n"},
   };
   for (const Case& c : cases) {
@@ -309,9 +315,9 @@ TEST_F(CrossReadersTest, PlabqtlDataWithEnvironments) {
   EXPECT_STREQ(marker_name(map, 1, 2), "mc");
   EXPECT_STREQ(marker_name(map, 2, 1), "mb");
   EXPECT_NEAR(map->intervals[1][1], testing::haldane_fraction(10.0), 1e-7);
-  EXPECT_EQ(marker(1, 1), (std::vector<int>{3, 1, 0, 12}));   // ma
-  EXPECT_EQ(marker(1, 2), (std::vector<int>{0, 3, 10, 1}));   // mc
-  EXPECT_EQ(marker(2, 1), (std::vector<int>{1, 1, 3, 0}));    // mb
+  EXPECT_EQ(marker(1, 1), (std::vector<int>{3, 1, 0, 12}));  // ma
+  EXPECT_EQ(marker(1, 2), (std::vector<int>{0, 3, 10, 1}));  // mc
+  EXPECT_EQ(marker(2, 1), (std::vector<int>{1, 1, 3, 0}));   // mb
   EXPECT_EQ(trait(1), (std::vector<double>{10, 11, 12, 13}));
   EXPECT_EQ(trait(2), (std::vector<double>{20, 21, 22, 23}));
   EXPECT_EQ(trait(3), (std::vector<double>{30, 31, 32, 33}));
@@ -336,9 +342,10 @@ TEST_F(CrossReadersTest, DetectDataType) {
     int code;
   };
   const Case cases[] = {
-      {"DATA type f2", 32},          {"FileID 12\n", 4},           {"#FileID\n-named no\n", 4},
-      {"x -named no -Cross B1", 30}, {"x -Cross B1 -nn 3", 31},    {"# written by MapMaker\n", 32},
-      {"nothing here", -1},          {"", -1},
+      {"DATA type f2", 32},        {"FileID 12\n", 4},
+      {"#FileID\n-named no\n", 4}, {"x -named no -Cross B1", 30},
+      {"x -Cross B1 -nn 3", 31},   {"# written by MapMaker\n", 32},
+      {"nothing here", -1},        {"", -1},
   };
   for (const Case& c : cases) {
     write_file("f", c.text);

@@ -31,7 +31,8 @@ class CrossWritersTest : public testing::EngineIoTest {
     const int m = static_cast<int>(markers.size());
     markermap* map = make_simple_map(1, m, m, 1, 0.1);
     for (int j = 1; j <= m; ++j) {
-      std::snprintf(map->marker_names[j], 256, "%s", markers[static_cast<std::size_t>(j - 1)].c_str());
+      std::snprintf(map->marker_names[j], 256, "%s",
+                    markers[static_cast<std::size_t>(j - 1)].c_str());
       map->name_index[1][j] = j;
     }
     std::snprintf(map->trait_names[1], 256, "w");
@@ -78,25 +79,27 @@ TEST_F(CrossWritersTest, StandardFileSkipsUnusedIndividualsButKeepsTheBreaks) {
   one(5).in_use = 'n';
   one(7).trait_values[1] = kMissingTrait;
   const std::string all_aa_18 = "AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA AA ";
-  EXPECT_EQ(written(1),
-            "\n#bycross\n#\tThis is a data set in the standard QTL Veltrixian input format."
-            "\n#\tIt is defined in the manual and in the file cross.inp."
-            "\n#\tThis particular file was translated by Popugen.\n\n"
-            "\n-SampleSize         24   is the sample size"
-            "\n-Cross   B1   is the type of cross"
-            "\n-traits     1   is the number of traits"
-            "\n-otraits    0   is the number of other traits"
-            "\n-case  yes \n-TranslationTable    "
-            "\n     AA    2    AA  \n     Aa    1    Aa  \n     aa    0    aa  "
-            "\n     A-   12    A-  \n     a-   10    a-  \n     --   -1    --  "
-            "\n-missingtrait .   A missing trait is encoded by a solitary period."
-            "\n-start markers \nm1  " +
-                all_aa_18 + "\n        AA AA AA AA AA AA \n-stop markers " +
-                "\n-start traits \nw  1.000000 2.000000 3.000000 4.000000 6.000000 . 8.000000 9.000000 "
-                "\n        10.000000 11.000000 12.000000 13.000000 14.000000 15.000000 16.000000 17.000000 "
-                "18.000000 19.000000 "
-                "\n        20.000000 21.000000 22.000000 23.000000 24.000000 25.000000 "
-                "\n-stop traits ");
+  EXPECT_EQ(
+      written(1),
+      "\n#bycross\n#\tThis is a data set in the standard QTL Veltrixian input format."
+      "\n#\tIt is defined in the manual and in the file cross.inp."
+      "\n#\tThis particular file was translated by Popugen.\n\n"
+      "\n-SampleSize         24   is the sample size"
+      "\n-Cross   B1   is the type of cross"
+      "\n-traits     1   is the number of traits"
+      "\n-otraits    0   is the number of other traits"
+      "\n-case  yes \n-TranslationTable    "
+      "\n     AA    2    AA  \n     Aa    1    Aa  \n     aa    0    aa  "
+      "\n     A-   12    A-  \n     a-   10    a-  \n     --   -1    --  "
+      "\n-missingtrait .   A missing trait is encoded by a solitary period."
+      "\n-start markers \nm1  " +
+          all_aa_18 + "\n        AA AA AA AA AA AA \n-stop markers " +
+          "\n-start traits \nw  1.000000 2.000000 3.000000 4.000000 6.000000 . 8.000000 9.000000 "
+          "\n        10.000000 11.000000 12.000000 13.000000 14.000000 15.000000 16.000000 "
+          "17.000000 "
+          "18.000000 19.000000 "
+          "\n        20.000000 21.000000 22.000000 23.000000 24.000000 25.000000 "
+          "\n-stop traits ");
 }
 
 TEST_F(CrossWritersTest, SymbolsAndMissingValuesOfEveryFormat) {
@@ -107,18 +110,20 @@ TEST_F(CrossWritersTest, SymbolsAndMissingValuesOfEveryFormat) {
   one(2).trait_values[1] = kMissingTrait;
   one(1).other_values[1][0] = 'x';
   std::string text = written(1);
-  for (const char* row : {"\nm1  aa AA ", "\nm2  Aa AA ", "\nm3  Aa AA ", "\nm4  AA AA ", "\nm5  a- AA ",
-                          "\nm6  A- AA ", "\nm7  -- AA ", "\nw  1.500000 . ",
+  for (const char* row : {"\nm1  aa AA ", "\nm2  Aa AA ", "\nm3  Aa AA ", "\nm4  AA AA ",
+                          "\nm5  a- AA ", "\nm6  A- AA ", "\nm7  -- AA ", "\nw  1.500000 . ",
                           "\n-start otraits \nsex  x F \n-stop otraits "}) {
     EXPECT_TRUE(holds(text, row)) << row << "\n" << text;
   }
   text = written(0);
-  EXPECT_TRUE(holds(text, "\n  1  1 \n      0   1   1   2  10  12  -1 \n           1.500000000000"
-                          "\n           x\n  2  1 \n      2   2   2   2   2   2   2 \n  .  \n           F"))
+  EXPECT_TRUE(
+      holds(text,
+            "\n  1  1 \n      0   1   1   2  10  12  -1 \n           1.500000000000"
+            "\n           x\n  2  1 \n      2   2   2   2   2   2   2 \n  .  \n           F"))
       << text;
   text = written(2);
-  for (const char* row : {"\n*m1  BA", "\n*m2  HA", "\n*m3  HA", "\n*m4  AA", "\n*m5  CA", "\n*m6  DA",
-                          "\n*m7  -A", "\n*w  1.500000  - "}) {
+  for (const char* row : {"\n*m1  BA", "\n*m2  HA", "\n*m3  HA", "\n*m4  AA", "\n*m5  CA",
+                          "\n*m6  DA", "\n*m7  -A", "\n*w  1.500000  - "}) {
     EXPECT_TRUE(holds(text, row)) << row << "\n" << text;
   }
   text = written(3);
@@ -141,13 +146,15 @@ TEST_F(CrossWritersTest, SasProgramHasOneBlockPerTraitAndClass) {
   std::string blocks;
   for (const char* klass : {"sex", "m1", "m2", "m3"}) {
     std::string b = block;
-    for (std::size_t at = b.find('%'); at != std::string::npos; at = b.find('%')) b.replace(at, 1, klass);
+    for (std::size_t at = b.find('%'); at != std::string::npos; at = b.find('%'))
+      b.replace(at, 1, klass);
     blocks += b;
   }
   const std::string glm = written(4);
-  EXPECT_EQ(glm, "DATA veltrix;\nINPUT sex $ m1 m2 m3 \nw ;\nCARDS;"
-                 "\n M 4 0 4 1.500000 \n F 4 4 2 2.250000 \n;\n" +
-                     blocks + "\n\nRUN;\n\n");
+  EXPECT_EQ(glm,
+            "DATA veltrix;\nINPUT sex $ m1 m2 m3 \nw ;\nCARDS;"
+            "\n M 4 0 4 1.500000 \n F 4 4 2 2.250000 \n;\n" +
+                blocks + "\n\nRUN;\n\n");
   std::string anova = glm;
   for (std::size_t at = anova.find("GLM"); at != std::string::npos; at = anova.find("GLM")) {
     anova.replace(at, 3, "ANOVA");
@@ -188,11 +195,17 @@ TEST_F(CrossWritersTest, DesignThreeGroupsFollowTheOtherTraits) {
 TEST_F(CrossWritersTest, DispatchByOutputFlag) {
   make_data(2, {"m1"}, false);
   const std::pair<int, const char*> flags[] = {
-      {0, "\n-n          2   is the sample size"}, {1, "\n#bycross"},
+      {0, "\n-n          2   is the sample size"},
+      {1, "\n#bycross"},
       {2, "# Popugen output file  -filetype mapmaker.raw\ndata type f2 backcross"},
-      {3, "<- c( "}, {4, "PROC GLM;"}, {5, "-filetype plabqtl0.qdt"},
-      {6, "data type f2 backcross  Popugen output file -filetype plabqtl1.qdt  \n2 1 1   1 1 0 0 2 1 \n0.0 "},
-      {7, "#FileID  42\n#bychromosome\n#\n#    Here is the Map of Markers..."}, {8, "PROC ANOVA;"},
+      {3, "<- c( "},
+      {4, "PROC GLM;"},
+      {5, "-filetype plabqtl0.qdt"},
+      {6,
+       "data type f2 backcross  Popugen output file -filetype plabqtl1.qdt  \n2 1 1   1 1 0 0 2 1 "
+       "\n0.0 "},
+      {7, "#FileID  42\n#bychromosome\n#\n#    Here is the Map of Markers..."},
+      {8, "PROC ANOVA;"},
   };
   P->seed = 42;
   for (const auto& [gout, part] : flags) EXPECT_TRUE(holds(written(gout), part)) << gout;
@@ -289,7 +302,8 @@ TEST_F(CrossWritersTest, MapMakerRawReadsBack) {
   ASSERT_EQ(P->nn, 3);
   const int expected[3][2] = {{0, 3}, {3, 1}, {3, -1}};
   for (int k = 1; k <= 3; ++k) {
-    for (int j = 1; j <= 2; ++j) EXPECT_EQ(P->individuals[k].genotypes[1][j], expected[k - 1][j - 1]);
+    for (int j = 1; j <= 2; ++j)
+      EXPECT_EQ(P->individuals[k].genotypes[1][j], expected[k - 1][j - 1]);
   }
   EXPECT_EQ(P->individuals[2].trait_values[1], kMissingTrait);
   EXPECT_EQ(P->individuals[3].trait_values[1], 3.0);

@@ -17,7 +17,8 @@ void EngineIoTest::TearDown() {
 }
 
 std::string EngineIoTest::copy_fixture(const std::string& relative) {
-  const std::filesystem::path source = std::filesystem::path(VELTRIX_TEST_DATA) / "engine" / relative;
+  const std::filesystem::path source =
+      std::filesystem::path(VELTRIX_TEST_DATA) / "engine" / relative;
   const std::string name = source.filename().string();
   std::filesystem::copy_file(source, name, std::filesystem::copy_options::overwrite_existing);
   return name;

@@ -141,16 +141,16 @@ TEST_F(MapFunctionTest, GuardValuesComeBeforeTheDirection) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const Guard guards[] = {
-      {0.0, 1, 0.0},   {0.0, 2, 0.0},    {0.0, -1, 0.0},  {0.0, -2, 0.0},   {0.0, 7, 0.0},
-      {-0.3, 1, -1.0}, {-0.3, -1, -1.0}, {-0.3, 0, -1.0}, {nan, 1, -1.0},   {nan, -2, -1.0},
-      {0.5, 1, -2.0},  {0.7, 2, -2.0},   {0.5, 3, -2.0},  {0.3, 5, 0.3},    {0.3, 0, 0.3},
-      {0.3, -7, 0.3},
+      {0.0, 1, 0.0},  {0.0, 2, 0.0},   {0.0, -1, 0.0},   {0.0, -2, 0.0},
+      {0.0, 7, 0.0},  {-0.3, 1, -1.0}, {-0.3, -1, -1.0}, {-0.3, 0, -1.0},
+      {nan, 1, -1.0}, {nan, -2, -1.0}, {0.5, 1, -2.0},   {0.7, 2, -2.0},
+      {0.5, 3, -2.0}, {0.3, 5, 0.3},   {0.3, 0, 0.3},    {0.3, -7, 0.3},
   };
   for (int code = 1; code <= 8; ++code) {
     use(code, code == 6 ? 2.0 : 0.5);
     for (const Guard& g : guards) {
-      SCOPED_TRACE(::testing::Message() << "code " << code << " x " << g.x << " direction "
-                                        << g.direction);
+      SCOPED_TRACE(::testing::Message()
+                   << "code " << code << " x " << g.x << " direction " << g.direction);
       EXPECT_EQ(mapfunc_convert(g.x, g.direction), g.expected);
     }
   }

@@ -43,7 +43,8 @@ TEST_F(MapReadersTest, IntervalMapInCentiMorgansWithALeftTelomere) {
   expect_names(map, 1, {"m1", "m2", "m3"});
   expect_names(map, 2, {"m4", "m5"});
   const double chromosome1[] = {0.0, 10.0, 15.0, 0.0};
-  for (int j = 0; j <= 3; ++j) EXPECT_NEAR(map->intervals[1][j], haldane_fraction(chromosome1[j]), kFraction);
+  for (int j = 0; j <= 3; ++j)
+    EXPECT_NEAR(map->intervals[1][j], haldane_fraction(chromosome1[j]), kFraction);
   EXPECT_NEAR(map->intervals[2][0], haldane_fraction(5.0), kFraction);
   EXPECT_NEAR(map->intervals[2][1], haldane_fraction(20.0), kFraction);
   EXPECT_EQ(map->intervals[2][2], 0.0);
@@ -82,15 +83,17 @@ TEST_F(MapReadersTest, UnitsChooseTheConversionOfTheValues) {
   };
   const double kosambi_10cm = 0.5 * std::tanh(2.0 * 0.1);
   const Case cases[] = {
-      {"", 0.1},                       // without "-Units" values are fractions
-      {"-Units r", 0.1},               //
+      {"", 0.1},                         // without "-Units" values are fractions
+      {"-Units r", 0.1},                 //
       {"-Units Morgans", kosambi_10cm},  // 0.1 M under Kosambi
       {"-Units cM", 0.5 * std::tanh(2.0 * 0.001)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units);
-    write_file("map.inp", std::string("#bychromosome\n-function 2\n") + c.units +
-                              "\n-chromosomes 1\n-maximum 2\n-named no\n-start\n-Chromosome 1\n0.1 0\n-stop\n");
+    write_file(
+        "map.inp",
+        std::string("#bychromosome\n-function 2\n") + c.units +
+            "\n-chromosomes 1\n-maximum 2\n-named no\n-start\n-Chromosome 1\n0.1 0\n-stop\n");
     markermap* map = read_map_inp("map.inp");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->marker_names, nullptr);

@@ -98,8 +98,11 @@ TEST_F(MapWritersTest, IntervalMapOfAGenomeList) {
     double cm;
     const char* name;
   };
-  const Node nodes[] = {{1, 1, 10.0, "m1"}, {1, 2, 15.0, "m2"}, {1, 3, 0.0, "m3"},
-                        {2, 1, 20.0, "m4"}, {2, 2, 0.0, "m5"}};
+  const Node nodes[] = {{1, 1, 10.0, "m1"},
+                        {1, 2, 15.0, "m2"},
+                        {1, 3, 0.0, "m3"},
+                        {2, 1, 20.0, "m4"},
+                        {2, 2, 0.0, "m5"}};
   genome_node* first = nullptr;
   genome_node* last = nullptr;
   for (const Node& n : nodes) {

@@ -29,23 +29,23 @@ struct Seed {
 };
 
 const Seed kSeeds[] = {
-    {"maps/intervals.inp", Reader::kMap},      {"maps/positions.inp", Reader::kMap},
-    {"maps/linkgen_example.map", Reader::kMap}, {"maps/example.maps", Reader::kMap},
-    {"crosses/standard.inp", Reader::kCross},   {"crosses/by_individual.inp", Reader::kCross},
-    {"crosses/popugen.out", Reader::kCross},    {"crosses/mapmaker.raw", Reader::kCross},
-    {"crosses/plabqtl.qdt", Reader::kPlabqtl},  {"crosses/combined.mcd", Reader::kCross},
+    {"maps/intervals.inp", Reader::kMap},          {"maps/positions.inp", Reader::kMap},
+    {"maps/linkgen_example.map", Reader::kMap},    {"maps/example.maps", Reader::kMap},
+    {"crosses/standard.inp", Reader::kCross},      {"crosses/by_individual.inp", Reader::kCross},
+    {"crosses/popugen.out", Reader::kCross},       {"crosses/mapmaker.raw", Reader::kCross},
+    {"crosses/plabqtl.qdt", Reader::kPlabqtl},     {"crosses/combined.mcd", Reader::kCross},
     {"crosses/standard.inp", Reader::kCrossOnMap}, {"crosses/mapmaker.raw", Reader::kCrossOnMap},
 };
 
 constexpr int kMutantsPerSeed = 30;
 
 const char* const kWords[] = {
-    "-start", "-stop", "-Chromosome", "-chromosomes", "-maximum", "-1",       "0",
-    "7",      "99",    "-skip",       "-unskip",      "-traits",  "-SampleSize", "-otraits",
-    "-l",     "-Number", "*x",        "Telomere",     "-end",     "-s",       "-e",
-    "-I",     "-n",    "named",       "individuals",  "markers",  "traits",   "otraits",
-    "-b",     "markernames", "#bycross", "symbols",   "case",     "-P",       "-T",
-    "-type",  "positions", "-Units",  "-named",       "-t",       "-ot",      "=",
+    "-start", "-stop",       "-Chromosome", "-chromosomes", "-maximum", "-1",          "0",
+    "7",      "99",          "-skip",       "-unskip",      "-traits",  "-SampleSize", "-otraits",
+    "-l",     "-Number",     "*x",          "Telomere",     "-end",     "-s",          "-e",
+    "-I",     "-n",          "named",       "individuals",  "markers",  "traits",      "otraits",
+    "-b",     "markernames", "#bycross",    "symbols",      "case",     "-P",          "-T",
+    "-type",  "positions",   "-Units",      "-named",       "-t",       "-ot",         "=",
 };
 const char kBytes[] = "0123456789-. \n*#=AHBCDaX\t";
 
@@ -101,7 +101,8 @@ class Mutator {
     std::size_t begin = 0;
     while (begin <= text.size()) {
       const std::size_t end = text.find('\n', begin);
-      lines.push_back(text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
+      lines.push_back(
+          text.substr(begin, end == std::string::npos ? std::string::npos : end - begin));
       if (end == std::string::npos) break;
       begin = end + 1;
     }
