@@ -90,13 +90,14 @@ int run_module(int argc, char** argv, ModuleEntry body) {
 }
 
 int call_module(ModuleEntry entry, const std::vector<std::string>& args,
-                const ModuleConsole& console) {
+                const ModuleConsole& console, const std::optional<std::string>& trailing) {
   auto lock = lock_engine_runs();
   ConsoleScope scope(console);
   std::vector<std::string> words = args;
+  std::string trailing_word = trailing.value_or(std::string());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  argv.push_back(trailing ? trailing_word.data() : nullptr);
   return entry(static_cast<int>(words.size()), argv.data());
 }
 

@@ -25,6 +25,7 @@
 // Whatever the run left allocated is released when it ends.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,8 +48,11 @@ struct ModuleConsole {
 
 // Calls a module entry with the argument vector (args[0] is the program
 // name) on the given console; the engine's console is restored afterwards.
-// This is how the workbench runs modules.
+// This is how the workbench runs modules. argv[argc] is nullptr, or the
+// trailing text when one is given: a module that reads a text behind its last
+// counted argument (Intscan's trait-number offset) finds it there.
 int call_module(ModuleEntry entry, const std::vector<std::string>& args,
-                const ModuleConsole& console = {});
+                const ModuleConsole& console = {},
+                const std::optional<std::string>& trailing = std::nullopt);
 
 }  // namespace engine

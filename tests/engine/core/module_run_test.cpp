@@ -91,6 +91,20 @@ TEST_F(ModuleRunTest, WorkbenchRunsMeetAnEmptyInputAndGoOn) {
   EXPECT_EQ(engine_state().output, console_output);
 }
 
+// Records the text an entry finds behind its last counted argument.
+std::string trailing_seen;
+int record_trailing(int argc, char** argv) {
+  trailing_seen = argv[argc] != nullptr ? argv[argc] : "(none)";
+  return 0;
+}
+
+TEST_F(ModuleRunTest, CallerMayPlaceATextBehindTheLastCountedArgument) {
+  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}, {}, "321"), 0);
+  EXPECT_EQ(trailing_seen, "321");
+  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}), 0);
+  EXPECT_EQ(trailing_seen, "(none)");
+}
+
 TEST_F(ModuleRunTest, FatalErrorEndsTheRunWithCodeOneAndReleasesItsMemory) {
   EXPECT_EQ(command({"Failing", "-A", "-V"}), 1);
   EXPECT_EQ(errors(),
