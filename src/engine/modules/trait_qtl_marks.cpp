@@ -1,0 +1,36 @@
+#include "engine/modules/trait_qtl_marks.h"
+
+#include "engine/core/genome_node.h"
+#include "engine/core/map_function.h"
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+#include "engine/core/qtl_record.h"
+
+namespace engine {
+
+int qtl_model_size(const params* P) {
+  const markermap* map = P->markermap;
+  if (P->qtls == nullptr || map == nullptr || map->qtls_per_trait == nullptr) return 0;
+  int count = 0;
+  for (int t = 1; t <= map->traits; ++t) count += map->qtls_per_trait[t];
+  return count;
+}
+
+std::vector<double> mark_trait_qtl_nodes(const params* P, genome_node* first, int trait) {
+  const int count = qtl_model_size(P);
+  std::vector<double> positions(static_cast<std::size_t>(count) + 1, 0.0);
+  int other = 0;
+  for (int i = 1; i <= count; ++i) {
+    const qtl_record& qtl = P->qtls[i];
+    const int flag = qtl.trait == trait ? i : --other;
+    for (genome_node* node = first; node != nullptr; node = node->next) {
+      if (node->chromosome != qtl.chromosome || node->marker != qtl.marker) continue;
+      node->qtl_flag = flag;
+      positions[i] = node->position + mapfunc_convert(qtl.c1, kFractionToMorgans);
+      break;
+    }
+  }
+  return positions;
+}
+
+}  // namespace engine
