@@ -1,0 +1,59 @@
+#pragma once
+// Interval mapping and composite interval mapping of a data set's traits as
+// the working windows run them, without a window: the result file gets the
+// title lines and the information block of an interval-mapping result, then
+// each trait's engine run appends its profile through the drivers. The
+// engine inputs ("tmp.00m", "tmp.00c") must have been converted first, and
+// the process's current directory is the working directory of the runs.
+
+#include <span>
+#include <string>
+
+class CSourceData;
+class EngineDrivers;
+
+enum class MappingMethod {
+  kInterval,   // Intscan, model 3
+  kComposite,  // Stepscan's cofactors, then Intscan with them
+};
+
+// The windows' default settings; texts as they go into the commands.
+struct MappingSettings {
+  std::string walk = "1.0";             // walking speed, cM
+  std::string model = "6";              // composite model, "-M"
+  std::string background = "5";         // control markers, "-n"
+  std::string window = "10.0";          // window size, cM, "-w"
+  std::string regression_method = "1";  // Stepscan "-M": 0 forward, 1 backward, 2 both
+  std::string probability_in = "0.1";   // Stepscan "-F"
+  std::string probability_out = "0.1";  // Stepscan "-B"
+};
+
+// "Intscan -V -A -i tmp.00c -o <result> -m tmp.00m -M 3 -t <trait> -c <chromosome> -d <walk>"
+std::string IntervalMappingCommand(const std::string& result_path, int trait, int chromosome,
+                                   const MappingSettings& settings);
+// "Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M <method> -t <trait> -F <in> -B <out> > NULL"
+std::string CofactorSelectionCommand(int trait, const MappingSettings& settings);
+// "Intscan -V -A -i tmp.00c -o <result> -m tmp.00m  -S tmp.00r -M <model> -t <trait>
+//  -c <chromosome> -d <walk> -n <background> -w <window> > NULL"
+std::string CompositeIntervalMappingCommand(const std::string& result_path, int trait,
+                                            int chromosome, const MappingSettings& settings);
+
+// Creates the result file with the two title lines, an empty line and the
+// information block of an interval-mapping result over every trait and
+// chromosome with the thresholds (LR units; entry 0 for all traits, entry t
+// for trait t). False, after the message box "Veltrixpad cannot create the
+// file <%s>. ", when the file cannot be created.
+bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
+                            std::span<const double> thresholds);
+
+// Runs the method for traits 1 to n of the traits in memory over every
+// chromosome, each appending its profile to the result file; the commands go
+// to "cmd.txt" as they run (nothing runs when that file cannot be created: a
+// message box says so). Composite interval mapping leaves the last trait's
+// cofactor table as "Cofactor.txt", as the window does.
+void RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
+                            MappingMethod method, const std::string& result_path,
+                            const MappingSettings& settings);
+
+// The number of traits a run analyses: the traits held in memory.
+int TraitsInMemory(const CSourceData& data);

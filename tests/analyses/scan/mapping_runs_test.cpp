@@ -1,0 +1,111 @@
+#include "analyses/scan/mapping_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
+#include "results/qrt_format.h"
+#include "scan_test_data.h"
+#include "working_directory.h"
+
+namespace {
+
+// The runs the fake modules saw: module, "-t" value, "-M" value, trailing text.
+std::vector<std::string> runs;
+// What the fake Stepscan writes as the cofactor table.
+std::string cofactor_table;
+
+std::string Option(int argc, char** argv, const std::string& option) {
+  for (int i = 1; i + 1 < argc; ++i) {
+    if (argv[i] == option) return argv[i + 1];
+  }
+  return "";
+}
+
+std::string Describe(const char* module, int argc, char** argv) {
+  return std::string(module) + " t" + Option(argc, argv, "-t") + " M" + Option(argc, argv, "-M") +
+         " +" + (argv[argc] != nullptr ? argv[argc] : "none");
+}
+
+int FakeStepscan(int argc, char** argv) {
+  runs.push_back(Describe("Stepscan", argc, argv));
+  std::ofstream(Option(argc, argv, "-o")) << cofactor_table << "trait " << Option(argc, argv, "-t");
+  return 0;
+}
+
+int FakeIntscan(int argc, char** argv) {
+  runs.push_back(Describe("Intscan", argc, argv));
+  std::ofstream(Option(argc, argv, "-o"), std::ios::app) << "\n-s\n-e\n";
+  return 0;
+}
+
+class MappingRunsTest : public InWorkingDirectory {
+ protected:
+  void SetUp() override {
+    InWorkingDirectory::SetUp();
+    modules_.add("Stepscan", FakeStepscan);
+    modules_.add("Intscan", FakeIntscan);
+    runs.clear();
+    loaded_ = LoadMcd(ScanFixture("backcross.mcd"));  // two traits
+    ASSERT_TRUE(loaded_.data) << loaded_.message;
+  }
+
+  engine::ModuleRegistry modules_;
+  UnavailableBayesianScan bayesian_;
+  EngineDrivers drivers_{modules_, bayesian_};
+  LoadedData loaded_;
+};
+
+TEST(MappingCommands, TheWindowsCommandTexts) {
+  MappingSettings settings;
+  EXPECT_EQ(IntervalMappingCommand("/w/my data-I.qrt", 3, 0, settings),
+            "Intscan -V -A -i tmp.00c -o /w/my data-I.qrt -m tmp.00m -M 3 -t 3 -c 0 -d 1.0");
+  EXPECT_EQ(CofactorSelectionCommand(3, settings),
+            "Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 3 -F 0.1 -B 0.1 > NULL");
+  settings.walk = "2.5";
+  settings.model = "2";
+  EXPECT_EQ(CompositeIntervalMappingCommand("/w/d-C.qrt", 12, 4, settings),
+            "Intscan -V -A -i tmp.00c -o /w/d-C.qrt -m tmp.00m  -S tmp.00r -M 2 -t 12 -c 4 -d 2.5 "
+            "-n 5 -w 10.0 > NULL");
+}
+
+TEST_F(MappingRunsTest, IntervalMappingRunsIntscanForEveryTrait) {
+  const std::string result = folder().File("result dir-I.qrt");
+  const std::vector<double> thresholds(3, 11.5);
+  ASSERT_TRUE(WriteMappingResultHead(result, *loaded_.data, thresholds));
+  RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kInterval, result,
+                         MappingSettings());
+  EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1", "Intscan t2 M3 +1"}));
+  const std::string text = folder().Read("result dir-I.qrt");
+  EXPECT_EQ(text.rfind(std::string(kQrtTitleLine1) + "\n" + kQrtTitleLine2 + "\n\n\n-tnum", 0), 0u);
+  EXPECT_NE(text.find("-mtraits 210"), std::string::npos);  // a backcross interval-mapping result
+  EXPECT_EQ(text.substr(text.size() - 14), "\n-s\n-e\n\n-s\n-e\n");
+  EXPECT_EQ(folder().Read("cmd.txt"),
+            IntervalMappingCommand(result, 1, 0, MappingSettings()) + "\n" +
+                IntervalMappingCommand(result, 2, 0, MappingSettings()) + "\n");
+}
+
+TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
+  const std::string result = folder().File("r-C.qrt");
+  cofactor_table =
+      "-start\n         1         3         1       12.34567        98\n              -end\n";
+  RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kComposite, result,
+                         MappingSettings());
+  EXPECT_EQ(runs, (std::vector<std::string>{"Stepscan t1 M1 +1", "Intscan t1 M6 +1",
+                                            "Stepscan t2 M1 +1", "Intscan t2 M6 +1"}));
+  EXPECT_FALSE(Exists("tmp.00r"));
+  EXPECT_EQ(folder().Read("Cofactor.txt"), cofactor_table + "trait 2");
+
+  // No cofactor chosen: interval mapping.
+  runs.clear();
+  cofactor_table = "-start\n              -end\n";
+  RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kComposite, result,
+                         MappingSettings());
+  EXPECT_EQ(runs[1], "Intscan t1 M3 +1");
+}
+
+}  // namespace
