@@ -1,0 +1,32 @@
+#include "analyses/scan/peak_listing.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/whole_file.h"
+#include "results/mapping_result.h"
+#include "working_directory.h"
+
+namespace {
+
+class PeakListingTest : public InWorkingDirectory {};
+
+TEST_F(PeakListingTest, PeaksWithTheirOneLodIntervals) {
+  const std::string text =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt");
+  const CMappingResult result(folder().Write("two traits.qrt", text));
+  ASSERT_EQ(result.m_errmsg, "");
+  // Trait 1 peaks at 10 cM with LR 12 between LR 5 at 5 cM and LR 6 at 15 cM;
+  // the 1-LOD level 12 - 4.605 is crossed at 5 + 5 (7.395 - 5) / 7 = 6.71
+  // and at 10 + 5 (12 - 7.395) / 6 = 13.84 cM. Trait 2 rises to its end on
+  // C1 (no peak) and peaks on C2 at 5 cM with LR 8, below its threshold 12;
+  // its level 3.395 is crossed at 0 + 5 (3.395 - 2.5) / 5.5 = 0.81 and, past
+  // LR 4 at 10 cM, at 10 + 2.5 (4 - 3.395) / 3 = 10.50 cM.
+  EXPECT_EQ(
+      FormatPeakListing(result),
+      "Trait 1 (wt), threshold LR 11.50\n"
+      "  C1            10.00 cM  LR   12.00  LOD   2.61  1-LOD interval    6.71 -   13.84 cM  *\n"
+      "Trait 2 (ht), threshold LR 12.00\n"
+      "  C2             5.00 cM  LR    8.00  LOD   1.74  1-LOD interval    0.81 -   10.50 cM\n");
+}
+
+}  // namespace
