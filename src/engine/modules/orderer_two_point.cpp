@@ -1,0 +1,254 @@
+#include "engine/modules/orderer_two_point.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine_state.h"
+#include "engine/core/file_access.h"
+#include "engine/core/genome_node.h"
+#include "engine/core/individual.h"
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+#include "foundation/format_text.h"
+
+namespace engine {
+namespace {
+
+// Class codes of the genotype columns: + 0, 0 1, - 2, not scored 3.
+constexpr std::uint8_t kUnscored = 3;
+
+std::uint8_t genotype_class(int code) {
+  if (code < -2) return kUnscored;
+  if (code > 0) return 0;
+  return code == 0 ? 1 : 2;
+}
+
+// count x ln p, with 0 x ln 0 (and 0 x ln anything) counted as 0.
+double loglik_term(double count, double p) { return count == 0.0 ? 0.0 : count * std::log(p); }
+
+// The closed form of a two-class pair: r = rec / N0 and its log-likelihood.
+double proportion_estimate(int rec, int non, int scored, double* loglik) {
+  const double r = static_cast<double>(rec) / scored;
+  *loglik = loglik_term(non, 1.0 - r) + loglik_term(rec, r);
+  return r;
+}
+
+double ri_selfing_loglik(int rec, int non, double r) {
+  return loglik_term(non, 1.0 / (2.0 * (1.0 + 2.0 * r))) + loglik_term(rec, r / (1.0 + 2.0 * r));
+}
+
+double ri_sib_loglik(int rec, int non, double r) {
+  return loglik_term(non, (1.0 + 2.0 * r) / (2.0 * (1.0 + 6.0 * r))) +
+         loglik_term(rec, 2.0 * r / (1.0 + 6.0 * r));
+}
+
+bool known_marker_type(int type) { return type == 0 || type == 1 || type == -1; }
+
+double no_estimate(const PairCounts& N, double* loglik) {
+  *loglik = loglik_term(N[0], 0.5);
+  return 0.5;
+}
+
+// Recombinant inbred lines: rec = N3 + N7 (AA-bb, aa-BB), non = N1 + N9.
+// A generation formula without a value (all scored lines recombinant) gives
+// the estimate 0.5 of unlinked markers.
+double recombinant_inbred_estimate(int generation, const PairCounts& N, double* loglik) {
+  const int rec = N[3] + N[7];
+  const int non = N[1] + N[9];
+  switch (generation) {
+    case 0:
+      return proportion_estimate(rec, non, N[0], loglik);
+    case 1: {
+      double r = static_cast<double>(rec) / (2.0 * non);
+      if (!std::isfinite(r) || !(r >= 0.0)) r = 0.5;
+      *loglik = ri_selfing_loglik(rec, non, r);
+      return r;
+    }
+    case 2: {
+      double r = static_cast<double>(rec) / (2.0 * (2.0 * non - rec));
+      if (!std::isfinite(r) || !(r >= 0.0)) r = 0.5;
+      *loglik = ri_sib_loglik(rec, non, r);
+      return r;
+    }
+    default:
+      return no_estimate(N, loglik);
+  }
+}
+
+// The one-generation selfing matrix of the ten two-locus states AABB, AABb,
+// AAbb, AaBB, AB/ab, Ab/aB, Aabb, aaBB, aaBb, aabb (0-based here), for the
+// recombination fraction R of one meiosis.
+using StateMatrix = std::array<std::array<double, 10>, 10>;
+
+StateMatrix selfing_matrix(double R) {
+  StateMatrix T{};
+  for (int homozygote : {0, 2, 7, 9}) T[homozygote][homozygote] = 1.0;
+  const auto single = [&T](int parent, int first, int last) {
+    T[parent][first] = 0.25;
+    T[parent][parent] = 0.5;
+    T[parent][last] = 0.25;
+  };
+  single(1, 0, 2);  // AABb
+  single(3, 0, 7);  // AaBB
+  single(6, 2, 9);  // Aabb
+  single(8, 7, 9);  // aaBb
+  const double S = 1.0 - R;
+  const auto double_heterozygote = [&T, R](int parent, double parental, double recombinant) {
+    T[parent][0] = T[parent][9] = parental * parental / 4.0;
+    T[parent][2] = T[parent][7] = recombinant * recombinant / 4.0;
+    for (int single_heterozygote : {1, 3, 6, 8}) T[parent][single_heterozygote] = R * (1.0 - R) / 2.0;
+    T[parent][4] = parental * parental / 2.0;
+    T[parent][5] = recombinant * recombinant / 2.0;
+  };
+  double_heterozygote(4, S, R);  // coupling AB/ab
+  double_heterozygote(5, R, S);  // repulsion Ab/aB
+  return T;
+}
+
+// The observable class of a genotype class (0 +, 1 0, 2 -) under a marker
+// type: type 1 merges + with 0, type -1 merges 0 with -.
+int observable_class(int type, int cls) {
+  if (type == 1) return cls == 2 ? 1 : 0;
+  if (type == -1) return cls == 0 ? 0 : 1;
+  return cls;
+}
+
+}  // namespace
+
+double two_locus_loglik(int cross, int generation, int type_i, int type_j, const PairCounts& N,
+                        double r) {
+  const int t = generation;
+  const double R =
+      (cross == kSelfed || t == 2) ? r : 0.5 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2) / 2.0;
+  const StateMatrix T = selfing_matrix(R);
+  // Row 5 of T^(t-1): the offspring of the coupling F1 after t - 1 generations.
+  std::array<double, 10> state{};
+  state[4] = 1.0;
+  for (int round = 0; round < std::max(t - 1, 1); ++round) {
+    std::array<double, 10> next{};
+    for (int from = 0; from < 10; ++from) {
+      if (state[from] == 0.0) continue;
+      for (int to = 0; to < 10; ++to) next[to] += state[from] * T[from][to];
+    }
+    state = next;
+  }
+  // The nine classes AABB .. aabb in the order of N1 .. N9.
+  const std::array<double, 9> p = {state[0], state[1], state[2], state[3], state[4] + state[5],
+                                   state[6], state[7], state[8], state[9]};
+  double counts[3][3] = {};
+  double probs[3][3] = {};
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const int row = observable_class(type_i, a);
+      const int column = observable_class(type_j, b);
+      counts[row][column] += N[1 + 3 * a + b];
+      probs[row][column] += p[3 * a + b];
+    }
+  }
+  double loglik = 0.0;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) loglik += loglik_term(counts[a][b], probs[a][b]);
+  }
+  return loglik;
+}
+
+double search_two_point_rf(int cross, int generation, const PairCounts& N, double* r,
+                           int type_i, int type_j) {
+  double centre = 0.25;
+  double step = 0.25;
+  double best = 0.0;
+  for (int pass = 0; pass < 5; ++pass) {
+    const double low = std::max(centre - step, 0.0);
+    const double upper = std::min(centre + step, 0.5);
+    step /= 10.0;
+    double x = low + step;
+    best = two_locus_loglik(cross, generation, type_i, type_j, N, x);
+    double best_x = x;
+    for (;;) {
+      x += step;
+      if (x >= upper) break;
+      const double L = two_locus_loglik(cross, generation, type_i, type_j, N, x);
+      if (!(L > best)) break;
+      best = L;
+      best_x = x;
+    }
+    centre = best_x;
+  }
+  *r = centre;
+  return best;
+}
+
+double two_point_fraction(const params* P, const PairCounts& N, int type_i, int type_j,
+                          double* loglik) {
+  if (N[0] == 0) return no_estimate(N, loglik);
+  switch (P->cross) {
+    case kBackcrossP1:
+      return proportion_estimate(N[2] + N[4], N[1] + N[5], N[0], loglik);
+    case kBackcrossP2:
+      return proportion_estimate(N[6] + N[8], N[5] + N[9], N[0], loglik);
+    case kSelfed:
+    case kRandomMated: {
+      if (!known_marker_type(type_i) || !known_marker_type(type_j)) return no_estimate(N, loglik);
+      double r = 0.5;
+      *loglik = search_two_point_rf(P->cross, P->crossgen, N, &r, type_i, type_j);
+      return r;
+    }
+    case kRecombinantInbred:
+      return recombinant_inbred_estimate(P->crossgen, N, loglik);
+    default:
+      return no_estimate(N, loglik);
+  }
+}
+
+MarkerPairs::MarkerPairs(const params* P, genome_node** nodes, int M)
+    : P_(P),
+      nodes_(nodes),
+      individuals_(P->individuals != nullptr ? P->nn : 0),
+      classes_(static_cast<std::size_t>(M) * static_cast<std::size_t>(individuals_)),
+      types_(static_cast<std::size_t>(M) + 1, 0) {
+  const markermap* map = P->markermap;
+  for (int i = 1; i <= M; ++i) {
+    const genome_node* node = nodes[i];
+    std::uint8_t* column = &classes_[column_start(i)];
+    for (int k = 1; k <= individuals_; ++k) {
+      column[k - 1] = genotype_class(P->individuals[k].genotypes[node->chromosome][node->marker]);
+    }
+    if (map != nullptr && map->marker_types != nullptr && node->marker >= 1) {
+      types_[i] = map->marker_types[node->chromosome][node->marker];
+    }
+  }
+}
+
+PairCounts MarkerPairs::counts(int i, int j) const {
+  const std::uint8_t* a = &classes_[column_start(i)];
+  const std::uint8_t* b = &classes_[column_start(j)];
+  std::array<int, 16> tally{};
+  for (int k = 0; k < individuals_; ++k) ++tally[4 * a[k] + b[k]];
+  PairCounts N{};
+  for (int x = 0; x < 3; ++x) {
+    for (int y = 0; y < 3; ++y) {
+      const int count = tally[4 * x + y];
+      N[1 + 3 * x + y] = count;
+      N[0] += count;
+    }
+  }
+  return N;
+}
+
+double MarkerPairs::estimate(int i, int j, double* loglik) const {
+  const PairCounts N = counts(i, j);
+  const double r = two_point_fraction(P_, N, type(i), type(j), loglik);
+  const bool searched = P_->cross == kSelfed || P_->cross == kRandomMated;
+  if (searched && engine_state().debug_level > 1 && r < 0.00006) {
+    const char* name_i = nodes_[i]->name != nullptr ? nodes_[i]->name : "";
+    const char* name_j = nodes_[j]->name != nullptr ? nodes_[j]->name : "";
+    append_text_file(P_->error,
+                     FormatText("\nNew: %s %s %3d %3d |%3d %3d %3d %3d %3d %3d %3d %3d %3d| %3d "
+                                "%3d %8.6f %8.2f",
+                                name_i, name_j, i, j, N[1], N[2], N[3], N[4], N[5], N[6], N[7],
+                                N[8], N[9], type(i), type(j), r, *loglik));
+  }
+  return r;
+}
+
+}  // namespace engine
