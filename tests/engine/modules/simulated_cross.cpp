@@ -1,0 +1,173 @@
+#include "simulated_cross.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+namespace engine::testing {
+namespace {
+
+// A uniform deviate in [0, 1) from the generator's 32-bit output (the same on
+// every platform, unlike the standard distributions).
+double uniform(std::mt19937& generator) { return generator() / 4294967296.0; }
+
+// The A/a alleles of one gamete of the coupling F1 along a chromosome.
+std::vector<bool> gamete(std::mt19937& generator, int markers, double r) {
+  std::vector<bool> carries_a(static_cast<std::size_t>(markers));
+  bool current = uniform(generator) < 0.5;
+  for (int k = 0; k < markers; ++k) {
+    if (k > 0 && uniform(generator) < r) current = !current;
+    carries_a[static_cast<std::size_t>(k)] = current;
+  }
+  return carries_a;
+}
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream stream(line);
+  std::vector<std::string> words;
+  for (std::string word; stream >> word;) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::istringstream stream(text);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+std::vector<const SimulatedMarker*> SimulatedCross::chromosome(int c) const {
+  std::vector<const SimulatedMarker*> result;
+  for (const SimulatedMarker& marker : markers) {
+    if (marker.chromosome == c) result.push_back(&marker);
+  }
+  return result;
+}
+
+SimulatedCross simulate_cross(const std::string& cross, int individuals,
+                              const std::vector<int>& markers_per_chromosome,
+                              const std::vector<double>& fractions, std::uint32_t seed) {
+  SimulatedCross result;
+  result.cross = cross;
+  result.individuals = individuals;
+  result.fractions = fractions;
+  std::mt19937 generator(seed);
+  for (std::size_t c = 0; c < markers_per_chromosome.size(); ++c) {
+    const int count = markers_per_chromosome[c];
+    const std::size_t first = result.markers.size();
+    for (int k = 1; k <= count; ++k) {
+      result.markers.push_back({std::string(1, static_cast<char>('a' + c)) + std::to_string(k),
+                                static_cast<int>(c) + 1, k, std::string()});
+    }
+    for (int i = 0; i < individuals; ++i) {
+      const std::vector<bool> first_gamete = gamete(generator, count, fractions[c]);
+      const std::vector<bool> second_gamete =
+          cross == "B1" ? std::vector<bool>(static_cast<std::size_t>(count), true)
+                        : gamete(generator, count, fractions[c]);
+      for (int k = 0; k < count; ++k) {
+        const int a_alleles = (first_gamete[static_cast<std::size_t>(k)] ? 1 : 0) +
+                              (second_gamete[static_cast<std::size_t>(k)] ? 1 : 0);
+        result.markers[first + static_cast<std::size_t>(k)].scores += "BHA"[a_alleles];
+      }
+    }
+  }
+  return result;
+}
+
+void write_standard_data(const std::string& path, const SimulatedCross& cross,
+                         const std::vector<const SimulatedMarker*>& rows,
+                         const std::vector<std::string>& names) {
+  std::ofstream file(path);
+  file << "#bycross\n-SampleSize " << cross.individuals << "\n-Cross " << cross.cross
+       << "\n-traits 1\n-otraits 0\n-case yes\n-TranslationTable\n"
+       << "   AA    2    A\n   Aa    1    H\n   aa    0    B\n   A-   12    D\n"
+       << "   a-   10    C\n   --   -1    -\n-missingtrait .\n-start markers\n";
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    file << (names.empty() ? rows[k]->name : names[k]);
+    for (char score : rows[k]->scores) file << ' ' << score;
+    file << '\n';
+  }
+  file << "-stop markers\n-start traits\nweight";
+  for (int i = 0; i < cross.individuals; ++i) file << ' ' << (i % 7) + 1;
+  file << "\n-stop traits\n-quit\n";
+}
+
+void write_interval_map(const std::string& path, const SimulatedCross& cross,
+                        const std::vector<std::vector<const SimulatedMarker*>>& chromosomes) {
+  std::size_t maximum = 0;
+  for (const auto& chromosome : chromosomes) maximum = std::max(maximum, chromosome.size());
+  std::ofstream file(path);
+  file << "# 1    bychromosome  -filetype map.inp\n-type intervals\n-function 1\n"
+       << "-parameter 0.0\n-Units cM\n-chromosomes " << chromosomes.size() << "\n-maximum "
+       << maximum << "\n-named yes\n-start\n";
+  for (std::size_t c = 0; c < chromosomes.size(); ++c) {
+    file << "-Chromosome " << c + 1 << '\n';
+    for (std::size_t k = 0; k < chromosomes[c].size(); ++k) {
+      const double cm = k + 1 < chromosomes[c].size() ? haldane_cm(cross.fractions[c]) : 0.0;
+      file << "   " << chromosomes[c][k]->name << ' ' << cm << '\n';
+    }
+  }
+  file << "-stop\n-end\n";
+}
+
+double backcross_fraction(const SimulatedMarker& a, const SimulatedMarker& b) {
+  int differ = 0;
+  for (std::size_t i = 0; i < a.scores.size(); ++i) differ += a.scores[i] != b.scores[i] ? 1 : 0;
+  return static_cast<double>(differ) / static_cast<double>(a.scores.size());
+}
+
+double haldane_cm(double r) { return -50.0 * std::log(1.0 - 2.0 * r); }
+
+std::vector<std::vector<std::string>> linkgen_map_names(const std::string& text) {
+  std::vector<std::vector<std::string>> names;
+  bool inside = false;
+  for (const std::string& line : lines_of(text)) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty()) continue;
+    if (words[0] == "-b" && words.size() > 1 && words[1] == "MarkerNames") {
+      inside = true;
+    } else if (words[0] == "-e") {
+      inside = false;
+    } else if (inside && words.size() == 3) {
+      const std::size_t c = static_cast<std::size_t>(std::stoi(words[0]));
+      if (names.size() < c) names.resize(c);
+      names[c - 1].push_back(words[2]);
+    }
+  }
+  return names;
+}
+
+std::vector<std::vector<double>> linkgen_map_intervals(const std::string& text) {
+  std::vector<std::vector<double>> intervals;
+  for (const std::string& line : lines_of(text)) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.size() < 3 || words[0] != "-l" || words[2] != "|") continue;
+    if (intervals.size() < words.size() - 3) intervals.resize(words.size() - 3);
+    for (std::size_t c = 0; c + 3 < words.size(); ++c) intervals[c].push_back(std::stod(words[c + 3]));
+  }
+  return intervals;
+}
+
+std::vector<std::vector<std::string>> map_inp_names(const std::string& text) {
+  std::vector<std::vector<std::string>> names;
+  bool started = false;
+  for (const std::string& line : lines_of(text)) {
+    const std::vector<std::string> words = words_of(line);
+    if (words.empty()) continue;
+    if (words[0] == "-start") {
+      started = true;
+    } else if (words[0] == "-stop") {
+      started = false;
+    } else if (started && words[0] == "-Chromosome") {
+      names.emplace_back();
+    } else if (started && !names.empty() && words.size() == 2) {
+      names.back().push_back(words[0]);
+    }
+  }
+  return names;
+}
+
+}  // namespace engine::testing
