@@ -1,0 +1,92 @@
+// Map estimation: the grid search of one two-point estimate of a selfed
+// generation, and whole Orderer runs (pairwise estimates of every marker pair,
+// grouping, order improvement with all three steps) on a simulated F2 whose
+// marker rows are shuffled.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/module_run.h"
+#include "engine/core/params.h"
+#include "engine/modules/orderer.h"
+#include "engine/modules/orderer_two_point.h"
+
+namespace {
+
+using namespace engine;
+
+void BM_SelfedTwoPointEstimate(benchmark::State& state) {
+  params P;
+  P.cross = kSelfed;
+  P.crossgen = static_cast<int>(state.range(0));
+  const PairCounts N = {200, 40, 12, 2, 14, 60, 10, 3, 15, 44};
+  for (auto _ : state) {
+    double loglik = 0.0;
+    benchmark::DoNotOptimize(two_point_fraction(&P, N, 0, 0, &loglik));
+  }
+}
+BENCHMARK(BM_SelfedTwoPointEstimate)->Arg(2)->Arg(6);
+
+// Writes an F2 of n individuals with `chromosomes` chromosomes of m markers
+// (r = 0.08 between neighbours), marker rows shuffled.
+void write_f2(const std::string& path, int n, int chromosomes, int m) {
+  std::mt19937 random(17);
+  const auto uniform = [&random] { return random() / 4294967296.0; };
+  std::vector<std::string> rows;
+  for (int c = 0; c < chromosomes; ++c) {
+    std::vector<std::string> scores(static_cast<std::size_t>(m));
+    for (int i = 0; i < n; ++i) {
+      bool first = uniform() < 0.5;
+      bool second = uniform() < 0.5;
+      for (int k = 0; k < m; ++k) {
+        if (k > 0 && uniform() < 0.08) first = !first;
+        if (k > 0 && uniform() < 0.08) second = !second;
+        std::string& row = scores[static_cast<std::size_t>(k)];
+        row += ' ';
+        row += "BHA"[first + second];
+      }
+    }
+    for (int k = 0; k < m; ++k) {
+      rows.push_back("c" + std::to_string(c + 1) + "m" + std::to_string(k + 1) + scores[static_cast<std::size_t>(k)]);
+    }
+  }
+  std::shuffle(rows.begin(), rows.end(), random);
+  std::ofstream file(path);
+  file << "#bycross\n-SampleSize " << n << "\n-Cross SF2\n-traits 0\n-otraits 0\n-case yes\n"
+       << "-TranslationTable\n AA 2 A\n Aa 1 H\n aa 0 B\n A- 12 D\n a- 10 C\n -- -1 -\n"
+       << "-missingtrait .\n-start markers\n";
+  for (const std::string& row : rows) file << row << '\n';
+  file << "-stop markers\n-quit\n";
+}
+
+void BM_OrdererRun(benchmark::State& state) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::string pattern = (std::filesystem::temp_directory_path() / "bench-orderer-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    state.SkipWithError("no temporary directory");
+    return;
+  }
+  std::filesystem::current_path(pattern);
+  const int markers = static_cast<int>(state.range(0));
+  write_f2("tmp.inp", 300, 2, markers);
+  for (auto _ : state) {
+    std::filesystem::remove("veltrix.rc");
+    std::filesystem::remove("veltrix.log");
+    const int result = call_module(orderer_main, {"Orderer", "-A", "-V", "-i", "tmp.inp", "-o", "veltrix.cro",
+                                                  "-l", "target.map", "-M", "13", "-s", "1"});
+    if (result != 1) state.SkipWithError("Orderer made no map");
+  }
+  state.SetLabel(std::to_string(2 * markers) + " markers, 300 F2 individuals");
+  std::filesystem::current_path(previous);
+  std::filesystem::remove_all(pattern);
+}
+BENCHMARK(BM_OrdererRun)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
+
+}  // namespace
