@@ -157,6 +157,7 @@ std::optional<AnchorName> parse_anchor_name(const std::string& name, int groups)
 }
 
 genome_node* order_linkage_groups(genome_node* first) {
+  first = genome_first(first);
   int G = 0;
   for (genome_node* node = first; node != nullptr; node = node->next) G = std::max(G, node->chromosome);
   if (G == 0) return first;

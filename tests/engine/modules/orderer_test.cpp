@@ -173,13 +173,19 @@ TEST_F(OrdererTest, DataWithoutAMapEndsWithAMessageAndTheProcessGoesOn) {
   EXPECT_EQ(run_as_workbench("linked.inp", "10"), 1);
 }
 
-TEST_F(OrdererTest, NoDataFileReturnsZero) {
+TEST_F(OrdererTest, NoDataReturnsZero) {
   const EngineState& state = engine_state();
   EXPECT_EQ(call_module(orderer_main, {"Orderer", "-A", "-V", "-l", "only.map"},
                         ModuleConsole{nullptr, state.output, state.errors}),
             0);
   EXPECT_THAT(read_file("only.map"), HasSubstr("-filetype Linkgen.out"));
   EXPECT_FALSE(std::filesystem::exists("veltrix.rc"));
+
+  // A data file without a data block.
+  write_file("empty.inp", "#bycross\n-SampleSize 10\n-Cross B1\n-quit\n");
+  EXPECT_EQ(run_as_workbench("empty.inp", "13"), 0);
+  EXPECT_EQ(errors(), "Orderer: empty.inp holds no marker data, so no map was made.\n");
+  EXPECT_EQ(live_block_count(), 0u);
 }
 
 }  // namespace
