@@ -1,0 +1,309 @@
+#include "engine/modules/stepwise_regression.h"
+
+#include <cmath>
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/individual.h"
+#include "engine/core/linpak_workspace.h"
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+#include "engine/modules/category_codes.h"
+#include "engine/modules/collinearity.h"
+#include "engine/modules/marker_values.h"
+
+namespace engine {
+
+int params_per_marker(const params* P) {
+  if (P->testcross == 1 || P->testcross == 2) return 1;
+  return (P->cross == kSelfed || P->cross == kRandomMated) ? 2 : 1;
+}
+
+int trait_sample_size(const params* P, const individual* individuals, int t) {
+  int n = 0;
+  for (int i = 1; i <= P->nn; ++i) {
+    if (individuals[i].trait_values[t] > kTraitPresentAbove) ++n;
+  }
+  return n;
+}
+
+StepwiseRegression::StepwiseRegression(const params* P, const individual* individuals,
+                                       const MarkerValues& markers, int dummy_columns,
+                                       linpakworkspace* ws)
+    : P_(P),
+      individuals_(individuals),
+      markers_(markers),
+      ws_(ws),
+      k_(params_per_marker(P)),
+      d_(dummy_columns),
+      markers_count_(markers.markers()),
+      rows_(static_cast<std::size_t>(P->nn) + 1, 0),
+      norms_(static_cast<std::size_t>(design_columns()) + 1, 0.0),
+      in_model_(static_cast<std::size_t>(design_columns()) + 1, 0),
+      scratch_(static_cast<std::size_t>(P->nn) + 1, 0.0) {
+  if (ws->n_allocated < P->nn || ws->p_allocated < design_columns()) {
+    fatal_error("the regression workspace is smaller than the design");
+  }
+}
+
+genome_node* StepwiseRegression::node(int m) const { return markers_.node(m); }
+
+double StepwiseRegression::dot(const double* a, const double* b) const {
+  double sum = 0.0;
+  for (int r = 1; r <= n_; ++r) sum += a[r] * b[r];
+  return sum;
+}
+
+double StepwiseRegression::load_trait(int t) {
+  double* y = ws_->y[1];
+  double sum = 0.0;
+  double squares = 0.0;
+  n_ = 0;
+  for (int i = 1; i <= P_->nn; ++i) {
+    const double value = individuals_[i].trait_values[t];
+    if (!(value > kTraitPresentAbove)) continue;
+    rows_[++n_] = i;
+    y[n_] = value;
+    sum += value;
+    squares += value * value;
+  }
+  ws_->n = n_;
+  double** design = ws_->Xcopy;
+  for (int r = 1; r <= n_; ++r) design[1][r] = 1.0;
+  for (int m = 1; m <= markers_count_; ++m) {
+    const double* values = markers_.values(m);
+    double* additive = design[marker_column(m, 1)];
+    for (int r = 1; r <= n_; ++r) additive[r] = values[rows_[r]];
+    if (k_ == 2) {
+      double* dominance = design[marker_column(m, 2)];
+      for (int r = 1; r <= n_; ++r) dominance[r] = 0.5 - std::fabs(additive[r]);
+    }
+  }
+  fill_dummy_columns();
+  for (int c = 1; c <= design_columns(); ++c) norms_[c] = dot(design[c], design[c]);
+  return n_ > 0 ? squares - sum * sum / n_ : 0.0;
+}
+
+void StepwiseRegression::fill_dummy_columns() {
+  const markermap* map = P_->markermap;
+  int d = 0;
+  for (int t = 1; t <= map->other_traits && d < d_; ++t) {
+    if (!is_categorical_other_trait(map, t)) continue;
+    for (int code = 1; code < map->categories[t]; ++code) {
+      double* column = ws_->Xcopy[dummy_column(++d)];
+      for (int r = 1; r <= n_; ++r) {
+        column[r] = individuals_[rows_[r]].other_codes[t] == code ? 1.0 : 0.0;
+      }
+    }
+  }
+}
+
+double StepwiseRegression::start_forward() {
+  double** X = ws_->X;
+  for (int c = 1; c <= design_columns(); ++c) {
+    for (int r = 1; r <= n_; ++r) X[c][r] = ws_->Xcopy[c][r];
+    in_model_[c] = 0;
+  }
+  double* e = ws_->rsd[1];
+  for (int r = 1; r <= n_; ++r) e[r] = ws_->y[1][r];
+  orthonormalise_into_model(1);
+  for (int d = 1; d <= d_; ++d) orthonormalise_into_model(dummy_column(d));
+  rss_ = dot(e, e);
+  return rss_;
+}
+
+// Takes the column into the model: what is left of it after the model's
+// columns becomes a unit vector q, and the residual and every column not in
+// the model lose their component along q. False when the column adds nothing.
+bool StepwiseRegression::orthonormalise_into_model(int column) {
+  in_model_[column] = 1;
+  double** X = ws_->X;
+  double* q = X[column];
+  const double length = dot(q, q);
+  if (adds_nothing(length, norms_[column])) return false;
+  const double scale = 1.0 / std::sqrt(length);
+  for (int r = 1; r <= n_; ++r) q[r] *= scale;
+  double* e = ws_->rsd[1];
+  const double along = dot(q, e);
+  for (int r = 1; r <= n_; ++r) e[r] -= along * q[r];
+  for (int c = 1; c <= design_columns(); ++c) {
+    if (in_model_[c]) continue;
+    double* z = X[c];
+    const double component = dot(q, z);
+    for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
+  }
+  return true;
+}
+
+// How much the residual sum of squares of the forward model falls when marker
+// m joins it: the squared length of the residual's projection on what is left
+// of the marker's columns.
+double StepwiseRegression::reduction_of(int m) const {
+  double** X = ws_->X;
+  const double* e = ws_->rsd[1];
+  const int first = marker_column(m, 1);
+  const double* z = X[first];
+  const double zz = dot(z, z);
+  const bool first_adds = !adds_nothing(zz, norms_[first]);
+  double reduction = 0.0;
+  if (first_adds) {
+    const double ze = dot(z, e);
+    reduction = ze * ze / zz;
+  }
+  if (k_ == 1) return reduction;
+  const int second = first + 1;
+  double* w = scratch_.data();
+  for (int r = 1; r <= n_; ++r) w[r] = X[second][r];
+  if (first_adds) {
+    const double coefficient = dot(z, w) / zz;
+    for (int r = 1; r <= n_; ++r) w[r] -= coefficient * z[r];
+  }
+  const double ww = dot(w, w);
+  if (!adds_nothing(ww, norms_[second])) {
+    const double we = dot(w, e);
+    reduction += we * we / ww;
+  }
+  return reduction;
+}
+
+double StepwiseRegression::rss_with(int m) const {
+  const double rss = rss_ - reduction_of(m);
+  return rss > 0.0 ? rss : 0.0;
+}
+
+void StepwiseRegression::enter(int m) {
+  for (int c = 1; c <= k_; ++c) orthonormalise_into_model(marker_column(m, c));
+  rss_ = dot(ws_->rsd[1], ws_->rsd[1]);
+}
+
+int StepwiseRegression::load_model(const std::vector<int>& model, int left_out) {
+  const int largest = model_columns(static_cast<int>(model.size()));
+  if (static_cast<int>(model_norms_.size()) <= largest) {
+    model_norms_.assign(static_cast<std::size_t>(largest) + 1, 0.0);
+  }
+  int c = 0;
+  auto place = [&](int column) {
+    ++c;
+    for (int r = 1; r <= n_; ++r) ws_->X[c][r] = ws_->Xcopy[column][r];
+    model_norms_[c] = norms_[column];
+  };
+  place(1);
+  for (std::size_t j = 0; j < model.size(); ++j) {
+    if (static_cast<int>(j) + 1 == left_out) continue;
+    for (int cc = 1; cc <= k_; ++cc) place(marker_column(model[j], cc));
+  }
+  for (int d = 1; d <= d_; ++d) place(dummy_column(d));
+  return c;
+}
+
+// Modified Gram-Schmidt on the c columns in X and on y: Q replaces the
+// columns, R (row-major c x c) and u = Q'y are kept, the residual goes to the
+// workspace's residual vector. A column that adds nothing gets a zero row and
+// diagonal. Returns the number of columns that add something (the rank).
+int StepwiseRegression::factorise(int c) {
+  const std::size_t cells = static_cast<std::size_t>(c) * static_cast<std::size_t>(c);
+  if (r_.size() < cells) {
+    r_.assign(cells, 0.0);
+    r_inverse_.assign(cells, 0.0);
+  }
+  if (static_cast<int>(u_.size()) <= c) {
+    u_.assign(static_cast<std::size_t>(c) + 1, 0.0);
+    b_.assign(static_cast<std::size_t>(c) + 1, 0.0);
+  }
+  factor_size_ = c;
+  auto R = [&](int i, int j) -> double& {
+    return r_[static_cast<std::size_t>(i - 1) * c + (j - 1)];
+  };
+  double** X = ws_->X;
+  double* e = ws_->rsd[1];
+  for (int r = 1; r <= n_; ++r) e[r] = ws_->y[1][r];
+  int rank = 0;
+  for (int j = 1; j <= c; ++j) {
+    for (int l = 1; l <= c; ++l) R(j, l) = 0.0;
+    u_[j] = 0.0;
+    double* q = X[j];
+    const double length = dot(q, q);
+    if (adds_nothing(length, model_norms_[j])) continue;
+    ++rank;
+    const double diagonal = std::sqrt(length);
+    R(j, j) = diagonal;
+    for (int r = 1; r <= n_; ++r) q[r] /= diagonal;
+    u_[j] = dot(q, e);
+    for (int r = 1; r <= n_; ++r) e[r] -= u_[j] * q[r];
+    for (int l = j + 1; l <= c; ++l) {
+      double* z = X[l];
+      const double component = dot(q, z);
+      R(j, l) = component;
+      for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
+    }
+  }
+  return rank;
+}
+
+// R^-1 (upper triangular) by back substitution, then b = R^-1 u.
+void StepwiseRegression::invert_r(int c) {
+  auto R = [&](int i, int j) { return r_[static_cast<std::size_t>(i - 1) * c + (j - 1)]; };
+  auto S = [&](int i, int j) -> double& {
+    return r_inverse_[static_cast<std::size_t>(i - 1) * c + (j - 1)];
+  };
+  for (int j = 1; j <= c; ++j) {
+    for (int i = j + 1; i <= c; ++i) S(i, j) = 0.0;
+    S(j, j) = 1.0 / R(j, j);
+    for (int i = j - 1; i >= 1; --i) {
+      double sum = 0.0;
+      for (int l = i + 1; l <= j; ++l) sum += R(i, l) * S(l, j);
+      S(i, j) = -sum / R(i, i);
+    }
+  }
+  for (int i = 1; i <= c; ++i) {
+    double sum = 0.0;
+    for (int l = i; l <= c; ++l) sum += S(i, l) * u_[l];
+    b_[i] = sum;
+  }
+}
+
+// The rise of the residual sum of squares when the k columns starting at
+// `first` leave a model of independent columns: b_J' (V_JJ)^-1 b_J.
+double StepwiseRegression::increase_without(int first) const {
+  const int c = factor_size_;
+  auto S = [&](int i, int j) { return r_inverse_[static_cast<std::size_t>(i - 1) * c + (j - 1)]; };
+  auto v = [&](int a, int b) {
+    double sum = 0.0;
+    for (int l = (a > b ? a : b); l <= c; ++l) sum += S(a, l) * S(b, l);
+    return sum;
+  };
+  const double b1 = b_[first];
+  const double v11 = v(first, first);
+  if (k_ == 1) return b1 * b1 / v11;
+  const int second = first + 1;
+  const double b2 = b_[second];
+  const double v22 = v(second, second);
+  const double v12 = v(first, second);
+  const double determinant = v11 * v22 - v12 * v12;
+  if (!(determinant > 0.0)) return b1 * b1 / v11;
+  return (v22 * b1 * b1 - 2.0 * v12 * b1 * b2 + v11 * b2 * b2) / determinant;
+}
+
+double StepwiseRegression::fit_and_drop_each(const std::vector<int>& model,
+                                             std::vector<double>& rss_without) {
+  const int c = load_model(model, 0);
+  const int rank = factorise(c);
+  const double* e = ws_->rsd[1];
+  const double rss = dot(e, e);
+  rss_without.assign(model.size(), rss);
+  if (rank == c) {
+    invert_r(c);
+    for (std::size_t j = 0; j < model.size(); ++j) {
+      rss_without[j] = rss + increase_without(2 + k_ * static_cast<int>(j));
+    }
+    return rss;
+  }
+  // Some columns depend on others: a reduced model that keeps the rank spans
+  // the same space and fits as well as the whole model.
+  for (std::size_t j = 0; j < model.size(); ++j) {
+    const int reduced = load_model(model, static_cast<int>(j) + 1);
+    if (factorise(reduced) < rank) rss_without[j] = dot(e, e);
+  }
+  return rss;
+}
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+#pragma once
+// Least-squares fits of one trait on models built from the markers of the
+// genome list, as stepwise regression needs them.
+//
+// A model with m markers has the columns: the intercept, k columns per marker
+// (the marker value and, in F2-type crosses, the dominance value 0.5 - |x|) in
+// genome-list order, and the D dummy columns of the explanatory factors:
+// c(m) = 1 + D + k m columns, fitted to the n individuals that have a value of
+// the trait. Only the residual sums of squares of the models are needed, so
+// the fits use the geometry of the design directly:
+//   - forward selection keeps the residual of the current model and every
+//     candidate column orthogonalised against the model (modified
+//     Gram-Schmidt); the residual sum of squares of the model plus one marker
+//     then takes O(n) operations instead of a new QR factorisation;
+//   - the models without one of their markers come from one factorisation of
+//     the whole model: dropping marker j raises the residual sum of squares by
+//     b_j' (V_jj)^-1 b_j, V = (X'X)^-1, when the columns are independent; when
+//     they are not, each reduced model is fitted anew.
+// A column that adds nothing to the columns before it (collinearity.h) leaves
+// the fit unchanged, as the span of the design is what the fit depends on.
+//
+// The design lives in the least-squares workspace of the run (n rows, at
+// least 1 + D + k M columns), so that selecting and fitting never allocate
+// beyond the first use.
+
+#include <vector>
+
+namespace engine {
+
+struct genome_node;
+struct individual;
+struct linpakworkspace;
+struct params;
+class MarkerValues;
+
+// The number of columns per marker: 2 for selfed and random-mated F2-type
+// crosses (codes 3 and 4) unless they are test crosses to a parent (tester 1
+// or 2), else 1.
+int params_per_marker(const params* P);
+
+// The number of individuals 1..nn whose value of trait t is present.
+int trait_sample_size(const params* P, const individual* individuals, int t);
+
+class StepwiseRegression {
+ public:
+  // The regression of the traits of the individuals on the markers; `ws` must
+  // have nn rows and at least 1 + D + k M columns.
+  StepwiseRegression(const params* P, const individual* individuals, const MarkerValues& markers,
+                     int dummy_columns, linpakworkspace* ws);
+
+  // Makes trait t the response: its present values and the design rows of
+  // those individuals. Returns the total sum of squares.
+  double load_trait(int t);
+
+  int sample_size() const { return n_; }
+  int per_marker() const { return k_; }
+  int dummy_columns() const { return d_; }
+  int markers() const { return markers_count_; }
+  // The genome node of marker m (1..M).
+  genome_node* node(int m) const;
+  int model_columns(int m) const { return 1 + d_ + k_ * m; }
+  // The denominator degrees of freedom n - c(m) of a model with m markers.
+  int denominator_dof(int m) const { return n_ - model_columns(m); }
+
+  // Forward selection. start_forward fits the model without markers and
+  // returns its residual sum of squares; rss_with gives that of the current
+  // model plus marker m (1..M, not in the model); enter adds marker m.
+  double start_forward();
+  double rss_with(int m) const;
+  void enter(int m);
+  double forward_rss() const { return rss_; }
+
+  // Fits the model of the given markers (indexes 1..M in list order) and
+  // returns its residual sum of squares; rss_without[j] receives that of the
+  // model without model[j].
+  double fit_and_drop_each(const std::vector<int>& model, std::vector<double>& rss_without);
+
+ private:
+  int marker_column(int m, int c) const { return 1 + k_ * (m - 1) + c; }  // c = 1..k
+  int dummy_column(int d) const { return 1 + k_ * markers_count_ + d; }
+  int design_columns() const { return 1 + k_ * markers_count_ + d_; }
+
+  void fill_dummy_columns();
+  double dot(const double* a, const double* b) const;
+  bool orthonormalise_into_model(int column);
+  double reduction_of(int m) const;
+
+  // The model columns in X (rows 1..c) and a factorisation of them.
+  int load_model(const std::vector<int>& model, int left_out);
+  int factorise(int c);
+  double increase_without(int first_column) const;
+  void invert_r(int c);
+
+  const params* P_;
+  const individual* individuals_;
+  const MarkerValues& markers_;
+  linpakworkspace* ws_;
+  int k_;
+  int d_;
+  int markers_count_;
+  int n_ = 0;
+  std::vector<int> rows_;                // [1..n] the individuals with a value
+  std::vector<double> norms_;            // [1..columns] squared lengths of the design columns
+  std::vector<char> in_model_;           // forward: [1..columns] columns taken into the model
+  double rss_ = 0.0;                     // forward: residual sum of squares of the model
+  mutable std::vector<double> scratch_;  // [1..n]
+
+  // Factorisation of a model (fit_and_drop_each): X = Q R with Q in the rows
+  // of ws_->X, R and its inverse row-major c x c, u = Q'y, b = R^-1 u and the
+  // columns' original squared lengths.
+  int factor_size_ = 0;
+  std::vector<double> r_;
+  std::vector<double> r_inverse_;
+  std::vector<double> u_;
+  std::vector<double> b_;
+  std::vector<double> model_norms_;
+};
+
+}  // namespace engine
