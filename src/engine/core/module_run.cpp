@@ -76,6 +76,8 @@ class ConsoleScope {
   ModuleConsole saved_;
 };
 
+thread_local RunEnding last_ending;
+
 }  // namespace
 
 int run_module(int argc, char** argv, ModuleEntry body) {
@@ -83,11 +85,16 @@ int run_module(int argc, char** argv, ModuleEntry body) {
   CLocaleScope locale;
   RunScope run;
   try {
-    return body(argc, argv);
+    const int result = body(argc, argv);
+    last_ending = {false, result};
+    return result;
   } catch (const ProcessExit& exit) {
+    last_ending = {true, exit.code()};
     return exit.code();
   }
 }
+
+RunEnding last_run_ending() { return last_ending; }
 
 int call_module(ModuleEntry entry, const std::vector<std::string>& args,
                 const ModuleConsole& console, const std::optional<std::string>& trailing) {

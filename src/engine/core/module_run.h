@@ -37,6 +37,16 @@ using ModuleEntry = int (*)(int argc, char** argv);
 // the ProcessExit that ended it.
 int run_module(int argc, char** argv, ModuleEntry body);
 
+// How the last module run on the calling thread ended: normally, with the
+// entry's result, or early, through a ProcessExit with its exit code. A
+// caller needs this where an early exit code equals a result of the entry
+// (Linkgen returns 1 for a map, and 1 is also the exit code of an error).
+struct RunEnding {
+  bool early = false;
+  int code = 0;
+};
+RunEnding last_run_ending();
+
 // The console of a module run started by a caller: the input of the option
 // menus and pauses (nullptr: an empty input, so a menu goes on at once with
 // the values it has) and the two output streams.

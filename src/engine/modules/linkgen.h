@@ -1,0 +1,43 @@
+#pragma once
+// Linkgen: creates or translates a genetic linkage map.
+//
+// With an input map ("-i") it reads the map in any format the map readers
+// know and writes it again as a Linkgen text map (file type 10), a gnuplot
+// command file or a positions map, chosen by the output flag ("-g"); without
+// one it simulates a random map from the map parameters of the block. The
+// workbench runs it before every analysis as
+//   Linkgen -A -V -i temp.00m -o tmp.00m
+// and the resource file it rewrites names "tmp.00m" as the map of the next
+// module.
+
+#include <cstdint>
+
+namespace engine {
+
+struct markermap;
+struct params;
+
+// The module entry: 1, or 0 when no map resulted (then nothing but the
+// output header is written and the resource file is not rewritten).
+int linkgen_main(int argc, char** argv);
+
+// A random map from the block's map parameters (chromosomes, markers and
+// their spread, intermarker distance and its spread, telomere length, all in
+// cM, and the simulation mode), with one trait of no QTL and recomputed
+// summary statistics.
+markermap* simulate_map(params* P);
+
+// The number of markers on one chromosome: the mean when the standard
+// deviation is not positive, else a truncated normal draw, repeated while it
+// is below 1.
+int draw_marker_count(int mean, double sd, std::int32_t* seed);
+
+// Fill the interval matrix of a map whose marker counts are set: normal
+// draws around the mean interval and telomere length (simulation mode 0), or
+// uniform marker positions on a chromosome of normally drawn length (any
+// other mode). Lengths in Morgans become recombination fractions through the
+// current map function.
+void simulate_intervals_normal(markermap* map, std::int32_t* seed);
+void simulate_intervals_uniform(markermap* map, std::int32_t* seed);
+
+}  // namespace engine
