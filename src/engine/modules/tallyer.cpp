@@ -228,9 +228,11 @@ void write_trait_moments(const double* m, const params* P, int t, const markerma
   }
   print_rule(out, '-', 54);
   const int n = static_cast<int>(m[kMomentCount]);
-  // A trait without values has no raw moments; a mean of 0 no coefficient of
-  // variation: both are shown as 0.
+  // A trait without values has no raw moments and no standard errors, a mean
+  // of 0 no coefficient of variation: they are shown as 0.
   const double dn = n > 0 ? n : 1.0;
+  const double root6 = n > 0 ? std::sqrt(6.0 / n) : 0.0;
+  const double root24 = n > 0 ? std::sqrt(24.0 / n) : 0.0;
   put(out, "\n\t\tSample Size................%14d", n);
   put(out, "\n\t\tM(1).......................%14.4f", m[1] / dn);
   put(out, "\n\t\tM(2).......................%14.4f", m[2] / dn);
@@ -243,9 +245,9 @@ void write_trait_moments(const double* m, const params* P, int t, const markerma
       m[kMomentMean] != 0.0 ? m[kMomentSd] / m[kMomentMean] : 0.0);
   put(out, "\n\t\tAverage Deviation..........%14.4f", m[kMomentAverageDeviation]);
   put(out, "\n\t\tSkw..LW(24)................%14.4f", m[kMomentSkewness]);
-  put(out, "\n\t\t.....Sqrt(6/n).............%14.4f", std::sqrt(6.0 / dn));
+  put(out, "\n\t\t.....Sqrt(6/n).............%14.4f", root6);
   put(out, "\n\t\tKur..LW(29)................%14.4f", m[kMomentKurtosis]);
-  put(out, "\n\t\t.....Sqrt(24/n)............%14.4f", std::sqrt(24.0 / dn));
+  put(out, "\n\t\t.....Sqrt(24/n)............%14.4f", root24);
   put(out, "\n\t\tk3...LW(24)................%14.4f", m[kMomentG1]);
   put(out, "\n\t\tk4...LW(28)................%14.4f", m[kMomentG2]);
   put(out, "\n\t\tS (5%%: 5.99, 1%%: 9.21).....%14.4f", m[kMomentNormality]);

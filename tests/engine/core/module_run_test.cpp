@@ -113,6 +113,15 @@ TEST_F(ModuleRunTest, FatalErrorEndsTheRunWithCodeOneAndReleasesItsMemory) {
   EXPECT_EQ(live_block_count(), 0u);
 }
 
+TEST_F(ModuleRunTest, CallersLearnWhetherTheRunEndedEarly) {
+  EXPECT_EQ(command({"Failing", "-A", "-V"}), 1);
+  EXPECT_TRUE(last_run_ending().early);
+  EXPECT_EQ(last_run_ending().code, 1);
+  EXPECT_EQ(command({"Tallyer", "-A", "-V", "-o", "out.tly"}), 0);
+  EXPECT_FALSE(last_run_ending().early);
+  EXPECT_EQ(last_run_ending().code, 0);
+}
+
 TEST_F(ModuleRunTest, UnknownOrMissingModuleIsAUsageError) {
   EXPECT_EQ(command({"Nothing"}), 1);
   EXPECT_EQ(errors(),
