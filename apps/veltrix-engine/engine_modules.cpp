@@ -1,5 +1,6 @@
 #include "engine_modules.h"
 
+#include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/orderer.h"
 #include "engine/modules/popugen.h"
@@ -10,6 +11,7 @@
 // Each engine module registers its entry here as it arrives, for example
 //   registry.add("Linkgen", engine::linkgen_main);
 void register_engine_modules(engine::ModuleRegistry& registry) {
+  registry.add("Intscan", engine::intscan_main);
   registry.add("Linkgen", engine::linkgen_main);
   registry.add("Orderer", engine::orderer_main);
   registry.add("Popugen", engine::popugen_main);

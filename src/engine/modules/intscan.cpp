@@ -1,0 +1,242 @@
+#include "engine/modules/intscan.h"
+
+#include <string>
+
+#include "engine/core/command_line.h"
+#include "engine/core/console.h"
+#include "engine/core/cross_readers.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/genome_node.h"
+#include "engine/core/individual.h"
+#include "engine/core/linpak_workspace.h"
+#include "engine/core/map_readers.h"
+#include "engine/core/markermap.h"
+#include "engine/core/module_run.h"
+#include "engine/core/module_type.h"
+#include "engine/core/number_text.h"
+#include "engine/core/offset_vector.h"
+#include "engine/core/params.h"
+#include "engine/core/qtl_model.h"
+#include "engine/core/qtl_record.h"
+#include "engine/core/time_stamp.h"
+#include "engine/modules/category_codes.h"
+#include "engine/modules/intscan_background.h"
+#include "engine/modules/intscan_resampling.h"
+#include "engine/modules/intscan_run.h"
+#include "engine/modules/intscan_scan.h"
+#include "engine/modules/trait_qtl_marks.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kPurpose = "Do (Composite) Interval Mapping";
+constexpr int kMaxPermutations = 10000;
+
+// The trait-number offset a caller may place behind the last argument.
+int trait_offset(int argc, char** argv) { return argv[argc] != nullptr ? to_int32(argv[argc]) : 1; }
+
+bool valid_trait(const params* P) { return P->whichtrait >= 1 && P->whichtrait <= P->traits; }
+
+int trait_qtl_count(const params* P) {
+  const markermap* map = P->markermap;
+  if (P->qtls == nullptr || map->qtls_per_trait == nullptr || !valid_trait(P) ||
+      P->whichtrait > map->traits) {
+    return 0;
+  }
+  return map->qtls_per_trait[P->whichtrait];
+}
+
+// The design columns the workspace holds for the model.
+int design_columns(const params* P, int dummy_columns) {
+  const markermap* map = P->markermap;
+  int cols;
+  switch (P->Model) {
+    case 3:
+      cols = 1;
+      break;
+    case 4:
+      cols = map->chromosomes;
+      break;
+    case 5:
+      cols = map->max_markers + 2 * map->chromosomes - 2;
+      break;
+    case 6:
+      cols = 2 * P->nbp + 1;
+      break;
+    case 7:
+      cols = trait_qtl_count(P) + 1;
+      break;
+    default:
+      cols = map->total_markers;
+      break;
+  }
+  return cols + 2 * dummy_columns;
+}
+
+void allocate_workspace(IntscanRun& run) {
+  const int nn = run.nn;
+  run.ws = cdlinpakws(nullptr, nn, run.cols, 1);
+  run.ws->C = dvector(1, nn);
+  run.ws->D = dvector(1, nn);
+  run.ws->E = dvector(1, nn);
+  run.ws->F = dvector(1, nn);
+  run.e = dvector(1, nn);
+  run.z = dvector(1, nn);
+  run.rho = dvector(1, nn);
+  run.maxima = dvector(0, run.map->chromosomes);
+}
+
+void release_workspace(IntscanRun& run) {
+  free_dvector(run.e, 1, run.nn);
+  free_dvector(run.z, 1, run.nn);
+  free_dvector(run.rho, 1, run.nn);
+  free_dvector(run.maxima, 0, run.map->chromosomes);
+  run.ws = cdlinpakws(run.ws, run.nn, run.cols, 0);
+  if (run.marker_lr != nullptr) {
+    free_dmatrix(run.marker_lr, 1, run.map->chromosomes, 1, run.map->max_markers);
+  }
+}
+
+// Marks the individuals with a value of the trait as in use, sets the trait's
+// sample variance and collects the values as the response.
+void copy_trait_values(IntscanRun& run) {
+  params* P = run.P;
+  const int t = P->whichtrait;
+  double sum = 0.0;
+  double squares = 0.0;
+  int n = 0;
+  for (int i = 1; i <= run.nn; ++i) {
+    individual& one = run.individuals[i];
+    const double y = one.trait_values[t];
+    if (y > kTraitPresentAbove) {
+      one.in_use = 'y';
+      sum += y;
+      squares += y * y;
+      ++n;
+    } else {
+      one.in_use = 'n';
+    }
+  }
+  P->traitvar = n > 1 ? (squares - sum * sum / n) / (n - 1) : 0.0;
+  collect_response(run);
+}
+
+// The first and last node of the genome, or of chromosome `wchrom`.
+void find_range(IntscanRun& run) {
+  genome_node* first = run.P->genome;
+  const int c = run.P->wchrom;
+  const bool one_chromosome = c >= 1 && c <= run.map->chromosomes;
+  run.first = nullptr;
+  for (genome_node* node = first; node != nullptr; node = node->next) {
+    if (one_chromosome && node->chromosome != c) continue;
+    if (run.first == nullptr) run.first = node;
+    run.last = node;
+  }
+}
+
+const char* trait_name(const markermap* map, int t) {
+  return map->trait_names != nullptr ? map->trait_names[t] : "";
+}
+
+bool selected_trait(const params* P, const markermap* map, int t, int requested) {
+  const char first = map->trait_names != nullptr ? map->trait_names[t][0] : '\0';
+  return (requested == 0 && first == '+') || (requested > P->traits && first != '-') ||
+         requested == t;
+}
+
+// The plain scans: one result block per selected trait.
+void scan_selected_traits(IntscanRun& run, int nbp_before_ranks) {
+  params* P = run.P;
+  const int requested = P->whichtrait;
+  const int model = P->Model;
+  for (int t = 1; t <= P->traits; ++t) {
+    if (!selected_trait(P, run.map, t, requested)) continue;
+    if (P->Verbosity == 1) {
+      console_printf("\n\tNow analyzing trait %d named %s\n", t, trait_name(run.map, t));
+    }
+    P->nbp = nbp_before_ranks;
+    P->Model = model;
+    P->whichtrait = t;
+    copy_trait_values(run);
+    if (P->Model == 6) read_cofactor_ranks(P, P->genome);
+    write_block_header(run, P->zfile, 0);
+    ResultRowSink rows(P->zfile);
+    scan_genome(run, &rows);
+  }
+}
+
+int intscan_run(int argc, char** argv) {
+  IntscanRun run;
+  run.offset = trait_offset(argc, argv);
+  engine_state().module_type = kIntscan;
+  params* P = create_params(nullptr, 1, nullptr);
+  run.P = P;
+  run.start = time_stamp();
+  run.program = argc > 0 && argv[0] != nullptr ? argv[0] : "Intscan";
+  parse_command_line(argc, argv, run.start, kPurpose, P, kIntscan);
+
+  P->walk *= 0.01;
+  const int swqM = P->swqM;
+  if (P->Model == 8) {
+    P->Model = 6;
+    P->swqM = 3;
+  }
+
+  read_map(P, P->map);
+  run.map = P->markermap;
+  if (P->Model == 4 || P->Model == 5) {
+    run.marker_lr =
+        read_marker_lr(P->lrfile, run.map->chromosomes, run.map->max_markers, P->whichtrait);
+  }
+  read_cross(P, P->ifile, 1);
+  // After the data: the data reader starts the map's QTL counts afresh when
+  // the data set's trait count differs from the model's.
+  if (P->Model == 7) read_qtl_model(P, P->estsumfile);
+  run.individuals = P->individuals;
+  run.nn = P->nn;
+  // The resampling runs work on one trait, and only models 3 and 6 serve
+  // several traits in one run.
+  if (!valid_trait(P)) {
+    P->permutations = 0;
+    P->bootstrap = 0;
+    if (P->Model != 3 && P->Model != 6) P->Model = 3;
+  }
+
+  if (run.map->other_traits > 0) code_other_traits(run.individuals, run.nn, run.map);
+  run.dummy_columns = dummy_column_count(run.map);
+  run.cols = design_columns(P, run.dummy_columns);
+  allocate_workspace(run);
+  const int nbp = P->nbp;
+
+  if (valid_trait(P)) copy_trait_values(run);
+  P->genome = map_to_genome(run.map);
+  run.qtl_count = qtl_model_size(P);
+  if (P->Model == 7) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
+  if (P->Model == 6 && valid_trait(P)) read_cofactor_ranks(P, P->genome);
+  run.values.reset(P, P->genome, run.qtl_count);
+  find_range(run);
+
+  if (P->permutations >= 1 && P->permutations <= kMaxPermutations) {
+    run_permutation_test(run);
+  } else if (P->bootstrap == 1) {
+    run_bootstrap(run);
+  } else if (P->bootstrap == 2) {
+    run_jackknife(run);
+  } else {
+    scan_selected_traits(run, nbp);
+  }
+
+  P->walk *= 100.0;
+  P->swqM = swqM;
+  P->nbp = nbp;
+  finish_run(P, run.start, 1);
+  release_workspace(run);
+  create_params(P, 0, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+int intscan_main(int argc, char** argv) { return run_module(argc, argv, intscan_run); }
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+#include "engine/modules/intscan_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/console.h"
+#include "engine/core/file_words.h"
+#include "engine/core/genotype_probs.h"
+#include "engine/core/linpak_workspace.h"
+#include "engine/core/params.h"
+#include "engine/modules/intscan_run.h"
+#include "engine/modules/trait_moments.h"
+#include "foundation/linpack.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxPasses = 10000;
+constexpr double kTolerance = 1e-8;
+constexpr double kFailedEffect = 666.0;
+constexpr double kFailedRatio = -666.0;
+
+bool converged(double L, double previous) {
+  const double change = std::fabs(L - previous);
+  return (previous > 1.0 && change / previous < kTolerance) || change < kTolerance;
+}
+
+double normality_of(const double* residuals, int n) {
+  double moments[kMomentVectorTop + 1];
+  trait_moments(residuals, n, moments, kMomentVectorTop);
+  return moments[kMomentNormality];
+}
+
+// The parts of one fit's state that its passes share.
+struct Mixture {
+  int n;
+  bool intercross;    // three genotype classes QQ, Qq, qq
+  bool inbred;        // recombinant inbred lines: QQ and qq
+  const double* pi1;  // prior of QQ (qq for B2)
+  const double* pi2;  // prior of Qq
+  double* w1;         // posteriors
+  double* w2;
+  const double* e;  // working residuals
+};
+
+// Sum of the log of each individual's mixture density ratio q.
+double mixture_log_terms(const Mixture& m, double a, double d, double variance) {
+  double sum = 0.0;
+  for (int k = 1; k <= m.n; ++k) {
+    const double e = m.e[k];
+    double q;
+    if (m.intercross) {
+      const double h = a + d;
+      q = m.pi1[k] * std::exp(2.0 * a * (e - a) / variance) +
+          m.pi2[k] * std::exp(h * (e - h / 2.0) / variance) + 1.0 - m.pi1[k] - m.pi2[k];
+    } else {
+      const double rest = m.inbred ? 1.0 - m.pi1[k] : m.pi2[k];
+      q = m.pi1[k] * std::exp(a * (2.0 * e - a) / (2.0 * variance)) + rest;
+    }
+    if (q > 0.0) sum += std::log(q);
+  }
+  return sum;
+}
+
+// The posteriors of the classes; false when an individual's density is 0
+// (its posteriors stay as they were).
+bool update_posteriors(const Mixture& m, double a, double d, double variance) {
+  bool ok = true;
+  const double scale = 2.0 * variance;
+  for (int k = 1; k <= m.n; ++k) {
+    const double e = m.e[k];
+    double u1;
+    double u2;
+    double u0 = 0.0;
+    if (m.intercross) {
+      u1 = std::exp(-(e - 2.0 * a) * (e - 2.0 * a) / scale);
+      u2 = m.pi2[k] * std::exp(-(e - a - d) * (e - a - d) / scale);
+      u0 = (1.0 - m.pi1[k] - m.pi2[k]) * std::exp(-e * e / scale);
+    } else {
+      u1 = std::exp(-(e - a) * (e - a) / scale);
+      u2 = (m.inbred ? 1.0 - m.pi1[k] : m.pi2[k]) * std::exp(-e * e / scale);
+    }
+    const double T = u0 + u2 + m.pi1[k] * u1;
+    if (T == 0.0) {
+      ok = false;
+      continue;
+    }
+    m.w1[k] = m.pi1[k] * u1 / T;
+    if (m.intercross) m.w2[k] = u2 / T;
+  }
+  return ok;
+}
+
+// The effect stored for H1:a: halved for recombinant inbred lines, negated
+// for B2, where the first class is qq.
+double reported_additive(int cls, double a) {
+  if (cls == kClassRecombinantInbred) return a / 2.0;
+  if (cls == kClassBackcrossP2) return -a;
+  return a;
+}
+
+}  // namespace
+
+MixtureFit ecm_single_trait(IntscanRun& run, int h) {
+  linpakworkspace* ws = run.ws;
+  const int n = run.n;
+  const int p = run.p;
+  const int cls = fit_class(run.P);
+  const double* y = run.response;
+  double* e = run.e;
+  double* z = run.z;
+  double* rho = run.rho;
+  const Mixture m{
+      n, cls == kClassIntercross, cls == kClassRecombinantInbred, ws->C, ws->D, ws->E, ws->F, e};
+  std::copy(ws->C + 1, ws->C + n + 1, m.w1 + 1);
+  std::copy(ws->D + 1, ws->D + n + 1, m.w2 + 1);
+  std::copy(ws->rsd[1] + 1, ws->rsd[1] + n + 1, e + 1);
+
+  MixtureFit fit;
+  double a = 0.0;
+  double d = 0.0;
+  double previous = 0.0;
+  for (int t = 0;;) {
+    // Effects from the residuals weighted by the posteriors.
+    double s1 = 0.0;
+    double s2 = 0.0;
+    double ew1 = 0.0;
+    double ew2 = 0.0;
+    for (int k = 1; k <= n; ++k) {
+      s1 += m.w1[k];
+      ew1 += e[k] * m.w1[k];
+    }
+    if (m.intercross) {
+      for (int k = 1; k <= n; ++k) {
+        s2 += m.w2[k];
+        ew2 += e[k] * m.w2[k];
+      }
+      if (h == 2) {
+        a = 0.0;
+      } else if (s1 == 0.0) {
+        fit.error += 1;
+      } else {
+        a = ew1 / (2.0 * s1);
+      }
+      if (h == 1) {
+        d = 0.0;
+      } else if (s2 == 0.0) {
+        fit.error += 10;
+      } else {
+        d = ew2 / s2 - a;
+      }
+    } else if (s1 == 0.0) {
+      fit.error += 1;
+    } else {
+      a = ew1 / s1;
+    }
+
+    // Background coefficients of the response less the QTL effect.
+    const double effect1 = m.intercross ? 2.0 * a : a;
+    const double effect2 = m.intercross ? a + d : 0.0;
+    for (int k = 1; k <= n; ++k) z[k] = y[k] - effect1 * m.w1[k] - effect2 * m.w2[k];
+    QrSolve(ws->X, n, n, p, std::min(n, p), ws->qraux, z, nullptr, rho, nullptr, rho, nullptr, 10);
+    double squares = 0.0;
+    for (int k = 1; k <= n; ++k) {
+      e[k] = rho[k] + effect1 * m.w1[k] + effect2 * m.w2[k];
+      squares += e[k] * e[k];
+    }
+    fit.variance = m.intercross ? (squares - 4.0 * a * a * s1 - (a + d) * (a + d) * s2) / n
+                                : (squares - a * a * s1) / n;
+    if (fit.variance == 0.0) fit.error += 100;
+    if (fit.error != 0) {
+      if (run.P->Verbosity == 1)
+        console_printf("\nBailing out (%d) of ECM algorithm...", fit.error);
+      break;
+    }
+    fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) +
+            mixture_log_terms(m, a, d, fit.variance);
+
+    if (t >= kMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
+    ++t;
+    if (!update_posteriors(m, a, d, fit.variance)) fit.error += 1000;
+    previous = fit.L;
+  }
+  if (fit.error != 0) {
+    a = d = fit.L = kFailedEffect;
+  }
+  fit.a = a;
+  fit.d = d;
+  fit.normality = normality_of(rho, n);
+  return fit;
+}
+
+void test_position(IntscanRun& run, genome_node* node, double left, double right, double L0) {
+  const params* P = run.P;
+  linpakworkspace* ws = run.ws;
+  double* row = ws->results[1];
+  std::fill(row, row + 19, 0.0);
+  qtl_genotype_probs(P, ws->C, ws->D, run.nn, run.individuals, node, left, right);
+
+  const double s2 = P->traitvar;
+  const double v0 = run.background_variance;
+  auto r2 = [&](const MixtureFit& f) { return (v0 - f.variance) / s2; };
+  auto tr2 = [&](const MixtureFit& f) { return (s2 - f.variance) / s2; };
+  auto ratio = [](double L1, double L0_) { return 2.0 * (L1 - L0_); };
+
+  const int cls = result_class(P);
+  if (cls == kClassBackcrossP1 || cls == kClassBackcrossP2 || cls == kClassRecombinantInbred) {
+    const MixtureFit f = ecm_single_trait(run, 1);
+    row[4] = reported_additive(fit_class(P), f.a);
+    if (f.error == 0) {
+      row[1] = ratio(f.L, L0);
+      row[2] = r2(f);
+      row[3] = tr2(f);
+      row[5] = f.normality;
+    } else {
+      row[1] = kFailedRatio;
+    }
+    return;
+  }
+  if (cls != kClassIntercross && cls != kClassRandomMated) return;
+
+  const MixtureFit f1 = ecm_single_trait(run, 1);
+  row[16] = f1.normality;
+  const MixtureFit f2 = ecm_single_trait(run, 2);
+  row[17] = f2.normality;
+  const MixtureFit f3 = ecm_single_trait(run, 3);
+  row[18] = f3.normality;
+  const bool ok1 = f1.error == 0;
+  const bool ok2 = f2.error == 0;
+  const bool ok3 = f3.error == 0;
+  row[4] = f1.a;
+  row[6] = f2.d;
+  row[5] = f3.a;
+  row[7] = f3.d;
+  row[8] = ok1 ? ratio(f1.L, L0) : kFailedRatio;
+  row[9] = ok2 ? ratio(f2.L, L0) : kFailedRatio;
+  if (ok2 && ok3) {
+    row[3] = ratio(f3.L, f2.L);
+    row[11] = r2(f2);
+    row[14] = tr2(f2);
+  } else {
+    row[3] = kFailedRatio;
+  }
+  if (ok1 && ok3) {
+    row[2] = ratio(f3.L, f1.L);
+    row[10] = r2(f1);
+    row[13] = tr2(f1);
+  } else {
+    row[2] = kFailedRatio;
+  }
+  if (ok3) {
+    row[1] = ratio(f3.L, L0);
+    row[12] = r2(f3);
+    row[15] = tr2(f3);
+  } else {
+    row[1] = kFailedRatio;
+  }
+}
+
+void write_genotype_table(const IntscanRun& run) {
+  OutputFile log(run.P->error, "a");
+  if (!log) return;
+  FILE* out = log.get();
+  const linpakworkspace* ws = run.ws;
+  put(out, "\n\n   Prior [p()] and Posterior [P()] QTL genotype probabilities...\n\n");
+  print_rule(out, '-', 50);
+  print_rule(out, '-', 50);
+  put(out, "\n  i  p(QQ)   p(Qq)   p(qq)   P(QQ)   P(Qq)   P(qq)");
+  print_rule(out, '-', 50);
+  for (int k = 1; k <= run.n; ++k) {
+    const double pi1 = ws->C[k];
+    const double pi2 = ws->D[k];
+    const double w1 = ws->E[k];
+    const double w2 = ws->F[k];
+    put(out, "\n%4d  %6.4f %6.4f %6.4f %6.4f %6.4f %6.4f", k, pi1, pi2, 1.0 - pi1 - pi2, w1, w2,
+        1.0 - w1 - w2);
+  }
+  print_rule(out, '-', 50);
+  print_rule(out, '-', 50);
+  put(out, "\n\n");
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#include "engine/modules/intscan_run.h"
+
+#include "engine/core/genome_node.h"
+#include "engine/core/genotype_probs.h"
+#include "engine/core/individual.h"
+#include "engine/core/linpak_workspace.h"
+#include "engine/core/map_function.h"
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+#include "engine/core/qtl_record.h"
+
+namespace engine {
+int result_class(const params* P) {
+  return P->testcross == 1 || P->testcross == 2 ? P->testcross : P->cross;
+}
+
+int fit_class(const params* P) {
+  const int cls = result_class(P);
+  return cls == kClassRandomMated || P->testcross == 12 ? kClassIntercross : cls;
+}
+
+void DesignValues::reset(const params* P, genome_node* genome, int qtls) {
+  P_ = P;
+  genome_ = genome;
+  markers_.reset();
+  const markermap* map = P->markermap;
+  nodes_.assign(static_cast<std::size_t>(map->chromosomes) + 1, {});
+  index_.assign(static_cast<std::size_t>(map->chromosomes) + 1, {});
+  for (int c = 1; c <= map->chromosomes; ++c) {
+    nodes_[c].assign(static_cast<std::size_t>(map->markers_per_chrom[c]) + 1, nullptr);
+    index_[c].assign(static_cast<std::size_t>(map->markers_per_chrom[c]) + 1, 0);
+  }
+  int index = 0;
+  for (genome_node* node = genome; node != nullptr; node = node->next) {
+    if (node->marker > 0) ++index;
+    if (node->chromosome < 1 || node->chromosome > map->chromosomes) continue;
+    if (node->marker < 0 || node->marker > map->markers_per_chrom[node->chromosome]) continue;
+    nodes_[node->chromosome][node->marker] = node;
+    if (node->marker > 0) index_[node->chromosome][node->marker] = index;
+  }
+  qtls_.assign(static_cast<std::size_t>(qtls) + 1, {});
+}
+
+const double* DesignValues::marker(int c, int j) {
+  if (!markers_) markers_.emplace(P_, P_->individuals, P_->nn, genome_);
+  return markers_->values(index_[c][j]);
+}
+
+const double* DesignValues::qtl(int i) {
+  std::vector<double>& values = qtls_[i];
+  if (!values.empty()) return values.data();
+  const int nn = P_->nn;
+  values.assign(static_cast<std::size_t>(nn) + 1, 0.0);
+  const qtl_record& record = P_->qtls[i];
+  const markermap* map = P_->markermap;
+  if (record.chromosome < 1 || record.chromosome > map->chromosomes || record.marker < 0 ||
+      record.marker > map->markers_per_chrom[record.chromosome]) {
+    return values.data();
+  }
+  genome_node* node = nodes_[record.chromosome][record.marker];
+  if (node == nullptr) return values.data();
+  // The QTL's position spliced into the list between its flanking markers.
+  genome_node left{};
+  genome_node point{};
+  insert_test_position(node, &left, &point, mapfunc_convert(record.c1, kFractionToMorgans),
+                       mapfunc_convert(record.c2, kFractionToMorgans));
+  for (int k = 1; k <= nn; ++k) {
+    double p_QQ = 0.0;
+    double p_Qq = 0.0;
+    double p_qq = 0.0;
+    genotype_probs_at(P_, &point, P_->individuals, k, &p_QQ, &p_Qq, &p_qq);
+    values[k] = p_QQ - p_qq;
+  }
+  restore_genome_links(node);
+  return values.data();
+}
+
+void collect_response(IntscanRun& run) {
+  double* y = run.ws->y[1];
+  const int t = run.P->whichtrait;
+  int k = 0;
+  for (int i = 1; i <= run.nn; ++i) {
+    if (run.individuals[i].in_use == 'y') y[++k] = run.individuals[i].trait_values[t];
+  }
+  run.n = k;
+  run.response = y;
+}
+
+}  // namespace engine

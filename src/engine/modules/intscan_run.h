@@ -1,0 +1,112 @@
+#pragma once
+// The state of one Intscan run that its parts share: the records read from
+// the files, the range of the scan, the background model of the current
+// interval and the workspace of the mixture fits.
+//
+// Per-individual vectors hold the individuals in use ('y'), in individual
+// order, at indices 1..n; the fits walk them contiguously.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/modules/marker_values.h"
+
+namespace engine {
+
+struct genome_node;
+struct individual;
+struct linpakworkspace;
+struct markermap;
+struct params;
+
+// Analysis classes of the fits: the tester code of a test cross to a parent,
+// else the cross code.
+enum IntscanClass : int {
+  kClassBackcrossP1 = 1,
+  kClassBackcrossP2 = 2,
+  kClassIntercross = 3,  // selfed, random-mated and Design III crosses
+  kClassRandomMated = 4,
+  kClassRecombinantInbred = 5,
+};
+
+// The class of the result row and its column titles: the tester code when it
+// is 1 or 2, else the cross code.
+int result_class(const params* P);
+
+// The class of the design and the fits: as result_class, with random-mated
+// crosses and Design III test crosses counted as intercrosses (3).
+int fit_class(const params* P);
+
+// The background model of one test interval: B background markers (model 7:
+// background QTL) after the intercept.
+struct BackgroundList {
+  int model = 3;                // the model code actually used
+  int count = 0;                // B
+  std::vector<int> chromosome;  // [1..B] (model 7: the QTL's chromosome)
+  std::vector<int> marker;      // [1..B] (model 7: the QTL's left marker)
+  std::vector<int> qtl;         // [1..B] model 7: the QTL's record number, else 0
+};
+
+// The genotype values of the background columns of every individual
+// [1..nn]: the marker values of the regressions (marker_values.h) and, at a
+// background QTL, the expected genotype value P(QQ) - P(qq). They do not
+// depend on which individuals are in use, so each is computed once per run,
+// when first needed.
+class DesignValues {
+ public:
+  DesignValues() = default;
+  void reset(const params* P, genome_node* genome, int qtls);
+
+  // The values of marker j of chromosome c, addressed [1..nn].
+  const double* marker(int c, int j);
+  // The values at the position of QTL record i, addressed [1..nn].
+  const double* qtl(int i);
+
+ private:
+  const params* P_ = nullptr;
+  genome_node* genome_ = nullptr;
+  std::vector<std::vector<genome_node*>> nodes_;  // [chromosome][marker]
+  std::vector<std::vector<int>> index_;           // [chromosome][marker]: marker in list order
+  std::optional<MarkerValues> markers_;
+  std::vector<std::vector<double>> qtls_;  // by QTL record
+};
+
+struct IntscanRun {
+  params* P = nullptr;
+  markermap* map = nullptr;
+  individual* individuals = nullptr;  // [1..nn]
+  int nn = 0;
+  genome_node* first = nullptr;  // the range of the scan
+  genome_node* last = nullptr;
+  double** marker_lr = nullptr;       // models 4 and 5: [1..chromosomes][1..max markers]
+  std::vector<double> qtl_positions;  // model 7: Morgans from the chromosome's start, [1..N]
+  int qtl_count = 0;                  // N
+  int offset = 1;                     // added to the trait number of printed blocks, less 1
+  int dummy_columns = 0;              // D
+  int cols = 0;                       // design columns allocated
+  std::string program;                // argv[0]
+  std::string start;                  // the run's time text
+
+  // Workspace: X [1..cols][1..nn] with its QR factors (qraux, work); y[1]
+  // the analysed trait of the individuals in use; rsd[1] the residuals of
+  // the background fit; C, D the priors of QQ (qq for B2) and Qq; E, F the
+  // posteriors; results[1] the result row [0..18].
+  linpakworkspace* ws = nullptr;
+  double* e = nullptr;               // [1..nn] working residuals of a fit
+  double* z = nullptr;               // [1..nn] adjusted response
+  double* rho = nullptr;             // [1..nn] residuals of the adjusted response
+  double* maxima = nullptr;          // [0..chromosomes] largest LR of a scan: genome, chromosome c
+  const double* response = nullptr;  // [1..n] the values the scan fits (y, or permuted)
+  int n = 0;                         // individuals in use
+  int p = 0;                         // columns of the current background design
+  double background_variance = 0.0;  // sigma0^2 of the current interval
+  BackgroundList background;
+  DesignValues values;
+};
+
+// Collects the analysed trait's values of the individuals in use into y and
+// makes them the response of the scans.
+void collect_response(IntscanRun& run);
+
+}  // namespace engine
