@@ -1,0 +1,189 @@
+// Intscan's entry: result blocks, trait selection and numbering, the walk
+// along the chromosomes, and composite interval mapping's cofactor ranking.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "intscan_fixture.h"
+#include "ranking_fixture.h"
+
+namespace engine {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::scan::ResultRow;
+using testing::scan::ScanCross;
+
+ScanCross small_cross(std::vector<testing::scan::ScanChromosome> map = {{{0.0, 0.1, 0.2, 0.3}, 0.0},
+                                                                        {{0.0, 0.12, 0.25}, 0.0}}) {
+  return testing::scan::simulate_scan_cross(false, map, {{1, 0.15, 1.0, 0.0}}, 60, 3u);
+}
+
+class IntscanModuleTest : public testing::IntscanTest {
+ protected:
+  void write_data(const ScanCross& cross) {
+    testing::scan::write_scan_map(cross, "map.inp");
+    testing::scan::write_scan_cross(cross, "cross.inp");
+  }
+  // A quiet run on the data set with the options given.
+  int scan(std::vector<std::string> options, std::optional<std::string> offset = std::nullopt) {
+    std::vector<std::string> args = {"-A", "-V", "-i", "cross.inp", "-m", "map.inp", "-d", "5"};
+    args.insert(args.end(), options.begin(), options.end());
+    return intscan(args, offset);
+  }
+  static std::vector<std::string> block_traits(const std::string& text) {
+    std::vector<std::string> traits;
+    for (std::size_t at = text.find("\n-trait"); at != std::string::npos;
+         at = text.find("\n-trait", at + 1)) {
+      traits.push_back(text.substr(at + 1, text.find('\n', at + 1) - at - 1));
+    }
+    return traits;
+  }
+};
+
+TEST_F(IntscanModuleTest, BlockHeaderCarriesTheTraitNumberPlusTheOffset) {
+  ScanCross cross = small_cross();
+  cross.more_traits = {{"length", cross.trait}, {"height", cross.trait}};
+  write_data(cross);
+  write_file("tmp.00r",
+             testing::ranking_header() +
+                 testing::ranking_section(
+                     2, 3, {{1, 2, 1, 9.0}, {2, 2, 2, 8.0}, {1, 4, 3, 7.0}, {2, 3, 4, 6.0}}));
+  ASSERT_EQ(scan({"-o", "out.qrt", "-M", "6", "-S", "tmp.00r", "-t", "3", "-n", "3"}, "321"), 0);
+  const std::string text = read_file("out.qrt");
+  const std::string header =
+      read_file(VELTRIX_TEST_DATA "/engine/intscan/backcross_block_header.txt");
+  EXPECT_EQ(text.substr(0, header.size()), header);
+  EXPECT_EQ(text.substr(text.size() - 4), "\n-e\n");
+  EXPECT_EQ(testing::scan::read_result_rows("out.qrt").size(), 12u);
+
+  // Without an offset behind the last argument the numbers stay.
+  ASSERT_EQ(scan({"-o", "plain.qrt", "-M", "3", "-t", "2"}), 0);
+  EXPECT_THAT(read_file("plain.qrt"),
+              HasSubstr("\n-trait           2      Analyzed trait [length]\n"));
+}
+
+TEST_F(IntscanModuleTest, TraitSelectionByNumberAndByNameMarks) {
+  ScanCross cross = small_cross();
+  cross.more_traits = {{"+length", cross.trait}, {"-height", cross.trait}, {"+mass", cross.trait}};
+  write_data(cross);
+  struct Case {
+    std::string trait;
+    std::vector<std::string> blocks;
+  };
+  const std::vector<Case> cases = {
+      {"0",
+       {"-trait           2      Analyzed trait [+length]",
+        "-trait           4      Analyzed trait [+mass]"}},
+      {"9",
+       {"-trait           1      Analyzed trait [weight]",
+        "-trait           2      Analyzed trait [+length]",
+        "-trait           4      Analyzed trait [+mass]"}},
+      {"3", {"-trait           3      Analyzed trait [-height]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("-t " + c.trait);
+    const std::string out = "t" + c.trait + ".qrt";
+    ASSERT_EQ(scan({"-o", out, "-M", "3", "-t", c.trait}), 0);
+    EXPECT_EQ(block_traits(read_file(out)), c.blocks);
+  }
+}
+
+TEST_F(IntscanModuleTest, PositionsStartAfreshOnEveryChromosome) {
+  // Chromosome 1 ends without a telomere (its last node is skipped); its
+  // interval of 0.00005 Morgans has no test position.
+  write_data(small_cross({{{0.0, 0.00005, 0.05}, 0.0}, {{0.0, 0.05}, 0.0}}));
+  ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1", "-d", "2"}), 0);
+  const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+  ASSERT_EQ(rows.size(), 6u);
+  const double expected[] = {0.0001, 0.0201, 0.0401};
+  for (int k = 0; k < 6; ++k) {
+    EXPECT_EQ(rows[k].chromosome, k < 3 ? 1 : 2);
+    EXPECT_EQ(rows[k].marker, k < 3 ? 2 : 1);
+    const double start = k < 3 ? 0.00005 : 0.0;
+    EXPECT_NEAR(rows[k].position, start + expected[k % 3], 1e-4);
+  }
+
+  ASSERT_EQ(scan({"-o", "two.qrt", "-M", "3", "-t", "1", "-d", "2", "-c", "2"}), 0);
+  const std::vector<ResultRow> second = testing::scan::read_result_rows("two.qrt");
+  ASSERT_EQ(second.size(), 3u);
+  EXPECT_EQ(second[0].chromosome, 2);
+  EXPECT_NEAR(second[0].position, 0.0001, 1e-9);
+  // A chromosome number outside the map scans the whole genome.
+  ASSERT_EQ(scan({"-o", "all.qrt", "-M", "3", "-t", "1", "-d", "2", "-c", "7"}), 0);
+  EXPECT_EQ(testing::scan::read_result_rows("all.qrt").size(), 6u);
+}
+
+// Entries 1..18 of every row of two results.
+void expect_same_rows(const std::vector<ResultRow>& a, const std::vector<ResultRow>& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    for (int e = 1; e <= 18; ++e) EXPECT_EQ(a[k].entry[e], b[k].entry[e]) << "row " << k;
+  }
+}
+
+TEST_F(IntscanModuleTest, CompositeMappingWithoutUsableRanksIsIntervalMapping) {
+  write_data(small_cross());
+  ASSERT_EQ(scan({"-o", "im.qrt", "-M", "3", "-t", "1"}), 0);
+  const std::vector<ResultRow> interval_mapping = testing::scan::read_result_rows("im.qrt");
+
+  struct Case {
+    std::string ranking;  // empty: no file
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"", "\nNo Stepscan output file found...Will do interval mapping\n"},
+      {testing::ranking_header() + testing::ranking_section(2, 2, {{1, 2, 1, 9.0}}) +
+           testing::ranking_section(0, 1, {{1, 2, 1, 9.0}}),
+       "\nStepscan file has no results...Will do interval mapping\n"},
+      {testing::ranking_header() + testing::ranking_section(2, 1, {}),
+       "\nStepscan file has no ranking markers...Will do interval mapping\n"},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    SCOPED_TRACE(cases[k].message);
+    std::filesystem::remove("tmp.00r");
+    if (!cases[k].ranking.empty()) write_file("tmp.00r", cases[k].ranking);
+    const std::string out = "cim" + std::to_string(k) + ".qrt";
+    clear_output();
+    // Verbose, for the message.
+    ASSERT_EQ(intscan({"-A", "-i", "cross.inp", "-m", "map.inp", "-d", "5", "-o", out, "-M", "6",
+                       "-S", "tmp.00r", "-t", "1"}),
+              0);
+    EXPECT_THAT(output(), HasSubstr(cases[k].message));
+    EXPECT_THAT(read_file(out), HasSubstr("\n-Model           3      Model number"));
+    expect_same_rows(testing::scan::read_result_rows(out), interval_mapping);
+  }
+}
+
+TEST_F(IntscanModuleTest, FewerRankedMarkersThanAskedForUsesThemAll) {
+  write_data(small_cross());
+  write_file("tmp.00r", testing::ranking_header() +
+                            testing::ranking_section(2, 1, {{2, 1, 1, 9.0}, {2, 3, 2, 4.0}}));
+  ASSERT_EQ(intscan({"-A", "-i", "cross.inp", "-m", "map.inp", "-d", "5", "-o", "out.qrt", "-M",
+                     "6", "-S", "tmp.00r", "-t", "1", "-n", "5"}),
+            0);
+  EXPECT_THAT(output(), HasSubstr("\nWe could use up to 2 markers, but will use 2.\n"));
+  EXPECT_THAT(read_file("out.qrt"), HasSubstr("\n-background      2      Background"));
+  // The resource file keeps the number asked for.
+  EXPECT_THAT(read_file("veltrix.rc"), HasSubstr("\n-nbp                5"));
+}
+
+TEST_F(IntscanModuleTest, ModelEightReadsTheConvertedRanksAndKeepsTheRankingMethod) {
+  write_data(small_cross());
+  const std::vector<testing::RankedMarker> ranks = {{2, 1, 1, 9.0}, {1, 4, 2, 4.0}};
+  write_file("fb.00r", testing::ranking_header() + testing::ranking_section(2, 1, ranks));
+  write_file("im.00r", testing::ranking_header() + testing::ranking_section(3, 1, ranks) +
+                           testing::ranking_section(2, 1, {{1, 1, 1, 5.0}}));
+  ASSERT_EQ(scan({"-o", "six.qrt", "-M", "6", "-S", "fb.00r", "-t", "1", "-n", "2"}), 0);
+  ASSERT_EQ(scan({"-o", "eight.qrt", "-M", "8", "-S", "im.00r", "-t", "1", "-n", "2"}), 0);
+  EXPECT_THAT(read_file("eight.qrt"), HasSubstr("\n-Model           6      Model number"));
+  expect_same_rows(testing::scan::read_result_rows("eight.qrt"),
+                   testing::scan::read_result_rows("six.qrt"));
+  EXPECT_THAT(read_file("veltrix.rc"), HasSubstr("\n-swqM                 2"));
+}
+
+}  // namespace
+}  // namespace engine
