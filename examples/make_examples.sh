@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Makes the example data sets of this folder with the engine's own cross
+# simulation: Linkgen draws a map of four chromosomes, then Popugen simulates
+# a backcross and an F2 on it with the QTL of qtl_model.inp and writes each as
+# a ".mcd" source-data file. The seeds are fixed, so the files come out the
+# same on every run.
+#
+#   examples/make_examples.sh [PATH-TO-veltrix-engine]
+#
+# Without a path the engine is built in build/release first.
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+
+engine="${1:-}"
+if [ -z "$engine" ]; then
+  cd "$here/.."
+  cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF > /dev/null
+  cmake --build build/release --target veltrix-engine
+  engine="build/release/apps/veltrix-engine/veltrix-engine"
+fi
+engine="$(realpath "$engine")"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+cp "$here/qtl_model.inp" .
+
+# Runs an engine module. Its exit status is the module's result (Linkgen and
+# Popugen return 1 when they succeed), so success is judged by the file it
+# must write: it has to hold the given text.
+engine_run() {
+  local file=$1 text=$2
+  shift 2
+  "$engine" "$@" > /dev/null || true
+  if ! grep -q -- "$text" "$file" 2> /dev/null; then
+    echo "$1 did not write $file; see $work/veltrix.log" >&2
+    trap - EXIT
+    exit 1
+  fi
+}
+
+# Four chromosomes of twelve markers about 10 cM apart (Haldane).
+engine_run examples.map "-filetype Linkgen.out" \
+  Linkgen -A -V -o examples.map -c 4 -m 12 -d 10 -vd 3 -t 0 -g 1 -s 20031201
+
+# Crosses of 300 individuals; heritability 0.5 for each trait. Output format
+# 7 is the combined map-and-data file that the source-data reader reads.
+simulate() {
+  local name=$1 cross=$2 seed=$3
+  engine_run "$name.mcd" "#bycross" \
+    Popugen -A -V -m examples.map -q qtl_model.inp -o "$name.mcd" -c "$cross" -n 300 \
+            -H 0.5 -g 7 -s "$seed"
+  cp "$name.mcd" "$here/$name.mcd"
+  echo "wrote $here/$name.mcd"
+}
+simulate backcross B1 1201
+simulate intercross SF2 1202
