@@ -1,0 +1,102 @@
+#include "analyses/scan/analysis_chain.h"
+
+#include <filesystem>
+#include <functional>
+
+#include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_temp_files.h"
+#include "dataset/mcd_text.h"
+#include "engine/core/module_run.h"
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+
+namespace {
+
+// The step of a module run that has just returned (or was refused).
+ChainStep StepOf(const std::string& module, int result) {
+  if (result == EngineDrivers::kRunRefused) return {module, result, false};
+  const engine::RunEnding ending = engine::last_run_ending();
+  return {module, ending.early ? ending.code : result, ending.early};
+}
+
+// Why the step failed, or the empty text.
+std::string FailureOf(const ChainStep& step) {
+  if (step.result == EngineDrivers::kRunRefused) {
+    return FormatText("The engine module %s is not available.", step.module.c_str());
+  }
+  if (step.endedEarly) {
+    return FormatText("%s ended with exit code %d; its messages are in veltrix.log.",
+                      step.module.c_str(), step.result);
+  }
+  return {};
+}
+
+void Remove(const char* path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+}  // namespace
+
+SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
+  SourceFile source;
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const FileError&) {
+    source.error = FormatText("Cannot open the file <%s>.", path.c_str());
+    return source;
+  }
+  int sampleSize = 0;
+  int chromosomes = 0;
+  int maxMarkers = 0;
+  source.error = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
+  if (!source.error.empty()) return source;
+  source.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
+  source.data->m_fileName = path;
+  source.result = source.data->ReadMcd(traitFile, text, "y");
+  source.error = source.data->m_errorText;
+  source.warnings = source.data->m_warnings;
+  return source;
+}
+
+ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,
+                                    const std::string& reportPath) {
+  for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile}) {
+    Remove(file);
+  }
+  ChainResult chain;
+  // Runs one step; false (with the chain's message) when it failed.
+  auto step = [&](const char* module, const char* written, const std::function<int()>& run) {
+    const int result = run();
+    if (written != nullptr && !std::filesystem::exists(written)) {
+      chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", written);
+      return false;
+    }
+    chain.steps.push_back(StepOf(module, result));
+    chain.message = FailureOf(chain.steps.back());
+    return chain.message.empty();
+  };
+  if (!step("Linkgen", kSourceFormatMap, [&] {
+        return ConvertMapForEngine(drivers, data, 0, kSourceFormatMap, kEngineMapFile);
+      })) {
+    return chain;
+  }
+  if (chain.steps.back().result == 0) {
+    chain.message = "Linkgen made no map of temp.00m: the map has the wrong format.";
+    return chain;
+  }
+  if (!step("Popugen", kSourceFormatCross, [&] {
+        return ConvertCrossForEngine(drivers, data, 0, kSourceFormatCross, kEngineCrossFile);
+      })) {
+    return chain;
+  }
+  if (!step("Tallyer", nullptr, [&] { return drivers.RunTallyer(reportPath); })) return chain;
+  chain.ok = true;
+  return chain;
+}
+
+std::string BasicStatisticsReportName(const std::string& sourcePath) {
+  const std::string name = std::filesystem::path(sourcePath).filename().string();
+  return name.substr(0, name.find('.')) + "-tallyer.txt";
+}

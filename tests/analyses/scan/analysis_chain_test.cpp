@@ -1,0 +1,141 @@
+#include "analyses/scan/analysis_chain.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
+#include "engine/core/module_run.h"
+#include "engine/modules/linkgen.h"
+#include "engine/modules/popugen.h"
+#include "engine/modules/tallyer.h"
+#include "foundation/process_exit.h"
+#include "foundation/whole_file.h"
+#include "working_directory.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+std::string Fixture(const std::string& name) {
+  return std::string(VELTRIX_TEST_DATA) + "/dataset/" + name;
+}
+
+// A Linkgen whose reader gives no map, and one that ends on an engine error.
+int NoMapLinkgen(int, char**) { return 0; }
+int FailingLinkgen(int argc, char** argv) {
+  return engine::run_module(argc, argv, [](int, char**) -> int { EndProcess(1, "no map"); });
+}
+
+class AnalysisChainTest : public InWorkingDirectory {
+ protected:
+  AnalysisChainTest() {
+    modules_.add("Linkgen", engine::linkgen_main);
+    modules_.add("Popugen", engine::popugen_main);
+    modules_.add("Tallyer", engine::tallyer_main);
+  }
+
+  SourceFile Read(const std::string& path) {
+    std::ostringstream traits;
+    return ReadSourceFile(path, traits);
+  }
+
+  engine::ModuleRegistry modules_;
+  UnavailableBayesianScan bayesian_;
+  EngineDrivers drivers_{modules_, bayesian_};
+};
+
+TEST_F(AnalysisChainTest, ConvertsEachFixtureAndWritesItsBasicStatistics) {
+  for (const char* name : {"backcross.mcd", "backcross_by_individual.mcd", "intercross.mcd",
+                           "recombinant_inbred_snp.mcd", "test_cross.mcd"}) {
+    SCOPED_TRACE(name);
+    const SourceFile source = Read(Fixture(name));
+    ASSERT_EQ(source.result, 1) << source.error;
+    const std::string report = BasicStatisticsReportName(name);
+    const ChainResult chain = RunBasicStatisticsChain(drivers_, *source.data, report);
+    EXPECT_TRUE(chain.ok) << chain.message;
+    ASSERT_EQ(chain.steps.size(), 3u);
+    EXPECT_EQ(chain.steps[0].result, 1);
+    EXPECT_EQ(chain.steps[1].result, 1);
+    EXPECT_EQ(chain.steps[2].result, 0);
+    EXPECT_THAT(folder().Read("tmp.00m"), HasSubstr("-filetype Linkgen.out"));
+    EXPECT_THAT(folder().Read("tmp.00c"), HasSubstr("-filetype Popugen.out"));
+    const std::string statistics = folder().Read(report);
+    EXPECT_THAT(statistics, HasSubstr("This is for -trait 1"));
+    EXPECT_THAT(statistics, HasSubstr("-end segregation"));
+  }
+}
+
+TEST_F(AnalysisChainTest, TheEngineDataMatchTheSourceData) {
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *source.data, "b.txt").ok);
+  const std::string cross = folder().Read("tmp.00c");
+  EXPECT_THAT(cross, HasSubstr("\n-n         10   is the sample size"));
+  EXPECT_THAT(cross, HasSubstr("\n-Names of the traits...\n  1 weight\n  2 height"));
+  // Individual 1: AA AA AA on chromosome 1, Aa Aa Aa on chromosome 2.
+  EXPECT_THAT(cross, HasSubstr("\n  1  1 \n      2   2   2 \n      1   1   1 \n"
+                               "           3.100000000000"));
+  EXPECT_THAT(folder().Read("tmp.00m"), HasSubstr("\n-l      1 |  12.5000 20.0000"));
+}
+
+TEST_F(AnalysisChainTest, StopsAtAMapLinkgenCannotConvert) {
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  modules_.add("Linkgen", NoMapLinkgen);
+  ChainResult chain = RunBasicStatisticsChain(drivers_, *source.data, "b.txt");
+  EXPECT_FALSE(chain.ok);
+  EXPECT_EQ(chain.message, "Linkgen made no map of temp.00m: the map has the wrong format.");
+  EXPECT_EQ(chain.steps.size(), 1u);
+
+  modules_.add("Linkgen", FailingLinkgen);
+  chain = RunBasicStatisticsChain(drivers_, *source.data, "b.txt");
+  EXPECT_FALSE(chain.ok);
+  ASSERT_EQ(chain.steps.size(), 1u);
+  EXPECT_TRUE(chain.steps[0].endedEarly);
+  EXPECT_EQ(chain.message, "Linkgen ended with exit code 1; its messages are in veltrix.log.");
+  EXPECT_FALSE(Exists("b.txt"));
+}
+
+TEST_F(AnalysisChainTest, StopsWhenAModuleIsMissing) {
+  engine::ModuleRegistry some;
+  some.add("Linkgen", engine::linkgen_main);
+  const EngineDrivers drivers(some, bayesian_, {nullptr, stdout, nullptr});
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  const ChainResult chain = RunBasicStatisticsChain(drivers, *source.data, "b.txt");
+  EXPECT_FALSE(chain.ok);
+  EXPECT_EQ(chain.message, "The engine module Popugen is not available.");
+}
+
+TEST_F(AnalysisChainTest, ReadingReportsWhyAFileCannotBeRead) {
+  SourceFile source = Read("no-such-file.mcd");
+  EXPECT_EQ(source.result, 0);
+  EXPECT_EQ(source.error, "Cannot open the file <no-such-file.mcd>.");
+
+  const std::string valid = ReadWholeFile(Fixture("backcross.mcd"));
+  std::string text = valid;
+  text.replace(text.find("-SampleSize 10"), 14, "// no sample size");
+  source = Read(folder().Write("header.mcd", text));
+  EXPECT_EQ(source.result, 0);
+  EXPECT_EQ(source.data, nullptr);
+  EXPECT_THAT(source.error, StartsWith("Could not find token '-SampleSize'"));
+
+  text = valid;
+  text.replace(text.find("-start markers"), 14, "-begin markers");
+  source = Read(folder().Write("markers.mcd", text));
+  EXPECT_EQ(source.result, 0);
+  EXPECT_FALSE(source.error.empty());
+
+  source = Read(Fixture("test_cross.mcd"));
+  EXPECT_EQ(source.result, 1);
+  EXPECT_THAT(source.warnings, HasSubstr("isn't in TranslationTable"));
+}
+
+TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {
+  EXPECT_EQ(BasicStatisticsReportName("/data/run 1/f2.cross.mcd"), "f2-tallyer.txt");
+  EXPECT_EQ(BasicStatisticsReportName("plain"), "plain-tallyer.txt");
+}
+
+}  // namespace
