@@ -131,7 +131,9 @@ void recheck_entered(const params* P, StepwiseRegression& regression) {
   const std::vector<int> model = markers_where(regression, [](int flag) { return flag > 0; });
   if (model.empty()) return;
   std::vector<double> rss_without;
-  const double rss = regression.fit_and_drop_each(model, rss_without);
+  regression.start_backward(model);
+  regression.rss_without_each(rss_without);
+  const double rss = regression.backward_rss();
   const double nu = regression.denominator_dof(static_cast<int>(model.size()));
   for (std::size_t j = 0; j < model.size(); ++j) {
     const double F = step_f_statistic(nu, rss_without[j], rss);
@@ -160,22 +162,25 @@ void eliminate(const params* P, StepwiseRegression& regression, genome_node* fir
     fatal_error("Too many parameters in the model...Now exiting");
   }
   std::vector<double> rss_without;
+  regression.start_backward(markers_where(regression, [](int flag) { return flag == 1; }));
   for (int s = 1; s <= count; ++s) {
     progress.step(S - s + 1);
     console.start("\nStep %d   ", s);
     clear_work_values(first);
-    const std::vector<int> model = markers_where(regression, [](int flag) { return flag == 1; });
-    const double rss = regression.fit_and_drop_each(model, rss_without);
-    genome_node* chosen = nullptr;
+    const std::vector<int>& model = regression.backward_model();
+    regression.rss_without_each(rss_without);
+    const double rss = regression.backward_rss();
+    std::size_t chosen = 0;
     for (std::size_t j = 0; j < model.size(); ++j) {
       genome_node* node = regression.node(model[j]);
       step_work_value(node) = rss_without[j];
       step_statistic(node) = step_f_statistic(n - c, rss_without[j], rss);
-      if (chosen == nullptr || step_statistic(node) < step_statistic(chosen)) chosen = node;
+      if (step_statistic(node) < step_statistic(regression.node(model[chosen]))) chosen = j;
       console.advance();
     }
-    step_flag(chosen) = s - count - 1;
+    step_flag(regression.node(model[chosen])) = s - count - 1;
     c -= regression.per_marker();
+    regression.drop(chosen);
   }
 }
 

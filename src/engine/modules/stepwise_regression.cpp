@@ -175,7 +175,8 @@ void StepwiseRegression::enter(int m) {
   rss_ = dot(ws_->rsd[1], ws_->rsd[1]);
 }
 
-int StepwiseRegression::load_model(const std::vector<int>& model, int left_out) {
+int StepwiseRegression::load_model(int left_out) {
+  const std::vector<int>& model = backward_model_;
   const int largest = model_columns(static_cast<int>(model.size()));
   if (static_cast<int>(model_norms_.size()) <= largest) {
     model_norms_.assign(static_cast<std::size_t>(largest) + 1, 0.0);
@@ -195,115 +196,41 @@ int StepwiseRegression::load_model(const std::vector<int>& model, int left_out) 
   return c;
 }
 
-// Modified Gram-Schmidt on the c columns in X and on y: Q replaces the
-// columns, R (row-major c x c) and u = Q'y are kept, the residual goes to the
-// workspace's residual vector. A column that adds nothing gets a zero row and
-// diagonal. Returns the number of columns that add something (the rank).
-int StepwiseRegression::factorise(int c) {
-  const std::size_t cells = static_cast<std::size_t>(c) * static_cast<std::size_t>(c);
-  if (r_.size() < cells) {
-    r_.assign(cells, 0.0);
-    r_inverse_.assign(cells, 0.0);
-  }
-  if (static_cast<int>(u_.size()) <= c) {
-    u_.assign(static_cast<std::size_t>(c) + 1, 0.0);
-    b_.assign(static_cast<std::size_t>(c) + 1, 0.0);
-  }
-  factor_size_ = c;
-  auto R = [&](int i, int j) -> double& {
-    return r_[static_cast<std::size_t>(i - 1) * c + (j - 1)];
-  };
-  double** X = ws_->X;
-  double* e = ws_->rsd[1];
-  for (int r = 1; r <= n_; ++r) e[r] = ws_->y[1][r];
-  int rank = 0;
-  for (int j = 1; j <= c; ++j) {
-    for (int l = 1; l <= c; ++l) R(j, l) = 0.0;
-    u_[j] = 0.0;
-    double* q = X[j];
-    const double length = dot(q, q);
-    if (adds_nothing(length, model_norms_[j])) continue;
-    ++rank;
-    const double diagonal = std::sqrt(length);
-    R(j, j) = diagonal;
-    for (int r = 1; r <= n_; ++r) q[r] /= diagonal;
-    u_[j] = dot(q, e);
-    for (int r = 1; r <= n_; ++r) e[r] -= u_[j] * q[r];
-    for (int l = j + 1; l <= c; ++l) {
-      double* z = X[l];
-      const double component = dot(q, z);
-      R(j, l) = component;
-      for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
-    }
-  }
-  return rank;
+void StepwiseRegression::start_backward(const std::vector<int>& model) {
+  backward_model_ = model;
+  factorise_backward_model();
 }
 
-// R^-1 (upper triangular) by back substitution, then b = R^-1 u.
-void StepwiseRegression::invert_r(int c) {
-  auto R = [&](int i, int j) { return r_[static_cast<std::size_t>(i - 1) * c + (j - 1)]; };
-  auto S = [&](int i, int j) -> double& {
-    return r_inverse_[static_cast<std::size_t>(i - 1) * c + (j - 1)];
-  };
-  for (int j = 1; j <= c; ++j) {
-    for (int i = j + 1; i <= c; ++i) S(i, j) = 0.0;
-    S(j, j) = 1.0 / R(j, j);
-    for (int i = j - 1; i >= 1; --i) {
-      double sum = 0.0;
-      for (int l = i + 1; l <= j; ++l) sum += R(i, l) * S(l, j);
-      S(i, j) = -sum / R(i, i);
+void StepwiseRegression::factorise_backward_model() {
+  const int c = load_model(0);
+  fit_.factorise(ws_->X, model_norms_.data(), c, n_, ws_->y[1], ws_->rsd[1]);
+}
+
+void StepwiseRegression::rss_without_each(std::vector<double>& rss_without) {
+  const double rss = fit_.rss();
+  rss_without.assign(backward_model_.size(), rss);
+  for (std::size_t j = 0; j < backward_model_.size(); ++j) {
+    double rise = 0.0;
+    if (fit_.rise_without(2 + k_ * static_cast<int>(j), k_, &rise)) {
+      rss_without[j] = rss + rise;
+      continue;
     }
-  }
-  for (int i = 1; i <= c; ++i) {
-    double sum = 0.0;
-    for (int l = i; l <= c; ++l) sum += S(i, l) * u_[l];
-    b_[i] = sum;
+    // A reduced model that keeps the rank spans the same space and fits alike.
+    const int reduced = load_model(static_cast<int>(j) + 1);
+    reduced_fit_.factorise(ws_->X, model_norms_.data(), reduced, n_, ws_->y[1], ws_->rsd[1]);
+    if (reduced_fit_.rank() < fit_.rank()) rss_without[j] = reduced_fit_.rss();
   }
 }
 
-// The rise of the residual sum of squares when the k columns starting at
-// `first` leave a model of independent columns: b_J' (V_JJ)^-1 b_J.
-double StepwiseRegression::increase_without(int first) const {
-  const int c = factor_size_;
-  auto S = [&](int i, int j) { return r_inverse_[static_cast<std::size_t>(i - 1) * c + (j - 1)]; };
-  auto v = [&](int a, int b) {
-    double sum = 0.0;
-    for (int l = (a > b ? a : b); l <= c; ++l) sum += S(a, l) * S(b, l);
-    return sum;
-  };
-  const double b1 = b_[first];
-  const double v11 = v(first, first);
-  if (k_ == 1) return b1 * b1 / v11;
-  const int second = first + 1;
-  const double b2 = b_[second];
-  const double v22 = v(second, second);
-  const double v12 = v(first, second);
-  const double determinant = v11 * v22 - v12 * v12;
-  if (!(determinant > 0.0)) return b1 * b1 / v11;
-  return (v22 * b1 * b1 - 2.0 * v12 * b1 * b2 + v11 * b2 * b2) / determinant;
-}
-
-double StepwiseRegression::fit_and_drop_each(const std::vector<int>& model,
-                                             std::vector<double>& rss_without) {
-  const int c = load_model(model, 0);
-  const int rank = factorise(c);
-  const double* e = ws_->rsd[1];
-  const double rss = dot(e, e);
-  rss_without.assign(model.size(), rss);
-  if (rank == c) {
-    invert_r(c);
-    for (std::size_t j = 0; j < model.size(); ++j) {
-      rss_without[j] = rss + increase_without(2 + k_ * static_cast<int>(j));
-    }
-    return rss;
+// Without dependent columns the fit loses the marker's columns by rotations
+// of its factor; otherwise the reduced model is factorised anew.
+void StepwiseRegression::drop(std::size_t j) {
+  backward_model_.erase(backward_model_.begin() + static_cast<std::ptrdiff_t>(j));
+  if (fit_.full_rank()) {
+    fit_.drop_columns(2 + k_ * static_cast<int>(j), k_);
+  } else {
+    factorise_backward_model();
   }
-  // Some columns depend on others: a reduced model that keeps the rank spans
-  // the same space and fits as well as the whole model.
-  for (std::size_t j = 0; j < model.size(); ++j) {
-    const int reduced = load_model(model, static_cast<int>(j) + 1);
-    if (factorise(reduced) < rank) rss_without[j] = dot(e, e);
-  }
-  return rss;
 }
 
 }  // namespace engine

@@ -13,9 +13,7 @@
 //     Gram-Schmidt); the residual sum of squares of the model plus one marker
 //     then takes O(n) operations instead of a new QR factorisation;
 //   - the models without one of their markers come from one factorisation of
-//     the whole model: dropping marker j raises the residual sum of squares by
-//     b_j' (V_jj)^-1 b_j, V = (X'X)^-1, when the columns are independent; when
-//     they are not, each reduced model is fitted anew.
+//     the whole model (column_drop_fit.h).
 // A column that adds nothing to the columns before it (collinearity.h) leaves
 // the fit unchanged, as the span of the design is what the fit depends on.
 //
@@ -24,6 +22,8 @@
 // beyond the first use.
 
 #include <vector>
+
+#include "engine/modules/column_drop_fit.h"
 
 namespace engine {
 
@@ -70,10 +70,15 @@ class StepwiseRegression {
   void enter(int m);
   double forward_rss() const { return rss_; }
 
-  // Fits the model of the given markers (indexes 1..M in list order) and
-  // returns its residual sum of squares; rss_without[j] receives that of the
-  // model without model[j].
-  double fit_and_drop_each(const std::vector<int>& model, std::vector<double>& rss_without);
+  // Backward elimination. start_backward fits the model of the given markers
+  // (1..M in list order); rss_without_each gives, for each marker of the
+  // current model, the residual sum of squares of the model without it; drop
+  // takes the j-th (0-based) marker out of the model.
+  void start_backward(const std::vector<int>& model);
+  const std::vector<int>& backward_model() const { return backward_model_; }
+  double backward_rss() const { return fit_.rss(); }
+  void rss_without_each(std::vector<double>& rss_without);
+  void drop(std::size_t j);
 
  private:
   int marker_column(int m, int c) const { return 1 + k_ * (m - 1) + c; }  // c = 1..k
@@ -85,11 +90,10 @@ class StepwiseRegression {
   bool orthonormalise_into_model(int column);
   double reduction_of(int m) const;
 
-  // The model columns in X (rows 1..c) and a factorisation of them.
-  int load_model(const std::vector<int>& model, int left_out);
-  int factorise(int c);
-  double increase_without(int first_column) const;
-  void invert_r(int c);
+  // Copies the columns of the backward model without its marker `left_out`
+  // (1-based; 0 none) into X; returns their number.
+  int load_model(int left_out);
+  void factorise_backward_model();
 
   const params* P_;
   const individual* individuals_;
@@ -105,15 +109,12 @@ class StepwiseRegression {
   double rss_ = 0.0;                     // forward: residual sum of squares of the model
   mutable std::vector<double> scratch_;  // [1..n]
 
-  // Factorisation of a model (fit_and_drop_each): X = Q R with Q in the rows
-  // of ws_->X, R and its inverse row-major c x c, u = Q'y, b = R^-1 u and the
-  // columns' original squared lengths.
-  int factor_size_ = 0;
-  std::vector<double> r_;
-  std::vector<double> r_inverse_;
-  std::vector<double> u_;
-  std::vector<double> b_;
+  // Backward elimination: the model, the squared lengths of its columns, its
+  // fit, and a second fit for reduced models that need one of their own.
+  std::vector<int> backward_model_;
   std::vector<double> model_norms_;
+  ColumnDropFit fit_;
+  ColumnDropFit reduced_fit_;
 };
 
 }  // namespace engine

@@ -443,6 +443,24 @@ TEST_F(StepscanTest, EveryTraitGetsASectionWhenTheTraitNumberIsAboveTheCount) {
   EXPECT_EQ(text.find("-filetype Stepscan.out"), text.rfind("-filetype Stepscan.out"));
 }
 
+TEST_F(StepscanTest, SelectionStopsWhenATraitWithFewerValuesHasNoDegreesOfFreedomLeft) {
+  std::mt19937 random(19);
+  cross = simulate_regression_data("B1", 80, 2, 8, 10.0, random);
+  add_trait(cross, "many", {{1, 3, 1.0}}, random);
+  add_trait(cross, "few", {{1, 3, 1.0}}, random);
+  for (int i = 6; i < cross.size(); ++i) cross.traits[1][i] = kMissingTraitValue;
+  write_files();
+  // The bound comes from the first trait (77 - 3); six values allow at most
+  // four markers (nu = 6 - 1 - s > 0), and every marker that enters passes.
+  ASSERT_EQ(run({"-M", "2", "-t", "9", "-F", "1", "-B", "1"}), 0);
+  const std::vector<RankingFileSection> sections = read_ranking_file("ranks.txt");
+  ASSERT_EQ(sections.size(), 2u);
+  EXPECT_EQ(sections[0].rows.size(), 16u);
+  EXPECT_GE(sections[1].rows.size(), 1u);
+  EXPECT_LE(sections[1].rows.size(), 4u);
+  for (const RankingFileRow& row : sections[1].rows) EXPECT_GT(row.dof, 0);
+}
+
 TEST_F(StepscanTest, ThinnedBackwardEliminationWritesItsTestTable) {
   std::mt19937 random(23);
   cross = simulate_regression_data("B1", 100, 2, 6, 10.0, random);
