@@ -1,0 +1,457 @@
+#include "engine/modules/jointscan_fits.h"
+
+#include <cmath>
+
+#include "engine/core/console.h"
+#include "engine/core/least_squares.h"
+#include "engine/core/params.h"
+#include "engine/modules/jointscan_workspace.h"
+
+namespace engine {
+namespace {
+
+// A covariance matrix counts as singular when a trait keeps less than this
+// share of its variance after the traits before it (or the condition
+// estimate of the indefinite factorisation falls below it): the traits are
+// then linear functions of each other to working precision.
+constexpr double kSingularTolerance = 1e-10;
+
+constexpr int kMaxPasses = 9999;
+constexpr double kConvergence = 1e-8;
+
+// Entries of the result rows.
+constexpr int kLikelihoodRatio = 8;
+constexpr int kSecondRatio = 9;
+
+struct FitEntries {
+  int likelihood;
+  int additive;
+  int dominance;
+};
+
+FitEntries fit_entries(int type) {
+  switch (type) {
+    case kAdditiveFit:
+      return {1, 4, 7};
+    case kDominanceFit:
+      return {2, 5, 6};
+    case kFullFit:
+      return {3, 5, 7};
+    default:
+      return {2, 5, 7};
+  }
+}
+
+double determinant_value(const double* det) { return det[1] * std::pow(10.0, det[2]); }
+
+void fill_lower_triangle(double** a, int t) {
+  for (int j = 1; j <= t; ++j) {
+    for (int i = 1; i < j; ++i) a[i][j] = a[j][i];
+  }
+}
+
+void copy_upper_triangle(double** from, double** to, int t) {
+  for (int j = 1; j <= t; ++j) {
+    for (int i = 1; i <= j; ++i) to[j][i] = from[j][i];
+  }
+}
+
+// True when a Cholesky pivot shows that a trait's variance is (almost) all
+// explained by the traits before it.
+bool collinear_pivot(double** S, double** factor, int t) {
+  for (int j = 1; j <= t; ++j) {
+    if (factor[j][j] * factor[j][j] <= kSingularTolerance * S[j][j]) return true;
+  }
+  return false;
+}
+
+// The state of one ECM fit.
+class MixtureFit {
+ public:
+  MixtureFit(jointscan_workspace& w, int n, int p, int type, const params* P)
+      : w_(w),
+        fit_(*w.fit),
+        n_(n),
+        p_(p),
+        t_(w.fit->t),
+        type_(type),
+        three_classes_(w.cross_class == 3),
+        entries_(fit_entries(type)),
+        verbose_(P->Verbosity == 1) {}
+
+  int run();
+
+ private:
+  bool ecm_update_effects();
+  bool ecm_common_effects();
+  void ecm_adjust_response(int k);
+  void ecm_restore_residuals(int k);
+  bool ecm_single_likelihood(int k);
+  void ecm_covariance();
+  void ecm_quadratic_forms();
+  void ecm_joint_likelihood();
+  bool ecm_posteriors();
+  double shift(int k, int i) const;
+  void bail_out(const char* message) const;
+  int fail();
+  int succeed();
+
+  jointscan_workspace& w_;
+  linpakws_node& fit_;
+  const int n_;
+  const int p_;
+  const int t_;
+  const int type_;
+  const bool three_classes_;
+  const FitEntries entries_;
+  const bool verbose_;
+  double s1_ = 0.0;  // sum of w1
+  double s2_ = 0.0;  // sum of w2 (class 3)
+};
+
+int MixtureFit::run() {
+  // Start from the priors, the background residuals and the background
+  // covariance.
+  vector_copy(n_, fit_.C, 1, fit_.E, 1);
+  vector_copy(n_, fit_.D, 1, fit_.F, 1);
+  for (int k = 1; k <= t_; ++k) vector_copy(n_, fit_.rsd[k], 1, fit_.B[k], 1);
+  for (int j = 1; j <= t_; ++j)
+    vector_copy(t_, w_.background_inverse[j], 1, fit_.covariance_inverse[j], 1);
+
+  double previous = 0.0;
+  for (int pass = 0;; ++pass) {
+    if (!ecm_update_effects()) return fail();
+    if (type_ == kCommonFit && !ecm_common_effects()) return fail();
+    for (int k = 1; k <= t_; ++k) {
+      ecm_adjust_response(k);
+      // The adjusted response regressed on the background design: the QR
+      // factors of the interval are fixed, only the residuals change.
+      QrSolve(fit_.X, n_, n_, p_, p_ < n_ ? p_ : n_, fit_.qraux, fit_.A, nullptr, fit_.B[k],
+              nullptr, fit_.B[k], nullptr, 10);
+      ecm_restore_residuals(k);
+      if (!ecm_single_likelihood(k)) return fail();
+    }
+    ecm_covariance();
+    const double det = covariance_det_inverse(fit_.covariance, fit_.covariance_inverse, t_,
+                                              w_.pivots, w_.factor_work, 11);
+    if (det == 0.0 || !std::isfinite(det)) {
+      bail_out("\nBailing out of ECM algorithm...");
+      return fail();
+    }
+    fit_.results[0][entries_.likelihood] = -0.5 * n_ * std::log(std::fabs(det));
+    ecm_quadratic_forms();
+    ecm_joint_likelihood();
+    const double likelihood = fit_.results[0][entries_.likelihood];
+    if (!std::isfinite(likelihood)) return fail();
+    if (pass > kMaxPasses) return succeed();
+    if (pass >= 2) {
+      const double change = std::fabs(likelihood - previous);
+      if ((previous > 1.0 && change / previous < kConvergence) || change < kConvergence) {
+        return succeed();
+      }
+    }
+    previous = likelihood;
+    if (!ecm_posteriors()) return fail();
+  }
+}
+
+// New effects of every trait from the working residuals and the posteriors.
+bool MixtureFit::ecm_update_effects() {
+  const double* w1 = fit_.E;
+  const double* w2 = fit_.F;
+  s1_ = vector_sum(n_, w1, 1);
+  if (three_classes_) s2_ = vector_sum(n_, w2, 1);
+  const bool needs_additive = !(three_classes_ && type_ == kDominanceFit);
+  const bool needs_dominance = three_classes_ && type_ != kAdditiveFit;
+  if ((needs_additive && s1_ == 0.0) || (needs_dominance && s2_ == 0.0)) return false;
+  for (int k = 1; k <= t_; ++k) {
+    const double* e = fit_.B[k];
+    double a = 0.0;
+    double d = 0.0;
+    if (three_classes_) {
+      if (type_ != kDominanceFit) a = DotProduct(n_, e, 1, w1, 1) / (2.0 * s1_);
+      if (type_ != kAdditiveFit) d = DotProduct(n_, e, 1, w2, 1) / s2_ - a;
+    } else if (type_ != kDominanceFit) {
+      a = DotProduct(n_, e, 1, w1, 1) / s1_;
+    }
+    double* row = fit_.results[k];
+    if (type_ != kDominanceFit) row[entries_.additive] = a;
+    if (type_ != kAdditiveFit) row[entries_.dominance] = d;
+    w_.additive[k] = a;
+    w_.dominance[k] = d;
+  }
+  return true;
+}
+
+// The common effects: the traits' effects weighted by the row sums of the
+// current inverse covariance.
+bool MixtureFit::ecm_common_effects() {
+  double* v = fit_.trait_vector1;
+  double total = 0.0;
+  double a = 0.0;
+  double d = 0.0;
+  for (int k = 1; k <= t_; ++k) {
+    v[k] = 0.0;
+    for (int l = 1; l <= t_; ++l) v[k] += fit_.covariance_inverse[k][l];
+    total += v[k];
+    a += v[k] * w_.additive[k];
+    d += v[k] * w_.dominance[k];
+  }
+  if (total == 0.0) return false;
+  a /= total;
+  d = three_classes_ ? d / total : 0.0;
+  fit_.results[0][entries_.additive] = a;
+  fit_.results[0][entries_.dominance] = d;
+  for (int k = 1; k <= t_; ++k) {
+    w_.additive[k] = a;
+    w_.dominance[k] = d;
+  }
+  return true;
+}
+
+// The expected QTL contribution to trait k of individual i.
+double MixtureFit::shift(int k, int i) const {
+  const double a = w_.additive[k];
+  if (!three_classes_) return a * fit_.E[i];
+  return 2.0 * a * fit_.E[i] + (a + w_.dominance[k]) * fit_.F[i];
+}
+
+void MixtureFit::ecm_adjust_response(int k) {
+  const double* y = fit_.y[k];
+  for (int i = 1; i <= n_; ++i) fit_.A[i] = y[i] - shift(k, i);
+}
+
+void MixtureFit::ecm_restore_residuals(int k) {
+  double* e = fit_.B[k];
+  for (int i = 1; i <= n_; ++i) e[i] += shift(k, i);
+}
+
+// The log-likelihood of trait k alone under the current posteriors' effects.
+bool MixtureFit::ecm_single_likelihood(int k) {
+  const double* e = fit_.B[k];
+  const double* p1 = fit_.C;
+  const double* p2 = fit_.D;
+  const double a = w_.additive[k];
+  const double ad = a + w_.dominance[k];
+  const double ee = DotProduct(n_, e, 1, e, 1);
+  const double variance =
+      three_classes_ ? (ee - 4.0 * a * a * s1_ - ad * ad * s2_) / n_ : (ee - a * a * s1_) / n_;
+  if (variance == 0.0) {
+    bail_out("\nBailing out of ECM algorithm doing single trait Likelihood...");
+    return false;
+  }
+  double likelihood = -0.5 * (n_ * std::log(std::fabs(variance)) + ee / variance);
+  for (int i = 1; i <= n_; ++i) {
+    double q;
+    if (three_classes_) {
+      q = p1[i] * std::exp(2.0 * a * (e[i] - a) / variance) +
+          p2[i] * std::exp(ad * (e[i] - ad / 2.0) / variance) + 1.0 - p1[i] - p2[i];
+    } else {
+      const double homozygous = p1[i] * std::exp(a * (2.0 * e[i] - a) / (2.0 * variance));
+      q = homozygous + (w_.cross_class == 5 ? 1.0 - p1[i] : p2[i]);
+    }
+    if (q > 0.0) likelihood += std::log(q);
+  }
+  fit_.results[k][entries_.likelihood] = likelihood;
+  // A likelihood that overflows cannot be compared: the fit fails.
+  return std::isfinite(likelihood);
+}
+
+// The residual covariance of the mixture at the current effects.
+void MixtureFit::ecm_covariance() {
+  for (int k = 1; k <= t_; ++k) {
+    const double ak = w_.additive[k];
+    const double adk = ak + w_.dominance[k];
+    for (int l = k; l <= t_; ++l) {
+      const double al = w_.additive[l];
+      const double adl = al + w_.dominance[l];
+      double s = DotProduct(n_, fit_.B[k], 1, fit_.B[l], 1);
+      s = three_classes_ ? s - 4.0 * ak * al * s1_ - adk * adl * s2_ : s - ak * al * s1_;
+      fit_.covariance[k][l] = fit_.covariance[l][k] = s / n_;
+    }
+  }
+}
+
+// m(v) = v' S^-1 v of each individual's residual vector, shifted by the
+// homozygous and heterozygous effects.
+void MixtureFit::ecm_quadratic_forms() {
+  double** inverse = fit_.covariance_inverse;
+  double* v = w_.residual_vector;
+  auto form = [&]() {
+    double m = 0.0;
+    for (int k = 1; k <= t_; ++k) m += v[k] * DotProduct(t_, inverse[k], 1, v, 1);
+    return m;
+  };
+  const double homozygous_factor = three_classes_ ? 2.0 : 1.0;
+  for (int i = 1; i <= n_; ++i) {
+    for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i];
+    w_.plain_form[i] = form();
+    for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i] - homozygous_factor * w_.additive[k];
+    w_.homozygous_form[i] = form();
+    if (!three_classes_) continue;
+    for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i] - w_.additive[k] - w_.dominance[k];
+    w_.heterozygous_form[i] = form();
+  }
+}
+
+void MixtureFit::ecm_joint_likelihood() {
+  const double* p1 = fit_.C;
+  const double* p2 = fit_.D;
+  double sum = 0.0;
+  for (int i = 1; i <= n_; ++i) {
+    double density = p1[i] * std::exp(-0.5 * w_.homozygous_form[i]);
+    if (three_classes_) {
+      density += p2[i] * std::exp(-0.5 * w_.heterozygous_form[i]) +
+                 (1.0 - p1[i] - p2[i]) * std::exp(-0.5 * w_.plain_form[i]);
+    } else {
+      density += (1.0 - p1[i]) * std::exp(-0.5 * w_.plain_form[i]);
+    }
+    if (density > 0.0) sum += std::log(density);
+  }
+  fit_.results[0][entries_.likelihood] += sum;
+}
+
+bool MixtureFit::ecm_posteriors() {
+  const double* p1 = fit_.C;
+  const double* p2 = fit_.D;
+  for (int i = 1; i <= n_; ++i) {
+    const double o = p1[i] * std::exp(-0.5 * w_.homozygous_form[i]);
+    const double plain = std::exp(-0.5 * w_.plain_form[i]);
+    double g;
+    double h = 0.0;
+    if (three_classes_) {
+      g = p2[i] * std::exp(-0.5 * w_.heterozygous_form[i]);
+      h = (1.0 - p1[i] - p2[i]) * plain;
+    } else if (w_.cross_class == 5) {
+      g = (1.0 - p1[i]) * plain;
+    } else {
+      g = p2[i] * plain;
+    }
+    const double u = h + g + o;
+    if (u == 0.0) return false;
+    fit_.E[i] = o / u;
+    if (three_classes_) fit_.F[i] = g / u;
+  }
+  return true;
+}
+
+void MixtureFit::bail_out(const char* message) const {
+  if (verbose_) console_printf("%s", message);
+}
+
+int MixtureFit::fail() {
+  for (int i = 0; i <= t_; ++i) {
+    fit_.results[i][entries_.additive] = kFailedEffect;
+    fit_.results[i][entries_.dominance] = kFailedEffect;
+  }
+  return 1;
+}
+
+int MixtureFit::succeed() {
+  // A dominance-only fit estimates no additive effect: its additive entry
+  // belongs to another fit and keeps its value.
+  if (type_ == kDominanceFit) return 0;
+  for (int i = 0; i <= t_; ++i) {
+    double& additive = fit_.results[i][entries_.additive];
+    if (w_.cross_class == 2) additive = -additive;
+    if (w_.cross_class == 5) additive *= 0.5;
+  }
+  return 0;
+}
+
+// A fit of the type, or its failure when the background is singular.
+bool fit_fails(jointscan_workspace& w, int type, const params* P) {
+  if (w.background_singular == 0) {
+    return ecm_multi_trait(w, w.fit->n, w.columns, type, P) != 0;
+  }
+  const FitEntries entries = fit_entries(type);
+  for (int i = 0; i <= w.fit->t; ++i) {
+    w.fit->results[i][entries.additive] = kFailedEffect;
+    w.fit->results[i][entries.dominance] = kFailedEffect;
+  }
+  return true;
+}
+
+// 2 (L1 - L0), or the failure mark.
+double ratio(bool failed, double l1, double l0) {
+  return failed ? kFailedStatistic : 2.0 * (l1 - l0);
+}
+
+}  // namespace
+
+double covariance_det_inverse(double** S, double** inverse, int t, int* pivots, double* work,
+                              int job) {
+  if (t == 1) {
+    const double det = S[1][1];
+    inverse[1][1] = det == 0.0 ? 0.0 : 1.0 / det;
+    return det;
+  }
+  double det[3] = {0.0, 0.0, 0.0};
+  copy_upper_triangle(S, inverse, t);
+  if (CholeskyFactor(inverse, t, t) == 0) {
+    if (collinear_pivot(S, inverse, t)) return 0.0;
+    CholeskyDetInverse(inverse, t, t, det, job);
+  } else {
+    copy_upper_triangle(S, inverse, t);
+    double rcond = 0.0;
+    SymFactorCondition(inverse, t, t, pivots, rcond, work);
+    if (!(rcond > kSingularTolerance)) return 0.0;
+    int inertia[4] = {0, 0, 0, 0};
+    SymDetInverse(inverse, t, t, pivots, det, inertia, work, job + 100,
+                  DeterminantScaling::kDivideByTen);
+  }
+  fill_lower_triangle(inverse, t);
+  return determinant_value(det);
+}
+
+int ecm_multi_trait(jointscan_workspace& w, int n, int p, int type, const params* P) {
+  return MixtureFit(w, n, p, type, P).run();
+}
+
+void set_null_likelihoods(jointscan_workspace& w, double det) {
+  linpakws_node& fit = *w.fit;
+  double* l0 = fit.trait_vector2;
+  const double n = fit.n;
+  const int t = fit.t;
+  for (int k = 0; k <= t; ++k) l0[k] = 0.0;
+  if (w.background_singular != 0) return;
+  l0[0] = -n / 2.0 * (std::log(std::fabs(det)) + t);
+  for (int k = 1; k <= t; ++k) l0[k] = -n / 2.0 * (std::log(fit.covariance[k][k]) + 1.0);
+}
+
+void test_joint_hypothesis(jointscan_workspace& w, int hypothesis, const params* P) {
+  double** r = w.fit->results;
+  const double* l0 = w.fit->trait_vector2;
+  const int t = w.fit->t;
+  if (hypothesis == 1 || hypothesis == 10 || hypothesis == 14) {
+    const bool additive_failed = fit_fails(w, kAdditiveFit, P);
+    for (int i = 0; i <= t; ++i) r[i][kLikelihoodRatio] = ratio(additive_failed, r[i][1], l0[i]);
+    if (hypothesis != 14) return;
+    const bool common_failed = fit_fails(w, kCommonFit, P);
+    for (int i = 0; i <= t; ++i) {
+      r[i][kSecondRatio] = ratio(additive_failed || common_failed, r[i][1], r[i][2]);
+    }
+    return;
+  }
+  const bool full_failed = fit_fails(w, kFullFit, P);
+  int second_type = 0;
+  if (hypothesis == 31) second_type = kAdditiveFit;
+  if (hypothesis == 32) second_type = kDominanceFit;
+  if (hypothesis == 34) second_type = kCommonFit;
+  const bool second_failed = second_type != 0 && fit_fails(w, second_type, P);
+  for (int i = 0; i <= t; ++i) {
+    double* row = r[i];
+    row[kLikelihoodRatio] = ratio(full_failed, row[3], l0[i]);
+    if (hypothesis == 31) {
+      row[kSecondRatio] = ratio(full_failed || second_failed, row[3], row[1]);
+      row[2] = ratio(second_failed, row[1], l0[i]);
+    } else if (hypothesis == 32) {
+      row[kSecondRatio] = ratio(full_failed || second_failed, row[3], row[2]);
+      row[1] = ratio(second_failed, row[2], l0[i]);
+    } else if (hypothesis == 34) {
+      row[kSecondRatio] = ratio(full_failed || second_failed, row[3], row[2]);
+    }
+  }
+}
+
+}  // namespace engine

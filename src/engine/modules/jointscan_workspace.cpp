@@ -1,0 +1,62 @@
+#include "engine/modules/jointscan_workspace.h"
+
+#include "engine/core/fatal_error.h"
+#include "engine/core/offset_vector.h"
+#include "engine/core/run_memory.h"
+
+namespace engine {
+
+int joint_cross_class(int cross, int testcross) {
+  int cross_class = (testcross == 1 || testcross == 2) ? testcross : cross;
+  if (testcross == 12 || cross_class == 4) cross_class = 3;
+  return cross_class;
+}
+
+jointscan_workspace* alloc_jointscan_workspace(int nn, int p, int t, int cross_class) {
+  jointscan_workspace* w = new_record<jointscan_workspace>();
+  if (w == nullptr) fatal_error("allocation failure in alloc_jointscan_workspace()");
+  linpakws_node* fit = cdlinpakws_node(nullptr, nn, p, t, 1);
+  fit->B = dmatrix(0, t, 1, nn);
+  fit->A = dvector(1, nn);
+  fit->C = dvector(1, nn);
+  fit->D = dvector(1, nn);
+  fit->E = dvector(1, nn);
+  fit->F = dvector(1, nn);
+  fit->trait_vector1 = dvector(0, t);
+  fit->trait_vector2 = dvector(0, t);
+  w->fit = fit;
+  w->design_columns = p;
+  w->base_columns = 1;
+  w->columns = 1;
+  w->cross_class = cross_class;
+  w->background_inverse = dmatrix(0, t, 0, t);
+  w->additive = dvector(0, t);
+  w->dominance = dvector(0, t);
+  w->plain_form = dvector(1, nn);
+  w->homozygous_form = dvector(1, nn);
+  w->heterozygous_form = dvector(1, nn);
+  w->residual_vector = dvector(0, t);
+  w->pivots = ivector(0, t);
+  w->factor_work = dvector(0, t);
+  return w;
+}
+
+void free_jointscan_workspace(jointscan_workspace* w) {
+  if (w == nullptr) return;
+  linpakws_node* fit = w->fit;
+  const int nn = fit->n_allocated;
+  const int t = fit->t;
+  free_dmatrix(w->background_inverse, 0, t, 0, t);
+  free_dvector(w->additive, 0, t);
+  free_dvector(w->dominance, 0, t);
+  free_dvector(w->plain_form, 1, nn);
+  free_dvector(w->homozygous_form, 1, nn);
+  free_dvector(w->heterozygous_form, 1, nn);
+  free_dvector(w->residual_vector, 0, t);
+  free_ivector(w->pivots, 0, t);
+  free_dvector(w->factor_work, 0, t);
+  cdlinpakws_node(fit, 0, 0, 0, 0);
+  delete_record(w);
+}
+
+}  // namespace engine
