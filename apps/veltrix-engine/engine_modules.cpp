@@ -1,6 +1,7 @@
 #include "engine_modules.h"
 
 #include "engine/modules/intscan.h"
+#include "engine/modules/jointscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/orderer.h"
 #include "engine/modules/popugen.h"
@@ -12,6 +13,7 @@
 //   registry.add("Linkgen", engine::linkgen_main);
 void register_engine_modules(engine::ModuleRegistry& registry) {
   registry.add("Intscan", engine::intscan_main);
+  registry.add("Jointscan", engine::jointscan_main);
   registry.add("Linkgen", engine::linkgen_main);
   registry.add("Orderer", engine::orderer_main);
   registry.add("Popugen", engine::popugen_main);

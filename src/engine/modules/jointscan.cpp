@@ -1,0 +1,263 @@
+#include "engine/modules/jointscan.h"
+
+#include <algorithm>
+
+#include "engine/core/command_line.h"
+#include "engine/core/console.h"
+#include "engine/core/cross_readers.h"
+#include "engine/core/engine_state.h"
+#include "engine/core/file_access.h"
+#include "engine/core/file_words.h"
+#include "engine/core/genome_node.h"
+#include "engine/core/genotype_probs.h"
+#include "engine/core/individual.h"
+#include "engine/core/map_making.h"
+#include "engine/core/map_readers.h"
+#include "engine/core/markermap.h"
+#include "engine/core/module_run.h"
+#include "engine/core/module_type.h"
+#include "engine/core/params.h"
+#include "engine/core/qtl_model.h"
+#include "engine/core/time_stamp.h"
+#include "engine/modules/jointscan_cofactors.h"
+#include "engine/modules/jointscan_design.h"
+#include "engine/modules/jointscan_fits.h"
+#include "engine/modules/jointscan_regression_input.h"
+#include "engine/modules/jointscan_results.h"
+#include "engine/modules/jointscan_workspace.h"
+#include "engine/modules/test_positions.h"
+#include "engine/modules/trait_qtl_marks.h"
+#include "foundation/format_text.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kPurpose = "Multitrait CIM";
+constexpr const char* kProgressFile = "MIscan.t~t";
+
+constexpr int kIntervalMapping = 3;
+constexpr int kCofactorModel = 6;
+constexpr int kQtlModel = 7;
+constexpr int kForwardRanksModel = 8;
+constexpr int kRegressionModel = 9;
+constexpr int kJointRanksModel = 10;
+constexpr int kQtlModelHypotheses = 40;
+
+// Ranking methods of the models that read another method's sections.
+constexpr int kIntscanRanks = 3;
+constexpr int kJointscanRanks = 4;
+
+// Everything one run works on.
+struct JointRun {
+  params* P;
+  markermap* map;
+  individual* individuals;
+  genome_node* genome;
+  jointscan_workspace* w;
+  std::vector<int> traits;
+  std::vector<double> qtl_positions;  // [1..N] with model 7 or hypotheses from 40
+  std::string stem;
+};
+
+const char* trait_name(const markermap* map, int i) {
+  return map->trait_names != nullptr ? map->trait_names[i] : "";
+}
+
+bool uses_qtl_model(const params* P) {
+  return P->Model == kQtlModel || P->Hypothesis >= kQtlModelHypotheses;
+}
+
+// A map without trait names gets "+Trait_<i>" (all traits analysed) or
+// "Trait_<i>".
+void name_unnamed_traits(const params* P, markermap* map) {
+  if (map->trait_names != nullptr || map->traits < 1) return;
+  map->trait_names = renew_name_table(nullptr, 0, map->traits);
+  const char* format = P->whichtrait > P->traits ? "+Trait_%d" : "Trait_%d";
+  for (int i = 1; i <= map->traits; ++i) {
+    copy_to_cell(map->trait_names[i], FormatText(format, i));
+  }
+}
+
+// The first and last node of the scan: the whole list, or the chromosome
+// "-c" names when it is one of the map's.
+void scan_range(const params* P, const markermap* map, genome_node* genome, genome_node** first,
+                genome_node** last) {
+  *first = genome;
+  *last = genome;
+  const bool one_chromosome = P->wchrom >= 1 && P->wchrom <= map->chromosomes;
+  bool found = false;
+  for (genome_node* node = genome; node != nullptr; node = node->next) {
+    if (one_chromosome && node->chromosome != P->wchrom) continue;
+    if (!found) *first = node;
+    found = true;
+    *last = node;
+  }
+}
+
+// The fits and rows of the test positions of one interval.
+void test_joint_interval(JointRun& run, genome_node* node) {
+  params* P = run.P;
+  jointscan_workspace& w = *run.w;
+  for_each_test_offset(node->distance, P->walk, [&](double x) {
+    const FlankingDistances flanks = flanking_distances(node, run.map, x);
+    qtl_genotype_probs(P, w.fit->C, w.fit->D, P->nn, run.individuals, node, flanks.left,
+                       flanks.right);
+    test_joint_hypothesis(w, P->Hypothesis, P);
+    write_joint_rows(w, P, run.stem, node, x + node->position, run.map, run.traits);
+  });
+}
+
+void scan_joint(JointRun& run, genome_node* first, const genome_node* last) {
+  params* P = run.P;
+  const bool verbose = P->Verbosity == 1;
+  FILE* progress = open_file(kProgressFile, "w");
+  if (verbose) console_printf("\nThe Current Mapping Interval is \nchromosome after marker named ");
+  for (genome_node* node = first; node != nullptr; node = node->next) {
+    if (node->distance > 0.0) {
+      if (verbose) {
+        console_printf("\n %5d          %5d", node->chromosome, node->marker);
+        write_marker_label(engine_stdout(), run.map, node->chromosome, node->marker);
+      }
+      if (progress != nullptr) {
+        std::fprintf(progress, "Chromosome %d --- Marker %.3d\n", node->chromosome, node->marker);
+        std::fflush(progress);
+      }
+      choose_joint_background(P, node, run.genome, run.qtl_positions);
+      const double det = fit_joint_background(*run.w, P, run.individuals, run.map, run.genome);
+      set_null_likelihoods(*run.w, det);
+      test_joint_interval(run, node);
+    }
+    if (node == last) break;
+  }
+  if (verbose) console_printf("\n");
+  if (progress != nullptr) close_file(kProgressFile, progress);
+}
+
+// Model 9: the multiple-regression input instead of a scan.
+void write_regression_input(JointRun& run, const std::string& program, const std::string& start,
+                            genome_node* first, const genome_node* last) {
+  const long placeholder =
+      start_regression_input(run.P, program, start, run.map, static_cast<int>(run.traits.size()));
+  write_regression_data(run.P, run.map, run.individuals, *run.w, run.traits);
+  const int sites = write_regression_sites(run.P, run.map, run.individuals, *run.w, first, last);
+  patch_position_count(run.P, placeholder, sites);
+}
+
+// Model 6: the cofactors of the ranking file; interval mapping without a
+// usable ranking. Returns the rank matrix (or none) and the cofactor count.
+int** choose_ranked_cofactors(JointRun& run, int* cofactors) {
+  params* P = run.P;
+  *cofactors = 0;
+  int** rank = read_rank_matrix(P, run.map);
+  if (rank != nullptr) {
+    *cofactors = choose_cofactors(P, run.map, run.genome, rank, run.traits);
+    if (P->Verbosity == 1) {
+      write_cofactor_table(engine_stdout(), P, run.map, run.genome, rank, run.traits);
+    }
+  }
+  if (*cofactors == 0) P->Model = kIntervalMapping;
+  return rank;
+}
+
+int jointscan_run(int argc, char** argv) {
+  engine_state().module_type = kJointscan;
+  params* P = create_params(nullptr, 1, nullptr);
+  const std::string start = time_stamp();
+  parse_command_line(argc, argv, start, kPurpose, P, kJointscan);
+  const std::string program = argv[0];
+  P->walk *= 0.01;
+  const int swq_method = P->swqM;
+  if (P->Model == kForwardRanksModel) {
+    P->Model = kCofactorModel;
+    P->swqM = kIntscanRanks;
+  } else if (P->Model == kJointRanksModel) {
+    P->Model = kCofactorModel;
+    P->swqM = kJointscanRanks;
+  }
+
+  read_map(P, P->map);
+  if (uses_qtl_model(P)) read_qtl_model(P, P->estsumfile);
+  read_cross(P, P->ifile, 1);
+  P->genome = map_to_genome(P->markermap);
+
+  JointRun run{P, P->markermap, P->individuals, P->genome, nullptr, {}, {}, P->zfile};
+  if (uses_qtl_model(P)) run.qtl_positions = mark_trait_qtl_nodes(P, run.genome, 0);
+  name_unnamed_traits(P, run.map);
+  run.traits = selected_traits(P, run.map);
+
+  int** rank = nullptr;
+  int background_points = 0;
+  if (P->Model == kCofactorModel) rank = choose_ranked_cofactors(run, &background_points);
+  if (P->Model == kQtlModel) background_points = qtl_model_size(P);
+  const int t = static_cast<int>(run.traits.size());
+
+  if (t > 0 && run.individuals != nullptr) {
+    int dummies = 0;
+    const int columns =
+        count_design_columns(P, run.map, run.individuals, &dummies, background_points);
+    run.w = alloc_jointscan_workspace(P->nn, columns, t, joint_cross_class(P->cross, P->testcross));
+    collect_trait_matrix(P, run.individuals, *run.w, run.traits);
+    build_base_design(P, run.map, run.individuals, *run.w);
+    P->permutations = 0;
+    P->bootstrap = 0;
+
+    genome_node* first = nullptr;
+    genome_node* last = nullptr;
+    scan_range(P, run.map, run.genome, &first, &last);
+    if (P->Model == kRegressionModel) {
+      write_regression_input(run, program, start, first, last);
+    } else {
+      write_joint_headers(run.stem, P, program, start, run.map, kHeaderStart, run.genome, rank,
+                          run.traits);
+      scan_joint(run, first, last);
+      write_joint_headers(run.stem, P, program, start, run.map, kHeaderEnd, run.genome, rank,
+                          run.traits);
+    }
+    free_jointscan_workspace(run.w);
+  }
+  if (rank != nullptr) free_rank_matrix(rank, run.map);
+
+  P->walk *= 100.0;
+  P->swqM = swq_method;
+  P->reps = 0;
+  finish_run(P, start, 1);
+  create_params(P, 0, nullptr);
+  return 0;
+}
+
+}  // namespace
+
+std::vector<int> selected_traits(const params* P, const markermap* map) {
+  std::vector<int> traits;
+  for (int i = 1; i <= map->traits; ++i) {
+    const char first = trait_name(map, i)[0];
+    const bool chosen = (P->whichtrait == 0 && first == '+') ||
+                        (P->whichtrait > P->traits && first != '-') || P->whichtrait == i;
+    if (chosen) traits.push_back(i);
+  }
+  return traits;
+}
+
+void collect_trait_matrix(const params* P, individual* individuals, jointscan_workspace& w,
+                          const std::vector<int>& traits) {
+  linpakws_node& fit = *w.fit;
+  const bool one_trait = P->whichtrait >= 1 && P->whichtrait <= P->traits;
+  int n = 0;
+  for (int i = 1; i <= P->nn; ++i) {
+    individual& one = individuals[i];
+    const bool present = std::all_of(traits.begin(), traits.end(), [&](int trait) {
+      return one.trait_values[trait] > kTraitPresentAbove;
+    });
+    const bool takes_part =
+        one_trait ? one.trait_values[P->whichtrait] > kTraitPresentAbove : present;
+    one.in_use = takes_part ? 'y' : 'n';
+    if (!takes_part) continue;
+    ++n;
+    for (std::size_t k = 1; k <= traits.size(); ++k) fit.y[k][n] = one.trait_values[traits[k - 1]];
+  }
+  fit.n = n;
+}
+
+int jointscan_main(int argc, char** argv) { return run_module(argc, argv, jointscan_run); }
+
+}  // namespace engine

@@ -1,0 +1,162 @@
+#include "engine/modules/jointscan_design.h"
+
+#include <cmath>
+
+#include "engine/core/genome_node.h"
+#include "engine/core/genotype_probs.h"
+#include "engine/core/individual.h"
+#include "engine/core/least_squares.h"
+#include "engine/core/map_function.h"
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+#include "engine/core/qtl_record.h"
+#include "engine/modules/jointscan_fits.h"
+#include "engine/modules/jointscan_workspace.h"
+#include "engine/modules/marker_values.h"
+#include "engine/modules/category_codes.h"
+#include "engine/modules/trait_qtl_marks.h"
+
+namespace engine {
+namespace {
+
+constexpr int kModel7 = 7;
+
+bool takes_part(const individual& one) { return one.in_use == 'y'; }
+
+// Calls visit(k, code_l) for every dummy category of the categorical other
+// traits, in order: other trait k and its codes 1 .. categories - 1.
+template <class Visit>
+void for_each_dummy(const markermap* map, Visit&& visit) {
+  if (map->categories == nullptr) return;
+  for (int k = 1; k <= map->other_traits; ++k) {
+    if (!is_categorical_other_trait(map, k)) continue;
+    for (int l = 1; l < map->categories[k]; ++l) visit(k, l);
+  }
+}
+
+double additive_value(const params* P, const individual* individuals, int i,
+                      const genome_node* node) {
+  if (node->marker == kTestPositionMarker) {
+    return expected_genotype_value(P, individuals, i, node) + 1.0;
+  }
+  return marker_value(P, individuals, i, node) + 1.0;
+}
+
+double dominance_value(const params* P, const individual* individuals, int i,
+                       const genome_node* node) {
+  if (node->marker != kTestPositionMarker) {
+    const int code = individuals[i].genotypes[node->chromosome][node->marker];
+    if (code == 0) return 1.0;
+    if (code == -1 || code == 1) return 0.0;
+  }
+  return (1.0 - std::fabs(expected_genotype_value(P, individuals, i, node))) / 2.0;
+}
+
+// The columns of one background point: additive and, for class 3, dominance.
+int add_point_columns(const params* P, const markermap* map, const individual* individuals,
+                      jointscan_workspace& w, const genome_node* point, int first) {
+  int next = add_marker_columns(P, map, individuals, w, point, first, kAdditiveColumn);
+  if (w.cross_class == 3) {
+    next = add_marker_columns(P, map, individuals, w, point, next, kDominanceColumn);
+  }
+  return next;
+}
+
+// Model 7: the columns at the position of the QTL that the node's flag names,
+// through a test position spliced into the list for the time of the call.
+int add_qtl_columns(const params* P, const markermap* map, const individual* individuals,
+                    jointscan_workspace& w, genome_node* node, int first) {
+  const int number = node->qtl_flag;
+  if (number > qtl_model_size(P)) return first;
+  const qtl_record& qtl = P->qtls[number];
+  genome_node left{};
+  genome_node point{};
+  insert_test_position(node, &left, &point, mapfunc_convert(qtl.c1, kFractionToMorgans),
+                       mapfunc_convert(qtl.c2, kFractionToMorgans));
+  const int next = add_point_columns(P, map, individuals, w, &point, first);
+  restore_genome_links(node);
+  return next;
+}
+
+}  // namespace
+
+int count_design_columns(const params* P, markermap* map, individual* individuals, int* dummy_count,
+                         int background_points) {
+  if (map->other_traits > 0) code_other_traits(individuals, P->nn, map);
+  const int dummies = dummy_column_count(map);
+  *dummy_count = dummies;
+  const int per_point = joint_cross_class(P->cross, P->testcross) == 3 ? 2 : 1;
+  return 1 + dummies + background_points * per_point * (1 + dummies);
+}
+
+void build_base_design(const params* P, const markermap* map, const individual* individuals,
+                       jointscan_workspace& w) {
+  double** X = w.fit->Xcopy;
+  int row = 0;
+  for (int i = 1; i <= P->nn; ++i) {
+    if (!takes_part(individuals[i])) continue;
+    ++row;
+    X[1][row] = 1.0;
+    int column = 1;
+    for_each_dummy(map, [&](int k, int l) {
+      X[++column][row] = individuals[i].other_codes[k] == l ? 1.0 : 0.0;
+    });
+  }
+  w.base_columns = 1 + dummy_column_count(map);
+}
+
+int add_marker_columns(const params* P, const markermap* map, const individual* individuals,
+                       jointscan_workspace& w, const genome_node* node, int first, int kind) {
+  double** X = w.fit->X;
+  int row = 0;
+  for (int i = 1; i <= P->nn; ++i) {
+    if (!takes_part(individuals[i])) continue;
+    ++row;
+    const double value = kind == kAdditiveColumn ? additive_value(P, individuals, i, node)
+                                                 : dominance_value(P, individuals, i, node);
+    X[first][row] = value;
+    int column = first;
+    for_each_dummy(map, [&](int k, int l) {
+      X[++column][row] = individuals[i].other_codes[k] == l ? value : 0.0;
+    });
+  }
+  return first + 1 + dummy_column_count(map);
+}
+
+double fit_joint_background(jointscan_workspace& w, const params* P, const individual* individuals,
+                            const markermap* map, genome_node* genome) {
+  linpakws_node& fit = *w.fit;
+  const int n = fit.n;
+  const int t = fit.t;
+  for (int j = 1; j <= w.base_columns; ++j) vector_copy(n, fit.Xcopy[j], 1, fit.X[j], 1);
+  int next = w.base_columns + 1;
+  if (P->Model > 3) {
+    for (genome_node* node = genome; node != nullptr; node = node->next) {
+      if (node->qtl_flag <= 0) continue;
+      next = P->Model == kModel7 ? add_qtl_columns(P, map, individuals, w, node, next)
+                                 : add_point_columns(P, map, individuals, w, node, next);
+    }
+  }
+  const int p = next - 1;
+  w.columns = p;
+  if (n < 1) {
+    w.background_singular = 1;
+    return 0.0;
+  }
+  QrDecompose(fit.X, n, n, p, fit.qraux, fit.jpvt[0], 0, fit.work);
+  for (int k = 1; k <= t; ++k) {
+    QrSolve(fit.X, n, n, p, p < n ? p : n, fit.qraux, fit.y[k], nullptr, fit.rsd[k], nullptr,
+            fit.rsd[k], nullptr, 10);
+  }
+  for (int k = 1; k <= t; ++k) {
+    for (int l = k; l <= t; ++l) {
+      fit.covariance[k][l] = fit.covariance[l][k] = DotProduct(n, fit.rsd[k], 1, fit.rsd[l], 1) / n;
+    }
+  }
+  const double det =
+      covariance_det_inverse(fit.covariance, w.background_inverse, t, w.pivots, w.factor_work, 11);
+  w.background_singular = det == 0.0 || !std::isfinite(det) ? 1 : 0;
+  return w.background_singular ? 0.0 : det;
+}
+
+}  // namespace engine

@@ -1,0 +1,352 @@
+// Runs of the Jointscan module on simulated crosses written as the engine's
+// map and cross files: result files and their layouts, the traits and
+// individuals of an analysis, interval mapping and cofactor models against an
+// independent mixture fit, singular covariances and the regression input.
+
+#include "engine/modules/jointscan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine_test_support.h"
+#include "foundation/format_text.h"
+#include "mixture_reference.h"
+#include "ranking_fixture.h"
+#include "joint_cross_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The rows of a result file: the lines between "-s" and "-e", as words.
+std::vector<std::vector<std::string>> result_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  bool inside = false;
+  for (const std::string& line : lines_of(text)) {
+    if (line == "-s") {
+      inside = true;
+    } else if (line == "-e") {
+      inside = false;
+    } else if (inside && !line.empty()) {
+      rows.push_back(words_of(line));
+    }
+  }
+  return rows;
+}
+
+std::string column_title(const std::string& text) {
+  for (const std::string& line : lines_of(text)) {
+    if (line.rfind("# Chromosome", 0) == 0) return line;
+  }
+  return "";
+}
+
+double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
+
+class JointscanTest : public EngineTest {
+ protected:
+  int run(const std::vector<std::string>& options) {
+    std::vector<std::string> args = {"Jointscan", "-A",      "-V", "-i", "cross.dat",
+                                     "-m",        "map.inp", "-o", "out"};
+    args.insert(args.end(), options.begin(), options.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return jointscan_main(static_cast<int>(args.size()), argv.data());
+  }
+
+  static bool exists(const std::string& name) { return std::filesystem::exists(name); }
+};
+
+struct Layout {
+  const char* cross;
+  int hypothesis;
+  const char* joint_columns;
+  std::size_t joint_fields;
+  const char* trait_columns;
+  std::size_t trait_fields;
+};
+
+TEST_F(JointscanTest, HypothesesGiveTheirColumnLayouts) {
+  const std::string title = "# Chromosome   Marker   MarkerName  Position   ";
+  const Layout layouts[] = {
+      {"B1", 10, " LR(H1:H0) ", 5, " LR(H1:H0)       a    ", 6},
+      {"B1", 14, " LR(H1:H0)  LR( GxE )       a      ", 7, " LR(H1:H0)  LR( GxE )       a ", 7},
+      {"SF2", 30, " LR(H3:H0) ", 5, " LR(H3:H0)       a3         d3     ", 7},
+      {"SF2", 31, " LR(H3:H0)  LR(H3:H1)  LR(H1:H0) ", 7,
+       " LR(H3:H0)  LR(H3:H1)  LR(H1:H0)      a3        d3         a1", 10},
+      {"SF2", 32, " LR(H3:H0)  LR(H3:H2)  LR(H2:H0) ", 7,
+       " LR(H3:H0)  LR(H3:H2)  LR(H2:H0)      a3        d3         d2", 10},
+      {"SF2", 34, " LR(H3:H0)  LR( GxE )      a         d      ", 8,
+       " LR(H3:H0)  LR( GxE )       a3        d3 ", 8},
+      {"SF2", 20, "", 5, "", 7},
+  };
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.hypothesis);
+    JointCrossSpec spec;
+    spec.cross = layout.cross;
+    write_joint_cross(spec, "map.inp", "cross.dat");
+    for (const char* name : {"out0", "out1", "out2"}) std::filesystem::remove(name);
+    ASSERT_EQ(run({"-M", "3", "-t", "9", "-d", "5", "-I", std::to_string(layout.hypothesis)}), 0);
+    const std::string joint = read_file("out0");
+    EXPECT_EQ(column_title(joint), title + layout.joint_columns);
+    const auto rows = result_rows(joint);
+    ASSERT_EQ(rows.size(), 20u);  // 2 chromosomes, 5 intervals, 2 positions each
+    double largest = 0.0;
+    for (const auto& row : rows) {
+      ASSERT_EQ(row.size(), layout.joint_fields);
+      largest = std::max(largest, std::stod(row[4]));
+    }
+    EXPECT_GT(largest, 20.0);  // the QTL on chromosome 1
+    for (const char* name : {"out1", "out2"}) {
+      const std::string text = read_file(name);
+      EXPECT_EQ(column_title(text), title + layout.trait_columns);
+      for (const auto& row : result_rows(text)) ASSERT_EQ(row.size(), layout.trait_fields);
+      EXPECT_EQ(text.find("nan"), std::string::npos);
+    }
+    EXPECT_NE(joint.find("-filetype Jointscan.out"), std::string::npos);
+    EXPECT_EQ(joint.substr(joint.size() - 4), "\n-e\n");
+  }
+}
+
+// -t 0 takes the traits named "+...", a number above the trait count every
+// trait not named "-...", any other number that trait alone.
+TEST_F(JointscanTest, TraitSelectionNamesTheTraitFiles) {
+  JointCrossSpec spec;
+  spec.trait_names = {"+a", "b", "-c", "d", "+e"};
+  spec.additive = {0.8, 0.5, 0.0, -0.4, 0.3};
+  spec.dominance = {0, 0, 0, 0, 0};
+  write_joint_cross(spec, "map.inp", "cross.dat");
+  struct Case {
+    const char* trait;
+    std::vector<int> files;
+  };
+  for (const Case& c : {Case{"9", {1, 2, 4, 5}}, Case{"0", {1, 5}}, Case{"4", {4}}}) {
+    SCOPED_TRACE(c.trait);
+    for (int i = 0; i <= 5; ++i) std::filesystem::remove("out" + std::to_string(i));
+    ASSERT_EQ(run({"-M", "3", "-t", c.trait, "-c", "2", "-d", "5", "-I", "30"}), 0);
+    for (int i = 1; i <= 5; ++i) {
+      const bool expected = std::find(c.files.begin(), c.files.end(), i) != c.files.end();
+      EXPECT_EQ(exists("out" + std::to_string(i)), expected) << i;
+    }
+    const std::string joint = read_file("out0");
+    EXPECT_NE(
+        joint.find("-traits     " + std::string(6 - std::to_string(c.files.size()).size(), ' ') +
+                   std::to_string(c.files.size())),
+        std::string::npos);
+    EXPECT_EQ(result_rows(joint).size(), 10u);  // chromosome 2 only
+  }
+}
+
+// With one trait the joint profile is the trait's profile.
+TEST_F(JointscanTest, OneTraitJointProfileEqualsTraitProfile) {
+  for (const char* cross : {"B1", "SF2"}) {
+    SCOPED_TRACE(cross);
+    JointCrossSpec spec;
+    spec.cross = cross;
+    write_joint_cross(spec, "map.inp", "cross.dat");
+    std::filesystem::remove("out0");
+    std::filesystem::remove("out2");
+    ASSERT_EQ(run({"-M", "3", "-t", "2", "-d", "3", "-I", cross[0] == 'B' ? "10" : "30"}), 0);
+    EXPECT_FALSE(exists("out1"));
+    const auto joint = result_rows(read_file("out0"));
+    const auto trait = result_rows(read_file("out2"));
+    ASSERT_EQ(joint.size(), trait.size());
+    ASSERT_FALSE(joint.empty());
+    for (std::size_t r = 0; r < joint.size(); ++r) {
+      EXPECT_EQ(joint[r][3], trait[r][3]);
+      EXPECT_NEAR(std::stod(joint[r][4]), std::stod(trait[r][4]), 2e-4) << r;
+    }
+  }
+}
+
+// An individual without a value of one analysed trait takes no part at all:
+// the results equal those of the data without that individual.
+TEST_F(JointscanTest, IndividualMissingOneTraitTakesNoPart) {
+  JointCrossSpec spec;
+  JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+  cross.traits[1][0] = -1000001.0;
+  write_joint_cross_data(spec, cross, "cross.dat");
+  ASSERT_EQ(run({"-M", "3", "-t", "9", "-d", "5", "-I", "31"}), 0);
+  const std::string with_missing = read_file("out0");
+
+  JointCross reduced = cross;
+  for (auto& trait : reduced.traits) trait.erase(trait.begin());
+  reduced.genotypes.erase(reduced.genotypes.begin());
+  JointCrossSpec smaller = spec;
+  smaller.individuals -= 1;
+  write_joint_cross_data(smaller, reduced, "cross.dat");
+  std::filesystem::remove("out0");
+  ASSERT_EQ(run({"-M", "3", "-t", "9", "-d", "5", "-I", "31"}), 0);
+  EXPECT_EQ(result_rows(read_file("out0")), result_rows(with_missing));
+}
+
+// Two traits of which one is a linear function of the other: every fit fails
+// at once (no pause for input), and the files hold the failure marks.
+TEST_F(JointscanTest, SingularCovarianceGivesFailedFitsWithoutWaiting) {
+  JointCrossSpec spec;
+  JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+  for (std::size_t i = 0; i < cross.traits[1].size(); ++i) {
+    cross.traits[1][i] = 2.0 * cross.traits[0][i] + 3.0;
+  }
+  write_joint_cross_data(spec, cross, "cross.dat");
+  set_input("\n\n\n");
+  ASSERT_EQ(run({"-M", "3", "-t", "9", "-d", "5", "-I", "34"}), 0);
+  for (const char* name : {"out0", "out1", "out2"}) {
+    const auto rows = result_rows(read_file(name));
+    ASSERT_EQ(rows.size(), 20u);
+    for (const auto& row : rows) {
+      EXPECT_EQ(row[4], "-666.0000");
+      EXPECT_EQ(row[5], "-666.0000");
+      for (std::size_t f = 3; f < row.size(); ++f) EXPECT_TRUE(std::isfinite(std::stod(row[f])));
+    }
+  }
+  EXPECT_EQ(output().find("Type a <CR>"), std::string::npos);
+}
+
+// P(QQ) of a backcross individual at a point r_left right of a marker of
+// genotype code `left` and r_right left of one of code `right` (fully typed).
+double backcross_qq(int left, int right, double r_left, double r_right) {
+  const double qq = (left == 1 ? 1 - r_left : r_left) * (right == 1 ? 1 - r_right : r_right);
+  const double qh = (left == 0 ? 1 - r_left : r_left) * (right == 0 ? 1 - r_right : r_right);
+  return qq / (qq + qh);
+}
+
+// The joint likelihood ratio of interval mapping (model 3), of composite
+// interval mapping with Stepscan cofactors (model 6) and with the QTL of a
+// QTL model (model 7) against an independent fit of the mixture at each test
+// position of chromosome 1: backcross priors from the flanking markers, the
+// background points outside the window of the interval as covariates (a
+// marker's genotype value, or a QTL's expected value at its position).
+TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
+  JointCrossSpec spec;
+  spec.cross = "B1";
+  spec.individuals = 150;
+  spec.missing_genotypes = 0.0;
+  spec.qtl_cm = 35.0;
+  const JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+  // Ranks of trait 1 (forward-backward, the default method): c1m1, c1m6 and
+  // c2m2 are cofactors with 5 background parameters, c2m4 ranks too low.
+  write_file("ranks.txt",
+             ranking_header() +
+                 ranking_section(
+                     2, 1, {{1, 1, 3, 9.0}, {1, 6, 2, 12.0}, {2, 2, 1, 20.0}, {2, 4, 6, 3.0}}));
+  // A QTL of trait 1 at 25 cM and one of trait 2 at 14 cM on chromosome 2,
+  // each given by its left marker and the fractions to both flanking markers.
+  const double spacing = spec.spacing_cm / 100.0;
+  struct Point {
+    int chromosome;
+    int marker;
+    double offset;  // Morgans right of the marker
+  };
+  const std::vector<Point> cofactors = {{1, 1, 0.0}, {1, 6, 0.0}, {2, 2, 0.0}};
+  const std::vector<Point> qtls = {{1, 3, 0.05}, {2, 2, 0.04}};
+  std::string model_file = "#        1234567   -filetype Locigen.out \n-start model\n-t 2\n";
+  for (std::size_t q = 0; q < qtls.size(); ++q) {
+    model_file +=
+        FormatText("-k 1\n-number %d\n-l %d %d %d %.10f %.10f 0.3 0.0\n", static_cast<int>(q + 1),
+                   static_cast<int>(q + 1), qtls[q].chromosome, qtls[q].marker,
+                   haldane(qtls[q].offset), haldane(spacing - qtls[q].offset));
+  }
+  write_file("model.txt", model_file + "-end model\n");
+
+  auto genotype = [&](int i, int chromosome, int marker) {
+    return cross.genotypes[static_cast<std::size_t>(i)]
+                          [static_cast<std::size_t>((chromosome - 1) * spec.markers + marker - 1)];
+  };
+  for (const int model : {3, 6, 7}) {
+    SCOPED_TRACE(model);
+    std::filesystem::remove("out0");
+    ASSERT_EQ(run({"-S", "ranks.txt", "-E", "model.txt", "-M", std::to_string(model), "-n", "5",
+                   "-w", "3", "-t", "9", "-c", "1", "-d", "4", "-I", "10"}),
+              0);
+    const std::vector<Point>& background = model == 6 ? cofactors : qtls;
+    const auto rows = result_rows(read_file("out0"));
+    ASSERT_EQ(rows.size(), 15u);  // 5 intervals of 10 cM, 3 positions each
+    for (const auto& row : rows) {
+      const int marker = std::stoi(row[1]);
+      const double x = std::stod(row[3]) - (marker - 1) * spacing;
+      const double window = 0.03;
+      const double left_end = (marker - 1) * spacing - window;
+      const double right_end = marker * spacing + window;
+      MixtureData data;
+      data.n = spec.individuals;
+      data.t = 2;
+      data.y = cross.traits;
+      data.class_effects = {{1}, {0}};
+      for (int i = 0; i < spec.individuals; ++i) {
+        const double p = backcross_qq(genotype(i, 1, marker), genotype(i, 1, marker + 1),
+                                      haldane(x), haldane(spacing - x));
+        data.priors.push_back({p, 1.0 - p});
+        std::vector<double> covariates = {1.0};
+        for (const Point& b : background) {
+          if (model == 3) break;
+          const double position = (b.marker - 1) * spacing + b.offset;
+          if (b.chromosome == 1 && position >= left_end && position <= right_end) continue;
+          covariates.push_back(
+              1.0 + (model == 6 ? genotype(i, b.chromosome, b.marker)
+                                : backcross_qq(genotype(i, b.chromosome, b.marker),
+                                               genotype(i, b.chromosome, b.marker + 1),
+                                               haldane(b.offset), haldane(spacing - b.offset))));
+        }
+        data.covariates.push_back(covariates);
+      }
+      EXPECT_NEAR(std::stod(row[4]), fit_mixture_reference(data).ratio(), 1.5e-4)
+          << row[1] << " " << row[3];
+    }
+    const std::string joint = read_file("out0");
+    EXPECT_NE(joint.find(FormatText("\n-Model      %6d", model)), std::string::npos);
+    if (model == 6) {
+      EXPECT_NE(joint.find("\n\t    1     6       c1m6    2    0"), std::string::npos);
+      EXPECT_NE(joint.find("\n\t    2     2       c2m2    1    0"), std::string::npos);
+      EXPECT_EQ(joint.find("c2m4"), std::string::npos);
+    }
+  }
+}
+
+// Model 9: the data file of a multiple-regression module, with the number of
+// sites written over its placeholder.
+TEST_F(JointscanTest, RegressionInputCountsItsSites) {
+  JointCrossSpec spec;
+  write_joint_cross(spec, "map.inp", "cross.dat");
+  ASSERT_EQ(run({"-M", "9", "-t", "9", "-d", "4", "-I", "30"}), 0);
+  EXPECT_FALSE(exists("out0"));
+  const std::string text = read_file("veltrix.zr");
+  int additive = 0;
+  int dominance = 0;
+  int sites = -1;
+  for (const std::string& line : lines_of(text)) {
+    if (line.find("-parameter additive") != std::string::npos) ++additive;
+    if (line.find("-parameter dominance") != std::string::npos) ++dominance;
+    if (line.rfind("-positions ", 0) == 0) sites = std::stoi(words_of(line)[1]);
+  }
+  // Sites every 4 cM from 0.01 cM over 50 cM on each of 2 chromosomes.
+  EXPECT_EQ(additive, 26);
+  EXPECT_EQ(dominance, 26);
+  EXPECT_EQ(sites, 26);
+  EXPECT_NE(text.find("\n-n             120      Sample Size"), std::string::npos);
+  EXPECT_NE(text.find("\n-Trait 2   +height\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace engine::testing
