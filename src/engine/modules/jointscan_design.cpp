@@ -10,10 +10,10 @@
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
+#include "engine/modules/category_codes.h"
 #include "engine/modules/jointscan_fits.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/marker_values.h"
-#include "engine/modules/category_codes.h"
 #include "engine/modules/trait_qtl_marks.h"
 
 namespace engine {

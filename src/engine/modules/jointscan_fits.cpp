@@ -1,5 +1,6 @@
 #include "engine/modules/jointscan_fits.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/console.h"
@@ -65,6 +66,23 @@ bool collinear_pivot(double** S, double** factor, int t) {
   return false;
 }
 
+// The sum of the logarithms of positive factors, kept as a product whose
+// binary exponent is taken out at every step (one logarithm in the end).
+class LogSum {
+ public:
+  void add(double factor) {
+    if (!(factor > 0.0)) return;
+    int exponent = 0;
+    mantissa_ = std::frexp(mantissa_ * factor, &exponent);
+    exponent_ += exponent;
+  }
+  double value() const { return std::log(mantissa_) + exponent_ * std::log(2.0); }
+
+ private:
+  double mantissa_ = 1.0;
+  long exponent_ = 0;
+};
+
 // The state of one ECM fit.
 class MixtureFit {
  public:
@@ -86,11 +104,13 @@ class MixtureFit {
   bool ecm_common_effects();
   void ecm_adjust_response(int k);
   void ecm_restore_residuals(int k);
+  bool ecm_single_variance(int k);
   bool ecm_single_likelihood(int k);
   void ecm_covariance();
-  void ecm_quadratic_forms();
+  void ecm_class_densities();
   void ecm_joint_likelihood();
   bool ecm_posteriors();
+  int stop();
   double shift(int k, int i) const;
   void bail_out(const char* message) const;
   int fail();
@@ -115,8 +135,9 @@ int MixtureFit::run() {
   vector_copy(n_, fit_.C, 1, fit_.E, 1);
   vector_copy(n_, fit_.D, 1, fit_.F, 1);
   for (int k = 1; k <= t_; ++k) vector_copy(n_, fit_.rsd[k], 1, fit_.B[k], 1);
-  for (int j = 1; j <= t_; ++j)
+  for (int j = 1; j <= t_; ++j) {
     vector_copy(t_, w_.background_inverse[j], 1, fit_.covariance_inverse[j], 1);
+  }
 
   double previous = 0.0;
   for (int pass = 0;; ++pass) {
@@ -129,7 +150,7 @@ int MixtureFit::run() {
       QrSolve(fit_.X, n_, n_, p_, p_ < n_ ? p_ : n_, fit_.qraux, fit_.A, nullptr, fit_.B[k],
               nullptr, fit_.B[k], nullptr, 10);
       ecm_restore_residuals(k);
-      if (!ecm_single_likelihood(k)) return fail();
+      if (!ecm_single_variance(k)) return fail();
     }
     ecm_covariance();
     const double det = covariance_det_inverse(fit_.covariance, fit_.covariance_inverse, t_,
@@ -139,20 +160,29 @@ int MixtureFit::run() {
       return fail();
     }
     fit_.results[0][entries_.likelihood] = -0.5 * n_ * std::log(std::fabs(det));
-    ecm_quadratic_forms();
+    ecm_class_densities();
     ecm_joint_likelihood();
     const double likelihood = fit_.results[0][entries_.likelihood];
     if (!std::isfinite(likelihood)) return fail();
-    if (pass > kMaxPasses) return succeed();
+    if (pass > kMaxPasses) return stop();
     if (pass >= 2) {
       const double change = std::fabs(likelihood - previous);
       if ((previous > 1.0 && change / previous < kConvergence) || change < kConvergence) {
-        return succeed();
+        return stop();
       }
     }
     previous = likelihood;
     if (!ecm_posteriors()) return fail();
   }
+}
+
+// The end of the passes: the traits' own log-likelihoods of the last pass
+// (they do not steer the passes, so only the last pass needs them).
+int MixtureFit::stop() {
+  for (int k = 1; k <= t_; ++k) {
+    if (!ecm_single_likelihood(k)) return fail();
+  }
+  return succeed();
 }
 
 // New effects of every trait from the working residuals and the posteriors.
@@ -226,32 +256,41 @@ void MixtureFit::ecm_restore_residuals(int k) {
   for (int i = 1; i <= n_; ++i) e[i] += shift(k, i);
 }
 
-// The log-likelihood of trait k alone under the current posteriors' effects.
+// The residual variance of trait k alone; 0 fails the fit.
+bool MixtureFit::ecm_single_variance(int k) {
+  const double* e = fit_.B[k];
+  const double a = w_.additive[k];
+  const double ad = a + w_.dominance[k];
+  const double ee = DotProduct(n_, e, 1, e, 1);
+  w_.variance[k] =
+      three_classes_ ? (ee - 4.0 * a * a * s1_ - ad * ad * s2_) / n_ : (ee - a * a * s1_) / n_;
+  if (w_.variance[k] != 0.0) return true;
+  bail_out("\nBailing out of ECM algorithm doing single trait Likelihood...");
+  return false;
+}
+
+// The log-likelihood of trait k alone at the effects and variance of the
+// pass.
 bool MixtureFit::ecm_single_likelihood(int k) {
   const double* e = fit_.B[k];
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
   const double a = w_.additive[k];
   const double ad = a + w_.dominance[k];
+  const double variance = w_.variance[k];
   const double ee = DotProduct(n_, e, 1, e, 1);
-  const double variance =
-      three_classes_ ? (ee - 4.0 * a * a * s1_ - ad * ad * s2_) / n_ : (ee - a * a * s1_) / n_;
-  if (variance == 0.0) {
-    bail_out("\nBailing out of ECM algorithm doing single trait Likelihood...");
-    return false;
-  }
-  double likelihood = -0.5 * (n_ * std::log(std::fabs(variance)) + ee / variance);
+  LogSum mixture;
   for (int i = 1; i <= n_; ++i) {
-    double q;
     if (three_classes_) {
-      q = p1[i] * std::exp(2.0 * a * (e[i] - a) / variance) +
-          p2[i] * std::exp(ad * (e[i] - ad / 2.0) / variance) + 1.0 - p1[i] - p2[i];
+      mixture.add(p1[i] * std::exp(2.0 * a * (e[i] - a) / variance) +
+                  p2[i] * std::exp(ad * (e[i] - ad / 2.0) / variance) + 1.0 - p1[i] - p2[i]);
     } else {
       const double homozygous = p1[i] * std::exp(a * (2.0 * e[i] - a) / (2.0 * variance));
-      q = homozygous + (w_.cross_class == 5 ? 1.0 - p1[i] : p2[i]);
+      mixture.add(homozygous + (w_.cross_class == 5 ? 1.0 - p1[i] : p2[i]));
     }
-    if (q > 0.0) likelihood += std::log(q);
   }
+  const double likelihood =
+      -0.5 * (n_ * std::log(std::fabs(variance)) + ee / variance) + mixture.value();
   fit_.results[k][entries_.likelihood] = likelihood;
   // A likelihood that overflows cannot be compared: the fit fails.
   return std::isfinite(likelihood);
@@ -272,55 +311,78 @@ void MixtureFit::ecm_covariance() {
   }
 }
 
-// m(v) = v' S^-1 v of each individual's residual vector, shifted by the
-// homozygous and heterozygous effects.
-void MixtureFit::ecm_quadratic_forms() {
+// The normal densities of each individual's residual vector in the QTL
+// classes, relative to the largest of them (so that none underflows alone);
+// the joint likelihood and the posteriors of the pass share them. The forms
+// m(e - mu) = m(e) - 2 mu' S^-1 e + m(mu) reuse S^-1 mu of each class.
+void MixtureFit::ecm_class_densities() {
   double** inverse = fit_.covariance_inverse;
   double* v = w_.residual_vector;
-  auto form = [&]() {
-    double m = 0.0;
-    for (int k = 1; k <= t_; ++k) m += v[k] * DotProduct(t_, inverse[k], 1, v, 1);
-    return m;
-  };
+  double* homozygous = w_.homozygous_mean;
+  double* heterozygous = w_.heterozygous_mean;
+  double* scaled_homozygous = w_.scaled_homozygous;
+  double* scaled_heterozygous = w_.scaled_heterozygous;
   const double homozygous_factor = three_classes_ ? 2.0 : 1.0;
+  for (int k = 1; k <= t_; ++k) {
+    homozygous[k] = homozygous_factor * w_.additive[k];
+    heterozygous[k] = w_.additive[k] + w_.dominance[k];
+  }
+  for (int k = 1; k <= t_; ++k) {
+    scaled_homozygous[k] = DotProduct(t_, inverse[k], 1, homozygous, 1);
+    scaled_heterozygous[k] = DotProduct(t_, inverse[k], 1, heterozygous, 1);
+  }
+  const double homozygous_form = DotProduct(t_, homozygous, 1, scaled_homozygous, 1);
+  const double heterozygous_form = DotProduct(t_, heterozygous, 1, scaled_heterozygous, 1);
+  auto relative = [](double m, double smallest) {
+    return m == smallest ? 1.0 : std::exp(-0.5 * (m - smallest));
+  };
   for (int i = 1; i <= n_; ++i) {
+    double plain = 0.0;
     for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i];
-    w_.plain_form[i] = form();
-    for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i] - homozygous_factor * w_.additive[k];
-    w_.homozygous_form[i] = form();
-    if (!three_classes_) continue;
-    for (int k = 1; k <= t_; ++k) v[k] = fit_.B[k][i] - w_.additive[k] - w_.dominance[k];
-    w_.heterozygous_form[i] = form();
+    for (int k = 1; k <= t_; ++k) plain += v[k] * DotProduct(t_, inverse[k], 1, v, 1);
+    const double m1 = plain - 2.0 * DotProduct(t_, v, 1, scaled_homozygous, 1) + homozygous_form;
+    double smallest = std::min(plain, m1);
+    double m2 = 0.0;
+    if (three_classes_) {
+      m2 = plain - 2.0 * DotProduct(t_, v, 1, scaled_heterozygous, 1) + heterozygous_form;
+      smallest = std::min(smallest, m2);
+    }
+    w_.plain_density[i] = relative(plain, smallest);
+    w_.homozygous_density[i] = relative(m1, smallest);
+    if (three_classes_) w_.heterozygous_density[i] = relative(m2, smallest);
+    w_.density_scale[i] = -0.5 * smallest;
   }
 }
 
 void MixtureFit::ecm_joint_likelihood() {
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
-  double sum = 0.0;
+  LogSum sum;
+  double scale = 0.0;
   for (int i = 1; i <= n_; ++i) {
-    double density = p1[i] * std::exp(-0.5 * w_.homozygous_form[i]);
+    double density = p1[i] * w_.homozygous_density[i];
     if (three_classes_) {
-      density += p2[i] * std::exp(-0.5 * w_.heterozygous_form[i]) +
-                 (1.0 - p1[i] - p2[i]) * std::exp(-0.5 * w_.plain_form[i]);
+      density += p2[i] * w_.heterozygous_density[i] + (1.0 - p1[i] - p2[i]) * w_.plain_density[i];
     } else {
-      density += (1.0 - p1[i]) * std::exp(-0.5 * w_.plain_form[i]);
+      density += (1.0 - p1[i]) * w_.plain_density[i];
     }
-    if (density > 0.0) sum += std::log(density);
+    if (!(density > 0.0)) continue;
+    sum.add(density);
+    scale += w_.density_scale[i];
   }
-  fit_.results[0][entries_.likelihood] += sum;
+  fit_.results[0][entries_.likelihood] += scale + sum.value();
 }
 
 bool MixtureFit::ecm_posteriors() {
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
   for (int i = 1; i <= n_; ++i) {
-    const double o = p1[i] * std::exp(-0.5 * w_.homozygous_form[i]);
-    const double plain = std::exp(-0.5 * w_.plain_form[i]);
+    const double o = p1[i] * w_.homozygous_density[i];
+    const double plain = w_.plain_density[i];
     double g;
     double h = 0.0;
     if (three_classes_) {
-      g = p2[i] * std::exp(-0.5 * w_.heterozygous_form[i]);
+      g = p2[i] * w_.heterozygous_density[i];
       h = (1.0 - p1[i] - p2[i]) * plain;
     } else if (w_.cross_class == 5) {
       g = (1.0 - p1[i]) * plain;

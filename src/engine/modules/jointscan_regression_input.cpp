@@ -8,9 +8,9 @@
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/modules/category_codes.h"
 #include "engine/modules/jointscan_results.h"
 #include "engine/modules/jointscan_workspace.h"
-#include "engine/modules/category_codes.h"
 #include "engine/modules/test_positions.h"
 
 namespace engine {

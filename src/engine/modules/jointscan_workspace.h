@@ -36,12 +36,22 @@ struct jointscan_workspace {
   double** background_inverse;  // [1..t][1..t] inverse of the background covariance
   double* additive;             // [1..t] additive effects of the current pass
   double* dominance;            // [1..t] dominance effects of the current pass
-  double* plain_form;           // [1..n] m(e_i), e_i the residual vector of individual i
-  double* homozygous_form;      // [1..n] m(e_i - a) (class 3: m(e_i - 2a))
-  double* heterozygous_form;    // [1..n] m(e_i - a - d) (class 3)
-  double* residual_vector;      // [1..t] scratch for one individual
-  int* pivots;                  // [1..t] pivots of the covariance factorisation
-  double* factor_work;          // [1..t] work of the covariance factorisation
+  // The normal densities of individual i in the QTL classes, relative to the
+  // largest: exp(-(m(v) - m_i)/2) with m(v) = v' S^-1 v, v the residual
+  // vector e_i shifted by the class mean, and m_i the smallest of the forms.
+  double* plain_density;         // [1..n] v = e_i
+  double* homozygous_density;    // [1..n] v = e_i - a (class 3: e_i - 2a)
+  double* heterozygous_density;  // [1..n] v = e_i - a - d (class 3)
+  double* density_scale;         // [1..n] -m_i/2
+  double* variance;              // [1..t] residual variance of each trait alone
+  double* residual_vector;       // [1..t] scratch: the residual vector of one individual
+  double* scaled_residual;       // [1..t] scratch: S^-1 times it
+  double* homozygous_mean;       // [1..t] the class means of the pass (2a or a) ...
+  double* heterozygous_mean;     // [1..t] ... and a + d
+  double* scaled_homozygous;     // [1..t] S^-1 times the class means
+  double* scaled_heterozygous;   // [1..t]
+  int* pivots;                   // [1..t] pivots of the covariance factorisation
+  double* factor_work;           // [1..t] work of the covariance factorisation
 };
 
 // The mixture-model class of the cross: the tester code when it is 1 or 2,

@@ -26,7 +26,7 @@ std::vector<int> gamete(std::mt19937& random, const std::vector<double>& positio
 }  // namespace
 
 JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_file,
-                                     const std::string& cross_file) {
+                             const std::string& cross_file) {
   std::mt19937 random(spec.seed);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::normal_distribution<double> normal(0.0, 1.0);
@@ -91,7 +91,7 @@ JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_
 }
 
 void write_joint_cross_data(const JointCrossSpec& spec, const JointCross& cross,
-                      const std::string& cross_file) {
+                            const std::string& cross_file) {
   FILE* out = std::fopen(cross_file.c_str(), "w");
   std::fprintf(out, "#        1234567   -filetype Popugen.out \n#\n");
   std::fprintf(out, "-n       %4d   is the sample size\n", spec.individuals);

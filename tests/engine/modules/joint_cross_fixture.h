@@ -33,11 +33,11 @@ struct JointCross {
 
 // Writes map_file and cross_file into the current directory.
 JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_file,
-                                     const std::string& cross_file);
+                             const std::string& cross_file);
 
 // Rewrites the cross file with the given trait values ([trait][individual];
 // values below -1000000 are written as missing).
 void write_joint_cross_data(const JointCrossSpec& spec, const JointCross& cross,
-                      const std::string& cross_file);
+                            const std::string& cross_file);
 
 }  // namespace engine::testing

@@ -17,9 +17,9 @@
 
 #include "engine_test_support.h"
 #include "foundation/format_text.h"
+#include "joint_cross_fixture.h"
 #include "mixture_reference.h"
 #include "ranking_fixture.h"
-#include "joint_cross_fixture.h"
 
 namespace engine::testing {
 namespace {

@@ -1,0 +1,5 @@
+veltrix_bench(NAME bench_jointscan
+              SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/jointscan.cpp
+                      ${PROJECT_SOURCE_DIR}/tests/engine/modules/joint_cross_fixture.cpp
+              DEPS veltrix_engine_modules)
+target_include_directories(bench_jointscan PRIVATE ${PROJECT_SOURCE_DIR}/tests/engine/modules)
