@@ -67,9 +67,10 @@ JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_
           k == 0 ? z1
                  : spec.correlation * z1 +
                        std::sqrt(1.0 - spec.correlation * spec.correlation) * normal(random);
-      cross.traits[k][static_cast<std::size_t>(i)] = 10.0 * static_cast<double>(k + 1) +
-                                                     spec.additive[k] * qtl +
-                                                     (qtl == 0 ? spec.dominance[k] : 0.0) + noise;
+      const double male = spec.other_trait.empty() || i % 2 == 0 ? 0.0 : spec.male_effect;
+      cross.traits[k][static_cast<std::size_t>(i)] =
+          10.0 * static_cast<double>(k + 1) + spec.additive[k] * qtl +
+          (qtl == 0 ? spec.dominance[k] : 0.0) + male + noise;
     }
   }
 
@@ -103,7 +104,12 @@ void write_joint_cross_data(const JointCrossSpec& spec, const JointCross& cross,
   for (std::size_t k = 0; k < spec.trait_names.size(); ++k) {
     std::fprintf(out, "\n %2d %s", static_cast<int>(k + 1), spec.trait_names[k].c_str());
   }
-  std::fprintf(out, "\n-otraits    0   is the number of other traits\n-s");
+  if (spec.other_trait.empty()) {
+    std::fprintf(out, "\n-otraits    0   is the number of other traits\n-s");
+  } else {
+    std::fprintf(out, "\n-otraits    1   is the number of other traits");
+    std::fprintf(out, "\n-Names of the other traits...\n  1 %s\n-s", spec.other_trait.c_str());
+  }
   for (int i = 0; i < spec.individuals; ++i) {
     std::fprintf(out, "\n%3d  1 ", i + 1);
     const std::vector<int>& codes = cross.genotypes[static_cast<std::size_t>(i)];
@@ -119,6 +125,7 @@ void write_joint_cross_data(const JointCrossSpec& spec, const JointCross& cross,
         std::fprintf(out, "\n  .  ");
       }
     }
+    if (!spec.other_trait.empty()) std::fprintf(out, "\n           %s", other_trait_label(i));
   }
   std::fprintf(out, "\n-e\n-q\n\n");
   std::fclose(out);

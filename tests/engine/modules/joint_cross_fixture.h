@@ -22,14 +22,21 @@ struct JointCrossSpec {
   std::vector<double> dominance = {0.3, 0.0};
   double correlation = 0.5;  // of the noise of traits 1 and k
   double missing_genotypes = 0.05;
+  // An other trait: individuals 1, 3, 5, ... are "F", the others "M", which
+  // adds male_effect to every trait (no other trait when the name is empty).
+  std::string other_trait;
+  double male_effect = 0.0;
   unsigned seed = 11;
 };
 
 struct JointCross {
   std::vector<std::vector<double>> traits;  // [trait][individual]
-  std::vector<std::vector<int>>
-      genotypes;  // [individual][marker over the map]: 1, 0, -1, or -3 missing
+  // [individual][marker over the map]: 1, 0, -1, or -3 missing
+  std::vector<std::vector<int>> genotypes;
 };
+
+// The other trait's label of individual i (0-based).
+inline const char* other_trait_label(int i) { return i % 2 == 0 ? "F" : "M"; }
 
 // Writes map_file and cross_file into the current directory.
 JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_file,

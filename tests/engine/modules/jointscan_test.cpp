@@ -65,9 +65,10 @@ double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); 
 
 class JointscanTest : public EngineTest {
  protected:
-  int run(const std::vector<std::string>& options) {
+  int run(const std::vector<std::string>& options, bool quiet = true) {
     std::vector<std::string> args = {"Jointscan", "-A",      "-V", "-i", "cross.dat",
                                      "-m",        "map.inp", "-o", "out"};
+    if (!quiet) args.erase(args.begin() + 2);
     args.insert(args.end(), options.begin(), options.end());
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
@@ -233,18 +234,20 @@ double backcross_qq(int left, int right, double r_left, double r_right) {
 }
 
 // The joint likelihood ratio of interval mapping (model 3), of composite
-// interval mapping with Stepscan cofactors (model 6) and with the QTL of a
-// QTL model (model 7) against an independent fit of the mixture at each test
-// position of chromosome 1: backcross priors from the flanking markers, the
-// background points outside the window of the interval as covariates (a
-// marker's genotype value, or a QTL's expected value at its position).
+// interval mapping with Stepscan cofactors (model 6, also with a categorical
+// other trait) and with the QTL of a QTL model (model 7) against an
+// independent fit of the mixture at each test position of chromosome 1:
+// backcross priors from the flanking markers, the background points outside
+// the window of the interval as covariates (a marker's genotype value, or a
+// QTL's expected value at its position), and for the other trait a dummy
+// column of its first category with the background points' interactions.
 TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
   JointCrossSpec spec;
   spec.cross = "B1";
   spec.individuals = 150;
   spec.missing_genotypes = 0.0;
   spec.qtl_cm = 35.0;
-  const JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+  spec.male_effect = 0.7;
   // Ranks of trait 1 (forward-backward, the default method): c1m1, c1m6 and
   // c2m2 are cofactors with 5 background parameters, c2m4 ranks too low.
   write_file("ranks.txt",
@@ -270,17 +273,24 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
   }
   write_file("model.txt", model_file + "-end model\n");
 
-  auto genotype = [&](int i, int chromosome, int marker) {
-    return cross.genotypes[static_cast<std::size_t>(i)]
-                          [static_cast<std::size_t>((chromosome - 1) * spec.markers + marker - 1)];
+  struct Case {
+    int model;
+    const char* other_trait;
   };
-  for (const int model : {3, 6, 7}) {
-    SCOPED_TRACE(model);
+  for (const Case c : {Case{3, ""}, Case{6, ""}, Case{7, ""}, Case{6, "+sex"}}) {
+    SCOPED_TRACE(c.model);
+    SCOPED_TRACE(c.other_trait);
+    spec.other_trait = c.other_trait;
+    const JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+    auto genotype = [&](int i, int chromosome, int marker) {
+      return cross.genotypes[static_cast<std::size_t>(i)][static_cast<std::size_t>(
+          (chromosome - 1) * spec.markers + marker - 1)];
+    };
     std::filesystem::remove("out0");
-    ASSERT_EQ(run({"-S", "ranks.txt", "-E", "model.txt", "-M", std::to_string(model), "-n", "5",
+    ASSERT_EQ(run({"-S", "ranks.txt", "-E", "model.txt", "-M", std::to_string(c.model), "-n", "5",
                    "-w", "3", "-t", "9", "-c", "1", "-d", "4", "-I", "10"}),
               0);
-    const std::vector<Point>& background = model == 6 ? cofactors : qtls;
+    const std::vector<Point>& background = c.model == 6 ? cofactors : qtls;
     const auto rows = result_rows(read_file("out0"));
     ASSERT_EQ(rows.size(), 15u);  // 5 intervals of 10 cM, 3 positions each
     for (const auto& row : rows) {
@@ -298,16 +308,22 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
         const double p = backcross_qq(genotype(i, 1, marker), genotype(i, 1, marker + 1),
                                       haldane(x), haldane(spacing - x));
         data.priors.push_back({p, 1.0 - p});
+        // The first category met (individual 1's) has the dummy column.
+        const bool other_trait = !spec.other_trait.empty();
+        const double dummy = std::string(other_trait_label(i)) == other_trait_label(0) ? 1.0 : 0.0;
         std::vector<double> covariates = {1.0};
+        if (other_trait) covariates.push_back(dummy);
         for (const Point& b : background) {
-          if (model == 3) break;
+          if (c.model == 3) break;
           const double position = (b.marker - 1) * spacing + b.offset;
           if (b.chromosome == 1 && position >= left_end && position <= right_end) continue;
-          covariates.push_back(
-              1.0 + (model == 6 ? genotype(i, b.chromosome, b.marker)
-                                : backcross_qq(genotype(i, b.chromosome, b.marker),
-                                               genotype(i, b.chromosome, b.marker + 1),
-                                               haldane(b.offset), haldane(spacing - b.offset))));
+          const double value =
+              1.0 + (c.model == 6 ? genotype(i, b.chromosome, b.marker)
+                                  : backcross_qq(genotype(i, b.chromosome, b.marker),
+                                                 genotype(i, b.chromosome, b.marker + 1),
+                                                 haldane(b.offset), haldane(spacing - b.offset)));
+          covariates.push_back(value);
+          if (other_trait) covariates.push_back(value * dummy);
         }
         data.covariates.push_back(covariates);
       }
@@ -315,13 +331,34 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
           << row[1] << " " << row[3];
     }
     const std::string joint = read_file("out0");
-    EXPECT_NE(joint.find(FormatText("\n-Model      %6d", model)), std::string::npos);
-    if (model == 6) {
+    EXPECT_NE(joint.find(FormatText("\n-Model      %6d", c.model)), std::string::npos);
+    if (c.model == 6) {
       EXPECT_NE(joint.find("\n\t    1     6       c1m6    2    0"), std::string::npos);
       EXPECT_NE(joint.find("\n\t    2     2       c2m2    1    0"), std::string::npos);
       EXPECT_EQ(joint.find("c2m4"), std::string::npos);
     }
   }
+}
+
+// Without "-V" the run reports the cofactors and the intervals on the
+// console; the progress file names the interval in work.
+TEST_F(JointscanTest, ConsoleAndProgressFile) {
+  JointCrossSpec spec;
+  write_joint_cross(spec, "map.inp", "cross.dat");
+  write_file("ranks.txt", ranking_header() + ranking_section(2, 2, {{2, 3, 1, 9.0}}));
+  ASSERT_EQ(run({"-S", "ranks.txt", "-M", "6", "-t", "9", "-c", "2", "-d", "5", "-I", "30"}, false),
+            0);
+  const std::string console = output();
+  EXPECT_NE(console.find("\n# Cofactor usage           Cofactor ranks (at least one <= 5) for "
+                         "traits\n\tChrom  Mark       Name   T(1) T(2)\n\t    2     3       c2m3 "
+                         "   0    1\n#      End of cofactor table"),
+            std::string::npos);
+  EXPECT_NE(console.find("\nThe Current Mapping Interval is \nchromosome after marker named "
+                         "\n     2              1 c2m1        \n     2              2 c2m2"),
+            std::string::npos);
+  EXPECT_EQ(read_file("MIscan.t~t"),
+            "Chromosome 2 --- Marker 001\nChromosome 2 --- Marker 002\nChromosome 2 --- Marker "
+            "003\nChromosome 2 --- Marker 004\nChromosome 2 --- Marker 005\n");
 }
 
 // Model 9: the data file of a multiple-regression module, with the number of
