@@ -10,15 +10,6 @@
 #include "engine/core/qtl_record.h"
 
 namespace engine {
-int result_class(const params* P) {
-  return P->testcross == 1 || P->testcross == 2 ? P->testcross : P->cross;
-}
-
-int fit_class(const params* P) {
-  const int cls = result_class(P);
-  return cls == kClassRandomMated || P->testcross == 12 ? kClassIntercross : cls;
-}
-
 void DesignValues::reset(const params* P, genome_node* genome, int qtls) {
   P_ = P;
   genome_ = genome;

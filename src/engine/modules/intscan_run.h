@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/modules/marker_values.h"
+#include "engine/modules/mixture_classes.h"
 
 namespace engine {
 
@@ -19,24 +20,6 @@ struct individual;
 struct linpakworkspace;
 struct markermap;
 struct params;
-
-// Analysis classes of the fits: the tester code of a test cross to a parent,
-// else the cross code.
-enum IntscanClass : int {
-  kClassBackcrossP1 = 1,
-  kClassBackcrossP2 = 2,
-  kClassIntercross = 3,  // selfed, random-mated and Design III crosses
-  kClassRandomMated = 4,
-  kClassRecombinantInbred = 5,
-};
-
-// The class of the result row and its column titles: the tester code when it
-// is 1 or 2, else the cross code.
-int result_class(const params* P);
-
-// The class of the design and the fits: as result_class, with random-mated
-// crosses and Design III test crosses counted as intercrosses (3).
-int fit_class(const params* P);
 
 // The background model of one test interval: B background markers (model 7:
 // background QTL) after the intercept.

@@ -10,6 +10,7 @@
 #include "engine/core/linpak_workspace.h"
 #include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_fit.h"
+#include "engine/modules/likelihood_ratio_note.h"
 
 namespace engine {
 namespace {
@@ -34,14 +35,7 @@ void write_common_block_lines(FILE* out, const IntscanRun& run, int printed_trai
     put(out, "\n-trait      %6d      Trait analyzed", printed_trait);
   }
   put(out, "\n-cross      %6s      Cross", P->Thecross.c_str());
-  put(out, "\n#\n#  Note that our Likelihood ratio test statistic compares two nested hypotheses");
-  put(out,
-      "\n#  and is two times the negative natural log of the ratio of the likelihoods.  For "
-      "example,");
-  put(out,
-      "\n#  assume that  hypothesis H0 is nested within H1 and that they have likelihoods L0 and "
-      "L1 respectively.");
-  put(out, "\n#  Then, the \"Likelihood Ratio Test Statistic\" is -2ln(L0/L1). \n#");
+  put(out, "%s", kLikelihoodRatioNote);
 }
 
 void write_column_titles(FILE* out, const params* P) {

@@ -25,6 +25,7 @@
 #include "engine/modules/jointscan_regression_input.h"
 #include "engine/modules/jointscan_results.h"
 #include "engine/modules/jointscan_workspace.h"
+#include "engine/modules/mixture_classes.h"
 #include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
 #include "foundation/format_text.h"
@@ -195,7 +196,7 @@ int jointscan_run(int argc, char** argv) {
     int dummies = 0;
     const int columns =
         count_design_columns(P, run.map, run.individuals, &dummies, background_points);
-    run.w = alloc_jointscan_workspace(P->nn, columns, t, joint_cross_class(P->cross, P->testcross));
+    run.w = alloc_jointscan_workspace(P->nn, columns, t, fit_class(P));
     collect_trait_matrix(P, run.individuals, *run.w, run.traits);
     build_base_design(P, run.map, run.individuals, *run.w);
     P->permutations = 0;

@@ -14,6 +14,7 @@
 #include "engine/modules/jointscan_fits.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/marker_values.h"
+#include "engine/modules/mixture_classes.h"
 #include "engine/modules/trait_qtl_marks.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ double dominance_value(const params* P, const individual* individuals, int i,
 int add_point_columns(const params* P, const markermap* map, const individual* individuals,
                       jointscan_workspace& w, const genome_node* point, int first) {
   int next = add_marker_columns(P, map, individuals, w, point, first, kAdditiveColumn);
-  if (w.cross_class == 3) {
+  if (w.cross_class == kClassIntercross) {
     next = add_marker_columns(P, map, individuals, w, point, next, kDominanceColumn);
   }
   return next;
@@ -85,7 +86,7 @@ int count_design_columns(const params* P, markermap* map, individual* individual
   if (map->other_traits > 0) code_other_traits(individuals, P->nn, map);
   const int dummies = dummy_column_count(map);
   *dummy_count = dummies;
-  const int per_point = joint_cross_class(P->cross, P->testcross) == 3 ? 2 : 1;
+  const int per_point = fit_class(P) == kClassIntercross ? 2 : 1;
   return 1 + dummies + background_points * per_point * (1 + dummies);
 }
 

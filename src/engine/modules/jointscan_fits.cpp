@@ -7,6 +7,7 @@
 #include "engine/core/least_squares.h"
 #include "engine/core/params.h"
 #include "engine/modules/jointscan_workspace.h"
+#include "engine/modules/mixture_classes.h"
 
 namespace engine {
 namespace {
@@ -93,7 +94,7 @@ class MixtureFit {
         p_(p),
         t_(w.fit->t),
         type_(type),
-        three_classes_(w.cross_class == 3),
+        three_classes_(w.cross_class == kClassIntercross),
         entries_(fit_entries(type)),
         verbose_(P->Verbosity == 1) {}
 
@@ -286,7 +287,7 @@ bool MixtureFit::ecm_single_likelihood(int k) {
                   p2[i] * std::exp(ad * (e[i] - ad / 2.0) / variance) + 1.0 - p1[i] - p2[i]);
     } else {
       const double homozygous = p1[i] * std::exp(a * (2.0 * e[i] - a) / (2.0 * variance));
-      mixture.add(homozygous + (w_.cross_class == 5 ? 1.0 - p1[i] : p2[i]));
+      mixture.add(homozygous + (w_.cross_class == kClassRecombinantInbred ? 1.0 - p1[i] : p2[i]));
     }
   }
   const double likelihood =
@@ -384,7 +385,7 @@ bool MixtureFit::ecm_posteriors() {
     if (three_classes_) {
       g = p2[i] * w_.heterozygous_density[i];
       h = (1.0 - p1[i] - p2[i]) * plain;
-    } else if (w_.cross_class == 5) {
+    } else if (w_.cross_class == kClassRecombinantInbred) {
       g = (1.0 - p1[i]) * plain;
     } else {
       g = p2[i] * plain;
@@ -415,8 +416,8 @@ int MixtureFit::succeed() {
   if (type_ == kDominanceFit) return 0;
   for (int i = 0; i <= t_; ++i) {
     double& additive = fit_.results[i][entries_.additive];
-    if (w_.cross_class == 2) additive = -additive;
-    if (w_.cross_class == 5) additive *= 0.5;
+    if (w_.cross_class == kClassBackcrossP2) additive = -additive;
+    if (w_.cross_class == kClassRecombinantInbred) additive *= 0.5;
   }
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/params.h"
 #include "engine/modules/jointscan_cofactors.h"
 #include "engine/modules/jointscan_workspace.h"
+#include "engine/modules/likelihood_ratio_note.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -15,13 +16,6 @@ namespace {
 
 constexpr int kJointscanOutput = 65;
 constexpr int kCofactorModel = 6;
-
-constexpr const char* kLikelihoodRatioNote =
-    "\n#\n#  Note that our Likelihood ratio test statistic compares two nested hypotheses"
-    "\n#  and is two times the negative natural log of the ratio of the likelihoods.  For example,"
-    "\n#  assume that  hypothesis H0 is nested within H1 and that they have likelihoods L0 and L1 "
-    "respectively."
-    "\n#  Then, the \"Likelihood Ratio Test Statistic\" is -2ln(L0/L1). \n#";
 
 constexpr const char* kColumnTitle = "\n# Chromosome   Marker   MarkerName  Position   ";
 

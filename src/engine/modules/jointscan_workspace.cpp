@@ -6,12 +6,6 @@
 
 namespace engine {
 
-int joint_cross_class(int cross, int testcross) {
-  int cross_class = (testcross == 1 || testcross == 2) ? testcross : cross;
-  if (testcross == 12 || cross_class == 4) cross_class = 3;
-  return cross_class;
-}
-
 jointscan_workspace* alloc_jointscan_workspace(int nn, int p, int t, int cross_class) {
   jointscan_workspace* w = new_record<jointscan_workspace>();
   if (w == nullptr) fatal_error("allocation failure in alloc_jointscan_workspace()");

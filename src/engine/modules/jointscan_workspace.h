@@ -31,7 +31,7 @@ struct jointscan_workspace {
   int design_columns;           // columns allocated for the background design
   int base_columns;             // intercept and dummy columns (1 + D)
   int columns;                  // p, the columns of the current interval's design
-  int cross_class;              // 1, 2, 3 or 5 (see joint_cross_class)
+  int cross_class;              // 1, 2, 3 or 5 (mixture_classes.h: fit_class)
   int background_singular;      // 1 when the current interval's background covariance is singular
   double** background_inverse;  // [1..t][1..t] inverse of the background covariance
   double* additive;             // [1..t] additive effects of the current pass
@@ -53,11 +53,6 @@ struct jointscan_workspace {
   int* pivots;                   // [1..t] pivots of the covariance factorisation
   double* factor_work;           // [1..t] work of the covariance factorisation
 };
-
-// The mixture-model class of the cross: the tester code when it is 1 or 2,
-// else the cross code; tester code 12 and cross code 4 count as 3. Class 3
-// has three QTL genotypes, the others two.
-int joint_cross_class(int cross, int testcross);
 
 // The workspace for nn individuals, p design columns and t traits; n (the
 // individuals taking part) starts as nn.

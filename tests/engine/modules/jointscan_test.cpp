@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/module_run.h"
+#include "engine/modules/intscan.h"
 #include "engine_test_support.h"
 #include "foundation/format_text.h"
 #include "joint_cross_fixture.h"
@@ -159,24 +161,38 @@ TEST_F(JointscanTest, TraitSelectionNamesTheTraitFiles) {
   }
 }
 
-// With one trait the joint profile is the trait's profile.
-TEST_F(JointscanTest, OneTraitJointProfileEqualsTraitProfile) {
-  for (const char* cross : {"B1", "SF2"}) {
-    SCOPED_TRACE(cross);
+// With one trait the joint profile is the trait's profile and Intscan's
+// interval-mapping profile of that trait: entry 1 of its rows (H0:H1 of a
+// backcross, H0:H3 of an F2) or entry 8 (H0:H1 of an F2).
+TEST_F(JointscanTest, OneTraitProfileEqualsTraitProfileAndIntscan) {
+  struct Case {
+    const char* cross;
+    const char* hypothesis;
+    std::size_t intscan_entry;
+  };
+  for (const Case c : {Case{"B1", "10", 1}, Case{"SF2", "30", 1}, Case{"SF2", "10", 8}}) {
+    SCOPED_TRACE(c.cross);
+    SCOPED_TRACE(c.hypothesis);
     JointCrossSpec spec;
-    spec.cross = cross;
+    spec.cross = c.cross;
     write_joint_cross(spec, "map.inp", "cross.dat");
-    std::filesystem::remove("out0");
-    std::filesystem::remove("out2");
-    ASSERT_EQ(run({"-M", "3", "-t", "2", "-d", "3", "-I", cross[0] == 'B' ? "10" : "30"}), 0);
+    for (const char* name : {"out0", "out2", "intscan.txt"}) std::filesystem::remove(name);
+    ASSERT_EQ(run({"-M", "3", "-t", "2", "-d", "3", "-I", c.hypothesis}), 0);
     EXPECT_FALSE(exists("out1"));
+    ASSERT_EQ(call_module(intscan_main, {"Intscan", "-A", "-V", "-i", "cross.dat", "-m", "map.inp",
+                                         "-o", "intscan.txt", "-M", "3", "-t", "2", "-d", "3"}),
+              0);
     const auto joint = result_rows(read_file("out0"));
     const auto trait = result_rows(read_file("out2"));
+    const auto intscan = result_rows(read_file("intscan.txt"));
     ASSERT_EQ(joint.size(), trait.size());
+    ASSERT_EQ(joint.size(), intscan.size());
     ASSERT_FALSE(joint.empty());
     for (std::size_t r = 0; r < joint.size(); ++r) {
       EXPECT_EQ(joint[r][3], trait[r][3]);
+      EXPECT_NEAR(std::stod(joint[r][3]), std::stod(intscan[r][2]), 1e-4);
       EXPECT_NEAR(std::stod(joint[r][4]), std::stod(trait[r][4]), 2e-4) << r;
+      EXPECT_NEAR(std::stod(joint[r][4]), std::stod(intscan[r][2 + c.intscan_entry]), 2e-4) << r;
     }
   }
 }

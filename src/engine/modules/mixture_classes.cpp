@@ -1,0 +1,16 @@
+#include "engine/modules/mixture_classes.h"
+
+#include "engine/core/params.h"
+
+namespace engine {
+
+int result_class(const params* P) {
+  return P->testcross == 1 || P->testcross == 2 ? P->testcross : P->cross;
+}
+
+int fit_class(const params* P) {
+  const int cls = result_class(P);
+  return cls == kClassRandomMated || P->testcross == 12 ? kClassIntercross : cls;
+}
+
+}  // namespace engine
