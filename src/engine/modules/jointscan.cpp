@@ -191,16 +191,14 @@ int jointscan_run(int argc, char** argv) {
   if (P->Model == kCofactorModel) rank = choose_ranked_cofactors(run, &background_points);
   if (P->Model == kQtlModel) background_points = qtl_model_size(P);
   const int t = static_cast<int>(run.traits.size());
+  P->permutations = 0;
+  P->bootstrap = 0;
 
   if (t > 0 && run.individuals != nullptr) {
-    int dummies = 0;
-    const int columns =
-        count_design_columns(P, run.map, run.individuals, &dummies, background_points);
+    const int columns = count_design_columns(P, run.map, run.individuals, background_points);
     run.w = alloc_jointscan_workspace(P->nn, columns, t, fit_class(P));
     collect_trait_matrix(P, run.individuals, *run.w, run.traits);
     build_base_design(P, run.map, run.individuals, *run.w);
-    P->permutations = 0;
-    P->bootstrap = 0;
 
     genome_node* first = nullptr;
     genome_node* last = nullptr;

@@ -81,11 +81,10 @@ int add_qtl_columns(const params* P, const markermap* map, const individual* ind
 
 }  // namespace
 
-int count_design_columns(const params* P, markermap* map, individual* individuals, int* dummy_count,
+int count_design_columns(const params* P, markermap* map, individual* individuals,
                          int background_points) {
   if (map->other_traits > 0) code_other_traits(individuals, P->nn, map);
   const int dummies = dummy_column_count(map);
-  *dummy_count = dummies;
   const int per_point = fit_class(P) == kClassIntercross ? 2 : 1;
   return 1 + dummies + background_points * per_point * (1 + dummies);
 }

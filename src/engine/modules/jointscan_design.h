@@ -19,11 +19,10 @@ struct params;
 enum MarkerColumn : int { kAdditiveColumn = 1, kDominanceColumn = 2 };
 
 // Codes the other traits into categories and returns the number of design
-// columns the scan needs: 1 + D + B x k x (1 + D), with D the dummy columns
-// (stored in *dummy_count), B the most background points an interval can
-// have (`background_points`: cofactor markers or QTL) and k = 2 for F2-type
-// crosses (class 3), else 1.
-int count_design_columns(const params* P, markermap* map, individual* individuals, int* dummy_count,
+// columns the scan needs: 1 + D + B x k x (1 + D), with D the dummy columns,
+// B the most background points an interval can have (`background_points`:
+// cofactor markers or QTL) and k = 2 for F2-type crosses, else 1.
+int count_design_columns(const params* P, markermap* map, individual* individuals,
                          int background_points);
 
 // Fills the base design (intercept and dummy columns) into the workspace's
