@@ -13,14 +13,14 @@
 
 struct SimulatedCross {
   bool intercross = false;  // SF2 when true, else a backcross B1
-  int individuals = 200;
+  int individuals = 300;
   int chromosomes = 2;
-  int markers = 11;          // per chromosome
-  double spacing = 10.0;     // cM between neighbouring markers
-  int qtl_chromosome = 1;    // 1-based
+  int markers = 11;            // per chromosome
+  double spacing = 10.0;       // cM between neighbouring markers
+  int qtl_chromosome = 1;      // 1-based
   double qtl_position = 45.0;  // cM
-  double effect = 1.0;       // additive effect in units of the noise's standard deviation
-  std::uint32_t seed = 20261214;
+  double effect = 0.8;  // effect of each A allele, in units of the noise's standard deviation
+  std::uint32_t seed = 7919;
 };
 
 // A small generator of our own so that the data are the same everywhere.
