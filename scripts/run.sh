@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Release programs and runs the main job: the headless analysis
-# chain on FILE.mcd (or on the bundled example). With --workbench it starts
+# chain on FILE.mcd (or on the bundled example), with its results in DIR
+# (scripts/run.sh [FILE.mcd] [--out DIR]). With --workbench it starts
 # the workbench instead (on the display, or under xvfb-run when there is none).
 set -euo pipefail
 caller_dir="$PWD"
@@ -21,11 +22,39 @@ if [ "${1:-}" = "--workbench" ]; then
   exec xvfb-run -a -s "-screen 0 1280x800x24" "$workbench" "$@"
 fi
 
-# The headless chain: read the source file, convert it for the engine in a
-# fresh working folder (Linkgen, Popugen) and write its basic statistics
-# (Tallyer). A relative FILE is taken from the folder run.sh was called in.
-source_file="${1:-examples/backcross.mcd}"
-if [ $# -ge 1 ] && [ "${source_file#/}" = "$source_file" ]; then
-  source_file="$caller_dir/$source_file"
+# The headless chain: read the source file, convert it for the engine
+# (Linkgen, Popugen), write its basic statistics (Tallyer), run interval
+# mapping and composite interval mapping of every trait and print the peaks
+# with their 1-LOD support intervals. Results go to DIR (by default a fresh
+# folder beside the source file). Relative paths are taken from the folder
+# run.sh was called in.
+source_file=""
+out_dir=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --out)
+      [ $# -ge 2 ] || { echo "usage: scripts/run.sh [FILE.mcd] [--out DIR]" >&2; exit 2; }
+      out_dir="$2"
+      shift 2
+      ;;
+    *)
+      [ -z "$source_file" ] || { echo "usage: scripts/run.sh [FILE.mcd] [--out DIR]" >&2; exit 2; }
+      source_file="$1"
+      shift
+      ;;
+  esac
+done
+absolute() {
+  case "$1" in
+    /*) printf '%s\n' "$1" ;;
+    *) printf '%s\n' "$caller_dir/$1" ;;
+  esac
+}
+if [ -z "$source_file" ]; then
+  source_file="$PWD/examples/backcross.mcd"
+else
+  source_file="$(absolute "$source_file")"
 fi
-exec build/release/apps/veltrix-chain/veltrix-chain "$source_file"
+chain_args=("$source_file")
+[ -z "$out_dir" ] || chain_args+=(--out "$(absolute "$out_dir")")
+exec build/release/apps/veltrix-chain/veltrix-chain "${chain_args[@]}"

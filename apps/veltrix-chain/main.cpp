@@ -1,8 +1,13 @@
-// veltrix-chain FILE.mcd [WORK_FOLDER]: the headless analysis chain. Reads the
+// veltrix-chain FILE.mcd [--out DIR]: the headless analysis chain. Reads the
 // source file as the workbench does (printing the reader's warnings and
-// errors), converts the data set for the engine in a fresh working folder (a
-// new temporary folder unless one is named) and writes its basic statistics
-// there. Exits with 1 when the file cannot be read or an engine step fails.
+// errors), converts the data set for the engine in the output folder DIR (by
+// default a fresh folder beside the source file) and writes its basic
+// statistics there; then runs interval mapping and composite interval
+// mapping of every trait through the engine drivers, writes each result as a
+// ".qrt" file (DIR/IM and DIR/CIM), reads it back, which writes its peak
+// reports beside it, and prints the peaks with their 1-LOD support
+// intervals. Exits with 1 when the file cannot be read or an engine step
+// fails.
 
 #include <stdlib.h>
 
@@ -14,6 +19,7 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/peak_listing.h"
 #include "engine_modules.h"
 #include "platform/current_directory.h"
 
@@ -31,16 +37,24 @@ std::string ConsoleText(const std::string& text) {
   return lines;
 }
 
-// The folder named (created when missing), or a new one in the system's
-// temporary folder; empty when it cannot be made.
-std::string MakeWorkFolder(const std::string& named) {
+// The folder named (created when missing), or a fresh one beside the source
+// file: "<name>-results", else "<name>-results-2", ...; empty when it cannot
+// be made.
+std::string MakeOutputFolder(const std::string& named, const std::string& source) {
+  std::error_code error;
   if (!named.empty()) {
-    std::error_code error;
     fs::create_directories(named, error);
     return fs::is_directory(named, error) ? fs::absolute(named).string() : std::string();
   }
-  std::string pattern = (fs::temp_directory_path() / "veltrix-chain-XXXXXX").string();
-  return mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+  const fs::path base =
+      fs::path(source).parent_path() / (fs::path(source).stem().string() + "-results");
+  for (int number = 1; number < 1000; ++number) {
+    const fs::path folder =
+        number == 1 ? base : fs::path(base.string() + "-" + std::to_string(number));
+    if (fs::create_directory(folder, error)) return folder.string();
+    if (error) return {};
+  }
+  return {};
 }
 
 // Reads the source file; the trait file (written only for more than 320
@@ -59,22 +73,65 @@ void PrintOutputs(const std::string& folder, const std::string& report) {
   std::printf("\nThe output is in %s:\n", folder.c_str());
   std::printf("  temp.00m, temp.00c   the data set's map and cross parts\n");
   std::printf("  tmp.00m, tmp.00c     the engine's map and cross data (Linkgen, Popugen)\n");
-  std::printf("  %-20s the basic statistics of the traits and markers (Tallyer)\n",
-              report.c_str());
+  std::printf("  %-20s the basic statistics of the traits and markers (Tallyer)\n", report.c_str());
+  std::printf("  IM/, CIM/            the mapping results (.qrt) with their peak reports\n");
+  std::printf(
+      "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
+  std::printf("  cmd.txt              the engine commands of the last mapping\n");
   std::printf("  veltrix.log          the engine's log\n");
+}
+
+struct Mapping {
+  MappingMethod method;
+  const char* folder;
+  const char* title;
+};
+
+// Runs one mapping analysis into its subfolder and prints its peaks; false
+// when it failed.
+bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
+                        const std::string& source, const Mapping& mapping) {
+  std::error_code error;
+  fs::create_directory(mapping.folder, error);
+  const std::string path =
+      (fs::absolute(mapping.folder) / MappingResultName(source, mapping.method)).string();
+  std::printf("\n%s: %s\n", mapping.title, path.c_str());
+  const MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
+  if (!result.ok) {
+    std::fprintf(stderr, "%s\n", ConsoleText(result.message).c_str());
+    return false;
+  }
+  std::printf(
+      "Peaks of the main test with their 1-LOD support intervals (* at or above the "
+      "threshold):\n%s",
+      FormatPeakListing(*result.result).c_str());
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: %s FILE.mcd [WORK_FOLDER]\n", argv[0]);
+  std::string named_source;
+  std::string named_folder;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--out" && i + 1 < argc && named_folder.empty()) {
+      named_folder = argv[++i];
+    } else if (named_source.empty() && word != "--out") {
+      named_source = word;
+    } else {
+      named_source.clear();
+      break;
+    }
+  }
+  if (named_source.empty()) {
+    std::fprintf(stderr, "usage: %s FILE.mcd [--out DIR]\n", argv[0]);
     return 2;
   }
-  const std::string source = fs::absolute(argv[1]).string();
-  const std::string folder = MakeWorkFolder(argc == 3 ? argv[2] : "");
+  const std::string source = fs::absolute(named_source).string();
+  const std::string folder = MakeOutputFolder(named_folder, source);
   if (folder.empty()) {
-    std::fprintf(stderr, "Cannot make a working folder.\n");
+    std::fprintf(stderr, "Cannot make an output folder.\n");
     return 1;
   }
 
@@ -86,6 +143,8 @@ int main(int argc, char** argv) {
   if (file.result != 1) {
     std::fprintf(stderr, "%s cannot be read:\n%s\n", source.c_str(),
                  ConsoleText(file.error).c_str());
+    std::error_code ignored;
+    if (named_folder.empty()) fs::remove(folder, ignored);  // only while it is empty
     return 1;
   }
   const CSourceData& data = *file.data;
@@ -107,8 +166,18 @@ int main(int argc, char** argv) {
     std::printf("%-8s %s\n", step.module.c_str(), step.endedEarly ? "failed" : "done");
   }
   if (!chain.ok) {
-    std::fprintf(stderr, "%s\nThe working folder is %s.\n", chain.message.c_str(), folder.c_str());
+    std::fprintf(stderr, "%s\nThe output folder is %s.\n", chain.message.c_str(), folder.c_str());
     return 1;
+  }
+  const Mapping mappings[] = {
+      {MappingMethod::kInterval, "IM", "Interval mapping"},
+      {MappingMethod::kComposite, "CIM", "Composite interval mapping"},
+  };
+  for (const Mapping& mapping : mappings) {
+    if (!RunAndPrintMapping(drivers, data, source, mapping)) {
+      std::fprintf(stderr, "The output folder is %s.\n", folder.c_str());
+      return 1;
+    }
   }
   PrintOutputs(folder, report);
   return 0;

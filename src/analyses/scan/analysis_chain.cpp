@@ -9,6 +9,7 @@
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "results/qrt_format.h"
 
 namespace {
 
@@ -29,6 +30,12 @@ std::string FailureOf(const ChainStep& step) {
                       step.module.c_str(), step.result);
   }
   return {};
+}
+
+// The file name of a path without folder, cut before its first ".".
+std::string BaseName(const std::string& path) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  return name.substr(0, name.find('.'));
 }
 
 void Remove(const char* path) {
@@ -62,7 +69,8 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
 
 ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,
                                     const std::string& reportPath) {
-  for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile}) {
+  for (const char* file :
+       {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile}) {
     Remove(file);
   }
   ChainResult chain;
@@ -96,7 +104,35 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
   return chain;
 }
 
+MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceData& data,
+                                   MappingMethod method, const std::string& resultPath,
+                                   const MappingSettings& settings) {
+  MappingChainResult chain;
+  const std::vector<double> thresholds(TraitsInMemory(data) + 1, kDefaultThreshold);
+  if (!WriteMappingResultHead(resultPath, data, thresholds)) {
+    chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", resultPath.c_str());
+    return chain;
+  }
+  const int failed = RunMappingOfEveryTrait(drivers, data, method, resultPath, settings);
+  if (failed > 0) {
+    chain.message = FormatText(
+        "%d engine run(s) of %s failed; their messages are in veltrix.log and the commands in "
+        "cmd.txt.",
+        failed, resultPath.c_str());
+    return chain;
+  }
+  chain.result = std::make_unique<CMappingResult>(resultPath);
+  chain.message = chain.result->m_errmsg;
+  chain.ok = chain.message.empty();
+  return chain;
+}
+
+std::string MappingResultName(const std::string& sourcePath, MappingMethod method) {
+  std::string name = BaseName(sourcePath);
+  std::erase(name, ' ');
+  return name + (method == MappingMethod::kInterval ? "-I.qrt" : "-C.qrt");
+}
+
 std::string BasicStatisticsReportName(const std::string& sourcePath) {
-  const std::string name = std::filesystem::path(sourcePath).filename().string();
-  return name.substr(0, name.find('.')) + "-tallyer.txt";
+  return BaseName(sourcePath) + "-tallyer.txt";
 }

@@ -2,15 +2,19 @@
 // The headless analysis chain: a source file read as the document reads it,
 // the data set converted for the engine as every analysis starts (the map
 // through Linkgen into "tmp.00m", the cross part through Popugen into
-// "tmp.00c") and the basic statistics of Tallyer. Interval mapping
-// (mapping_runs.h) and the workbench's runs build on the same steps.
+// "tmp.00c") and the basic statistics of Tallyer; then interval mapping and
+// composite interval mapping of every trait through the engine drivers, each
+// result read back with its peak reports. The workbench's runs build on the
+// same steps.
 
 #include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "analyses/scan/mapping_runs.h"
 #include "dataset/source_data.h"
+#include "results/mapping_result.h"
 
 class EngineDrivers;
 
@@ -47,6 +51,25 @@ struct ChainResult {
 // ends early, or a map that Linkgen cannot convert.
 ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,
                                     const std::string& reportPath);
+
+// One mapping analysis of the chain, run after the conversions: the result
+// file's head (title lines and information block, threshold 11.5 for every
+// trait), the method's engine runs for every trait in memory, then the file
+// read back as the workbench reads it, which writes its peak reports
+// ("peaks1.txt" ...) beside it.
+struct MappingChainResult {
+  bool ok = false;
+  std::string message;                     // why the analysis failed
+  std::unique_ptr<CMappingResult> result;  // the result read back
+};
+MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceData& data,
+                                   MappingMethod method, const std::string& resultPath,
+                                   const MappingSettings& settings = {});
+
+// The windows' default result name of a source file: its name without
+// folder, cut before its first ".", without blanks, followed by "-I.qrt"
+// (interval mapping) or "-C.qrt" (composite interval mapping).
+std::string MappingResultName(const std::string& sourcePath, MappingMethod method);
 
 // The report name of a source file's basic statistics: its name without
 // folder, cut before its first ".", followed by "-tallyer.txt".

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 
 #include "analyses/scan/engine_drivers.h"
 #include "dataset/source_data.h"
+#include "engine/core/module_run.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
@@ -14,6 +17,9 @@
 namespace {
 
 constexpr const char* kTraitNumberBase = "1";  // the first trait in memory is trait 1
+constexpr int kAllChromosomes = 0;
+constexpr const char* kEngineCross = "tmp.00c";
+constexpr const char* kXCross = "tmp.0xc";  // the engine cross data of the X chromosome
 
 void DeleteQuietly(const std::string& path) {
   std::error_code ignored;
@@ -61,36 +67,65 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
   return static_cast<bool>(file);
 }
 
-void RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
-                            MappingMethod method, const std::string& result_path,
-                            const MappingSettings& settings) {
+int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
+                           MappingMethod method, const std::string& result_path,
+                           const MappingSettings& settings) {
   std::ofstream commands("cmd.txt", std::ios::binary | std::ios::trunc);
   if (!commands) {
     platform::MessageBox("Veltrixpad cannot create the file <cmd.txt>. ");
-    return;
+    return 0;
   }
-  const auto log = [&commands](const std::string& command) {
+  int failed = 0;
+  const auto run = [&](const std::string& command, auto driver) {
     commands << command << "\n" << std::flush;
+    const int result = (drivers.*driver)(command, kTraitNumberBase);
+    if (result == EngineDrivers::kRunRefused || engine::last_run_ending().early) ++failed;
   };
-  constexpr int kAllChromosomes = 0;
+  // One scan over every chromosome, or one per chromosome when there is an
+  // X chromosome (whose scan reads the cross data of the X chromosome).
+  const bool by_chromosome = data.m_xChromosome >= 0;
+  if (by_chromosome) WriteXChromosomeCross(data);
+  const int first = by_chromosome ? 1 : kAllChromosomes;
+  const int last = by_chromosome ? data.m_chromosomeCount : kAllChromosomes;
   for (int trait = 1; trait <= TraitsInMemory(data); ++trait) {
     DeleteQuietly("Iscan.t~t");
-    if (method == MappingMethod::kInterval) {
-      const std::string scan =
-          IntervalMappingCommand(result_path, trait, kAllChromosomes, settings);
-      log(scan);
-      drivers.RunIntscan(scan, kTraitNumberBase);
-    } else {
-      const std::string selection = CofactorSelectionCommand(trait, settings);
-      const std::string scan =
-          CompositeIntervalMappingCommand(result_path, trait, kAllChromosomes, settings);
-      log(selection);
-      log(scan);
-      drivers.RunStepscan(selection, kTraitNumberBase);
-      drivers.RunIntscanWithCofactors(scan, kTraitNumberBase);
+    if (method == MappingMethod::kComposite) {
+      run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
+    }
+    for (int chromosome = first; chromosome <= last; ++chromosome) {
+      std::string scan =
+          method == MappingMethod::kInterval
+              ? IntervalMappingCommand(result_path, trait, chromosome, settings)
+              : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
+      if (by_chromosome && chromosome == data.m_xChromosome + 1) {
+        scan.replace(scan.find(kEngineCross), std::string_view(kEngineCross).size(), kXCross);
+      }
+      run(scan, method == MappingMethod::kInterval ? &EngineDrivers::RunIntscan
+                                                   : &EngineDrivers::RunIntscanWithCofactors);
     }
   }
   if (method == MappingMethod::kComposite) KeepCofactorTable();
+  return failed;
+}
+
+void WriteXChromosomeCross(const CSourceData& data) {
+  const std::string source = ReadTextFileChars(kEngineCross);
+  std::string copy;
+  std::size_t at = 0;
+  bool cross_replaced = false;
+  while (at < source.size()) {
+    const std::size_t end = std::min(source.find('\n', at), source.size());
+    const std::string_view line(source.data() + at, end - at);
+    at = end + 1;
+    if (cross_replaced && (line == "-e" || line == "-q")) break;
+    if (!cross_replaced && line.substr(0, 6) == "-cross") {
+      copy += FormatText("-cross   %s   is the type of cross\n", data.m_xChromosomeWord.c_str());
+      cross_replaced = true;
+    } else {
+      copy.append(line).push_back('\n');
+    }
+  }
+  WriteTextFile(copy + "-e\n-q\n", kXCross);
 }
 
 int TraitsInMemory(const CSourceData& data) {

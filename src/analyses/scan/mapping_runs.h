@@ -47,13 +47,23 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
                             std::span<const double> thresholds);
 
 // Runs the method for traits 1 to n of the traits in memory over every
-// chromosome, each appending its profile to the result file; the commands go
+// chromosome, each appending its profile to the result file. A data set with
+// an X chromosome is scanned chromosome by chromosome (one block per trait
+// and chromosome, as the result format wants it there), the X chromosome on
+// "tmp.0xc", which holds the X chromosome's cross type. The commands go
 // to "cmd.txt" as they run (nothing runs when that file cannot be created: a
 // message box says so). Composite interval mapping leaves the last trait's
-// cofactor table as "Cofactor.txt", as the window does.
-void RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
-                            MappingMethod method, const std::string& result_path,
-                            const MappingSettings& settings);
+// cofactor table as "Cofactor.txt", as the window does. Returns the number
+// of engine runs that did not end normally (refused, or ended early by an
+// engine error); the windows go on regardless, as the runs did.
+int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
+                           MappingMethod method, const std::string& result_path,
+                           const MappingSettings& settings);
+
+// Writes "tmp.0xc": "tmp.00c" with its "-cross" line giving the cross type
+// of the data set's X chromosome, cut before its closing "-e" or "-q" line
+// and closed with "-e" and "-q".
+void WriteXChromosomeCross(const CSourceData& data);
 
 // The number of traits a run analyses: the traits held in memory.
 int TraitsInMemory(const CSourceData& data);

@@ -138,4 +138,9 @@ TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {
   EXPECT_EQ(BasicStatisticsReportName("plain"), "plain-tallyer.txt");
 }
 
+TEST(AnalysisChainNames, MappingResultsAreNamedAsTheWindowsNameThem) {
+  EXPECT_EQ(MappingResultName("/data/run 1/F2 data.mcd", MappingMethod::kInterval), "F2data-I.qrt");
+  EXPECT_EQ(MappingResultName("bc.v2.mcd", MappingMethod::kComposite), "bc-C.qrt");
+}
+
 }  // namespace

@@ -27,8 +27,13 @@ std::string Option(int argc, char** argv, const std::string& option) {
 }
 
 std::string Describe(const char* module, int argc, char** argv) {
-  return std::string(module) + " t" + Option(argc, argv, "-t") + " M" + Option(argc, argv, "-M") +
-         " +" + (argv[argc] != nullptr ? argv[argc] : "none");
+  std::string text = std::string(module) + " t" + Option(argc, argv, "-t") + " M" +
+                     Option(argc, argv, "-M") + " +" +
+                     (argv[argc] != nullptr ? argv[argc] : "none");
+  if (Option(argc, argv, "-c") != "0" && module == std::string("Intscan")) {
+    text += " c" + Option(argc, argv, "-c") + " " + Option(argc, argv, "-i");
+  }
+  return text;
 }
 
 int FakeStepscan(int argc, char** argv) {
@@ -106,6 +111,26 @@ TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
   RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kComposite, result,
                          MappingSettings());
   EXPECT_EQ(runs[1], "Intscan t1 M3 +1");
+}
+
+TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
+  const LoadedData x_data = LoadMcd(ScanFixture("intercross.mcd"));  // X is chromosome 2 of 2
+  ASSERT_TRUE(x_data.data) << x_data.message;
+  folder().Write("tmp.00c",
+                 "# header\n-n 6\n-cross   SF2   is the type of cross\n-t 1\ndata\n-e\n-q\n\n");
+  RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kInterval, "r.qrt",
+                         MappingSettings());
+  EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1 c1 tmp.00c",
+                                            "Intscan t1 M3 +1 c2 tmp.0xc"}));
+  EXPECT_EQ(folder().Read("tmp.0xc"),
+            "# header\n-n 6\n-cross   XY   is the type of cross\n-t 1\ndata\n-e\n-q\n");
+
+  runs.clear();
+  cofactor_table = "-start\n              -end\n";
+  RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kComposite, "r.qrt",
+                         MappingSettings());
+  EXPECT_EQ(runs, (std::vector<std::string>{"Stepscan t1 M1 +1", "Intscan t1 M3 +1 c1 tmp.00c",
+                                            "Intscan t1 M3 +1 c2 tmp.0xc"}));
 }
 
 }  // namespace
