@@ -83,6 +83,8 @@ void allocate_workspace(IntscanRun& run) {
   run.e = dvector(1, nn);
   run.z = dvector(1, nn);
   run.rho = dvector(1, nn);
+  run.next_w1 = dvector(1, nn);
+  run.next_w2 = dvector(1, nn);
   run.maxima = dvector(0, run.map->chromosomes);
 }
 
@@ -90,6 +92,8 @@ void release_workspace(IntscanRun& run) {
   free_dvector(run.e, 1, run.nn);
   free_dvector(run.z, 1, run.nn);
   free_dvector(run.rho, 1, run.nn);
+  free_dvector(run.next_w1, 1, run.nn);
+  free_dvector(run.next_w2, 1, run.nn);
   free_dvector(run.maxima, 0, run.map->chromosomes);
   run.ws = cdlinpakws(run.ws, run.nn, run.cols, 0);
   if (run.marker_lr != nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/console.h"
 #include "engine/core/file_words.h"
@@ -39,57 +40,120 @@ struct Mixture {
   bool inbred;        // recombinant inbred lines: QQ and qq
   const double* pi1;  // prior of QQ (qq for B2)
   const double* pi2;  // prior of Qq
-  double* w1;         // posteriors
+  double* w1;         // posteriors of this pass
   double* w2;
+  double* next_w1;  // posteriors of the next pass
+  double* next_w2;
   const double* e;  // working residuals
 };
 
-// Sum of the log of each individual's mixture density ratio q.
-double mixture_log_terms(const Mixture& m, double a, double d, double variance) {
-  double sum = 0.0;
-  for (int k = 1; k <= m.n; ++k) {
-    const double e = m.e[k];
-    double q;
-    if (m.intercross) {
-      const double h = a + d;
-      q = m.pi1[k] * std::exp(2.0 * a * (e - a) / variance) +
-          m.pi2[k] * std::exp(h * (e - h / 2.0) / variance) + 1.0 - m.pi1[k] - m.pi2[k];
-    } else {
-      const double rest = m.inbred ? 1.0 - m.pi1[k] : m.pi2[k];
-      q = m.pi1[k] * std::exp(a * (2.0 * e - a) / (2.0 * variance)) + rest;
-    }
-    if (q > 0.0) sum += std::log(q);
+// Sums logarithms a few at a time: the log of a product of up to sixteen
+// terms, or of each term where their product leaves the normal range.
+class LogSum {
+ public:
+  void add(double q) {
+    terms_[count_++] = q;
+    if (count_ == kTerms) flush();
   }
-  return sum;
+  double total() {
+    flush();
+    return sum_;
+  }
+
+ private:
+  static constexpr int kTerms = 16;
+  void flush() {
+    double product = 1.0;
+    for (int k = 0; k < count_; ++k) product *= terms_[k];
+    if (std::isnormal(product)) {
+      sum_ += std::log(product);
+    } else {
+      for (int k = 0; k < count_; ++k) sum_ += std::log(terms_[k]);
+    }
+    count_ = 0;
+  }
+  double terms_[kTerms];
+  int count_ = 0;
+  double sum_ = 0.0;
+};
+
+// Beyond this exponent a class density exp(-x) nears the bottom of the
+// double range, where the posteriors are taken from the densities
+// themselves so that a density of zero counts as zero.
+constexpr double kLargestSafeExponent = 700.0;
+
+// The posteriors of an individual from the class densities u1 (QQ), u2 and
+// u0 scaled by their priors; false when they sum to zero (the posteriors
+// stay as they were).
+bool posteriors_from_densities(const Mixture& m, int k, double a, double d, double variance) {
+  const double e = m.e[k];
+  const double scale = 2.0 * variance;
+  double u1;
+  double u2;
+  double u0 = 0.0;
+  if (m.intercross) {
+    u1 = std::exp(-(e - 2.0 * a) * (e - 2.0 * a) / scale);
+    u2 = m.pi2[k] * std::exp(-(e - a - d) * (e - a - d) / scale);
+    u0 = (1.0 - m.pi1[k] - m.pi2[k]) * std::exp(-e * e / scale);
+  } else {
+    u1 = std::exp(-(e - a) * (e - a) / scale);
+    u2 = (m.inbred ? 1.0 - m.pi1[k] : m.pi2[k]) * std::exp(-e * e / scale);
+  }
+  const double T = u0 + u2 + m.pi1[k] * u1;
+  m.next_w1[k] = m.w1[k];
+  if (m.intercross) m.next_w2[k] = m.w2[k];
+  if (T == 0.0) return false;
+  m.next_w1[k] = m.pi1[k] * u1 / T;
+  if (m.intercross) m.next_w2[k] = u2 / T;
+  return true;
 }
 
-// The posteriors of the classes; false when an individual's density is 0
-// (its posteriors stay as they were).
-bool update_posteriors(const Mixture& m, double a, double d, double variance) {
-  bool ok = true;
-  const double scale = 2.0 * variance;
+// The log-likelihood terms of one pass: the sum over the individuals of
+// ln q, q the mixture density relative to the density of the class without
+// effect (terms with q <= 0 left out). The posteriors of the next pass are
+// the classes' shares of q; they come from the same exponentials. Returns
+// false in `posteriors_ok` when an individual's densities all vanish.
+double likelihood_and_posteriors(const Mixture& m, double a, double d, double variance,
+                                 bool& posteriors_ok) {
+  LogSum logs;
+  posteriors_ok = true;
+  const double h = a + d;
+  const double inverse = 1.0 / variance;
+  const double half_inverse = 0.5 * inverse;
   for (int k = 1; k <= m.n; ++k) {
     const double e = m.e[k];
-    double u1;
-    double u2;
-    double u0 = 0.0;
+    const double pi1 = m.pi1[k];
+    // The exponents of the classes relative to the class without effect.
+    double x1;
+    double x2 = 0.0;
+    double c2;
+    double rest;
     if (m.intercross) {
-      u1 = std::exp(-(e - 2.0 * a) * (e - 2.0 * a) / scale);
-      u2 = m.pi2[k] * std::exp(-(e - a - d) * (e - a - d) / scale);
-      u0 = (1.0 - m.pi1[k] - m.pi2[k]) * std::exp(-e * e / scale);
+      x1 = 2.0 * a * (e - a) * inverse;
+      x2 = h * (e - h / 2.0) * inverse;
+      c2 = m.pi2[k] * std::exp(x2);
+      rest = 1.0 - pi1 - m.pi2[k];
     } else {
-      u1 = std::exp(-(e - a) * (e - a) / scale);
-      u2 = (m.inbred ? 1.0 - m.pi1[k] : m.pi2[k]) * std::exp(-e * e / scale);
+      x1 = a * (2.0 * e - a) * half_inverse;
+      c2 = m.inbred ? 1.0 - pi1 : m.pi2[k];
+      rest = 0.0;
     }
-    const double T = u0 + u2 + m.pi1[k] * u1;
-    if (T == 0.0) {
-      ok = false;
-      continue;
+    // Without an additive effect (the dominance-only fit) the factor is 1.
+    const double c1 = a == 0.0 ? pi1 : pi1 * std::exp(x1);
+    const double q = c1 + c2 + rest;
+    if (q > 0.0) logs.add(q);
+
+    // The exponent of the class nearest to the residual.
+    const double nearest = e * e * half_inverse - std::max({x1, x2, 0.0});
+    if (std::isfinite(q) && q > 0.0 && nearest < kLargestSafeExponent) {
+      const double share = 1.0 / q;
+      m.next_w1[k] = c1 * share;
+      if (m.intercross) m.next_w2[k] = c2 * share;
+    } else if (!posteriors_from_densities(m, k, a, d, variance)) {
+      posteriors_ok = false;
     }
-    m.w1[k] = m.pi1[k] * u1 / T;
-    if (m.intercross) m.w2[k] = u2 / T;
   }
-  return ok;
+  return logs.total();
 }
 
 // The effect stored for H1:a: halved for recombinant inbred lines, negated
@@ -111,8 +175,16 @@ MixtureFit ecm_single_trait(IntscanRun& run, int h) {
   double* e = run.e;
   double* z = run.z;
   double* rho = run.rho;
-  const Mixture m{
-      n, cls == kClassIntercross, cls == kClassRecombinantInbred, ws->C, ws->D, ws->E, ws->F, e};
+  Mixture m{n,
+            cls == kClassIntercross,
+            cls == kClassRecombinantInbred,
+            ws->C,
+            ws->D,
+            ws->E,
+            ws->F,
+            run.next_w1,
+            run.next_w2,
+            e};
   std::copy(ws->C + 1, ws->C + n + 1, m.w1 + 1);
   std::copy(ws->D + 1, ws->D + n + 1, m.w2 + 1);
   std::copy(ws->rsd[1] + 1, ws->rsd[1] + n + 1, e + 1);
@@ -174,14 +246,20 @@ MixtureFit ecm_single_trait(IntscanRun& run, int h) {
         console_printf("\nBailing out (%d) of ECM algorithm...", fit.error);
       break;
     }
+    bool posteriors_ok = true;
     fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) +
-            mixture_log_terms(m, a, d, fit.variance);
+            likelihood_and_posteriors(m, a, d, fit.variance, posteriors_ok);
 
     if (t >= kMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
     ++t;
-    if (!update_posteriors(m, a, d, fit.variance)) fit.error += 1000;
+    if (!posteriors_ok) fit.error += 1000;
+    std::swap(m.w1, m.next_w1);
+    if (m.intercross) std::swap(m.w2, m.next_w2);
     previous = fit.L;
   }
+  // The posteriors of the last pass stay in the workspace.
+  if (m.w1 != ws->E) std::copy(m.w1 + 1, m.w1 + n + 1, ws->E + 1);
+  if (m.w2 != ws->F) std::copy(m.w2 + 1, m.w2 + n + 1, ws->F + 1);
   if (fit.error != 0) {
     a = d = fit.L = kFailedEffect;
   }
@@ -191,12 +269,18 @@ MixtureFit ecm_single_trait(IntscanRun& run, int h) {
   return fit;
 }
 
-void test_position(IntscanRun& run, genome_node* node, double left, double right, double L0) {
+void test_position(IntscanRun& run, genome_node* node, double left, double right, double L0,
+                   int index) {
   const params* P = run.P;
   linpakworkspace* ws = run.ws;
   double* row = ws->results[1];
   std::fill(row, row + 19, 0.0);
-  qtl_genotype_probs(P, ws->C, ws->D, run.nn, run.individuals, node, left, right);
+  if (run.priors.holds(index)) {
+    run.priors.load(index, ws->C, ws->D);
+  } else {
+    qtl_genotype_probs(P, ws->C, ws->D, run.nn, run.individuals, node, left, right);
+    run.priors.store(index, ws->C, ws->D);
+  }
 
   const double s2 = P->traitvar;
   const double v0 = run.background_variance;

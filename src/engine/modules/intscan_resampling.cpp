@@ -349,6 +349,8 @@ void run_permutation_test(IntscanRun& run) {
   for (int k = 0; k <= run.nn; ++k) order[k] = k;
   std::vector<double> permuted(static_cast<std::size_t>(run.nn) + 1, 0.0);
   run.response = permuted.data();
+  // The permutations move the trait values only: the priors stay.
+  run.priors.enable(npos, run.n);
   for (; j <= P->permutations; ++j) {
     if (shuffle) shuffle_ivector(order.data(), 1, u);
     for (int k = 1; k <= u; ++k) permuted[k] = y[order[k]];
@@ -359,6 +361,7 @@ void run_permutation_test(IntscanRun& run) {
     write_block_header(run, table, 1);
     write_permutation_table(run, table, G, H, j);
   }
+  run.priors.disable();
   run.response = y;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/modules/intscan_run.h"
 
+#include <algorithm>
+
 #include "engine/core/genome_node.h"
 #include "engine/core/genotype_probs.h"
 #include "engine/core/individual.h"
@@ -64,6 +66,36 @@ const double* DesignValues::qtl(int i) {
   }
   restore_genome_links(node);
   return values.data();
+}
+
+void PriorCache::enable(int positions, int n) {
+  constexpr std::size_t kBudget = std::size_t{32} << 20;  // doubles: 256 MB
+  disable();
+  const std::size_t size = static_cast<std::size_t>(positions) * 2 * static_cast<std::size_t>(n);
+  if (positions <= 0 || n <= 0 || size > kBudget) return;
+  priors_.resize(size);
+  positions_ = positions;
+  n_ = n;
+}
+
+void PriorCache::disable() {
+  priors_.clear();
+  priors_.shrink_to_fit();
+  positions_ = n_ = filled_ = 0;
+}
+
+void PriorCache::load(int position, double* pi1, double* pi2) const {
+  const double* kept = priors_.data() + static_cast<std::size_t>(position - 1) * 2 * n_;
+  std::copy(kept, kept + n_, pi1 + 1);
+  std::copy(kept + n_, kept + 2 * n_, pi2 + 1);
+}
+
+void PriorCache::store(int position, const double* pi1, const double* pi2) {
+  if (position != filled_ + 1 || position > positions_) return;
+  double* kept = priors_.data() + static_cast<std::size_t>(position - 1) * 2 * n_;
+  std::copy(pi1 + 1, pi1 + n_ + 1, kept);
+  std::copy(pi2 + 1, pi2 + n_ + 1, kept + n_);
+  filled_ = position;
 }
 
 void collect_response(IntscanRun& run) {

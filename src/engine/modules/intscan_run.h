@@ -55,6 +55,28 @@ class DesignValues {
   std::vector<std::vector<double>> qtls_;  // by QTL record
 };
 
+// The priors of every test position of a scan, kept for the scans that
+// follow with the same individuals in use (the permutations), within a
+// memory budget; positions are numbered from 1 in scan order.
+class PriorCache {
+ public:
+  // Keeps the priors of `positions` positions of n individuals when they fit
+  // the budget; otherwise keeps none.
+  void enable(int positions, int n);
+  void disable();
+  bool holds(int position) const { return position >= 1 && position <= filled_; }
+  // Copies the kept priors of the position into pi1[1..n], pi2[1..n].
+  void load(int position, double* pi1, double* pi2) const;
+  // Keeps the priors of the next position (position = filled + 1).
+  void store(int position, const double* pi1, const double* pi2);
+
+ private:
+  int positions_ = 0;
+  int n_ = 0;
+  int filled_ = 0;
+  std::vector<double> priors_;  // position k: pi1 then pi2, 2n values
+};
+
 struct IntscanRun {
   params* P = nullptr;
   markermap* map = nullptr;
@@ -76,9 +98,11 @@ struct IntscanRun {
   // the background fit; C, D the priors of QQ (qq for B2) and Qq; E, F the
   // posteriors; results[1] the result row [0..18].
   linpakworkspace* ws = nullptr;
-  double* e = nullptr;               // [1..nn] working residuals of a fit
-  double* z = nullptr;               // [1..nn] adjusted response
-  double* rho = nullptr;             // [1..nn] residuals of the adjusted response
+  double* e = nullptr;        // [1..nn] working residuals of a fit
+  double* z = nullptr;        // [1..nn] adjusted response
+  double* rho = nullptr;      // [1..nn] residuals of the adjusted response
+  double* next_w1 = nullptr;  // [1..nn] posteriors of the next pass of a fit
+  double* next_w2 = nullptr;
   double* maxima = nullptr;          // [0..chromosomes] largest LR of a scan: genome, chromosome c
   const double* response = nullptr;  // [1..n] the values the scan fits (y, or permuted)
   int n = 0;                         // individuals in use
@@ -86,6 +110,7 @@ struct IntscanRun {
   double background_variance = 0.0;  // sigma0^2 of the current interval
   BackgroundList background;
   DesignValues values;
+  PriorCache priors;
 };
 
 // Collects the analysed trait's values of the individuals in use into y and

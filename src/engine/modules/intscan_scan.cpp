@@ -91,6 +91,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
   std::fill(run.maxima, run.maxima + run.map->chromosomes + 1, 0.0);
   const double* row = run.ws->results[1];
   double L0 = 0.0;
+  int index = 0;
   walk_scan(
       run,
       [&](const genome_node* node) {
@@ -118,7 +119,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
       },
       [&](genome_node* node, double x, double position) {
         const FlankingDistances distances = flanking_distances(node, run.map, x);
-        test_position(run, node, distances.left, distances.right, L0);
+        test_position(run, node, distances.left, distances.right, L0, ++index);
         if (engine_state().debug_level > 1 && telomeric(distances)) write_genotype_table(run);
         const double lr = row[1];
         run.maxima[0] = std::max(run.maxima[0], lr);
