@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/offset_vector.h"
+#include "engine/core/uniform_generator.h"
 #include "intscan_fixture.h"
 #include "scan_mixture_reference.h"
 
@@ -193,6 +195,40 @@ TEST_F(IntscanResamplingTest, OnePermutationIsOneScanOfTheDataAsTheyAre) {
   double largest = 0.0;
   for (const ResultRow& row : scan) largest = std::max(largest, row.entry[1]);
   EXPECT_NEAR(maxima[0].second, largest, 1e-5);
+}
+
+TEST_F(IntscanResamplingTest, PermutedScansFitTheTraitValuesInTheDrawnOrder) {
+  write_data();
+  ASSERT_EQ(run({"-r", "3", "-s", "99"}), 0);
+  const std::vector<std::vector<double>> permuted = read_permuted_scans("LRvals.txt");
+  ASSERT_EQ(permuted.size(), 3u);
+
+  // The draws of the run: the generator seeded as the command line seeds it,
+  // then one cyclic shuffle of the running order per permutation.
+  uniform_deviate(-99);
+  free_dvector(uniform_vector(-2), 0, 2);
+  const int n = cross.size();
+  std::vector<int> order(static_cast<std::size_t>(n) + 1);
+  for (int k = 0; k <= n; ++k) order[k] = k;
+  const std::vector<testing::scan::ScanPosition> positions =
+      testing::scan::scan_positions(cross, 0.05);
+  for (std::size_t scan = 0; scan < permuted.size(); ++scan) {
+    shuffle_ivector(order.data(), 1, n);
+    ASSERT_EQ(permuted[scan].size(), positions.size());
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      std::vector<std::vector<double>> X;
+      std::vector<double> y;
+      std::vector<std::vector<double>> priors;
+      for (int i = 0; i < n; ++i) {
+        X.push_back({1.0});
+        y.push_back(cross.trait[order[i + 1] - 1]);
+        priors.push_back(testing::scan::flanking_probabilities(cross, i, positions[k]));
+      }
+      const double lr =
+          testing::scan::fit_mixture(X, y, priors, testing::scan::QtlEffects::kBackcross).lr;
+      EXPECT_NEAR(permuted[scan][k], lr, 0.0051) << "scan " << scan + 1 << ", position " << k;
+    }
+  }
 }
 
 // The rows of a sums file: chromosome, marker, position and six sums.
