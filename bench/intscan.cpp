@@ -1,0 +1,143 @@
+// Intscan on a generated backcross and F2 of 500 individuals, 10 chromosomes
+// of 20 markers 5 cM apart, walked at 1 cM: one genome scan (interval
+// mapping), and 100 permutations of that scan.
+
+#include "engine/modules/intscan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/module_run.h"
+
+namespace {
+
+constexpr int kIndividuals = 500;
+constexpr int kChromosomes = 10;
+constexpr int kMarkers = 20;
+constexpr double kSpacing = 0.05;  // Morgans
+
+double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
+
+// Writes the map and a data set with QTL on chromosomes 2 and 7 into a fresh
+// folder and makes it the current directory.
+class Workspace {
+ public:
+  explicit Workspace(bool intercross)
+      : folder_(std::filesystem::temp_directory_path() /
+                (std::string("bench_intscan_") + (intercross ? "f2" : "bc"))),
+        previous_(std::filesystem::current_path()) {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::filesystem::current_path(folder_);
+    write_map();
+    write_data(intercross);
+  }
+  ~Workspace() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(folder_);
+  }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+ private:
+  static void write_map() {
+    std::ofstream out("map.inp");
+    out << "#bychromosome\n-type intervals\n-function 1\n-Units cM\n-chromosomes " << kChromosomes
+        << "\n-maximum " << kMarkers << "\n-named yes\n-start";
+    for (int c = 1; c <= kChromosomes; ++c) {
+      out << "\n-Chromosome " << c;
+      for (int m = 1; m <= kMarkers; ++m) {
+        out << "\n  c" << c << "m" << m << ' ' << (m < kMarkers ? kSpacing * 100.0 : 0.0);
+      }
+    }
+    out << "\n-stop\n-end\n";
+  }
+
+  static void write_data(bool intercross) {
+    std::mt19937 random(2024);
+    std::uniform_real_distribution<double> uniform(0.0, 1.0);
+    std::normal_distribution<double> error(0.0, 1.0);
+    const double r = haldane(kSpacing);
+    // genotypes[c][m][i]: QTL alleles of the individual at the marker.
+    std::vector<std::vector<std::vector<int>>> genotypes(
+        kChromosomes, std::vector<std::vector<int>>(kMarkers, std::vector<int>(kIndividuals)));
+    std::vector<double> trait(kIndividuals);
+    for (int i = 0; i < kIndividuals; ++i) {
+      trait[i] = 10.0 + error(random);
+      for (int c = 0; c < kChromosomes; ++c) {
+        int first = uniform(random) < 0.5 ? 1 : 0;
+        int second = uniform(random) < 0.5 ? 1 : 0;
+        for (int m = 0; m < kMarkers; ++m) {
+          if (m > 0 && uniform(random) < r) first = 1 - first;
+          if (m > 0 && uniform(random) < r) second = 1 - second;
+          const int g = first + (intercross ? second : 1);
+          genotypes[c][m][i] = g;
+          if ((c == 1 && m == 8) || (c == 6 && m == 14)) trait[i] += 0.4 * (g - 1);
+        }
+      }
+    }
+    std::ofstream out("cross.inp");
+    out << "#bycross\n-SampleSize " << kIndividuals << "\n-Cross " << (intercross ? "SF2" : "B1")
+        << "\n-traits 1\n-otraits 0\n-case yes\n-TranslationTable\n   AA 2 A\n   Aa 1 H\n"
+           "   aa 0 B\n   A- 12 D\n   a- 10 C\n   -- -1 -\n-missingtrait .\n-start markers";
+    const char symbols[3] = {'B', 'H', 'A'};
+    for (int c = 0; c < kChromosomes; ++c) {
+      for (int m = 0; m < kMarkers; ++m) {
+        out << "\nc" << c + 1 << "m" << m + 1 << ' ';
+        for (int i = 0; i < kIndividuals; ++i) out << ' ' << symbols[genotypes[c][m][i]];
+      }
+    }
+    out << "\n-stop markers\n-start traits\nweight";
+    for (double value : trait) out << ' ' << value;
+    out << "\n-stop traits\n-quit\n";
+  }
+
+  std::filesystem::path folder_;
+  std::filesystem::path previous_;
+};
+
+int run_intscan(std::vector<std::string> options) {
+  std::vector<std::string> args = {"Intscan", "-A", "-V",      "-i", "cross.inp", "-m",
+                                   "map.inp", "-o", "out.qrt", "-M", "3",         "-t",
+                                   "1",       "-d", "1",       "-s", "7"};
+  args.insert(args.end(), options.begin(), options.end());
+  std::FILE* sink = std::fopen("/dev/null", "w");
+  const int result = engine::call_module(engine::intscan_main, args, {nullptr, sink, sink});
+  std::fclose(sink);
+  return result;
+}
+
+void BM_GenomeScan(benchmark::State& state) {
+  Workspace workspace(state.range(0) != 0);
+  for (auto _ : state) {
+    std::filesystem::remove("out.qrt");
+    if (run_intscan({}) != 0) state.SkipWithError("Intscan failed");
+  }
+}
+BENCHMARK(BM_GenomeScan)->Arg(0)->Arg(1)->ArgName("F2")->Unit(benchmark::kMillisecond);
+
+void BM_HundredPermutations(benchmark::State& state) {
+  Workspace workspace(state.range(0) != 0);
+  run_intscan({});
+  for (auto _ : state) {
+    std::filesystem::remove("veltrix.z3c");
+    std::filesystem::remove("veltrix.z3e");
+    std::filesystem::remove("LRvals.txt");
+    if (run_intscan({"-r", "100"}) != 0) state.SkipWithError("Intscan failed");
+  }
+}
+BENCHMARK(BM_HundredPermutations)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("F2")
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
