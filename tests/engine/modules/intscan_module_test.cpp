@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,29 @@ TEST_F(IntscanModuleTest, PositionsStartAfreshOnEveryChromosome) {
   // A chromosome number outside the map scans the whole genome.
   ASSERT_EQ(scan({"-o", "all.qrt", "-M", "3", "-t", "1", "-d", "2", "-c", "7"}), 0);
   EXPECT_EQ(testing::scan::read_result_rows("all.qrt").size(), 6u);
+}
+
+TEST_F(IntscanModuleTest, ProgressFileAndDebugTablesOfTelomereIntervals) {
+  // Chromosome 2 has a telomere on either side.
+  ScanCross cross = small_cross({{{0.0, 0.1}, 0.0}, {{0.03, 0.13}, 0.03}});
+  cross.trait[4] = std::nan("");
+  write_data(cross);
+  ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1", "-D2"}), 0);
+  EXPECT_EQ(read_file("Iscan.t~t"),
+            " Chromosome 1 --- Marker 001\n Chromosome 2 --- Marker 000\n"
+            " Chromosome 2 --- Marker 001\n Chromosome 2 --- Marker 002\n");
+  // One table per test position with a telomere side: one on each side of
+  // chromosome 2, each with a row per individual in use.
+  const std::string log = read_file("veltrix.log");
+  const std::string title =
+      "\n\n   Prior [p()] and Posterior [P()] QTL genotype probabilities...\n\n";
+  int tables = 0;
+  for (std::size_t at = log.find(title); at != std::string::npos; at = log.find(title, at + 1)) {
+    ++tables;
+  }
+  EXPECT_EQ(tables, 2);
+  EXPECT_THAT(log, HasSubstr("\n  59  "));
+  EXPECT_THAT(log, ::testing::Not(HasSubstr("\n  60  ")));
 }
 
 // Entries 1..18 of every row of two results.

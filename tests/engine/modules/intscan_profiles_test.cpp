@@ -1,6 +1,7 @@
 // Intscan's likelihood-ratio profiles against the reference mixture fit of
 // the tests, for every background model, on a simulated backcross and F2.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_state.h"
+#include "engine/core/module_run.h"
+#include "engine/modules/ranking_file.h"
+#include "engine/modules/stepscan.h"
 #include "foundation/format_text.h"
 #include "intscan_fixture.h"
 #include "ranking_fixture.h"
@@ -171,8 +176,8 @@ struct Reference {
   std::vector<MixtureReference> fits;  // backcross: H1; F2: H1, H2, H3
 };
 
-Reference reference_at(const ScanCross& cross, int model, const ScanPosition& at) {
-  const std::vector<Cofactor> cofactors = background(cross, model, at);
+Reference reference_fits(const ScanCross& cross, const std::vector<Cofactor>& cofactors,
+                         const ScanPosition& at) {
   std::vector<std::vector<double>> X;
   std::vector<double> y;
   std::vector<std::vector<double>> priors;
@@ -194,6 +199,10 @@ Reference reference_at(const ScanCross& cross, int model, const ScanPosition& at
     }
   }
   return reference;
+}
+
+Reference reference_at(const ScanCross& cross, int model, const ScanPosition& at) {
+  return reference_fits(cross, background(cross, model, at), at);
 }
 
 std::string ranking_file() {
@@ -288,6 +297,50 @@ TEST_P(IntscanProfileTest, ProfilesMatchTheReferenceFitAtEveryPosition) {
       EXPECT_NEAR(row.entry[5], h3.a, 1e-3);
       EXPECT_NEAR(row.entry[7], h3.d, 1e-3);
     }
+  }
+}
+
+// Composite interval mapping after a real Stepscan run: the cofactors are the
+// markers of the ranking Stepscan wrote, ranked at most `-n`, outside the
+// window.
+TEST_F(IntscanProfileTest, CompositeMappingTakesItsCofactorsFromStepscansRanking) {
+  const ScanCross cross = test_cross(false);
+  testing::scan::write_scan_map(cross, "map.inp");
+  testing::scan::write_scan_cross(cross, "cross.inp");
+  const EngineState& state = engine_state();
+  ASSERT_EQ(call_module(stepscan_main,
+                        {"Stepscan", "-V", "-A", "-i", "cross.inp", "-o", "tmp.00r", "-m",
+                         "map.inp", "-M", "0", "-t", "1", "-F", "0.1", "-B", "0.1"},
+                        {nullptr, state.output, state.errors}),
+            0);
+  std::vector<RankingSection> sections;
+  ASSERT_TRUE(read_ranking_sections("tmp.00r", sections));
+  ASSERT_EQ(sections.size(), 1u);
+  std::vector<testing::RankedMarker> ranks;
+  for (const RankingRow& row : sections[0].rows) {
+    if (row.rank <= 2) ranks.push_back({row.chromosome, row.marker, row.rank, row.statistic});
+  }
+  ASSERT_EQ(ranks.size(), 2u);
+
+  // Stepscan leaves its method in the resource file, and Intscan reads that
+  // section.
+  ASSERT_EQ(intscan({"-A", "-V", "-i", "cross.inp", "-m", "map.inp", "-o", "out.qrt", "-M", "6",
+                     "-t", "1",  "-d", "5",         "-S", "tmp.00r", "-n", "2",       "-w", "10"}),
+            0);
+  EXPECT_THAT(read_file("out.qrt"), ::testing::HasSubstr("\n-Model           6      Model"));
+  const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+  const std::vector<ScanPosition> positions = testing::scan::scan_positions(cross, kWalk);
+  ASSERT_EQ(rows.size(), positions.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    std::vector<Cofactor> cofactors;
+    for (const testing::RankedMarker& ranked : ranks) {
+      if (outside(cross, positions[k], ranked.chromosome,
+                  position_of(cross, ranked.chromosome, ranked.marker))) {
+        cofactors.push_back({ranked.chromosome, ranked.marker});
+      }
+    }
+    const MixtureReference reference = reference_fits(cross, cofactors, positions[k]).fits[0];
+    EXPECT_NEAR(rows[k].entry[1], reference.lr, 1e-4) << "position " << k;
   }
 }
 
