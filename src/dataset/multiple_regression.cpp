@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "dataset/incomplete_beta.h"
+#include "foundation/incomplete_beta.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/fatal_error.h"
+#include "foundation/incomplete_beta.h"
 
 namespace engine {
 namespace {
@@ -12,19 +13,7 @@ constexpr double kTolerance = 3.0e-7;
 
 }  // namespace
 
-double log_gamma(double x) {
-  static constexpr double kCoefficients[] = {76.18009173,   -86.50532033,    24.01409822,
-                                             -1.231739516, 0.00120858003, -5.36382e-06};
-  double y = x - 1.0;
-  double tmp = y + 5.5;
-  tmp -= (y + 0.5) * std::log(tmp);
-  double series = 1.0;
-  for (const double c : kCoefficients) {
-    y += 1.0;
-    series += c / y;
-  }
-  return -tmp + std::log(2.50662827465 * series);
-}
+double log_gamma(double x) { return ::LogGamma(x); }
 
 void GSER(double* value, double a, double x, double* gln) {
   *gln = log_gamma(a);
@@ -92,40 +81,14 @@ double GAMMQ(double a, double x) {
 double chi_square_tail(int a, double x) { return x > 0.0 ? GAMMQ(a, x / 2.0) : 1.0; }
 
 double BETACF(double a, double b, double x) {
-  double am = 1.0;
-  double bm = 1.0;
-  double az = 1.0;
-  const double qab = a + b;
-  const double qap = a + 1.0;
-  const double qam = a - 1.0;
-  double bz = 1.0 - qab * x / qap;
-  for (int m = 1; m <= kMaxIterations; ++m) {
-    const double em = m;
-    const double tem = em + em;
-    double d = em * (b - em) * x / ((qam + tem) * (a + tem));
-    const double ap = az + d * am;
-    const double bp = bz + d * bm;
-    d = -(a + em) * (qab + em) * x / ((qap + tem) * (a + tem));
-    const double app = ap + d * az;
-    const double bpp = bp + d * bz;
-    const double aold = az;
-    am = ap / bpp;
-    bm = bp / bpp;
-    az = app / bpp;
-    bz = 1.0;
-    if (std::fabs(az - aold) < kTolerance * std::fabs(az)) return az;
-  }
-  fatal_error("a or b too big, or ITMAX too small in BETACF");
+  const std::optional<double> fraction = BetaContinuedFraction(a, b, x);
+  if (!fraction) fatal_error("a or b too big, or ITMAX too small in BETACF");
+  return *fraction;
 }
 
 double BETAI(double a, double b, double x) {
   if (x < 0.0 || x > 1.0) fatal_error("Bad x in routine BETAI");
-  const double bt = (x == 0.0 || x == 1.0)
-                        ? 0.0
-                        : std::exp(log_gamma(a + b) - log_gamma(a) - log_gamma(b) +
-                                   a * std::log(x) + b * std::log(1.0 - x));
-  if (x < (a + 1.0) / (a + b + 2.0)) return bt * BETACF(a, b, x) / a;
-  return 1.0 - bt * BETACF(b, a, 1.0 - x) / b;
+  return RegularisedIncompleteBeta(a, b, x, BETACF);
 }
 
 }  // namespace engine

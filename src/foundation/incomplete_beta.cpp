@@ -1,6 +1,4 @@
-#include "dataset/incomplete_beta.h"
-
-#include <cmath>
+#include "foundation/incomplete_beta.h"
 
 double LogGamma(double x) {
   static constexpr double kCoefficients[] = {76.18009173,    -86.50532033,    24.01409822,
@@ -16,7 +14,7 @@ double LogGamma(double x) {
   return std::log(2.50662827465 * s) - t;
 }
 
-double IncompleteBetaFraction(double a, double b, double x) {
+std::optional<double> BetaContinuedFraction(double a, double b, double x) {
   constexpr int kMaxRounds = 100;
   constexpr double kTolerance = 3.0e-7;
   const double qab = a + b;
@@ -42,15 +40,14 @@ double IncompleteBetaFraction(double a, double b, double x) {
     bz = 1.0;
     if (std::fabs(az - aold) < kTolerance * std::fabs(az)) return az;
   }
-  return -1.0;
+  return std::nullopt;
+}
+
+double IncompleteBetaFraction(double a, double b, double x) {
+  return BetaContinuedFraction(a, b, x).value_or(-1.0);
 }
 
 double IncompleteBeta(double a, double b, double x) {
   if (!(x >= 0.0 && x <= 1.0)) return -1.0;
-  const double bt = x == 0.0 || x == 1.0
-                        ? 0.0
-                        : std::exp(LogGamma(a + b) - LogGamma(a) - LogGamma(b) + a * std::log(x) +
-                                   b * std::log(1.0 - x));
-  if (x < (a + 1.0) / (a + b + 2.0)) return bt * IncompleteBetaFraction(a, b, x) / a;
-  return 1.0 - bt * IncompleteBetaFraction(b, a, 1.0 - x) / b;
+  return RegularisedIncompleteBeta(a, b, x, IncompleteBetaFraction);
 }
