@@ -20,7 +20,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/peak_listing.h"
-#include "engine_modules.h"
+#include "engine/modules/module_list.h"
 #include "platform/current_directory.h"
 
 namespace fs = std::filesystem;
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::ModuleRegistry modules;
-  register_engine_modules(modules);
+  engine::register_engine_modules(modules);
   UnavailableBayesianScan bayesian;
   const EngineDrivers drivers(modules, bayesian);
   const std::string report = BasicStatisticsReportName(source);

@@ -5,10 +5,10 @@
 #include <cstdio>
 
 #include "engine/core/module_registry.h"
-#include "engine_modules.h"
+#include "engine/modules/module_list.h"
 
 int main(int argc, char** argv) {
   engine::ModuleRegistry registry;
-  register_engine_modules(registry);
+  engine::register_engine_modules(registry);
   return engine::run_engine_command(registry, argc, argv, {stdin, stdout, stderr});
 }
