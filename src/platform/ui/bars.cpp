@@ -103,17 +103,12 @@ void StatusBar::ApplyCommandStates(Window& owner) {
   for (int i = 0; i < PaneCount(); ++i) {
     int id = panes_[i].id;
     if (id == 0) continue;
-    std::vector<CommandTarget*> chain;
-    owner.CommandChain(chain);
-    CommandState state(id);
-    for (CommandTarget* target : chain) {
-      if (!target->OnUpdateCommandUI(state)) continue;
-      if (state.Text()) SetPaneText(i, *state.Text());
-      unsigned style = state.IsEnabled() ? panes_[i].style & ~pane_style::kDisabled
-                                         : panes_[i].style | pane_style::kDisabled;
-      if (style != panes_[i].style) SetPaneInfo(i, id, style, panes_[i].width);
-      break;
-    }
+    std::optional<CommandState> state = owner.AskCommandState(id);
+    if (!state) continue;
+    if (state->Text()) SetPaneText(i, *state->Text());
+    unsigned style = state->IsEnabled() ? panes_[i].style & ~pane_style::kDisabled
+                                        : panes_[i].style | pane_style::kDisabled;
+    if (style != panes_[i].style) SetPaneInfo(i, id, style, panes_[i].width);
   }
 }
 

@@ -149,16 +149,10 @@ void Menu::ApplyCommandStates(Window& owner, bool disable_unhandled) {
       continue;
     }
     if (item.separator) continue;
-    std::vector<CommandTarget*> chain;
-    owner.CommandChain(chain);
-    CommandState state(item.id);
-    bool answered = false;
-    for (CommandTarget* target : chain)
-      if ((answered = target->OnUpdateCommandUI(state))) break;
-    if (answered) {
-      item.enabled = state.IsEnabled();
-      item.checked = state.Checked() != 0;
-      if (state.Text()) item.text = *state.Text();
+    if (std::optional<CommandState> state = owner.AskCommandState(item.id)) {
+      item.enabled = state->IsEnabled();
+      item.checked = state->Checked() != 0;
+      if (state->Text()) item.text = *state->Text();
     } else if (disable_unhandled) {
       item.enabled = false;
     }

@@ -268,14 +268,20 @@ bool Window::RouteCommand(int command_id) {
   return false;
 }
 
-CommandState Window::QueryCommand(int command_id) {
+std::optional<CommandState> Window::AskCommandState(int command_id) {
   std::vector<CommandTarget*> chain;
   CommandChain(chain);
   CommandState state(command_id);
   for (CommandTarget* target : chain)
     if (target->OnUpdateCommandUI(state)) return state;
-  state.Enable(false);  // nobody handles it
-  return state;
+  return std::nullopt;
+}
+
+CommandState Window::QueryCommand(int command_id) {
+  if (std::optional<CommandState> state = AskCommandState(command_id)) return *state;
+  CommandState unhandled(command_id);
+  unhandled.Enable(false);
+  return unhandled;
 }
 
 void Window::OnNotify(const Notification& notification) {

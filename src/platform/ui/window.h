@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,10 @@ class Window : public CommandTarget {
 
   // Commands along this window's chain.
   bool RouteCommand(int command_id);
+  // The state the first target of the chain with an update or command
+  // handler gives the command; nothing when no target answers.
+  std::optional<CommandState> AskCommandState(int command_id);
+  // The same, with a command nobody answers disabled.
   CommandState QueryCommand(int command_id);
   bool IsCommandEnabled(int command_id) { return QueryCommand(command_id).IsEnabled(); }
   virtual void CommandChain(std::vector<CommandTarget*>& chain);
