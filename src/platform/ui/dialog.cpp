@@ -26,11 +26,7 @@ void Dialog::BuildWindow() {
 }
 
 int Dialog::DoModal() {
-  if (!Loop().IsUiThread()) {
-    int result = IDCANCEL;
-    Loop().RunOnUiThread([&] { result = DoModal(); });
-    return result;
-  }
+  if (!Loop().IsUiThread()) return RunOnUiThread([this] { return DoModal(); });
   BuildWindow();
   open_ = true;
   modal_ = true;

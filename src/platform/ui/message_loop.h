@@ -20,6 +20,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/events.h"
@@ -107,6 +109,18 @@ inline void PostToWindow(WindowHandle target, std::uint32_t message, std::intptr
                          std::intptr_t lparam = 0) {
   Loop().PostMessage(target, message, wparam, lparam);
 }
-inline void RunOnUiThread(const std::function<void()>& call) { Loop().RunOnUiThread(call); }
+// Runs `call` on the UI thread (see MessageLoop::RunOnUiThread) and returns
+// what it returns.
+template <typename Call>
+auto RunOnUiThread(Call call) -> decltype(call()) {
+  using Result = decltype(call());
+  if constexpr (std::is_void_v<Result>) {
+    Loop().RunOnUiThread(call);
+  } else {
+    std::optional<Result> result;
+    Loop().RunOnUiThread([&] { result.emplace(call()); });
+    return std::move(*result);
+  }
+}
 
 }  // namespace platform::ui

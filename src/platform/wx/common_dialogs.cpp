@@ -17,13 +17,6 @@ namespace platform::wx {
 
 namespace {
 
-template <typename Call>
-auto OnUi(Call call) {
-  decltype(call()) result;
-  ui::RunOnUiThread([&] { result = call(); });
-  return result;
-}
-
 wxString Wildcard(const std::vector<ui::FileFilter>& filters) {
   wxString wildcard;
   for (const ui::FileFilter& filter : filters) {
@@ -66,7 +59,7 @@ class PicturePrintout : public wxPrintout {
 }  // namespace
 
 std::optional<std::string> WxBackend::ChooseFile(const ui::FileDialogRequest& request) {
-  return OnUi([&]() -> std::optional<std::string> {
+  return ui::RunOnUiThread([&]() -> std::optional<std::string> {
     long style = request.save ? wxFD_SAVE : wxFD_OPEN;
     if (request.overwrite_prompt && request.save) style |= wxFD_OVERWRITE_PROMPT;
     if (!request.keep_current_directory) style |= wxFD_CHANGE_DIR;
@@ -81,7 +74,7 @@ std::optional<std::string> WxBackend::ChooseFile(const ui::FileDialogRequest& re
 
 std::optional<std::string> WxBackend::ChooseFolder(const std::string& title,
                                                    const std::string& root) {
-  return OnUi([&]() -> std::optional<std::string> {
+  return ui::RunOnUiThread([&]() -> std::optional<std::string> {
     wxDirDialog dialog(ActiveParent(), title.empty() ? wxString("Open") : ToWx(title), ToWx(root),
                        wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     if (dialog.ShowModal() != wxID_OK) return std::nullopt;
@@ -90,7 +83,7 @@ std::optional<std::string> WxBackend::ChooseFolder(const std::string& title,
 }
 
 std::optional<ui::Colour> WxBackend::ChooseColour(ui::Colour initial) {
-  return OnUi([&]() -> std::optional<ui::Colour> {
+  return ui::RunOnUiThread([&]() -> std::optional<ui::Colour> {
     wxColourData data;
     data.SetColour(ToWx(initial));
     wxColourDialog dialog(ActiveParent(), &data);
@@ -100,7 +93,7 @@ std::optional<ui::Colour> WxBackend::ChooseColour(ui::Colour initial) {
 }
 
 std::optional<ui::Font> WxBackend::ChooseFont(const ui::Font& initial) {
-  return OnUi([&]() -> std::optional<ui::Font> {
+  return ui::RunOnUiThread([&]() -> std::optional<ui::Font> {
     wxFontData data;
     data.SetInitialFont(ToWxFont(initial));
     wxFontDialog dialog(ActiveParent(), data);
@@ -110,7 +103,7 @@ std::optional<ui::Font> WxBackend::ChooseFont(const ui::Font& initial) {
 }
 
 std::optional<ui::PrintSetup> WxBackend::ChoosePrinter(const ui::PrintDialogRequest& request) {
-  return OnUi([&]() -> std::optional<ui::PrintSetup> {
+  return ui::RunOnUiThread([&]() -> std::optional<ui::PrintSetup> {
     wxPrintDialogData data(print_data_);
     data.SetMinPage(request.min_page);
     data.SetMaxPage(request.max_page);

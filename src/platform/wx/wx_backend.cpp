@@ -23,19 +23,6 @@ namespace platform::wx {
 
 namespace {
 
-// Runs `call` on the UI thread and returns its result.
-template <typename Call>
-auto OnUiThread(Call call) {
-  using Result = decltype(call());
-  if constexpr (std::is_void_v<Result>) {
-    ui::RunOnUiThread(call);
-  } else {
-    std::optional<Result> result;
-    ui::RunOnUiThread([&] { result = call(); });
-    return std::move(*result);
-  }
-}
-
 long MessageBoxStyle(unsigned style) {
   long result = 0;
   switch (style & MB_BUTTONS_MASK) {
@@ -101,7 +88,7 @@ wxWindow* WxBackend::ActiveParent() const {
 
 int WxBackend::ShowMessageBox(const std::string& text, const std::string& caption,
                               unsigned style) {
-  return OnUiThread([&] {
+  return ui::RunOnUiThread([&] {
     wxMessageDialog box(ActiveParent(), ToWx(text), ToWx(caption), MessageBoxStyle(style));
     if ((style & MB_BUTTONS_MASK) == MB_RETRYCANCEL) box.SetOKCancelLabels("&Retry", "Cancel");
     if ((style & MB_BUTTONS_MASK) == MB_ABORTRETRYIGNORE)
@@ -111,7 +98,7 @@ int WxBackend::ShowMessageBox(const std::string& text, const std::string& captio
 }
 
 std::string WxBackend::ClipboardText() {
-  return OnUiThread([] {
+  return ui::RunOnUiThread([] {
     std::string text;
     wxClipboardLocker lock;
     if (!lock || !wxTheClipboard->IsSupported(wxDF_UNICODETEXT)) return text;
@@ -122,14 +109,14 @@ std::string WxBackend::ClipboardText() {
 }
 
 void WxBackend::SetClipboardText(const std::string& text) {
-  OnUiThread([&] {
+  ui::RunOnUiThread([&] {
     wxClipboardLocker lock;
     if (!!lock) wxTheClipboard->SetData(new wxTextDataObject(ToWx(text)));
   });
 }
 
 void WxBackend::SetClipboardPicture(const ui::Picture& picture) {
-  OnUiThread([&] {
+  ui::RunOnUiThread([&] {
     wxBitmap bitmap = PictureBitmap(picture);
     wxClipboardLocker lock;
     if (!!lock) wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
@@ -137,7 +124,7 @@ void WxBackend::SetClipboardPicture(const ui::Picture& picture) {
 }
 
 bool WxBackend::Launch(const std::vector<std::string>& argv) {
-  return OnUiThread([&] {
+  return ui::RunOnUiThread([&] {
     // The words go to the program as the bytes they are.
     std::vector<const char*> pointers;
     for (const std::string& word : argv) pointers.push_back(word.c_str());
@@ -147,18 +134,18 @@ bool WxBackend::Launch(const std::vector<std::string>& argv) {
 }
 
 void WxBackend::ShowStatusProgress(int position, int range) {
-  OnUiThread([&] { wx::ShowStatusProgress(position, range); });
+  ui::RunOnUiThread([&] { wx::ShowStatusProgress(position, range); });
 }
 
 void WxBackend::SetWaitCursor(bool on) {
-  OnUiThread([&] {
+  ui::RunOnUiThread([&] {
     if (on) wxBeginBusyCursor();
     else if (wxIsBusy()) wxEndBusyCursor();
   });
 }
 
 ui::Size WxBackend::MeasureText(const ui::Font& font, const std::string& text) {
-  return OnUiThread([&] {
+  return ui::RunOnUiThread([&] {
     wxBitmap bitmap(1, 1);
     wxMemoryDC dc(bitmap);
     DcRenderer renderer(dc, dc.GetPPI().x, dc.GetPPI().y);
