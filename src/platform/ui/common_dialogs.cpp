@@ -1,21 +1,28 @@
 #include "platform/ui/common_dialogs.h"
 
+#include <utility>
+
 #include "platform/backend.h"
 
 namespace platform::ui {
 
-std::optional<std::string> ChooseOpenFile(FileDialogRequest request) {
-  request.save = false;
+namespace {
+
+std::optional<std::string> ChooseFile(FileDialogRequest request, bool save) {
+  request.save = save;
   auto path = CurrentBackend().ChooseFile(request);
   if (path) *path = WithDefaultExtension(*path, request.default_extension);
   return path;
 }
 
+}  // namespace
+
+std::optional<std::string> ChooseOpenFile(FileDialogRequest request) {
+  return ChooseFile(std::move(request), false);
+}
+
 std::optional<std::string> ChooseSaveFile(FileDialogRequest request) {
-  request.save = true;
-  auto path = CurrentBackend().ChooseFile(request);
-  if (path) *path = WithDefaultExtension(*path, request.default_extension);
-  return path;
+  return ChooseFile(std::move(request), true);
 }
 
 std::optional<std::string> ChooseFolder(const std::string& title, const std::string& root) {
