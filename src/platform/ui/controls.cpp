@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/backend.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/ui/tree_control.h"
@@ -329,20 +328,8 @@ void Window::UseControl(int id, Control& control) {
   custom_controls_[id] = &control;
 }
 
-namespace {
-
-// Dialog units to pixels with the backend's dialog base units.
-Rect ToPixels(const DialogRect& rect) {
-  Size base = CurrentBackend().DialogBaseUnits();
-  auto x = [&](int units) { return units * base.cx / 4; };
-  auto y = [&](int units) { return units * base.cy / 8; };
-  return {x(rect.x), y(rect.y), x(rect.x + rect.cx), y(rect.y + rect.cy)};
-}
-
-}  // namespace
-
 void Window::CreateControls(const DialogTemplate& dialog_template) {
-  Rect outer = ToPixels(dialog_template.rect);
+  Rect outer = DialogUnitsToPixels(dialog_template.rect);
   SetRect({rect_.left, rect_.top, rect_.left + outer.Width(), rect_.top + outer.Height()});
   Window* previous = nullptr;
   for (const ControlTemplate& item : dialog_template.controls) {
@@ -355,7 +342,7 @@ void Window::CreateControls(const DialogTemplate& dialog_template) {
     }
     control->SetText(item.text);
     control->SetStyle(item.style);
-    control->SetRect(ToPixels(item.rect));
+    control->SetRect(DialogUnitsToPixels(item.rect));
     control->Enable((item.style & style::kDisabled) == 0);
     control->Show((item.style & style::kHidden) == 0);
     if (auto* spin = dynamic_cast<SpinButton*>(control);

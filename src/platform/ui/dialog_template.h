@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/drawing.h"
+
 namespace platform::ui {
 
 enum class ControlKind {
@@ -80,6 +82,9 @@ struct DialogRect {
   int cx = 0;
   int cy = 0;
 };
+
+// A rectangle in dialog units as pixels, with the backend's dialog base units.
+Rect DialogUnitsToPixels(const DialogRect& rect);
 
 struct ControlTemplate {
   ControlKind kind = ControlKind::kStatic;

@@ -12,7 +12,6 @@
 #include <wx/tglbtn.h>
 #include <wx/button.h>
 
-#include "platform/backend.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
@@ -256,9 +255,8 @@ class SheetBinding : public TopLevelBinding {
   ui::Size PageSize(int index) {
     ui::PropertyPage& page = sheet_.Page(index);
     if (page.IsCreated()) return page.ClientSize();
-    ui::DialogRect rect = ui::AppResources().Dialog(page.TemplateId()).rect;
-    ui::Size base = CurrentBackend().DialogBaseUnits();
-    return {rect.cx * base.cx / 4, rect.cy * base.cy / 8};
+    ui::Rect rect = ui::DialogUnitsToPixels(ui::AppResources().Dialog(page.TemplateId()).rect);
+    return {rect.Width(), rect.Height()};
   }
 
   void MakeTabs() {
