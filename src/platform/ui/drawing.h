@@ -97,4 +97,6 @@ enum class RasterMode { kCopy, kInvert };
 // with y up (a page's points have negative y).
 enum class MapMode { kText, kTwips };
 
+inline constexpr int kTwipsPerInch = 1440;
+
 }  // namespace platform::ui

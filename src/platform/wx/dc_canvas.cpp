@@ -12,8 +12,6 @@ namespace platform::wx {
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
-
 // The dash pattern of the original platform's stock styles, in pen widths.
 std::vector<wxDash> StockDashes(ui::PenStyle style) {
   switch (style) {
@@ -35,14 +33,16 @@ std::vector<wxDash> StockDashes(ui::PenStyle style) {
 DcRenderer::DcRenderer(wxDC& dc, int dpi_x, int dpi_y) : dc_(dc), dpi_x_(dpi_x), dpi_y_(dpi_y) {}
 
 double DcRenderer::Scale(ui::MapMode mode) const {
-  return mode == ui::MapMode::kTwips ? static_cast<double>(dpi_y_) / kTwipsPerInch : 1.0;
+  return mode == ui::MapMode::kTwips ? static_cast<double>(dpi_y_) / ui::kTwipsPerInch : 1.0;
 }
 
 wxPoint DcRenderer::Device(ui::Point point, ui::MapMode mode) const {
   if (mode != ui::MapMode::kTwips) return {point.x, point.y};
   // Twips grow upwards: a page's points have negative y.
-  return {static_cast<int>(std::lround(point.x * static_cast<double>(dpi_x_) / kTwipsPerInch)),
-          static_cast<int>(std::lround(-point.y * static_cast<double>(dpi_y_) / kTwipsPerInch))};
+  auto device = [](int twips, int dpi) {
+    return static_cast<int>(std::lround(twips * static_cast<double>(dpi) / ui::kTwipsPerInch));
+  };
+  return {device(point.x, dpi_x_), device(-point.y, dpi_y_)};
 }
 
 void DcRenderer::SelectPen(const ui::DrawOp& op) {

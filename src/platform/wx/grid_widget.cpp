@@ -15,7 +15,6 @@ namespace platform::wx {
 
 namespace {
 
-constexpr int kTwipsPerInch = 1440;
 const wxColour kFixedCellColour(224, 224, 224);
 
 }  // namespace
@@ -49,7 +48,7 @@ class GridBinding : public Binding {
     Resize(Grid()->GetNumberCols(), grid_.Cols(), false);
     int dpi = Grid()->GetDPI().x > 0 ? Grid()->GetDPI().x : 96;
     for (int col = 0; col < grid_.Cols(); ++col)
-      Grid()->SetColSize(col, grid_.ColWidth(col) * dpi / kTwipsPerInch);
+      Grid()->SetColSize(col, grid_.ColWidth(col) * dpi / ui::kTwipsPerInch);
     for (int row = 0; row < grid_.Rows(); ++row)
       for (int col = 0; col < grid_.Cols(); ++col) SyncCell(row, col);
     SyncSelection();
