@@ -31,13 +31,13 @@ bool CLabelToolBar::LoadToolBar(int resource_id) {
   }
   // Every button is as large as the largest: image above, label below.
   platform::ui::Size image = ImageSize();
-  platform::ui::Size largest{image.cx + 7, image.cy + 7};
+  platform::ui::Size largest = ButtonSize();  // an unlabelled button's
   for (int i = 0; i < ButtonCount(); ++i) {
     if (ButtonAt(i).command == 0) continue;
     platform::ui::Size text =
         platform::CurrentBackend().MeasureText(GetFont(), ButtonAt(i).label);
-    largest.cx = std::max(largest.cx, std::max(image.cx, text.cx) + 7);
-    largest.cy = std::max(largest.cy, image.cy + text.cy + 7);
+    largest.cx = std::max(largest.cx, std::max(image.cx, text.cx) + kButtonMargin);
+    largest.cy = std::max(largest.cy, image.cy + text.cy + kButtonMargin);
   }
   SetButtonSize(largest);
   return true;

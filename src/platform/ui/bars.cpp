@@ -8,7 +8,7 @@ void Toolbar::Load(const ToolbarTemplate& toolbar) {
   buttons_.clear();
   for (int command : toolbar.commands) buttons_.push_back({command, "", true, false});
   image_size_ = toolbar.button_image;
-  button_size_ = {image_size_.cx + 7, image_size_.cy + 7};
+  button_size_ = {image_size_.cx + kButtonMargin, image_size_.cy + kButtonMargin};
   Changed({ChangeKind::kItems});
 }
 

@@ -21,6 +21,9 @@ struct ToolbarButton {
 
 class Toolbar : public Window {
  public:
+  // What a button takes beyond its image (and label) in each direction.
+  static constexpr int kButtonMargin = 7;
+
   explicit Toolbar(int id = 0) : Window(id) {}
   void Load(const ToolbarTemplate& toolbar);
   int ButtonCount() const { return static_cast<int>(buttons_.size()); }
