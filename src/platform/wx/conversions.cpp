@@ -55,13 +55,22 @@ ui::Font FromWxFont(const wxFont& font) {
   return result;
 }
 
+namespace {
+
+// The modifier keys held during a mouse or key event.
+void CopyModifiers(const wxKeyboardState& state, ui::InputEvent& input) {
+  input.shift = state.ShiftDown();
+  input.control = state.ControlDown();
+  input.alt = state.AltDown();
+}
+
+}  // namespace
+
 ui::InputEvent FromMouse(const wxMouseEvent& event, ui::InputKind kind) {
   ui::InputEvent input;
   input.kind = kind;
   input.point = {event.GetX(), event.GetY()};
-  input.shift = event.ShiftDown();
-  input.control = event.ControlDown();
-  input.alt = event.AltDown();
+  CopyModifiers(event, input);
   return input;
 }
 
@@ -96,9 +105,7 @@ ui::InputEvent FromKey(const wxKeyEvent& event, ui::InputKind kind) {
   input.key = kind == ui::InputKind::kChar ? static_cast<int>(event.GetUnicodeKey())
                                            : VirtualKey(event.GetKeyCode());
   input.point = {event.GetX(), event.GetY()};
-  input.shift = event.ShiftDown();
-  input.control = event.ControlDown();
-  input.alt = event.AltDown();
+  CopyModifiers(event, input);
   return input;
 }
 
