@@ -204,10 +204,7 @@ class SplitterBinding : public Binding {
       widget->CaptureMouse();
     });
     widget->Bind(wxEVT_LEFT_UP, [this, widget](wxMouseEvent&) { EndDrag(widget); });
-    widget->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this, widget](wxMouseCaptureLostEvent&) {
-      dragging_ = false;
-      (void)widget;
-    });
+    widget->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { dragging_ = false; });
   }
 
  protected:
