@@ -88,16 +88,13 @@ void MessageLoop::RunOnUiThread(const std::function<void()>& call) {
 }
 
 void MessageLoop::SetTimer(WindowHandle target, int timer_id, int period_ms) {
-  std::int64_t due = CurrentBackend().NowMs() + std::max(period_ms, 1);
-  for (Timer& timer : timers_) {
-    if (timer.target == target && timer.id == timer_id) {
-      timer.period_ms = std::max(period_ms, 1);
-      timer.due_ms = due;
-      CurrentBackend().QueueChanged();
-      return;
-    }
-  }
-  timers_.push_back({target, timer_id, std::max(period_ms, 1), due});
+  period_ms = std::max(period_ms, 1);
+  Timer timer{target, timer_id, period_ms, CurrentBackend().NowMs() + period_ms};
+  auto same = std::find_if(timers_.begin(), timers_.end(), [&](const Timer& t) {
+    return t.target == target && t.id == timer_id;
+  });
+  if (same != timers_.end()) *same = timer;  // set again: restarts its period
+  else timers_.push_back(timer);
   CurrentBackend().QueueChanged();
 }
 
