@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace platform::ui {
 
@@ -12,8 +13,12 @@ const TreeControl::Node& TreeControl::NodeOf(TreeItem item) const {
   return found->second;
 }
 
+TreeControl::Node& TreeControl::NodeOf(TreeItem item) {
+  return const_cast<Node&>(std::as_const(*this).NodeOf(item));
+}
+
 std::vector<TreeItem>& TreeControl::SiblingsOf(TreeItem parent) {
-  return parent == kTreeRoot ? roots_ : items_.at(parent).children;
+  return parent == kTreeRoot ? roots_ : NodeOf(parent).children;
 }
 
 const std::vector<TreeItem>& TreeControl::SiblingsOf(TreeItem parent) const {
@@ -38,8 +43,8 @@ TreeItem TreeControl::InsertItem(const std::string& text, TreeItem parent, TreeI
 
 bool TreeControl::DeleteItem(TreeItem item) {
   if (!Exists(item)) return false;
-  for (TreeItem child : std::vector<TreeItem>(items_[item].children)) DeleteItem(child);
-  std::erase(SiblingsOf(items_[item].parent), item);
+  for (TreeItem child : std::vector<TreeItem>(NodeOf(item).children)) DeleteItem(child);
+  std::erase(SiblingsOf(NodeOf(item).parent), item);
   items_.erase(item);
   if (selected_ == item) selected_ = 0;
   Changed({ChangeKind::kItems});
@@ -56,16 +61,14 @@ void TreeControl::DeleteAllItems() {
 std::string TreeControl::ItemText(TreeItem item) const { return NodeOf(item).text; }
 
 void TreeControl::SetItemText(TreeItem item, const std::string& text) {
-  NodeOf(item);
-  items_[item].text = text;
+  NodeOf(item).text = text;
   Changed({ChangeKind::kItems});
 }
 
 std::intptr_t TreeControl::ItemData(TreeItem item) const { return NodeOf(item).data; }
 
 void TreeControl::SetItemData(TreeItem item, std::intptr_t data) {
-  NodeOf(item);
-  items_[item].data = data;
+  NodeOf(item).data = data;
 }
 
 std::pair<int, int> TreeControl::ItemImages(TreeItem item) const {
@@ -74,9 +77,9 @@ std::pair<int, int> TreeControl::ItemImages(TreeItem item) const {
 }
 
 void TreeControl::SetItemImages(TreeItem item, int image, int selected_image) {
-  NodeOf(item);
-  items_[item].image = image;
-  items_[item].selected_image = selected_image;
+  Node& node = NodeOf(item);
+  node.image = image;
+  node.selected_image = selected_image;
   Changed({ChangeKind::kItems});
 }
 
@@ -115,8 +118,7 @@ bool TreeControl::Select(TreeItem item) {
 }
 
 void TreeControl::Expand(TreeItem item, bool expanded) {
-  NodeOf(item);
-  items_[item].expanded = expanded;
+  NodeOf(item).expanded = expanded;
   Changed({ChangeKind::kItems});
 }
 

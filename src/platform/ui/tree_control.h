@@ -68,7 +68,9 @@ class TreeControl : public Control {
     int selected_image = -1;
     bool expanded = false;
   };
+  // The node of an item; throws std::logic_error when there is none.
   const Node& NodeOf(TreeItem item) const;
+  Node& NodeOf(TreeItem item);
   std::vector<TreeItem>& SiblingsOf(TreeItem parent);
   const std::vector<TreeItem>& SiblingsOf(TreeItem parent) const;
 
