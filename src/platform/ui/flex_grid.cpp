@@ -17,14 +17,21 @@ bool FlexGrid::Valid(int row, int col) const {
   return row >= 0 && row < rows_ && col >= 0 && col < cols_;
 }
 
+FlexGrid::Cell& FlexGrid::CellAt(int row, int col) {
+  return cells_[static_cast<std::size_t>(row) * cols_ + col];
+}
+
+const FlexGrid::Cell& FlexGrid::CellAt(int row, int col) const {
+  return cells_[static_cast<std::size_t>(row) * cols_ + col];
+}
+
 void FlexGrid::Reshape(int rows, int cols) {
   rows = std::max(rows, 0);
   cols = std::max(cols, 0);
   std::vector<Cell> cells(static_cast<std::size_t>(rows) * cols);
   for (int r = 0; r < std::min(rows, rows_); ++r)
     for (int c = 0; c < std::min(cols, cols_); ++c)
-      cells[static_cast<std::size_t>(r) * cols + c] =
-          std::move(cells_[static_cast<std::size_t>(r) * cols_ + c]);
+      cells[static_cast<std::size_t>(r) * cols + c] = std::move(CellAt(r, c));
   cells_ = std::move(cells);
   widths_.resize(cols, kDefaultColumnTwips);
   rows_ = rows;
@@ -74,33 +81,33 @@ void FlexGrid::SetCol(int col) {
 }
 
 std::string FlexGrid::TextMatrix(int row, int col) const {
-  return Valid(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].text : "";
+  return Valid(row, col) ? CellAt(row, col).text : "";
 }
 
 void FlexGrid::SetTextMatrix(int row, int col, const std::string& text) {
   if (!Valid(row, col)) return;
-  cells_[static_cast<std::size_t>(row) * cols_ + col].text = text;
+  CellAt(row, col).text = text;
   Changed({ChangeKind::kCell, row, col});
 }
 
 void FlexGrid::SetCellBackColour(Colour colour) {
   if (!Valid(row_, col_)) return;
-  cells_[static_cast<std::size_t>(row_) * cols_ + col_].back = colour;
+  CellAt(row_, col_).back = colour;
   Changed({ChangeKind::kCell, row_, col_});
 }
 
 void FlexGrid::SetCellForeColour(Colour colour) {
   if (!Valid(row_, col_)) return;
-  cells_[static_cast<std::size_t>(row_) * cols_ + col_].fore = colour;
+  CellAt(row_, col_).fore = colour;
   Changed({ChangeKind::kCell, row_, col_});
 }
 
 Colour FlexGrid::BackColourAt(int row, int col) const {
-  return Valid(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].back : kWhite;
+  return Valid(row, col) ? CellAt(row, col).back : kWhite;
 }
 
 Colour FlexGrid::ForeColourAt(int row, int col) const {
-  return Valid(row, col) ? cells_[static_cast<std::size_t>(row) * cols_ + col].fore : kBlack;
+  return Valid(row, col) ? CellAt(row, col).fore : kBlack;
 }
 
 void FlexGrid::Clear() {

@@ -62,6 +62,9 @@ class FlexGrid : public Control {
     Colour fore = kBlack;
   };
   bool Valid(int row, int col) const;
+  // The cell at a valid row and column.
+  Cell& CellAt(int row, int col);
+  const Cell& CellAt(int row, int col) const;
   void Reshape(int rows, int cols);
 
   int rows_ = 2;
