@@ -147,14 +147,10 @@ std::intptr_t ItemList::ItemData(int index) const {
 }
 
 bool ItemList::SetCurSel(int index) {
-  if (index < -1 || index >= Count()) {
-    selection_ = -1;
-    Changed({ChangeKind::kSelection});
-    return false;
-  }
-  selection_ = index;
+  bool valid = index >= -1 && index < Count();  // an index out of range clears
+  selection_ = valid ? index : -1;
   Changed({ChangeKind::kSelection});
-  return true;
+  return valid;
 }
 
 bool ComboBox::Choose(int index) {
