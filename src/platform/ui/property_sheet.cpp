@@ -54,9 +54,10 @@ void PropertySheet::BuildWindow() {
 bool PropertySheet::Activate(int index) {
   PropertyPage& page = *pages_.at(index);
   if (!page.IsCreated()) {
+    const DialogTemplate& page_template = AppResources().Dialog(page.TemplateId());
     page.RemoveChildren();
-    page.CreateControls(AppResources().Dialog(page.TemplateId()));
-    page.SetText(AppResources().Dialog(page.TemplateId()).caption);
+    page.CreateControls(page_template);
+    page.SetText(page_template.caption);
     AttachChild(page);
     page.OnInitDialog();
   }
