@@ -49,6 +49,7 @@ Window::Window(int id) : id_(id) {}
 
 Window::~Window() {
   Destroy();
+  ForgetFocusAndCapture();  // a window that was never created may hold them too
   for (Window* child : children_) child->parent_ = nullptr;
   children_.clear();
   owned_.clear();
@@ -127,8 +128,7 @@ void Window::DestroyTree() {
   for (Window* child : std::vector<Window*>(children_))
     if (child->IsCreated()) child->DestroyTree();
   Loop().KillTimers(handle_);
-  if (focused_window == this) focused_window = nullptr;
-  if (capture_window == this) capture_window = nullptr;
+  ForgetFocusAndCapture();
   auto& table = Handles();
   std::lock_guard lock(table.mutex);
   table.windows.erase(handle_);
@@ -216,6 +216,11 @@ void Window::SetFocus() {
     old->parent_->OnNotify({Notify::kKillFocus, old->id_});
   if (parent_ != nullptr) parent_->OnNotify({Notify::kSetFocus, id_});
   Changed({ChangeKind::kState});
+}
+
+void Window::ForgetFocusAndCapture() {
+  if (focused_window == this) focused_window = nullptr;
+  if (capture_window == this) capture_window = nullptr;
 }
 
 bool Window::HasFocus() const { return focused_window == this; }

@@ -213,6 +213,7 @@ class Window : public CommandTarget {
   T& ControlAs(int id, const char* kind);
   void CreateTree();
   void DestroyTree();
+  void ForgetFocusAndCapture();
 
   int id_;
   WindowHandle handle_ = 0;

@@ -169,6 +169,20 @@ TEST_F(ControlsTest, AUserResizeKeepsTheMinimumTrackingSizeAndReportsTheSize) {
   EXPECT_EQ(dialog.GetRect(), (Rect{10, 10, 310, 410}));
 }
 
+TEST_F(ControlsTest, ADeletedControlTakesTheFocusAwayWithIt) {
+  // Focus may be given before the windows exist (a dialog's fields are
+  // loaded and checked as it is built); deleting the control must not leave
+  // the focus pointing at it.
+  auto& first = host.Add<EditControl>(5);
+  first.SetFocus();
+  host.RemoveChild(first);
+  EXPECT_EQ(Window::Focused(), nullptr);
+  host.Add<EditControl>(6).SetFocus();
+  ASSERT_EQ(host.log.size(), 2u);
+  EXPECT_EQ(host.log.back().code, Notify::kSetFocus);
+  EXPECT_EQ(host.log.back().id, 6);
+}
+
 TEST_F(ControlsTest, FileChoosersReturnTheScriptedPathWithTheDefaultExtension) {
   FileDialogRequest request;
   request.filters = {{"Mapping Result File (*.qrt)", "*.qrt"}, {"All Files (*.*)", "*.*"}};
