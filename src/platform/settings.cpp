@@ -70,8 +70,14 @@ int Settings::GetInt(const std::string& section, const std::string& key, int fal
 
 bool Settings::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
+  return WriteStrings(section, {{key, value}});
+}
+
+bool Settings::WriteStrings(const std::string& section,
+                            const std::vector<std::pair<std::string, std::string>>& values) {
   std::lock_guard lock(mutex_);
-  sections_[section][key] = value;
+  auto& keys = sections_[section];
+  for (const auto& [key, value] : values) keys[key] = value;
   return Save();
 }
 
@@ -140,9 +146,10 @@ void RecentFileList::Remove(int index) {
 }
 
 void RecentFileList::Save() {
+  std::vector<std::pair<std::string, std::string>> entries;
   for (int i = 0; i < capacity_; ++i)
-    settings_.WriteString(kRecentSection, RecentKey(i),
-                          i < static_cast<int>(files_.size()) ? files_[i] : "");
+    entries.emplace_back(RecentKey(i), i < static_cast<int>(files_.size()) ? files_[i] : "");
+  settings_.WriteStrings(kRecentSection, entries);
 }
 
 }  // namespace platform
