@@ -22,6 +22,9 @@
 #include <wx/textctrl.h>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/rich_edit.h"
+#include "platform/ui/tree_control.h"
 #include "platform/wx/conversions.h"
 #include "platform/wx/mirror.h"
 
@@ -358,14 +361,16 @@ std::unique_ptr<Binding> MakeControlBinding(ui::Control& control, wxWindow* pare
       return std::make_unique<ProgressBinding>(control, new wxGauge(parent, wxID_ANY, 100));
     case ui::ControlKind::kLinkLabel:
       return MakeLink(static_cast<ui::LinkLabel&>(control), parent);
-    case ui::ControlKind::kDrawingArea:
     case ui::ControlKind::kTree:
+      return MakeTreeBinding(static_cast<ui::TreeControl&>(control), parent);
     case ui::ControlKind::kRichEdit:
+      return MakeRichEditBinding(static_cast<ui::RichEdit&>(control), parent);
     case ui::ControlKind::kGrid:
+      return MakeGridBinding(static_cast<ui::FlexGrid&>(control), parent);
+    case ui::ControlKind::kDrawingArea:
       break;
   }
-  // A drawing area (and a control of a kind without a widget of its own)
-  // is painted by the model.
+  // A drawing area is painted by the model.
   return MakePanelBinding(control, parent);
 }
 

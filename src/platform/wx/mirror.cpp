@@ -12,11 +12,8 @@
 
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
-#include "platform/ui/rich_edit.h"
-#include "platform/ui/tree_control.h"
 #include "platform/wx/conversions.h"
 #include "platform/wx/dc_canvas.h"
 
@@ -165,12 +162,6 @@ std::unique_ptr<Binding> Mirror::MakeBinding(ui::Window& window) {
     return MakeStatusBarBinding(*status_bar, *parent_binding);
   if (auto* splitter = dynamic_cast<ui::Splitter*>(&window))
     return MakeSplitterBinding(*splitter, parent_widget);
-  if (auto* tree = dynamic_cast<ui::TreeControl*>(&window))
-    return MakeTreeBinding(*tree, parent_widget);
-  if (auto* rich = dynamic_cast<ui::RichEdit*>(&window))
-    return MakeRichEditBinding(*rich, parent_widget);
-  if (auto* grid = dynamic_cast<ui::FlexGrid*>(&window))
-    return MakeGridBinding(*grid, parent_widget);
   if (auto* control = dynamic_cast<ui::Control*>(&window))
     return MakeControlBinding(*control, parent_widget);
   return MakePanelBinding(window, parent_widget);
