@@ -37,13 +37,6 @@ genome_node* genome_last(genome_node* node) {
   return node;
 }
 
-int qtl_record_count(const markermap* map) {
-  if (map == nullptr || map->qtls_per_trait == nullptr) return 0;
-  int count = 0;
-  for (int t = 1; t <= map->traits; ++t) count += map->qtls_per_trait[t];
-  return count;
-}
-
 void print_genome_rule(FILE* stream) { print_rule(stream, '-', 50); }
 
 }  // namespace

@@ -67,8 +67,6 @@ int qtls_through_trait(const markermap* map, int t) {
   return count;
 }
 
-int total_qtls(const markermap* map) { return qtls_through_trait(map, map->traits); }
-
 // Gives the map a new trait count with a new QTL-count vector of zeros. The
 // other tables sized by the trait count keep their entries as far as they
 // go, so that the map is released with the sizes it holds.
@@ -205,7 +203,7 @@ int slot_of_record(const markermap* map, int index) {
 int read_model_qtls(qtl_record* records, const std::string& f, markermap* map) {
   InputFile file(f);
   if (!file || skip_to_model(file) != 0) return -1;
-  const int count = total_qtls(map);
+  const int count = qtl_record_count(map);
   int stored = 0;
   int trait = 0;
   Epistasis type = Epistasis::kNone;
@@ -307,7 +305,7 @@ qtl_record* read_qtls_block(InputFile& file, bool centimorgans, markermap* map, 
     const int k = std::max(to_int32(file.word()), 0);
     qtl_record first{};
     give_matrices(first, k);
-    for (int q = 1; q <= k && next < total_qtls(map); ++q) {
+    for (int q = 1; q <= k && next < qtl_record_count(map); ++q) {
       qtl_record& record = records[++next];
       record.aa_dd = first.aa_dd;
       record.ad_da = first.ad_da;

@@ -6,19 +6,16 @@
 #include "engine/core/offset_vector.h"
 
 namespace engine {
-namespace {
 
-int qtl_total(const markermap* map) {
-  int total = 0;
+int qtl_record_count(const markermap* map) {
   if (map == nullptr || map->qtls_per_trait == nullptr) return 0;
+  int total = 0;
   for (int t = 1; t <= map->traits; ++t) total += map->qtls_per_trait[t];
   return total;
 }
 
-}  // namespace
-
 qtl_record* qtlvector(markermap* map) {
-  const int count = qtl_total(map);
+  const int count = qtl_record_count(map);
   qtl_record* records = offset_vector<qtl_record>(1, count);
   if (records == nullptr) fatal_error("allocation failure in qtlvector()");
   for (int i = 1; i <= count; ++i) {

@@ -22,6 +22,9 @@ struct qtl_record {
   double** ad_da;      // [1..k][1..k] shared by the trait's records: AD below, DA above the diagonal
 };
 
+// N, the sum of the map's QTL counts: 0 for no map or a map without them.
+int qtl_record_count(const markermap* map);
+
 // The records [1..N] of the map's QTL counts, each set by init_qtl.
 qtl_record* qtlvector(markermap* map);
 

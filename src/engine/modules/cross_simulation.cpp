@@ -30,12 +30,6 @@ int trait_qtl_count(const markermap* map, int t) {
   return map->qtls_per_trait != nullptr && t <= map->traits ? map->qtls_per_trait[t] : 0;
 }
 
-int total_qtls(const markermap* map) {
-  int total = 0;
-  for (int t = 1; t <= map->traits; ++t) total += trait_qtl_count(map, t);
-  return total;
-}
-
 // The allele a parent with bit code `code` transmits: a heterozygote gives
 // the allele its deviate chooses; -1 for a code that is not a genotype.
 int transmitted_allele(int code, double deviate) {
@@ -276,7 +270,7 @@ double ri_recombination(double x, int flag, int generation) {
 void ri_transform_map(params* P, genome_node* genome) {
   const int g = P->crossgen;
   if (P->qtls != nullptr) {
-    for (int k = 1; k <= total_qtls(P->markermap); ++k) {
+    for (int k = 1; k <= qtl_record_count(P->markermap); ++k) {
       P->qtls[k].c1 = ri_recombination(P->qtls[k].c1, 1, g);
       P->qtls[k].c2 = ri_recombination(P->qtls[k].c2, 1, g);
     }

@@ -2,18 +2,13 @@
 
 #include "engine/core/genome_node.h"
 #include "engine/core/map_function.h"
-#include "engine/core/markermap.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
 
 namespace engine {
 
 int qtl_model_size(const params* P) {
-  const markermap* map = P->markermap;
-  if (P->qtls == nullptr || map == nullptr || map->qtls_per_trait == nullptr) return 0;
-  int count = 0;
-  for (int t = 1; t <= map->traits; ++t) count += map->qtls_per_trait[t];
-  return count;
+  return P->qtls == nullptr ? 0 : qtl_record_count(P->markermap);
 }
 
 std::vector<double> mark_trait_qtl_nodes(const params* P, genome_node* first, int trait) {
