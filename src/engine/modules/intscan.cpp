@@ -24,7 +24,9 @@
 #include "engine/modules/intscan_resampling.h"
 #include "engine/modules/intscan_run.h"
 #include "engine/modules/intscan_scan.h"
+#include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
+#include "engine/modules/trait_selection.h"
 
 namespace engine {
 namespace {
@@ -125,29 +127,6 @@ void copy_trait_values(IntscanRun& run) {
   collect_response(run);
 }
 
-// The first and last node of the genome, or of chromosome `wchrom`.
-void find_range(IntscanRun& run) {
-  genome_node* first = run.P->genome;
-  const int c = run.P->wchrom;
-  const bool one_chromosome = c >= 1 && c <= run.map->chromosomes;
-  run.first = nullptr;
-  for (genome_node* node = first; node != nullptr; node = node->next) {
-    if (one_chromosome && node->chromosome != c) continue;
-    if (run.first == nullptr) run.first = node;
-    run.last = node;
-  }
-}
-
-const char* trait_name(const markermap* map, int t) {
-  return map->trait_names != nullptr ? map->trait_names[t] : "";
-}
-
-bool selected_trait(const params* P, const markermap* map, int t, int requested) {
-  const char first = map->trait_names != nullptr ? map->trait_names[t][0] : '\0';
-  return (requested == 0 && first == '+') || (requested > P->traits && first != '-') ||
-         requested == t;
-}
-
 // The plain scans: one result block per selected trait.
 void scan_selected_traits(IntscanRun& run, int nbp_before_ranks) {
   params* P = run.P;
@@ -218,7 +197,9 @@ int intscan_run(int argc, char** argv) {
   if (P->Model == 7) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
   if (P->Model == 6 && valid_trait(P)) read_cofactor_ranks(P, P->genome);
   run.values.reset(P, P->genome, run.qtl_count);
-  find_range(run);
+  const ScanRange range = scan_range(P->genome, run.map, P->wchrom);
+  run.first = range.first;
+  run.last = range.last;
 
   if (P->permutations >= 1 && P->permutations <= kMaxPermutations) {
     run_permutation_test(run);

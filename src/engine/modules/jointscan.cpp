@@ -28,6 +28,7 @@
 #include "engine/modules/mixture_classes.h"
 #include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
+#include "engine/modules/trait_selection.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -60,10 +61,6 @@ struct JointRun {
   std::string stem;
 };
 
-const char* trait_name(const markermap* map, int i) {
-  return map->trait_names != nullptr ? map->trait_names[i] : "";
-}
-
 bool uses_qtl_model(const params* P) {
   return P->Model == kQtlModel || P->Hypothesis >= kQtlModelHypotheses;
 }
@@ -76,22 +73,6 @@ void name_unnamed_traits(const params* P, markermap* map) {
   const char* format = P->whichtrait > P->traits ? "+Trait_%d" : "Trait_%d";
   for (int i = 1; i <= map->traits; ++i) {
     copy_to_cell(map->trait_names[i], FormatText(format, i));
-  }
-}
-
-// The first and last node of the scan: the whole list, or the chromosome
-// "-c" names when it is one of the map's.
-void scan_range(const params* P, const markermap* map, genome_node* genome, genome_node** first,
-                genome_node** last) {
-  *first = genome;
-  *last = genome;
-  const bool one_chromosome = P->wchrom >= 1 && P->wchrom <= map->chromosomes;
-  bool found = false;
-  for (genome_node* node = genome; node != nullptr; node = node->next) {
-    if (one_chromosome && node->chromosome != P->wchrom) continue;
-    if (!found) *first = node;
-    found = true;
-    *last = node;
   }
 }
 
@@ -200,15 +181,13 @@ int jointscan_run(int argc, char** argv) {
     collect_trait_matrix(P, run.individuals, *run.w, run.traits);
     build_base_design(P, run.map, run.individuals, *run.w);
 
-    genome_node* first = nullptr;
-    genome_node* last = nullptr;
-    scan_range(P, run.map, run.genome, &first, &last);
+    const ScanRange range = scan_range(run.genome, run.map, P->wchrom);
     if (P->Model == kRegressionModel) {
-      write_regression_input(run, program, start, first, last);
+      write_regression_input(run, program, start, range.first, range.last);
     } else {
       write_joint_headers(run.stem, P, program, start, run.map, kHeaderStart, run.genome, rank,
                           run.traits);
-      scan_joint(run, first, last);
+      scan_joint(run, range.first, range.last);
       write_joint_headers(run.stem, P, program, start, run.map, kHeaderEnd, run.genome, rank,
                           run.traits);
     }
@@ -229,10 +208,7 @@ int jointscan_run(int argc, char** argv) {
 std::vector<int> selected_traits(const params* P, const markermap* map) {
   std::vector<int> traits;
   for (int i = 1; i <= map->traits; ++i) {
-    const char first = trait_name(map, i)[0];
-    const bool chosen = (P->whichtrait == 0 && first == '+') ||
-                        (P->whichtrait > P->traits && first != '-') || P->whichtrait == i;
-    if (chosen) traits.push_back(i);
+    if (selected_trait(P, map, i, P->whichtrait)) traits.push_back(i);
   }
   return traits;
 }

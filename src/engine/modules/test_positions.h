@@ -23,6 +23,15 @@ double for_each_test_offset(double d, double walk, Visit&& visit) {
   return x;
 }
 
+// The nodes a scan walks, from first to last: the whole genome list, or the
+// nodes of one chromosome when `chromosome` is one of the map's. Both are
+// nullptr when no node belongs to the range.
+struct ScanRange {
+  genome_node* first;
+  genome_node* last;
+};
+ScanRange scan_range(genome_node* genome, const markermap* map, int chromosome);
+
 struct FlankingDistances {
   double left;   // from the left marker to the position, or -2.0
   double right;  // from the position to the right marker, or -2.0

@@ -1,0 +1,18 @@
+#include "engine/modules/trait_selection.h"
+
+#include "engine/core/markermap.h"
+#include "engine/core/params.h"
+
+namespace engine {
+
+const char* trait_name(const markermap* map, int t) {
+  return map->trait_names != nullptr ? map->trait_names[t] : "";
+}
+
+bool selected_trait(const params* P, const markermap* map, int t, int requested) {
+  const char first = trait_name(map, t)[0];
+  return (requested == 0 && first == '+') || (requested > P->traits && first != '-') ||
+         requested == t;
+}
+
+}  // namespace engine
