@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 
+#include "cross_files.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/module_run.h"
 #include "engine/modules/intscan.h"
@@ -56,8 +57,6 @@ double transition(bool intercross, int from, int to, double r) {
 
 }  // namespace
 
-double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
-
 ScanCross simulate_scan_cross(bool intercross, const std::vector<ScanChromosome>& map,
                               const std::vector<ScanQtl>& qtls, int n, unsigned seed,
                               double category_effect) {
@@ -83,12 +82,13 @@ ScanCross simulate_scan_cross(bool intercross, const std::vector<ScanChromosome>
       }
       std::sort(loci.begin(), loci.end());
       std::vector<int> markers(map[c].markers.size());
-      // B1: a Q gamete of P1 and one of the F1; F2: two gametes of the F1.
+      // B1: a Q gamete of P1 and one of the F1; F2: two gametes of the F1,
+      // drawn side by side.
       Gamete first(random);
       Gamete second(random);
       for (std::size_t k = 0; k < loci.size(); ++k) {
         if (k > 0) {
-          const double r = haldane(loci[k].first - loci[k - 1].first);
+          const double r = haldane_fraction(100.0 * (loci[k].first - loci[k - 1].first));
           first.move(r);
           second.move(r);
         }
@@ -113,62 +113,39 @@ ScanCross simulate_scan_cross(bool intercross, const std::vector<ScanChromosome>
 }
 
 void write_scan_map(const ScanCross& cross, const std::string& path) {
-  std::size_t maximum = 0;
-  for (const ScanChromosome& c : cross.chromosomes) maximum = std::max(maximum, c.markers.size());
-  std::ofstream out(path);
-  out << "#bychromosome\n-type intervals\n-function 1\n-Units cM\n-chromosomes "
-      << cross.chromosomes.size() << "\n-maximum " << maximum << "\n-named yes\n-start";
+  std::vector<IntervalMapChromosome> map(cross.chromosomes.size());
   for (std::size_t c = 0; c < cross.chromosomes.size(); ++c) {
     const ScanChromosome& chromosome = cross.chromosomes[c];
-    out << "\n-Chromosome " << c + 1;
-    if (chromosome.markers[0] > 0.0) {
-      out << FormatText("\n   Telomere %.10f", chromosome.markers[0] * 100.0);
-    }
+    map[c].left_telomere_cm = chromosome.markers[0] * 100.0;
     for (std::size_t m = 0; m < chromosome.markers.size(); ++m) {
       const double next = m + 1 < chromosome.markers.size()
                               ? chromosome.markers[m + 1] - chromosome.markers[m]
                               : chromosome.right_telomere;
-      out << FormatText("\n   c%zum%zu %.10f", c + 1, m + 1, next * 100.0);
+      map[c].markers.emplace_back(FormatText("c%zum%zu", c + 1, m + 1), next * 100.0);
     }
   }
-  out << "\n-stop\n-end\n";
+  write_interval_map(path, map);
 }
 
 void write_scan_cross(const ScanCross& cross, const std::string& path) {
-  std::ofstream out(path);
-  const bool categories = !cross.category.empty();
-  out << "#bycross\n-SampleSize " << cross.size() << "\n-Cross "
-      << (cross.intercross ? "SF2" : "B1") << "\n-traits " << 1 + cross.more_traits.size()
-      << "\n-otraits " << (categories ? 1 : 0)
-      << "\n-case yes\n-TranslationTable\n   AA 2 A\n   Aa 1 H\n   aa 0 B\n   A- 12 D\n"
-         "   a- 10 C\n   -- -1 -\n-missingtrait .\n-start markers";
-  const char symbols[3] = {'B', 'H', 'A'};
+  StandardCross data;
+  data.cross = cross.intercross ? "SF2" : "B1";
+  data.individuals = cross.size();
   for (std::size_t c = 0; c < cross.chromosomes.size(); ++c) {
     for (std::size_t m = 0; m < cross.chromosomes[c].markers.size(); ++m) {
-      out << "\nc" << c + 1 << "m" << m + 1 << " ";
-      for (const auto& genome : cross.genotypes) out << ' ' << symbols[genome[c][m]];
+      std::string scores;
+      for (const auto& genome : cross.genotypes) scores += score_of_allele_count(genome[c][m]);
+      data.markers.emplace_back(FormatText("c%zum%zu", c + 1, m + 1), scores);
     }
   }
-  out << "\n-stop markers\n-start traits";
-  auto write_trait = [&](const std::string& name, const std::vector<double>& values) {
-    out << "\n" << name;
-    for (double value : values) {
-      if (std::isnan(value)) {
-        out << " .";
-      } else {
-        out << FormatText(" %.10f", value);
-      }
-    }
-  };
-  write_trait("weight", cross.trait);
-  for (const auto& [name, values] : cross.more_traits) write_trait(name, values);
-  out << "\n-stop traits";
-  if (categories) {
-    out << "\n-start otraits\n+sex";
-    for (int sex : cross.category) out << (sex == 0 ? " M" : " F");
-    out << "\n-stop otraits";
+  data.traits.emplace_back("weight", cross.trait);
+  for (const auto& trait : cross.more_traits) data.traits.push_back(trait);
+  if (!cross.category.empty()) {
+    std::vector<std::string> sexes;
+    for (int sex : cross.category) sexes.push_back(sex == 0 ? "M" : "F");
+    data.other_traits.emplace_back("+sex", sexes);
   }
-  out << "\n-quit\n";
+  write_standard_cross(path, data);
 }
 
 std::vector<ResultRow> read_result_rows(const std::string& path, int skip_blocks) {
@@ -227,10 +204,10 @@ std::vector<double> flanking_probabilities(const ScanCross& cross, int i, const 
       prior = g == 0 ? 0.0 : 0.5;
     }
     double value = prior;
-    if (has_left) value *= transition(cross.intercross, g, markers[at.left_marker], haldane(at.x));
+    if (has_left) value *= transition(cross.intercross, g, markers[at.left_marker], haldane_fraction(100.0 * at.x));
     if (has_right) {
       value *=
-          transition(cross.intercross, g, markers[at.left_marker + 1], haldane(at.length - at.x));
+          transition(cross.intercross, g, markers[at.left_marker + 1], haldane_fraction(100.0 * (at.length - at.x)));
     }
     p[2 - g] = value;
     total += value;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_test_support.h"
+#include "haldane.h"
 
 namespace engine::testing {
 
@@ -87,9 +88,6 @@ struct ScanPosition {
   double length;
 };
 std::vector<ScanPosition> scan_positions(const ScanCross& cross, double walk);
-
-// Haldane's recombination fraction of a distance in Morgans.
-double haldane(double morgans);
 
 // The QTL genotype probabilities of individual i at a test position, from
 // its flanking markers: (QQ, Qq, qq).

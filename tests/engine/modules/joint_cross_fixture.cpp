@@ -5,22 +5,21 @@
 #include <cstdio>
 #include <random>
 
+#include "cross_files.h"
+#include "foundation/format_text.h"
+#include "haldane.h"
+
 namespace engine::testing {
 namespace {
-
-double haldane(double cm) { return 0.5 * (1.0 - std::exp(-2.0 * cm / 100.0)); }
 
 // One gamete of an F1 along loci at the given positions (cM): 1 carries the
 // allele of P1.
 std::vector<int> gamete(std::mt19937& random, const std::vector<double>& positions) {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<int> alleles(positions.size());
-  int allele = uniform(random) < 0.5 ? 1 : 0;
-  for (std::size_t j = 0; j < positions.size(); ++j) {
-    if (j > 0 && uniform(random) < haldane(positions[j] - positions[j - 1])) allele = 1 - allele;
-    alleles[j] = allele;
-  }
-  return alleles;
+  return f1_gamete(
+      static_cast<int>(positions.size()),
+      [&](int j) { return haldane_fraction(positions[j] - positions[j - 1]); },
+      [&] { return uniform(random); });
 }
 
 }  // namespace
@@ -74,19 +73,14 @@ JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_
     }
   }
 
-  FILE* map = std::fopen(map_file.c_str(), "w");
-  std::fprintf(map, "# 1234567    bychromosome  -filetype map.inp \n-type       intervals\n");
-  std::fprintf(map, "-function           1\n-Units             cM\n-chromosomes %8d\n",
-               spec.chromosomes);
-  std::fprintf(map, "-maximum     %8d\n-named            yes\n-start\n", spec.markers);
+  std::vector<IntervalMapChromosome> map(static_cast<std::size_t>(spec.chromosomes));
   for (int c = 1; c <= spec.chromosomes; ++c) {
-    std::fprintf(map, "-Chromosome %d\n", c);
     for (int m = 1; m <= spec.markers; ++m) {
-      std::fprintf(map, "   c%dm%d  %8.3f\n", c, m, m < spec.markers ? spec.spacing_cm : 0.0);
+      map[c - 1].markers.emplace_back(FormatText("c%dm%d", c, m),
+                                      m < spec.markers ? spec.spacing_cm : 0.0);
     }
   }
-  std::fprintf(map, "-stop\n-end\n");
-  std::fclose(map);
+  write_interval_map(map_file, map);
   write_joint_cross_data(spec, cross, cross_file);
   return cross;
 }

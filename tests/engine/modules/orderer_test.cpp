@@ -130,7 +130,7 @@ TEST_F(OrdererTest, ImprovesTheOrderOfAGivenMapOnlyWhenAsked) {
   const Order shuffled_a = {a[2], a[0], a[5], a[3], a[1], a[4]};
   const Order shuffled_b = {b[1], b[3], b[0], b[2]};
   testing::write_standard_data("tmp.inp", cross, {a[0], a[1], a[2], a[3], a[4], a[5], b[0], b[1], b[2], b[3]});
-  testing::write_interval_map("given.inp", cross, {shuffled_a, shuffled_b});
+  testing::write_order_map("given.inp", cross, {shuffled_a, shuffled_b});
 
   EXPECT_EQ(run_as_workbench("tmp.inp", "10", "given.inp"), 1);
   EXPECT_EQ(testing::linkgen_map_names(read_file("target.map")), (Names{names_of(shuffled_a), names_of(shuffled_b)}));

@@ -5,30 +5,16 @@
 #include <iterator>
 #include <sstream>
 
+#include "cross_files.h"
+#include "foundation/format_text.h"
+
 namespace engine::testing {
 namespace {
 
 // One gamete's parental origin along a chromosome: 1 from the first parent.
 std::vector<int> gamete(int markers, double r, std::mt19937& random) {
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::vector<int> origin(static_cast<std::size_t>(markers));
-  origin[0] = uniform(random) < 0.5 ? 1 : 0;
-  for (int m = 1; m < markers; ++m)
-    origin[m] = uniform(random) < r ? 1 - origin[m - 1] : origin[m - 1];
-  return origin;
-}
-
-const char* symbol(int code) {
-  switch (code) {
-    case 1:
-      return "A";
-    case 0:
-      return "H";
-    case -1:
-      return "B";
-    default:
-      return "-";
-  }
+  return f1_gamete(markers, [r](int) { return r; }, [&] { return uniform(random); });
 }
 
 }  // namespace
@@ -74,58 +60,36 @@ void add_trait(RegressionData& cross, const std::string& name, const std::vector
 }
 
 void write_map_file(const RegressionData& cross, const std::string& path) {
-  std::ofstream file(path);
-  file << "#bychromosome\n-type intervals\n-function 1\n-Units cM\n";
-  file << "-chromosomes " << cross.chromosomes << "\n-maximum " << cross.markers
-       << "\n-named yes\n-start\n";
+  std::vector<IntervalMapChromosome> map(static_cast<std::size_t>(cross.chromosomes));
   for (int c = 1; c <= cross.chromosomes; ++c) {
-    file << "-Chromosome " << c << "\n";
     for (int m = 1; m <= cross.markers; ++m) {
-      file << "c" << c << "m" << m << " " << (m < cross.markers ? cross.spacing_cm : 0.0) << "\n";
+      map[c - 1].markers.emplace_back(FormatText("c%dm%d", c, m),
+                                      m < cross.markers ? cross.spacing_cm : 0.0);
     }
   }
-  file << "-stop\n-end\n";
+  write_interval_map(path, map);
 }
 
 void write_cross_file(const RegressionData& cross, const std::string& path) {
-  std::ofstream file(path);
-  file << "#bycross\n-SampleSize " << cross.size() << "\n-Cross " << cross.cross << "\n-traits "
-       << cross.traits.size() << "\n-otraits " << cross.other_names.size()
-       << "\n-case yes\n-TranslationTable\n   AA 2 A\n   Aa 1 H\n   aa 0 B\n   A- 12 D\n"
-       << "   a- 10 C\n   -- -1 -\n-missingtrait .\n-start markers\n";
+  StandardCross data;
+  data.cross = cross.cross;
+  data.individuals = cross.size();
   for (int c = 1; c <= cross.chromosomes; ++c) {
     for (int m = 1; m <= cross.markers; ++m) {
-      file << "c" << c << "m" << m;
-      for (int i = 0; i < cross.size(); ++i)
-        file << " " << symbol(cross.genotypes[i][cross.index(c, m)]);
-      file << "\n";
-    }
-  }
-  file << "-stop markers\n-start traits\n";
-  char number[64];
-  for (std::size_t t = 0; t < cross.traits.size(); ++t) {
-    file << cross.trait_names[t];
-    for (const double value : cross.traits[t]) {
-      if (std::isnan(value)) {
-        file << " .";
-      } else {
-        std::snprintf(number, sizeof number, " %.12g", value);
-        file << number;
+      std::string scores;
+      for (int i = 0; i < cross.size(); ++i) {
+        scores += score_of_allele_count(cross.genotypes[i][cross.index(c, m)] + 1);
       }
+      data.markers.emplace_back(FormatText("c%dm%d", c, m), scores);
     }
-    file << "\n";
   }
-  file << "-stop traits\n";
-  if (!cross.other_names.empty()) {
-    file << "-start otraits\n";
-    for (std::size_t t = 0; t < cross.other_names.size(); ++t) {
-      file << cross.other_names[t];
-      for (const std::string& value : cross.other_values[t]) file << " " << value;
-      file << "\n";
-    }
-    file << "-stop otraits\n";
+  for (std::size_t t = 0; t < cross.traits.size(); ++t) {
+    data.traits.emplace_back(cross.trait_names[t], cross.traits[t]);
   }
-  file << "-quit\n";
+  for (std::size_t t = 0; t < cross.other_names.size(); ++t) {
+    data.other_traits.emplace_back(cross.other_names[t], cross.other_values[t]);
+  }
+  write_standard_cross(path, data);
 }
 
 double expected_value(const RegressionData& cross, int individual, int c, int m) {

@@ -4,13 +4,13 @@
 // interval map.inp file and a standard cross file; and the independent
 // numerics the tests compare the modules with.
 
-#include <cmath>
-#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cross_files.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 
 namespace engine::testing {
 
@@ -32,10 +32,8 @@ struct RegressionData {
   int size() const { return static_cast<int>(genotypes.size()); }
   int total_markers() const { return chromosomes * markers; }
   int index(int c, int m) const { return (c - 1) * markers + (m - 1); }
-  double recombination() const { return 0.5 * (1.0 - std::exp(-2.0 * spacing_cm / 100.0)); }
+  double recombination() const { return haldane_fraction(spacing_cm); }
 };
-
-inline constexpr double kMissingTraitValue = std::numeric_limits<double>::quiet_NaN();
 
 // Marker genotypes of n individuals of a backcross (codes 1 and 0) or an F2
 // (1, 0, -1) along chromosomes of evenly spaced markers.

@@ -1,9 +1,9 @@
 #include "simulated_cross.h"
 
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "cross_files.h"
+#include "haldane.h"
 
 namespace engine::testing {
 namespace {
@@ -12,15 +12,9 @@ namespace {
 // every platform, unlike the standard distributions).
 double uniform(std::mt19937& generator) { return generator() / 4294967296.0; }
 
-// The A/a alleles of one gamete of the coupling F1 along a chromosome.
-std::vector<bool> gamete(std::mt19937& generator, int markers, double r) {
-  std::vector<bool> carries_a(static_cast<std::size_t>(markers));
-  bool current = uniform(generator) < 0.5;
-  for (int k = 0; k < markers; ++k) {
-    if (k > 0 && uniform(generator) < r) current = !current;
-    carries_a[static_cast<std::size_t>(k)] = current;
-  }
-  return carries_a;
+// The A alleles (1) of one gamete of the coupling F1 along a chromosome.
+std::vector<int> gamete(std::mt19937& generator, int markers, double r) {
+  return f1_gamete(markers, [r](int) { return r; }, [&generator] { return uniform(generator); });
 }
 
 std::vector<std::string> words_of(const std::string& line) {
@@ -63,14 +57,13 @@ SimulatedCross simulate_cross(const std::string& cross, int individuals,
                                 static_cast<int>(c) + 1, k, std::string()});
     }
     for (int i = 0; i < individuals; ++i) {
-      const std::vector<bool> first_gamete = gamete(generator, count, fractions[c]);
-      const std::vector<bool> second_gamete =
-          cross == "B1" ? std::vector<bool>(static_cast<std::size_t>(count), true)
+      const std::vector<int> first_gamete = gamete(generator, count, fractions[c]);
+      const std::vector<int> second_gamete =
+          cross == "B1" ? std::vector<int>(static_cast<std::size_t>(count), 1)
                         : gamete(generator, count, fractions[c]);
       for (int k = 0; k < count; ++k) {
-        const int a_alleles = (first_gamete[static_cast<std::size_t>(k)] ? 1 : 0) +
-                              (second_gamete[static_cast<std::size_t>(k)] ? 1 : 0);
-        result.markers[first + static_cast<std::size_t>(k)].scores += "BHA"[a_alleles];
+        const std::size_t j = static_cast<std::size_t>(k);
+        result.markers[first + j].scores += score_of_allele_count(first_gamete[j] + second_gamete[j]);
       }
     }
   }
@@ -80,37 +73,28 @@ SimulatedCross simulate_cross(const std::string& cross, int individuals,
 void write_standard_data(const std::string& path, const SimulatedCross& cross,
                          const std::vector<const SimulatedMarker*>& rows,
                          const std::vector<std::string>& names) {
-  std::ofstream file(path);
-  file << "#bycross\n-SampleSize " << cross.individuals << "\n-Cross " << cross.cross
-       << "\n-traits 1\n-otraits 0\n-case yes\n-TranslationTable\n"
-       << "   AA    2    A\n   Aa    1    H\n   aa    0    B\n   A-   12    D\n"
-       << "   a-   10    C\n   --   -1    -\n-missingtrait .\n-start markers\n";
+  StandardCross data;
+  data.cross = cross.cross;
+  data.individuals = cross.individuals;
   for (std::size_t k = 0; k < rows.size(); ++k) {
-    file << (names.empty() ? rows[k]->name : names[k]);
-    for (char score : rows[k]->scores) file << ' ' << score;
-    file << '\n';
+    data.markers.emplace_back(names.empty() ? rows[k]->name : names[k], rows[k]->scores);
   }
-  file << "-stop markers\n-start traits\nweight";
-  for (int i = 0; i < cross.individuals; ++i) file << ' ' << (i % 7) + 1;
-  file << "\n-stop traits\n-quit\n";
+  std::vector<double> weight;
+  for (int i = 0; i < cross.individuals; ++i) weight.push_back((i % 7) + 1);
+  data.traits.emplace_back("weight", weight);
+  write_standard_cross(path, data);
 }
 
-void write_interval_map(const std::string& path, const SimulatedCross& cross,
-                        const std::vector<std::vector<const SimulatedMarker*>>& chromosomes) {
-  std::size_t maximum = 0;
-  for (const auto& chromosome : chromosomes) maximum = std::max(maximum, chromosome.size());
-  std::ofstream file(path);
-  file << "# 1    bychromosome  -filetype map.inp\n-type intervals\n-function 1\n"
-       << "-parameter 0.0\n-Units cM\n-chromosomes " << chromosomes.size() << "\n-maximum "
-       << maximum << "\n-named yes\n-start\n";
+void write_order_map(const std::string& path, const SimulatedCross& cross,
+                     const std::vector<std::vector<const SimulatedMarker*>>& chromosomes) {
+  std::vector<IntervalMapChromosome> map(chromosomes.size());
   for (std::size_t c = 0; c < chromosomes.size(); ++c) {
-    file << "-Chromosome " << c + 1 << '\n';
     for (std::size_t k = 0; k < chromosomes[c].size(); ++k) {
       const double cm = k + 1 < chromosomes[c].size() ? haldane_cm(cross.fractions[c]) : 0.0;
-      file << "   " << chromosomes[c][k]->name << ' ' << cm << '\n';
+      map[c].markers.emplace_back(chromosomes[c][k]->name, cm);
     }
   }
-  file << "-stop\n-end\n";
+  write_interval_map(path, map);
 }
 
 double backcross_fraction(const SimulatedMarker& a, const SimulatedMarker& b) {
@@ -118,8 +102,6 @@ double backcross_fraction(const SimulatedMarker& a, const SimulatedMarker& b) {
   for (std::size_t i = 0; i < a.scores.size(); ++i) differ += a.scores[i] != b.scores[i] ? 1 : 0;
   return static_cast<double>(differ) / static_cast<double>(a.scores.size());
 }
-
-double haldane_cm(double r) { return -50.0 * std::log(1.0 - 2.0 * r); }
 
 std::vector<std::vector<std::string>> linkgen_map_names(const std::string& text) {
   std::vector<std::vector<std::string>> names;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "haldane.h"
+
 namespace engine::testing {
 
 struct SimulatedMarker {
@@ -43,14 +45,11 @@ void write_standard_data(const std::string& path, const SimulatedCross& cross,
 
 // A map.inp of the given chromosomes (marker orders), every interval the
 // chromosome's true fraction written in Haldane cM.
-void write_interval_map(const std::string& path, const SimulatedCross& cross,
-                        const std::vector<std::vector<const SimulatedMarker*>>& chromosomes);
+void write_order_map(const std::string& path, const SimulatedCross& cross,
+                     const std::vector<std::vector<const SimulatedMarker*>>& chromosomes);
 
 // The backcross estimate of two markers: differing scores / scored pairs.
 double backcross_fraction(const SimulatedMarker& a, const SimulatedMarker& b);
-
-// Haldane's distance in cM of a recombination fraction.
-double haldane_cm(double r);
 
 // The marker names of a Linkgen map file, chromosome by chromosome.
 std::vector<std::vector<std::string>> linkgen_map_names(const std::string& text);

@@ -1,14 +1,14 @@
 #pragma once
 // Helpers of the tests of the engine's file readers and writers: fixtures
 // copied into the test's directory, a fresh parameter block, the exit code of
-// a run that ends early, and independent map-function values.
+// a run that ends early, and independent map-function values (haldane.h).
 
-#include <cmath>
 #include <functional>
 #include <string>
 
 #include "engine/core/params.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 
 namespace engine::testing {
 
@@ -27,8 +27,5 @@ class EngineIoTest : public EngineTest {
 
   params* P = nullptr;
 };
-
-// Haldane's recombination fraction of a distance in cM.
-inline double haldane_fraction(double cm) { return 0.5 * (1.0 - std::exp(-2.0 * cm / 100.0)); }
 
 }  // namespace engine::testing
