@@ -14,6 +14,7 @@
 #include "engine/core/qtl_record.h"
 #include "engine/core/run_memory.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 #include "map_fixture.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ namespace {
 
 using ::testing::ElementsAre;
 
-double haldane_morgans(double r) { return -0.5 * std::log(1.0 - 2.0 * r); }
+using testing::haldane_morgans;
 
 class GenomeListTest : public testing::EngineTest {
  protected:

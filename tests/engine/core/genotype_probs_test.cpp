@@ -14,6 +14,7 @@
 #include "engine/core/params.h"
 #include "engine/core/run_memory.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 #include "map_fixture.h"
 
 namespace engine {
@@ -252,8 +253,8 @@ TEST_F(GenotypeProbsTest, TransitionStepRestrictsTheColumnsOfTheCode) {
 // Probabilities along a chromosome, checked by enumerating every class
 // sequence of the markers and the test position.
 
-double haldane_morgans(double r) { return -0.5 * std::log(1.0 - 2.0 * r); }
-double haldane_fraction(double d) { return 0.5 * (1.0 - std::exp(-2.0 * d)); }
+using testing::haldane_fraction_of_morgans;
+using testing::haldane_morgans;
 
 bool allows(int code, int cls) {
   switch (code) {
@@ -375,7 +376,7 @@ TEST_F(ChromosomeTest, BackcrossExampleBetweenTwoMarkers) {
   P.crossgen = 1;
   const double d1 = haldane_morgans(0.1);
   const double d2 = haldane_morgans(0.2);
-  build({haldane_fraction(d1 + d2)}, {{1, 0}});
+  build({haldane_fraction_of_morgans(d1 + d2)}, {{1, 0}});
   const auto [A, B] = at_test_position(P, 1, d1);
   EXPECT_NEAR(A[1], 0.09 / 0.13, 1e-9);  // 0.692308
   EXPECT_NEAR(B[1], 0.04 / 0.13, 1e-9);
@@ -412,8 +413,8 @@ TEST_F(ChromosomeTest, TestPositionsAgreeWithEnumerationOverTheWholeChromosome) 
         const double d1 = f * interval;
         const auto [A, B] = at_test_position(P, j, d1);
         std::vector<double> chain(r.begin(), r.end());
-        chain[j - 1] = haldane_fraction(d1);
-        chain.insert(chain.begin() + j, haldane_fraction(interval - d1));
+        chain[j - 1] = haldane_fraction_of_morgans(d1);
+        chain.insert(chain.begin() + j, haldane_fraction_of_morgans(interval - d1));
         for (int i = 1; i <= n_; ++i) {
           std::vector<int> loci = possible[i - 1];
           loci.insert(loci.begin() + j, -3);
@@ -475,7 +476,7 @@ TEST_F(ChromosomeTest, LeftTelomereIntervalCarriesNoCode) {
   ASSERT_EQ(left_end->marker, 0);
   const double d1 = 0.4 * left_end->distance;
   const auto [A, B] = at_test_position(P, 0, d1);
-  const std::vector<double> chain = {haldane_fraction(left_end->distance - d1), 0.1};
+  const std::vector<double> chain = {haldane_fraction_of_morgans(left_end->distance - d1), 0.1};
   for (int i = 1; i <= n_; ++i) {
     std::vector<int> loci = {-3, individuals_[i].genotypes[1][1], individuals_[i].genotypes[1][2]};
     const GenotypeVector expected = enumerate(f2, chain, loci, 0);
@@ -498,8 +499,8 @@ TEST_F(ChromosomeTest, TestPositionLeavesTheListAsItWasAndSkipsUnusedIndividuals
   EXPECT_EQ(node->next, after);
   // The third individual, second in use, is QQ on both sides: only a double
   // recombination makes the test position Qq.
-  const double r1 = haldane_fraction(0.05);
-  const double r2 = haldane_fraction(node->distance - 0.05);
+  const double r1 = haldane_fraction_of_morgans(0.05);
+  const double r2 = haldane_fraction_of_morgans(node->distance - 0.05);
   const double qq_qq = (1 - r1) * (1 - r2);
   EXPECT_NEAR(A[2], qq_qq / (qq_qq + r1 * r2), 1e-12);
   EXPECT_NEAR(B[2], r1 * r2 / (qq_qq + r1 * r2), 1e-12);

@@ -88,7 +88,7 @@ ScanCross simulate_scan_cross(bool intercross, const std::vector<ScanChromosome>
       Gamete second(random);
       for (std::size_t k = 0; k < loci.size(); ++k) {
         if (k > 0) {
-          const double r = haldane_fraction(100.0 * (loci[k].first - loci[k - 1].first));
+          const double r = haldane_fraction_of_morgans(loci[k].first - loci[k - 1].first);
           first.move(r);
           second.move(r);
         }
@@ -204,10 +204,13 @@ std::vector<double> flanking_probabilities(const ScanCross& cross, int i, const 
       prior = g == 0 ? 0.0 : 0.5;
     }
     double value = prior;
-    if (has_left) value *= transition(cross.intercross, g, markers[at.left_marker], haldane_fraction(100.0 * at.x));
+    if (has_left) {
+      value *= transition(cross.intercross, g, markers[at.left_marker],
+                          haldane_fraction_of_morgans(at.x));
+    }
     if (has_right) {
-      value *=
-          transition(cross.intercross, g, markers[at.left_marker + 1], haldane_fraction(100.0 * (at.length - at.x)));
+      value *= transition(cross.intercross, g, markers[at.left_marker + 1],
+                          haldane_fraction_of_morgans(at.length - at.x));
     }
     p[2 - g] = value;
     total += value;

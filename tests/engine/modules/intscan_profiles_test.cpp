@@ -244,8 +244,8 @@ std::string qtl_model_file(const ScanCross& cross) {
       const auto& markers = cross.chromosomes[qtl.chromosome - 1].markers;
       const double length = markers[qtl.marker] - markers[qtl.marker - 1];
       text += FormatText("-l\t %d\t %d\t %d\t %.9f\t %.9f\t 0.5\t 0.0\n", ++number, qtl.chromosome,
-                         qtl.marker, testing::haldane_fraction(100.0 * qtl.offset),
-                         testing::haldane_fraction(100.0 * (length - qtl.offset)));
+                         qtl.marker, testing::haldane_fraction_of_morgans(qtl.offset),
+                         testing::haldane_fraction_of_morgans(length - qtl.offset));
     }
   }
   return text + "-end model\n";

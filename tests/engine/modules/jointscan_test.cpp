@@ -18,6 +18,7 @@
 #include "engine/core/module_run.h"
 #include "engine/modules/intscan.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 #include "foundation/format_text.h"
 #include "joint_cross_fixture.h"
 #include "mixture_reference.h"
@@ -62,8 +63,6 @@ std::string column_title(const std::string& text) {
   }
   return "";
 }
-
-double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
 
 class JointscanTest : public EngineTest {
  protected:
@@ -285,7 +284,7 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
     model_file +=
         FormatText("-k 1\n-number %d\n-l %d %d %d %.10f %.10f 0.3 0.0\n", static_cast<int>(q + 1),
                    static_cast<int>(q + 1), qtls[q].chromosome, qtls[q].marker,
-                   haldane(qtls[q].offset), haldane(spacing - qtls[q].offset));
+                   haldane_fraction_of_morgans(qtls[q].offset), haldane_fraction_of_morgans(spacing - qtls[q].offset));
   }
   write_file("model.txt", model_file + "-end model\n");
 
@@ -322,7 +321,7 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
       data.class_effects = {{1}, {0}};
       for (int i = 0; i < spec.individuals; ++i) {
         const double p = backcross_qq(genotype(i, 1, marker), genotype(i, 1, marker + 1),
-                                      haldane(x), haldane(spacing - x));
+                                      haldane_fraction_of_morgans(x), haldane_fraction_of_morgans(spacing - x));
         data.priors.push_back({p, 1.0 - p});
         // The first category met (individual 1's) has the dummy column.
         const bool other_trait = !spec.other_trait.empty();
@@ -337,7 +336,7 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
               1.0 + (c.model == 6 ? genotype(i, b.chromosome, b.marker)
                                   : backcross_qq(genotype(i, b.chromosome, b.marker),
                                                  genotype(i, b.chromosome, b.marker + 1),
-                                                 haldane(b.offset), haldane(spacing - b.offset)));
+                                                 haldane_fraction_of_morgans(b.offset), haldane_fraction_of_morgans(spacing - b.offset)));
           covariates.push_back(value);
           if (other_trait) covariates.push_back(value * dummy);
         }

@@ -15,11 +15,12 @@
 #include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
 #include "engine_test_support.h"
+#include "haldane.h"
 
 namespace engine {
 namespace {
 
-double haldane_fraction(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
+using testing::haldane_fraction_of_morgans;
 
 class ScanGeometryTest : public testing::EngineTest {
  protected:
@@ -27,9 +28,9 @@ class ScanGeometryTest : public testing::EngineTest {
   // 0.05 Morgans on chromosome 1.
   void SetUp() override {
     EngineTest::SetUp();
-    map = make_simple_map(2, 4, 4, 1, haldane_fraction(0.1));
-    map->intervals[1][0] = haldane_fraction(0.05);
-    map->intervals[1][4] = haldane_fraction(0.05);
+    map = make_simple_map(2, 4, 4, 1, haldane_fraction_of_morgans(0.1));
+    map->intervals[1][0] = haldane_fraction_of_morgans(0.05);
+    map->intervals[1][4] = haldane_fraction_of_morgans(0.05);
     map->mean_telomere = 2.5;
     genome = map_to_genome(map);
   }
@@ -102,7 +103,7 @@ TEST_F(ScanGeometryTest, QtlOfTheTraitGetTheirNumbersOthersCountDown) {
     P.qtls[i].trait = traits[i - 1];
     P.qtls[i].chromosome = chromosomes[i - 1];
     P.qtls[i].marker = markers[i - 1];
-    P.qtls[i].c1 = haldane_fraction(0.03);
+    P.qtls[i].c1 = haldane_fraction_of_morgans(0.03);
   }
   EXPECT_EQ(qtl_model_size(&P), 3);
   const std::vector<double> positions = mark_trait_qtl_nodes(&P, genome, 1);
