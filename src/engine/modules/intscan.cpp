@@ -37,11 +37,9 @@ constexpr int kMaxPermutations = 10000;
 // The trait-number offset a caller may place behind the last argument.
 int trait_offset(int argc, char** argv) { return argv[argc] != nullptr ? to_int32(argv[argc]) : 1; }
 
-bool valid_trait(const params* P) { return P->whichtrait >= 1 && P->whichtrait <= P->traits; }
-
 int trait_qtl_count(const params* P) {
   const markermap* map = P->markermap;
-  if (P->qtls == nullptr || map->qtls_per_trait == nullptr || !valid_trait(P) ||
+  if (P->qtls == nullptr || map->qtls_per_trait == nullptr || !names_one_trait(P) ||
       P->whichtrait > map->traits) {
     return 0;
   }
@@ -179,7 +177,7 @@ int intscan_run(int argc, char** argv) {
   run.nn = P->nn;
   // The resampling runs work on one trait, and only models 3 and 6 serve
   // several traits in one run.
-  if (!valid_trait(P)) {
+  if (!names_one_trait(P)) {
     P->permutations = 0;
     P->bootstrap = 0;
     if (P->Model != 3 && P->Model != 6) P->Model = 3;
@@ -191,11 +189,11 @@ int intscan_run(int argc, char** argv) {
   allocate_workspace(run);
   const int nbp = P->nbp;
 
-  if (valid_trait(P)) copy_trait_values(run);
+  if (names_one_trait(P)) copy_trait_values(run);
   P->genome = map_to_genome(run.map);
   run.qtl_count = qtl_model_size(P);
   if (P->Model == 7) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
-  if (P->Model == 6 && valid_trait(P)) read_cofactor_ranks(P, P->genome);
+  if (P->Model == 6 && names_one_trait(P)) read_cofactor_ranks(P, P->genome);
   run.values.reset(P, P->genome, run.qtl_count);
   const ScanRange range = scan_range(P->genome, run.map, P->wchrom);
   run.first = range.first;

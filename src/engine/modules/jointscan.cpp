@@ -216,7 +216,7 @@ std::vector<int> selected_traits(const params* P, const markermap* map) {
 void collect_trait_matrix(const params* P, individual* individuals, jointscan_workspace& w,
                           const std::vector<int>& traits) {
   linpakws_node& fit = *w.fit;
-  const bool one_trait = P->whichtrait >= 1 && P->whichtrait <= P->traits;
+  const bool one_trait = names_one_trait(P);
   int n = 0;
   for (int i = 1; i <= P->nn; ++i) {
     individual& one = individuals[i];

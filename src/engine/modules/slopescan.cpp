@@ -25,6 +25,7 @@
 #include "engine/modules/marker_values.h"
 #include "engine/modules/slopescan_run.h"
 #include "engine/modules/slopescan_statistics.h"
+#include "engine/modules/trait_selection.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -50,11 +51,9 @@ int slopescan_run(int argc, char** argv) {
   const MarkerValues markers(P, P->individuals, P->nn, P->genome);
   {
     SlopescanRun run(P, markers);
-    const bool one_trait = P->whichtrait >= 1 && P->whichtrait <= P->traits;
-    const int first = one_trait ? P->whichtrait : 1;
-    const int last = one_trait ? P->whichtrait : P->traits;
-    for (int t = first; t <= last; ++t) {
-      if (t > first) append_to_output(P->lrfile, "\n\f");
+    const TraitRange traits = trait_range(P);
+    for (int t = traits.first; t <= traits.last; ++t) {
+      if (t > traits.first) append_to_output(P->lrfile, "\n\f");
       run.analyse_trait(t);
     }
   }

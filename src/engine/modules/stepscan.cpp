@@ -22,6 +22,7 @@
 #include "engine/modules/marker_values.h"
 #include "engine/modules/stepwise_methods.h"
 #include "engine/modules/stepwise_regression.h"
+#include "engine/modules/trait_selection.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -31,17 +32,6 @@ constexpr const char* kPurpose = "Do Stepwise Linear Regression";
 constexpr int kStepscanFileType = 51;
 
 bool is_f2_type(const params* P) { return P->cross == kSelfed || P->cross == kRandomMated; }
-
-struct TraitRange {
-  int first;
-  int last;
-};
-
-// The trait "-t" names when it is one of the traits, else every trait.
-TraitRange trait_range(const params* P) {
-  if (P->whichtrait >= 1 && P->whichtrait <= P->traits) return {P->whichtrait, P->whichtrait};
-  return {1, P->traits};
-}
 
 // The largest number of individuals with a value over the traits.
 int largest_sample_size(const params* P, TraitRange traits) {

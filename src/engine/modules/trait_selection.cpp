@@ -15,4 +15,11 @@ bool selected_trait(const params* P, const markermap* map, int t, int requested)
          requested == t;
 }
 
+bool names_one_trait(const params* P) { return P->whichtrait >= 1 && P->whichtrait <= P->traits; }
+
+TraitRange trait_range(const params* P) {
+  if (names_one_trait(P)) return {P->whichtrait, P->whichtrait};
+  return {1, P->traits};
+}
+
 }  // namespace engine
