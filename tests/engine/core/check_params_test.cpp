@@ -7,25 +7,14 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
-#include "engine_test_support.h"
+#include "engine_io_test_support.h"
 
 namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
 
-class CheckParamsTest : public testing::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    P = create_params(nullptr, 1, nullptr);
-  }
-  void TearDown() override {
-    create_params(P, 0, nullptr);
-    EngineTest::TearDown();
-  }
-  params* P = nullptr;
-};
+class CheckParamsTest : public testing::ParameterBlockTest {};
 
 std::string frame(const std::string& messages, int count) {
   return "\n" + std::string(70, '+') + "\n\tParameter checking..." + messages +

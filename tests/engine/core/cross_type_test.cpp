@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/params.h"
-#include "engine_test_support.h"
+#include "engine_io_test_support.h"
 
 namespace engine {
 namespace {
 
-class CrossTypeTest : public testing::EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    P = create_params(nullptr, 1, nullptr);
-  }
-  void TearDown() override {
-    create_params(P, 0, nullptr);
-    EngineTest::TearDown();
-  }
-  params* P = nullptr;
-};
+class CrossTypeTest : public testing::ParameterBlockTest {};
 
 // A cross name and the fields it must give.
 struct CrossCase {

@@ -5,24 +5,18 @@
 #include <string>
 
 #include "engine/core/params.h"
-#include "engine_test_support.h"
+#include "engine_io_test_support.h"
 
 namespace engine {
 namespace {
 
-class FileTypesTest : public testing::EngineTest {
+class FileTypesTest : public testing::ParameterBlockTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
-    P = create_params(nullptr, 1, nullptr);
+    ParameterBlockTest::SetUp();
     P->seed = 1234567;
   }
-  void TearDown() override {
-    create_params(P, 0, nullptr);
-    EngineTest::TearDown();
-  }
   const std::string start = "10:11:12 on Monday, 01 December 2003\n";
-  params* P = nullptr;
 };
 
 TEST_F(FileTypesTest, OutputHeaderIsEightLinesEndingInALoneHash) {

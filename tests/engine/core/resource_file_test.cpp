@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engine/core/params.h"
-#include "engine_test_support.h"
+#include "engine_io_test_support.h"
 
 namespace engine {
 namespace {
@@ -14,21 +14,12 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class ResourceFileTest : public testing::EngineTest {
+class ResourceFileTest : public testing::ParameterBlockTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    P = create_params(nullptr, 1, nullptr);
-  }
-  void TearDown() override {
-    create_params(P, 0, nullptr);
-    EngineTest::TearDown();
-  }
   void read(const std::string& text) {
     write_file("test.rc", text);
     read_resource_file(P, "test.rc");
   }
-  params* P = nullptr;
 };
 
 TEST_F(ResourceFileTest, FreshBlockIsWrittenExactly) {

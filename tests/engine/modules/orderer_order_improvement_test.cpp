@@ -14,7 +14,7 @@
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
-#include "engine_test_support.h"
+#include "engine_io_test_support.h"
 #include "simulated_cross.h"
 
 namespace engine {
@@ -44,16 +44,11 @@ std::vector<std::string> names_of(const Order& order) {
 
 Order reversed(Order order) { return Order(order.rbegin(), order.rend()); }
 
-class OrderImprovementTest : public testing::EngineTest {
+class OrderImprovementTest : public testing::ParameterBlockTest {
  protected:
   void SetUp() override {
-    testing::EngineTest::SetUp();
+    testing::ParameterBlockTest::SetUp();
     cross_ = testing::simulate_cross("B1", 200, {6, 2, 1}, {0.08, 0.1, 0.1}, 20031201);
-    P = create_params(nullptr, 1, nullptr);
-  }
-  void TearDown() override {
-    create_params(P, 0, nullptr);
-    testing::EngineTest::TearDown();
   }
 
   // P's map and backcross individuals with the chromosomes in these orders.
@@ -106,7 +101,6 @@ class OrderImprovementTest : public testing::EngineTest {
   Order chromosome(int c) const { return cross_.chromosome(c); }
 
   SimulatedCross cross_;
-  params* P = nullptr;
 };
 
 TEST_F(OrderImprovementTest, ObjectivesSumTheAdjacentPairs) {

@@ -6,12 +6,12 @@
 
 namespace engine::testing {
 
-void EngineIoTest::SetUp() {
+void ParameterBlockTest::SetUp() {
   EngineTest::SetUp();
   P = create_params(nullptr, 1, nullptr);
 }
 
-void EngineIoTest::TearDown() {
+void ParameterBlockTest::TearDown() {
   create_params(P, 0, nullptr);
   EngineTest::TearDown();
 }

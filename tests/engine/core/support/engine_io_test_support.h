@@ -12,10 +12,17 @@
 
 namespace engine::testing {
 
-class EngineIoTest : public EngineTest {
+// An engine test with a fresh parameter block P, released after the test.
+class ParameterBlockTest : public EngineTest {
  protected:
   void SetUp() override;
   void TearDown() override;
+
+  params* P = nullptr;
+};
+
+class EngineIoTest : public ParameterBlockTest {
+ protected:
 
   // Copies tests/data/engine/<relative> into the test's directory under its
   // file name and returns that name.
@@ -24,8 +31,6 @@ class EngineIoTest : public EngineTest {
   // The exit code of the ProcessExit that the call ends with; -1 when it
   // returns normally.
   static int exit_code_of(const std::function<void()>& call);
-
-  params* P = nullptr;
 };
 
 }  // namespace engine::testing
