@@ -22,24 +22,11 @@
 #include "foundation/format_text.h"
 #include "joint_cross_fixture.h"
 #include "mixture_reference.h"
+#include "module_test_support.h"
 #include "ranking_fixture.h"
 
 namespace engine::testing {
 namespace {
-
-std::vector<std::string> words_of(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<std::string> words;
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // The rows of a result file: the lines between "-s" and "-e", as words.
 std::vector<std::vector<std::string>> result_rows(const std::string& text) {

@@ -30,6 +30,9 @@ std::string mask_seeds(const std::string& text);
 // The lines of a text.
 std::vector<std::string> lines_of(const std::string& text);
 
+// The words of a line (separated by white space).
+std::vector<std::string> words_of(const std::string& line);
+
 // The number of times `part` occurs in `text`.
 int count_of(const std::string& text, const std::string& part);
 

@@ -24,7 +24,9 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using testing::SimulatedCross;
 using testing::SimulatedMarker;
-using Order = std::vector<const SimulatedMarker*>;
+using testing::names_of;
+using testing::reversed;
+using Order = testing::MarkerOrder;
 
 int genotype_code(char score) { return score == 'A' ? 1 : (score == 'H' ? 0 : -1); }
 
@@ -36,13 +38,6 @@ double backcross_loglik(const SimulatedMarker& a, const SimulatedMarker& b) {
   return (n - rec) * std::log(1.0 - r) + (rec > 0 ? rec * std::log(r) : 0.0);
 }
 
-std::vector<std::string> names_of(const Order& order) {
-  std::vector<std::string> names;
-  for (const SimulatedMarker* marker : order) names.push_back(marker->name);
-  return names;
-}
-
-Order reversed(Order order) { return Order(order.rbegin(), order.rend()); }
 
 class OrderImprovementTest : public testing::ParameterBlockTest {
  protected:

@@ -22,16 +22,11 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using testing::SimulatedCross;
 using testing::SimulatedMarker;
-using Order = std::vector<const SimulatedMarker*>;
+using testing::names_of;
+using testing::reversed;
+using Order = testing::MarkerOrder;
 using Names = std::vector<std::vector<std::string>>;
 
-std::vector<std::string> names_of(const Order& order) {
-  std::vector<std::string> names;
-  for (const SimulatedMarker* marker : order) names.push_back(marker->name);
-  return names;
-}
-
-Order reversed(const Order& order) { return Order(order.rbegin(), order.rend()); }
 
 class OrdererTest : public testing::EngineTest {
  protected:

@@ -1,9 +1,8 @@
 #include "simulated_cross.h"
 
-#include <sstream>
-
 #include "cross_files.h"
 #include "haldane.h"
+#include "module_test_support.h"
 
 namespace engine::testing {
 namespace {
@@ -17,24 +16,18 @@ std::vector<int> gamete(std::mt19937& generator, int markers, double r) {
   return f1_gamete(markers, [r](int) { return r; }, [&generator] { return uniform(generator); });
 }
 
-std::vector<std::string> words_of(const std::string& line) {
-  std::istringstream stream(line);
-  std::vector<std::string> words;
-  for (std::string word; stream >> word;) words.push_back(word);
-  return words;
-}
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::istringstream stream(text);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
-std::vector<const SimulatedMarker*> SimulatedCross::chromosome(int c) const {
-  std::vector<const SimulatedMarker*> result;
+std::vector<std::string> names_of(const MarkerOrder& order) {
+  std::vector<std::string> names;
+  for (const SimulatedMarker* marker : order) names.push_back(marker->name);
+  return names;
+}
+
+MarkerOrder reversed(const MarkerOrder& order) { return MarkerOrder(order.rbegin(), order.rend()); }
+
+MarkerOrder SimulatedCross::chromosome(int c) const {
+  MarkerOrder result;
   for (const SimulatedMarker& marker : markers) {
     if (marker.chromosome == c) result.push_back(&marker);
   }

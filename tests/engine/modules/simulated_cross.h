@@ -21,6 +21,15 @@ struct SimulatedMarker {
   std::string scores;  // one of 'A' (AA), 'H' (Aa), 'B' (aa) per individual
 };
 
+// Markers in an order: a chromosome's, or one a test arranges.
+using MarkerOrder = std::vector<const SimulatedMarker*>;
+
+// The names of the markers, in order.
+std::vector<std::string> names_of(const MarkerOrder& order);
+
+// The order read backwards.
+MarkerOrder reversed(const MarkerOrder& order);
+
 struct SimulatedCross {
   std::string cross;  // "B1" or "SF2"
   int individuals = 0;
@@ -28,7 +37,7 @@ struct SimulatedCross {
   std::vector<double> fractions;         // per chromosome: r between neighbours
 
   // The markers of a chromosome in true order.
-  std::vector<const SimulatedMarker*> chromosome(int c) const;
+  MarkerOrder chromosome(int c) const;
 };
 
 // markers_per_chromosome[c - 1] markers named "<letter><k>" (a1, a2, ... on
