@@ -1,1 +1,7 @@
-veltrix_bench(NAME bench_intscan SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/intscan.cpp DEPS veltrix_engine_modules)
+# The simulated crosses are written by the engine tests' cross-file writers.
+veltrix_bench(NAME bench_intscan
+              SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/intscan.cpp
+                      ${PROJECT_SOURCE_DIR}/tests/engine/modules/cross_files.cpp
+              DEPS veltrix_engine_modules)
+target_include_directories(bench_intscan PRIVATE
+    ${PROJECT_SOURCE_DIR}/tests/engine/modules ${PROJECT_SOURCE_DIR}/tests/engine/core/support)

@@ -6,15 +6,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cross_files.h"
 #include "engine/core/module_run.h"
+#include "foundation/format_text.h"
+#include "haldane.h"
 
 namespace {
 
@@ -22,8 +23,6 @@ constexpr int kIndividuals = 500;
 constexpr int kChromosomes = 10;
 constexpr int kMarkers = 20;
 constexpr double kSpacing = 0.05;  // Morgans
-
-double haldane(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
 
 // Writes the map and a data set with QTL on chromosomes 2 and 7 into a fresh
 // folder and makes it the current directory.
@@ -48,23 +47,21 @@ class Workspace {
 
  private:
   static void write_map() {
-    std::ofstream out("map.inp");
-    out << "#bychromosome\n-type intervals\n-function 1\n-Units cM\n-chromosomes " << kChromosomes
-        << "\n-maximum " << kMarkers << "\n-named yes\n-start";
+    std::vector<engine::testing::IntervalMapChromosome> map(kChromosomes);
     for (int c = 1; c <= kChromosomes; ++c) {
-      out << "\n-Chromosome " << c;
       for (int m = 1; m <= kMarkers; ++m) {
-        out << "\n  c" << c << "m" << m << ' ' << (m < kMarkers ? kSpacing * 100.0 : 0.0);
+        map[c - 1].markers.emplace_back(FormatText("c%dm%d", c, m),
+                                        m < kMarkers ? kSpacing * 100.0 : 0.0);
       }
     }
-    out << "\n-stop\n-end\n";
+    engine::testing::write_interval_map("map.inp", map);
   }
 
   static void write_data(bool intercross) {
     std::mt19937 random(2024);
     std::uniform_real_distribution<double> uniform(0.0, 1.0);
     std::normal_distribution<double> error(0.0, 1.0);
-    const double r = haldane(kSpacing);
+    const double r = engine::testing::haldane_fraction_of_morgans(kSpacing);
     // genotypes[c][m][i]: QTL alleles of the individual at the marker.
     std::vector<std::vector<std::vector<int>>> genotypes(
         kChromosomes, std::vector<std::vector<int>>(kMarkers, std::vector<int>(kIndividuals)));
@@ -83,20 +80,20 @@ class Workspace {
         }
       }
     }
-    std::ofstream out("cross.inp");
-    out << "#bycross\n-SampleSize " << kIndividuals << "\n-Cross " << (intercross ? "SF2" : "B1")
-        << "\n-traits 1\n-otraits 0\n-case yes\n-TranslationTable\n   AA 2 A\n   Aa 1 H\n"
-           "   aa 0 B\n   A- 12 D\n   a- 10 C\n   -- -1 -\n-missingtrait .\n-start markers";
-    const char symbols[3] = {'B', 'H', 'A'};
+    engine::testing::StandardCross cross;
+    cross.cross = intercross ? "SF2" : "B1";
+    cross.individuals = kIndividuals;
     for (int c = 0; c < kChromosomes; ++c) {
       for (int m = 0; m < kMarkers; ++m) {
-        out << "\nc" << c + 1 << "m" << m + 1 << ' ';
-        for (int i = 0; i < kIndividuals; ++i) out << ' ' << symbols[genotypes[c][m][i]];
+        std::string scores;
+        for (int i = 0; i < kIndividuals; ++i) {
+          scores += engine::testing::score_of_allele_count(genotypes[c][m][i]);
+        }
+        cross.markers.emplace_back(FormatText("c%dm%d", c + 1, m + 1), scores);
       }
     }
-    out << "\n-stop markers\n-start traits\nweight";
-    for (double value : trait) out << ' ' << value;
-    out << "\n-stop traits\n-quit\n";
+    cross.traits.emplace_back("weight", trait);
+    engine::testing::write_standard_cross("cross.inp", cross);
   }
 
   std::filesystem::path folder_;

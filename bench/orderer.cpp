@@ -8,15 +8,16 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cross_files.h"
 #include "engine/core/module_run.h"
 #include "engine/core/params.h"
 #include "engine/modules/orderer.h"
 #include "engine/modules/orderer_two_point.h"
+#include "foundation/format_text.h"
 
 namespace {
 
@@ -39,7 +40,9 @@ BENCHMARK(BM_SelfedTwoPointEstimate)->Arg(2)->Arg(6);
 void write_f2(const std::string& path, int n, int chromosomes, int m) {
   std::mt19937 random(17);
   const auto uniform = [&random] { return random() / 4294967296.0; };
-  std::vector<std::string> rows;
+  testing::StandardCross cross;
+  cross.cross = "SF2";
+  cross.individuals = n;
   for (int c = 0; c < chromosomes; ++c) {
     std::vector<std::string> scores(static_cast<std::size_t>(m));
     for (int i = 0; i < n; ++i) {
@@ -48,22 +51,16 @@ void write_f2(const std::string& path, int n, int chromosomes, int m) {
       for (int k = 0; k < m; ++k) {
         if (k > 0 && uniform() < 0.08) first = !first;
         if (k > 0 && uniform() < 0.08) second = !second;
-        std::string& row = scores[static_cast<std::size_t>(k)];
-        row += ' ';
-        row += "BHA"[first + second];
+        scores[static_cast<std::size_t>(k)] += "BHA"[first + second];
       }
     }
     for (int k = 0; k < m; ++k) {
-      rows.push_back("c" + std::to_string(c + 1) + "m" + std::to_string(k + 1) + scores[static_cast<std::size_t>(k)]);
+      cross.markers.emplace_back(FormatText("c%dm%d", c + 1, k + 1),
+                                 scores[static_cast<std::size_t>(k)]);
     }
   }
-  std::shuffle(rows.begin(), rows.end(), random);
-  std::ofstream file(path);
-  file << "#bycross\n-SampleSize " << n << "\n-Cross SF2\n-traits 0\n-otraits 0\n-case yes\n"
-       << "-TranslationTable\n AA 2 A\n Aa 1 H\n aa 0 B\n A- 12 D\n a- 10 C\n -- -1 -\n"
-       << "-missingtrait .\n-start markers\n";
-  for (const std::string& row : rows) file << row << '\n';
-  file << "-stop markers\n-quit\n";
+  std::shuffle(cross.markers.begin(), cross.markers.end(), random);
+  testing::write_standard_cross(path, cross);
 }
 
 void BM_OrdererRun(benchmark::State& state) {

@@ -8,15 +8,16 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "cross_files.h"
 #include "engine/core/module_run.h"
 #include "engine/modules/stepscan.h"
+#include "foundation/format_text.h"
+#include "haldane.h"
 
 namespace {
 
@@ -28,43 +29,38 @@ constexpr double kSpacingCm = 5.0;
 // Writes map.inp and cross.inp: backcross genotypes along each chromosome and
 // one trait with QTL at the 5th marker of chromosome 2 and the 12th of 7.
 void write_backcross() {
+  using namespace engine::testing;
   std::mt19937 random(2003);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   std::normal_distribution<double> error(0.0, 1.0);
-  const double r = 0.5 * (1.0 - std::exp(-2.0 * kSpacingCm / 100.0));
-  std::vector<std::string> rows(kChromosomes * kMarkers);
+  const double r = haldane_fraction(kSpacingCm);
+  std::vector<std::string> scores(kChromosomes * kMarkers);
   std::vector<double> trait(kIndividuals, 10.0);
   for (int i = 0; i < kIndividuals; ++i) {
     for (int c = 0; c < kChromosomes; ++c) {
-      bool from_first = uniform(random) < 0.5;
+      const std::vector<int> from_first =
+          f1_gamete(kMarkers, [r](int) { return r; }, [&] { return uniform(random); });
       for (int m = 0; m < kMarkers; ++m) {
-        if (m > 0 && uniform(random) < r) from_first = !from_first;
-        rows[c * kMarkers + m] += from_first ? " A" : " H";
-        if ((c == 1 && m == 4) || (c == 6 && m == 11)) trait[i] += from_first ? 0.5 : 0.0;
+        scores[c * kMarkers + m] += from_first[m] != 0 ? 'A' : 'H';
+        if ((c == 1 && m == 4) || (c == 6 && m == 11)) trait[i] += from_first[m] != 0 ? 0.5 : 0.0;
       }
     }
     trait[i] += error(random);
   }
-  std::ofstream map("map.inp");
-  map << "#bychromosome\n-type intervals\n-function 1\n-Units cM\n-chromosomes " << kChromosomes
-      << "\n-maximum " << kMarkers << "\n-named yes\n-start\n";
-  for (int c = 1; c <= kChromosomes; ++c) {
-    map << "-Chromosome " << c << "\n";
-    for (int m = 1; m <= kMarkers; ++m) {
-      map << "c" << c << "m" << m << " " << (m < kMarkers ? kSpacingCm : 0.0) << "\n";
-    }
-  }
-  map << "-stop\n-end\n";
-  std::ofstream cross("cross.inp");
-  cross << "#bycross\n-SampleSize " << kIndividuals << "\n-Cross B1\n-traits 1\n-otraits 0\n"
-        << "-case yes\n-TranslationTable\n AA 2 A\n Aa 1 H\n aa 0 B\n A- 12 D\n a- 10 C\n"
-        << " -- -1 -\n-missingtrait .\n-start markers\n";
+  std::vector<IntervalMapChromosome> map(kChromosomes);
+  StandardCross cross;
+  cross.cross = "B1";
+  cross.individuals = kIndividuals;
   for (int g = 0; g < kChromosomes * kMarkers; ++g) {
-    cross << "c" << g / kMarkers + 1 << "m" << g % kMarkers + 1 << rows[g] << "\n";
+    const int c = g / kMarkers + 1;
+    const int m = g % kMarkers + 1;
+    const std::string name = FormatText("c%dm%d", c, m);
+    map[c - 1].markers.emplace_back(name, m < kMarkers ? kSpacingCm : 0.0);
+    cross.markers.emplace_back(name, scores[g]);
   }
-  cross << "-stop markers\n-start traits\nyield";
-  for (const double value : trait) cross << " " << value;
-  cross << "\n-stop traits\n-quit\n";
+  cross.traits.emplace_back("yield", trait);
+  write_interval_map("map.inp", map);
+  write_standard_cross("cross.inp", cross);
 }
 
 void run_stepscan(benchmark::State& state, const std::vector<std::string>& options) {
