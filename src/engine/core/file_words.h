@@ -54,10 +54,6 @@ class WordReader {
   // Reads the next word; false when the file ends before a word.
   bool next();
   const std::string& word() const { return word_; }
-  // The character that ended the last word: '\n' at a line end, -1 at the end
-  // of the file.
-  int ended() const { return ended_; }
-  bool at_end() const { return ended_ == -1; }
   // Reads words until one equals `word` exactly; false at the end of the file.
   bool skip_to(const std::string& word);
   // The rest of the current line (nothing when the last word ended it).
@@ -66,7 +62,7 @@ class WordReader {
  private:
   FILE* stream_;
   std::string word_;
-  int ended_ = 0;
+  int ended_ = 0;  // what ended the last word: '\n' at a line end, -1 at the end of the file
 };
 
 // The next line of at most len characters; false at the end of the file when
