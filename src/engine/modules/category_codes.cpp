@@ -58,11 +58,8 @@ bool is_categorical_other_trait(const markermap* map, int t) {
 }
 
 int dummy_column_count(const markermap* map) {
-  if (map->categories == nullptr) return 0;
   int count = 0;
-  for (int t = 1; t <= map->other_traits; ++t) {
-    if (is_categorical_other_trait(map, t)) count += std::max(0, map->categories[t] - 1);
-  }
+  for_each_dummy_column(map, [&count](int, int) { ++count; });
   return count;
 }
 

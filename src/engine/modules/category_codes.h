@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/markermap.h"
+
 namespace engine {
 
 struct individual;
-struct markermap;
 
 // The labels of one other trait and their codes, starting with "." (code 0).
 class CategoryLabels {
@@ -50,6 +51,18 @@ void code_other_traits(individual* individuals, int n, markermap* map);
 // True when other trait t (1-based) of the map is an explanatory factor (its
 // name begins with '+').
 bool is_categorical_other_trait(const markermap* map, int t);
+
+// Calls visit(t, code) for every dummy column of the explanatory factors, in
+// the order of the columns: factor t (its other-trait number) and its codes
+// 1 .. categories - 1 (the last category is the reference).
+template <class Visit>
+void for_each_dummy_column(const markermap* map, Visit&& visit) {
+  if (map->categories == nullptr) return;
+  for (int t = 1; t <= map->other_traits; ++t) {
+    if (!is_categorical_other_trait(map, t)) continue;
+    for (int code = 1; code < map->categories[t]; ++code) visit(t, code);
+  }
+}
 
 // The number of dummy columns of the explanatory factors: the sum over the
 // '+' other traits of (categories - 1), a factor with fewer than two

@@ -138,17 +138,13 @@ void fill_column(IntscanRun& run, int col, const double* values, double shift) {
 
 // The dummy columns of the categorical other traits from column `col` on.
 void fill_dummy_columns(IntscanRun& run, int col) {
-  const markermap* map = run.map;
-  for (int ot = 1; ot <= map->other_traits; ++ot) {
-    if (!is_categorical_other_trait(map, ot) || map->categories == nullptr) continue;
-    for (int code = 1; code < map->categories[ot]; ++code, ++col) {
-      double* column = run.ws->X[col];
-      for (int i = 1, k = 0; i <= run.nn; ++i) {
-        const individual& one = run.individuals[i];
-        if (one.in_use == 'y') column[++k] = one.other_codes[ot] == code ? 1.0 : 0.0;
-      }
+  for_each_dummy_column(run.map, [&](int t, int code) {
+    double* column = run.ws->X[col++];
+    for (int i = 1, k = 0; i <= run.nn; ++i) {
+      const individual& one = run.individuals[i];
+      if (one.in_use == 'y') column[++k] = one.other_codes[t] == code ? 1.0 : 0.0;
     }
-  }
+  });
 }
 
 }  // namespace

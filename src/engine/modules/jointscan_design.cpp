@@ -24,17 +24,6 @@ constexpr int kModel7 = 7;
 
 bool takes_part(const individual& one) { return one.in_use == 'y'; }
 
-// Calls visit(k, code_l) for every dummy category of the categorical other
-// traits, in order: other trait k and its codes 1 .. categories - 1.
-template <class Visit>
-void for_each_dummy(const markermap* map, Visit&& visit) {
-  if (map->categories == nullptr) return;
-  for (int k = 1; k <= map->other_traits; ++k) {
-    if (!is_categorical_other_trait(map, k)) continue;
-    for (int l = 1; l < map->categories[k]; ++l) visit(k, l);
-  }
-}
-
 double additive_value(const params* P, const individual* individuals, int i,
                       const genome_node* node) {
   if (node->marker == kTestPositionMarker) {
@@ -98,7 +87,7 @@ void build_base_design(const params* P, const markermap* map, const individual* 
     ++row;
     X[1][row] = 1.0;
     int column = 1;
-    for_each_dummy(map, [&](int k, int l) {
+    for_each_dummy_column(map, [&](int k, int l) {
       X[++column][row] = individuals[i].other_codes[k] == l ? 1.0 : 0.0;
     });
   }
@@ -116,7 +105,7 @@ int add_marker_columns(const params* P, const markermap* map, const individual* 
                                                  : dominance_value(P, individuals, i, node);
     X[first][row] = value;
     int column = first;
-    for_each_dummy(map, [&](int k, int l) {
+    for_each_dummy_column(map, [&](int k, int l) {
       X[++column][row] = individuals[i].other_codes[k] == l ? value : 0.0;
     });
   }

@@ -55,17 +55,14 @@ void SlopescanRun::fill_factor_design(int m) {
     design[factor_columns_][r] = x[rows_[r]];
   }
   int column = 1;
-  for (int t = 1; t <= map->other_traits; ++t) {
-    if (!is_categorical_other_trait(map, t)) continue;
-    for (int code = 1; code < map->categories[t]; ++code) {
-      ++column;
-      for (int r = 1; r <= n_; ++r) {
-        const bool in_category = P_->individuals[rows_[r]].other_codes[t] == code;
-        design[column][r] = in_category ? 1.0 : 0.0;
-        design[column + e][r] = in_category ? x[rows_[r]] : 0.0;
-      }
+  for_each_dummy_column(map, [&](int t, int code) {
+    ++column;
+    for (int r = 1; r <= n_; ++r) {
+      const bool in_category = P_->individuals[rows_[r]].other_codes[t] == code;
+      design[column][r] = in_category ? 1.0 : 0.0;
+      design[column + e][r] = in_category ? x[rows_[r]] : 0.0;
     }
-  }
+  });
 }
 
 // The residual sum of squares of the fit on the first `columns` columns of

@@ -84,17 +84,14 @@ double StepwiseRegression::load_trait(int t) {
 }
 
 void StepwiseRegression::fill_dummy_columns() {
-  const markermap* map = P_->markermap;
   int d = 0;
-  for (int t = 1; t <= map->other_traits && d < d_; ++t) {
-    if (!is_categorical_other_trait(map, t)) continue;
-    for (int code = 1; code < map->categories[t]; ++code) {
-      double* column = ws_->Xcopy[dummy_column(++d)];
-      for (int r = 1; r <= n_; ++r) {
-        column[r] = individuals_[rows_[r]].other_codes[t] == code ? 1.0 : 0.0;
-      }
+  for_each_dummy_column(P_->markermap, [&](int t, int code) {
+    if (d >= d_) return;
+    double* column = ws_->Xcopy[dummy_column(++d)];
+    for (int r = 1; r <= n_; ++r) {
+      column[r] = individuals_[rows_[r]].other_codes[t] == code ? 1.0 : 0.0;
     }
-  }
+  });
 }
 
 double StepwiseRegression::start_forward() {
