@@ -77,17 +77,15 @@ double karlin_fraction(double d, double n) {
   return 0.5 * (1.0 - std::pow(1.0 - 2.0 * d / n, n));
 }
 
-// The fraction whose distance under `distance` is within the tolerance of the
-// target, by bisection over [0.00001, 0.49999]. A target out of reach ends
-// when the interval can shrink no further, at the end nearest to it.
-template <class Distance>
-double fraction_by_bisection(double target, Distance distance) {
-  double hi = kHighestFraction;
-  double lo = kLowestFraction;
+// The argument in [lo, hi] at which the increasing function `value` is within
+// the tolerance of the target, by bisection. A target out of reach ends when
+// the interval can shrink no further, at the end nearest to it.
+template <class Value>
+double bisect(double target, double lo, double hi, Value value) {
   double mid = 0.0;
   for (int halving = 0; halving < kMaxHalvings; ++halving) {
     mid = (hi + lo) / 2.0;
-    const double v = distance(mid);
+    const double v = value(mid);
     if (v > target) {
       hi = mid;
     } else {
@@ -96,6 +94,13 @@ double fraction_by_bisection(double target, Distance distance) {
     if (!(std::fabs(v - target) > kTolerance)) break;
   }
   return mid;
+}
+
+// The fraction whose distance under `distance` is within the tolerance of the
+// target, searched over [0.00001, 0.49999].
+template <class Distance>
+double fraction_by_bisection(double target, Distance distance) {
+  return bisect(target, kLowestFraction, kHighestFraction, distance);
 }
 
 // The distance whose Sturt fraction is within the tolerance of the target:
@@ -107,18 +112,7 @@ double sturt_distance(double target, double length) {
     lo = hi;
     hi = lo + 1.0;
   }
-  double mid = 0.0;
-  for (int halving = 0; halving < kMaxHalvings; ++halving) {
-    mid = (hi + lo) / 2.0;
-    const double v = sturt_fraction(mid, length);
-    if (v > target) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-    if (!(std::fabs(v - target) > kTolerance)) break;
-  }
-  return mid;
+  return bisect(target, lo, hi, [length](double d) { return sturt_fraction(d, length); });
 }
 
 // The map distance in Morgans of the recombination fraction r.
