@@ -110,12 +110,10 @@ void RemoveBackquotes(std::string& text) {
   text.erase(std::remove(text.begin(), text.end(), '`'), text.end());
 }
 
-// True when only blanks and tabs stand between `position` and the line feed
-// before it.
-bool IsAtLineStart(const std::string& text, size_t position) {
-  while (position > 0 && (text[position - 1] == ' ' || text[position - 1] == '\t')) --position;
-  return position > 0 && text[position - 1] == '\n';
-}
+// Blanks and tabs that may stand before a keyword on its line: 99 before an
+// exact keyword, 98 before one matched from its second character on.
+constexpr int kMaxKeywordIndent = 99;
+constexpr int kMaxFoldedKeywordIndent = 98;
 
 bool MatchesIgnoringFirstAndSecondCase(const std::string& text, size_t at,
                                        const std::string& keyword) {
@@ -200,16 +198,15 @@ int CSourceData::FindToken(const std::string& text, const std::string& keyword, 
                            int caseFlag) {
   size_t from = static_cast<size_t>(std::max(start, 0));
   if (caseFlag == 0) {
-    while (from <= text.size()) {
-      const size_t at = text.find(keyword, from);
-      if (at == std::string::npos) return -1;
-      if (IsAtLineStart(text, at)) return static_cast<int>(at) - 1;
-      from = at + 1;
+    for (size_t at = text.find(keyword, from); at != std::string::npos;
+         at = text.find(keyword, at + 1)) {
+      if (IsAtLineStart(text, at, kMaxKeywordIndent)) return static_cast<int>(at) - 1;
     }
     return -1;
   }
   for (size_t at = from; at + keyword.size() <= text.size(); ++at) {
-    if (MatchesIgnoringFirstAndSecondCase(text, at, keyword) && IsAtLineStart(text, at)) {
+    if (MatchesIgnoringFirstAndSecondCase(text, at, keyword) &&
+        IsAtLineStart(text, at, kMaxFoldedKeywordIndent)) {
       return static_cast<int>(at);
     }
   }

@@ -160,7 +160,8 @@ class CSourceData {
   // before the keyword. Case flag 1: the keyword's first character is not
   // compared and its second may be of either case; the result is the index
   // of the keyword's first character. -1 when no occurrence stands at a line
-  // start (only blanks and tabs between it and the preceding line feed).
+  // start: only blanks and tabs, at most 99 (98 with case flag 1), between it
+  // and the preceding line feed.
   static int FindToken(const std::string& text, const std::string& keyword, int start,
                        int caseFlag);
 

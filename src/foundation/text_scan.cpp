@@ -65,6 +65,16 @@ std::string GetNextLine(int& position, const std::string& text) {
   return text.substr(start, end - start);
 }
 
+bool IsAtLineStart(const std::string& text, std::size_t at, int maxIndent) {
+  int indent = 0;
+  for (std::size_t i = std::min(at, text.size()); i > 0; --i) {
+    const char c = text[i - 1];
+    if (c == '\n') return true;
+    if ((c != ' ' && c != '\t') || ++indent > maxIndent) return false;
+  }
+  return false;
+}
+
 int SplitTokens(const std::string& text, std::vector<std::string>* tokens) {
   if (tokens != nullptr) tokens->clear();
   int count = 0;

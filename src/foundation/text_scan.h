@@ -5,6 +5,7 @@
 // pass by reference; each call returns the next token or line and moves the
 // position. Callers loop until the empty result.
 
+#include <cstddef>
 #include <istream>
 #include <string>
 #include <vector>
@@ -29,6 +30,11 @@ std::string GetNextToken(int& position, const std::string& text);
 // with trailing blanks, carriage returns and line feeds removed (tabs stay).
 // The position moves behind the line's line feed. Start with position 0.
 std::string GetNextLine(int& position, const std::string& text);
+
+// True when only blanks and tabs, at most `maxIndent` of them, stand between
+// `at` and the line feed before it. A position on the text's first line has
+// no line feed before it and never stands at a line start.
+bool IsAtLineStart(const std::string& text, std::size_t at, int maxIndent);
 
 // Counts the tokens of every non-blank line of the text (each line scanned
 // with GetNextToken from -1) and, when `tokens` is given, replaces its

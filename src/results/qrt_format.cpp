@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_lines.h"
 
@@ -37,7 +38,8 @@ constexpr std::array kF2H3H2{2, 4, 9, 11, 13, 12};
 constexpr std::array kF2GxE{2, 7, 11, 13};
 constexpr std::array kF2Other{2, 3, 4, 10, 11, 12, 13, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
 
-bool IsBlankOrTab(char c) { return c == ' ' || c == '\t'; }
+// Blanks and tabs that may stand before a key on its line.
+constexpr int kMaxKeyIndent = 99;
 
 // True when the token stands at `at` of the text, its second character
 // compared in either case when `fold_second` is set.
@@ -54,19 +56,6 @@ bool TokenAt(const std::string& text, const std::string& token, std::size_t at, 
     return false;
   }
   return true;
-}
-
-// True when fewer than 100 blanks and tabs, and nothing else, stand between
-// `at` and the line feed before it.
-bool BeginsLine(const std::string& text, std::size_t at) {
-  int blanks = 0;
-  for (std::size_t i = at; i > 0; --i) {
-    const char c = text[i - 1];
-    if (c == '\n') return blanks < 100;
-    if (!IsBlankOrTab(c)) return false;
-    ++blanks;
-  }
-  return false;  // the text's first line has no line feed before it
 }
 
 }  // namespace
@@ -152,7 +141,7 @@ int FindTokenAtLineStart(const std::string& text, const std::string& token, int 
   if (token.empty()) return -1;
   const bool fold_second = flag != 0;
   for (std::size_t at = static_cast<std::size_t>(start < 0 ? 0 : start); at < text.size(); ++at) {
-    if (TokenAt(text, token, at, fold_second) && BeginsLine(text, at)) {
+    if (TokenAt(text, token, at, fold_second) && IsAtLineStart(text, at, kMaxKeyIndent)) {
       return fold_second ? static_cast<int>(at) : static_cast<int>(at) - 1;
     }
   }

@@ -52,4 +52,14 @@ TEST(FindToken, FindsKeywordsOnlyAtLineStarts) {
   EXPECT_EQ(CSourceData::FindToken(text, "-Units", 0, 0), static_cast<int>(text.find("-Units")) - 1);
 }
 
+TEST(FindToken, AllowsAtMost99BlanksBeforeAKeywordAnd98BeforeAFoldedOne) {
+  const auto indented = [](int blanks, const char* keyword) {
+    return "x\n" + std::string(static_cast<size_t>(blanks), blanks % 2 ? '\t' : ' ') + keyword;
+  };
+  EXPECT_EQ(CSourceData::FindToken(indented(99, "-type"), "-type", 0, 0), 100);
+  EXPECT_EQ(CSourceData::FindToken(indented(100, "-type"), "-type", 0, 0), -1);
+  EXPECT_EQ(CSourceData::FindToken(indented(98, "-unit"), "-Unit", 0, 1), 100);
+  EXPECT_EQ(CSourceData::FindToken(indented(99, "-unit"), "-Unit", 0, 1), -1);
+}
+
 }  // namespace

@@ -72,6 +72,17 @@ TEST(GetNextLineTest, SkipsBlankLinesKeepsTabsAndTrimsTheLineEnd) {
   EXPECT_EQ(position, 5);
 }
 
+TEST(IsAtLineStartTest, AllowsOnlyAFewBlanksAndTabsAfterTheLineFeed) {
+  const std::string text = "key\n \tkey x key\n" + std::string(3, ' ') + "key";
+  EXPECT_FALSE(IsAtLineStart(text, 0, 5));  // the first line has no line feed before it
+  EXPECT_TRUE(IsAtLineStart(text, 6, 2));
+  EXPECT_FALSE(IsAtLineStart(text, 6, 1));
+  EXPECT_FALSE(IsAtLineStart(text, 12, 5));  // behind "x"
+  EXPECT_TRUE(IsAtLineStart(text, 4, 0));
+  EXPECT_TRUE(IsAtLineStart(text, text.size() - 3, 3));
+  EXPECT_FALSE(IsAtLineStart(text, text.size() - 3, 2));
+}
+
 TEST(SplitTokensTest, CountsAndStoresTheTokensOfEveryLine) {
   std::vector<std::string> tokens;
   EXPECT_EQ(SplitTokens("a b\n\n c\n", &tokens), 3);
