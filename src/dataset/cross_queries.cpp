@@ -17,10 +17,6 @@ std::string Capitalised(std::string text) {
   return text;
 }
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // Codes of the symbols of A-, a- and -- in one group of crosses.
 struct PartialCodes {
   int dominantA;
@@ -29,10 +25,10 @@ struct PartialCodes {
 };
 
 PartialCodes PartialCodesFor(const std::string& cross) {
-  if (cross == "B1" || StartsWith(cross, "T(B1)")) return {4, 3, 4};
+  if (cross == "B1" || cross.starts_with("T(B1)")) return {4, 3, 4};
   // In a B2 cross (Aa and aa) "not aa" can only be Aa.
-  if (cross == "B2" || StartsWith(cross, "T(B2)")) return {3, 2, 2};
-  if (StartsWith(cross, "RI0")) return {5, 1, 3};
+  if (cross == "B2" || cross.starts_with("T(B2)")) return {3, 2, 2};
+  if (cross.starts_with("RI0")) return {5, 1, 3};
   return {4, 2, 3};
 }
 

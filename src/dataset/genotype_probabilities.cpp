@@ -11,10 +11,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // The decimal value of the text behind its first n characters.
 int ValueAfter(const std::string& text, size_t n) {
   return n <= text.size() ? std::atoi(text.c_str() + n) : 0;
@@ -110,27 +106,27 @@ void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
       {"T(B2)RF", 52, 2, 7, 2},
   };
   for (const Rule& rule : kRules) {
-    if (!StartsWith(text, rule.prefix)) continue;
+    if (!text.starts_with(rule.prefix)) continue;
     crossCode = rule.code;
     classCount = rule.classes;
     firstGeneration = rule.valueFrom ? std::max(ValueAfter(text, rule.valueFrom), rule.minimum) : rule.minimum;
     return;
   }
-  if (StartsWith(text, "B1") || StartsWith(text, "B2")) {
+  if (text.starts_with("B1") || text.starts_with("B2")) {
     const bool plain = text.size() == 2;
     const bool first = text[1] == '1';
     crossCode = plain ? (first ? 6 : 61) : (first ? 62 : 63);
     firstGeneration = plain ? 1 : std::max(ValueAfter(text, 2), 1);
     return;
   }
-  if (StartsWith(text, "RI0") || StartsWith(text, "RI2")) {
+  if (text.starts_with("RI0") || text.starts_with("RI2")) {
     const bool inbred = text[2] == '0';
     crossCode = inbred ? 7 : 8;
     classCount = inbred ? 2 : 3;
     firstGeneration = -1;
     return;
   }
-  if (StartsWith(text, "T(SF")) {
+  if (text.starts_with("T(SF")) {
     crossCode = 9;
     classCount = 3;
     ParseSelfedTestCross(text, firstGeneration, secondGeneration);
@@ -293,7 +289,7 @@ void CGenoProbTest::Run(const CSourceData& data) {
 void CGenoProbTest::ComputeRecombinations() {
   std::string mapType = m_data->m_mapType;
   for (char& c : mapType) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool positions = StartsWith(mapType, "pos");
+  const bool positions = mapType.starts_with("pos");
   for (int c = 0; c < m_chromosomeCount; ++c) {
     const auto& markers = m_data->m_markers[c];
     for (int k = 1; k < m_markerCounts[c]; ++k) {

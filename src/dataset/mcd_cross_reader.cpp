@@ -28,10 +28,6 @@ constexpr TableRow kTranslationRows[kTranslationTableRows] = {
     {"AA", "2"}, {"Aa", "1"}, {"aa", "0"}, {"A-", "12"}, {"a-", "10"}, {"--", "-1"}};
 constexpr int kHalfSibTableRows = 4;
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 std::string Lowered(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -98,7 +94,7 @@ bool McdReader::ReadCrossHeader() {
   }
   d.m_caseSensitive = 1;
   const int caseLine = Find("-case", m_crossStart);
-  if (caseLine >= 0 && StartsWith(KeywordValue(caseLine), "n")) d.m_caseSensitive = 0;
+  if (caseLine >= 0 && KeywordValue(caseLine).starts_with("n")) d.m_caseSensitive = 0;
   return true;
 }
 
@@ -176,7 +172,7 @@ bool McdReader::ReadHalfSibTable() {
   }
   const int sire = Find("-start", m_cursor.Position());
   if (sire >= 0) KeywordLine(sire);
-  if (sire < 0 || !StartsWith(m_cursor.Line(), "-start sire")) {
+  if (sire < 0 || !m_cursor.Line().starts_with("-start sire")) {
     return Fail("Could not find token '-start sire gametes'");
   }
   // Two lines of sire gamete codes, one integer per marker in map order
@@ -200,8 +196,8 @@ bool McdReader::ReadGenotypeBlock() {
   const int start = Find("-start", m_cursor.Position());
   if (start >= 0) {
     KeywordLine(start);
-    if (StartsWith(m_cursor.Line(), "-start markers")) return ReadMarkerMajorGenotypes();
-    if (StartsWith(m_cursor.Line(), "-start individuals markers")) {
+    if (m_cursor.Line().starts_with("-start markers")) return ReadMarkerMajorGenotypes();
+    if (m_cursor.Line().starts_with("-start individuals markers")) {
       ReadIndividualMajorGenotypes();
       return true;
     }
@@ -234,7 +230,7 @@ bool McdReader::ReadMarkerMajorGenotypes() {
   std::unordered_map<std::string, int> lineOf;
   while (m_cursor.NextLine()) {
     std::string first = m_cursor.NextLineToken();
-    if (StartsWith(first, "-stop") || StartsWith(first, "-start")) break;
+    if (first.starts_with("-stop") || first.starts_with("-start")) break;
     lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
   }
   const int blockEnd = m_cursor.LineBegin();
@@ -282,9 +278,9 @@ bool McdReader::ReadTraitBlock() {
     const std::vector<std::string> opening = KeywordLine(start);
     const std::string& line = m_cursor.Line();
     bool read = false;
-    if (StartsWith(line, "-start traits")) {
+    if (line.starts_with("-start traits")) {
       read = ReadTraitMajorTraits();
-    } else if (StartsWith(line, "-start individuals traits")) {
+    } else if (line.starts_with("-start individuals traits")) {
       read = ReadIndividualMajorTraits(opening);
     } else {
       return Fail("Could not find token '-start traits' or '-start individuals traits'");
@@ -400,8 +396,8 @@ bool McdReader::ReadOtherTraitBlock() {
   const int start = Find("-start", m_cursor.Position());
   const std::vector<std::string> opening = start >= 0 ? KeywordLine(start) : std::vector<std::string>();
   const std::string line = start >= 0 ? m_cursor.Line() : std::string();
-  const bool traitMajor = StartsWith(line, "-start otraits");
-  if (!traitMajor && !StartsWith(line, "-start individuals otraits")) {
+  const bool traitMajor = line.starts_with("-start otraits");
+  if (!traitMajor && !line.starts_with("-start individuals otraits")) {
     return Fail("Could not find token '-start otraits' or '-start individuals otraits'");
   }
   const int count = d.m_otherTraitCount;

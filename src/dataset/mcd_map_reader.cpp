@@ -169,7 +169,7 @@ bool McdReader::ConvertMapValues() {
   }
   if (IsMorgan(d.m_mapUnits)) ConvertMorgans();
   if (IsRecombination(d.m_mapUnits) && !ConvertRecombinationFractions()) return false;
-  if (Lowered(d.m_mapType).rfind("inter", 0) == 0) {
+  if (Lowered(d.m_mapType).starts_with("inter")) {
     ConvertIntervals();
   } else {
     CheckPositionOrder();

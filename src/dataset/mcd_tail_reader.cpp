@@ -18,14 +18,10 @@ constexpr int kMaxTraitCount = 100000;
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // Moves to the next line that begins with the prefix; false at the end.
 bool SeekLineStarting(McdCursor& cursor, const char* prefix) {
   while (cursor.NextLine()) {
-    if (StartsWith(cursor.Line(), prefix)) return true;
+    if (cursor.Line().starts_with(prefix)) return true;
   }
   return false;
 }
@@ -41,7 +37,7 @@ enum class BlockLayout { kNone, kByLine, kByIndividual };
 // Moves to the next line "-start <what>" or "-start individuals <what>".
 BlockLayout SeekBlock(McdCursor& cursor, const std::string& what) {
   while (cursor.NextLine()) {
-    if (!StartsWith(cursor.Line(), "-start")) continue;
+    if (!cursor.Line().starts_with("-start")) continue;
     cursor.NextLineToken();
     const std::string second = cursor.NextLineToken();
     if (second == what) return BlockLayout::kByLine;

@@ -10,10 +10,6 @@
 
 namespace {
 
-bool StartsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 // The token that follows the one at `position` on the same line; empty when
 // the line has no second token.
 std::string SecondTokenOfLineAt(const std::string& text, size_t position) {
@@ -168,11 +164,11 @@ std::string StripMcdComments(const std::string& text) {
   int position = 0;
   while (position < length) {
     std::string line = GetNextLine(position, text);
-    if (line.empty() || StartsWith(line, "-quit")) break;
-    if (StartsWith(line, "-skip")) {
+    if (line.empty() || line.starts_with("-quit")) break;
+    if (line.starts_with("-skip")) {
       do {
         line = GetNextLine(position, text);
-      } while (!line.empty() && !StartsWith(line, "-unskip"));
+      } while (!line.empty() && !line.starts_with("-unskip"));
       // The line after "-unskip" is data whatever it holds; a region that is
       // never closed drops the rest of the text.
       if (!line.empty()) line = GetNextLine(position, text);

@@ -15,8 +15,6 @@ std::string Piece(const std::string& text, std::size_t start, std::size_t count)
   return start < text.size() ? text.substr(start, count) : std::string();
 }
 
-bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
 // Reads a number from `start`; its result as ParseGenerationNumber's, true on
 // success. `position` receives where the read stopped.
 bool ReadNumber(const std::string& name, int start, int* generation, int* position = nullptr) {
@@ -83,9 +81,9 @@ int ParseGenerationNumber(const std::string& name, int& position, int* generatio
 int ParseCrossType(std::string name, int* generation, int* design_iii, int* half_sib) {
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  *design_iii = StartsWith(name, "t(d3)") ? 1 : 0;
+  *design_iii = name.starts_with("t(d3)") ? 1 : 0;
   *half_sib = 0;
-  if (StartsWith(name, "hs-sf")) {
+  if (name.starts_with("hs-sf")) {
     *half_sib = 1;
     *generation = 3;
     return 2;

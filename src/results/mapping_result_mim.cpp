@@ -33,7 +33,7 @@ struct MimModel {
 };
 
 bool EndsQtlRows(std::string_view line) {
-  return LineStartsWith(line, "-endm") || LineStartsWith(line, "-ende");
+  return line.starts_with("-endm") || line.starts_with("-ende");
 }
 
 // The index of the next line at or after `from` that is not blank.
@@ -65,9 +65,9 @@ MimModel ReadMimModel(const std::vector<std::string_view>& lines, std::size_t li
       model.qtls[chromosome].push_back(qtl);
     }
   }
-  if (line == lines.size() || !LineStartsWith(lines[line], "-endm")) return model;
+  if (line == lines.size() || !lines[line].starts_with("-endm")) return model;
   for (line = NextFilledLine(lines, line + 1);
-       line < lines.size() && !LineStartsWith(lines[line], "-ende") &&
+       line < lines.size() && !lines[line].starts_with("-ende") &&
        model.pairs.size() < static_cast<std::size_t>(kMimEpistasisRows);
        line = NextFilledLine(lines, line + 1)) {
     tokens.Assign(lines[line], 6);
@@ -99,7 +99,7 @@ std::string MimQtlPath(const std::string& path) {
 void CMappingResult::ReadMimPart(const std::vector<std::string_view>& lines,
                                  const std::string& path) {
   std::size_t start = 0;
-  while (start < lines.size() && !LineStartsWith(lines[start], "-startme")) ++start;
+  while (start < lines.size() && !lines[start].starts_with("-startme")) ++start;
   if (start == lines.size()) return;
   const MimModel model = ReadMimModel(lines, start + 1, m_crosscode != 2);
 

@@ -21,12 +21,12 @@ BlockWalk WalkDataBlocks(const std::vector<std::string_view>& lines, long long b
                          Visit&& visit) {
   std::size_t i = 0;
   for (long long block = 0; block < blocks; ++block) {
-    while (i < lines.size() && !LineStartsWith(lines[i], "-s")) ++i;
+    while (i < lines.size() && !lines[i].starts_with("-s")) ++i;
     if (i == lines.size()) return BlockWalk::kMissingStart;
     for (++i;; ++i) {
       if (i == lines.size()) return BlockWalk::kMissingEnd;
-      if (LineStartsWith(lines[i], "-e")) break;
-      if (IsBlankLine(lines[i]) || LineStartsWith(lines[i], "=")) continue;
+      if (lines[i].starts_with("-e")) break;
+      if (IsBlankLine(lines[i]) || lines[i].starts_with("=")) continue;
       visit(block, lines[i]);
     }
     ++i;

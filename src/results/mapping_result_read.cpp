@@ -40,14 +40,14 @@ class ReadProgress {
 // lines.size() when there is none.
 std::size_t FindLine(const std::vector<std::string_view>& lines, std::size_t from,
                      std::string_view key) {
-  while (from < lines.size() && !LineStartsWith(lines[from], key)) ++from;
+  while (from < lines.size() && !lines[from].starts_with(key)) ++from;
   return from;
 }
 
 // The number of lines that begin a data block ("-s").
 int CountBlockStarts(const std::vector<std::string_view>& lines) {
   int count = 0;
-  for (std::string_view line : lines) count += LineStartsWith(line, "-s") ? 1 : 0;
+  for (std::string_view line : lines) count += line.starts_with("-s") ? 1 : 0;
   return count;
 }
 
@@ -94,7 +94,7 @@ void CMappingResult::Read(const std::string& path) {
   const std::vector<std::string_view> lines = SplitLines(text);
   const std::string info = ExtractQrtInfoBlock(lines, "-s");
 
-  if (lines.empty() || !LineStartsWith(lines[0], kQrtTitlePrefix)) {
+  if (lines.empty() || !lines[0].starts_with(kQrtTitlePrefix)) {
     m_errmsg = "Worng QTL Result File Format! ";
     return;
   }

@@ -115,11 +115,11 @@ std::vector<int> LikelihoodRatioSlots(const QrtPointLayout& layout) {
 std::string ExtractQrtInfoBlock(std::span<const std::string_view> lines,
                                 std::string_view end_token) {
   std::size_t i = 0;
-  while (i < lines.size() && !LineStartsWith(lines[i], "-tnum")) ++i;
+  while (i < lines.size() && !lines[i].starts_with("-tnum")) ++i;
   if (i == lines.size()) return "\r\n";
   std::string block;
   for (; i < lines.size(); ++i) {
-    if (!block.empty() && LineStartsWith(lines[i], end_token)) break;
+    if (!block.empty() && lines[i].starts_with(end_token)) break;
     block.append(lines[i]);
     block.append("\r\n");
   }

@@ -16,11 +16,6 @@
 // with a line feed has no empty line after it.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
-// True when the line begins with the key.
-inline bool LineStartsWith(std::string_view line, std::string_view key) {
-  return line.substr(0, key.size()) == key;
-}
-
 // True when the line holds nothing but white space.
 bool IsBlankLine(std::string_view line);
 

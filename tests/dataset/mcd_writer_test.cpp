@@ -104,8 +104,8 @@ std::vector<std::string> Block(const std::string& text, const std::string& first
   std::vector<std::string> block;
   bool in = false;
   for (const std::string& line : Lines(text)) {
-    if (in && line.rfind(end, 0) == 0) break;
-    if (!in && line.rfind(first, 0) == 0) in = true;
+    if (in && line.starts_with(end)) break;
+    if (!in && line.starts_with(first)) in = true;
     if (in) block.push_back(line);
   }
   return block;

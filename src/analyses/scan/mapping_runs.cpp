@@ -118,7 +118,7 @@ void WriteXChromosomeCross(const CSourceData& data) {
     const std::string_view line(source.data() + at, end - at);
     at = end + 1;
     if (cross_replaced && (line == "-e" || line == "-q")) break;
-    if (!cross_replaced && line.substr(0, 6) == "-cross") {
+    if (!cross_replaced && line.starts_with("-cross")) {
       copy += FormatText("-cross   %s   is the type of cross\n", data.m_xChromosomeWord.c_str());
       cross_replaced = true;
     } else {
