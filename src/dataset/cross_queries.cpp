@@ -1,21 +1,11 @@
 // Quick queries on the cross type and the numeric code of a genotype symbol.
 
-#include <cctype>
 #include <cstdlib>
 
 #include "dataset/source_data.h"
+#include "foundation/text_case.h"
 
 namespace {
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-std::string Capitalised(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // Codes of the symbols of A-, a- and -- in one group of crosses.
 struct PartialCodes {
@@ -35,7 +25,7 @@ PartialCodes PartialCodesFor(const std::string& cross) {
 }  // namespace
 
 int CSourceData::IsF2TypeCross() const {
-  const std::string start = Lowered(m_crossType.substr(0, 2));
+  const std::string start = LowerCased(m_crossType.substr(0, 2));
   return start == "sf" || start == "rf" || start == "t(" ? 1 : 0;
 }
 
@@ -43,7 +33,7 @@ int CSourceData::GetDesignIIIInfo(int& generation) const {
   generation = 0;
   if (m_crossType.size() < 8 || (m_crossType[0] != 't' && m_crossType[0] != 'T')) return 0;
   generation = std::atoi(m_crossType.c_str() + 7);
-  return Lowered(m_crossType.substr(0, 5)) == "t(d3)" ? 1 : 0;
+  return LowerCased(m_crossType.substr(0, 5)) == "t(d3)" ? 1 : 0;
 }
 
 int CSourceData::GetGenotypeCode(const std::string& symbol) const {
@@ -57,7 +47,7 @@ int CSourceData::GetGenotypeCode(const std::string& symbol) const {
   if (symbol == s[0]) return 5;
   if (symbol == s[1]) return 3;
   if (symbol == s[2]) return 1;
-  const PartialCodes codes = PartialCodesFor(Capitalised(m_crossType));
+  const PartialCodes codes = PartialCodesFor(UpperCased(m_crossType));
   if (symbol == s[3]) return codes.dominantA;
   if (symbol == s[4]) return codes.dominantLowerA;
   if (symbol == s[5]) return codes.missing;

@@ -1,12 +1,12 @@
 #include "dataset/genotype_probabilities.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/text_case.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -20,11 +20,6 @@ std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-std::string UpperCased(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // Generations of "T(SFm)SFn": m between "T(SF" and the first ")", n behind
@@ -287,9 +282,7 @@ void CGenoProbTest::Run(const CSourceData& data) {
 }
 
 void CGenoProbTest::ComputeRecombinations() {
-  std::string mapType = m_data->m_mapType;
-  for (char& c : mapType) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const bool positions = mapType.starts_with("pos");
+  const bool positions = LowerCased(m_data->m_mapType).starts_with("pos");
   for (int c = 0; c < m_chromosomeCount; ++c) {
     const auto& markers = m_data->m_markers[c];
     for (int k = 1; k < m_markerCounts[c]; ++k) {

@@ -2,7 +2,6 @@
 // translation table and the genotype, trait and other-trait blocks.
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <span>
 #include <unordered_map>
@@ -12,6 +11,7 @@
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/text_case.h"
 #include "foundation/text_checks.h"
 
 namespace {
@@ -27,11 +27,6 @@ struct TableRow {
 constexpr TableRow kTranslationRows[kTranslationTableRows] = {
     {"AA", "2"}, {"Aa", "1"}, {"aa", "0"}, {"A-", "12"}, {"a-", "10"}, {"--", "-1"}};
 constexpr int kHalfSibTableRows = 4;
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 // How often the progress bar advances over a loop of `count` items: at item
 // i when i + 1 is a multiple of count / 8 + 1.
@@ -222,7 +217,7 @@ void McdReader::StoreGenotype(int chromosome, int marker, int individual, std::s
 bool McdReader::ReadMarkerMajorGenotypes() {
   CSourceData& d = m_data;
   const auto key = [&](std::string name) {
-    return d.m_caseSensitive ? name : Lowered(std::move(name));
+    return d.m_caseSensitive ? name : LowerCased(std::move(name));
   };
   // Each marker's line is the first line of the block whose first token is
   // the marker's name (under the file's case rule). One pass indexes the

@@ -7,6 +7,7 @@
 
 #include "dataset/mcd_reader.h"
 #include "foundation/format_text.h"
+#include "foundation/text_case.h"
 
 namespace {
 
@@ -27,11 +28,6 @@ std::string ChromosomeName(const std::string& written, int number) {
 
 bool IsMorgan(const std::string& units) { return units == "M" || units == "m"; }
 bool IsRecombination(const std::string& units) { return units == "r" || units == "R"; }
-
-std::string Lowered(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
 
 }  // namespace
 
@@ -169,7 +165,7 @@ bool McdReader::ConvertMapValues() {
   }
   if (IsMorgan(d.m_mapUnits)) ConvertMorgans();
   if (IsRecombination(d.m_mapUnits) && !ConvertRecombinationFractions()) return false;
-  if (Lowered(d.m_mapType).starts_with("inter")) {
+  if (LowerCased(d.m_mapType).starts_with("inter")) {
     ConvertIntervals();
   } else {
     CheckPositionOrder();

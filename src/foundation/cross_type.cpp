@@ -1,8 +1,9 @@
 #include "foundation/cross_type.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
+
+#include "foundation/text_case.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ int ParseGenerationNumber(const std::string& name, int& position, int* generatio
 }
 
 int ParseCrossType(std::string name, int* generation, int* design_iii, int* half_sib) {
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  name = LowerCased(std::move(name));
   *design_iii = name.starts_with("t(d3)") ? 1 : 0;
   *half_sib = 0;
   if (name.starts_with("hs-sf")) {

@@ -1,7 +1,6 @@
 #include "foundation/whole_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -9,6 +8,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_case.h"
 #include "platform/message_box.h"
 
 namespace {
@@ -73,9 +73,7 @@ void WriteColumnsFile(const double* const* columns, int column_count, int row_co
 }
 
 int GetFileKind(const std::string& path) {
-  std::string extension = GetPathPart(path, 3);
-  std::transform(extension.begin(), extension.end(), extension.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const std::string extension = LowerCased(GetPathPart(path, 3));
   if (extension == "mcd") return kSourceFileKind;
   if (extension == "qrt") return kResultFileKind;
   return kOtherFileKind;
