@@ -2,31 +2,13 @@
 // conversion of the map between the Haldane and Kosambi map functions.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/map_functions.h"
 #include "foundation/missing_value.h"
-
-namespace {
-
-// Recombination fraction of a distance d (Morgans) under map function "1"
-// (Haldane) or any other (Kosambi, as the reader counts it).
-double RecombinationFraction(double d, bool haldane) {
-  if (haldane) return (1.0 - std::exp(-2.0 * d)) * 0.5;
-  const double e = std::exp(-4.0 * d);
-  return (1.0 - e) / ((1.0 + e) * 2.0);
-}
-
-// Distance (Morgans) of a recombination fraction r under the map function.
-double MapDistance(double r, bool haldane) {
-  const double c = 2.0 * r;
-  return haldane ? -0.5 * std::log(1.0 - c) : 0.25 * std::log((1.0 + c) / (1.0 - c));
-}
-
-}  // namespace
 
 void CSourceData::CopyTo(CSourceData& destination) const {
   if (&destination == this) return;

@@ -6,6 +6,7 @@
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/map_functions.h"
 #include "foundation/text_case.h"
 #include "foundation/whole_file.h"
 
@@ -197,10 +198,7 @@ void FillTransitionMatrix(CMatrix& m, double firstGeneration, double secondGener
 }
 
 double DistanceToRecombination(double distance, const std::string& mapFunction) {
-  const double x = distance / 100.0;
-  if (mapFunction == "1") return 0.5 * (1.0 - std::exp(-2.0 * x));
-  const double e = std::exp(-4.0 * x);
-  return (1.0 - e) / (2.0 * (1.0 + e));
+  return RecombinationFraction(distance / 100.0, mapFunction == "1");
 }
 
 void CGenoProbTest::SetInitialFrequencies(CMatrix& frequencies, int crossCode,

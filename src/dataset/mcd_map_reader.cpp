@@ -7,6 +7,7 @@
 
 #include "dataset/mcd_reader.h"
 #include "foundation/format_text.h"
+#include "foundation/map_functions.h"
 #include "foundation/text_case.h"
 
 namespace {
@@ -204,9 +205,7 @@ bool McdReader::ConvertRecombinationFractions() {
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     for (int k = 0; k < d.m_markerCounts[c]; ++k) {
       double& value = d.m_markers[c][k].m_position;
-      const double r = value;
-      value = haldane ? -50.0 * std::log(1.0 - 2.0 * r)
-                      : 25.0 * std::log((1.0 + 2.0 * r) / (1.0 - 2.0 * r));
+      value = MapDistance(value, haldane) * 100.0;
       // A fraction of 0.5 or more has no map distance.
       if (!std::isfinite(value)) return Fail("Marker position data are not correct");
     }
