@@ -25,7 +25,12 @@ std::optional<std::string> TryReadFile(const std::string& path) {
 
 std::string UpToFirstNul(const std::string& text) { return std::string(text.c_str()); }
 
-// Opens the file for writing, or reports that it cannot be created.
+}  // namespace
+
+FileError::FileError(const std::string& path)
+    : std::runtime_error(FormatText("The file <%s> cannot be opened.", path.c_str())),
+      path_(path) {}
+
 std::optional<std::ofstream> CreateTextFile(const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
@@ -35,12 +40,6 @@ std::optional<std::ofstream> CreateTextFile(const std::string& path) {
   }
   return file;
 }
-
-}  // namespace
-
-FileError::FileError(const std::string& path)
-    : std::runtime_error(FormatText("The file <%s> cannot be opened.", path.c_str())),
-      path_(path) {}
 
 std::string CrLfToLf(std::string text) {
   auto out = text.begin();

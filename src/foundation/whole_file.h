@@ -5,6 +5,8 @@
 // the same, and written with "\n" line ends: a text built with "\r\n" for
 // display is stored with "\n".
 
+#include <fstream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -24,6 +26,11 @@ class FileError : public std::runtime_error {
 inline constexpr int kSourceFileKind = 1;  // ".mcd"
 inline constexpr int kResultFileKind = 2;  // ".qrt"
 inline constexpr int kOtherFileKind = 3;
+
+// Creates (or empties) the file and opens it for writing. A file that cannot
+// be created is reported in the message box "Veltrixpad cannot create the
+// file <path>. " and gives nothing.
+std::optional<std::ofstream> CreateTextFile(const std::string& path);
 
 // The text with every "\r\n" turned into "\n" (a lone "\r" stays).
 std::string CrLfToLf(std::string text);

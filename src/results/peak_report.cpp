@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 
 #include "foundation/format_text.h"
-#include "platform/message_box.h"
+#include "foundation/whole_file.h"
 #include "results/mapping_result.h"
 
 namespace {
@@ -155,14 +154,12 @@ void CMappingResult::WritePeakReport(const std::string& folder, int cross_code) 
       text += "\n";
     }
     if (!writing) continue;
-    const std::string path = PeakReportPath(folder, report + 1);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    auto file = CreateTextFile(PeakReportPath(folder, report + 1));
     if (!file) {
-      platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
       writing = false;
       continue;
     }
-    file << text;
+    *file << text;
   }
 }
 

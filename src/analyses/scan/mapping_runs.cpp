@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 #include "analyses/scan/engine_drivers.h"
@@ -10,7 +9,6 @@
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
@@ -56,28 +54,21 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
                             std::span<const double> thresholds) {
-  std::ofstream file(result_path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    platform::MessageBox(
-        FormatText("Veltrixpad cannot create the file <%s>. ", result_path.c_str()));
-    return false;
-  }
-  file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
-  WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0);
-  return static_cast<bool>(file);
+  auto file = CreateTextFile(result_path);
+  if (!file) return false;
+  *file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+  WriteQrtInfoBlockIm(*file, data, 0, 0, thresholds, kNamesFromDataSet, 0);
+  return static_cast<bool>(*file);
 }
 
 int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
                            MappingMethod method, const std::string& result_path,
                            const MappingSettings& settings) {
-  std::ofstream commands("cmd.txt", std::ios::binary | std::ios::trunc);
-  if (!commands) {
-    platform::MessageBox("Veltrixpad cannot create the file <cmd.txt>. ");
-    return 0;
-  }
+  auto commands = CreateTextFile("cmd.txt");
+  if (!commands) return 0;
   int failed = 0;
   const auto run = [&](const std::string& command, auto driver) {
-    commands << command << "\n" << std::flush;
+    *commands << command << "\n" << std::flush;
     const int result = (drivers.*driver)(command, kTraitNumberBase);
     if (result == EngineDrivers::kRunRefused || engine::last_run_ending().early) ++failed;
   };
