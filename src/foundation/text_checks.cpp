@@ -14,14 +14,6 @@ int ReadInt(const std::string& text) {
   return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
 
-std::string TrimWhitespace(const std::string& text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && IsTokenWhitespace(text[begin])) ++begin;
-  while (end > begin && IsTokenWhitespace(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
-
 void SetFlags(int first, int last, int n, int* flags) {
   for (int k = std::max(first, 1); k <= std::min(last, n); ++k) flags[k - 1] = 1;
 }

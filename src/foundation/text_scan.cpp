@@ -24,6 +24,33 @@ bool IsTokenWhitespace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+std::vector<std::string_view> SplitLines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos) {
+      lines.push_back(text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, feed - start));
+    start = feed + 1;
+  }
+  return lines;
+}
+
+bool IsBlankLine(std::string_view line) {
+  return std::all_of(line.begin(), line.end(), IsTokenWhitespace);
+}
+
+std::string TrimWhitespace(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTokenWhitespace(text[begin])) ++begin;
+  while (end > begin && IsTokenWhitespace(text[end - 1])) --end;
+  return std::string(text.substr(begin, end - begin));
+}
+
 std::string GetNextToken(int& position, const std::string& text) {
   const int length = static_cast<int>(text.size());
   if (length == 0 || position > length - 1) return {};

@@ -8,11 +8,23 @@
 #include <cstddef>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Blank, tab, line feed, vertical tab, form feed and carriage return; bytes
 // 128 to 255 are never whitespace.
 bool IsTokenWhitespace(char c);
+
+// The lines of the text without their line feeds (a carriage return before a
+// line feed stays on its line). A text that ends with a line feed has no
+// empty line after it.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+// True when the line holds nothing but whitespace (IsTokenWhitespace).
+bool IsBlankLine(std::string_view line);
+
+// The text without the whitespace at its beginning and end.
+std::string TrimWhitespace(std::string_view text);
 
 // The next whitespace-delimited token behind the token at `position`; empty
 // when there is none. Start with position -1: the first call returns the

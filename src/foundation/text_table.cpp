@@ -8,18 +8,6 @@
 
 namespace {
 
-std::string Trimmed(const std::string& line) {
-  std::size_t begin = 0;
-  std::size_t end = line.size();
-  while (begin < end && IsTokenWhitespace(line[begin])) ++begin;
-  while (end > begin && IsTokenWhitespace(line[end - 1])) --end;
-  return line.substr(begin, end - begin);
-}
-
-bool IsBlankLine(const std::string& line) {
-  return std::all_of(line.begin(), line.end(), IsTokenWhitespace);
-}
-
 void SkipLines(TextLineFile& file, int count) {
   std::string ignored;
   for (int i = 0; i < count; ++i) file.ReadLine(ignored);
@@ -104,7 +92,7 @@ int CountTableColumns(TextLineFile& file, char separator, int header_lines) {
   SkipLines(file, header_lines);
   int columns = 0;
   for (std::string line; file.ReadLine(line);) {
-    columns = std::max(columns, CountFields(Trimmed(line), separator));
+    columns = std::max(columns, CountFields(TrimWhitespace(line), separator));
   }
   file.Rewind();
   return columns;
@@ -139,7 +127,7 @@ std::string** ReadTextTable(const std::string& directory, const std::string& nam
   for (int r = 0; r < rows; ++r) {
     while (file.ReadLine(line) && IsBlankLine(line)) {
     }
-    SplitIntoRow(Trimmed(line), separator, columns, table[r]);
+    SplitIntoRow(TrimWhitespace(line), separator, columns, table[r]);
   }
   return table;
 }

@@ -7,6 +7,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_scan.h"
 #include "results/mapping_result.h"
 #include "results/qrt_lines.h"
 

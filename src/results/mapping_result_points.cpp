@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "foundation/text_scan.h"
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
 #include "results/qrt_lines.h"

@@ -5,7 +5,6 @@
 
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
-#include "results/qrt_lines.h"
 
 namespace {
 

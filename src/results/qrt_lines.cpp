@@ -6,11 +6,9 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
+#include "foundation/text_scan.h"
 
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+namespace {
 
 locale_t CLocale() {
   static const locale_t c_locale = newlocale(LC_ALL_MASK, "C", nullptr);
@@ -40,33 +38,11 @@ class TokenBuffer {
 
 }  // namespace
 
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t feed = text.find('\n', start);
-    if (feed == std::string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, feed - start));
-    start = feed + 1;
-  }
-  return lines;
-}
-
-bool IsBlankLine(std::string_view line) {
-  for (char c : line) {
-    if (!IsWhite(c)) return false;
-  }
-  return true;
-}
-
 std::string_view FirstToken(std::string_view line) {
   std::size_t start = 0;
-  while (start < line.size() && IsWhite(line[start])) ++start;
+  while (start < line.size() && IsTokenWhitespace(line[start])) ++start;
   std::size_t end = start;
-  while (end < line.size() && !IsWhite(line[end])) ++end;
+  while (end < line.size() && !IsTokenWhitespace(line[end])) ++end;
   return line.substr(start, end - start);
 }
 
@@ -74,9 +50,9 @@ void LineTokens::Assign(std::string_view line, int limit) {
   tokens_.clear();
   std::size_t i = 0;
   while (i < line.size() && Count() < limit) {
-    while (i < line.size() && IsWhite(line[i])) ++i;
+    while (i < line.size() && IsTokenWhitespace(line[i])) ++i;
     const std::size_t start = i;
-    while (i < line.size() && !IsWhite(line[i])) ++i;
+    while (i < line.size() && !IsTokenWhitespace(line[i])) ++i;
     if (i > start) tokens_.push_back(line.substr(start, i - start));
   }
 }

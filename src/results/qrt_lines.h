@@ -1,23 +1,16 @@
 #pragma once
 // Lines, tokens and numbers of the result files, as their readers take them.
 //
-// A file is held whole in one string and cut into lines once; a line is cut
-// into tokens, runs of characters other than white space (blank, tab, line
-// feed, vertical tab, form feed, carriage return). Numbers are read from the
+// A file is held whole in one string and cut into lines once (SplitLines of
+// "foundation/text_scan.h"); a line is cut into tokens, runs of characters
+// other than white space (blank, tab, line feed, vertical tab, form feed,
+// carriage return). Numbers are read from the
 // beginning of a token as far as it forms one, in the "C" locale, so a token
 // that does not begin with a number reads as 0, as atof and atoi read it.
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The lines of the text without their line feeds (a carriage return before a
-// line feed stays on its line; it counts as white space). A text that ends
-// with a line feed has no empty line after it.
-std::vector<std::string_view> SplitLines(std::string_view text);
-
-// True when the line holds nothing but white space.
-bool IsBlankLine(std::string_view line);
 
 // The line's first token; empty when it has none.
 std::string_view FirstToken(std::string_view line);

@@ -72,6 +72,20 @@ TEST(GetNextLineTest, SkipsBlankLinesKeepsTabsAndTrimsTheLineEnd) {
   EXPECT_EQ(position, 5);
 }
 
+TEST(SplitLinesTest, CutsAtLineFeedsWithoutAnEmptyLastLine) {
+  EXPECT_THAT(SplitLines("a\r\n\nb"), ElementsAre("a\r", "", "b"));
+  EXPECT_THAT(SplitLines("a\n"), ElementsAre("a"));
+  EXPECT_TRUE(SplitLines("").empty());
+}
+
+TEST(BlankAndTrimTest, GoByTheTokenWhitespace) {
+  EXPECT_TRUE(IsBlankLine(" \t\r\v\f"));
+  EXPECT_TRUE(IsBlankLine(""));
+  EXPECT_FALSE(IsBlankLine(" x "));
+  EXPECT_EQ(TrimWhitespace("\t a b\r\n"), "a b");
+  EXPECT_EQ(TrimWhitespace(" \n "), "");
+}
+
 TEST(IsAtLineStartTest, AllowsOnlyAFewBlanksAndTabsAfterTheLineFeed) {
   const std::string text = "key\n \tkey x key\n" + std::string(3, ' ') + "key";
   EXPECT_FALSE(IsAtLineStart(text, 0, 5));  // the first line has no line feed before it
