@@ -38,11 +38,6 @@ std::string BaseName(const std::string& path) {
   return name.substr(0, name.find('.'));
 }
 
-void Remove(const char* path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
-
 }  // namespace
 
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
@@ -71,7 +66,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
                                     const std::string& reportPath) {
   for (const char* file :
        {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile}) {
-    Remove(file);
+    DeleteQuietly(file);
   }
   ChainResult chain;
   // Runs one step; false (with the chain's message) when it failed.

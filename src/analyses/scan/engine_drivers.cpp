@@ -1,23 +1,14 @@
 #include "analyses/scan/engine_drivers.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_temp_files.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
 namespace {
-
-constexpr const char* kEngineCross = "tmp.00c";
-constexpr const char* kEngineMap = "tmp.00m";
-
-// Deletes a file; a file that is missing or cannot be deleted stays as it is.
-void DeleteQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
 
 // Interval mapping for a composite-interval-mapping command whose Stepscan
 // run chose no cofactor: the argument behind the first "-M" becomes "3".
@@ -86,13 +77,13 @@ int EngineDrivers::RunBayscan(const std::string& command) const {
 int EngineDrivers::RunTallyer(const std::string& output_path) const {
   DeleteQuietly(output_path);
   return RunWords("Tallyer",
-                  {"Tallyer", "-A", "-V", "-i", kEngineCross, "-o", output_path, "-m", kEngineMap},
+                  {"Tallyer", "-A", "-V", "-i", kEngineCrossFile, "-o", output_path, "-m", kEngineMapFile},
                   std::nullopt);
 }
 
 int EngineDrivers::RunSlopescan(const std::string& output_path, int trait) const {
   return RunWords("Slopescan",
-                  {"Slopescan", "-A", "-V", "-i", kEngineCross, "-o", output_path, "-m", kEngineMap,
+                  {"Slopescan", "-A", "-V", "-i", kEngineCrossFile, "-o", output_path, "-m", kEngineMapFile,
                    "-t", FormatText("%d", trait)},
                   std::nullopt);
 }

@@ -6,6 +6,7 @@
 #include "analyses/scan/engine_drivers.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "results/mapping_result.h"
 
@@ -14,38 +15,25 @@ namespace {
 constexpr int kMapPart = 1;
 constexpr int kCrossPart = 2;
 
-bool DeleteFile(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::remove(path, ignored);
-}
-
-// The lines of the file's text ("\r\n" read as "\n"); a last line without a
-// line feed counts as a line.
-std::vector<std::string_view> Lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    lines.push_back(text.substr(0, end));
-    if (end == std::string_view::npos) break;
-    text.remove_prefix(end + 1);
-  }
-  return lines;
-}
-
 // The numbered files name(1), name(2), ... up to the first that cannot be
 // deleted.
 template <typename NameOf>
 void DeleteNumberedFiles(int last, NameOf name_of) {
   for (int number = 1; number <= last; ++number) {
-    if (!DeleteFile(name_of(number))) return;
+    if (!DeleteQuietly(name_of(number))) return;
   }
 }
 
 }  // namespace
 
+bool DeleteQuietly(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::remove(path, ignored);
+}
+
 int ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
                         const std::string& source_path, const std::string& engine_path) {
-  DeleteFile("veltrix.rc");
+  DeleteQuietly("veltrix.rc");
   data.WriteEngineMcd(source_path, kMapPart, flag);
   return drivers.RunLinkgen(source_path, engine_path);
 }
@@ -71,7 +59,7 @@ int ExportCrossForEngine(const EngineDrivers& drivers, const std::string& mcd_pa
 void CopyMapSection(const std::string& source_path, const std::string& target_path) {
   const std::string source = ReadTextFileChars(source_path);
   std::string copy;
-  for (std::string_view line : Lines(source)) {
+  for (std::string_view line : SplitLines(source)) {
     copy.append(line).push_back('\n');
     if (line == "-stop") break;
   }
@@ -82,7 +70,7 @@ void CopyCrossSection(const std::string& source_path, const std::string& target_
   const std::string source = ReadTextFileChars(source_path);
   std::string copy;
   bool copying = false;
-  for (std::string_view line : Lines(source)) {
+  for (std::string_view line : SplitLines(source)) {
     if (!copying) {
       copying = line == "#bycross";
       if (!copying) continue;
@@ -100,7 +88,7 @@ void DeleteEngineTempFiles(const std::string& result_path) {
       "tmp.01r",     "temp.00m",    "temp.00c",    "tmp.00m",     "tmp.00c",
       "tmp.00q",     "Swq.t~t",     "Iscan.t~t",   "MIscan.t~t",  "veltrix.z6e",
       "veltrix.z6c", "veltrix.rc",  "veltrix.e1m", "veltrix.e1c"};
-  for (const char* name : kFiles) DeleteFile(name);
+  for (const char* name : kFiles) DeleteQuietly(name);
   const std::string folder = ResultFolder(result_path);
   DeleteNumberedFiles(5, [&folder](int g) { return PeakReportPath(folder, g); });
   DeleteNumberedFiles(50, [](int t) { return FormatText("single-t%d.txt", t); });

@@ -23,6 +23,10 @@ inline constexpr const char* kSourceFormatCross = "temp.00c";
 inline constexpr const char* kEngineMapFile = "tmp.00m";
 inline constexpr const char* kEngineCrossFile = "tmp.00c";
 
+// Deletes the file; false when it is missing or cannot be deleted (nothing
+// is reported).
+bool DeleteQuietly(const std::string& path);
+
 // Deletes the engine's resource file "veltrix.rc", so that the analysis
 // starts from the engine's defaults plus its command lines; writes the data
 // set's map as an interval map to the source-format path (flag 0 raw trait

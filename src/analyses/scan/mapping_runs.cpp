@@ -5,9 +5,11 @@
 #include <string_view>
 
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_temp_files.h"
 #include "dataset/source_data.h"
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
@@ -16,13 +18,7 @@ namespace {
 
 constexpr const char* kTraitNumberBase = "1";  // the first trait in memory is trait 1
 constexpr int kAllChromosomes = 0;
-constexpr const char* kEngineCross = "tmp.00c";
 constexpr const char* kXCross = "tmp.0xc";  // the engine cross data of the X chromosome
-
-void DeleteQuietly(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
-}
 
 // Keeps the cofactor table of the run's last trait as "Cofactor.txt".
 void KeepCofactorTable() {
@@ -89,7 +85,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
               ? IntervalMappingCommand(result_path, trait, chromosome, settings)
               : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
       if (by_chromosome && chromosome == data.m_xChromosome + 1) {
-        scan.replace(scan.find(kEngineCross), std::string_view(kEngineCross).size(), kXCross);
+        scan.replace(scan.find(kEngineCrossFile), std::string_view(kEngineCrossFile).size(), kXCross);
       }
       run(scan, method == MappingMethod::kInterval ? &EngineDrivers::RunIntscan
                                                    : &EngineDrivers::RunIntscanWithCofactors);
@@ -100,14 +96,10 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
 }
 
 void WriteXChromosomeCross(const CSourceData& data) {
-  const std::string source = ReadTextFileChars(kEngineCross);
+  const std::string source = ReadTextFileChars(kEngineCrossFile);
   std::string copy;
-  std::size_t at = 0;
   bool cross_replaced = false;
-  while (at < source.size()) {
-    const std::size_t end = std::min(source.find('\n', at), source.size());
-    const std::string_view line(source.data() + at, end - at);
-    at = end + 1;
+  for (std::string_view line : SplitLines(source)) {
     if (cross_replaced && (line == "-e" || line == "-q")) break;
     if (!cross_replaced && line.starts_with("-cross")) {
       copy += FormatText("-cross   %s   is the type of cross\n", data.m_xChromosomeWord.c_str());
