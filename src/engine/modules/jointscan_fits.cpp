@@ -263,6 +263,7 @@ bool MixtureFit::ecm_single_variance(int k) {
   const double a = w_.additive[k];
   const double ad = a + w_.dominance[k];
   const double ee = DotProduct(n_, e, 1, e, 1);
+  w_.residual_squares[k] = ee;
   w_.variance[k] =
       three_classes_ ? (ee - 4.0 * a * a * s1_ - ad * ad * s2_) / n_ : (ee - a * a * s1_) / n_;
   if (w_.variance[k] != 0.0) return true;
@@ -279,7 +280,7 @@ bool MixtureFit::ecm_single_likelihood(int k) {
   const double a = w_.additive[k];
   const double ad = a + w_.dominance[k];
   const double variance = w_.variance[k];
-  const double ee = DotProduct(n_, e, 1, e, 1);
+  const double ee = w_.residual_squares[k];
   LogSum mixture;
   for (int i = 1; i <= n_; ++i) {
     if (three_classes_) {
@@ -297,7 +298,8 @@ bool MixtureFit::ecm_single_likelihood(int k) {
   return std::isfinite(likelihood);
 }
 
-// The residual covariance of the mixture at the current effects.
+// The residual covariance of the mixture at the current effects; the
+// diagonal's sums of squares are those of the traits' own variances.
 void MixtureFit::ecm_covariance() {
   for (int k = 1; k <= t_; ++k) {
     const double ak = w_.additive[k];
@@ -305,7 +307,7 @@ void MixtureFit::ecm_covariance() {
     for (int l = k; l <= t_; ++l) {
       const double al = w_.additive[l];
       const double adl = al + w_.dominance[l];
-      double s = DotProduct(n_, fit_.B[k], 1, fit_.B[l], 1);
+      double s = l == k ? w_.residual_squares[k] : DotProduct(n_, fit_.B[k], 1, fit_.B[l], 1);
       s = three_classes_ ? s - 4.0 * ak * al * s1_ - adk * adl * s2_ : s - ak * al * s1_;
       fit_.covariance[k][l] = fit_.covariance[l][k] = s / n_;
     }

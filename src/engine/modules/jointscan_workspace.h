@@ -45,7 +45,7 @@ struct jointscan_workspace {
   double* density_scale;         // [1..n] -m_i/2
   double* variance;              // [1..t] residual variance of each trait alone
   double* residual_vector;       // [1..t] scratch: the residual vector of one individual
-  double* scaled_residual;       // [1..t] scratch: S^-1 times it
+  double* residual_squares;      // [1..t] e_k' e_k of the working residuals of the pass
   double* homozygous_mean;       // [1..t] the class means of the pass (2a or a) ...
   double* heterozygous_mean;     // [1..t] ... and a + d
   double* scaled_homozygous;     // [1..t] S^-1 times the class means
