@@ -258,24 +258,6 @@ void probabilities_at(const params& P, const genome_node* point, const individua
   cond_prob(&P, adjustment.M, result, right, left);
 }
 
-// Restores the list's links when a test position's call ends.
-class SplicedTestPosition {
- public:
-  SplicedTestPosition(genome_node* node, double d1, double d2) : node_(node) {
-    insert_test_position(node, &t1_, &t2_, d1, d2);
-  }
-  ~SplicedTestPosition() { restore_genome_links(node_); }
-  SplicedTestPosition(const SplicedTestPosition&) = delete;
-  SplicedTestPosition& operator=(const SplicedTestPosition&) = delete;
-
-  const genome_node* point() const { return &t2_; }
-
- private:
-  genome_node* node_;
-  genome_node t1_{};
-  genome_node t2_{};
-};
-
 // The cross as the first output of qtl_genotype_probs sees it: a test cross
 // counts as a backcross to its tester; Design III and random-mated
 // generations count as selfed ones.
@@ -401,6 +383,12 @@ void restore_genome_links(genome_node* node) {
   if (node->prev != nullptr) node->prev->next = node;
   if (node->next != nullptr) node->next->prev = node;
 }
+
+SplicedTestPosition::SplicedTestPosition(genome_node* node, double d1, double d2) : node_(node) {
+  insert_test_position(node, &t1_, &t2_, d1, d2);
+}
+
+SplicedTestPosition::~SplicedTestPosition() { restore_genome_links(node_); }
 
 GenotypeMatrix transition_matrix(const params* P, double r) {
   switch (P->cross) {

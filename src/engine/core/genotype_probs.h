@@ -15,10 +15,11 @@
 
 #include <array>
 
+#include "engine/core/genome_node.h"
+
 namespace engine {
 
 struct params;
-struct genome_node;
 struct individual;
 
 using GenotypeVector = std::array<double, 3>;
@@ -63,6 +64,23 @@ void insert_test_position(genome_node* node, genome_node* t1, genome_node* t2, d
 
 // Points the neighbours of the node at the node again.
 void restore_genome_links(genome_node* node);
+
+// A test position spliced into the list (insert_test_position) for as long as
+// the object lives; the list's links are restored when it goes.
+class SplicedTestPosition {
+ public:
+  SplicedTestPosition(genome_node* node, double d1, double d2);
+  ~SplicedTestPosition();
+  SplicedTestPosition(const SplicedTestPosition&) = delete;
+  SplicedTestPosition& operator=(const SplicedTestPosition&) = delete;
+
+  const genome_node* point() const { return &t2_; }
+
+ private:
+  genome_node* node_;
+  genome_node t1_{};
+  genome_node t2_{};
+};
 
 // The cross's transition matrix T over an interval of recombination fraction
 // r, its columns restricted by the genotype code; then A := A T.

@@ -53,18 +53,11 @@ const double* DesignValues::qtl(int i) {
   genome_node* node = nodes_[record.chromosome][record.marker];
   if (node == nullptr) return values.data();
   // The QTL's position spliced into the list between its flanking markers.
-  genome_node left{};
-  genome_node point{};
-  insert_test_position(node, &left, &point, mapfunc_convert(record.c1, kFractionToMorgans),
-                       mapfunc_convert(record.c2, kFractionToMorgans));
+  const SplicedTestPosition spliced(node, mapfunc_convert(record.c1, kFractionToMorgans),
+                                    mapfunc_convert(record.c2, kFractionToMorgans));
   for (int k = 1; k <= nn; ++k) {
-    double p_QQ = 0.0;
-    double p_Qq = 0.0;
-    double p_qq = 0.0;
-    genotype_probs_at(P_, &point, P_->individuals, k, &p_QQ, &p_Qq, &p_qq);
-    values[k] = p_QQ - p_qq;
+    values[k] = expected_genotype_value(P_, P_->individuals, k, spliced.point());
   }
-  restore_genome_links(node);
   return values.data();
 }
 

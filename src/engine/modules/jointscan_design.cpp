@@ -59,13 +59,9 @@ int add_qtl_columns(const params* P, const markermap* map, const individual* ind
   const int number = node->qtl_flag;
   if (number > qtl_model_size(P)) return first;
   const qtl_record& qtl = P->qtls[number];
-  genome_node left{};
-  genome_node point{};
-  insert_test_position(node, &left, &point, mapfunc_convert(qtl.c1, kFractionToMorgans),
-                       mapfunc_convert(qtl.c2, kFractionToMorgans));
-  const int next = add_point_columns(P, map, individuals, w, &point, first);
-  restore_genome_links(node);
-  return next;
+  const SplicedTestPosition spliced(node, mapfunc_convert(qtl.c1, kFractionToMorgans),
+                                    mapfunc_convert(qtl.c2, kFractionToMorgans));
+  return add_point_columns(P, map, individuals, w, spliced.point(), first);
 }
 
 }  // namespace
