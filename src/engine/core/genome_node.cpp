@@ -119,17 +119,19 @@ void clear_qtl_flags(genome_node* node) {
   for (; node != nullptr; node = node->next) node->qtl_flag = 0;
 }
 
+genome_node* find_genome_node(genome_node* first, int chromosome, int marker) {
+  for (genome_node* node = first; node != nullptr; node = node->next) {
+    if (node->chromosome == chromosome && node->marker == marker) return node;
+  }
+  return nullptr;
+}
+
 void mark_qtl_nodes(const params* P, genome_node* first) {
   if (P->qtls == nullptr) return;
   const int count = qtl_record_count(P->markermap);
   for (int k = 1; k <= count; ++k) {
-    const qtl_record& qtl = P->qtls[k];
-    for (genome_node* node = first; node != nullptr; node = node->next) {
-      if (node->chromosome == qtl.chromosome && node->marker == qtl.marker) {
-        node->qtl_flag = 1;
-        break;
-      }
-    }
+    genome_node* node = find_genome_node(first, P->qtls[k].chromosome, P->qtls[k].marker);
+    if (node != nullptr) node->qtl_flag = 1;
   }
 }
 

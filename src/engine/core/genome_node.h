@@ -55,6 +55,10 @@ genome_node** genome_to_vector(genome_node* node);
 genome_node** genomevector(int low, int high);
 void free_lsvector(genome_node** v, int low, int high);
 
+// The first node from this one on with the chromosome and marker; nullptr
+// when there is none.
+genome_node* find_genome_node(genome_node* first, int chromosome, int marker);
+
 // Sets qtl_flag to 0 from this node to the end.
 void clear_qtl_flags(genome_node* node);
 

@@ -30,13 +30,6 @@ void say(const params* P, const char* text) {
   if (P->Verbosity == 1) console_printf("%s", text);
 }
 
-genome_node* find_node(genome_node* first, int chromosome, int marker) {
-  for (genome_node* node = first; node != nullptr; node = node->next) {
-    if (node->chromosome == chromosome && node->marker == marker) return node;
-  }
-  return nullptr;
-}
-
 void add_background(BackgroundList& background, int chromosome, int marker, int qtl = 0) {
   ++background.count;
   background.chromosome[background.count] = chromosome;
@@ -163,7 +156,7 @@ int read_cofactor_ranks(params* P, genome_node* genome) {
     if (section.method != P->swqM || section.trait != P->whichtrait) continue;
     found = true;
     for (const RankingRow& row : section.rows) {
-      genome_node* node = find_node(genome, row.chromosome, row.marker);
+      genome_node* node = find_genome_node(genome, row.chromosome, row.marker);
       if (node != nullptr) node->qtl_flag = row.rank;
       ++count;
     }

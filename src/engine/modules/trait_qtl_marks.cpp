@@ -18,12 +18,10 @@ std::vector<double> mark_trait_qtl_nodes(const params* P, genome_node* first, in
   for (int i = 1; i <= count; ++i) {
     const qtl_record& qtl = P->qtls[i];
     const int flag = qtl.trait == trait ? i : --other;
-    for (genome_node* node = first; node != nullptr; node = node->next) {
-      if (node->chromosome != qtl.chromosome || node->marker != qtl.marker) continue;
-      node->qtl_flag = flag;
-      positions[i] = node->position + mapfunc_convert(qtl.c1, kFractionToMorgans);
-      break;
-    }
+    genome_node* node = find_genome_node(first, qtl.chromosome, qtl.marker);
+    if (node == nullptr) continue;
+    node->qtl_flag = flag;
+    positions[i] = node->position + mapfunc_convert(qtl.c1, kFractionToMorgans);
   }
   return positions;
 }
