@@ -10,7 +10,6 @@
 #include "engine/core/cross_readers.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/file_words.h"
-#include "engine/core/genotype_probs.h"
 #include "engine/core/heapsort.h"
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"
@@ -21,6 +20,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/time_stamp.h"
+#include "engine/modules/marker_segregation.h"
 #include "engine/modules/trait_moments.h"
 
 namespace engine {
@@ -118,8 +118,10 @@ void write_quartiles(FILE* out, const double* sorted, int n) {
 
 // The observed classes of one marker over the individuals, by genotype code:
 // [0] the first class (1, 2), [1] the middle class (0), [2] the last (-1, -2).
+// The individuals in the genotype classes +, 0 and - at marker j of
+// chromosome i (dominant scores count in the class their symbol names).
 struct Classes {
-  double observed[3] = {0, 0, 0};
+  int observed[3] = {0, 0, 0};
   int n = 0;
 };
 
@@ -127,48 +129,12 @@ Classes count_classes(const individual* individuals, int count, int i, int j) {
   Classes c;
   for (int k = 1; k <= count; ++k) {
     const int code = individuals[k].genotypes[i][j];
-    if (code == 1 || code == 2) c.observed[0] += 1;
-    if (code == 0) c.observed[1] += 1;
-    if (code == -1 || code == -2) c.observed[2] += 1;
+    if (code == 1 || code == 2) ++c.observed[0];
+    if (code == 0) ++c.observed[1];
+    if (code == -1 || code == -2) ++c.observed[2];
   }
-  c.n = static_cast<int>(c.observed[0] + c.observed[1] + c.observed[2]);
+  c.n = c.observed[0] + c.observed[1] + c.observed[2];
   return c;
-}
-
-// One class (or pool of classes) of the chi-square and G statistics.
-void add_class_terms(double observed, double expected, double* chi2, double* g) {
-  if (expected > 0) *chi2 += (observed - expected) * (observed - expected) / expected;
-  if (observed > 0 && expected > 0) *g += observed * std::log(observed / expected);
-}
-
-// Chi-square and LR = 2G of a marker of the type against the expected
-// frequencies (first, middle, last class); a dominant marker pools the
-// middle class with the class its symbol cannot tell it from.
-void segregation_statistics(const Classes& c, const double* f, int type, double* chi2,
-                            double* lr) {
-  double e[3];
-  for (int k = 0; k < 3; ++k) e[k] = c.n * f[k];
-  const double* o = c.observed;
-  double g = 0.0;
-  *chi2 = 0.0;
-  switch (type) {
-    case 0:
-      for (int k = 0; k < 3; ++k) add_class_terms(o[k], e[k], chi2, &g);
-      break;
-    case 1:
-      add_class_terms(o[0] + o[1], e[0] + e[1], chi2, &g);
-      add_class_terms(o[2], e[2], chi2, &g);
-      break;
-    case -1:
-      add_class_terms(o[1] + o[2], e[1] + e[2], chi2, &g);
-      add_class_terms(o[0], e[0], chi2, &g);
-      break;
-    default:
-      *chi2 = -1.0;
-      *lr = -1.0;
-      return;
-  }
-  *lr = 2.0 * g;
 }
 
 int tallyer_run(int argc, char** argv) {
@@ -360,9 +326,6 @@ void write_segregation_summary(const individual* individuals, const markermap* m
   OutputFile file(P->tally, "a");
   if (!file) return;
   FILE* out = file.get();
-  GenotypeVector prior{};
-  prior_genotype_probs(prior, P);
-  const double f[3] = {prior[kQQ], prior[kQq], prior[kqq]};
   put(out, "\n                      Summary of marker segregation ");
   rules(out, 2, 80);
   put(out, "\n   Chrom  Mark     Name            type    n(m)           Chi2             LR ");
@@ -373,13 +336,12 @@ void write_segregation_summary(const individual* individuals, const markermap* m
     for (int j = 1; j <= map->markers_per_chrom[i]; ++j) {
       write_marker_heading(out, map, i, j, ++running);
       const Classes classes = count_classes(individuals, P->nn, i, j);
-      double chi2 = 0.0;
-      double lr = 0.0;
+      SegregationTest test;
       if (map->marker_types != nullptr) {
-        segregation_statistics(classes, f, map->marker_types[i][j], &chi2, &lr);
+        test = segregation_test(P, map->marker_types[i][j], classes.observed);
       }
       put(out, "%s", marker_type_label(map, i, j));
-      put(out, " %5d       %10.4f      %10.4f", classes.n, chi2, lr);
+      put(out, " %5d       %10.4f      %10.4f", classes.n, test.chi_square, test.likelihood_ratio);
     }
   }
   rules(out, 2, 80);
