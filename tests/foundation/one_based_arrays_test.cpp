@@ -4,16 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "foundation/process_exit.h"
+#include "headless_test.h"
 #include "platform/headless_backend.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-class OneBasedArraysTest : public ::testing::Test {
+class OneBasedArraysTest : public HeadlessTest {
  protected:
-  void SetUp() override { platform::Headless().Reset(); }
-  void TearDown() override { platform::Headless().Reset(); }
 
   // The exit code of the call and the message boxes it showed.
   template <typename Call>
@@ -24,8 +23,7 @@ class OneBasedArraysTest : public ::testing::Test {
     } catch (const ProcessExit& exit) {
       code = exit.code();
     }
-    std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    std::vector<std::string> texts = MessageTexts();
     platform::Headless().Reset();
     return {code, texts};
   }

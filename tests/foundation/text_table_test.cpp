@@ -6,6 +6,7 @@
 #include "foundation/one_based_arrays.h"
 #include "platform/current_directory.h"
 #include "platform/headless_backend.h"
+#include "headless_test.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -24,17 +25,7 @@ Rows TakeTable(std::string** table, const int& rows, const int& columns) {
   return result;
 }
 
-class TextTableTest : public ::testing::Test {
- protected:
-  void SetUp() override { platform::Headless().Reset(); }
-  void TearDown() override { platform::Headless().Reset(); }
-
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
-};
+using TextTableTest = HeadlessTest;
 
 TEST_F(TextTableTest, SplitNextFieldCutsAtTheSeparator) {
   int position = -1;

@@ -9,23 +9,15 @@
 #include "foundation/open_in_notepad.h"
 #include "platform/headless_backend.h"
 #include "platform/message_box.h"
+#include "headless_test.h"
 #include "scratch_directory.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 
-class WholeFileTest : public ::testing::Test {
+class WholeFileTest : public HeadlessTest {
  protected:
-  void SetUp() override { platform::Headless().Reset(); }
-  void TearDown() override { platform::Headless().Reset(); }
-
-  std::vector<std::string> MessageTexts() const {
-    std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
-
   ScratchDirectory dir_;
 };
 
