@@ -6,7 +6,7 @@
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST_F(DataSetCopy, ACopySavesAsTheOriginal) {
     EXPECT_GE(copy.IndividualCapacity(), source->m_sampleSize);
     source->WriteMcd("source.mcd", 0, 0);
     copy.WriteMcd("copy.mcd", 0, 0);
-    EXPECT_EQ(scratch_.Read("copy.mcd"), scratch_.Read("source.mcd"));
+    EXPECT_EQ(folder().Read("copy.mcd"), folder().Read("source.mcd"));
     // The copy is a data set of its own.
     copy.m_markers[0][0].m_genotypes[0] = "changed";
     EXPECT_NE(source->m_markers[0][0].m_genotypes[0], "changed");
@@ -116,7 +116,7 @@ TEST_F(DataSetCopy, CopiesATraitToAnOtherTraitAndBack) {
   EXPECT_EQ(d->m_traitCount, 3);
 
   d->WriteMcd("new.mcd", 0, 0);
-  const auto saved = Load(scratch_.Read("new.mcd"));
+  const auto saved = Load(folder().Read("new.mcd"));
   EXPECT_EQ(saved->m_otherTraits[1].m_valueStrings[2], ".");
   EXPECT_DOUBLE_EQ(saved->m_traits[2].m_rawValues[3], 1.0);
 }

@@ -5,7 +5,7 @@
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ TEST_F(EditOperations, DeletesAndInsertsMarkers) {
   EXPECT_DOUBLE_EQ(d->m_chromosomeLengths[0], 10.0);
   EXPECT_EQ(d->m_maxMarkers, 4);  // not lowered by a deletion
 
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_THAT(MarkerNames(*saved, 0), ElementsAre("new", "a2", "a3"));
   EXPECT_THAT(Genotypes(*saved, 1, 2), ElementsAre("-", "-", "-"));  // cells that were not given
 }
@@ -128,7 +128,7 @@ TEST_F(EditOperations, DeletesAppendsAndInsertsChromosomes) {
   EXPECT_EQ(d->m_chromosomeCount, 2);
   EXPECT_EQ(d->m_totalMarkers, 6);
 
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_EQ(saved->m_chromosomeNames[1], "C-4");
   EXPECT_THAT(Genotypes(*saved, 0, 0), ElementsAre("A", "H", "B"));
   EXPECT_THAT(Genotypes(*saved, 1, 3), ElementsAre("-", "H", "A"));
@@ -148,7 +148,7 @@ TEST_F(EditOperations, DeletingAnIndividualTakesItsNameAlong) {
   d->DeleteIndividual(2);
   EXPECT_EQ(d->m_sampleSize, 2);
 
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_THAT(Names(*saved), ElementsAre("A", "C"));
   EXPECT_THAT(Genotypes(*saved, 1, 1), ElementsAre("B", "H"));
 }
@@ -161,7 +161,7 @@ TEST_F(EditOperations, DataWithoutNamesKeepTheReadersNumbering) {
   d->InsertIndividuals(0, 0, {}, {}, {}, 1);
   EXPECT_EQ(d->HasDefaultIndividualNames(), 1);
   d->WriteMcd("saved.mcd", 0, 0);
-  EXPECT_NE(scratch_.Read("saved.mcd").find("-start markers\n"), std::string::npos);
+  EXPECT_NE(folder().Read("saved.mcd").find("-start markers\n"), std::string::npos);
 }
 
 TEST_F(EditOperations, AddsIndividualsFromLines) {
@@ -219,7 +219,7 @@ TEST_F(EditOperations, InsertsIndividualsBeforeOrAfterOne) {
   before->InsertIndividuals(5, 0, genotypes, values, others, 1);  // no such individual
   EXPECT_EQ(before->m_sampleSize, 5);
 
-  const auto saved = SavedAndRead(*after, scratch_);
+  const auto saved = SavedAndRead(*after, folder());
   EXPECT_THAT(Names(*saved), ElementsAre("A", "Ind-2", "Ind-3", "B", "C"));
   EXPECT_THAT(OtherValues(*saved, 0), ElementsAre("M", "x", "y", "F", "F"));
 }
@@ -249,7 +249,7 @@ TEST_F(EditOperations, DeletesAddsAndAppendsTraits) {
   EXPECT_TRUE(IsMissingValue(Values(*d, 3)[1]));
   EXPECT_DOUBLE_EQ(Values(*d, 3)[2], 20.0);
 
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_EQ(saved->m_traitCount, 4);
   EXPECT_EQ(saved->m_traits[3].m_name, "z");
 }
@@ -277,7 +277,7 @@ TEST_F(EditOperations, TraitEditsOfALargeTraitSet) {
   EXPECT_EQ(d->m_largeTraitSet, 0);
   EXPECT_EQ(d->m_traits[319].m_name, "t321");
   EXPECT_DOUBLE_EQ(d->m_traits[319].m_rawValues[2], 323.0);
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_EQ(saved->m_traitCount, 320);
   EXPECT_EQ(saved->m_traits[0].m_name, "t1");
 }
@@ -301,7 +301,7 @@ TEST_F(EditOperations, DeletesAddsAndAppendsOtherTraits) {
   d->AppendOtherTraitLines(1, {"group a b"});
   ASSERT_EQ(d->m_otherTraitCount, 3);
   EXPECT_THAT(OtherValues(*d, 2), ElementsAre("a", "b", ""));
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_THAT(OtherValues(*saved, 2), ElementsAre("a", "b", "."));
 }
 
@@ -315,7 +315,7 @@ TEST_F(EditOperations, NewSnpMarkersTakeAPositionOnTheReadScale) {
   // 67.8 cM of 135.6 lies half way between the first and last marker.
   d->InsertMarker(0, {"rsx", "67.8", "A", "B"});
   EXPECT_DOUBLE_EQ(d->m_markers[0][2].m_unscaledPosition, 3000.0);
-  const auto saved = SavedAndRead(*d, scratch_);
+  const auto saved = SavedAndRead(*d, folder());
   EXPECT_NEAR(saved->m_markers[0][2].m_position, 67.8, 1e-9);
   EXPECT_DOUBLE_EQ(saved->m_markers[0][2].m_unscaledPosition, 3000.0);
 }

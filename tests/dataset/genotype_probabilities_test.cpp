@@ -10,7 +10,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "mcd_test_support.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -252,7 +252,7 @@ TEST_F(GenotypeProbabilityTable, IntercrossProbabilitiesAndTheirTable) {
   const double bb = 0.25 * F2Conditional(2, 0, r3);
   ExpectCell(test, 2, 1, 0, {0, aa / (aa + bb), bb / (aa + bb)});
 
-  const std::string table = scratch_.Read(kGenoProbFileName);
+  const std::string table = folder().Read(kGenoProbFileName);
   const std::vector<std::string> lines = [&] {
     std::vector<std::string> out;
     std::istringstream stream(table);
@@ -283,7 +283,7 @@ TEST_F(GenotypeProbabilityTable, BackcrossProbabilities) {
   ExpectCell(test, 0, 1, 0, {0.5, 0.5});
   // a- (not AA) is Aa in a backcross to the first parent.
   ExpectCell(test, 1, 1, 1, {0, 1});
-  EXPECT_EQ(scratch_.Read(kGenoProbFileName).substr(0, 32), "CM1-1,,CM1-2,,CM1-3,,CM2-1,,CM2-");
+  EXPECT_EQ(folder().Read(kGenoProbFileName).substr(0, 32), "CM1-1,,CM1-2,,CM1-3,,CM2-1,,CM2-");
 }
 
 TEST_F(GenotypeProbabilityTable, DominantGenotypesOfTheSecondBackcross) {

@@ -9,7 +9,7 @@
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -165,7 +165,7 @@ class RoundTrip : public InScratchFolder {
     ASSERT_EQ(first.headerMessage, "");
     ASSERT_EQ(first.result, 1) << first.data->m_errorText;
     first.data->WriteMcd("saved.mcd", 0, 0);
-    const std::string saved = scratch_.Read("saved.mcd");
+    const std::string saved = folder().Read("saved.mcd");
 
     const LoadedMcd second = LoadMcdText(saved);
     ASSERT_EQ(second.headerMessage, "");
@@ -173,7 +173,7 @@ class RoundTrip : public InScratchFolder {
     ExpectSameData(*first.data, *second.data);
 
     second.data->WriteMcd("again.mcd", 0, 0);
-    EXPECT_EQ(scratch_.Read("again.mcd"), saved);
+    EXPECT_EQ(folder().Read("again.mcd"), saved);
   }
 };
 
@@ -193,9 +193,9 @@ TEST_F(RoundTrip, BackcrossesOf35And70Individuals) {
 }
 
 TEST_F(RoundTrip, HalfSibDataWithSireGametesAndProbabilityFile) {
-  scratch_.Write("probs.txt", kProbabilities);
+  folder().Write("probs.txt", kProbabilities);
   ExpectFixedPoint(kHalfSib);
-  const LoadedMcd saved = LoadMcdText(scratch_.Read("saved.mcd"));
+  const LoadedMcd saved = LoadMcdText(folder().Read("saved.mcd"));
   EXPECT_EQ(saved.data->m_warnings, "");
   EXPECT_EQ(saved.data->m_markers[1][0].m_sireGamete2, 2);
   EXPECT_EQ(saved.data->m_individualNames[3], "I4");
@@ -205,7 +205,7 @@ TEST_F(RoundTrip, HalfSibDataWithSireGametesAndProbabilityFile) {
 TEST_F(RoundTrip, LargeTraitSet) { ExpectFixedPoint(LargeTraitSet()); }
 
 TEST_F(RoundTrip, FurtherPopulations) {
-  scratch_.Write("pop2.mcd",
+  folder().Write("pop2.mcd",
                  "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\nm1 1 2\nm2 2 2\nm3 1 1\n"
                  "m4 2 1\nm5 1 1\nm6 2 2\n-start traits\nw 1 2\n");
   ExpectFixedPoint(Replaced(McdFixture("backcross.mcd"), "-quit",

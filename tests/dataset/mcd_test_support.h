@@ -16,6 +16,12 @@ struct LoadedMcd {
   int result = 0;
   std::unique_ptr<CSourceData> data;
   std::string traitFile;
+
+  // Why the text did not read: the header check's message or the reader's
+  // error text.
+  std::string Failure() const {
+    return !headerMessage.empty() ? headerMessage : data ? data->m_errorText : std::string();
+  }
 };
 
 inline LoadedMcd LoadMcdText(const std::string& text, const std::string& fileName = "test.mcd") {

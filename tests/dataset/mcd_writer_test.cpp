@@ -8,7 +8,7 @@
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
 #include "platform/headless_backend.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -87,7 +87,7 @@ class McdWriter : public InScratchFolder {
     return std::move(loaded.data);
   }
 
-  std::string Read(const std::string& name) const { return scratch_.Read(name); }
+  std::string Read(const std::string& name) const { return folder().Read(name); }
 };
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -139,7 +139,7 @@ TEST_F(McdWriter, WritesWorkingValuesOnRequest) {
 
 TEST_F(McdWriter, ReportsAFileItCannotCreate) {
   const auto d = Load(kSmall);
-  const std::string path = scratch_.File("no-such-folder/out.mcd");
+  const std::string path = folder().File("no-such-folder/out.mcd");
   d->WriteMcd(path, 0, 0);
   d->WriteMcdReversed(path, "1");
   const auto boxes = platform::Headless().MessageBoxes();

@@ -5,7 +5,7 @@
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "scratch_folder_support.h"
+#include "../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -13,12 +13,12 @@ using Populations = InScratchFolder;
 using HalfSib = InScratchFolder;
 
 TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
-  scratch_.Write("pop2.mcd",
+  folder().Write("pop2.mcd",
                  "#FileID P2\n-SampleSize 3\n-Cross B1\n-traits 2\n"
                  "-start individuals markers\n"
                  "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\nInd3 2 - 2\n 1 1 1\n"
                  "-stop individuals markers\n-start traits\nw2 1.5 . 3.5\nh2 7 8\n 9\n");
-  scratch_.Write("pop3.mcd",
+  folder().Write("pop3.mcd",
                  "#FileID P3\n-SampleSize 2\n-traits 2\n-start markers\n"
                  "mk1 1 1\nmk2 1 2\nmk3 2 2\nmk4 1 1\nmk5 2 1\nmk6 2 2\n"
                  "-start individuals traits a b\nX1 1 2\nX2 3 .\n");
@@ -54,7 +54,7 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
 }
 
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
-  scratch_.Write("probs.txt",
+  folder().Write("probs.txt",
                  "1 2 3 4 5\n0 0.5 1 1.5 2\n"
                  "0.1 0.2 0.3 0.4 0.5\n0.2\n0.3\n0.4\n0.5\n0.6 0.7 0.8 0.9 1\n");
   const std::string text =
@@ -110,7 +110,7 @@ TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
 }
 
 TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
-  scratch_.Write("short.txt", "1 2\n0 0.5 1\n");
+  folder().Write("short.txt", "1 2\n0 0.5 1\n");
   const std::string text =
       "#FileID hs\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 2\n-named yes\n"
       "-start\n-Chromosome c1\nh1 0\nh2 2\n-Chromosome c2\nh3 0\n-stop\n#bycross\n"

@@ -14,7 +14,7 @@
 #include "engine/modules/tallyer.h"
 #include "foundation/process_exit.h"
 #include "foundation/whole_file.h"
-#include "working_directory.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ int FailingLinkgen(int argc, char** argv) {
   return engine::run_module(argc, argv, [](int, char**) -> int { EndProcess(1, "no map"); });
 }
 
-class AnalysisChainTest : public InWorkingDirectory {
+class AnalysisChainTest : public InScratchFolder {
  protected:
   AnalysisChainTest() {
     modules_.add("Linkgen", engine::linkgen_main);

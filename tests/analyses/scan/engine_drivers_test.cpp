@@ -10,7 +10,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "engine/core/console.h"
 #include "platform/shared_page.h"
-#include "working_directory.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ class CapturedStream {
   FILE* file_;
 };
 
-class EngineDriversTest : public InWorkingDirectory {
+class EngineDriversTest : public InScratchFolder {
  protected:
   EngineDriversTest() {
     modules_.add("Stepscan", FakeModule<kStepscan>);
@@ -96,7 +96,7 @@ class EngineDriversTest : public InWorkingDirectory {
     modules_.add("Popugen", FakeModule<kPopugen>);
   }
   void SetUp() override {
-    InWorkingDirectory::SetUp();
+    InScratchFolder::SetUp();
     last_call = Call();
   }
 

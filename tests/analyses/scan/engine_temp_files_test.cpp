@@ -7,8 +7,8 @@
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
-#include "scan_test_data.h"
-#include "working_directory.h"
+#include "../../dataset/mcd_test_support.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -23,14 +23,14 @@ int RecordPopugen(int, char** argv) {
   return 1;
 }
 
-class EngineTempFilesTest : public InWorkingDirectory {
+class EngineTempFilesTest : public InScratchFolder {
  protected:
   EngineTempFilesTest() {
     modules_.add("Linkgen", RecordLinkgen);
     modules_.add("Popugen", RecordPopugen);
   }
   void SetUp() override {
-    InWorkingDirectory::SetUp();
+    InScratchFolder::SetUp();
     modules_run.clear();
   }
 
@@ -77,8 +77,8 @@ TEST_F(EngineTempFilesTest, ExportsCopyTheSectionsThenRunTheirModule) {
 }
 
 TEST_F(EngineTempFilesTest, ConversionsWriteTheDataSetAndStartFromTheEngineDefaults) {
-  LoadedData loaded = LoadMcd(ScanFixture("backcross.mcd"));
-  ASSERT_TRUE(loaded.data) << loaded.message;
+  LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   folder().Write("veltrix.rc", "settings of an earlier run");
   ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile);
   EXPECT_FALSE(Exists("veltrix.rc"));

@@ -9,8 +9,8 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "results/qrt_format.h"
-#include "scan_test_data.h"
-#include "working_directory.h"
+#include "../../dataset/mcd_test_support.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
@@ -48,21 +48,21 @@ int FakeIntscan(int argc, char** argv) {
   return 0;
 }
 
-class MappingRunsTest : public InWorkingDirectory {
+class MappingRunsTest : public InScratchFolder {
  protected:
   void SetUp() override {
-    InWorkingDirectory::SetUp();
+    InScratchFolder::SetUp();
     modules_.add("Stepscan", FakeStepscan);
     modules_.add("Intscan", FakeIntscan);
     runs.clear();
-    loaded_ = LoadMcd(ScanFixture("backcross.mcd"));  // two traits
-    ASSERT_TRUE(loaded_.data) << loaded_.message;
+    loaded_ = LoadMcdText(McdFixture("backcross.mcd"));  // two traits
+    ASSERT_EQ(loaded_.result, 1) << loaded_.Failure();
   }
 
   engine::ModuleRegistry modules_;
   UnavailableBayesianScan bayesian_;
   EngineDrivers drivers_{modules_, bayesian_};
-  LoadedData loaded_;
+  LoadedMcd loaded_;
 };
 
 TEST(MappingCommands, TheWindowsCommandTexts) {
@@ -114,8 +114,8 @@ TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
 }
 
 TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
-  const LoadedData x_data = LoadMcd(ScanFixture("intercross.mcd"));  // X is chromosome 2 of 2
-  ASSERT_TRUE(x_data.data) << x_data.message;
+  const LoadedMcd x_data = LoadMcdText(McdFixture("intercross.mcd"));  // X is chromosome 2 of 2
+  ASSERT_EQ(x_data.result, 1) << x_data.Failure();
   folder().Write("tmp.00c",
                  "# header\n-n 6\n-cross   SF2   is the type of cross\n-t 1\ndata\n-e\n-q\n\n");
   RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kInterval, "r.qrt",

@@ -4,11 +4,11 @@
 
 #include "foundation/whole_file.h"
 #include "results/mapping_result.h"
-#include "working_directory.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
-class PeakListingTest : public InWorkingDirectory {};
+class PeakListingTest : public InScratchFolder {};
 
 TEST_F(PeakListingTest, PeaksWithTheirOneLodIntervals) {
   const std::string text =

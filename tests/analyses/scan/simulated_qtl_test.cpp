@@ -20,13 +20,13 @@
 #include "engine/modules/popugen.h"
 #include "engine/modules/stepscan.h"
 #include "results/mapping_result.h"
-#include "scan_test_data.h"
+#include "../../dataset/mcd_test_support.h"
 #include "simulated_cross.h"
-#include "working_directory.h"
+#include "../../foundation/in_scratch_folder.h"
 
 namespace {
 
-class SimulatedQtlTest : public InWorkingDirectory {
+class SimulatedQtlTest : public InScratchFolder {
  protected:
   SimulatedQtlTest() {
     modules_.add("Linkgen", engine::linkgen_main);
@@ -62,8 +62,8 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
     SimulatedCross cross;
     cross.intercross = intercross;
     cross.effect = intercross ? 0.5 : 0.8;  // R2 of about 0.11 and 0.14
-    const LoadedData loaded = LoadMcd(SimulatedCrossText(cross));
-    ASSERT_TRUE(loaded.data) << loaded.message;
+    const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
 
     ASSERT_EQ(ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile), 1);
     ConvertCrossForEngine(drivers_, *loaded.data, 0, kSourceFormatCross, kEngineCrossFile);
