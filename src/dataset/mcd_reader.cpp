@@ -1,27 +1,16 @@
 #include "dataset/mcd_reader.h"
 
-#include <algorithm>
 #include <utility>
 
 #include "dataset/mcd_text.h"
 #include "foundation/text_scan.h"
-#include "platform/backend.h"
 
 namespace {
 
+// The steps of the reader's progress bar.
 constexpr int kProgressRange = 20;
 
 }  // namespace
-
-McdReadProgress::~McdReadProgress() {
-  if (m_shown) platform::CurrentBackend().ShowStatusProgress(0, 0);
-}
-
-void McdReadProgress::Step() {
-  if (!m_shown) return;
-  m_position = std::min(m_position + 1, kProgressRange);
-  platform::CurrentBackend().ShowStatusProgress(m_position, kProgressRange);
-}
 
 bool McdReader::Read() { return ReadMapPart() && ReadCrossPart(); }
 
@@ -60,7 +49,7 @@ int CSourceData::ReadMcd(std::ostream& traitFile, std::string text,
                          const std::string& progressFlag) {
   m_generation = 0;
   m_xChromosome = -1;
-  McdReadProgress progress(progressFlag == "n");
+  StatusProgress progress(kProgressRange, progressFlag == "n");
   progress.Step();
 
   const std::string stripped = text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))

@@ -9,27 +9,12 @@
 
 #include "dataset/mcd_cursor.h"
 #include "dataset/source_data.h"
-
-// The progress bar of the main window's status bar while a file is read
-// (range 0 to 20); removed when the reading ends, however it ends.
-class McdReadProgress {
- public:
-  explicit McdReadProgress(bool shown) : m_shown(shown) {}
-  ~McdReadProgress();
-  McdReadProgress(const McdReadProgress&) = delete;
-  McdReadProgress& operator=(const McdReadProgress&) = delete;
-
-  void Step();
-
- private:
-  bool m_shown;
-  int m_position = 0;
-};
+#include "foundation/status_progress.h"
 
 class McdReader {
  public:
   McdReader(CSourceData& data, std::ostream& traitFile, const std::string& text,
-            McdReadProgress& progress)
+            StatusProgress& progress)
       : m_data(data), m_traitFile(traitFile), m_text(text), m_cursor(text), m_progress(progress) {}
 
   bool Read();
@@ -91,7 +76,7 @@ class McdReader {
   std::ostream& m_traitFile;
   const std::string& m_text;
   McdCursor m_cursor;
-  McdReadProgress& m_progress;
+  StatusProgress& m_progress;
 
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
   int m_mapEnd = 0;         // position behind the map block's "-stop" line

@@ -7,9 +7,9 @@
 
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
+#include "foundation/status_progress.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
-#include "platform/backend.h"
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
 #include "results/qrt_lines.h"
@@ -20,21 +20,8 @@ namespace {
 // exhaust memory (data sets hold a few hundred at most).
 constexpr int kMaxOtherTraits = 10000;
 
-// The reader's progress bar in the status bar: 8 steps, removed when the
-// reading ends, also after an error.
-class ReadProgress {
- public:
-  ReadProgress() { Step(); }
-  ~ReadProgress() { platform::CurrentBackend().ShowStatusProgress(0, 0); }
-  ReadProgress(const ReadProgress&) = delete;
-  ReadProgress& operator=(const ReadProgress&) = delete;
-
-  void Step() { platform::CurrentBackend().ShowStatusProgress(++position_, kRange); }
-
- private:
-  static constexpr int kRange = 8;
-  int position_ = 0;
-};
+// The steps of the reader's progress bar.
+constexpr int kProgressRange = 8;
 
 // The index of the first line at or after `from` that begins with the key;
 // lines.size() when there is none.
@@ -83,7 +70,8 @@ void CMappingResult::Reset() { *this = CMappingResult(); }
 
 void CMappingResult::Read(const std::string& path) {
   Reset();
-  ReadProgress progress;
+  StatusProgress progress(kProgressRange);
+  progress.Step();
   std::string text;
   try {
     text = ReadWholeFile(path);
