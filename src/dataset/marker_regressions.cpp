@@ -38,7 +38,7 @@ std::vector<int> ObservedIndividuals(const std::vector<int>& missingFlags) {
 void CSourceData::ImputeHalfSibTraits() {
   const std::vector<std::vector<int>> codes = GenotypeCodeTable(*this);
   const int markers = std::max(m_sampleSize > 0 ? static_cast<int>(codes[0].size()) : 0, 0);
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   std::vector<int> flags;
   std::vector<int> missing;
   for (int t = 0; t < records; ++t) {
@@ -79,7 +79,7 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
     if (flags[o] == 1) covariates.push_back(o);
   }
   const int k = static_cast<int>(covariates.size());
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   std::vector<int> missingFlags;
   std::vector<int> missing;
   for (int t = 0; t < records; ++t) {

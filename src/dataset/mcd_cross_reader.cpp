@@ -376,7 +376,7 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
 
 void McdReader::ComputeTraitStdDevs() {
   CSourceData& d = m_data;
-  const int records = std::min(d.m_traitCount, kTraitWindowSize);
+  const int records = d.TraitsInMemory();
   for (int t = 0; t < records; ++t) d.m_traits[t].m_stdDev = GetTraitStdDev(d, t);
 }
 

@@ -177,6 +177,12 @@ class CSourceData {
 
   // --- Trait selection and permutation (trait_selection.cpp) ---
 
+  // The trait records that selection, permutation, the regressions and the
+  // analyses go through: every trait, at most kTraitWindowSize.
+  int TraitsInMemory() const {
+    return m_traitCount < kTraitWindowSize ? m_traitCount : kTraitWindowSize;
+  }
+
   void ClearTraitSelection();
   int CountSelectedTraits() const;
   // Record index of the (n + 1)-th selected trait; 0 when there is none.

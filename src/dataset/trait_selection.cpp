@@ -48,18 +48,18 @@ PermutationStream& Stream() {
 void SeedTraitPermutations(int32_t seed) { Stream().Seed(seed); }
 
 void CSourceData::ClearTraitSelection() {
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   for (int t = 0; t < records; ++t) m_traits[t].m_selected = 0;
 }
 
 int CSourceData::CountSelectedTraits() const {
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   return static_cast<int>(std::count_if(m_traits.begin(), m_traits.begin() + records,
                                         [](const CTraitInfo& t) { return t.m_selected == 1; }));
 }
 
 int CSourceData::GetSelectedTrait(int n) const {
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   int seen = 0;
   for (int t = 0; t < records; ++t) {
     if (m_traits[t].m_selected == 1 && ++seen == n + 1) return t;
@@ -68,7 +68,7 @@ int CSourceData::GetSelectedTrait(int n) const {
 }
 
 void CSourceData::MarkSelectedTraitNames() {
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   for (int t = 0; t < records; ++t) {
     std::string& name = m_traits[t].m_name;
     const bool marked = !name.empty() && name[0] == '+';
@@ -85,7 +85,7 @@ void CSourceData::PermuteTraitValues(int perTrait, int allTraits) {
   if (n < 1) return;
   std::vector<int> permutation;
   if (perTrait == 0) permutation = Stream().Draw(n);
-  const int records = std::min(m_traitCount, kTraitWindowSize);
+  const int records = TraitsInMemory();
   for (int t = 0; t < records; ++t) {
     CTraitInfo& trait = m_traits[t];
     if (allTraits != 1 && trait.m_selected != 1) {

@@ -103,7 +103,7 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
-  const std::vector<double> thresholds(TraitsInMemory(data) + 1, kDefaultThreshold);
+  const std::vector<double> thresholds(data.TraitsInMemory() + 1, kDefaultThreshold);
   if (!WriteMappingResultHead(resultPath, data, thresholds)) {
     chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", resultPath.c_str());
     return chain;

@@ -1,6 +1,5 @@
 #include "analyses/scan/mapping_runs.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -74,7 +73,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
   if (by_chromosome) WriteXChromosomeCross(data);
   const int first = by_chromosome ? 1 : kAllChromosomes;
   const int last = by_chromosome ? data.m_chromosomeCount : kAllChromosomes;
-  for (int trait = 1; trait <= TraitsInMemory(data); ++trait) {
+  for (int trait = 1; trait <= data.TraitsInMemory(); ++trait) {
     DeleteQuietly("Iscan.t~t");
     if (method == MappingMethod::kComposite) {
       run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
@@ -109,8 +108,4 @@ void WriteXChromosomeCross(const CSourceData& data) {
     }
   }
   WriteTextFile(copy + "-e\n-q\n", kXCross);
-}
-
-int TraitsInMemory(const CSourceData& data) {
-  return std::min(data.m_traitCount, kTraitWindowSize);
 }

@@ -64,6 +64,3 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
 // of the data set's X chromosome, cut before its closing "-e" or "-q" line
 // and closed with "-e" and "-q".
 void WriteXChromosomeCross(const CSourceData& data);
-
-// The number of traits a run analyses: the traits held in memory.
-int TraitsInMemory(const CSourceData& data);
