@@ -30,7 +30,7 @@ int shifted_generation(std::string& text) {
 }
 
 void plain_generation(params* P) {
-  P->testcross = 0;
+  P->testcross = kNoTester;
   P->testgen = 0;
 }
 
@@ -79,25 +79,25 @@ int parse_test_cross(params* P, const std::string& text) {
   const char tester = char_at(text, 3);
   P->crossgen = int_from(tail, 2);
   if (upper(char_at(tail, 0)) != 'S') {
-    P->testcross = tester == '1' ? 1 : 2;
+    P->testcross = tester == '1' ? kTesterP1 : kTesterP2;
     if (tester != '1') P->crosspattern = 2;
     return kRandomMated;
   }
   P->testgen = 1;
   switch (tester) {
     case '1':
-      P->testcross = 1;
+      P->testcross = kTesterP1;
       break;
     case '2':
-      P->testcross = 2;
+      P->testcross = kTesterP2;
       P->crosspattern = 2;
       break;
     case '3':
-      P->testcross = 12;
+      P->testcross = kDesignIII;
       P->testgen = P->crossgen + 1;
       break;
     default:
-      P->testcross = 3;
+      P->testcross = kSelfedTester;
       P->crosspattern = 3;
       P->nclasses = 3;
       P->testgen = int_from(text, 4);

@@ -14,12 +14,6 @@ namespace {
 constexpr GenotypeMatrix kIdentity = {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
 constexpr GenotypeVector kOnes = {1, 1, 1};
 
-// Tester codes of `testcross`.
-constexpr int kTesterP1 = 1;
-constexpr int kTesterP2 = 2;
-constexpr int kSelfedTester = 3;
-constexpr int kDesignIII = 12;
-
 bool fully_informative(int code) { return code == 1 || code == 0 || code == -1; }
 
 // Which classes a genotype code allows: 1 QQ; 0 Qq; -1 qq; 2 QQ or Qq; -2 Qq
@@ -91,7 +85,7 @@ GenotypeMatrix random_union_transition(double R) {
 
 GenotypeMatrix random_mated_transition(const params& P, double r) {
   const int t = P.crossgen;
-  if (P.testcross == 0) {
+  if (P.testcross == kNoTester) {
     const double R = t == 2 ? r : 0.5 * (1.0 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2));
     return random_union_transition(R);
   }
@@ -119,7 +113,7 @@ GenotypeMatrix recombinant_inbred_transition(double r, int t) {
 GenotypeMatrix selfed_cross_transition(const params& P, double r) {
   GenotypeMatrix T{};
   const int t = P.crossgen;
-  if (P.testcross == 0 || P.testcross == kDesignIII || t < P.testgen) {
+  if (P.testcross == kNoTester || P.testcross == kDesignIII || t < P.testgen) {
     selfed_transition(T, r, t);
   } else if (P.testcross == kTesterP1 || P.testcross == kTesterP2) {
     testcross_transition(T, r, t, P.testcross);

@@ -250,7 +250,7 @@ int check_params(params* P, const markermap* map, int kind) {
   if (P->cross < 1 || P->cross > 6) {
     P->cross = kBackcrossP1;
     P->crossgen = 0;
-    P->testcross = 0;
+    P->testcross = kNoTester;
     P->testgen = 0;
     P->Thecross = "B1";
     check.reset("\n\t\tReset the type of cross to B1 (Backcross to P1)");

@@ -28,6 +28,15 @@ enum CrossCode : int {
   kFourWay = 6,          // the four-way cross of the cross simulation
 };
 
+// Tester codes of the field `testcross`.
+enum TesterCode : int {
+  kNoTester = 0,
+  kTesterP1 = 1,      // test cross to P1
+  kTesterP2 = 2,      // test cross to P2
+  kSelfedTester = 3,  // further selfing
+  kDesignIII = 12,    // Design III backcrosses to both parents
+};
+
 struct params {
   std::string rcfile = "veltrix.rc";  // the resource file
   std::string error;                  // log file of every module

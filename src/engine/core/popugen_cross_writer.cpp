@@ -17,8 +17,8 @@ using cross_writing::in_use;
 // four-way cross, the allele of the tester's generation.
 int marker_value(const params* P, int code) {
   if (P->cross == kFourWay) {
-    if (P->testcross == 1) return genotype_first_allele(code);
-    if (P->testcross == 2) return genotype_second_allele(code) - 3;
+    if (P->testcross == kTesterP1) return genotype_first_allele(code);
+    if (P->testcross == kTesterP2) return genotype_second_allele(code) - 3;
   }
   if (code == 3) return 2;
   if (code == 2) return 1;

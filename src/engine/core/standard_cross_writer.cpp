@@ -74,7 +74,7 @@ void write_other_traits(FILE* out, const params* P, const markermap* map,
       if (in_use(one)) put(out, "%s ", one.other_values != nullptr ? one.other_values[t] : ".");
     }
   }
-  if (P->testcross == 12) {
+  if (P->testcross == kDesignIII) {
     put(out, "\nBackcross ");
     for (int k = 1; k <= n; ++k) {
       line_break(out, k, 20, kBreak);

@@ -5,12 +5,12 @@
 namespace engine {
 
 int result_class(const params* P) {
-  return P->testcross == 1 || P->testcross == 2 ? P->testcross : P->cross;
+  return P->testcross == kTesterP1 || P->testcross == kTesterP2 ? P->testcross : P->cross;
 }
 
 int fit_class(const params* P) {
   const int cls = result_class(P);
-  return cls == kClassRandomMated || P->testcross == 12 ? kClassIntercross : cls;
+  return cls == kClassRandomMated || P->testcross == kDesignIII ? kClassIntercross : cls;
 }
 
 }  // namespace engine

@@ -13,12 +13,14 @@ bool uninformative_dominant(const params* P, int flag) {
   const int cross = P->cross;
   const int tester = P->testcross;
   if (flag == 1) {
-    return (cross == kBackcrossP1 && tester == 0) || (cross == kRandomMated && tester == 1) ||
-           (cross == kRecombinantInbred && tester == 1);
+    return (cross == kBackcrossP1 && tester == kNoTester) ||
+           (cross == kRandomMated && tester == kTesterP1) ||
+           (cross == kRecombinantInbred && tester == kTesterP1);
   }
   if (flag == -1) {
-    return (cross == kBackcrossP2 && tester == 0) || (cross == kRandomMated && tester == 2) ||
-           (cross == kRecombinantInbred && tester == 2);
+    return (cross == kBackcrossP2 && tester == kNoTester) ||
+           (cross == kRandomMated && tester == kTesterP2) ||
+           (cross == kRecombinantInbred && tester == kTesterP2);
   }
   return false;
 }

@@ -32,7 +32,6 @@ namespace {
 constexpr const char* kPurpose = "Create or translate a data set";
 constexpr int kPopugenDataType = 30;
 constexpr int kLinkgenMapType = 10;
-constexpr int kDesignIII = 12;
 constexpr const char* kFourWayName = "Four-way cross (P1 x P2)";
 
 // The lines of one simulation, in list order; the three founder lines share
@@ -108,7 +107,7 @@ void fill_offspring_line(params* P, Simulation& s, aline* offspring) {
       name(FormatText("Ri%d lines", P->crossgen));
       if (P->crossgen > 0) {
         ri_transform_map(P, P->genome);
-        P->testcross = 0;
+        P->testcross = kNoTester;
       }
       cross_lines(P, f1, f1, offspring, P->genome, P->crossgen == 2 ? 0 : 1);
       break;
@@ -138,7 +137,7 @@ void add_generations(params* P, Simulation& s) {
 }
 
 void add_test_cross(params* P, Simulation& s) {
-  if (P->testcross == 0) return;
+  if (P->testcross == kNoTester) return;
   aline* last = last_aline(s.first);
   aline* line = s.append_new(FormatText("%s line", P->Thecross.c_str()), P, P->nn);
   if (P->testcross == kDesignIII) {
@@ -146,8 +145,8 @@ void add_test_cross(params* P, Simulation& s) {
     cross_lines(P, find_aline(2, s.first), last, line, P->genome, -2);
   } else {
     aline* tester = last;
-    if (P->testcross == 1) tester = find_aline(1, s.first);
-    if (P->testcross == 2) tester = find_aline(2, s.first);
+    if (P->testcross == kTesterP1) tester = find_aline(1, s.first);
+    if (P->testcross == kTesterP2) tester = find_aline(2, s.first);
     cross_lines(P, tester, last, line, P->genome, 0);
   }
   simulate_line_traits(line, P);
@@ -163,9 +162,9 @@ void write_four_way_header(params* P, const Simulation& s, const std::string& pr
   put(out, "# %12ld \n\t%s\n\tThis output file (%s) is for %s...\n", static_cast<long>(P->seed),
       kEngineVersion, P->ifile.c_str(), program.c_str());
   put(out, "\tIt is %s\n", start.c_str());
-  put(out, P->testcross == 1 ? "#\n#\n#Paternally derived markers\n#"
+  put(out, P->testcross == kTesterP1 ? "#\n#\n#Paternally derived markers\n#"
                              : "#\n#\n#Maternally derived markers\n#");
-  const individual& tester = find_aline(P->testcross == 1 ? 1 : 2, s.first)->individuals[0];
+  const individual& tester = find_aline(P->testcross == kTesterP1 ? 1 : 2, s.first)->individuals[0];
   const markermap* map = P->markermap;
   int record = 0;
   for (int t = 1; t <= map->traits; ++t) {

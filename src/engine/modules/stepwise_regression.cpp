@@ -14,7 +14,7 @@
 namespace engine {
 
 int params_per_marker(const params* P) {
-  if (P->testcross == 1 || P->testcross == 2) return 1;
+  if (P->testcross == kTesterP1 || P->testcross == kTesterP2) return 1;
   return (P->cross == kSelfed || P->cross == kRandomMated) ? 2 : 1;
 }
 
