@@ -24,6 +24,8 @@
 #include "engine/modules/intscan_resampling.h"
 #include "engine/modules/intscan_run.h"
 #include "engine/modules/intscan_scan.h"
+#include "engine/modules/ranking_file.h"
+#include "engine/modules/scan_models.h"
 #include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
 #include "engine/modules/trait_selection.h"
@@ -51,19 +53,19 @@ int design_columns(const params* P, int dummy_columns) {
   const markermap* map = P->markermap;
   int cols;
   switch (P->Model) {
-    case 3:
+    case kIntervalMapping:
       cols = 1;
       break;
-    case 4:
+    case kStrongestElsewhereModel:
       cols = map->chromosomes;
       break;
-    case 5:
+    case kWindowAndStrongestModel:
       cols = map->max_markers + 2 * map->chromosomes - 2;
       break;
-    case 6:
+    case kCofactorModel:
       cols = 2 * P->nbp + 1;
       break;
-    case 7:
+    case kQtlModel:
       cols = trait_qtl_count(P) + 1;
       break;
     default:
@@ -139,7 +141,7 @@ void scan_selected_traits(IntscanRun& run, int nbp_before_ranks) {
     P->Model = model;
     P->whichtrait = t;
     copy_trait_values(run);
-    if (P->Model == 6) read_cofactor_ranks(P, P->genome);
+    if (P->Model == kCofactorModel) read_cofactor_ranks(P, P->genome);
     write_block_header(run, P->zfile, 0);
     ResultRowSink rows(P->zfile);
     scan_genome(run, &rows);
@@ -158,21 +160,21 @@ int intscan_run(int argc, char** argv) {
 
   P->walk *= 0.01;
   const int swqM = P->swqM;
-  if (P->Model == 8) {
-    P->Model = 6;
-    P->swqM = 3;
+  if (P->Model == kIntscanRanksModel) {
+    P->Model = kCofactorModel;
+    P->swqM = kRankedFromIntscan;
   }
 
   read_map(P, P->map);
   run.map = P->markermap;
-  if (P->Model == 4 || P->Model == 5) {
+  if (P->Model == kStrongestElsewhereModel || P->Model == kWindowAndStrongestModel) {
     run.marker_lr =
         read_marker_lr(P->lrfile, run.map->chromosomes, run.map->max_markers, P->whichtrait);
   }
   read_cross(P, P->ifile, 1);
   // After the data: the data reader starts the map's QTL counts afresh when
   // the data set's trait count differs from the model's.
-  if (P->Model == 7) read_qtl_model(P, P->estsumfile);
+  if (P->Model == kQtlModel) read_qtl_model(P, P->estsumfile);
   run.individuals = P->individuals;
   run.nn = P->nn;
   // The resampling runs work on one trait, and only models 3 and 6 serve
@@ -180,7 +182,7 @@ int intscan_run(int argc, char** argv) {
   if (!names_one_trait(P)) {
     P->permutations = 0;
     P->bootstrap = 0;
-    if (P->Model != 3 && P->Model != 6) P->Model = 3;
+    if (P->Model != kIntervalMapping && P->Model != kCofactorModel) P->Model = kIntervalMapping;
   }
 
   if (run.map->other_traits > 0) code_other_traits(run.individuals, run.nn, run.map);
@@ -192,8 +194,8 @@ int intscan_run(int argc, char** argv) {
   if (names_one_trait(P)) copy_trait_values(run);
   P->genome = map_to_genome(run.map);
   run.qtl_count = qtl_model_size(P);
-  if (P->Model == 7) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
-  if (P->Model == 6 && names_one_trait(P)) read_cofactor_ranks(P, P->genome);
+  if (P->Model == kQtlModel) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
+  if (P->Model == kCofactorModel && names_one_trait(P)) read_cofactor_ranks(P, P->genome);
   run.values.reset(P, P->genome, run.qtl_count);
   const ScanRange range = scan_range(P->genome, run.map, P->wchrom);
   run.first = range.first;

@@ -21,6 +21,7 @@
 #include "engine/modules/cofactor_window.h"
 #include "engine/modules/intscan_run.h"
 #include "engine/modules/ranking_file.h"
+#include "engine/modules/scan_models.h"
 #include "foundation/linpack.h"
 
 namespace engine {
@@ -147,7 +148,7 @@ int read_cofactor_ranks(params* P, genome_node* genome) {
   std::vector<RankingSection> sections;
   if (!read_ranking_sections(P->swqfile, sections)) {
     say(P, "\nNo Stepscan output file found...Will do interval mapping\n");
-    P->Model = 3;
+    P->Model = kIntervalMapping;
     return 0;
   }
   int count = 0;
@@ -163,10 +164,10 @@ int read_cofactor_ranks(params* P, genome_node* genome) {
   }
   if (!found) {
     say(P, "\nStepscan file has no results...Will do interval mapping\n");
-    P->Model = 3;
+    P->Model = kIntervalMapping;
   } else if (count <= 0) {
     say(P, "\nStepscan file has no ranking markers...Will do interval mapping\n");
-    P->Model = 3;
+    P->Model = kIntervalMapping;
   } else {
     if (count < P->nbp) P->nbp = count;
     if (P->Verbosity == 1) {
@@ -216,31 +217,34 @@ void choose_background(IntscanRun& run, const genome_node* node) {
   background.qtl.resize(capacity);
   background.count = 0;
   int model = P->Model;
-  if ((model == 4 || model == 5) && run.marker_lr == nullptr) model = 3;
+  if ((model == kStrongestElsewhereModel || model == kWindowAndStrongestModel) &&
+      run.marker_lr == nullptr) {
+    model = kIntervalMapping;
+  }
   const int c = node->chromosome;
   const CofactorWindow window = cofactor_window(node, P->window);
   genome_node* genome = P->genome;
   switch (model) {
-    case 1:
+    case kAllButFlankingModel:
       all_but_flanking(background, map, c, node->marker);
       break;
-    case 2:
+    case kOtherChromosomesModel:
       other_chromosomes(background, map, c);
       break;
-    case 4:
+    case kStrongestElsewhereModel:
       strongest_elsewhere(background, run.marker_lr, map, c);
       break;
-    case 5:
+    case kWindowAndStrongestModel:
       window_and_two_strongest(background, run.marker_lr, map, genome, window);
       break;
-    case 6:
+    case kCofactorModel:
       ranked_outside_window(background, genome, P->nbp, window);
       break;
-    case 7:
+    case kQtlModel:
       qtl_outside_window(background, run, genome, window);
       break;
     default:
-      model = 3;
+      model = kIntervalMapping;
       break;
   }
   background.model = model;

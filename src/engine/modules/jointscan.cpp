@@ -26,6 +26,8 @@
 #include "engine/modules/jointscan_results.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/mixture_classes.h"
+#include "engine/modules/ranking_file.h"
+#include "engine/modules/scan_models.h"
 #include "engine/modules/test_positions.h"
 #include "engine/modules/trait_qtl_marks.h"
 #include "engine/modules/trait_selection.h"
@@ -37,17 +39,7 @@ namespace {
 constexpr const char* kPurpose = "Multitrait CIM";
 constexpr const char* kProgressFile = "MIscan.t~t";
 
-constexpr int kIntervalMapping = 3;
-constexpr int kCofactorModel = 6;
-constexpr int kQtlModel = 7;
-constexpr int kForwardRanksModel = 8;
-constexpr int kRegressionModel = 9;
-constexpr int kJointRanksModel = 10;
 constexpr int kQtlModelHypotheses = 40;
-
-// Ranking methods of the models that read another method's sections.
-constexpr int kIntscanRanks = 3;
-constexpr int kJointscanRanks = 4;
 
 // Everything one run works on.
 struct JointRun {
@@ -149,12 +141,12 @@ int jointscan_run(int argc, char** argv) {
   const std::string program = argv[0];
   P->walk *= 0.01;
   const int swq_method = P->swqM;
-  if (P->Model == kForwardRanksModel) {
+  if (P->Model == kIntscanRanksModel) {
     P->Model = kCofactorModel;
-    P->swqM = kIntscanRanks;
-  } else if (P->Model == kJointRanksModel) {
+    P->swqM = kRankedFromIntscan;
+  } else if (P->Model == kJointscanRanksModel) {
     P->Model = kCofactorModel;
-    P->swqM = kJointscanRanks;
+    P->swqM = kRankedFromJointscan;
   }
 
   read_map(P, P->map);

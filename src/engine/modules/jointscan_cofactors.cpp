@@ -7,12 +7,10 @@
 #include "engine/core/params.h"
 #include "engine/modules/cofactor_window.h"
 #include "engine/modules/ranking_file.h"
+#include "engine/modules/scan_models.h"
 
 namespace engine {
 namespace {
-
-constexpr int kCofactorModel = 6;
-constexpr int kQtlModel = 7;
 
 bool valid_marker(const markermap* map, int c, int m) {
   return c >= 1 && c <= map->chromosomes && m >= 1 && m <= map->markers_per_chrom[c];

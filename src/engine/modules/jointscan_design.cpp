@@ -15,12 +15,11 @@
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/marker_values.h"
 #include "engine/modules/mixture_classes.h"
+#include "engine/modules/scan_models.h"
 #include "engine/modules/trait_qtl_marks.h"
 
 namespace engine {
 namespace {
-
-constexpr int kModel7 = 7;
 
 bool takes_part(const individual& one) { return one.in_use == 'y'; }
 
@@ -115,11 +114,11 @@ double fit_joint_background(jointscan_workspace& w, const params* P, const indiv
   const int t = fit.t;
   for (int j = 1; j <= w.base_columns; ++j) vector_copy(n, fit.Xcopy[j], 1, fit.X[j], 1);
   int next = w.base_columns + 1;
-  if (P->Model > 3) {
+  if (P->Model > kIntervalMapping) {
     for (genome_node* node = genome; node != nullptr; node = node->next) {
       if (node->qtl_flag <= 0) continue;
-      next = P->Model == kModel7 ? add_qtl_columns(P, map, individuals, w, node, next)
-                                 : add_point_columns(P, map, individuals, w, node, next);
+      next = P->Model == kQtlModel ? add_qtl_columns(P, map, individuals, w, node, next)
+                                   : add_point_columns(P, map, individuals, w, node, next);
     }
   }
   const int p = next - 1;

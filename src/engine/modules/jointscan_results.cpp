@@ -9,13 +9,13 @@
 #include "engine/modules/jointscan_cofactors.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/likelihood_ratio_note.h"
+#include "engine/modules/scan_models.h"
 #include "foundation/format_text.h"
 
 namespace engine {
 namespace {
 
 constexpr int kJointscanOutput = 65;
-constexpr int kCofactorModel = 6;
 
 constexpr const char* kColumnTitle = "\n# Chromosome   Marker   MarkerName  Position   ";
 
