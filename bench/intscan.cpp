@@ -16,6 +16,7 @@
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
 #include "haldane.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -25,25 +26,14 @@ constexpr int kMarkers = 20;
 constexpr double kSpacing = 0.05;  // Morgans
 
 // Writes the map and a data set with QTL on chromosomes 2 and 7 into a fresh
-// folder and makes it the current directory.
+// folder, the current directory while the object lives.
 class Workspace {
  public:
   explicit Workspace(bool intercross)
-      : folder_(std::filesystem::temp_directory_path() /
-                (std::string("bench_intscan_") + (intercross ? "f2" : "bc"))),
-        previous_(std::filesystem::current_path()) {
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    std::filesystem::current_path(folder_);
+      : folder_(intercross ? "bench-intscan-f2" : "bench-intscan-bc") {
     write_map();
     write_data(intercross);
   }
-  ~Workspace() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(folder_);
-  }
-  Workspace(const Workspace&) = delete;
-  Workspace& operator=(const Workspace&) = delete;
 
  private:
   static void write_map() {
@@ -96,8 +86,7 @@ class Workspace {
     engine::testing::write_standard_cross("cross.inp", cross);
   }
 
-  std::filesystem::path folder_;
-  std::filesystem::path previous_;
+  ScratchFolder folder_;
 };
 
 int run_intscan(std::vector<std::string> options) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "joint_cross_fixture.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -23,11 +24,7 @@ using engine::testing::JointCrossSpec;
 // Runs in a directory of its own, with the map and cross files of the cross.
 class ScanFiles {
  public:
-  explicit ScanFiles(const std::string& cross) {
-    directory_ = fs::temp_directory_path() / ("bench_jointscan_" + cross);
-    fs::create_directories(directory_);
-    previous_ = fs::current_path();
-    fs::current_path(directory_);
+  explicit ScanFiles(const std::string& cross) : folder_("bench-jointscan-" + cross) {
     JointCrossSpec spec;
     spec.cross = cross;
     spec.individuals = 300;
@@ -46,11 +43,6 @@ class ScanFiles {
     std::fprintf(ranks, "\n-end\n");
     std::fclose(ranks);
   }
-  ~ScanFiles() {
-    fs::current_path(previous_);
-    fs::remove_all(directory_);
-  }
-
   int run(const std::vector<std::string>& options) {
     std::vector<std::string> args = {"Jointscan", "-A",      "-V", "-i",  "cross.dat",
                                      "-m",        "map.inp", "-o", "out", "-t",
@@ -65,8 +57,7 @@ class ScanFiles {
   }
 
  private:
-  fs::path directory_;
-  fs::path previous_;
+  ScratchFolder folder_;
 };
 
 void run_scan(benchmark::State& state, const std::string& cross,

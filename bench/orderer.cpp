@@ -4,7 +4,6 @@
 // marker rows are shuffled.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "engine/modules/orderer.h"
 #include "engine/modules/orderer_two_point.h"
 #include "foundation/format_text.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -64,13 +64,7 @@ void write_f2(const std::string& path, int n, int chromosomes, int m) {
 }
 
 void BM_OrdererRun(benchmark::State& state) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "bench-orderer-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  std::filesystem::current_path(pattern);
+  const ScratchFolder folder("bench-orderer");
   const int markers = static_cast<int>(state.range(0));
   write_f2("tmp.inp", 300, 2, markers);
   for (auto _ : state) {
@@ -81,8 +75,6 @@ void BM_OrdererRun(benchmark::State& state) {
     if (result != 1) state.SkipWithError("Orderer made no map");
   }
   state.SetLabel(std::to_string(2 * markers) + " markers, 300 F2 individuals");
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
 }
 BENCHMARK(BM_OrdererRun)->Arg(20)->Arg(60)->Unit(benchmark::kMillisecond);
 

@@ -6,7 +6,6 @@
 // markers; backward elimination is measured from the full model of all 200.
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <random>
@@ -18,6 +17,7 @@
 #include "engine/modules/stepscan.h"
 #include "foundation/format_text.h"
 #include "haldane.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -64,13 +64,7 @@ void write_backcross() {
 }
 
 void run_stepscan(benchmark::State& state, const std::vector<std::string>& options) {
-  const std::filesystem::path previous = std::filesystem::current_path();
-  std::string pattern = (std::filesystem::temp_directory_path() / "bench-stepscan-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    state.SkipWithError("no temporary directory");
-    return;
-  }
-  std::filesystem::current_path(pattern);
+  const ScratchFolder folder("bench-stepscan");
   write_backcross();
   std::vector<std::string> args = {"Stepscan", "-A", "-V", "-i", "cross.inp", "-o", "tmp.00r",
                                    "-m", "map.inp", "-t", "1"};
@@ -81,8 +75,6 @@ void run_stepscan(benchmark::State& state, const std::vector<std::string>& optio
     if (engine::call_module(engine::stepscan_main, args) != 0) state.SkipWithError("Stepscan failed");
   }
   state.SetLabel("500 backcross individuals, 200 markers");
-  std::filesystem::current_path(previous);
-  std::filesystem::remove_all(pattern);
 }
 
 void BM_StepscanForward100Steps(benchmark::State& state) { run_stepscan(state, {"-M", "0"}); }
