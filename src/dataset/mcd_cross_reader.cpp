@@ -299,6 +299,15 @@ bool McdReader::ReadTraitValue(const std::string& token, double& value) const {
   return true;
 }
 
+void McdReader::StoreTraitName(int trait, const std::string& name) {
+  CSourceData& d = m_data;
+  if (trait < kTraitWindowSize) d.m_traits[trait].m_name = name;
+  if (d.m_largeTraitSet) {
+    d.m_allTraitNames[trait] = name;
+    d.m_allTraitValues[trait].reserve(static_cast<size_t>(d.m_sampleSize));
+  }
+}
+
 void McdReader::StoreTraitValue(int trait, int individual, double value) {
   CSourceData& d = m_data;
   if (trait < kTraitWindowSize) d.m_traits[trait].m_rawValues[individual] = value;
@@ -319,12 +328,8 @@ bool McdReader::ReadTraitMajorTraits() {
   for (int t = 0; t < d.m_traitCount; ++t) {
     m_cursor.NextLine();
     const std::string name = m_cursor.NextLineToken();
-    if (t < kTraitWindowSize) d.m_traits[t].m_name = name;
-    if (large) {
-      d.m_allTraitNames[t] = name;
-      d.m_allTraitValues[t].reserve(static_cast<size_t>(d.m_sampleSize));
-      m_traitFile << FormatText("\n%d %s ", t, name.c_str());
-    }
+    StoreTraitName(t, name);
+    if (large) m_traitFile << FormatText("\n%d %s ", t, name.c_str());
     for (int i = 0; i < d.m_sampleSize; ++i) {
       const std::string token = m_cursor.NextToken();
       double value = 0.0;
@@ -349,12 +354,8 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
   if (large) m_traitFile << "-start individual traits\n" << std::flush;
   for (int t = 0; t < d.m_traitCount; ++t) {
     const std::string& name = opening[kFirstName + t];
-    if (t < kTraitWindowSize) d.m_traits[t].m_name = name;
-    if (large) {
-      d.m_allTraitNames[t] = name;
-      d.m_allTraitValues[t].reserve(static_cast<size_t>(d.m_sampleSize));
-      m_traitFile << name << ' ';
-    }
+    StoreTraitName(t, name);
+    if (large) m_traitFile << name << ' ';
   }
   for (int i = 0; i < d.m_sampleSize; ++i) {
     m_cursor.NextLine();

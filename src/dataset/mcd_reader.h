@@ -56,6 +56,9 @@ class McdReader {
   bool ReadTraitMajorTraits();
   bool ReadIndividualMajorTraits(const std::vector<std::string>& opening);
   bool ReadTraitValue(const std::string& token, double& value) const;
+  // A trait's name and value of an individual, in the trait records (the
+  // window) and, in a large trait set, in the whole-set arrays.
+  void StoreTraitName(int trait, const std::string& name);
   void StoreTraitValue(int trait, int individual, double value);
   void WriteTraitFileValue(double value);
   void ComputeTraitStdDevs();
