@@ -37,7 +37,7 @@ std::vector<int> ObservedIndividuals(const std::vector<int>& missingFlags) {
 
 void CSourceData::ImputeHalfSibTraits() {
   const std::vector<std::vector<int>> codes = GenotypeCodeTable(*this);
-  const int markers = std::max(m_sampleSize > 0 ? static_cast<int>(codes[0].size()) : 0, 0);
+  const int markers = GetTotalMarkerCount();
   const int records = TraitsInMemory();
   std::vector<int> flags;
   std::vector<int> missing;
