@@ -26,15 +26,17 @@ void CSourceData::ForEachIndividualArray(F f) {
   }
 }
 
+std::string CSourceData::DefaultIndividualName(int i) { return FormatText("Ind-%d", i + 1); }
+
 int CSourceData::HasDefaultIndividualNames() const {
   for (int i = 0; i < m_sampleSize; ++i) {
-    if (m_individualNames[i] != FormatText("Ind-%d", i + 1)) return 0;
+    if (m_individualNames[i] != DefaultIndividualName(i)) return 0;
   }
   return 1;
 }
 
 void CSourceData::NameIndividualsByNumber() {
-  for (int i = 0; i < m_sampleSize; ++i) m_individualNames[i] = FormatText("Ind-%d", i + 1);
+  for (int i = 0; i < m_sampleSize; ++i) m_individualNames[i] = DefaultIndividualName(i);
 }
 
 void CSourceData::UpdateIndividualStatistics() {
@@ -71,7 +73,7 @@ void CSourceData::AddIndividuals(const std::vector<std::string>& names,
   for (int j = 0; j < k; ++j) {
     const int i = n + j;
     const std::string& name = EditCell(names, j);
-    m_individualNames[i] = name.empty() ? FormatText("Ind-%d", i + 1) : name;
+    m_individualNames[i] = name.empty() ? DefaultIndividualName(i) : name;
     EditLineTokens genotypes(EditCell(genotypeLines, j));
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int m = 0; m < m_markerCounts[c]; ++m) m_markers[c][m].m_genotypes[i] = genotypes.Next();
@@ -109,7 +111,7 @@ void CSourceData::InsertIndividuals(int s, int after, const std::vector<std::str
   const long long markers = GetTotalMarkerCount();
   for (int r = 0; r < k; ++r) {
     const int i = first + r;
-    m_individualNames[i] = FormatText("Ind-%d", i + 1);
+    m_individualNames[i] = DefaultIndividualName(i);
     long long g = 0;
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int m = 0; m < m_markerCounts[c]; ++m) {

@@ -67,7 +67,9 @@ bool McdReader::ReadCrossHeader() {
     return Fail("Sample size is out of range");
   }
   d.EnsureIndividualCapacity(d.m_sampleSize);
-  for (int i = 0; i < d.m_sampleSize; ++i) d.m_individualNames[i] = FormatText("Ind-%d", i + 1);
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    d.m_individualNames[i] = CSourceData::DefaultIndividualName(i);
+  }
 
   const int cross = Find("-Cross", m_crossStart);
   if (cross < 0) return Fail("Could not find token '-Cross'");

@@ -219,7 +219,8 @@ class McdTextWriter {
     for (int i = 0; i < d.m_sampleSize; ++i) {
       if (!Kept(i)) continue;
       const std::string& name = d.m_individualNames[i];
-      m_out += FormatText("%-20s  ", name.empty() ? FormatText("Ind-%d", i + 1).c_str() : name.c_str());
+      m_out += FormatText(
+          "%-20s  ", name.empty() ? CSourceData::DefaultIndividualName(i).c_str() : name.c_str());
       CellRows row(m_out, kGenotypeOffset, kGenotypesPerLine);
       int g = 0;
       for (int c = 0; c < d.m_chromosomeCount; ++c) {

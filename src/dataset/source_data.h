@@ -329,7 +329,10 @@ class CSourceData {
   // k other traits from lines "name value value ...".
   void AppendOtherTraitLines(int k, const std::vector<std::string>& lines);
 
-  // 1 when every individual carries the reader's default name "Ind-<i+1>".
+  // The reader's name of individual i (from 0) when the file gives none:
+  // "Ind-<i + 1>".
+  static std::string DefaultIndividualName(int i);
+  // 1 when every individual carries its default name.
   int HasDefaultIndividualNames() const;
 
   // ---------------------------------------------------------------------
