@@ -240,7 +240,9 @@ MixtureFit ecm_single_trait(IntscanRun& run, int h) {
     }
     fit.variance = m.intercross ? (squares - 4.0 * a * a * s1 - (a + d) * (a + d) * s2) / n
                                 : (squares - a * a * s1) / n;
-    if (fit.variance == 0.0) fit.error += 100;
+    // A variance that is not positive (zero, or driven below zero by an
+    // additive-only fit that diverges) leaves no likelihood to compare.
+    if (!(fit.variance > 0.0)) fit.error += 100;
     if (fit.error != 0) {
       if (run.P->Verbosity == 1)
         console_printf("\nBailing out (%d) of ECM algorithm...", fit.error);

@@ -211,3 +211,30 @@ TEST_F(IntscanModuleTest, ModelEightReadsTheConvertedRanksAndKeepsTheRankingMeth
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// An F2 whose trait is raised in QQ only: the additive-only fit (hypothesis
+// 1) cannot explain it, and its variance estimate runs below zero. Such a fit is marked failed, never printed as a number it is not.
+TEST_F(IntscanModuleTest, AnAdditiveOnlyFitWithoutPositiveVarianceIsMarkedFailed) {
+  ScanCross cross = testing::scan::simulate_scan_cross(true, {{{0.0, 0.1, 0.2, 0.3}, 0.0}}, {},
+                                                       120, 11u);
+  for (int i = 0; i < cross.size(); ++i) {
+    cross.trait[i] = cross.genotypes[i][0][1] == 2 ? 10.0 : 0.0;
+  }
+  write_data(cross);
+  ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1"}), 0);
+  bool failed_somewhere = false;
+  for (const ResultRow& row : testing::scan::read_result_rows("out.qrt")) {
+    for (int k = 1; k <= 18; ++k) EXPECT_TRUE(std::isfinite(row.entry[k])) << k;
+    if (row.entry[8] == -666.0) {
+      failed_somewhere = true;
+      EXPECT_EQ(row.entry[4], 666.0);
+    }
+  }
+  EXPECT_TRUE(failed_somewhere);
+}
+
+}  // namespace
+}  // namespace engine
