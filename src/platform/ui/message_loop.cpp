@@ -176,7 +176,12 @@ void MessageLoop::PumpUntilIdle() {
 void MessageLoop::RunIdle() {
   Application* app = Application::Instance();
   if (app != nullptr) app->OnIdle(idle_count_++);
-  for (Window* window : TopLevelWindows()) window->OnIdleUpdate();
+  // An idle update may destroy other windows, so each one is looked up by
+  // its handle again before its turn.
+  std::vector<WindowHandle> handles;
+  for (Window* window : TopLevelWindows()) handles.push_back(window->Handle());
+  for (WindowHandle handle : handles)
+    if (Window* window = FromHandle(handle)) window->OnIdleUpdate();
 }
 
 bool MessageLoop::WaitForPosted(std::chrono::milliseconds timeout) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -104,6 +105,28 @@ TEST_F(MessageLoopTest, IdleProcessingFollowsAnEmptyQueue) {
   window.PostCommand(10001);
   script.PumpUntilIdle();
   EXPECT_THAT(app.counts, ElementsAre(0, 1, 0));
+}
+
+TEST_F(MessageLoopTest, AnIdleUpdateMayDestroyAnotherWindow) {
+  // Whichever of the two windows idles first destroys the other; the other
+  // must not be reached afterwards.
+  struct Closer : Window {
+    void OnIdleUpdate() override {
+      ++updates;
+      if (other != nullptr) other->reset();
+    }
+    std::unique_ptr<Closer>* other = nullptr;
+    int updates = 0;
+  };
+  auto first = std::make_unique<Closer>();
+  auto second = std::make_unique<Closer>();
+  first->other = &second;
+  second->other = &first;
+  first->Create();
+  second->Create();
+  script.PumpUntilIdle();
+  ASSERT_NE(first == nullptr, second == nullptr);
+  EXPECT_EQ((first ? first : second)->updates, 1);
 }
 
 TEST_F(MessageLoopTest, InputPassesThePreTranslationHooksFirst) {
