@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/backend.h"
+#include "platform/ui/window.h"
 
 namespace platform::ui {
 
@@ -18,6 +19,8 @@ Application::Application() {
 Application::~Application() { instance = nullptr; }
 
 Application* Application::Instance() { return instance; }
+
+void Application::SetMainWindow(Window* window) { main_window_ = window; }
 
 void Application::Quit(int exit_code) {
   quit_ = true;

@@ -30,8 +30,8 @@ class Application : public CommandTarget {
   // since the last message. Return true to be called again.
   virtual bool OnIdle(int /*count*/) { return false; }
 
-  Window* MainWindow() const { return main_window_; }
-  void SetMainWindow(Window* window) { main_window_ = window; }
+  Window* MainWindow() const { return main_window_.Get(); }
+  void SetMainWindow(Window* window);
 
   // Asks the event loop to end (the backend's loop watches this).
   void Quit(int exit_code = 0);
@@ -39,7 +39,7 @@ class Application : public CommandTarget {
   int ExitCode() const { return exit_code_; }
 
  private:
-  Window* main_window_ = nullptr;
+  WeakLink<Window> main_window_;
   bool quit_ = false;
   int exit_code_ = 0;
 };

@@ -16,6 +16,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/link.h"
+
 namespace platform::ui {
 
 // The state of one command, as update handlers set it.
@@ -37,9 +39,8 @@ class CommandState {
   std::optional<std::string> text_;
 };
 
-class CommandTarget {
+class CommandTarget : public Linkable {
  public:
-  virtual ~CommandTarget() = default;
 
   // Runs the command; false when this target has no handler for it.
   virtual bool OnCommand(int id);

@@ -11,6 +11,7 @@
 namespace platform::ui {
 
 void Control::NotifyParent(Notify code, int value, int row, int col) {
+  HandlerScope handler;
   if (Window* parent = Parent()) parent->OnNotify({code, Id(), value, row, col});
 }
 
@@ -190,15 +191,15 @@ void SpinButton::SetPos(int position) {
 }
 
 void SpinButton::ShowInBuddy() {
-  if (buddy_ != nullptr && (Style() & style::kSetBuddyInt) != 0)
-    buddy_->SetText(std::to_string(position_));
+  if (Window* buddy = Buddy(); buddy != nullptr && (Style() & style::kSetBuddyInt) != 0)
+    buddy->SetText(std::to_string(position_));
 }
 
 bool SpinButton::Step(int delta) {
   if (!Usable()) return false;
   // A buddy that shows the position may have been edited: start from it.
-  if (buddy_ != nullptr && (Style() & style::kSetBuddyInt) != 0) {
-    const std::string& shown = buddy_->Text();
+  if (Window* buddy = Buddy(); buddy != nullptr && (Style() & style::kSetBuddyInt) != 0) {
+    const std::string& shown = buddy->Text();
     char* end = nullptr;
     long value = std::strtol(shown.c_str(), &end, 10);
     if (end != shown.c_str()) position_ = static_cast<int>(value);

@@ -133,7 +133,7 @@ class SpinButton : public Control {
   void SetPos(int position);  // kept within the range; the buddy shows it
   int GetPos() const { return position_; }
   void SetBuddy(Window* buddy) { buddy_ = buddy; }
-  Window* Buddy() const { return buddy_; }
+  Window* Buddy() const { return buddy_.Get(); }
   // The user pressed an arrow: kDeltaPos with the step, then the position
   // moves (within the range), the buddy shows it, and kScroll with it. A
   // buddy that shows the position gives the position to start from.
@@ -144,7 +144,7 @@ class SpinButton : public Control {
   int lower_ = 0;
   int upper_ = 100;
   int position_ = 0;
-  Window* buddy_ = nullptr;
+  WeakLink<Window> buddy_;
 };
 
 class ProgressBar : public Control {

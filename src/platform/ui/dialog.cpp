@@ -83,6 +83,7 @@ void Dialog::OnOK() {
 void Dialog::OnCancel() { EndDialog(IDCANCEL); }
 
 bool Dialog::Press(int id) {
+  HandlerScope handler;
   if (FindChild(id) == nullptr && (id == IDOK || id == IDCANCEL)) {
     if (!open_) return false;
     if (id == IDOK) OnOK();
@@ -113,9 +114,10 @@ void Dialog::LoadMenu(int menu_id) {
 Toolbar& Dialog::CreateToolbar(int toolbar_id) {
   auto toolbar = std::make_unique<Toolbar>(toolbar_id);
   toolbar->Load(AppResources().Toolbar(toolbar_id));
-  toolbar_ = toolbar.get();
+  Toolbar& added = *toolbar;
+  toolbar_ = &added;
   AddChild(std::move(toolbar));
-  return *toolbar_;
+  return added;
 }
 
 bool Dialog::ChooseMenuCommand(int command_id) {
@@ -126,7 +128,8 @@ bool Dialog::ChooseMenuCommand(int command_id) {
 }
 
 void Dialog::OnIdleUpdate() {
-  if (toolbar_ != nullptr && IsOpen()) toolbar_->ApplyCommandStates(*this);
+  if (Toolbar* toolbar = GetToolbar(); toolbar != nullptr && IsOpen())
+    toolbar->ApplyCommandStates(*this);
 }
 
 }  // namespace platform::ui

@@ -30,7 +30,8 @@ class Dialog : public Window {
   ~Dialog() override;
 
   int TemplateId() const { return template_id_; }
-  Window* Owner() const { return owner_; }
+  // nullptr when it has none or the owner is gone.
+  Window* Owner() const { return owner_.Get(); }
 
   int DoModal();
   // Builds and initialises a modeless dialog; visible when its template
@@ -55,7 +56,7 @@ class Dialog : public Window {
   // toolbar; nullptr when it has none.
   Menu* MenuBar() { return menu_.get(); }
   void LoadMenu(int menu_id);
-  Toolbar* GetToolbar() { return toolbar_; }
+  Toolbar* GetToolbar() { return toolbar_.Get(); }
   Toolbar& CreateToolbar(int toolbar_id);
   // The user chose a command of the dialog's menu (nothing when disabled).
   bool ChooseMenuCommand(int command_id);
@@ -71,12 +72,12 @@ class Dialog : public Window {
   void Close();
 
   int template_id_;
-  Window* owner_;
+  WeakLink<Window> owner_;
   int result_ = IDCANCEL;
   bool open_ = false;
   bool modal_ = false;
   std::unique_ptr<Menu> menu_;
-  Toolbar* toolbar_ = nullptr;
+  WeakLink<Toolbar> toolbar_;
 };
 
 }  // namespace platform::ui

@@ -26,31 +26,42 @@ Toolbar& Frame::CreateToolbar(int toolbar_id) {
 }
 
 Toolbar& Frame::SetToolbar(std::unique_ptr<Toolbar> toolbar) {
-  if (toolbar_ != nullptr) RemoveChild(*toolbar_);
-  toolbar_ = toolbar.get();
+  if (Toolbar* old = GetToolbar()) RemoveChild(*old);
+  Toolbar& added = *toolbar;
+  toolbar_ = &added;
   AddChild(std::move(toolbar));
-  return *toolbar_;
+  return added;
 }
 
 StatusBar& Frame::CreateStatusBar(const std::vector<int>& indicators) {
+  if (StatusBar* old = GetStatusBar()) RemoveChild(*old);
   auto status_bar = std::make_unique<StatusBar>();
   status_bar->SetIndicators(indicators);
-  status_bar_ = status_bar.get();
+  StatusBar& added = *status_bar;
+  status_bar_ = &added;
   AddChild(std::move(status_bar));
-  return *status_bar_;
+  return added;
 }
 
 Window& Frame::SetClient(std::unique_ptr<Window> client) {
-  if (client_ != nullptr) RemoveChild(*client_);
-  client_ = &AddChild(std::move(client));
-  client_->SetRect(ClientRect());
-  return *client_;
+  if (Window* old = Client()) RemoveChild(*old);
+  Window& added = AddChild(std::move(client));
+  client_ = &added;
+  added.SetRect(ClientRect());
+  return added;
 }
 
+View* Frame::ActiveView() const {
+  View* view = active_view_.Get();
+  return view != nullptr && view->GetParentFrame() == this ? view : nullptr;
+}
+
+void Frame::SetDocument(Document* document) { document_ = document; }
+
 Document* Frame::ActiveDocument() const {
-  if (active_view_ != nullptr && active_view_->GetDocument() != nullptr)
-    return active_view_->GetDocument();
-  return document_;
+  if (View* view = ActiveView(); view != nullptr && view->GetDocument() != nullptr)
+    return view->GetDocument();
+  return document_.Get();
 }
 
 bool Frame::ChooseMenuCommand(int command_id) {
@@ -79,7 +90,7 @@ void Frame::OnClose() {
 }
 
 void Frame::CommandChain(std::vector<CommandTarget*>& chain) {
-  if (active_view_ != nullptr) chain.push_back(active_view_);
+  if (View* view = ActiveView()) chain.push_back(view);
   if (Document* document = ActiveDocument()) chain.push_back(document);
   chain.push_back(this);
   if (Application* app = Application::Instance()) chain.push_back(app);
@@ -93,16 +104,16 @@ bool Frame::PreTranslateInput(const InputEvent& event) {
 }
 
 void Frame::OnIdleUpdate() {
-  if (toolbar_ != nullptr) toolbar_->ApplyCommandStates(*this);
-  if (status_bar_ != nullptr) status_bar_->ApplyCommandStates(*this);
+  if (Toolbar* toolbar = GetToolbar()) toolbar->ApplyCommandStates(*this);
+  if (StatusBar* status_bar = GetStatusBar()) status_bar->ApplyCommandStates(*this);
 }
 
 void Frame::OnSize(int, int) {
-  if (client_ != nullptr) client_->SetRect(ClientRect());
+  if (Window* client = Client()) client->SetRect(ClientRect());
 }
 
 Splitter::Splitter(int rows, int cols, int id)
-    : Window(id), rows_(rows), cols_(cols), panes_(rows * cols, nullptr), widths_(cols, 0),
+    : Window(id), rows_(rows), cols_(cols), panes_(rows * cols), widths_(cols, 0),
       heights_(rows, 0) {}
 
 int Splitter::Index(int row, int col) const {
@@ -111,11 +122,14 @@ int Splitter::Index(int row, int col) const {
   return row * cols_ + col;
 }
 
-Window* Splitter::Pane(int row, int col) const { return panes_[Index(row, col)]; }
+Window* Splitter::Pane(int row, int col) const {
+  Window* pane = panes_[Index(row, col)].Get();
+  return pane != nullptr && pane->Parent() == this ? pane : nullptr;
+}
 
 Window& Splitter::CreateView(int row, int col, std::unique_ptr<Window> view, Size size) {
   int index = Index(row, col);
-  if (panes_[index] != nullptr) throw std::logic_error("splitter pane is taken");
+  if (Pane(row, col) != nullptr) throw std::logic_error("splitter pane is taken");
   view->SetId(PaneId(row, col));
   widths_[col] = size.cx;
   heights_[row] = size.cy;
@@ -126,11 +140,9 @@ Window& Splitter::CreateView(int row, int col, std::unique_ptr<Window> view, Siz
 }
 
 void Splitter::DeleteView(int row, int col) {
-  int index = Index(row, col);
-  if (panes_[index] == nullptr) return;
-  Window* pane = panes_[index];
-  panes_[index] = nullptr;
-  RemoveChild(*pane);
+  Window* pane = Pane(row, col);
+  panes_[Index(row, col)] = nullptr;
+  if (pane != nullptr) RemoveChild(*pane);
 }
 
 Window& Splitter::ReplaceView(int row, int col, std::unique_ptr<Window> view, Size size) {
@@ -148,7 +160,7 @@ void Splitter::RecalcLayout() {
     int x = 0;
     for (int col = 0; col < cols_; ++col) {
       int width = col + 1 == cols_ ? std::max(client.cx - x, 0) : widths_[col];
-      if (Window* pane = panes_[row * cols_ + col]) pane->SetRect({x, y, x + width, y + height});
+      if (Window* pane = Pane(row, col)) pane->SetRect({x, y, x + width, y + height});
       x += width;
     }
     y += height;

@@ -28,18 +28,21 @@ class Frame : public Window {
   // Uses a toolbar of a derived class (a labelled toolbar, already loaded).
   Toolbar& SetToolbar(std::unique_ptr<Toolbar> toolbar);
   StatusBar& CreateStatusBar(const std::vector<int>& indicators);
-  Toolbar* GetToolbar() { return toolbar_; }
-  StatusBar* GetStatusBar() { return status_bar_; }
+  Toolbar* GetToolbar() { return OwnChild(toolbar_); }
+  StatusBar* GetStatusBar() { return OwnChild(status_bar_); }
 
   // The client area's window (a splitter or a view); owned.
   Window& SetClient(std::unique_ptr<Window> client);
-  Window* Client() { return client_; }
+  Window* Client() { return OwnChild(client_); }
 
-  View* ActiveView() const { return active_view_; }
+  // The active view: a view inside this frame, else nullptr (a view that
+  // was replaced or deleted is no longer active).
+  View* ActiveView() const;
   void SetActiveView(View* view) { active_view_ = view; }
-  // The document of the active view, else the one set with SetDocument.
+  // The document of the active view, else the one set with SetDocument
+  // (nullptr once that document is gone).
   Document* ActiveDocument() const;
-  void SetDocument(Document* document) { document_ = document; }
+  void SetDocument(Document* document);
 
   // Update-UI of the menu, as when it opens.
   void UpdateMenu() { menu_.ApplyCommandStates(*this, true); }
@@ -67,13 +70,20 @@ class Frame : public Window {
   void OnSize(int cx, int cy) override;
 
  private:
+  // A window made by this frame while it is still its child.
+  template <typename T>
+  T* OwnChild(const WeakLink<T>& link) const {
+    T* child = link.Get();
+    return child != nullptr && child->Parent() == this ? child : nullptr;
+  }
+
   Menu menu_;
   AcceleratorTable accelerators_;
-  Toolbar* toolbar_ = nullptr;
-  StatusBar* status_bar_ = nullptr;
-  Window* client_ = nullptr;
-  View* active_view_ = nullptr;
-  Document* document_ = nullptr;
+  WeakLink<Toolbar> toolbar_;
+  WeakLink<StatusBar> status_bar_;
+  WeakLink<Window> client_;
+  WeakLink<View> active_view_;
+  WeakLink<Document> document_;
   bool maximised_ = false;
 };
 
@@ -106,7 +116,7 @@ class Splitter : public Window {
   int Index(int row, int col) const;
   int rows_;
   int cols_;
-  std::vector<Window*> panes_;
+  std::vector<WeakLink<Window>> panes_;
   std::vector<int> widths_;
   std::vector<int> heights_;
 };

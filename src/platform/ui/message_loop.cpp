@@ -127,6 +127,7 @@ bool MessageLoop::DispatchOne() {
     queue_.pop_front();
   }
   idle_count_ = 0;
+  HandlerScope handler;
   if (item.kind == Posted::Kind::kCall) {
     item.call();
     return true;
@@ -157,6 +158,7 @@ int MessageLoop::FireDueTimers() {
     }
     ++fired;
     idle_count_ = 0;
+    HandlerScope handler;
     window->OnTimer(timer.id);
   }
 }
@@ -174,6 +176,7 @@ void MessageLoop::PumpUntilIdle() {
 }
 
 void MessageLoop::RunIdle() {
+  HandlerScope handler;
   Application* app = Application::Instance();
   if (app != nullptr) app->OnIdle(idle_count_++);
   // An idle update may destroy other windows, so each one is looked up by
@@ -190,6 +193,7 @@ bool MessageLoop::WaitForPosted(std::chrono::milliseconds timeout) {
 }
 
 bool MessageLoop::DispatchInput(Window& target, const InputEvent& event) {
+  HandlerScope handler;
   for (auto& [id, filter] : std::vector(filters_))
     if (filter(target, event)) return true;
   if (Application* app = Application::Instance())

@@ -9,8 +9,6 @@ namespace platform::ui {
 
 View::~View() {
   Destroy();
-  if (Frame* frame = GetParentFrame(); frame != nullptr && frame->ActiveView() == this)
-    frame->SetActiveView(nullptr);
   SetDocument(nullptr);
 }
 

@@ -27,7 +27,40 @@ HandleTable& Handles() {
 Window* focused_window = nullptr;
 Window* capture_window = nullptr;
 
+// Handlers running on the UI thread, and the windows waiting for them to end.
+struct Handlers {
+  int depth = 0;
+  std::vector<std::unique_ptr<Window>> doomed;
+};
+
+Handlers& RunningHandlers() {
+  static Handlers handlers;
+  return handlers;
+}
+
+void DeleteAfterHandlers(std::unique_ptr<Window> window) {
+  Handlers& handlers = RunningHandlers();
+  if (handlers.depth > 0) handlers.doomed.push_back(std::move(window));
+}
+
 }  // namespace
+
+HandlerScope::HandlerScope() { ++RunningHandlers().depth; }
+
+HandlerScope::~HandlerScope() {
+  Handlers& handlers = RunningHandlers();
+  if (handlers.depth > 1) {
+    --handlers.depth;
+    return;
+  }
+  // Deleting a window may remove others: they are deleted in this loop too.
+  while (!handlers.doomed.empty()) {
+    auto doomed = std::move(handlers.doomed);
+    handlers.doomed.clear();
+    doomed.clear();
+  }
+  handlers.depth = 0;
+}
 
 Window* FromHandle(WindowHandle handle) {
   auto& table = Handles();
@@ -82,7 +115,10 @@ void Window::RemoveChild(Window& child) {
   child.parent_ = nullptr;
   auto owned = std::find_if(owned_.begin(), owned_.end(),
                             [&](const auto& pointer) { return pointer.get() == &child; });
-  if (owned != owned_.end()) owned_.erase(owned);
+  if (owned == owned_.end()) return;
+  std::unique_ptr<Window> removed = std::move(*owned);
+  owned_.erase(owned);
+  DeleteAfterHandlers(std::move(removed));
 }
 
 void Window::RemoveChildren() {
@@ -266,6 +302,7 @@ void Window::CommandChain(std::vector<CommandTarget*>& chain) {
 }
 
 bool Window::RouteCommand(int command_id) {
+  HandlerScope handler;
   std::vector<CommandTarget*> chain;
   CommandChain(chain);
   for (CommandTarget* target : chain)

@@ -70,7 +70,8 @@ class Window : public CommandTarget {
   Window& AddChild(std::unique_ptr<Window> child);
   // Adds a child owned elsewhere (a member object of a derived class).
   void AttachChild(Window& child);
-  // Removes a child (destroying it; an owned child is deleted).
+  // Removes a child, destroying it; an owned child is deleted, but only once
+  // the handler that runs (see HandlerScope) has returned.
   void RemoveChild(Window& child);
   // Removes every child.
   void RemoveChildren();
@@ -238,6 +239,20 @@ class Window : public CommandTarget {
   bool needs_erase_ = false;
   std::map<std::pair<int, Notify>, std::function<void()>> notifications_;
   std::map<std::uint32_t, std::function<void(std::intptr_t, std::intptr_t)>> messages_;
+};
+
+// Marks a handler of the model running: a command, a control's
+// notification, a posted message, a timer, input, idle processing, painting.
+// Windows removed from their parents meanwhile are destroyed at once and
+// deleted when the outermost handler returns, so a handler may replace the
+// view it belongs to (a working form returning to the home form) and still
+// use its own members afterwards. UI thread only.
+class HandlerScope {
+ public:
+  HandlerScope();
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
 };
 
 // The window of a handle on the UI thread, or nullptr once it is destroyed.
