@@ -85,11 +85,17 @@ double RandomNormal(std::int32_t* seed) {
     p = 2.0 * RandomUniform(seed) - 1.0;
     q = 2.0 * RandomUniform(seed) - 1.0;
     r = q * q + p * p;
-  } while (r >= 1.0);
+    // r = 0 would divide by zero below; the uniforms cannot give it exactly
+    // (2 U - 1 is never 0 for the scale constant), but a pair is drawn again.
+  } while (r >= 1.0 || r == 0.0);
   const double f = std::sqrt(-2.0 * std::log(r) / r);
   normal_cache = {true, p * f};
   return q * f;
 }
+
+void ResetRandomNormal() { normal_cache = {}; }
+
+std::int32_t ValidRandomSeed(std::int32_t seed) { return seed % kModulus == 0 ? 1 : seed; }
 
 std::int32_t RandomInteger(std::int32_t* seed, std::int32_t n) {
   RandomUniform(seed);

@@ -25,17 +25,6 @@ std::int32_t SeedBefore(std::int32_t seed) {
   return static_cast<std::int32_t>(seed * PowMod(16807, kModulus - 2) % kModulus);
 }
 
-// Clears the process-wide normal cache: a call that leaves the seed alone has
-// just used the cache up.
-void DrainNormalCache() {
-  std::int32_t seed = 99;
-  for (;;) {
-    const std::int32_t before = seed;
-    RandomNormal(&seed);
-    if (seed == before) return;
-  }
-}
-
 TEST(RandomUniformTest, FollowsTheMinimalStandardSequence) {
   std::int32_t seed = 1;
   EXPECT_NEAR(RandomUniform(&seed), 7.826369259e-06, 1e-15);
@@ -122,7 +111,7 @@ TEST(RandomPermutationTest, DrawsTheRthUnusedEntryAtEachStep) {
 }
 
 TEST(RandomNormalTest, UsesOnePairOfUniformsForTwoDeviates) {
-  DrainNormalCache();
+  ResetRandomNormal();
   // The polar method by hand, from the same seed.
   std::int32_t by_hand = 7;
   double p = 0;
@@ -144,8 +133,26 @@ TEST(RandomNormalTest, UsesOnePairOfUniformsForTwoDeviates) {
   EXPECT_EQ(other, 555);
 }
 
+TEST(RandomNormalTest, ResetDropsTheCachedDeviateSoThatASeedRepeatsItsDeviates) {
+  ResetRandomNormal();
+  std::int32_t seed = 2024;
+  const double first = RandomNormal(&seed);  // leaves a deviate in the cache
+  ResetRandomNormal();
+  seed = 2024;
+  EXPECT_EQ(RandomNormal(&seed), first);
+}
+
+TEST(ValidRandomSeedTest, MovesOnlyTheSeedsTheGeneratorWouldHoldAtZero) {
+  for (std::int32_t seed : {0, 2147483647, -2147483647}) EXPECT_EQ(ValidRandomSeed(seed), 1) << seed;
+  for (std::int32_t seed : {1, 301156801, 2147483646, -5}) EXPECT_EQ(ValidRandomSeed(seed), seed);
+  // A negative seed is valid after its first step.
+  std::int32_t negative = -5;
+  RandomUniform(&negative);
+  EXPECT_EQ(negative, 2147399614);
+}
+
 TEST(RandomNormalTest, DeviatesHaveMeanZeroAndVarianceOne) {
-  DrainNormalCache();
+  ResetRandomNormal();
   std::int32_t seed = 4711;
   const int n = 200000;
   double sum = 0;
