@@ -70,7 +70,7 @@ void MessageLoop::RunOnUiThread(const std::function<void()>& call) {
     std::exception_ptr error;
   };
   auto waiter = std::make_shared<Waiter>();
-  PostCall([waiter, &call] {
+  auto serve = [waiter, &call] {
     std::exception_ptr error;
     try {
       call();
@@ -81,7 +81,13 @@ void MessageLoop::RunOnUiThread(const std::function<void()>& call) {
     waiter->error = error;
     waiter->done = true;
     waiter->done_signal.notify_all();
-  });
+  };
+  {
+    std::lock_guard lock(mutex_);
+    waiting_calls_.push_back(serve);
+  }
+  posted_.notify_all();
+  CurrentBackend().QueueChanged();
   std::unique_lock lock(waiter->mutex);
   waiter->done_signal.wait(lock, [&] { return waiter->done; });
   if (waiter->error) std::rethrow_exception(waiter->error);
@@ -118,7 +124,24 @@ std::optional<std::int64_t> MessageLoop::NextTimerDue() const {
   return next;
 }
 
+bool MessageLoop::ServeWaitingCall() {
+  std::function<void()> call;
+  {
+    std::lock_guard lock(mutex_);
+    if (waiting_calls_.empty()) return false;
+    call = std::move(waiting_calls_.front());
+    waiting_calls_.pop_front();
+  }
+  HandlerScope handler;
+  call();
+  return true;
+}
+
 bool MessageLoop::DispatchOne() {
+  if (ServeWaitingCall()) {
+    idle_count_ = 0;
+    return true;
+  }
   Posted item;
   {
     std::lock_guard lock(mutex_);
@@ -169,7 +192,7 @@ void MessageLoop::PumpUntilIdle() {
     }
     if (FireDueTimers() == 0) {
       std::lock_guard lock(mutex_);
-      if (queue_.empty()) break;
+      if (queue_.empty() && waiting_calls_.empty()) break;
     }
   }
   RunIdle();
@@ -189,7 +212,8 @@ void MessageLoop::RunIdle() {
 
 bool MessageLoop::WaitForPosted(std::chrono::milliseconds timeout) {
   std::unique_lock lock(mutex_);
-  return posted_.wait_for(lock, timeout, [&] { return !queue_.empty(); });
+  return posted_.wait_for(lock, timeout,
+                          [&] { return !queue_.empty() || !waiting_calls_.empty(); });
 }
 
 bool MessageLoop::DispatchInput(Window& target, const InputEvent& event) {

@@ -41,7 +41,8 @@ class MessageLoop {
   void PostCommand(WindowHandle target, int command_id);
   void PostCall(std::function<void()> call);
   // Runs `call` on the UI thread and returns when it has run; an exception
-  // it throws is rethrown here. On the UI thread it simply runs.
+  // it throws is rethrown here. On the UI thread it simply runs. Such calls
+  // are served before posted items, since a thread waits for them.
   void RunOnUiThread(const std::function<void()>& call);
 
   // UI thread.
@@ -50,8 +51,12 @@ class MessageLoop {
   void KillTimers(WindowHandle target);
   bool HasTimer(WindowHandle target, int timer_id) const;
   std::optional<std::int64_t> NextTimerDue() const;
-  // Runs one posted item; false when there was none.
+  // Runs one waiting RunOnUiThread call, else one posted item; false when
+  // there was none.
   bool DispatchOne();
+  // Runs one waiting RunOnUiThread call; false when there was none. (The UI
+  // thread serves these while it waits for a worker to end.)
+  bool ServeWaitingCall();
   // Fires the timers due at the backend's clock; returns how many fired.
   int FireDueTimers();
   // Runs posted items and due timers until there are none, then idle
@@ -95,6 +100,7 @@ class MessageLoop {
   mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<Posted> queue_;
+  std::deque<std::function<void()>> waiting_calls_;  // RunOnUiThread
   std::thread::id ui_thread_ = std::this_thread::get_id();
   std::vector<Timer> timers_;  // UI thread only
   std::vector<std::pair<int, InputFilter>> filters_;

@@ -1,6 +1,7 @@
 #include "platform/ui/window.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -24,8 +25,10 @@ HandleTable& Handles() {
   return table;
 }
 
-Window* focused_window = nullptr;
-Window* capture_window = nullptr;
+// Atomic: a window object may be built and deleted on a worker thread (a
+// dialog it runs on the UI thread), and its destructor checks them.
+std::atomic<Window*> focused_window{nullptr};
+std::atomic<Window*> capture_window{nullptr};
 
 // Handlers running on the UI thread, and the windows waiting for them to end.
 struct Handlers {
@@ -246,6 +249,7 @@ void Window::SetCursor(Cursor cursor) {
 
 void Window::SetFocus() {
   if (focused_window == this) return;
+  HandlerScope handler;
   Window* old = focused_window;
   focused_window = this;
   if (old != nullptr && old->parent_ != nullptr)
@@ -255,8 +259,10 @@ void Window::SetFocus() {
 }
 
 void Window::ForgetFocusAndCapture() {
-  if (focused_window == this) focused_window = nullptr;
-  if (capture_window == this) capture_window = nullptr;
+  Window* self = this;
+  focused_window.compare_exchange_strong(self, nullptr);
+  self = this;
+  capture_window.compare_exchange_strong(self, nullptr);
 }
 
 bool Window::HasFocus() const { return focused_window == this; }
