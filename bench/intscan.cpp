@@ -95,7 +95,7 @@ int run_intscan(std::vector<std::string> options) {
                                    "1",       "-d", "1",       "-s", "7"};
   args.insert(args.end(), options.begin(), options.end());
   std::FILE* sink = std::fopen("/dev/null", "w");
-  const int result = engine::call_module(engine::intscan_main, args, {nullptr, sink, sink});
+  const int result = engine::call_module(engine::intscan_main, args, {nullptr, sink, sink}).code;
   std::fclose(sink);
   return result;
 }

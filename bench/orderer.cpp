@@ -71,7 +71,7 @@ void BM_OrdererRun(benchmark::State& state) {
     std::filesystem::remove("veltrix.rc");
     std::filesystem::remove("veltrix.log");
     const int result = call_module(orderer_main, {"Orderer", "-A", "-V", "-i", "tmp.inp", "-o", "veltrix.cro",
-                                                  "-l", "target.map", "-M", "13", "-s", "1"});
+                                                  "-l", "target.map", "-M", "13", "-s", "1"}).code;
     if (result != 1) state.SkipWithError("Orderer made no map");
   }
   state.SetLabel(std::to_string(2 * markers) + " markers, 300 F2 individuals");

@@ -72,7 +72,7 @@ void run_stepscan(benchmark::State& state, const std::vector<std::string>& optio
   for (auto _ : state) {
     std::filesystem::remove("tmp.00r");
     std::filesystem::remove("veltrix.rc");
-    if (engine::call_module(engine::stepscan_main, args) != 0) state.SkipWithError("Stepscan failed");
+    if (engine::call_module(engine::stepscan_main, args).code != 0) state.SkipWithError("Stepscan failed");
   }
   state.SetLabel("500 backcross individuals, 200 markers");
 }

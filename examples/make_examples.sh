@@ -26,31 +26,25 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 cp "$here/qtl_model.inp" .
 
-# Runs an engine module. Its exit status is the module's result (Linkgen and
-# Popugen return 1 when they succeed), so success is judged by the file it
-# must write: it has to hold the given text.
+# Runs an engine module; it exits with 0 when the module ran to its end and
+# with 1 after an engine error, whose message is in veltrix.log.
 engine_run() {
-  local file=$1 text=$2
-  shift 2
-  "$engine" "$@" > /dev/null || true
-  if ! grep -q -- "$text" "$file" 2> /dev/null; then
-    echo "$1 did not write $file; see $work/veltrix.log" >&2
+  if ! "$engine" "$@" > /dev/null; then
+    echo "$1 failed; see $work/veltrix.log" >&2
     trap - EXIT
     exit 1
   fi
 }
 
 # Four chromosomes of twelve markers about 10 cM apart (Haldane).
-engine_run examples.map "-filetype Linkgen.out" \
-  Linkgen -A -V -o examples.map -c 4 -m 12 -d 10 -vd 3 -t 0 -g 1 -s 20031201
+engine_run Linkgen -A -V -o examples.map -c 4 -m 12 -d 10 -vd 3 -t 0 -g 1 -s 20031201
 
 # Crosses of 300 individuals; heritability 0.5 for each trait. Output format
 # 7 is the combined map-and-data file that the source-data reader reads.
 simulate() {
   local name=$1 cross=$2 seed=$3
-  engine_run "$name.mcd" "#bycross" \
-    Popugen -A -V -m examples.map -q qtl_model.inp -o "$name.mcd" -c "$cross" -n 300 \
-            -H 0.5 -g 7 -s "$seed"
+  engine_run Popugen -A -V -m examples.map -q qtl_model.inp -o "$name.mcd" -c "$cross" -n 300 \
+             -H 0.5 -g 7 -s "$seed"
   cp "$name.mcd" "$here/$name.mcd"
   echo "wrote $here/$name.mcd"
 }

@@ -163,7 +163,7 @@ int main(int argc, char** argv) {
   const std::string report = BasicStatisticsReportName(source);
   const ChainResult chain = RunBasicStatisticsChain(drivers, data, report);
   for (const ChainStep& step : chain.steps) {
-    std::printf("%-8s %s\n", step.module.c_str(), step.endedEarly ? "failed" : "done");
+    std::printf("%-8s %s\n", step.module.c_str(), step.run.RanToEnd() ? "done" : "failed");
   }
   if (!chain.ok) {
     std::fprintf(stderr, "%s\nThe output folder is %s.\n", chain.message.c_str(), folder.c_str());

@@ -1,7 +1,10 @@
-// veltrix-engine MODULE [options...]: runs one engine module in process and
-// exits with its result, for example
+// veltrix-engine MODULE [options...]: runs one engine module in process, for
+// example
 //   veltrix-engine Intscan -A -V -i tmp.00c -m tmp.00m -o result.qrt
-// The module reads its option menu from the standard input.
+// The module reads its option menu from the standard input. Exits with 0 when
+// the module ran to its end, 1 when an engine error ended it (its message
+// printed as the engine prints it), 2 for an unknown module; "-h" exits with
+// 0 and the option menu's Quit with 2.
 #include <cstdio>
 
 #include "engine/core/module_registry.h"

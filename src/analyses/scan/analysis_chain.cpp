@@ -3,31 +3,22 @@
 #include <filesystem>
 #include <functional>
 
-#include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
 #include "dataset/mcd_text.h"
-#include "engine/core/module_run.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_format.h"
 
 namespace {
 
-// The step of a module run that has just returned (or was refused).
-ChainStep StepOf(const std::string& module, int result) {
-  if (result == EngineDrivers::kRunRefused) return {module, result, false};
-  const engine::RunEnding ending = engine::last_run_ending();
-  return {module, ending.early ? ending.code : result, ending.early};
-}
-
 // Why the step failed, or the empty text.
 std::string FailureOf(const ChainStep& step) {
-  if (step.result == EngineDrivers::kRunRefused) {
+  if (step.run.refused) {
     return FormatText("The engine module %s is not available.", step.module.c_str());
   }
-  if (step.endedEarly) {
+  if (step.run.early) {
     return FormatText("%s ended with exit code %d; its messages are in veltrix.log.",
-                      step.module.c_str(), step.result);
+                      step.module.c_str(), step.run.code);
   }
   return {};
 }
@@ -70,13 +61,14 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
   }
   ChainResult chain;
   // Runs one step; false (with the chain's message) when it failed.
-  auto step = [&](const char* module, const char* written, const std::function<int()>& run) {
-    const int result = run();
+  auto step = [&](const char* module, const char* written,
+                  const std::function<EngineRun()>& run) {
+    const EngineRun result = run();
     if (written != nullptr && !std::filesystem::exists(written)) {
       chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", written);
       return false;
     }
-    chain.steps.push_back(StepOf(module, result));
+    chain.steps.push_back({module, result});
     chain.message = FailureOf(chain.steps.back());
     return chain.message.empty();
   };
@@ -85,7 +77,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
       })) {
     return chain;
   }
-  if (chain.steps.back().result == 0) {
+  if (chain.steps.back().run.code == 0) {
     chain.message = "Linkgen made no map of temp.00m: the map has the wrong format.";
     return chain;
   }

@@ -12,11 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/mapping_runs.h"
 #include "dataset/source_data.h"
 #include "results/mapping_result.h"
-
-class EngineDrivers;
 
 // A source file as the document's open operation reads it: the header
 // check, a data set made with the header's counts, then the reader.
@@ -34,8 +33,7 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 // One engine module run of the chain.
 struct ChainStep {
   std::string module;
-  int result = 0;           // the entry's result, or the exit code of an early end
-  bool endedEarly = false;  // an engine error ended the run (its log tells why)
+  EngineRun run;
 };
 
 struct ChainResult {

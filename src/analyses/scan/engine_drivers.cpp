@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "analyses/scan/bayesian_scan_library.h"
-#include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/engine_work_files.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -37,30 +37,30 @@ EngineDrivers::EngineDrivers(const engine::ModuleRegistry& modules, BayesianScan
                              engine::ModuleConsole console)
     : modules_(modules), bayesian_(bayesian), console_(console) {}
 
-int EngineDrivers::RunStepscan(const std::string& command, const std::string& extra) const {
+EngineRun EngineDrivers::RunStepscan(const std::string& command, const std::string& extra) const {
   DeleteQuietly(kCofactorFile);
   return RunCommand("Stepscan", command, CommandSplitting::kPlain, false, extra);
 }
 
-int EngineDrivers::RunStepscanForJoint(const std::string& command) const {
+EngineRun EngineDrivers::RunStepscanForJoint(const std::string& command) const {
   DeleteQuietly(kCofactorFile);
   return RunCommand("Stepscan", command, CommandSplitting::kPlain, false, std::nullopt);
 }
 
-int EngineDrivers::RunIntscan(const std::string& command, const std::string& extra) const {
+EngineRun EngineDrivers::RunIntscan(const std::string& command, const std::string& extra) const {
   return RunCommand("Intscan", command, CommandSplitting::kOutputPath, false, extra);
 }
 
-int EngineDrivers::RunIntscanWithCofactors(const std::string& command,
+EngineRun EngineDrivers::RunIntscanWithCofactors(const std::string& command,
                                            const std::string& extra) const {
   return RunCommand("Intscan", command, CommandSplitting::kOutputPath, true, extra);
 }
 
-int EngineDrivers::RunJointscan(const std::string& command) const {
+EngineRun EngineDrivers::RunJointscan(const std::string& command) const {
   return RunCommand("Jointscan", command, CommandSplitting::kOutputPath, false, std::nullopt);
 }
 
-int EngineDrivers::RunJointscanWithCofactors(const std::string& command) const {
+EngineRun EngineDrivers::RunJointscanWithCofactors(const std::string& command) const {
   return RunCommand("Jointscan", command, CommandSplitting::kOutputPath, true, std::nullopt);
 }
 
@@ -74,31 +74,31 @@ int EngineDrivers::RunBayscan(const std::string& command) const {
   return bayesian_.Bayscan(static_cast<int>(split.arguments.size()), argv.data());
 }
 
-int EngineDrivers::RunTallyer(const std::string& output_path) const {
+EngineRun EngineDrivers::RunTallyer(const std::string& output_path) const {
   DeleteQuietly(output_path);
   return RunWords("Tallyer",
                   {"Tallyer", "-A", "-V", "-i", kEngineCrossFile, "-o", output_path, "-m", kEngineMapFile},
                   std::nullopt);
 }
 
-int EngineDrivers::RunSlopescan(const std::string& output_path, int trait) const {
+EngineRun EngineDrivers::RunSlopescan(const std::string& output_path, int trait) const {
   return RunWords("Slopescan",
                   {"Slopescan", "-A", "-V", "-i", kEngineCrossFile, "-o", output_path, "-m", kEngineMapFile,
                    "-t", FormatText("%d", trait)},
                   std::nullopt);
 }
 
-int EngineDrivers::RunLinkgen(const std::string& input_path, const std::string& output_path) const {
+EngineRun EngineDrivers::RunLinkgen(const std::string& input_path, const std::string& output_path) const {
   return RunWords("Linkgen", {"Linkgen", "-A", "-V", "-i", input_path, "-o", output_path},
                   std::nullopt);
 }
 
-int EngineDrivers::RunPopugen(const std::string& input_path, const std::string& output_path) const {
+EngineRun EngineDrivers::RunPopugen(const std::string& input_path, const std::string& output_path) const {
   return RunWords("Popugen", {"Popugen", "-A", "-V", "-i", input_path, "-o", output_path},
                   std::nullopt);
 }
 
-int EngineDrivers::RunCommand(const char* module, const std::string& command,
+EngineRun EngineDrivers::RunCommand(const char* module, const std::string& command,
                               CommandSplitting splitting, bool model_fallback,
                               const std::optional<std::string>& extra) const {
   EngineCommandSplit split = SplitEngineCommand(command, splitting);
@@ -108,19 +108,20 @@ int EngineDrivers::RunCommand(const char* module, const std::string& command,
   return RunWords(module, split.arguments, extra);
 }
 
-int EngineDrivers::RunWords(const char* module, const std::vector<std::string>& arguments,
+EngineRun EngineDrivers::RunWords(const char* module, const std::vector<std::string>& arguments,
                             const std::optional<std::string>& extra) const {
   const engine::ModuleEntry entry = modules_.find(module);
   if (entry == nullptr) return Refuse(FormatText("The engine module %s is not available", module));
-  return engine::call_module(entry, arguments, console_, extra);
+  const engine::RunEnding ending = engine::call_module(entry, arguments, console_, extra);
+  return {false, ending.early, ending.code};
 }
 
-int EngineDrivers::Refuse(const std::string& reason) const {
+EngineRun EngineDrivers::Refuse(const std::string& reason) const {
   if (console_.errors != nullptr) {
     std::fprintf(console_.errors, "%s\n", reason.c_str());
     std::fflush(console_.errors);
   }
-  return kRunRefused;
+  return {.refused = true};
 }
 
 bool HasCofactorBlock(const std::string& path) {

@@ -12,12 +12,13 @@
 // writes for Intscan and Jointscan. Runs must not overlap: a module run holds
 // the engine's run lock, and the working windows start one run at a time.
 //
-// The drivers return the module's result; no caller needs it to go on (the
-// windows learn of failed runs from missing or incomplete output files), but
-// it is there for those who check. A command that cannot be passed (empty,
-// too many or too long arguments; see engine_command.h) or a module that the
-// registry lacks is not run: the driver writes why on the console's error
-// stream and returns kRunRefused (RunBayscan returns 0, the library's "stop").
+// Each driver returns how its run went (EngineRun): whether it ran, and how
+// it ended. No caller needs it to go on (the windows learn of failed runs
+// from missing or incomplete output files), but it is there for those who
+// check. A command that cannot be passed (empty, too many or too long
+// arguments; see engine_command.h) or a module that the registry lacks is not
+// run: the driver writes why on the console's error stream and returns a
+// refused run (RunBayscan returns 0, the library's "stop").
 
 #include <optional>
 #include <string>
@@ -29,13 +30,18 @@
 
 class BayesianScanLibrary;
 
-// The cofactor table of composite interval mapping, written by Stepscan.
-inline constexpr const char* kCofactorFile = "tmp.00r";
+// How a driver's module run went.
+struct EngineRun {
+  bool refused = false;  // not run: the command could not be passed or the module is missing
+  bool early = false;    // an engine error ended the run early (its log tells why)
+  int code = 0;          // the entry's result, or the exit code of the early end
+
+  // The module ran to its end (its entry's result is `code`).
+  bool RanToEnd() const { return !refused && !early; }
+};
 
 class EngineDrivers {
  public:
-  static constexpr int kRunRefused = -1;
-
   // The modules are found by name in the registry ("Stepscan", "Intscan",
   // "Jointscan", "Tallyer", "Slopescan", "Linkgen", "Popugen"); both the
   // registry and the library must outlive the drivers.
@@ -48,18 +54,18 @@ class EngineDrivers {
   // behind their counted arguments (argv[argc]).
 
   // Deletes "tmp.00r", then runs Stepscan on the plainly split command.
-  int RunStepscan(const std::string& command, const std::string& extra) const;
+  EngineRun RunStepscan(const std::string& command, const std::string& extra) const;
   // As RunStepscan, without the extra text.
-  int RunStepscanForJoint(const std::string& command) const;
+  EngineRun RunStepscanForJoint(const std::string& command) const;
   // Runs Intscan; the output path behind "-o" is one argument.
-  int RunIntscan(const std::string& command, const std::string& extra) const;
+  EngineRun RunIntscan(const std::string& command, const std::string& extra) const;
   // As RunIntscan; when "tmp.00r" holds no cofactor, the model behind "-M"
   // becomes "3" (interval mapping).
-  int RunIntscanWithCofactors(const std::string& command, const std::string& extra) const;
+  EngineRun RunIntscanWithCofactors(const std::string& command, const std::string& extra) const;
   // Runs Jointscan; the output path behind "-o" is one argument.
-  int RunJointscan(const std::string& command) const;
+  EngineRun RunJointscan(const std::string& command) const;
   // As RunJointscan, with the model fallback of RunIntscanWithCofactors.
-  int RunJointscanWithCofactors(const std::string& command) const;
+  EngineRun RunJointscanWithCofactors(const std::string& command) const;
   // Runs the Bayesian library on the command split by the output-path rule
   // and returns its result unchanged: 1 the trait is done, 0 stop the run.
   int RunBayscan(const std::string& command) const;
@@ -67,23 +73,23 @@ class EngineDrivers {
   // --- Fixed-word drivers ---
 
   // Deletes the output file, then "Tallyer -A -V -i tmp.00c -o <output> -m tmp.00m".
-  int RunTallyer(const std::string& output_path) const;
+  EngineRun RunTallyer(const std::string& output_path) const;
   // "Slopescan -A -V -i tmp.00c -o <output> -m tmp.00m -t <trait>"; Slopescan
   // appends the trait's section to the output file.
-  int RunSlopescan(const std::string& output_path, int trait) const;
+  EngineRun RunSlopescan(const std::string& output_path, int trait) const;
   // "Linkgen -A -V -i <input> -o <output>": an engine map from a map in the
   // source-data format.
-  int RunLinkgen(const std::string& input_path, const std::string& output_path) const;
+  EngineRun RunLinkgen(const std::string& input_path, const std::string& output_path) const;
   // "Popugen -A -V -i <input> -o <output>": engine cross data from a cross
   // part in the source-data format.
-  int RunPopugen(const std::string& input_path, const std::string& output_path) const;
+  EngineRun RunPopugen(const std::string& input_path, const std::string& output_path) const;
 
  private:
-  int RunCommand(const char* module, const std::string& command, CommandSplitting splitting,
+  EngineRun RunCommand(const char* module, const std::string& command, CommandSplitting splitting,
                  bool model_fallback, const std::optional<std::string>& extra) const;
-  int RunWords(const char* module, const std::vector<std::string>& arguments,
+  EngineRun RunWords(const char* module, const std::vector<std::string>& arguments,
                const std::optional<std::string>& extra) const;
-  int Refuse(const std::string& reason) const;
+  EngineRun Refuse(const std::string& reason) const;
 
   const engine::ModuleRegistry& modules_;
   BayesianScanLibrary& bayesian_;

@@ -1,9 +1,7 @@
 #include "analyses/scan/engine_temp_files.h"
 
-#include <filesystem>
 #include <string_view>
 
-#include "analyses/scan/engine_drivers.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
@@ -26,31 +24,26 @@ void DeleteNumberedFiles(int last, NameOf name_of) {
 
 }  // namespace
 
-bool DeleteQuietly(const std::string& path) {
-  std::error_code ignored;
-  return std::filesystem::remove(path, ignored);
-}
-
-int ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
+EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
                         const std::string& source_path, const std::string& engine_path) {
   DeleteQuietly("veltrix.rc");
   data.WriteEngineMcd(source_path, kMapPart, flag);
   return drivers.RunLinkgen(source_path, engine_path);
 }
 
-int ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
+EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
                           const std::string& source_path, const std::string& engine_path) {
   data.WriteMcd(source_path, kCrossPart, flag);
   return drivers.RunPopugen(source_path, engine_path);
 }
 
-int ExportMapForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
+EngineRun ExportMapForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
                        const std::string& output_path) {
   CopyMapSection(mcd_path, kSourceFormatMap);
   return drivers.RunLinkgen(kSourceFormatMap, output_path);
 }
 
-int ExportCrossForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
+EngineRun ExportCrossForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
                          const std::string& output_path) {
   CopyCrossSection(mcd_path, kSourceFormatCross);
   return drivers.RunPopugen(kSourceFormatCross, output_path);

@@ -6,7 +6,6 @@
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
 #include "dataset/source_data.h"
-#include "engine/core/module_run.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -64,8 +63,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
   int failed = 0;
   const auto run = [&](const std::string& command, auto driver) {
     *commands << command << "\n" << std::flush;
-    const int result = (drivers.*driver)(command, kTraitNumberBase);
-    if (result == EngineDrivers::kRunRefused || engine::last_run_ending().early) ++failed;
+    if (!(drivers.*driver)(command, kTraitNumberBase).RanToEnd()) ++failed;
   };
   // One scan over every chromosome, or one per chromosome when there is an
   // X chromosome (whose scan reads the cross data of the X chromosome).

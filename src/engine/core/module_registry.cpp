@@ -30,15 +30,17 @@ int run_engine_command(const ModuleRegistry& registry, int argc, char** argv,
                        const ModuleConsole& console) {
   if (argc < 2) {
     print_command_usage(registry, console.errors);
-    return 1;
+    return kExitUsage;
   }
   const ModuleEntry entry = registry.find(argv[1]);
   if (entry == nullptr) {
     std::fprintf(console.errors, "veltrix-engine: no module named %s\n", argv[1]);
     print_command_usage(registry, console.errors);
-    return 1;
+    return kExitUsage;
   }
-  return call_module(entry, std::vector<std::string>(argv + 1, argv + argc), console);
+  const RunEnding ending =
+      call_module(entry, std::vector<std::string>(argv + 1, argv + argc), console);
+  return ending.early ? ending.code : kExitRanToEnd;
 }
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <locale.h>
 
+#include <utility>
+
 #include "engine/core/engine_state.h"
 #include "engine/core/run_memory.h"
 #include "foundation/process_exit.h"
@@ -76,7 +78,33 @@ class ConsoleScope {
   ModuleConsole saved_;
 };
 
-thread_local RunEnding last_ending;
+// Where run_module reports how its run ended: the ending of the innermost
+// call_module in progress, or nowhere. Guarded by the run lock, which
+// call_module holds for the whole call.
+struct EndingReport {
+  RunEnding ending;
+  bool reported = false;
+};
+EndingReport* ending_report = nullptr;
+
+// Makes `report` the place of reports for its lifetime.
+class EndingReportScope {
+ public:
+  explicit EndingReportScope(EndingReport& report)
+      : outer_(std::exchange(ending_report, &report)) {}
+  ~EndingReportScope() { ending_report = outer_; }
+  EndingReportScope(const EndingReportScope&) = delete;
+  EndingReportScope& operator=(const EndingReportScope&) = delete;
+
+ private:
+  EndingReport* outer_;
+};
+
+void report_ending(RunEnding ending) {
+  if (ending_report == nullptr) return;
+  ending_report->ending = ending;
+  ending_report->reported = true;
+}
 
 }  // namespace
 
@@ -86,17 +114,15 @@ int run_module(int argc, char** argv, ModuleEntry body) {
   RunScope run;
   try {
     const int result = body(argc, argv);
-    last_ending = {false, result};
+    report_ending({false, result});
     return result;
   } catch (const ProcessExit& exit) {
-    last_ending = {true, exit.code()};
+    report_ending({true, exit.code()});
     return exit.code();
   }
 }
 
-RunEnding last_run_ending() { return last_ending; }
-
-int call_module(ModuleEntry entry, const std::vector<std::string>& args,
+RunEnding call_module(ModuleEntry entry, const std::vector<std::string>& args,
                 const ModuleConsole& console, const std::optional<std::string>& trailing) {
   auto lock = lock_engine_runs();
   ConsoleScope scope(console);
@@ -105,7 +131,10 @@ int call_module(ModuleEntry entry, const std::vector<std::string>& args,
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(trailing ? trailing_word.data() : nullptr);
-  return entry(static_cast<int>(words.size()), argv.data());
+  EndingReport report;
+  EndingReportScope reporting(report);
+  const int result = entry(static_cast<int>(words.size()), argv.data());
+  return report.reported ? report.ending : RunEnding{false, result};
 }
 
 }  // namespace engine

@@ -37,15 +37,17 @@ using ModuleEntry = int (*)(int argc, char** argv);
 // the ProcessExit that ended it.
 int run_module(int argc, char** argv, ModuleEntry body);
 
-// How the last module run on the calling thread ended: normally, with the
-// entry's result, or early, through a ProcessExit with its exit code. A
-// caller needs this where an early exit code equals a result of the entry
-// (Linkgen returns 1 for a map, and 1 is also the exit code of an error).
+// How a module run ended: it ran to its end and its entry returned `code`,
+// or it ended early through a ProcessExit (an engine error, "-h", the option
+// menu's Quit) with the exit code `code`. Callers need both: an early exit
+// code can equal a result of the entry (Linkgen returns 1 for a map, and 1 is
+// also the exit code of an error).
 struct RunEnding {
   bool early = false;
   int code = 0;
+
+  bool operator==(const RunEnding&) const = default;
 };
-RunEnding last_run_ending();
 
 // The console of a module run started by a caller: the input of the option
 // menus and pauses (nullptr: an empty input, so a menu goes on at once with
@@ -60,9 +62,11 @@ struct ModuleConsole {
 // name) on the given console; the engine's console is restored afterwards.
 // This is how the workbench runs modules. argv[argc] is nullptr, or the
 // trailing text when one is given: a module that reads a text behind its last
-// counted argument (Intscan's trait-number offset) finds it there.
-int call_module(ModuleEntry entry, const std::vector<std::string>& args,
-                const ModuleConsole& console = {},
-                const std::optional<std::string>& trailing = std::nullopt);
+// counted argument (Intscan's trait-number offset) finds it there. Returns
+// how the run ended; an entry that does not go through run_module counts as
+// having run to its end with its result.
+RunEnding call_module(ModuleEntry entry, const std::vector<std::string>& args,
+                      const ModuleConsole& console = {},
+                      const std::optional<std::string>& trailing = std::nullopt);
 
 }  // namespace engine

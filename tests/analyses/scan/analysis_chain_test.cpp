@@ -59,9 +59,11 @@ TEST_F(AnalysisChainTest, ConvertsEachFixtureAndWritesItsBasicStatistics) {
     const ChainResult chain = RunBasicStatisticsChain(drivers_, *source.data, report);
     EXPECT_TRUE(chain.ok) << chain.message;
     ASSERT_EQ(chain.steps.size(), 3u);
-    EXPECT_EQ(chain.steps[0].result, 1);
-    EXPECT_EQ(chain.steps[1].result, 1);
-    EXPECT_EQ(chain.steps[2].result, 0);
+    // Linkgen and Popugen return 1 for success, Tallyer 0.
+    for (int step = 0; step < 3; ++step) EXPECT_TRUE(chain.steps[step].run.RanToEnd());
+    EXPECT_EQ(chain.steps[0].run.code, 1);
+    EXPECT_EQ(chain.steps[1].run.code, 1);
+    EXPECT_EQ(chain.steps[2].run.code, 0);
     EXPECT_THAT(folder().Read("tmp.00m"), HasSubstr("-filetype Linkgen.out"));
     EXPECT_THAT(folder().Read("tmp.00c"), HasSubstr("-filetype Popugen.out"));
     const std::string statistics = folder().Read(report);
@@ -94,7 +96,7 @@ TEST_F(AnalysisChainTest, StopsAtAMapLinkgenCannotConvert) {
   chain = RunBasicStatisticsChain(drivers_, *source.data, "b.txt");
   EXPECT_FALSE(chain.ok);
   ASSERT_EQ(chain.steps.size(), 1u);
-  EXPECT_TRUE(chain.steps[0].endedEarly);
+  EXPECT_TRUE(chain.steps[0].run.early);
   EXPECT_EQ(chain.message, "Linkgen ended with exit code 1; its messages are in veltrix.log.");
   EXPECT_FALSE(Exists("b.txt"));
 }

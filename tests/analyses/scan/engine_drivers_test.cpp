@@ -126,7 +126,8 @@ TEST_F(EngineDriversTest, CommandDriversCallTheirModuleWithTheTrailingText) {
   const EngineDrivers drivers = Drivers();
   EXPECT_EQ(
       drivers.RunStepscan(
-          "Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 2 -F 0.1 -B 0.1 > NULL", "1"),
+          "Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 2 -F 0.1 -B 0.1 > NULL", "1")
+          .code,
       7);
   EXPECT_EQ(last_call.module, "Stepscan");
   EXPECT_EQ(last_call.arguments.size(), 19u);
@@ -150,7 +151,8 @@ TEST_F(EngineDriversTest, IntscanWritesItsOutputWhereTheCommandSays) {
   const std::string path = folder().File("my results/F2 data-I.qrt");
   EXPECT_EQ(
       drivers.RunIntscan(
-          "Intscan -V -A -i tmp.00c -o " + path + " -m tmp.00m -M 3 -t 2 -c 0 -d 1.0", "321 "),
+          "Intscan -V -A -i tmp.00c -o " + path + " -m tmp.00m -M 3 -t 2 -c 0 -d 1.0", "321 ")
+          .code,
       0);
   EXPECT_EQ(last_call.arguments[6], path);
   EXPECT_EQ(last_call.trailing, "321 ");
@@ -206,11 +208,10 @@ TEST_F(EngineDriversTest, RefusedRunsNeverReachTheModule) {
   engine::ModuleRegistry only_intscan;
   only_intscan.add("Intscan", FakeIntscan);
   const EngineDrivers drivers(only_intscan, bayesian_, {nullptr, output_.file(), errors_.file()});
-  EXPECT_EQ(drivers.RunStepscan("Stepscan -t 1", "1"), EngineDrivers::kRunRefused);
+  EXPECT_TRUE(drivers.RunStepscan("Stepscan -t 1", "1").refused);
   EXPECT_EQ(errors_.Text(), "The engine module Stepscan is not available\n");
-  EXPECT_EQ(drivers.RunIntscan("Intscan -t " + std::string(600, '1'), "1"),
-            EngineDrivers::kRunRefused);
-  EXPECT_EQ(drivers.RunIntscan("   ", "1"), EngineDrivers::kRunRefused);
+  EXPECT_TRUE(drivers.RunIntscan("Intscan -t " + std::string(600, '1'), "1").refused);
+  EXPECT_TRUE(drivers.RunIntscan("   ", "1").refused);
   EXPECT_EQ(last_call.module, "");
 }
 

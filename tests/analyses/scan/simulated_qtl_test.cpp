@@ -65,7 +65,8 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
     const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
 
-    ASSERT_EQ(ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile), 1);
+    ASSERT_EQ(ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile).code,
+              1);
     ConvertCrossForEngine(drivers_, *loaded.data, 0, kSourceFormatCross, kEngineCrossFile);
     ASSERT_TRUE(Exists(kEngineMapFile) && Exists(kEngineCrossFile));
 

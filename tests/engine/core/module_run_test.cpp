@@ -28,6 +28,9 @@ class ModuleRunTest : public testing::EngineTest {
     EngineTest::SetUp();
     registry.add("Tallyer", testing::test_module_main);
     registry.add("Failing", testing::failing_module_main);
+    registry.add("Mapping", [](int argc, char** argv) {
+      return run_module(argc, argv, [](int, char**) { return 1; });
+    });
   }
   // Runs "veltrix-engine MODULE args..." with the engine's console.
   int command(std::vector<std::string> words) {
@@ -84,7 +87,7 @@ TEST_F(ModuleRunTest, WorkbenchRunsMeetAnEmptyInputAndGoOn) {
   // No "-A": the menu is shown and meets the end of the input at once.
   EXPECT_EQ(call_module(testing::test_module_main, {"Tallyer", "-o", "out.tly"},
                         {nullptr, output, engine_state().errors}),
-            0);
+            testing::ran_to_end(0));
   std::fclose(output);
   EXPECT_TRUE(std::filesystem::exists("out.tly"));
   EXPECT_EQ(engine_state().input, console_input);
@@ -99,9 +102,10 @@ int record_trailing(int argc, char** argv) {
 }
 
 TEST_F(ModuleRunTest, CallerMayPlaceATextBehindTheLastCountedArgument) {
-  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}, {}, "321"), 0);
+  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}, {}, "321"),
+            testing::ran_to_end(0));
   EXPECT_EQ(trailing_seen, "321");
-  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}), 0);
+  EXPECT_EQ(call_module(record_trailing, {"Intscan", "-t", "3"}), testing::ran_to_end(0));
   EXPECT_EQ(trailing_seen, "(none)");
 }
 
@@ -114,20 +118,36 @@ TEST_F(ModuleRunTest, FatalErrorEndsTheRunWithCodeOneAndReleasesItsMemory) {
 }
 
 TEST_F(ModuleRunTest, CallersLearnWhetherTheRunEndedEarly) {
-  EXPECT_EQ(command({"Failing", "-A", "-V"}), 1);
-  EXPECT_TRUE(last_run_ending().early);
-  EXPECT_EQ(last_run_ending().code, 1);
-  EXPECT_EQ(command({"Tallyer", "-A", "-V", "-o", "out.tly"}), 0);
-  EXPECT_FALSE(last_run_ending().early);
-  EXPECT_EQ(last_run_ending().code, 0);
+  const ModuleConsole console{nullptr, engine_state().output, engine_state().errors};
+  EXPECT_EQ(call_module(testing::failing_module_main, {"Failing", "-A", "-V"}, console),
+            testing::ended_early(1));
+  EXPECT_EQ(call_module(testing::test_module_main, {"Tallyer", "-A", "-V", "-o", "out.tly"},
+                        console),
+            testing::ran_to_end(0));
+  // A module entry run inside another run reports to its own caller only.
+  const auto nested = [](int argc, char** argv) {
+    return run_module(argc, argv, [](int, char**) {
+      const RunEnding inner =
+          call_module(testing::failing_module_main, {"Failing", "-A", "-V"},
+                      {nullptr, engine_state().output, engine_state().errors});
+      return inner == testing::ended_early(1) ? 7 : -7;
+    });
+  };
+  EXPECT_EQ(call_module(nested, {"Nested"}, console), testing::ran_to_end(7));
+}
+
+TEST_F(ModuleRunTest, CommandExitsWithZeroWhenTheModuleRanToItsEnd) {
+  // Mapping returns 1 for success, as Linkgen does.
+  EXPECT_EQ(command({"Mapping"}), kExitRanToEnd);
+  EXPECT_EQ(command({"Failing", "-A", "-V"}), kExitEngineError);
 }
 
 TEST_F(ModuleRunTest, UnknownOrMissingModuleIsAUsageError) {
-  EXPECT_EQ(command({"Nothing"}), 1);
+  EXPECT_EQ(command({"Nothing"}), kExitUsage);
   EXPECT_EQ(errors(),
             "veltrix-engine: no module named Nothing\n"
-            "usage: veltrix-engine MODULE [options...]\nmodules: Failing Tallyer\n");
-  EXPECT_EQ(command({}), 1);
+            "usage: veltrix-engine MODULE [options...]\nmodules: Failing Mapping Tallyer\n");
+  EXPECT_EQ(command({}), kExitUsage);
 }
 
 // Whether the running thread had a locale of its own, and its decimal point.

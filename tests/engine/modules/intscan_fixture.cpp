@@ -16,7 +16,7 @@ namespace engine::testing {
 int IntscanTest::intscan(std::vector<std::string> args, std::optional<std::string> offset) {
   args.insert(args.begin(), "Intscan");
   const EngineState& state = engine_state();
-  return call_module(intscan_main, args, {nullptr, state.output, state.errors}, offset);
+  return call_module(intscan_main, args, {nullptr, state.output, state.errors}, offset).code;
 }
 
 namespace scan {

@@ -312,7 +312,7 @@ TEST_F(IntscanProfileTest, CompositeMappingTakesItsCofactorsFromStepscansRanking
                         {"Stepscan", "-V", "-A", "-i", "cross.inp", "-o", "tmp.00r", "-m",
                          "map.inp", "-M", "0", "-t", "1", "-F", "0.1", "-B", "0.1"},
                         {nullptr, state.output, state.errors}),
-            0);
+            testing::ran_to_end(0));
   std::vector<RankingSection> sections;
   ASSERT_TRUE(read_ranking_sections("tmp.00r", sections));
   ASSERT_EQ(sections.size(), 1u);

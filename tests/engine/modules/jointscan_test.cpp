@@ -167,7 +167,7 @@ TEST_F(JointscanTest, OneTraitProfileEqualsTraitProfileAndIntscan) {
     EXPECT_FALSE(exists("out1"));
     ASSERT_EQ(call_module(intscan_main, {"Intscan", "-A", "-V", "-i", "cross.dat", "-m", "map.inp",
                                          "-o", "intscan.txt", "-M", "3", "-t", "2", "-d", "3"}),
-              0);
+              ran_to_end(0));
     const auto joint = result_rows(read_file("out0"));
     const auto trait = result_rows(read_file("out2"));
     const auto intscan = result_rows(read_file("intscan.txt"));

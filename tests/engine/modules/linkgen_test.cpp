@@ -20,9 +20,11 @@
 namespace engine {
 namespace {
 
+using testing::ended_early;
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::mask_seeds;
+using ::testing::Not;
+using testing::ran_to_end;
 
 class LinkgenTest : public testing::ModuleTest {
  protected:
@@ -52,23 +54,25 @@ TEST_F(LinkgenTest, ConversionChainGivesTheEngineMapAndCrossFiles) {
   std::filesystem::rename("backcross_temp.00m", "temp.00m");
   std::filesystem::rename("backcross_temp.00c", "temp.00c");
 
-  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}), 1);
-  EXPECT_FALSE(last_run_ending().early);
+  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}),
+            ran_to_end(1));
   EXPECT_EQ(mask_seeds(read_file("tmp.00m")), mask_seeds(golden("backcross_tmp.00m")));
   EXPECT_THAT(read_file("veltrix.rc"), HasSubstr("\n-map                         tmp.00m  #"));
 
-  EXPECT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-i", "temp.00c", "-o", "tmp.00c"}), 1);
+  EXPECT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-i", "temp.00c", "-o", "tmp.00c"}),
+            ran_to_end(1));
   EXPECT_EQ(mask_seeds(read_file("tmp.00c")), mask_seeds(golden("backcross_tmp.00c")));
   EXPECT_EQ(output(), "");
 }
 
 TEST_F(LinkgenTest, AMapThatYieldsNoMapReturnsZeroAndWritesOnlyTheHeader) {
   // A chromosome block beyond the two announced chromosomes: the reader gives up.
-  write_file("bad.00m",
-             "#FileID bad\n#bychromosome\n-type interval\n-Units cM\n-chromosomes 1\n-maximum 2\n"
-             "-named yes\n-start\n-Chromosome c1\nm1 10.0\nm2 0.0\n-Chromosome c2\nm3 0.0\n-stop\n");
-  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "bad.00m", "-o", "tmp.00m"}), 0);
-  EXPECT_FALSE(last_run_ending().early);
+  write_file(
+      "bad.00m",
+      "#FileID bad\n#bychromosome\n-type interval\n-Units cM\n-chromosomes 1\n-maximum 2\n"
+      "-named yes\n-start\n-Chromosome c1\nm1 10.0\nm2 0.0\n-Chromosome c2\nm3 0.0\n-stop\n");
+  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "bad.00m", "-o", "tmp.00m"}),
+            ran_to_end(0));
   const std::string text = read_file("tmp.00m");
   EXPECT_EQ(testing::lines_of(text).size(), 8u);
   EXPECT_THAT(text, HasSubstr("-filetype Linkgen.out"));
@@ -77,8 +81,8 @@ TEST_F(LinkgenTest, AMapThatYieldsNoMapReturnsZeroAndWritesOnlyTheHeader) {
 
 TEST_F(LinkgenTest, AnUnknownMapFormatEndsTheRunWithExitCodeOne) {
   write_file("words.txt", "no map here\nnor here\n");
-  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "words.txt", "-o", "tmp.00m"}), 1);
-  EXPECT_TRUE(last_run_ending().early);
+  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "words.txt", "-o", "tmp.00m"}),
+            ended_early(1));
   EXPECT_THAT(read_file("veltrix.log"), HasSubstr("Could not read the map."));
 }
 
@@ -154,18 +158,19 @@ TEST_F(LinkgenTest, MarkerCountsAreDrawnAboveZero) {
 TEST_F(LinkgenTest, SimulatedMapRunWritesTheChosenOutputAndResetsTheMode) {
   EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "sim.map", "-c", "2", "-m", "3", "-d",
                                "20", "-g", "4", "-M", "1", "-s", "11"}),
-            1);
+            ran_to_end(1));
   const std::string positions = read_file("sim.map");
   EXPECT_THAT(positions, HasSubstr("\n-type       positions"));
   EXPECT_THAT(positions, HasSubstr("\n-Chromosome c2\nc2m1  0.0000"));
   EXPECT_THAT(read_file("veltrix.rc"), HasSubstr("\n-Rmode               0  #"));
 
   // A map that is read takes the text map for an output flag outside 1 to 3.
-  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "text.map", "-c", "2", "-m", "3",
-                               "-g", "1", "-s", "11"}),
-            1);
+  EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "text.map", "-c", "2", "-m", "3", "-g",
+                               "1", "-s", "11"}),
+            ran_to_end(1));
   EXPECT_EQ(
-      run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "text.map", "-o", "again.map", "-g", "4"}), 1);
+      run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "text.map", "-o", "again.map", "-g", "4"}),
+      ran_to_end(1));
   EXPECT_THAT(read_file("again.map"), HasSubstr("\n-Number   |       3       3"));
 }
 
@@ -223,7 +228,7 @@ TEST_F(LinkgenTest, GnuplotFileListsTheChromosomesFromTheLast) {
 TEST_F(LinkgenTest, GnuplotFileWithoutTelomeresStartsAtTheFirstMarker) {
   EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "sim.map", "-c", "2", "-m", "3", "-d",
                                "10", "-t", "0", "-g", "3"}),
-            1);
+            ran_to_end(1));
   const std::string plot = read_file("veltrixmap.plt");
   EXPECT_THAT(plot, Not(HasSubstr("Telomere")));
   EXPECT_THAT(plot, HasSubstr("chromosome 2\n   0.0000    2.0000\n   0.1000    2.0000\n"

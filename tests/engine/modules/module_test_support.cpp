@@ -6,7 +6,7 @@
 
 namespace engine::testing {
 
-int ModuleTest::run(ModuleEntry entry, const std::vector<std::string>& words) {
+RunEnding ModuleTest::run(ModuleEntry entry, const std::vector<std::string>& words) {
   const EngineState& state = engine_state();
   return call_module(entry, words, {state.input, state.output, state.errors});
 }

@@ -13,8 +13,9 @@ namespace engine::testing {
 class ModuleTest : public EngineIoTest {
  protected:
   // Runs the entry with the argument vector (words[0] the program name) on
-  // the test's console (its input is what set_input gave).
-  static int run(ModuleEntry entry, const std::vector<std::string>& words);
+  // the test's console (its input is what set_input gave); returns how the
+  // run ended.
+  static RunEnding run(ModuleEntry entry, const std::vector<std::string>& words);
 
   // Copies tests/data/engine/modules/<name> into the test's directory.
   static std::string copy_module_fixture(const std::string& name);

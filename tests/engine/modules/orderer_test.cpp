@@ -37,7 +37,8 @@ class OrdererTest : public testing::EngineTest {
                        {"Orderer", "-i", data, "-o", "veltrix.cro", "-m", map, "-l", "target.map", "-s",
                         "1234", "-M", method, "-S", "0.01", "-L", "0.25", "-r", "0", "-f", "1", "-p",
                         "0.0", "-O", "0"},
-                       ModuleConsole{nullptr, state.output, state.errors});
+                       ModuleConsole{nullptr, state.output, state.errors})
+        .code;
   }
 
   // The marker codes of every individual in an old Popugen data file
@@ -172,7 +173,7 @@ TEST_F(OrdererTest, NoDataReturnsZero) {
   const EngineState& state = engine_state();
   EXPECT_EQ(call_module(orderer_main, {"Orderer", "-A", "-V", "-l", "only.map"},
                         ModuleConsole{nullptr, state.output, state.errors}),
-            0);
+            testing::ran_to_end(0));
   EXPECT_THAT(read_file("only.map"), HasSubstr("-filetype Linkgen.out"));
   EXPECT_FALSE(std::filesystem::exists("veltrix.rc"));
 

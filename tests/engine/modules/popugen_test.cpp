@@ -23,8 +23,10 @@
 namespace engine {
 namespace {
 
+using testing::ended_early;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using testing::ran_to_end;
 using ::testing::StartsWith;
 
 constexpr int kMarkers = 11;  // per chromosome, 10 cM apart
@@ -58,7 +60,7 @@ class PopugenTest : public testing::ModuleTest {
     EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "sim.map", "-c", "3", "-m",
                                  std::to_string(kMarkers), "-d", std::to_string(kInterval), "-t",
                                  "0", "-g", "1", "-s", "5"}),
-              1);
+              ran_to_end(1));
   }
   void TearDown() override {
     if (data_ != nullptr) create_params(data_, 0, nullptr);
@@ -67,11 +69,11 @@ class PopugenTest : public testing::ModuleTest {
 
   // Simulates a cross of n individuals into sim.cro.
   void run_popugen(const std::string& cross, int n, std::vector<std::string> extra = {}) {
-    std::vector<std::string> words = {"Popugen", "-A", "-V", "-m", "sim.map", "-o", "sim.cro",
-                                      "-c",      cross, "-n", std::to_string(n), "-s", "2003"};
+    std::vector<std::string> words = {"Popugen", "-A", "-V",  "-m", "sim.map",         "-o",
+                                      "sim.cro", "-c", cross, "-n", std::to_string(n), "-s",
+                                      "2003"};
     words.insert(words.end(), extra.begin(), extra.end());
-    EXPECT_EQ(run(popugen_main, words), 1);
-    EXPECT_FALSE(last_run_ending().early);
+    EXPECT_EQ(run(popugen_main, words), ran_to_end(1));
   }
   // The same, read back.
   ReadBack simulate(const std::string& cross, int n, std::vector<std::string> extra = {}) {
@@ -128,7 +130,7 @@ TEST_F(PopugenTest, LongIntervalsRecombineAsTheMapFunctionSays) {
   // number of them recombines its markers.
   EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "sim.map", "-c", "2", "-m", "3", "-d",
                                "50", "-t", "0", "-g", "1", "-s", "5"}),
-            1);
+            ran_to_end(1));
   const int n = 2000;
   const ReadBack data = simulate("B1", n);
   for (int i = 1; i <= 2; ++i) {
@@ -161,7 +163,8 @@ TEST_F(PopugenTest, RecombinantInbredLinesAreHomozygousOnAnExpandedMap) {
   const int n = 1000;
   const ReadBack data = simulate("RI1", n);
   for (int k = 1; k <= n; ++k) {
-    for (int j = 1; j <= kMarkers; ++j) ASSERT_TRUE(data.code(k, 3, j) == 0 || data.code(k, 3, j) == 3);
+    for (int j = 1; j <= kMarkers; ++j)
+      ASSERT_TRUE(data.code(k, 3, j) == 0 || data.code(k, 3, j) == 3);
   }
   const double r = haldane(kInterval);
   const double expanded = 2 * r / (1 + 2 * r);
@@ -262,9 +265,9 @@ TEST_F(PopugenTest, InteractiveCrossesAddLinesAndPrintTheChosenOne) {
 
 TEST_F(PopugenTest, TranslationWithoutAMapWritesTheDataReadersMapFirst) {
   copy_module_fixture("f2_cross.inp");
-  EXPECT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-i", "f2_cross.inp", "-o", "f2.cro", "-m",
-                               "made.map"}),
-            1);
+  EXPECT_EQ(run(popugen_main,
+                {"Popugen", "-A", "-V", "-i", "f2_cross.inp", "-o", "f2.cro", "-m", "made.map"}),
+            ran_to_end(1));
   const std::string map = read_file("made.map");
   EXPECT_THAT(map, StartsWith("#"));
   EXPECT_THAT(map, HasSubstr("-filetype Linkgen.out"));
@@ -288,8 +291,8 @@ TEST_F(PopugenTest, OutputFormatIsChosenOnTheCommandLineOnly) {
 }
 
 TEST_F(PopugenTest, SimulationWithoutAMapEndsTheRun) {
-  EXPECT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-m", "missing.map", "-o", "x.cro"}), 1);
-  EXPECT_TRUE(last_run_ending().early);
+  EXPECT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-m", "missing.map", "-o", "x.cro"}),
+            ended_early(1));
   EXPECT_THAT(output(), HasSubstr("missing.map"));
 }
 

@@ -48,7 +48,8 @@ class SlopescanTest : public EngineTest {
                                      "-o",        "out.lr", "-m", "map.inp"};
     args.insert(args.end(), options.begin(), options.end());
     return call_module(slopescan_main, args,
-                       {nullptr, engine_state().output, engine_state().errors});
+                       {nullptr, engine_state().output, engine_state().errors})
+        .code;
   }
 
   // The rows of every simple table in the text, one vector per table.

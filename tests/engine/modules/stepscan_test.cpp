@@ -28,7 +28,8 @@ class StepscanTest : public EngineTest {
                                      "-o",       "ranks.txt", "-m", "map.inp"};
     args.insert(args.end(), options.begin(), options.end());
     return call_module(stepscan_main, args,
-                       {nullptr, engine_state().output, engine_state().errors});
+                       {nullptr, engine_state().output, engine_state().errors})
+        .code;
   }
 
   // The only ranking section of the output file.

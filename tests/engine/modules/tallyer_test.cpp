@@ -16,8 +16,9 @@ namespace engine {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::lines_of;
+using ::testing::Not;
+using testing::ran_to_end;
 
 class TallyerTest : public testing::ModuleTest {
  protected:
@@ -27,8 +28,7 @@ class TallyerTest : public testing::ModuleTest {
     copy_module_fixture("f2_cross.inp");
     EXPECT_EQ(run(tallyer_main, {"Tallyer", "-A", "-V", "-i", "f2_cross.inp", "-o", "f2.tly", "-m",
                                  "f2_map.inp"}),
-              0);
-    EXPECT_FALSE(last_run_ending().early);
+              ran_to_end(0));
     return read_file("f2.tly");
   }
   // The histogram and quartiles of the values in a fresh report.
@@ -87,7 +87,7 @@ TEST_F(TallyerTest, BackcrossSkipsTheMissingClassAndMarksThinMarkers) {
   copy_module_fixture("backcross_tmp.00c");
   EXPECT_EQ(run(tallyer_main, {"Tallyer", "-A", "-V", "-i", "backcross_tmp.00c", "-o", "b.tly",
                                "-m", "backcross_tmp.00m"}),
-            0);
+            ran_to_end(0));
   const std::string report = read_file("b.tly");
   // m2 has 9 typed individuals: too few to be classified.
   EXPECT_THAT(report, HasSubstr("\n     1     2   m2                  insuf     9          -1.0000"
@@ -173,8 +173,9 @@ TEST_F(TallyerTest, QuartilesOfTenValuesAverageTheNeighbours) {
 }
 
 TEST_F(TallyerTest, ATraitWithoutValuesPrintsZeros) {
-  write_file("none.map", "#  1 bychromosome -filetype map.inp\n-chromosomes 1\n-maximum 1\n"
-                         "-named yes\n-start\n-Chromosome c1\nm1 0.0\n-stop\n");
+  write_file("none.map",
+             "#  1 bychromosome -filetype map.inp\n-chromosomes 1\n-maximum 1\n"
+             "-named yes\n-start\n-Chromosome c1\nm1 0.0\n-stop\n");
   write_file("none.inp",
              "#bycross\n-SampleSize 2\n-Cross B1\n-traits 1\n-otraits 0\n-case yes\n"
              "-TranslationTable\nAA 2 A\nAa 1 H\naa 0 B\nA- 12 D\na- 10 C\n-- -1 -\n"
@@ -186,7 +187,8 @@ TEST_F(TallyerTest, ATraitWithoutValuesPrintsZeros) {
   EXPECT_THAT(report, HasSubstr("\n\t\tM(1).......................        0.0000"));
   EXPECT_THAT(report, Not(HasSubstr("nan")));
   EXPECT_THAT(report, Not(HasSubstr("inf")));
-  EXPECT_THAT(report, HasSubstr("\n     1     1   m1                  insuf     2        0     0.00"));
+  EXPECT_THAT(report,
+              HasSubstr("\n     1     1   m1                  insuf     2        0     0.00"));
 }
 
 }  // namespace

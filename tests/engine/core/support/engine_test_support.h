@@ -8,9 +8,26 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <ostream>
 #include <string>
 
+#include "engine/core/module_run.h"
+
+namespace engine {
+
+// How a test prints a run's ending.
+inline void PrintTo(const RunEnding& ending, std::ostream* out) {
+  *out << (ending.early ? "ended early with exit code " : "ran to its end with result ")
+       << ending.code;
+}
+
+}  // namespace engine
+
 namespace engine::testing {
+
+// The endings a test expects of a module run.
+inline RunEnding ran_to_end(int result) { return {false, result}; }
+inline RunEnding ended_early(int exit_code) { return {true, exit_code}; }
 
 class EngineTest : public ::testing::Test {
  protected:
