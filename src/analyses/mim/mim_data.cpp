@@ -1,0 +1,119 @@
+#include "analyses/mim/mim_data.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+
+namespace {
+
+// The listed trait numbers as trait-record indexes: at most `available`
+// of them; a number outside 1..available becomes 0 and sets `outOfRange`.
+std::vector<int> ListedTraitRecords(const std::string& traitList, int available, bool& outOfRange) {
+  std::vector<int> records;
+  int position = -1;
+  for (std::string token = GetNextToken(position, traitList);
+       !token.empty() && static_cast<int>(records.size()) < available;
+       token = GetNextToken(position, traitList)) {
+    const int record = std::atoi(token.c_str()) - 1;
+    if (record < 0 || record >= available) {
+      outOfRange = true;
+      records.push_back(0);
+    } else {
+      records.push_back(record);
+    }
+  }
+  return records;
+}
+
+void CopyTraits(int trait, const CSourceData& source, CMimData& data, const std::string& traitList,
+                bool& outOfRange) {
+  const int n = data.indnum;
+  const int available = source.TraitsInMemory();
+  if (traitList.empty()) {
+    if (trait < 0 || trait >= available) {
+      outOfRange = true;
+      trait = 0;
+    }
+    const std::vector<double>& values = source.m_traits[trait].m_rawValues;
+    data.traitval.assign(values.begin(), values.begin() + n);
+    return;
+  }
+  const std::vector<int> records = ListedTraitRecords(traitList, available, outOfRange);
+  data.traitcount = static_cast<int>(records.size());
+  data.traitlist.assign(n, std::vector<double>(records.size()));
+  for (int i = 0; i < n; ++i) {
+    for (size_t k = 0; k < records.size(); ++k) {
+      data.traitlist[i][k] = source.m_traits[records[k]].m_rawValues[i];
+    }
+  }
+}
+
+void CopyMap(const CSourceData& source, CMimData& data) {
+  data.chrnum = source.m_chromosomeCount;
+  data.mknum.assign(source.m_markerCounts.begin(), source.m_markerCounts.begin() + data.chrnum);
+  data.mkpos.assign(data.chrnum, {});
+  data.genotype.assign(data.chrnum, {});
+  for (int c = 0; c < data.chrnum; ++c) {
+    const int markers = data.mknum[c];
+    data.mkpos[c].resize(markers);
+    data.genotype[c].resize(markers);
+    for (int k = 0; k < markers; ++k) {
+      const CMarkerInfo& marker = source.m_markers[c][k];
+      data.mkpos[c][k] = marker.m_position;
+      data.genotype[c][k].assign(marker.m_genotypes.begin(),
+                                 marker.m_genotypes.begin() + data.indnum);
+    }
+  }
+}
+
+}  // namespace
+
+bool IsPresentTraitValue(double value) { return std::fabs(value - kMissingValue) > 1e-6; }
+
+int BuildMimData(int trait, const CSourceData& source, CMimData& data,
+                 const std::string& traitList) {
+  data.indnum = source.m_sampleSize;
+  data.d3flag = source.m_designIII;
+  data.generation = source.m_generation;
+  data.crossname = source.m_crossType;
+  bool outOfRange = false;
+  CopyTraits(trait, source, data, traitList, outOfRange);
+  data.crosstype = source.m_genotypeClassCount;
+  data.mapfunc = source.m_mapFunction == "1" ? 1 : 2;
+  CopyMap(source, data);
+  for (int s = 0; s < 6; ++s) data.symbols[s] = source.m_genotypeSymbols[s];
+  data.hsflag = source.m_halfSib == 1 ? 1 : 0;
+  if (data.hsflag == 1) {
+    data.probnum = &source.m_gridPointCounts;
+    data.prob = &source.m_gridProbabilities;
+    data.problabel = &source.m_gridCodes;
+    data.probpos = &source.m_gridPositions;
+  } else {
+    data.probnum = nullptr;
+    data.prob = nullptr;
+    data.problabel = nullptr;
+    data.probpos = nullptr;
+  }
+  return outOfRange ? 1 : 0;
+}
+
+void FreeMimData(CMimData& data) { data = CMimData{}; }
+
+int CountNonMissing(int count, const double* values) {
+  int present = 0;
+  for (int i = 0; i < count; ++i) present += IsPresentTraitValue(values[i]) ? 1 : 0;
+  return present;
+}
+
+int CountWalkPositions(const CSourceData& source, double step) {
+  int count = 100;
+  if (!(step > 0.0)) return count;
+  for (int c = 0; c < source.m_chromosomeCount; ++c) {
+    const double length = source.m_chromosomeLengths[c];
+    for (int k = 0; 0.01 + k * step < length; ++k) ++count;
+  }
+  return count;
+}

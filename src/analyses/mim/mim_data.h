@@ -1,0 +1,72 @@
+#pragma once
+// CMimData: the data record of one single-trait multiple-interval-mapping
+// analysis. It copies one trait (or a list of traits), the linkage map and
+// the marker genotypes out of a loaded CSourceData into flat arrays that the
+// MIM likelihood models read. The half-sib probability tables are not
+// copied: the record points to the data set's tables.
+//
+// Missing trait values stay in place in the trait arrays; the models keep
+// only the present values (IsPresentTraitValue).
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CSourceData;
+
+// A trait value is present unless it lies within 1e-6 of the missing value
+// -0.06789876 (the rule every MIM model uses).
+bool IsPresentTraitValue(double value);
+
+struct CMimData {
+  int indnum = 0;  // individuals of the data set, those without a trait value included
+  int chrnum = 0;
+  std::vector<int> mknum;  // markers per chromosome
+
+  // Single-trait form (the trait list given to BuildMimData is empty).
+  std::vector<double> traitval;  // [individual]
+  // List form: [individual][listed trait].
+  std::vector<std::vector<double>> traitlist;
+  int traitcount = 0;
+
+  int mapfunc = 1;    // 1 Haldane, 2 Kosambi
+  int crosstype = 0;  // genotype classes of the cross (2 or 3)
+  std::string crossname;
+  int generation = 0;
+  int d3flag = 0;
+  int hsflag = 0;  // 1: the QTL genotype probabilities come from the tables below
+
+  std::vector<std::vector<double>> mkpos;  // [chromosome][marker], cM
+  // [chromosome][marker][individual]: the genotype symbol as written.
+  std::vector<std::vector<std::vector<std::string>>> genotype;
+
+  // Half-sib probability tables of the data set, one table per chromosome:
+  // row counts, the probability of the first QTL genotype [table][row][individual],
+  // each row's chromosome number (from 1) and its position in cM.
+  const std::vector<int>* probnum = nullptr;
+  const std::vector<std::vector<std::vector<double>>>* prob = nullptr;
+  const std::vector<std::vector<int>>* problabel = nullptr;
+  const std::vector<std::vector<double>>* probpos = nullptr;
+
+  // The genotype symbols AA, Aa, aa, A-, a-, --.
+  std::array<std::string, 6> symbols;
+};
+
+// Fills the record from the data set. With an empty trait list the record
+// holds trait record `trait`; otherwise the listed traits (1-based numbers
+// separated by blanks, at most as many as the data set holds in memory). A
+// listed number outside the traits selects the first trait and makes the
+// result 1; the record is complete all the same. Returns 0 otherwise.
+int BuildMimData(int trait, const CSourceData& source, CMimData& data,
+                 const std::string& traitList = {});
+
+// Empties what BuildMimData filled; the record itself stays.
+void FreeMimData(CMimData& data);
+
+// The number of present values among the first `count`.
+int CountNonMissing(int count, const double* values);
+
+// The positions of a genome walk at `step` cM (step > 0): on each chromosome
+// of length L the positions 0.01, 0.01 + step, ... strictly below L; their
+// number over all chromosomes, plus 100.
+int CountWalkPositions(const CSourceData& source, double step);

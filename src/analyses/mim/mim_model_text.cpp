@@ -1,0 +1,327 @@
+#include "analyses/mim/mim_model_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/map_functions.h"
+#include "foundation/text_line_file.h"
+#include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
+
+namespace {
+
+bool IsHaldane(const CSourceData& data) { return data.m_mapFunction == "1"; }
+
+bool IsMarker(const CSourceData& data, int chromosome, int marker) {
+  return chromosome >= 1 && chromosome <= data.m_chromosomeCount && marker >= 1 &&
+         marker <= data.m_markerCounts[chromosome - 1];
+}
+
+constexpr char kFileHeader[] =
+    "#      494622685   -filetype Locigen.out \n"
+    "#\n"
+    "#\tQTL Veltrixian v. 1.17e, 27 August 2003\n"
+    "#\tThis output file (mletestPhase1.mqt) was created by MULSCAN.EXE...\n"
+    "#\n"
+    "#\tIt is 14:22:50 on Monday, 07 May 2001\n"
+    "#\n"
+    "#\n"
+    "#\n"
+    "#\n"
+    "-start model\n"
+    "#\n"
+    "#  The model defined here is in Locigen.out format and can be used as\n"
+    "#  an input model for Popugen or for another run of Mulscan.  Figprep will process it as "
+    "well.\n"
+    "#\n";
+
+constexpr char kFileTail[] =
+    "#\n#\n#********* ********* ********* ********* \n#\n#\n#End of this block of "
+    "information\n#\n-end model\n#\n";
+
+std::string QtlLine(int q, const CMimQtlRow& row, const CSourceData& data) {
+  int leftMarker = 0;
+  double rLeft = 0.0;
+  double rRight = 0.0;
+  if (row.chromosome >= 0 && row.chromosome < data.m_chromosomeCount) {
+    PositionToInterval(row.position, row.chromosome, leftMarker, rLeft, rRight, data);
+  }
+  return FormatText("-l\t %d\t %d\t %d\t %f\t %f\t %9.4f\t %9.4f\n", q + 1, row.chromosome + 1,
+                    leftMarker, rLeft, rRight, row.additive, row.dominance);
+}
+
+std::string PairLines(const CMimEpistasisRow& pair) {
+  const struct {
+    int flag;
+    const char* type;
+    double value;
+  } effects[4] = {{pair.flagAA, "AA", pair.valueAA},
+                  {pair.flagAD, "AD", pair.valueAD},
+                  {pair.flagDA, "DA", pair.valueDA},
+                  {pair.flagDD, "DD", pair.valueDD}};
+  std::string lines;
+  for (const auto& effect : effects) {
+    if (effect.flag != 1) continue;
+    lines += FormatText("-i     %d      %d     %s\t \t %.4f\n", pair.qtl1 + 1, pair.qtl2 + 1,
+                        effect.type, effect.value);
+  }
+  return lines;
+}
+
+// The whitespace-separated words of a model text, read in turn.
+class ModelTextWords {
+ public:
+  explicit ModelTextWords(std::string text) : text_(std::move(text)) {}
+
+  // The next word; empty at the end of the text.
+  std::string Next() {
+    while (at_ < text_.size() && IsTokenWhitespace(text_[at_])) ++at_;
+    const size_t start = at_;
+    while (at_ < text_.size() && !IsTokenWhitespace(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
+  }
+  // Stands behind the next word equal to the keyword; false at the end.
+  bool SkipTo(const char* keyword) {
+    for (std::string word = Next(); !word.empty(); word = Next()) {
+      if (word == keyword) return true;
+    }
+    return false;
+  }
+  bool Int(int& value) {
+    const std::string word = Next();
+    char* end = nullptr;
+    const long number = std::strtol(word.c_str(), &end, 10);
+    if (end == word.c_str()) return false;
+    value = static_cast<int>(number);
+    return true;
+  }
+  bool Double(double& value) {
+    const std::string word = Next();
+    char* end = nullptr;
+    value = std::strtod(word.c_str(), &end);
+    return end != word.c_str();
+  }
+
+ private:
+  std::string text_;
+  size_t at_ = 0;
+};
+
+// One "-l" line's numbers into a QTL row; false when they do not read or
+// name no marker of the data set.
+bool ReadQtlLine(ModelTextWords& words, const CSourceData& data, CMimQtlRow& row) {
+  int line = 0;
+  int chromosome = 0;
+  int marker = 0;
+  double rLeft = 0.0;
+  double rRight = 0.0;
+  if (!words.Int(line) || !words.Int(chromosome) || !words.Int(marker) || !words.Double(rLeft) ||
+      !words.Double(rRight) || !words.Double(row.additive) || !words.Double(row.dominance)) {
+    return false;
+  }
+  if (!IsMarker(data, chromosome, marker) || !(std::fabs(rLeft) < 0.5)) return false;
+  row.chromosome = chromosome - 1;
+  row.position = IntervalToPosition(chromosome, marker, rLeft, data);
+  words.Next();
+  return true;
+}
+
+// The "-i" lines up to "-end" into pair rows of QTL below `qtlCount`.
+void ReadPairLines(ModelTextWords& words, int qtlCount, int& pairCount, CMimEpistasisRow* pairs) {
+  for (int k = 0; k < kMimMaxPairRows; ++k) pairs[k] = CMimEpistasisRow{};
+  for (std::string word = words.Next(); !word.empty() && word != "-end"; word = words.Next()) {
+    if (word != "-i") continue;
+    int first = 0;
+    int second = 0;
+    double value = 0.0;
+    if (!words.Int(first) || !words.Int(second)) return;
+    const std::string type = words.Next();
+    if (!words.Double(value)) return;
+    const int i = first - 1;
+    const int j = second - 1;
+    if (i < 0 || i >= qtlCount || j < 0 || j >= qtlCount) continue;
+    int k = 0;
+    while (k < pairCount && !(pairs[k].qtl1 == i && pairs[k].qtl2 == j)) ++k;
+    if (k == pairCount) {
+      if (pairCount == kMimMaxPairRows) continue;
+      pairs[pairCount].qtl1 = i;
+      pairs[pairCount].qtl2 = j;
+      ++pairCount;
+    }
+    CMimEpistasisRow& pair = pairs[k];
+    if (type == "AA") {
+      pair.flagAA = 1;
+      pair.valueAA = value;
+    } else if (type == "AD") {
+      pair.flagAD = 1;
+      pair.valueAD = value;
+    } else if (type == "DA") {
+      pair.flagDA = 1;
+      pair.valueDA = value;
+    } else if (type == "DD") {
+      pair.flagDD = 1;
+      pair.valueDD = value;
+    }
+  }
+}
+
+// Reads a model text from "-k" on (the caller has read the "-p" line of
+// "NewModel.txt"). 1 when a model of at least one QTL was read.
+int ReadModelFromQtlCount(ModelTextWords& words, const CSourceData& data, int& qtlCount,
+                          CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs) {
+  int count = 0;
+  if (!words.SkipTo("-k") || !words.Int(count) || count <= 0 || !words.SkipTo("-l")) return 0;
+  const int stored = count < kMimMaxQtlRows ? count : kMimMaxQtlRows;
+  for (int q = 0; q < count; ++q) {
+    CMimQtlRow row;
+    if (!ReadQtlLine(words, data, row)) return 0;
+    if (q < stored) qtl[q] = row;
+  }
+  int pairsRead = 0;
+  ReadPairLines(words, stored, pairsRead, pairs);
+  qtlCount = stored;
+  pairCount = pairsRead;
+  return 1;
+}
+
+// Replaces the `index`-th word of the line (the line's first word is word 0)
+// by the text, keeping everything around it; false when the line has fewer
+// words.
+bool ReplaceWord(std::string& line, int index, const std::string& text) {
+  size_t at = 0;
+  for (int word = 0;; ++word) {
+    while (at < line.size() && IsTokenWhitespace(line[at])) ++at;
+    if (at == line.size()) return false;
+    size_t end = at;
+    while (end < line.size() && !IsTokenWhitespace(line[end])) ++end;
+    if (word == index) {
+      line.replace(at, end - at, text);
+      return true;
+    }
+    at = end;
+  }
+}
+
+}  // namespace
+
+int PositionToInterval(double position, int chromosome, int& leftMarker, double& rLeft,
+                       double& rRight, const CSourceData& data) {
+  const bool haldane = IsHaldane(data);
+  leftMarker = 0;
+  rLeft = 0.0;
+  rRight = 0.0;
+  const int n =
+      chromosome >= 0 && chromosome < data.m_chromosomeCount ? data.m_markerCounts[chromosome] : 0;
+  if (n == 0) return haldane ? 0 : 1;
+  const std::vector<CMarkerInfo>& markers = data.m_markers[chromosome];
+  // A chromosome of one marker: both flanks are that marker.
+  int k = n == 1 ? 0 : n - 1;
+  for (int i = 1; i < n; ++i) {
+    if (markers[i].m_position > position) {
+      k = i;
+      break;
+    }
+  }
+  const double left = markers[n == 1 ? 0 : k - 1].m_position;
+  double dL = (position - left) * 0.01;
+  double dR = (markers[k].m_position - position) * 0.01;
+  if (std::fabs(dL) < 0.0001) {
+    dL += 0.001;
+    dR -= 0.001;
+  }
+  if (std::fabs(dR) < 0.0001) {
+    dL -= 0.001;
+    dR += 0.001;
+  }
+  leftMarker = n == 1 ? 1 : k;
+  rLeft = RecombinationFraction(dL, haldane);
+  rRight = RecombinationFraction(dR, haldane);
+  return haldane ? 0 : 1;
+}
+
+double IntervalToPosition(int chromosome, int marker, double rLeft, const CSourceData& data) {
+  if (!IsMarker(data, chromosome, marker)) return 0.0;
+  return data.m_markers[chromosome - 1][marker - 1].m_position +
+         100.0 * MapDistance(rLeft, IsHaldane(data));
+}
+
+bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int pairCount,
+                       const CMimEpistasisRow* pairs, const CSourceData& data, double logLikelihood,
+                       double bic, const std::string& fileName) {
+  std::optional<std::ofstream> file =
+      CreateTextFile(fileName.empty() ? kMimModelFileName : fileName);
+  if (!file) return false;
+  const std::string traitName = traitIndex >= 0 && traitIndex < data.TraitsInMemory()
+                                    ? data.m_traits[traitIndex].m_name
+                                    : std::string();
+  std::string text = kFileHeader;
+  text += FormatText("-t     %d   is the number of traits\n#\n#\n", data.m_traitCount);
+  text += FormatText("#\n-p     %f    %f    is the model's log likelihood and BIC value\n#\n#\n#\n",
+                     logLikelihood, bic);
+  text += FormatText("-k     %d\n", qtlCount);
+  text += FormatText("# for trait -named %s which is -number  %d\n#\n", traitName.c_str(),
+                     traitIndex + 1);
+  text +=
+      "#      #  .  .Chrom.    .Markr.    .RecombiL.    .RecombiR.    .Additive.    "
+      ".Dominance\n";
+  for (int q = 0; q < qtlCount; ++q) text += QtlLine(q, qtl[q], data);
+  text += "#\n#   QTL1   QTL2   Type       Value\n";
+  for (int k = 0; k < pairCount; ++k) text += PairLines(pairs[k]);
+  text += kFileTail;
+  *file << text;
+  file->close();
+  return !file->fail();
+}
+
+int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
+                     CMimEpistasisRow* pairs) {
+  qtlCount = 0;
+  pairCount = 0;
+  ModelTextWords words(ReadTextFileChars(kMimModelFileName));
+  return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+}
+
+int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
+                     const CSourceData& data, double* criteria) {
+  qtlCount = 0;
+  pairCount = 0;
+  criteria[0] = 0.0;
+  criteria[1] = 0.0;
+  ModelTextWords words(ReadTextFileChars(kNewModelFileName));
+  if (!words.SkipTo("-p") || !words.Double(criteria[0]) || !words.Double(criteria[1])) return 0;
+  return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+}
+
+bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
+  std::remove(kOldNewModelFileName);
+  if (std::rename(kNewModelFileName, kOldNewModelFileName) != 0) return false;
+  TextLineFile old;
+  if (!old.Open(kOldNewModelFileName)) return false;
+  std::optional<std::ofstream> file = CreateTextFile(kNewModelFileName);
+  if (!file) return false;
+  size_t next = 0;
+  const auto replace = [&](std::string& line, int word, const char* format) {
+    if (next < effects.size()) ReplaceWord(line, word, FormatText(format, effects[next]));
+    ++next;
+  };
+  std::string line;
+  while (old.ReadLine(line)) {
+    if (line == "-end model") {
+      *file << line << "\n#\n";
+      break;
+    }
+    if (line.starts_with("-l")) {
+      replace(line, 6, "%.7f");
+      if (mode == 1) replace(line, 7, "%.7f");
+    } else if (line.starts_with("-i")) {
+      replace(line, 4, "%.4f");
+    }
+    *file << line << "\n";
+  }
+  file->close();
+  return !file->fail();
+}

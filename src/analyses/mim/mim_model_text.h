@@ -1,0 +1,58 @@
+#pragma once
+// The QTL-model texts that carry a MIM model between the MIM window and the
+// model fits: "mimrlt.eqt", written before a job and read back by the
+// reports, and "NewModel.txt", which a job writes and the window reads and
+// updates. Both are in the engine's QTL-model text form ("-start model" ...
+// "-end model"); QTL positions are stored as a left flanking marker with the
+// recombination fractions to both flanking markers. Files are named
+// relative to the working directory.
+
+#include <string>
+#include <vector>
+
+#include "analyses/mim/mim_model_rows.h"
+
+class CSourceData;
+
+inline constexpr char kMimModelFileName[] = "mimrlt.eqt";
+inline constexpr char kNewModelFileName[] = "NewModel.txt";
+inline constexpr char kOldNewModelFileName[] = "NewModel-O.txt";
+
+// The flanking interval of a QTL at `position` cM on the 0-based chromosome:
+// the left marker (1-based) and the recombination fractions to the left and
+// the right marker under the data set's map function. A QTL on a marker is
+// moved 0.1 cM into an interval; a position beyond the last marker uses the
+// last interval. Returns nonzero for Kosambi, 0 for Haldane.
+int PositionToInterval(double position, int chromosome, int& leftMarker, double& rLeft,
+                       double& rRight, const CSourceData& data);
+
+// The position in cM at recombination fraction rLeft to the right of the
+// marker (chromosome and marker 1-based) under the data set's map function.
+double IntervalToPosition(int chromosome, int marker, double rLeft, const CSourceData& data);
+
+// Writes the model as a QTL-model text (an empty file name means
+// "mimrlt.eqt"), with the trait record's name and the given log-likelihood
+// and BIC. A file that cannot be created is reported in a message box that
+// names it; the result is then false and nothing is written.
+bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int pairCount,
+                       const CMimEpistasisRow* pairs, const CSourceData& data, double logLikelihood,
+                       double bic, const std::string& fileName = {});
+
+// Reads "mimrlt.eqt" into rows of kMimMaxQtlRows and kMimMaxPairRows entries.
+// 1 when a model with at least one QTL was read; 0 (both counts 0) when the
+// file does not open, ends early or is malformed.
+int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
+                     CMimEpistasisRow* pairs);
+
+// The same for "NewModel.txt", which also gives the log-likelihood and the
+// BIC of its "-p" line (criteria[0], criteria[1]); 0 as well when it has no
+// "-p" line.
+int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
+                     const CSourceData& data, double* criteria);
+
+// Rewrites "NewModel.txt" with new effect values, keeping the old text as
+// "NewModel-O.txt": mode 1 (three genotypes) takes an additive and a
+// dominance value per "-l" line, any other mode an additive value; then one
+// value per "-i" line. Lines for which no value is left stay as they were.
+// False when "NewModel.txt" cannot be moved or the new one not created.
+bool UpdateNewModelFile(const std::vector<double>& effects, int mode);

@@ -1,0 +1,116 @@
+#include "analyses/mim/mim_data.h"
+
+#include <gtest/gtest.h>
+
+#include "mim_fixture.h"
+
+namespace {
+
+// Five traits of three individuals on one chromosome of two markers.
+MimFixture FiveTraits() {
+  MimFixture fixture;
+  fixture.positions = {{0.0, 12.5}};
+  fixture.genotypes = {{{"AA", "Aa", "--"}, {"Aa", "Aa", "AA"}}};
+  for (int t = 0; t < 5; ++t) {
+    fixture.traits.push_back({t + 0.1, t + 0.2, t + 0.3});
+  }
+  return fixture;
+}
+
+TEST(CountNonMissingTest, CountsValuesFartherThanOneMillionthFromTheMissingValue) {
+  const double values[] = {kMissingValue + 5e-7, kMissingValue + 2e-6, kMissingValue, 0.0,
+                           kMissingValue - 5e-7};
+  EXPECT_EQ(CountNonMissing(5, values), 2);
+  EXPECT_EQ(CountNonMissing(1, values), 0);
+}
+
+TEST(BuildMimDataTest, CopiesOneTraitTheMapAndTheGenotypes) {
+  MimFixture fixture = FiveTraits();
+  fixture.cross = "RI1";
+  fixture.traits[2][1] = kMissingValue;
+  auto source = fixture.Build();
+  source->m_designIII = 1;
+  source->m_generation = 4;
+  CMimData data;
+  EXPECT_EQ(BuildMimData(2, *source, data), 0);
+  EXPECT_EQ(data.indnum, 3);
+  EXPECT_EQ(data.traitval, (std::vector<double>{2.1, kMissingValue, 2.3}));
+  EXPECT_TRUE(data.traitlist.empty());
+  EXPECT_EQ(data.chrnum, 1);
+  EXPECT_EQ(data.mknum, std::vector<int>{2});
+  EXPECT_EQ(data.mkpos[0], (std::vector<double>{0.0, 12.5}));
+  EXPECT_EQ(data.genotype[0][0], (std::vector<std::string>{"AA", "Aa", "--"}));
+  EXPECT_EQ(data.crossname, "RI1");
+  EXPECT_EQ(data.crosstype, 2);
+  EXPECT_EQ(data.generation, 4);
+  EXPECT_EQ(data.d3flag, 1);
+  EXPECT_EQ(data.hsflag, 0);
+  EXPECT_EQ(data.symbols[3], "A-");
+  FreeMimData(data);
+  EXPECT_TRUE(data.traitval.empty());
+  EXPECT_TRUE(data.genotype.empty());
+}
+
+TEST(BuildMimDataTest, ReadsTraitListsAndFlagsNumbersOutOfRange) {
+  const auto source = FiveTraits().Build();
+  const struct {
+    const char* list;
+    int result;
+    std::vector<double> firstIndividual;  // the listed traits' values of individual 1
+  } cases[] = {
+      {"2 2 9", 1, {1.1, 1.1, 0.1}},
+      {"3 5 8", 1, {2.1, 4.1, 0.1}},
+      {"5 0 1", 1, {4.1, 0.1, 0.1}},
+      {"1 2 3 4 5 1 2", 0, {0.1, 1.1, 2.1, 3.1, 4.1}},  // no more than the traits
+  };
+  for (const auto& c : cases) {
+    CMimData data;
+    EXPECT_EQ(BuildMimData(0, *source, data, c.list), c.result) << c.list;
+    EXPECT_EQ(data.traitcount, static_cast<int>(c.firstIndividual.size())) << c.list;
+    EXPECT_EQ(data.traitlist[0], c.firstIndividual) << c.list;
+    EXPECT_EQ(data.traitlist.size(), 3u);
+    EXPECT_TRUE(data.traitval.empty());
+  }
+}
+
+TEST(BuildMimDataTest, MapFunctionOneIsHaldaneAndAnyOtherKosambi) {
+  for (const auto& [text, code] : {std::pair{"1", 1}, {"2", 2}, {"x", 2}, {"", 2}}) {
+    MimFixture fixture = FiveTraits();
+    fixture.mapFunction = text;
+    CMimData data;
+    BuildMimData(0, *fixture.Build(), data);
+    EXPECT_EQ(data.mapfunc, code) << text;
+  }
+}
+
+TEST(BuildMimDataTest, HalfSibRecordsPointToTheDataSetsProbabilityTables) {
+  auto source = FiveTraits().Build();
+  source->m_halfSib = 1;
+  source->m_gridPointCounts = {3};
+  CMimData data;
+  BuildMimData(0, *source, data);
+  EXPECT_EQ(data.hsflag, 1);
+  EXPECT_EQ(data.probnum, &source->m_gridPointCounts);
+  source->m_gridPointCounts[0] = 5;  // shared, not copied
+  EXPECT_EQ((*data.probnum)[0], 5);
+}
+
+TEST(BuildMimDataTest, AnOutOfRangeSingleTraitSelectsTheFirst) {
+  CMimData data;
+  EXPECT_EQ(BuildMimData(7, *FiveTraits().Build(), data), 1);
+  EXPECT_EQ(data.traitval[0], 0.1);
+}
+
+TEST(CountWalkPositionsTest, CountsPositionsBelowEachChromosomesLengthPlusAHundred) {
+  MimFixture fixture;
+  fixture.positions = {{0.0, 10.0}, {0.0, 0.01}, {5.0, 7.5}};
+  fixture.genotypes = {{{"AA"}, {"AA"}}, {{"AA"}, {"AA"}}, {{"AA"}, {"AA"}}};
+  const auto source = fixture.Build();
+  // 0.01 ... 9.01 on the first; none below 0.01; 0.01, 1.01, 2.01 below 2.5.
+  EXPECT_EQ(CountWalkPositions(*source, 1.0), 100 + 10 + 0 + 3);
+  EXPECT_EQ(CountWalkPositions(*source, 2.5), 100 + 4 + 0 + 1);
+  MimFixture empty;
+  EXPECT_EQ(CountWalkPositions(*empty.Build(), 1.0), 100);
+}
+
+}  // namespace
