@@ -1,15 +1,25 @@
-// veltrixpad: the workbench. Opens the main window and runs until it closes.
+// veltrixpad: the workbench.
 //
-//   veltrixpad                      the workbench
-//   veltrixpad --smoke-test FILE    opens the main window and a sample dialog,
-//                                   saves the screen to FILE (PNG) and exits
+//   veltrixpad [FILE...]                 the workbench, with the files opened
+//                                         as source data
+//   veltrixpad --smoke-test PNG [FILE...] starts the workbench with the files,
+//                                         checks that the file tree, the title
+//                                         and the text view show the last of
+//                                         them, saves the screen to PNG, exits
+//   veltrixpad --control-gallery PNG     opens a dialog with every kind of
+//                                         control over the main window, saves
+//                                         the screen to PNG and exits
+//
+// "/Embedding" or "/Automation" (also with "-") start without the splash.
 
-#include <clocale>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/main_frame.h"
+#include "app/veltrixpad_app.h"
+#include "app/workbench_windows.h"
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
 #include "smoke_test.h"
@@ -17,34 +27,37 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: veltrixpad [--smoke-test FILE.png]\n");
+  std::fprintf(stderr,
+               "usage: veltrixpad [FILE...]\n"
+               "       veltrixpad --smoke-test PNG [FILE...]\n"
+               "       veltrixpad --control-gallery PNG\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string screenshot;
+  std::string smoke_png;
+  std::string gallery_png;
+  std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
-    if (argument == "--smoke-test" && i + 1 < argc) screenshot = argv[++i];
-    else if (argument == "--help" || argument == "-h" || argument.starts_with("--")) return Usage();
+    if (argument == "--smoke-test" && i + 1 < argc) smoke_png = argv[++i];
+    else if (argument == "--control-gallery" && i + 1 < argc) gallery_png = argv[++i];
+    else if (argument.starts_with("--")) return Usage();
+    else arguments.push_back(argument);
   }
   try {
     platform::wx::GuiSession session(argc, argv);
-    // Dates and names follow the user's locale; numbers keep the "C" format
-    // that files and engine runs rely on.
-    std::setlocale(LC_ALL, "");
-    std::setlocale(LC_NUMERIC, "C");
     resources::RegisterAll();
-    CMainFrame frame;
-    platform::ui::Size area = platform::wx::DisplayWorkArea();
-    if (!frame.CreateMainWindow(area)) {
-      std::fprintf(stderr, "veltrixpad: cannot create the main window\n");
-      return 1;
-    }
-    frame.ShowMaximised();
-    if (!screenshot.empty()) return RunSmokeTest(session, frame, screenshot);
+    RegisterWorkbenchWindows();
+    StartOptions options = ParseStartOptions(arguments);
+    // The checks take their screenshot of the main window, not of the splash.
+    if (!smoke_png.empty() || !gallery_png.empty()) options.show_splash = false;
+    CVeltrixpadApp app(options, platform::wx::DisplayWorkArea());
+    if (!app.InitInstance()) return 1;
+    if (!gallery_png.empty()) return RunControlGallery(session, *app.MainFrame(), gallery_png);
+    if (!smoke_png.empty()) return RunSmokeTest(session, app, options.files, smoke_png);
     return session.Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrixpad: %s\n", error.what());

@@ -1,8 +1,17 @@
 #include "smoke_test.h"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <thread>
 
 #include "app/main_frame.h"
+#include "app/veltrixpad_app.h"
+#include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_tree_view.h"
+#include "app/veltrixpad_view.h"
+#include "foundation/path_parts.h"
+#include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/controls.h"
@@ -171,19 +180,11 @@ class SampleDialog : public ui::Dialog {
   std::string png_;
 };
 
-}  // namespace
-
-int RunSmokeTest(platform::wx::GuiSession& session, CMainFrame& frame, const std::string& png) {
-  ui::AppResources().Add(SampleTemplate());
-  session.ProcessPendingEvents();  // the main window is shown and laid out
-  SampleDialog dialog(&frame, png);
-  int result = dialog.DoModal();
-  frame.Destroy();
-  session.ProcessPendingEvents();
-  const platform::wx::ScreenshotInfo& shot = dialog.shot;
+// Reports the screenshot; 1 when it was not saved or is blank.
+int CheckScreenshot(const platform::wx::ScreenshotInfo& shot, const std::string& png) {
   std::printf("screenshot %s: %dx%d, %d%s colours\n", png.c_str(), shot.width, shot.height,
               shot.distinct_colours, shot.distinct_colours >= 256 ? " or more" : "");
-  if (result != platform::IDOK || !shot.saved) {
+  if (!shot.saved) {
     std::fprintf(stderr, "veltrixpad: the screenshot was not saved\n");
     return 1;
   }
@@ -192,4 +193,57 @@ int RunSmokeTest(platform::wx::GuiSession& session, CMainFrame& frame, const std
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+int RunControlGallery(platform::wx::GuiSession& session, CMainFrame& frame, const std::string& png) {
+  ui::AppResources().Add(SampleTemplate());
+  session.ProcessPendingEvents();  // the main window is shown and laid out
+  SampleDialog dialog(&frame, png);
+  int result = dialog.DoModal();
+  frame.Destroy();
+  session.ProcessPendingEvents();
+  if (result != platform::IDOK) {
+    std::fprintf(stderr, "veltrixpad: the sample dialog did not end\n");
+    return 1;
+  }
+  return CheckScreenshot(dialog.shot, png);
+}
+
+int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
+                 const std::vector<std::string>& files, const std::string& png) {
+  if (files.empty()) {
+    std::fprintf(stderr, "veltrixpad: the smoke test needs a source file\n");
+    return 2;
+  }
+  CMainFrame& frame = *app.MainFrame();
+  // The window appears, the tree handles the document's posted commands.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kScreenshotDelayMs);
+  while (std::chrono::steady_clock::now() < until) {
+    session.ProcessPendingEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  const std::string path = std::filesystem::absolute(files.back()).lexically_normal().string();
+  int failures = 0;
+  auto check = [&failures](bool passed, const std::string& what) {
+    if (passed) return;
+    std::fprintf(stderr, "veltrixpad: %s\n", what.c_str());
+    ++failures;
+  };
+  CFileTreeCtrl& tree = frame.TreeView().Files();
+  const TreeSlot listed = tree.FindPath(path);
+  check(listed.group == kSourceGroup && tree.IsPresent(listed),
+        "the file tree does not list " + path + " under Source Files");
+  check(frame.Text().find(GetPathPart(path, 2) + ".mcd ---------- Source Data") != std::string::npos,
+        "the title \"" + frame.Text() + "\" does not name " + path);
+  std::string text = ReadWholeFile(path);
+  text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
+  check(frame.TextView().Text().Content() == text, "the text view does not hold the file's text");
+  check(app.m_pDoc->m_srcpath == path, "the document's source file is not " + path);
+  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(png);
+  frame.Destroy();
+  session.ProcessPendingEvents();
+  const int screenshot = CheckScreenshot(shot, png);
+  return failures == 0 ? screenshot : 1;
 }

@@ -1,47 +1,22 @@
 #include "app/main_frame.h"
 
 #include <chrono>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
+#include "analyses/scan/engine_temp_files.h"
+#include "app/veltrixpad_app.h"
+#include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_tree_view.h"
+#include "app/veltrixpad_view.h"
 #include "platform/backend.h"
-#include "platform/ui/controls.h"
-#include "platform/ui/rich_edit.h"
-#include "platform/ui/tree_control.h"
+#include "platform/ui/resources.h"
 #include "resources/resource_ids.h"
 
 namespace ui = platform::ui;
 
 namespace {
-
-// A pane holding one control that fills it (until the pane's own view
-// class arrives).
-class ControlPane : public ui::View {
- public:
-  explicit ControlPane(std::unique_ptr<ui::Control> control)
-      : control_(static_cast<ui::Control&>(AddChild(std::move(control)))) {}
-  void OnCreate() override { control_.SetRect(ClientRect()); }
-  void OnSize(int cx, int cy) override { control_.SetRect({0, 0, cx, cy}); }
-
- private:
-  ui::Control& control_;
-};
-
-std::unique_ptr<ui::View> MakeTreePane() {
-  auto tree = std::make_unique<ui::TreeControl>(1);
-  tree->SetStyle(ui::style::kHasLines | ui::style::kHasButtons | ui::style::kBorder);
-  return std::make_unique<ControlPane>(std::move(tree));
-}
-
-std::unique_ptr<ui::View> MakeTextPane() {
-  auto text = std::make_unique<ui::RichEdit>(1);
-  text->SetStyle(ui::style::kMultiline | ui::style::kVScroll | ui::style::kHScroll |
-                 ui::style::kWantReturn);
-  ui::CharFormat format;
-  format.face = "Times New Roman";
-  format.height_twips = 210;
-  text->SetDefaultFormat(format);
-  return std::make_unique<ControlPane>(std::move(text));
-}
 
 std::tm LocalNow() {
   std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -69,7 +44,6 @@ std::string FormatTimePane(const std::tm& time) {
 }
 
 CMainFrame::CMainFrame() {
-  SetText("Veltrixpad - Start");
   OnUpdateCommand(resources::kIndicatorDate, [this](ui::CommandState& state) {
     UpdateClockPane(kDatePane, state, FormatDatePane(LocalNow()));
   });
@@ -78,8 +52,11 @@ CMainFrame::CMainFrame() {
   });
 }
 
-bool CMainFrame::CreateMainWindow(ui::Size client) {
+bool CMainFrame::CreateMainWindow(ui::Size client, CVeltrixpadDoc& doc) {
+  doc_ = &doc;
+  DeleteEngineTempFiles();
   SetRect({0, 0, client.cx, client.cy});
+  UpdateFrameTitle(doc.Title());
   LoadMenu(resources::kMainFrame);
   LoadAccelerators(resources::kMainFrame);
   if (!CreateBars()) return false;
@@ -105,14 +82,46 @@ void CMainFrame::CreateClientPanes() {
   int w = client.cx;
   int h = client.cy;
   auto& outer = static_cast<ui::Splitter&>(SetClient(std::make_unique<ui::Splitter>(1, 2)));
-  outer.CreateView(0, 0, MakeTreePane(), {w / 5, h});
+  // The tree is the document's first view: the document posts its private
+  // command to it.
+  auto tree = std::make_unique<CVeltrixpadTreeView>();
+  tree->SetDocument(doc_);
+  tree_view_ = &static_cast<CVeltrixpadTreeView&>(outer.CreateView(0, 0, std::move(tree), {w / 5, h}));
   inner_ = &static_cast<ui::Splitter&>(
       outer.CreateView(0, 1, std::make_unique<ui::Splitter>(2, 1), {w * 4 / 5, h}));
   form_pane_size_ = {(w * 4) / 5, static_cast<int>(h * 0.43)};
-  auto& form = inner_->CreateView(0, 0, std::make_unique<ui::View>(), form_pane_size_);
-  inner_->CreateView(1, 0, MakeTextPane(), {(w * 4) / 5, static_cast<int>(h * 0.57)});
+  auto& form = inner_->CreateView(0, 0, MakeForm(FormSlot::kDataSummary), form_pane_size_);
+  auto text = std::make_unique<CVeltrixpadView>();
+  text->SetDocument(doc_);
+  text_view_ = &static_cast<CVeltrixpadView&>(inner_->CreateView(
+      1, 0, std::move(text), {(w * 4) / 5, static_cast<int>(h * 0.57)}));
   SetActiveView(static_cast<ui::View*>(&form));
+  SetDocument(doc_);
+  if (auto* app = CVeltrixpadApp::Instance()) app->m_pDoc = doc_;
   RemoveUnofferedCommands();
+  tree_view_->OnInitialUpdate();
+  static_cast<ui::View&>(form).OnInitialUpdate();
+  text_view_->OnInitialUpdate();
+}
+
+std::unique_ptr<ui::View> CMainFrame::MakeForm(FormSlot slot) {
+  std::unique_ptr<ui::View> form = ShellWindows().MakeForm(slot, *doc_);
+  // Until the data-summary form is registered the home pane stays empty.
+  if (form == nullptr) form = std::make_unique<ui::View>();
+  form->SetDocument(doc_);
+  return form;
+}
+
+void CMainFrame::ShowFormView(FormSlot slot) {
+  std::unique_ptr<ui::View> form = MakeForm(slot);
+  // The form that goes may be the active view: the frame forgets it first.
+  if (ActiveView() == inner_->Pane(0, 0)) SetActiveView(nullptr);
+  auto& created = static_cast<ui::View&>(inner_->ReplaceView(0, 0, std::move(form), form_pane_size_));
+  SetActiveView(&created);
+}
+
+void CMainFrame::UpdateFrameTitle(const std::string& document_title) {
+  SetText(ui::AppResources().String(resources::kAppTitle) + " - " + document_title);
 }
 
 void CMainFrame::RemoveUnofferedCommands() {
@@ -132,4 +141,37 @@ void CMainFrame::UpdateClockPane(int pane_index, ui::CommandState& state,
   if (pane.width != width) status_bar->SetPaneInfo(pane_index, pane.id, pane.style, width);
   state.SetText(text);
   state.Enable(true);
+}
+
+void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {
+  CVeltrixpadApp* app = CVeltrixpadApp::Instance();
+  if (app == nullptr) return;
+  for (const std::string& path : paths) app->OpenDocumentFile(path);
+}
+
+void CMainFrame::OnMenuOpen() {
+  ui::StatusBar* status_bar = GetStatusBar();
+  if (status_bar == nullptr || saved_pane_width_ != -1) return;
+  const ui::StatusPane& pane = status_bar->Pane(0);
+  saved_pane_id_ = pane.id;
+  saved_pane_style_ = pane.style;
+  saved_pane_width_ = pane.width;
+  status_bar->SetPaneInfo(0, pane.id, ui::pane_style::kStretch | ui::pane_style::kNoBorders,
+                          kMenuPromptWidth);
+}
+
+void CMainFrame::OnMenuClose() {
+  ui::StatusBar* status_bar = GetStatusBar();
+  if (status_bar == nullptr || saved_pane_width_ == -1) return;
+  status_bar->SetPaneInfo(0, saved_pane_id_, saved_pane_style_, saved_pane_width_);
+  saved_pane_width_ = -1;
+}
+
+void CMainFrame::OnDestroy() {
+  DeleteEngineTempFiles();
+  if (doc_ == nullptr) return;
+  for (const std::string& source : doc_->m_srcnames) {
+    std::error_code ignored;
+    std::filesystem::remove(TraitFilePath(source), ignored);
+  }
 }

@@ -123,6 +123,7 @@ void AddCommandStrings(platform::ui::Resources& resources) {
       {kToolsNotepad, "Note"},     {kAppAbout, "About"},
   };
   for (const auto& [id, label] : labels) resources.AddString(id, std::string("\n") + label);
+  resources.AddString(kAppTitle, "Veltrixpad");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 namespace resources {
 
-void RegisterAll() { RegisterMainFrame(); }
+void RegisterAll() {
+  RegisterMainFrame();
+  RegisterFileTree();
+}
 
 }  // namespace resources

@@ -8,5 +8,6 @@ void RegisterAll();
 
 // One family of templates each.
 void RegisterMainFrame();
+void RegisterFileTree();
 
 }  // namespace resources

@@ -7,6 +7,13 @@ namespace resources {
 // The main window's menu, accelerator table and toolbar.
 inline constexpr int kMainFrame = 128;
 
+// The application's name (string table).
+inline constexpr int kAppTitle = 57344;
+
+// The file tree's images (two per group) and popup menu.
+inline constexpr int kFileTreeImages = 129;
+inline constexpr int kFileTreePopup = 131;
+
 // Status-bar indicators.
 inline constexpr int kIndicatorCaps = 59137;
 inline constexpr int kIndicatorNum = 59138;
@@ -61,6 +68,13 @@ inline constexpr int kToolsWorkingDirectory = 32833;
 inline constexpr int kToolsChromosomeGraph = 32867;
 inline constexpr int kMethodBayesian = 32941;
 inline constexpr int kMethodCategoryTrait = 32963;
+
+// The file tree's popup menu.
+inline constexpr int kTreeCloseFile = 32810;
+inline constexpr int kTreeOpenFile = 32834;
+inline constexpr int kTreeOpenWithNotepad = 32838;
+inline constexpr int kTreeRefreshView = 32840;
+inline constexpr int kTreeOpenWithGraph = 32841;
 }  // namespace cmd
 
 }  // namespace resources

@@ -3,34 +3,31 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ui/headless_script.h"
 #include "platform/ui/rich_edit.h"
-#include "resources/register_all.h"
 #include "resources/resource_ids.h"
+#include "workbench_fixture.h"
 
 namespace {
 
 namespace ui = platform::ui;
 using ::testing::ElementsAre;
 
-class MainFrameTest : public ::testing::Test {
+class MainFrameTest : public WorkbenchTest {
  protected:
   void SetUp() override {
-    resources::RegisterAll();
-    ASSERT_TRUE(frame.CreateMainWindow({1000, 700}));
+    WorkbenchTest::SetUp();
+    ASSERT_NE(app->MainFrame(), nullptr);
   }
-  ui::test::Script script;
-  CMainFrame frame;
 };
 
 TEST_F(MainFrameTest, ThePanesDivideTheClientAreaAsRecorded) {
-  auto& outer = static_cast<ui::Splitter&>(*frame.Client());
+  auto& outer = static_cast<ui::Splitter&>(*frame().Client());
   EXPECT_EQ(outer.Pane(0, 0)->GetRect(), (ui::Rect{0, 0, 200, 700}));
-  ui::Splitter& inner = frame.InnerSplitter();
+  ui::Splitter& inner = frame().InnerSplitter();
   EXPECT_EQ(inner.GetRect(), (ui::Rect{200, 0, 1000, 700}));
   EXPECT_EQ(inner.Pane(0, 0)->GetRect(), (ui::Rect{0, 0, 800, 301}));
   EXPECT_EQ(inner.Pane(1, 0)->GetRect(), (ui::Rect{0, 301, 800, 700}));
-  EXPECT_EQ(frame.FormPaneSize(), (ui::Size{800, 301}));
+  EXPECT_EQ(frame().FormPaneSize(), (ui::Size{800, 301}));
   // The text pane's rich edit fills it.
   EXPECT_EQ(inner.Pane(1, 0)->Rich(1).GetRect(), (ui::Rect{0, 0, 800, 399}));
 }
@@ -40,16 +37,16 @@ TEST_F(MainFrameTest, CommandsNotOfferedAreRemovedFromTheMenu) {
   for (int command : {kFileSave, kFilePrintPreview, kToolsRegression, kToolsChangeFilenames,
                       kToolsEqtlWorking, kToolsMimScore, kToolsScoreSimulation,
                       kToolsMultiLocationTest, kMethodMimScoreSearch, kTest})
-    EXPECT_EQ(frame.MenuBar().Find(command), nullptr) << command;
+    EXPECT_EQ(frame().MenuBar().Find(command), nullptr) << command;
   for (int command : {kFileNew, kFileSaveAs, kMethodBayesian, kToolsNotepad, kAppAbout})
-    EXPECT_NE(frame.MenuBar().Find(command), nullptr) << command;
+    EXPECT_NE(frame().MenuBar().Find(command), nullptr) << command;
   std::vector<std::string> tops;
-  for (int i = 0; i < frame.MenuBar().Count(); ++i) tops.push_back(frame.MenuBar().At(i).text);
+  for (int i = 0; i < frame().MenuBar().Count(); ++i) tops.push_back(frame().MenuBar().At(i).text);
   EXPECT_THAT(tops, ElementsAre("&File", "&Edit", "&View", "&Method", "&Tools", "&Help"));
 }
 
 TEST_F(MainFrameTest, ToolbarButtonsAreLabelledAndOfOneSize) {
-  ui::Toolbar& toolbar = *frame.GetToolbar();
+  ui::Toolbar& toolbar = *frame().GetToolbar();
   std::vector<std::string> labels;
   for (int i = 0; i < toolbar.ButtonCount(); ++i)
     if (toolbar.ButtonAt(i).command != 0) labels.push_back(toolbar.ButtonAt(i).label);
@@ -63,7 +60,7 @@ TEST_F(MainFrameTest, ToolbarButtonsAreLabelledAndOfOneSize) {
 }
 
 TEST_F(MainFrameTest, TheStatusBarShowsDateAndTimeInPanesSizedToThem) {
-  ui::StatusBar& status = *frame.GetStatusBar();
+  ui::StatusBar& status = *frame().GetStatusBar();
   ASSERT_EQ(status.PaneCount(), 6);
   EXPECT_EQ(status.Pane(CMainFrame::kDatePane).id, resources::kIndicatorDate);
   EXPECT_EQ(status.Pane(CMainFrame::kTimePane).id, resources::kIndicatorTime);

@@ -1,0 +1,17 @@
+#pragma once
+// The requests with which the shell opens windows that other parts of the
+// workbench register (see window_registry.h).
+
+#include <memory>
+#include <string>
+
+class CMappingResult;
+
+// A modeless result-graph window on a result file that has been read.
+struct ResultGraphRequest {
+  static constexpr const char* kWindowName = "result graph";
+  std::string path;    // the result file
+  std::string folder;  // its folder
+  std::string name;    // its name without folder and extension
+  std::shared_ptr<CMappingResult> result;
+};
