@@ -114,8 +114,6 @@ std::unique_ptr<ui::View> CMainFrame::MakeForm(FormSlot slot) {
 
 void CMainFrame::ShowFormView(FormSlot slot) {
   std::unique_ptr<ui::View> form = MakeForm(slot);
-  // The form that goes may be the active view: the frame forgets it first.
-  if (ActiveView() == inner_->Pane(0, 0)) SetActiveView(nullptr);
   auto& created = static_cast<ui::View&>(inner_->ReplaceView(0, 0, std::move(form), form_pane_size_));
   SetActiveView(&created);
 }
