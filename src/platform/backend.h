@@ -91,6 +91,10 @@ class Backend {
   // Something was posted to the UI thread's queue or a timer was set: the
   // backend's event loop should pump the queue (ui::Loop()).
   virtual void QueueChanged() {}
+  // True when the backend paints windows itself (a screen asks for it);
+  // otherwise the message loop paints the windows that need it onto
+  // recording canvases whenever its queue empties.
+  virtual bool PaintsWindows() const { return false; }
 };
 
 // The backend in use; the headless one until another is installed.

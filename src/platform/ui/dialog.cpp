@@ -33,6 +33,7 @@ int Dialog::DoModal() {
   result_ = IDCANCEL;
   try {
     OnInitDialog();
+    Loop().PaintPending();  // the dialog appears before the user acts
     if (open_ && !CurrentBackend().RunModal(*this, ScriptId())) EndDialog(IDCANCEL);
   } catch (...) {
     Close();

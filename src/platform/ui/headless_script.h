@@ -16,6 +16,7 @@
 //   view.Press(1011);                        // START
 //   script.PumpUntilIdle();                  // posted messages
 //   script.AdvanceClock(std::chrono::seconds(1));  // timers fire
+//   script.LastPicture(view);                // what pumping painted
 //   EXPECT_EQ(script.MessageBoxTexts().back(), "...");
 
 #include <chrono>
@@ -26,6 +27,7 @@
 
 #include "platform/headless_backend.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/message_loop.h"
 #include "platform/ui/picture.h"
 
 namespace platform::ui::test {
@@ -73,6 +75,10 @@ class Script {
   void KeyDown(Window& target, int key, bool control = false, bool shift = false);
   // A window's drawing on a recording canvas of its client size.
   Picture Paint(Window& window);
+  // What the loop last painted of a window (see MessageLoop::PaintPending).
+  std::optional<Picture> LastPicture(const Window& window) const {
+    return Loop().LastPicture(window);
+  }
 };
 
 }  // namespace platform::ui::test

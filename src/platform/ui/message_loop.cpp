@@ -5,6 +5,7 @@
 
 #include "platform/backend.h"
 #include "platform/ui/application.h"
+#include "platform/ui/recording_canvas.h"
 
 namespace platform::ui {
 
@@ -186,17 +187,57 @@ int MessageLoop::FireDueTimers() {
   }
 }
 
+bool MessageLoop::HasPosted() const {
+  std::lock_guard lock(mutex_);
+  return !queue_.empty() || !waiting_calls_.empty();
+}
+
 void MessageLoop::PumpUntilIdle() {
   for (;;) {
     while (DispatchOne()) {
     }
-    if (FireDueTimers() == 0) {
-      std::lock_guard lock(mutex_);
-      if (queue_.empty() && waiting_calls_.empty()) break;
-    }
+    if (FireDueTimers() > 0 || HasPosted()) continue;
+    // One painting pass; a paint handler that posts something is pumped
+    // again, one that invalidates its own window waits for the next pump.
+    PaintPending();
+    if (!HasPosted()) break;
   }
   RunIdle();
 }
+
+namespace {
+
+// The created, visible windows of a tree, parents before their children.
+void CollectShown(Window& window, std::vector<WindowHandle>& handles) {
+  if (!window.IsCreated() || !window.IsVisible()) return;
+  handles.push_back(window.Handle());
+  for (Window* child : window.Children()) CollectShown(*child, handles);
+}
+
+}  // namespace
+
+void MessageLoop::PaintPending() {
+  if (CurrentBackend().PaintsWindows()) return;
+  HandlerScope handler;
+  std::vector<WindowHandle> shown;
+  for (Window* window : TopLevelWindows()) CollectShown(*window, shown);
+  // A paint handler may destroy windows: each is looked up again.
+  for (WindowHandle handle : shown) {
+    Window* window = FromHandle(handle);
+    if (window == nullptr || !window->NeedsPaint()) continue;
+    RecordingCanvas canvas(window->ClientSize());
+    window->Paint(canvas);
+    if (window->IsCreated()) pictures_[handle] = canvas.TakePicture();
+  }
+}
+
+std::optional<Picture> MessageLoop::LastPicture(const Window& window) const {
+  auto found = pictures_.find(window.Handle());
+  if (found == pictures_.end()) return std::nullopt;
+  return found->second;
+}
+
+void MessageLoop::ForgetPicture(WindowHandle window) { pictures_.erase(window); }
 
 void MessageLoop::RunIdle() {
   HandlerScope handler;
@@ -244,6 +285,7 @@ void MessageLoop::Reset() {
   }
   timers_.clear();
   filters_.clear();
+  pictures_.clear();
   idle_count_ = 0;
 }
 

@@ -9,14 +9,19 @@
 // (ui::test::Script). Timers are periodic per window and id and run on the
 // backend's clock; they fire when the clock passes their due time and, like
 // the messages they stand for, are coalesced (one tick however late).
-// After the queue empties the loop runs idle processing: the application's
-// OnIdle and every top-level window's update-UI refresh.
+// When the queue empties, a backend that does not paint windows itself (the
+// headless one) has the loop paint every visible window that needs it, each
+// onto a recording canvas of its client size (parents before their
+// children), keeping each window's last picture for tests. Then the loop
+// runs idle processing: the application's OnIdle and every top-level
+// window's update-UI refresh.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -25,6 +30,7 @@
 #include <vector>
 
 #include "platform/ui/events.h"
+#include "platform/ui/picture.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -63,6 +69,11 @@ class MessageLoop {
   // processing once.
   void PumpUntilIdle();
   void RunIdle();
+  // Paints the windows that need it when the backend does not (see above).
+  void PaintPending();
+  // The last picture painted by PaintPending of a window that exists.
+  std::optional<Picture> LastPicture(const Window& window) const;
+  void ForgetPicture(WindowHandle window);
   // Waits (really) until something is posted, at most `timeout`.
   bool WaitForPosted(std::chrono::milliseconds timeout);
 
@@ -96,6 +107,7 @@ class MessageLoop {
     std::int64_t due_ms;
   };
   void Enqueue(Posted item);
+  bool HasPosted() const;
 
   mutable std::mutex mutex_;
   std::condition_variable posted_;
@@ -103,6 +115,7 @@ class MessageLoop {
   std::deque<std::function<void()>> waiting_calls_;  // RunOnUiThread
   std::thread::id ui_thread_ = std::this_thread::get_id();
   std::vector<Timer> timers_;  // UI thread only
+  std::map<WindowHandle, Picture> pictures_;  // UI thread only
   std::vector<std::pair<int, InputFilter>> filters_;
   int next_filter_id_ = 1;
   int idle_count_ = 0;

@@ -149,6 +149,7 @@ void Window::CreateTree() {
     handle_ = table.next++;
     table.windows[handle_] = this;
   }
+  NeedPaint();
   creating_ = true;
   OnCreate();
   for (Window* child : std::vector<Window*>(children_))
@@ -167,6 +168,7 @@ void Window::DestroyTree() {
   for (Window* child : std::vector<Window*>(children_))
     if (child->IsCreated()) child->DestroyTree();
   Loop().KillTimers(handle_);
+  Loop().ForgetPicture(handle_);
   ForgetFocusAndCapture();
   auto& table = Handles();
   std::lock_guard lock(table.mutex);
@@ -203,6 +205,7 @@ void Window::Enable(bool on) {
 void Window::Show(bool on) {
   if (on == visible_) return;
   visible_ = on;
+  if (on) NeedPaint();
   Changed({ChangeKind::kState});
 }
 
@@ -210,6 +213,7 @@ void Window::SetRect(Rect rect) {
   bool resized = rect.Width() != client_.cx || rect.Height() != client_.cy;
   rect_ = rect;
   client_ = {rect.Width(), rect.Height()};
+  if (resized) NeedPaint();
   Changed({ChangeKind::kGeometry});
   if (resized && IsCreated()) OnSize(client_.cx, client_.cy);
 }
@@ -275,6 +279,11 @@ void Window::Invalidate(bool erase) {
   needs_paint_ = true;
   needs_erase_ = needs_erase_ || erase;
   if (IsCreated()) CurrentBackend().Invalidate(*this);
+}
+
+void Window::NeedPaint() {
+  needs_paint_ = true;
+  needs_erase_ = true;
 }
 
 void Window::Paint(Canvas& canvas) {

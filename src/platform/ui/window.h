@@ -118,7 +118,9 @@ class Window : public CommandTarget {
   static void ReleaseCapture();
   bool HasCapture() const;
 
-  // Painting: Invalidate asks for a repaint; Paint draws the window now.
+  // Painting: Invalidate asks for a repaint; Paint draws the window now. A
+  // window needs painting too when it is created, shown or resized; the
+  // message loop paints it (headless) or the screen does.
   void Invalidate(bool erase = true);
   bool NeedsPaint() const { return needs_paint_; }
   bool NeedsErase() const { return needs_erase_; }
@@ -215,6 +217,7 @@ class Window : public CommandTarget {
   void CreateTree();
   void DestroyTree();
   void ForgetFocusAndCapture();
+  void NeedPaint();
 
   int id_;
   WindowHandle handle_ = 0;

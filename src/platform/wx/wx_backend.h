@@ -49,6 +49,7 @@ class WxBackend : public Backend {
   void Invalidate(ui::Window& window) override;
   void EndModal(ui::Dialog& dialog, int result) override;
   void QueueChanged() override;
+  bool PaintsWindows() const override { return true; }
 
   void SetDialogBaseUnits(ui::Size units) { base_units_ = units; }
   // The window a box or common dialog belongs to: the innermost modal
