@@ -1,0 +1,87 @@
+#pragma once
+// The category-trait kernel: fits an ordinal trait of a category block to a
+// list of QTL with the cumulative-logit mixture model.
+//
+// A QTL model is a count m and two int arrays: the 0-based chromosome and
+// the position in whole cM of each QTL. A fit infers each QTL's genotype
+// probabilities from the nearest observed flanking markers, lists every
+// individual's genotype configurations and fits the effects (one additive
+// effect per QTL for cross kind 1; additive then dominance for cross kind 2)
+// with the thresholds fixed at the logits of the cumulative category
+// proportions. Genotype g of a QTL enters as g - 0.5 (cross kind 1; 1 the AA
+// and 0 the Aa class) or as g - 1 and 0.5 - |g - 1| (cross kind 2; 2 AA, 1
+// Aa, 0 aa).
+
+#include <array>
+#include <vector>
+
+#include "analyses/category/category_configurations.h"
+#include "analyses/category/category_trait_data.h"
+#include "analyses/category/cumulative_logit_fit.h"
+
+// T[a][b]: the probability of genotype b at the next locus given genotype a
+// at this one (the first classes x classes entries are used).
+using TransitionMatrix = std::array<std::array<double, 3>, 3>;
+
+// The storage a caller keeps for the fits of one block (or of blocks of the
+// same data set): sized by the first fits and reused by every later one.
+struct CategoryWorkArrays {
+  // [(individual * m + qtl) * 3 + genotype]: P(QTL genotype) of the last fit.
+  std::vector<double> genotypeProbabilities;
+  CategoryConfigurations configurations;
+  ConfigurationEnumerator enumerator;
+  CategoryEffectFitter fitter;
+  std::vector<double> thresholds;
+  std::vector<TransitionMatrix> transitions;   // scratch of the probabilities
+  std::vector<const double*> qtlProbabilities;  // scratch of the enumeration
+  // Fits since construction (or since the caller set it to 0) that did not
+  // end with kConverged.
+  int failedFits = 0;
+};
+
+// The transition matrix over an interval of recombination fraction r (s =
+// 1 - r), row by row: cross kind 1: (s, r), (r, s); cross kind 2: (s^2, 2rs,
+// r^2), (rs, r^2 + s^2, rs), (r^2, 2rs, s^2).
+void FillKernelTransitionMatrix(TransitionMatrix& t, double r, int crossKind);
+
+// The genotype prior: (0.5, 0.5) for cross kind 1, (0.25, 0.5, 0.25) for
+// cross kind 2.
+const double* CategoryGenotypePrior(int crossKind);
+
+// v = T v over the first `classes` entries: v'[a] = sum over b of T[a][b] v[b].
+void PropagateThrough(const TransitionMatrix& t, int classes, double* v);
+
+// Haldane's recombination fraction of a distance in whole cM.
+double HaldaneFraction(double centiMorgans);
+
+// The genotype probabilities of every individual at each QTL, into
+// work.genotypeProbabilities. A QTL at x on chromosome c lies in the first
+// marker interval j with pos(j) <= x <= pos(j + 1). Each side's vector
+// starts at the unit vector of the nearest observed marker on that side
+// (the genotype prior when there is none) and moves marker by marker toward
+// the QTL: v'[a] = sum over b of T[a][b] v[b]. P(g) = left[g] right[g]
+// prior[g], normalised (the prior itself when two markers at one position
+// contradict each other). Returns false when a QTL lies on no chromosome or outside its
+// chromosome's markers.
+bool CalcQtlGenotypeProbs(int m, const int* positions, const int* chromosomes,
+                          const CCategoryTraitData& block, CategoryWorkArrays& work);
+
+// Every individual's configurations of the m QTL from the last genotype
+// probabilities, into work.configurations.
+void ListQtlConfigurations(int m, const CCategoryTraitData& block, CategoryWorkArrays& work);
+
+// Fits the effects to the configurations of the last listing, starting from
+// 0, and writes them into the block's effect estimates. Returns V of the
+// fit (see cumulative_logit_fit.h).
+CategoryFitResult MaximizeCategoryLikelihood(int m, CCategoryTraitData& block,
+                                             CategoryWorkArrays& work);
+
+// The whole fit of a QTL model: probabilities, configurations, effects. A
+// model with no QTL gives the null value. A model the block cannot hold
+// (more effects than its estimates, a QTL off the map) is not fitted: the
+// result is the null value with kInvalidModel.
+CategoryFitResult FitCategoryQtlModel(int m, const int* positions, const int* chromosomes,
+                                      CCategoryTraitData& block, CategoryWorkArrays& work);
+
+// The null value of the block's categories.
+double NullCategoryValue(const CCategoryTraitData& block);

@@ -1,0 +1,383 @@
+// The category kernel against independent computations: closed-form
+// inverses and thresholds, flanking-marker probabilities from enumerated
+// gametes, and the mixture likelihood maximised by a golden-section search.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../foundation/scratch_directory.h"
+#include "analyses/category/category_kernel.h"
+#include "analyses/category/category_searches.h"
+#include "analyses/category/cholesky_lower_inverse.h"
+#include "ordinal_cross.h"
+
+namespace {
+
+TEST(CholeskyLowerInverse, SolvesAgainstTheClosedFormInverse) {
+  // A = [[4, 2, 2], [2, 5, 3], [2, 3, 6]]; its inverse by cofactors over det 64.
+  double a[3][3] = {{4, 2, 2}, {-1, 5, 3}, {-1, -1, 6}};  // lower triangle ignored
+  double* rows[3] = {a[0], a[1], a[2]};
+  double diagonal[3];
+  ASSERT_EQ(CholeskyLowerInverse(rows, 3, diagonal), 1);
+  EXPECT_DOUBLE_EQ(diagonal[0], 2.0);  // L(0,0) = sqrt(4)
+  EXPECT_EQ(a[0][1], 2.0);             // the strict upper triangle is kept
+  EXPECT_EQ(a[1][2], 3.0);
+  const double inverse[3][3] = {{21.0 / 64, -6.0 / 64, -4.0 / 64},
+                                {-6.0 / 64, 20.0 / 64, -8.0 / 64},
+                                {-4.0 / 64, -8.0 / 64, 16.0 / 64}};
+  for (int column = 0; column < 3; ++column) {
+    const double unit[3] = {column == 0 ? 1.0 : 0.0, column == 1 ? 1.0 : 0.0,
+                            column == 2 ? 1.0 : 0.0};
+    double x[3];
+    double work[3];
+    SolveWithLowerInverse(rows, 3, unit, x, work);
+    for (int row = 0; row < 3; ++row) EXPECT_NEAR(x[row], inverse[row][column], 1e-14);
+  }
+}
+
+TEST(CholeskyLowerInverse, RefusesAMatrixThatIsNotPositiveDefinite) {
+  double a[2][2] = {{1, 2}, {0, 1}};  // eigenvalues 3 and -1
+  double* rows[2] = {a[0], a[1]};
+  double diagonal[2];
+  EXPECT_EQ(CholeskyLowerInverse(rows, 2, diagonal), 0);
+}
+
+TEST(CategoryThresholds, AreTheLogitsOfTheCumulativeProportions) {
+  const int counts[3] = {10, 20, 30};
+  double thresholds[2];
+  ASSERT_TRUE(CategoryThresholds(counts, 3, thresholds));
+  EXPECT_NEAR(thresholds[0], std::log(0.2), 1e-15);  // F = 1/6: odds 1/5
+  EXPECT_NEAR(thresholds[1], 0.0, 1e-15);            // F = 1/2
+  const int emptied[3] = {10, 0, 30};
+  EXPECT_FALSE(CategoryThresholds(emptied, 3, thresholds));
+}
+
+// A chromosome of three markers at 0, 10 and 20 cM, each individual with
+// the given codes.
+CCategoryTraitData SmallBlock(int crossKind, const std::vector<std::vector<int>>& codes,
+                              const std::vector<int>& categories, int categoryCount) {
+  CCategoryTraitData block;
+  block.m_chromosomeCount = 1;
+  block.m_totalMarkers = 3;
+  block.m_markerCounts = {3};
+  block.m_firstMarker = {0};
+  block.m_markerPositions = {{0.0, 10.0, 20.0}};
+  block.m_crossKind = crossKind;
+  block.m_sampleSize = static_cast<int>(codes.size());
+  block.m_categoryCount = categoryCount;
+  block.m_categoryCounts.assign(categoryCount, 0);
+  for (int category : categories) ++block.m_categoryCounts[category];
+  block.m_categories = categories;
+  for (const auto& row : codes) block.m_genotypes.insert(block.m_genotypes.end(), row.begin(), row.end());
+  return block;
+}
+
+TEST(CalcQtlGenotypeProbs, AnIndividualWithoutMarkersGetsThePriorCubed) {
+  struct Case {
+    int crossKind;
+    int missingCode;
+    std::vector<double> expected;
+  };
+  for (const Case& c : {Case{1, 9, {0.5, 0.5}}, Case{2, -1, {0.1, 0.8, 0.1}}}) {
+    CCategoryTraitData block = SmallBlock(c.crossKind, {{c.missingCode, c.missingCode, 12}}, {0}, 1);
+    CategoryWorkArrays work;
+    const int position = 14;
+    const int chromosome = 0;
+    ASSERT_TRUE(CalcQtlGenotypeProbs(1, &position, &chromosome, block, work));
+    for (int g = 0; g <= c.crossKind; ++g) {
+      EXPECT_NEAR(work.genotypeProbabilities[g], c.expected[g], 1e-15) << c.crossKind;
+    }
+  }
+}
+
+// Haldane's fraction of a distance in cM.
+double Fraction(double cM) { return 0.5 * (1.0 - std::exp(-0.02 * cM)); }
+
+// P(QTL genotype | flanking genotypes) by enumerating the two gametes of an
+// F2 (or the one gamete from the F1 of a backcross, the other carrying A):
+// each gamete has alleles (left, QTL, right) with recombination rL, rR.
+std::vector<double> FlankingProbabilities(bool intercross, int left, int right, double rL,
+                                          double rR) {
+  std::vector<double> p(intercross ? 3 : 2, 0.0);
+  const auto gameteProbability = [&](int a, int q, int b) {
+    return 0.5 * (a == q ? 1 - rL : rL) * (q == b ? 1 - rR : rR);
+  };
+  for (int a1 = 0; a1 < 2; ++a1)
+    for (int q1 = 0; q1 < 2; ++q1)
+      for (int b1 = 0; b1 < 2; ++b1)
+        for (int a2 = 0; a2 < 2; ++a2)
+          for (int q2 = 0; q2 < 2; ++q2)
+            for (int b2 = 0; b2 < 2; ++b2) {
+              double second = gameteProbability(a2, q2, b2);
+              if (!intercross) {
+                if (a2 != 1 || q2 != 1 || b2 != 1) continue;
+                second = 1.0;
+              }
+              if (a1 + a2 != left || b1 + b2 != right) continue;
+              p[q1 + q2 - (intercross ? 0 : 1)] += gameteProbability(a1, q1, b1) * second;
+            }
+  double sum = 0.0;
+  for (double v : p) sum += v;
+  for (double& v : p) v /= sum;
+  return p;
+}
+
+TEST(CalcQtlGenotypeProbs, MatchFlankingMarkerProbabilitiesFromGametes) {
+  // Markers at 0, 10, 20 cM; the middle one unscored, so the QTL at 4 cM is
+  // flanked by the observed markers at 0 and 20 cM.
+  for (bool intercross : {false, true}) {
+    const int kind = intercross ? 2 : 1;
+    const int missing = intercross ? -1 : 9;
+    std::vector<std::vector<int>> codes;
+    std::vector<std::pair<int, int>> flanks;
+    for (int left = 0; left <= kind; ++left) {
+      for (int right = 0; right <= kind; ++right) {
+        codes.push_back({left, missing, right});
+        flanks.push_back({left, right});
+      }
+    }
+    CCategoryTraitData block =
+        SmallBlock(kind, codes, std::vector<int>(codes.size(), 0), 1);
+    CategoryWorkArrays work;
+    const int position = 4;
+    const int chromosome = 0;
+    ASSERT_TRUE(CalcQtlGenotypeProbs(1, &position, &chromosome, block, work));
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+      const int allelesLeft = flanks[i].first + (intercross ? 0 : 1);
+      const int allelesRight = flanks[i].second + (intercross ? 0 : 1);
+      const std::vector<double> expected =
+          FlankingProbabilities(intercross, allelesLeft, allelesRight, Fraction(4), Fraction(16));
+      for (int g = 0; g <= kind; ++g) {
+        EXPECT_NEAR(work.genotypeProbabilities[i * 3 + g], expected[g], 1e-12)
+            << "kind " << kind << " flanks " << flanks[i].first << "," << flanks[i].second;
+      }
+    }
+  }
+}
+
+TEST(CalcQtlGenotypeProbs, RefusesAQtlOffItsChromosome) {
+  CCategoryTraitData block = SmallBlock(1, {{1, 1, 1}}, {0}, 1);
+  CategoryWorkArrays work;
+  for (auto [chromosome, position] : {std::pair{0, 21}, {0, -1}, {1, 5}, {-1, 5}}) {
+    EXPECT_FALSE(CalcQtlGenotypeProbs(1, &position, &chromosome, block, work));
+    EXPECT_EQ(FitCategoryQtlModel(1, &position, &chromosome, block, work).status,
+              CategoryFitStatus::kInvalidModel);
+  }
+}
+
+TEST(FitCategoryQtlModel, WithoutQtlGivesTheNullValue) {
+  OrdinalCrossSpec spec;
+  spec.individuals = 120;
+  spec.qtl = {{0, 40.0, 1.0}};
+  CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  CategoryWorkArrays work;
+  const CategoryFitResult fit = FitCategoryQtlModel(0, nullptr, nullptr, block, work);
+  double v0 = 0.0;
+  for (int count : block.m_categoryCounts) v0 -= count * std::log(count / 120.0);
+  EXPECT_TRUE(fit.ok());
+  EXPECT_NEAR(fit.value, v0, 1e-9);
+  EXPECT_NEAR(NullCategoryValue(block), v0, 1e-12);
+}
+
+TEST(FitCategoryQtlModel, QtlWithoutMarkerInformationAndBalancedCategoriesGivesTheNullValue) {
+  for (int kind : {1, 2}) {
+    // Six individuals, two per category, no observed marker on the chromosome.
+    const int missing = kind == 1 ? 9 : 10;
+    const std::vector<std::vector<int>> codes(6, {missing, missing, missing});
+    CCategoryTraitData block = SmallBlock(kind, codes, {0, 1, 2, 0, 1, 2}, 3);
+    CategoryWorkArrays work;
+    const int position = 7;
+    const int chromosome = 0;
+    const CategoryFitResult fit = FitCategoryQtlModel(1, &position, &chromosome, block, work);
+    EXPECT_TRUE(fit.ok()) << kind;
+    EXPECT_NEAR(fit.value, 6.0 * std::log(3.0), 1e-12) << kind;
+    for (int e = 0; e < kind; ++e) EXPECT_NEAR(block.m_effects[e], 0.0, 1e-12) << kind;
+  }
+}
+
+TEST(MaximizeCategoryLikelihood, AnEmptiedCategoryIsReportedInsteadOfFitted) {
+  CCategoryTraitData block = SmallBlock(1, {{1, 0, 1}, {0, 0, 1}}, {0, 2}, 3);
+  CategoryWorkArrays work;
+  const int position = 5;
+  const int chromosome = 0;
+  const CategoryFitResult fit = FitCategoryQtlModel(1, &position, &chromosome, block, work);
+  EXPECT_EQ(fit.status, CategoryFitStatus::kEmptyCategory);
+  EXPECT_TRUE(std::isfinite(fit.value));
+  EXPECT_EQ(work.failedFits, 1);
+}
+
+// The observed log-likelihood of one QTL at `position` (fully scored
+// markers), computed independently: flanking probabilities from gametes,
+// genotypes kept above 0.02, the plain logistic function.
+class MixtureLikelihood {
+ public:
+  MixtureLikelihood(const OrdinalCross& cross, int position) : cross_(cross) {
+    const OrdinalCrossSpec& spec = cross.spec;
+    const int left = static_cast<int>(position / spec.spacing);
+    const double rL = Fraction(position - left * spec.spacing);
+    const double rR = Fraction((left + 1) * spec.spacing - position);
+    const int classes = spec.intercross ? 3 : 2;
+    for (int i = 0; i < spec.individuals; ++i) {
+      const std::vector<int>& alleles = cross.alleles[0][i];
+      std::vector<double> p = FlankingProbabilities(spec.intercross, alleles[left],
+                                                    alleles[left + 1], rL, rR);
+      double kept = 0.0;
+      for (double& v : p) kept += v = v > 0.02 ? v : 0.0;
+      for (double& v : p) v /= kept;
+      priors_.push_back(p);
+    }
+    std::vector<int> counts(spec.cutPoints.size() + 1, 0);
+    for (int c : cross.categories) ++counts[c];
+    double below = 0.0;
+    for (std::size_t c = 0; c + 1 < counts.size(); ++c) {
+      below += counts[c];
+      const double share = below / spec.individuals;
+      thresholds_.push_back(std::log(share / (1.0 - share)));
+    }
+    classes_ = classes;
+  }
+
+  double operator()(double a, double d) const {
+    double sum = 0.0;
+    const int last = static_cast<int>(thresholds_.size());
+    for (std::size_t i = 0; i < priors_.size(); ++i) {
+      const int y = cross_.categories[i];
+      double likelihood = 0.0;
+      for (int g = 0; g < classes_; ++g) {
+        const double eta = classes_ == 2 ? (g - 0.5) * a : (g - 1.0) * a + (0.5 - std::abs(g - 1)) * d;
+        const double upper = y == last ? 1.0 : Logistic(thresholds_[y] - eta);
+        const double lower = y == 0 ? 0.0 : Logistic(thresholds_[y - 1] - eta);
+        likelihood += priors_[i][g] * (upper - lower);
+      }
+      sum += std::log(likelihood);
+    }
+    return sum;
+  }
+
+ private:
+  static double Logistic(double t) { return 1.0 / (1.0 + std::exp(-t)); }
+
+  const OrdinalCross& cross_;
+  std::vector<std::vector<double>> priors_;
+  std::vector<double> thresholds_;
+  int classes_ = 2;
+};
+
+// The maximum of a unimodal function on [lo, hi] by golden sections.
+double GoldenMaximum(const std::function<double(double)>& f, double lo, double hi, double* at) {
+  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
+  double x1 = hi - ratio * (hi - lo);
+  double x2 = lo + ratio * (hi - lo);
+  double f1 = f(x1);
+  double f2 = f(x2);
+  while (hi - lo > 1e-7) {
+    if (f1 < f2) {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + ratio * (hi - lo);
+      f2 = f(x2);
+    } else {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - ratio * (hi - lo);
+      f1 = f(x1);
+    }
+  }
+  *at = 0.5 * (lo + hi);
+  return f(*at);
+}
+
+// Reads a profile file: the position (cM from the range start) of the
+// largest LR.
+double PeakPosition(const std::string& path) {
+  std::ifstream in(path);
+  std::string line;
+  double bestLr = -1.0;
+  double bestPosition = -1.0;
+  while (std::getline(in, line)) {
+    int chromosome = 0;
+    int marker = 0;
+    double morgans = 0.0;
+    double lr = 0.0;
+    if (std::sscanf(line.c_str(), "%d %d %lf %lf", &chromosome, &marker, &morgans, &lr) == 4 &&
+        lr > bestLr) {
+      bestLr = lr;
+      bestPosition = morgans * 100.0;
+    }
+  }
+  return bestPosition;
+}
+
+struct SimulatedScanCase {
+  bool intercross;
+  std::vector<double> cutPoints;
+  double qtlPosition;
+};
+
+class CategoryProfile : public ::testing::TestWithParam<SimulatedScanCase> {};
+
+TEST_P(CategoryProfile, PeaksAtTheQtlAndFitsTheMaximumLikelihood) {
+  const SimulatedScanCase& c = GetParam();
+  OrdinalCrossSpec spec;
+  spec.intercross = c.intercross;
+  spec.individuals = 300;
+  spec.cutPoints = c.cutPoints;
+  spec.qtl = {{0, c.qtlPosition, 1.6}};
+  const OrdinalCross cross = SimulateOrdinalCross(spec);
+  CCategoryTraitData block = OrdinalCrossBlock(cross);
+  SortCategoryTraitData(block);  // the kernel reads sorted and unsorted blocks alike
+
+  ScratchDirectory folder;
+  const std::string path = folder.File("profile.qrt");
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  int position = 0;
+  int chromosome = 0;
+  const CategoryScanResult scan =
+      ScanCategoryTraitQtl(1, &position, &chromosome, block, work, path, 1, 0, progress);
+  ASSERT_TRUE(scan.error.empty()) << scan.error;
+  EXPECT_GT(scan.largestLr, 20.0);
+  EXPECT_NEAR(PeakPosition(path), c.qtlPosition, 5.0);
+  EXPECT_EQ(work.failedFits, 0);
+
+  // At the QTL's position the fitted effects maximise the likelihood.
+  position = static_cast<int>(c.qtlPosition);
+  CCategoryTraitData unsorted = OrdinalCrossBlock(cross);
+  ASSERT_TRUE(FitCategoryQtlModel(1, &position, &chromosome, unsorted, work).ok());
+  const MixtureLikelihood likelihood(cross, position);
+  double a = 0.0;
+  double d = 0.0;
+  double best = 0.0;
+  if (c.intercross) {
+    const auto overD = [&](double additive) {
+      double at = 0.0;
+      return GoldenMaximum([&](double x) { return likelihood(additive, x); }, -6, 6, &at);
+    };
+    GoldenMaximum(overD, -6, 6, &a);
+    best = GoldenMaximum([&](double x) { return likelihood(a, x); }, -6, 6, &d);
+  } else {
+    best = GoldenMaximum([&](double x) { return likelihood(x, 0.0); }, -6, 6, &a);
+  }
+  const double fitted =
+      likelihood(unsorted.m_effects[0], c.intercross ? unsorted.m_effects[1] : 0.0);
+  EXPECT_NEAR(fitted, best, 1e-4);
+  EXPECT_NEAR(unsorted.m_effects[0], a, 0.01);
+  if (c.intercross) {
+    EXPECT_NEAR(unsorted.m_effects[1], d, 0.02);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackcrossAndIntercross, CategoryProfile,
+                         ::testing::Values(SimulatedScanCase{false, {-0.6, 0.6}, 43.0},
+                                           SimulatedScanCase{true, {-1.5, 0.0, 1.5}, 67.0}));
+
+}  // namespace

@@ -1,0 +1,217 @@
+// Moving, adding and dropping QTL of a category trait, and the profile
+// scan's result lines.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../../foundation/scratch_directory.h"
+#include "analyses/category/category_searches.h"
+#include "foundation/whole_file.h"
+#include "ordinal_cross.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+// A backcross on one chromosome with markers at 0 and 50 cM.
+CCategoryTraitData TwoMarkerBlock() {
+  OrdinalCrossSpec spec;
+  spec.individuals = 60;
+  spec.markers = 2;
+  spec.spacing = 50.0;
+  spec.qtl = {{0, 10.0, 1.0}};
+  return OrdinalCrossBlock(SimulateOrdinalCross(spec));
+}
+
+TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) {
+  ScratchDirectory folder;
+  const std::string path = folder.File("scan.qrt");
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  int position = 0;
+  int chromosome = 0;
+  const CategoryScanResult result =
+      ScanCategoryTraitQtl(1, &position, &chromosome, TwoMarkerBlock(), work, path, 1, 1, progress);
+  ASSERT_TRUE(result.error.empty());
+  const std::vector<std::string> lines = Lines(ReadWholeFile(path));
+  ASSERT_EQ(lines.size(), 4u + 50u + 1u);  // head, profile, "-e"
+  EXPECT_EQ(lines[0], "#=# Graphic Format of Mapping Result #=#");
+  EXPECT_EQ(lines[1], "#=# Used by Davozar AVI Veltrixian V2.5 #=#");
+  EXPECT_EQ(lines[2], "-s");
+  EXPECT_EQ(lines[3],
+            "======================================= QTL-1 ======================================");
+  EXPECT_EQ(lines.back(), "-e");
+  double largest = 0.0;
+  for (int p = 0; p < 50; ++p) {
+    const std::string& line = lines[4 + p];
+    int c = 0;
+    int marker = 0;
+    double morgans = 0.0;
+    double lr = 0.0;
+    double additive = 0.0;
+    double dominance = 0.0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %d %lf %lf 0 0 %lf 0 %lf", &c, &marker, &morgans, &lr,
+                          &additive, &dominance),
+              6)
+        << line;
+    EXPECT_EQ(line.substr(0, 8), "  1   1 ");
+    EXPECT_THAT(line, HasSubstr(FormatText(" %.4f ", p * 0.01)));
+    EXPECT_THAT(line, HasSubstr(FormatText(" 0 0 %10.4f 0     0.0000 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                           additive)));
+    EXPECT_GE(lr, 0.0);
+    largest = std::max(largest, lr);
+  }
+  EXPECT_NEAR(result.largestLr, largest, 1e-4);
+  EXPECT_EQ(progress.current, 1);  // the chromosome
+  EXPECT_EQ(progress.total, 49);   // the last position
+}
+
+TEST(ScanCategoryTraitQtl, RefusesWhatItCannotScan) {
+  ScratchDirectory folder;
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  int position = 0;
+  int chromosome = 0;
+  struct Case {
+    std::string path;
+    int step;
+    int choice;
+    const char* message;
+  };
+  const Case cases[] = {
+      {folder.File("a.qrt"), 0, 0, "The scan step must be at least 1 cM, not 0. "},
+      {folder.File("b.qrt"), 1, 2, "The data set has no chromosome 2. "},
+      {folder.File("missing/c.qrt"), 1, 0, "Veltrixpad cannot write the file <"},
+  };
+  for (const Case& c : cases) {
+    const CategoryScanResult result = ScanCategoryTraitQtl(
+        1, &position, &chromosome, TwoMarkerBlock(), work, c.path, c.step, c.choice, progress);
+    EXPECT_THAT(result.error, HasSubstr(c.message));
+    EXPECT_FALSE(std::filesystem::exists(c.path)) << c.path;
+  }
+}
+
+TEST(FindRightFlankingMarker, IsTheFirstMarkerBeyondThePosition) {
+  OrdinalCrossSpec spec;
+  spec.individuals = 4;
+  spec.markers = 3;
+  const CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  std::vector<int> markers;
+  for (int p : {0, 9, 10, 19, 20, 25}) markers.push_back(FindRightFlankingMarker(p, 0, block));
+  EXPECT_THAT(markers, ElementsAre(1, 1, 2, 2, 0, 0));
+}
+
+// Two QTL on two chromosomes of a backcross.
+class TwoQtlSearch : public ::testing::Test {
+ protected:
+  TwoQtlSearch() {
+    OrdinalCrossSpec spec;
+    spec.individuals = 300;
+    spec.chromosomes = 2;
+    spec.qtl = {{0, 25.0, 1.8}, {1, 70.0, -1.8}};
+    block_ = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  }
+
+  CCategoryTraitData block_;
+  CategoryWorkArrays work_;
+  CategoryScanProgress progress_;
+  int m_ = 0;
+  int positions_[4] = {};
+  int chromosomes_[4] = {};
+};
+
+TEST_F(TwoQtlSearch, AddingFindsBothQtl) {
+  const double null = NullCategoryValue(block_);
+  const double first = AddBestCategoryQtl(m_, positions_, chromosomes_, block_, work_, progress_);
+  const double second = AddBestCategoryQtl(m_, positions_, chromosomes_, block_, work_, progress_);
+  ASSERT_EQ(m_, 2);
+  EXPECT_EQ(chromosomes_[0], 0);
+  EXPECT_EQ(chromosomes_[1], 1);
+  EXPECT_NEAR(positions_[0], 25, 5);
+  EXPECT_NEAR(positions_[1], 70, 5);
+  EXPECT_LT(first, null);
+  EXPECT_LT(second, first);
+  EXPECT_GT(block_.m_effects[0], 0.5);   // effects of the final fit, in QTL order
+  EXPECT_LT(block_.m_effects[1], -0.5);
+  EXPECT_EQ(progress_.chromosome, 2);
+  EXPECT_EQ(work_.failedFits, 0);
+}
+
+TEST_F(TwoQtlSearch, DroppingRemovesTheQtlThatExplainsNothing) {
+  m_ = 3;
+  const int positions[3] = {25, 85, 70};
+  const int chromosomes[3] = {0, 0, 1};
+  std::copy_n(positions, 3, positions_);
+  std::copy_n(chromosomes, 3, chromosomes_);
+  double dropValues[3];
+  const double reduced = DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_,
+                                                dropValues, progress_);
+  ASSERT_EQ(m_, 2);
+  EXPECT_EQ(positions_[0], 25);
+  EXPECT_EQ(positions_[1], 70);
+  EXPECT_EQ(chromosomes_[1], 1);
+  EXPECT_EQ(reduced, dropValues[1]);
+  EXPECT_LT(dropValues[1], dropValues[0]);
+  EXPECT_LT(dropValues[1], dropValues[2]);
+
+  // From one QTL the comparison is with the null value, and none is left.
+  m_ = 1;
+  EXPECT_NEAR(DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_, nullptr,
+                                     progress_),
+              NullCategoryValue(block_), 1e-12);
+  EXPECT_EQ(m_, 0);
+}
+
+TEST_F(TwoQtlSearch, OptimisingMovesQtlToTheirPeaksKeepingThemApart) {
+  const int positions[2] = {5, 95};
+  const int chromosomes[2] = {0, 1};
+  std::copy_n(positions, 2, positions_);
+  std::copy_n(chromosomes, 2, chromosomes_);
+  OptimizeCategoryQtlPositions(2, positions_, chromosomes_, block_, work_, progress_);
+  EXPECT_NEAR(positions_[0], 25, 5);
+  EXPECT_NEAR(positions_[1], 70, 5);
+  EXPECT_EQ(progress_.total, 4);
+  EXPECT_EQ(progress_.current, 4);
+  EXPECT_EQ(block_.m_effects[0], 0.1);  // the block was a copy
+
+  // Two QTL of one chromosome stay at least 5 cM apart, the first at least
+  // 6 cM before the second's earlier position.
+  positions_[0] = 20;
+  positions_[1] = 30;
+  chromosomes_[1] = 0;
+  OptimizeCategoryQtlPositions(2, positions_, chromosomes_, block_, work_, progress_);
+  EXPECT_GE(positions_[1] - positions_[0], 5);
+}
+
+TEST(AddBestCategoryQtl, TakesChromosome0At0WhenEveryPositionIsTaken) {
+  OrdinalCrossSpec spec;
+  spec.individuals = 40;
+  spec.markers = 2;
+  CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  int m = 1;
+  int positions[2] = {5, 0};
+  int chromosomes[2] = {0, 0};
+  AddBestCategoryQtl(m, positions, chromosomes, block, work, progress);
+  EXPECT_EQ(m, 2);
+  EXPECT_THAT(positions, ElementsAre(0, 5));
+  EXPECT_THAT(chromosomes, ElementsAre(0, 0));
+}
+
+}  // namespace
