@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include "analyses/category/category_searches.h"
 #include "ordinal_cross.h"
 
 namespace {
@@ -29,11 +28,7 @@ void BM_CategoryProfileScan(benchmark::State& state) {
   CategoryWorkArrays work;
   CategoryScanProgress progress;
   for (auto _ : state) {
-    int position = 0;
-    int chromosome = 0;
-    const CategoryScanResult result = ScanCategoryTraitQtl(1, &position, &chromosome, block, work,
-                                                           "/dev/null", 1, 0, progress);
-    benchmark::DoNotOptimize(result.largestLr);
+    benchmark::DoNotOptimize(ScanOneQtl(block, "/dev/null", 0, work, progress).largestLr);
   }
   state.counters["positions"] = 950;
   state.counters["failed fits"] = work.failedFits;

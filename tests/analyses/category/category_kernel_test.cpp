@@ -14,7 +14,6 @@
 
 #include "../../foundation/scratch_directory.h"
 #include "analyses/category/category_kernel.h"
-#include "analyses/category/category_searches.h"
 #include "analyses/category/cholesky_lower_inverse.h"
 #include "ordinal_cross.h"
 
@@ -340,17 +339,15 @@ TEST_P(CategoryProfile, PeaksAtTheQtlAndFitsTheMaximumLikelihood) {
   const std::string path = folder.File("profile.qrt");
   CategoryWorkArrays work;
   CategoryScanProgress progress;
-  int position = 0;
-  int chromosome = 0;
-  const CategoryScanResult scan =
-      ScanCategoryTraitQtl(1, &position, &chromosome, block, work, path, 1, 0, progress);
+  const CategoryScanResult scan = ScanOneQtl(block, path, 0, work, progress);
   ASSERT_TRUE(scan.error.empty()) << scan.error;
   EXPECT_GT(scan.largestLr, 20.0);
   EXPECT_NEAR(PeakPosition(path), c.qtlPosition, 5.0);
   EXPECT_EQ(work.failedFits, 0);
 
   // At the QTL's position the fitted effects maximise the likelihood.
-  position = static_cast<int>(c.qtlPosition);
+  const int position = static_cast<int>(c.qtlPosition);
+  const int chromosome = 0;
   CCategoryTraitData unsorted = OrdinalCrossBlock(cross);
   ASSERT_TRUE(FitCategoryQtlModel(1, &position, &chromosome, unsorted, work).ok());
   const MixtureLikelihood likelihood(cross, position);

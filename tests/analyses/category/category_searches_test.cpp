@@ -43,10 +43,7 @@ TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) 
   const std::string path = folder.File("scan.qrt");
   CategoryWorkArrays work;
   CategoryScanProgress progress;
-  int position = 0;
-  int chromosome = 0;
-  const CategoryScanResult result =
-      ScanCategoryTraitQtl(1, &position, &chromosome, TwoMarkerBlock(), work, path, 1, 1, progress);
+  const CategoryScanResult result = ScanOneQtl(TwoMarkerBlock(), path, 1, work, progress);
   ASSERT_TRUE(result.error.empty());
   const std::vector<std::string> lines = Lines(ReadWholeFile(path));
   ASSERT_EQ(lines.size(), 4u + 50u + 1u);  // head, profile, "-e"

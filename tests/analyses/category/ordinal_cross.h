@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../scan/simulated_cross.h"
+#include "analyses/category/category_searches.h"
 #include "analyses/category/category_trait_data.h"
 #include "foundation/format_text.h"
 
@@ -176,4 +177,14 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   for (int category : cross.categories) text += FormatText(" %d", category + 1);
   text += "\n-stop otraits\n-quit\n-end\n";
   return text;
+}
+
+// A one-QTL profile scan of the block, at 1 cM steps, appended to `path`.
+inline CategoryScanResult ScanOneQtl(const CCategoryTraitData& block, const std::string& path,
+                                     int chromosomeChoice, CategoryWorkArrays& work,
+                                     CategoryScanProgress& progress) {
+  int position = 0;
+  int chromosome = 0;
+  return ScanCategoryTraitQtl(1, &position, &chromosome, block, work, path, 1, chromosomeChoice,
+                              progress);
 }
