@@ -1,0 +1,173 @@
+#include "analyses/mim/mim_two_genotype_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "foundation/map_functions.h"
+
+namespace {
+
+constexpr double kCode[2] = {0.5, -0.5};  // design value of index 0 and 1
+
+// Capacity of the enumeration: every configuration when m <= 14.
+int TwoGenotypeCapacity(int m) { return m <= 14 ? 1 << m : 30000; }
+
+int LayoutSize(int qtlCount) {
+  const int m = qtlCount < 1 ? 1 : qtlCount;
+  return m * (m + 1) / 2;
+}
+
+}  // namespace
+
+CMimTwoGenotypeModel::CMimTwoGenotypeModel(int qtlCount, int generation, CMimData* record)
+    : MimNormalMixture(qtlCount, 2, LayoutSize(qtlCount),
+                       TwoGenotypeCapacity(qtlCount < 1 ? 1 : qtlCount), generation, record),
+      nullflag(qtlCount == 0 ? 1 : 0),
+      aflag(qtlnum, 0),
+      aaflag(pairnum, 0),
+      aval(qtlnum, 0.0),
+      aaval(pairnum, 0.0) {}
+
+void CMimTwoGenotypeModel::SetMainEffects(const int* flags) {
+  effcount[0] = 0;
+  for (int q = 0; q < qtlnum; ++q) {
+    aflag[q] = flags[q];
+    if (flags[q] == 1) ++effcount[0];
+  }
+  paramnum = effcount[0] + effcount[1];
+}
+
+void CMimTwoGenotypeModel::SetEpistasis(const int* flags) {
+  effcount[1] = 0;
+  for (int k = 0; k < pairnum; ++k) {
+    aaflag[k] = flags[k];
+    if (flags[k] == 1) ++effcount[1];
+  }
+  paramnum = effcount[0] + effcount[1];
+}
+
+void CMimTwoGenotypeModel::BuildActiveList() {
+  paramnum = 0;
+  for (int q = 0; q < qtlnum; ++q) {
+    if (aflag[q] == 1) active[paramnum++] = q;
+  }
+  for (int k = 0; k < pairnum; ++k) {
+    if (aaflag[k] == 1) active[paramnum++] = qtlnum + k;
+  }
+}
+
+void CMimTwoGenotypeModel::FillDesignRow(const uint8_t* codes, double* row) const {
+  for (int k = 0; k < paramnum; ++k) {
+    const int position = active[k];
+    if (position < qtlnum) {
+      row[k] = kCode[codes[position]];
+    } else {
+      const MimQtlPair& pair = pairs[position - qtlnum];
+      row[k] = kCode[codes[pair.first]] * kCode[codes[pair.second]];
+    }
+  }
+}
+
+MimNormalMixture::ReportLabels CMimTwoGenotypeModel::SummaryLabels() const {
+  return {"QTL Genotype : 2-QQ, 1-Qq (BC) or 1-qq (RI0) \n\n",
+          "Weighted Sum                            "};
+}
+
+const int* CMimTwoGenotypeModel::CrossCodes() const {
+  // Codes of the symbols AA, Aa, aa by the cross.
+  static constexpr int kBackcross1[3] = {2, 1, 0};
+  static constexpr int kBackcross2[3] = {0, 2, 1};
+  static constexpr int kOther[3] = {2, 0, 1};
+  const std::string& cross = data->crossname;
+  if (cross == "B1" || cross == "b1") return kBackcross1;
+  if (cross == "B2" || cross == "b2") return kBackcross2;
+  return kOther;
+}
+
+int CMimTwoGenotypeModel::FlankCode(int c, int k, int j, int step, const int* codes) const {
+  for (int marker = k; marker >= 0 && marker < data->mknum[c]; marker += step) {
+    const std::string& genotype = data->genotype[c][marker][j];
+    for (int s = 0; s < 3; ++s) {
+      if (genotype == data->symbols[s]) return codes[s];
+    }
+  }
+  return -1;
+}
+
+void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
+  const bool haldane = mapfunc == 1;
+  const int* codes = CrossCodes();
+  const std::vector<int>& present = PresentIndividuals();
+  CheckQtlChromosomes();
+  for (int q = 0; q < qtlnum; ++q) {
+    const int c = qtlchrom[q];
+    const double x = qtlpos[q];
+    const std::vector<double>& position = data->mkpos[c];
+    const int markers = data->mknum[c];
+    // Left: the last marker at or before x; right: the first one after it.
+    int left = -1;
+    while (left + 1 < markers && position[left + 1] <= x) ++left;
+    const int right = left + 1 < markers ? left + 1 : -1;
+    double ratio = 0.0;
+    if (left >= 0 && right >= 0) {
+      ratio = RecombinationFraction(0.01 * (x - position[left]), haldane) /
+              RecombinationFraction(0.01 * (position[right] - position[left]), haldane);
+    }
+    for (int i = 0; i < validnum; ++i) {
+      const int j = present[i];
+      const int leftCode = left >= 0 ? FlankCode(c, left, j, -1, codes) : -1;
+      const int rightCode = right >= 0 ? FlankCode(c, right, j, +1, codes) : -1;
+      double first = 0.5;  // P(index 0)
+      if (leftCode == 2 && rightCode == 2) first = 1.0;
+      if (leftCode == 2 && rightCode == 1) first = 1.0 - ratio;
+      if (leftCode == 1 && rightCode == 2) first = ratio;
+      if (leftCode == 1 && rightCode == 1) first = 0.0;
+      double* row = &qtlprob[(static_cast<size_t>(q) * validnum + i) * 2];
+      row[0] = first;
+      row[1] = 1.0 - first;
+    }
+  }
+}
+
+void CMimTwoGenotypeModel::FillQtlGenotypeProbabilitiesFromTables() {
+  const std::vector<int>& present = PresentIndividuals();
+  CheckQtlChromosomes();
+  const bool tables = data->prob && data->problabel && data->probpos;
+  for (int q = 0; q < qtlnum; ++q) {
+    // The data set keeps one table per chromosome, its rows labelled with
+    // the chromosome's number; the row nearest the QTL is taken.
+    const int c = qtlchrom[q];
+    const bool hasTable = tables && c < static_cast<int>(data->prob->size()) &&
+                          c < static_cast<int>(data->problabel->size()) &&
+                          c < static_cast<int>(data->probpos->size());
+    const std::vector<std::vector<double>> none;
+    const std::vector<std::vector<double>>& table = hasTable ? (*data->prob)[c] : none;
+    int rows = static_cast<int>(table.size());
+    if (hasTable) {
+      rows = std::min({rows, static_cast<int>((*data->problabel)[c].size()),
+                       static_cast<int>((*data->probpos)[c].size())});
+    }
+    int row = 0;
+    for (int r = 1; r < rows; ++r) {
+      const double position = (*data->probpos)[c][r];
+      if ((*data->problabel)[c][r] != c + 1 || !(position > qtlpos[q])) continue;
+      const double before = (*data->probpos)[c][r - 1];
+      row = position - qtlpos[q] > qtlpos[q] - before ? r - 1 : r;
+      break;
+    }
+    for (int i = 0; i < validnum; ++i) {
+      const int j = present[i];
+      const bool known = row < rows && j < static_cast<int>(table[row].size());
+      const double first = known ? table[row][j] : 0.5;
+      double* cell = &qtlprob[(static_cast<size_t>(q) * validnum + i) * 2];
+      cell[0] = first;
+      cell[1] = 1.0 - first;
+    }
+  }
+}
+
+void CMimTwoGenotypeModel::EnumerateConfigurations() {
+  BuildActiveList();
+  PrepareConfigurations();
+}

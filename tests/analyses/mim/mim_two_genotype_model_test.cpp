@@ -1,0 +1,591 @@
+#include "analyses/mim/mim_two_genotype_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <set>
+
+#include "analyses/mim/mim_parameters.h"
+#include "foundation/process_exit.h"
+#include "mim_fixture.h"
+#include "mixture_reference.h"
+
+namespace {
+
+// A data set and its MIM record.
+struct Loaded {
+  std::unique_ptr<CSourceData> source;
+  CMimData record;
+  explicit Loaded(const MimFixture& fixture) : source(fixture.Build()) {
+    BuildMimData(0, *source, record);
+  }
+};
+
+// Two individuals on one chromosome of three markers, for tests that set
+// the genotype probabilities by hand.
+MimFixture TwoIndividuals() {
+  MimFixture fixture;
+  fixture.positions = {{0.0, 10.0, 20.0}};
+  fixture.genotypes = {{{"AA", "Aa"}, {"AA", "Aa"}, {"AA", "Aa"}}};
+  fixture.traits = {{1.0, 2.0}};
+  return fixture;
+}
+
+void SetFlags(CMimTwoGenotypeModel& model, int mainFlag, const std::vector<int>& pairFlags) {
+  const std::vector<int> mains(model.qtlnum, mainFlag);
+  model.SetMainEffects(mains.data());
+  std::vector<int> pairs(model.pairnum, 0);
+  for (size_t k = 0; k < pairFlags.size() && k < pairs.size(); ++k) pairs[k] = pairFlags[k];
+  model.SetEpistasis(pairs.data());
+}
+
+// All QTL probabilities of every individual set to (p0, 1 - p0).
+void SetAllProbabilities(CMimTwoGenotypeModel& model, double p0) {
+  for (size_t k = 0; k < model.qtlprob.size(); k += 2) {
+    model.qtlprob[k] = p0;
+    model.qtlprob[k + 1] = 1.0 - p0;
+  }
+}
+
+TEST(ParamIndexToQtlPairTest, NumbersMainEffectsThenPairs) {
+  const struct {
+    int t, m, first, second;
+  } cases[] = {{3, 4, 3, 0}, {5, 4, 1, 2}, {7, 4, 1, 4}, {8, 4, 2, 3}, {10, 4, 3, 4}};
+  for (const auto& c : cases) {
+    int first = -1;
+    int second = -1;
+    ParamIndexToQtlPair(c.t, c.m, &first, &second);
+    EXPECT_EQ(first, c.first) << c.t;
+    EXPECT_EQ(second, c.second) << c.t;
+  }
+  int first = -7;
+  int second = -7;
+  ParamIndexToQtlPair(11, 4, &first, &second);
+  EXPECT_EQ(first, -7);
+  EXPECT_EQ(second, -7);
+}
+
+TEST(TwoGenotypeEnumerationTest, VisitsIndexOneFirstAndKeepsProductsAboveTheThreshold) {
+  Loaded data(TwoIndividuals());
+  CMimTwoGenotypeModel model(2, 1, &data.record);
+  SetFlags(model, 1, {0});
+  SetAllProbabilities(model, 0.5);
+  model.EnumerateConfigurations();
+  ASSERT_EQ(model.ConfigurationCount(0), 4);
+  const int expected[4][2] = {{1, 1}, {1, 0}, {0, 1}, {0, 0}};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(model.ConfigurationCode(0, 0, k), expected[k][0]);
+    EXPECT_EQ(model.ConfigurationCode(0, 1, k), expected[k][1]);
+    EXPECT_EQ(model.ConfigurationWeight(0, k), 0.25);
+  }
+  // Individual 0: QTL 0 certainly index 0, QTL 1's index 0 exactly at the
+  // threshold; individual 1 keeps all four.
+  model.qtlprob = {1.0, 0.0, 0.5, 0.5, 1e-6, 1.0 - 1e-6, 0.5, 0.5};
+  model.EnumerateConfigurations();
+  ASSERT_EQ(model.ConfigurationCount(0), 1);
+  EXPECT_EQ(model.ConfigurationCode(0, 0, 0), 0);
+  EXPECT_EQ(model.ConfigurationCode(0, 1, 0), 1);
+  EXPECT_EQ(model.ConfigurationWeight(0, 0), 1.0);
+  EXPECT_EQ(model.ConfigurationCount(1), 4);
+}
+
+TEST(TwoGenotypeEnumerationTest, KeepsEveryConfigurationUpToFourteenQtlAndDropsOnlyBeyondTheCap) {
+  Loaded data(TwoIndividuals());
+  const struct {
+    int qtl;
+    int kept;     // configurations of each individual
+    int dropped;  // individuals
+  } cases[] = {{10, 1024, 0}, {14, 16384, 0}, {15, 0, 2}, {21, 0, 0}};
+  for (const auto& c : cases) {
+    CMimTwoGenotypeModel model(c.qtl, 1, &data.record);
+    EXPECT_EQ(model.capacity, c.qtl <= 14 ? 1 << c.qtl : 30000);
+    SetFlags(model, 1, {});
+    SetAllProbabilities(model, 0.5);
+    model.EnumerateConfigurations();
+    EXPECT_EQ(model.ConfigurationCount(0), c.kept) << c.qtl;
+    EXPECT_EQ(model.ConfigurationCount(1), c.kept) << c.qtl;
+    EXPECT_EQ(model.droppedindividuals, c.dropped) << c.qtl;
+  }
+}
+
+TEST(TwoGenotypeModelTest, ConstructionSettersAndActiveList) {
+  Loaded data(TwoIndividuals());
+  CMimTwoGenotypeModel null(0, 2, &data.record);
+  EXPECT_EQ(null.nullflag, 1);
+  EXPECT_EQ(null.qtlnum, 1);
+  EXPECT_EQ(null.mean, 1.5);
+  EXPECT_DOUBLE_EQ(null.sigma, std::sqrt(0.5));
+
+  CMimTwoGenotypeModel model(3, 1, &data.record);
+  EXPECT_EQ(model.paramnum, 6);
+  const int mains[] = {1, 1, 1};
+  const int pairs[] = {0, 1, 2};  // pair (0, 2) only; a flag of 2 is off
+  model.SetMainEffects(mains);
+  model.SetEpistasis(pairs);
+  EXPECT_EQ(model.paramnum, 4);
+  SetAllProbabilities(model, 0.5);
+  model.EnumerateConfigurations();
+  EXPECT_EQ(std::vector<int>(model.active.begin(), model.active.begin() + 4),
+            (std::vector<int>{0, 1, 2, 4}));
+
+  // Positions stay within [0, last marker - 0.1].
+  const int chromosomes[] = {0, 0, 0};
+  const double positions[] = {19.95, -3.0, 7.5};
+  model.SetQtlPositions(chromosomes, positions);
+  EXPECT_DOUBLE_EQ(model.qtlpos[0], 19.9);
+  EXPECT_EQ(model.qtlpos[1], 0.0);
+  EXPECT_EQ(model.qtlpos[2], 7.5);
+  const int elsewhere[] = {0, 1, 0};
+  EXPECT_THROW(model.SetQtlPositions(elsewhere, positions), ProcessExit);
+}
+
+TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
+  MimFixture fixture;
+  fixture.positions = {{0.0, 10.0, 20.0, 30.0}};
+  // One individual per case; markers at 0, 10, 20, 30 cM; QTL at 5 cM.
+  const std::vector<std::vector<std::string>> individuals = {
+      {"AA", "AA", "Aa", "Aa"},  // both flanks AA
+      {"AA", "Aa", "Aa", "Aa"},  // AA, Aa: P(index 1) = r(5) / r(10)
+      {"Aa", "AA", "AA", "AA"},  // Aa, AA
+      {"Aa", "Aa", "AA", "AA"},  // both Aa
+      {"AA", "--", "--", "Aa"},  // the right flank from the marker at 30
+      {"--", "--", "--", "--"},  // nothing typed
+      {"AA", "aa", "aa", "aa"},  // aa: the genotype a B1 cross lacks
+  };
+  fixture.genotypes.assign(1, std::vector<std::vector<std::string>>(4));
+  for (int k = 0; k < 4; ++k) {
+    for (const auto& individual : individuals) fixture.genotypes[0][k].push_back(individual[k]);
+  }
+  fixture.traits = {std::vector<double>(individuals.size(), 1.0)};
+  const double ratio = (1 - std::exp(-0.1)) / (1 - std::exp(-0.2));
+  EXPECT_NEAR(ratio, 0.524979, 1e-6);
+  const struct {
+    const char* cross;
+    double p1[7];  // P(index 1) of each individual
+  } cases[] = {
+      {"B1", {0.0, ratio, 1 - ratio, 1.0, ratio, 0.5, 0.5}},
+      // B2 codes AA 0, Aa 2, aa 1: AA is the missing genotype.
+      {"B2", {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5}},
+      // Other crosses code AA 2, aa 1 and Aa 0.
+      {"RI1", {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio}},
+  };
+  for (const auto& c : cases) {
+    fixture.cross = c.cross;
+    Loaded data(fixture);
+    CMimTwoGenotypeModel model(1, 1, &data.record);
+    const int chromosome = 0;
+    const double position = 5.0;
+    model.SetQtlPositions(&chromosome, &position);
+    model.FillQtlGenotypeProbabilities();
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
+      EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
+    }
+  }
+}
+
+TEST(TwoGenotypeModelTest, HalfSibProbabilitiesComeFromTheNearestRowOfTheChromosomesTable) {
+  MimFixture fixture = TwoIndividuals();
+  fixture.traits = {{kMissingValue, 2.0}};
+  auto source = fixture.Build();
+  source->m_halfSib = 1;
+  source->m_gridPointCounts = {4};
+  source->m_gridCodes = {{1, 1, 1, 1}};
+  source->m_gridPositions = {{0.0, 0.5, 1.0, 1.5}};
+  // [point][individual]
+  source->m_gridProbabilities = {{{0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}, {0.7, 0.8}}};
+  CMimData record;
+  BuildMimData(0, *source, record);
+  CMimTwoGenotypeModel model(1, 1, &record);
+  ASSERT_EQ(model.validnum, 1);  // the first individual has no trait value
+  const struct {
+    double position;
+    double p0;  // of the second individual
+  } cases[] = {{0.2, 0.2}, {0.25, 0.4}, {0.3, 0.4},
+               {1.2, 0.6}, {1.4, 0.8},  {9.0, 0.2}};  // no row beyond: the first
+  const int chromosome = 0;
+  for (const auto& c : cases) {
+    model.SetQtlPositions(&chromosome, &c.position);
+    model.FillQtlGenotypeProbabilitiesFromTables();
+    EXPECT_DOUBLE_EQ(model.QtlProbability(0, 0, 0), c.p0) << c.position;
+    EXPECT_DOUBLE_EQ(model.QtlProbability(0, 0, 1), 1 - c.p0) << c.position;
+  }
+}
+
+// A simulated backcross with QTL on the markers given as (chromosome,
+// marker): genetic values from the QTL's design values, the effects and, for
+// two QTL, the epistatic effect.
+struct Backcross {
+  SimulatedMimCross cross;
+  MimFixture fixture;
+  std::unique_ptr<Loaded> data;
+
+  Backcross(const std::vector<std::pair<int, int>>& qtl, const std::vector<double>& effects,
+            double epistasis, double missingRate = 0.0, int individuals = 200,
+            std::uint32_t seed = 2024) {
+    cross.individuals = individuals;
+    cross.missingMarkerRate = missingRate;
+    TestRandom random(seed);
+    cross.DrawGenotypes(random);
+    std::vector<double> genetic(individuals, 0.0);
+    for (int i = 0; i < individuals; ++i) {
+      std::vector<double> x;
+      for (size_t q = 0; q < qtl.size(); ++q) {
+        x.push_back(cross.codes[qtl[q].first][qtl[q].second][i] == 0 ? 0.5 : -0.5);
+        genetic[i] += effects[q] * x.back();
+      }
+      if (qtl.size() == 2) genetic[i] += epistasis * x[0] * x[1];
+    }
+    fixture = cross.Fixture(genetic, random);
+    data = std::make_unique<Loaded>(fixture);
+  }
+};
+
+TEST(TwoGenotypeFitTest, QtlOnTypedMarkersGiveOrdinaryLeastSquares) {
+  // QTL on inner markers of a fully typed backcross have 0/1 priors.
+  Backcross bc({{0, 2}, {1, 3}}, {1.0, -0.7}, 0.6);
+  CMimData& record = bc.data->record;
+  const int n = record.indnum;
+
+  // Least squares on (1, x0, x1, x0 x1), solved in the test.
+  std::vector<double> a(16, 0.0);
+  std::vector<double> b(4, 0.0);
+  std::vector<std::vector<double>> rows;
+  for (int i = 0; i < n; ++i) {
+    const double x0 = bc.cross.codes[0][2][i] == 0 ? 0.5 : -0.5;
+    const double x1 = bc.cross.codes[1][3][i] == 0 ? 0.5 : -0.5;
+    rows.push_back({1.0, x0, x1, x0 * x1});
+    for (int r = 0; r < 4; ++r) {
+      b[r] += rows.back()[r] * record.traitval[i];
+      for (int c = 0; c < 4; ++c) a[r * 4 + c] += rows.back()[r] * rows.back()[c];
+    }
+  }
+  const std::vector<double> ols = SolveLinearSystem(a, b);
+  double rss1 = 0.0;
+  double rss0 = 0.0;
+  double sum = 0.0;
+  for (double y : record.traitval) sum += y;
+  for (int i = 0; i < n; ++i) {
+    double fitted = 0.0;
+    for (int r = 0; r < 4; ++r) fitted += rows[i][r] * ols[r];
+    rss1 += (record.traitval[i] - fitted) * (record.traitval[i] - fitted);
+    rss0 += (record.traitval[i] - sum / n) * (record.traitval[i] - sum / n);
+  }
+  const double expected = n * std::log(kReferenceDensity / std::sqrt(rss1 / n)) - 0.5 * n;
+
+  CMimTwoGenotypeModel empty(2, 1, &record);
+  SetFlags(empty, 0, {0});
+  const int chromosomes[] = {0, 1};
+  const double positions[] = {20.0, 30.0};
+  empty.SetQtlPositions(chromosomes, positions);
+  const double null = empty.Fit(1, 30, -1, -1);
+  // No active effect: the mean and the standard deviation with divisor n.
+  EXPECT_NEAR(empty.mean, sum / n, 1e-12);
+  EXPECT_NEAR(empty.sigma, std::sqrt(rss0 / n), 1e-12);
+  EXPECT_NEAR(empty.rsquared, 0.0, 1e-12);
+
+  // Scoring steps from the fourth iteration reach the least-squares
+  // solution; thirty Gauss-Seidel sweeps first stop within the convergence
+  // rule's reach of it (a relative change of 1e-8 in the log-likelihood).
+  for (const auto& [emFirst, effectTolerance] : {std::pair{3, 1e-6}, {30, 1e-4}}) {
+    CMimTwoGenotypeModel model(2, 1, &record);
+    SetFlags(model, 1, {1});
+    model.SetQtlPositions(chromosomes, positions);
+    const double loglik = model.Fit(1, emFirst, -1, -1);
+    ASSERT_EQ(model.fitstatus, kMimFitConverged);
+    EXPECT_NEAR(model.mean, ols[0], effectTolerance);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(model.beta[k], ols[k + 1], effectTolerance) << k;
+    EXPECT_NEAR(model.aval[1], ols[2], effectTolerance);
+    EXPECT_NEAR(model.aaval[0], ols[3], effectTolerance);
+    EXPECT_NEAR(model.sigma, std::sqrt(rss1 / n), effectTolerance);
+    EXPECT_NEAR(loglik, expected, 1e-6) << emFirst;
+    EXPECT_NEAR(2 * (loglik - null), n * std::log(rss0 / rss1), 1e-6) << emFirst;
+    EXPECT_NEAR(model.rsquared, 1 - rss1 / rss0, 1e-6);
+  }
+}
+
+// The priors of a QTL at x between the markers of a simulated chromosome,
+// written here from the flanking-marker rule: the nearest typed marker on
+// each side, probabilities 1/0, 1-R/R, R/1-R, 0/1 or 0.5.
+std::vector<double> FlankPriorIndexOne(const MimFixture& fixture, int c, double x) {
+  const std::vector<double>& pos = fixture.positions[c];
+  const int markers = static_cast<int>(pos.size());
+  int left = 0;
+  while (left + 1 < markers && pos[left + 1] <= x) ++left;
+  const int right = left + 1;
+  const auto r = [](double d) { return 0.5 * (1 - std::exp(-0.02 * d)); };
+  const double ratio = r(x - pos[left]) / r(pos[right] - pos[left]);
+  std::vector<double> p1;
+  for (int i = 0; i < fixture.Individuals(); ++i) {
+    const auto code = [&](int k, int step) {
+      for (; k >= 0 && k < markers; k += step) {
+        if (fixture.genotypes[c][k][i] == "AA") return 2;
+        if (fixture.genotypes[c][k][i] == "Aa") return 1;
+      }
+      return -1;
+    };
+    const int l = code(left, -1);
+    const int rc = code(right, 1);
+    double value = 0.5;
+    if (l == 2 && rc == 2) value = 0.0;
+    if (l == 2 && rc == 1) value = ratio;
+    if (l == 1 && rc == 2) value = 1 - ratio;
+    if (l == 1 && rc == 1) value = 1.0;
+    p1.push_back(value);
+  }
+  return p1;
+}
+
+// The reference mixture of QTL at (chromosome, position) with all main
+// effects and, when asked, the epistasis of the first pair.
+MixtureReference BackcrossReference(const Backcross& bc,
+                                    const std::vector<std::pair<int, double>>& qtl,
+                                    bool epistasis) {
+  std::vector<std::vector<double>> p1;
+  for (const auto& [c, x] : qtl) p1.push_back(FlankPriorIndexOne(bc.fixture, c, x));
+  const int m = static_cast<int>(qtl.size());
+  std::vector<std::vector<ReferenceConfiguration>> configs(bc.fixture.Individuals());
+  for (int i = 0; i < bc.fixture.Individuals(); ++i) {
+    for (int code = 0; code < (1 << m); ++code) {
+      double prior = 1.0;
+      std::vector<double> x;
+      for (int q = 0; q < m; ++q) {
+        const int index = (code >> q) & 1;
+        prior *= index ? p1[q][i] : 1 - p1[q][i];
+        x.push_back(index ? -0.5 : 0.5);
+      }
+      if (epistasis) x.push_back(x[0] * x[1]);
+      if (prior > 1e-6) configs[i].push_back({prior, x});
+    }
+  }
+  return MixtureReference(bc.fixture.traits[0], configs);
+}
+
+TEST(TwoGenotypeFitTest, OffMarkerFitsReachTheMaximumOfTheMixtureLikelihood) {
+  Backcross bc({{0, 2}, {1, 3}}, {1.2, -0.9}, 0.8, 0.15);
+  const struct {
+    std::vector<std::pair<int, double>> qtl;
+    bool epistasis;
+  } cases[] = {
+      {{{0, 24.0}}, false},
+      {{{0, 17.0}, {1, 33.0}}, false},
+      {{{0, 24.0}, {1, 27.5}}, true},
+  };
+  for (const auto& c : cases) {
+    const int m = static_cast<int>(c.qtl.size());
+    CMimTwoGenotypeModel model(m, 1, &bc.data->record);
+    SetFlags(model, 1, {c.epistasis ? 1 : 0});
+    std::vector<int> chromosomes;
+    std::vector<double> positions;
+    for (const auto& [chromosome, x] : c.qtl) {
+      chromosomes.push_back(chromosome);
+      positions.push_back(x);
+    }
+    model.SetQtlPositions(chromosomes.data(), positions.data());
+    const double loglik = model.Fit(1, 30, -1, -1);
+    const ReferenceFit best = BackcrossReference(bc, c.qtl, c.epistasis).Maximise();
+    EXPECT_NEAR(loglik, best.loglik, 1e-4) << m;
+    EXPECT_LE(loglik, best.loglik + 1e-7) << m;
+    for (int k = 0; k < model.paramnum; ++k) EXPECT_NEAR(model.beta[k], best.beta[k], 2e-3) << k;
+    EXPECT_NEAR(model.sigma, best.sigma, 1e-3);
+  }
+}
+
+TEST(TwoGenotypeFitTest, AMeasurementUnitDoesNotChangeTheFit) {
+  Backcross bc({{0, 2}, {1, 3}}, {1.2, -0.9}, 0.0, 0.15);
+  Backcross scaled({{0, 2}, {1, 3}}, {1.2, -0.9}, 0.0, 0.15);
+  for (double& y : scaled.data->record.traitval) y = 10.0 * y + 3.0;
+  const int chromosomes[] = {0, 1};
+  const double positions[] = {24.0, 33.0};
+  double loglik[2];
+  std::vector<double> beta[2];
+  int index = 0;
+  for (Backcross* data : {&bc, &scaled}) {
+    CMimTwoGenotypeModel model(2, 1, &data->data->record);
+    SetFlags(model, 1, {0});
+    model.SetQtlPositions(chromosomes, positions);
+    loglik[index] = model.Fit(1, 3, -1, -1);
+    beta[index] = {model.beta[0], model.beta[1]};
+    ++index;
+  }
+  const int n = bc.fixture.Individuals();
+  EXPECT_NEAR(loglik[1], loglik[0] - n * std::log(10.0), 1e-5);
+  for (int k = 0; k < 2; ++k) EXPECT_NEAR(beta[1][k], 10.0 * beta[0][k], 1e-4);
+}
+
+TEST(TwoGenotypeFitTest, HeldEffectsStayZeroThroughTheScoringSteps) {
+  Backcross bc({{0, 2}, {1, 3}}, {1.2, -0.9}, 0.0, 0.15);
+  CMimTwoGenotypeModel model(2, 1, &bc.data->record);
+  SetFlags(model, 1, {1});
+  const int chromosomes[] = {0, 1};
+  const double positions[] = {24.0, 33.0};
+  model.SetQtlPositions(chromosomes, positions);
+  const double full = model.Fit(1, 3, -1, -1);
+  const double held = model.Fit(1, 3, 0, 2);
+  EXPECT_EQ(model.beta[0], 0.0);
+  EXPECT_EQ(model.beta[2], 0.0);
+  EXPECT_EQ(model.aval[0], 0.0);
+  EXPECT_NE(model.beta[1], 0.0);
+  EXPECT_GT(full, held);
+  int mask[5] = {1, 0, 1, 0, 0};
+  EXPECT_NEAR(model.FitRestricted(1, mask), held, 1e-4);
+  EXPECT_EQ(model.beta[0], 0.0);
+}
+
+TEST(TwoGenotypeFitTest, TheNullModelTakesItsMeanAndSigmaAsTheyAre) {
+  Backcross bc({{0, 2}}, {1.0}, 0.0);
+  CMimTwoGenotypeModel model(0, 1, &bc.data->record);
+  const int n = model.validnum;
+  double sum = 0.0;
+  for (double y : model.yval) sum += y;
+  const double mean = sum / n;
+  double squares = 0.0;
+  for (double y : model.yval) squares += (y - mean) * (y - mean);
+  const double sd = std::sqrt(squares / (n - 1));
+  double expected = 0.0;
+  for (double y : model.yval) {
+    expected +=
+        std::log(kReferenceDensity / sd * std::exp(-0.5 * (y - mean) * (y - mean) / (sd * sd)));
+  }
+  EXPECT_NEAR(model.Fit(1, 30, -1, -1), expected, 1e-9);
+  EXPECT_EQ(model.fitstatus, kMimFitConverged);
+  EXPECT_EQ(model.sigma, sd);
+}
+
+TEST(TwoGenotypeFitTest, FitsWithoutFiniteEstimatesFail) {
+  // A trait without variation has no standard deviation to start from.
+  Backcross bc({{0, 2}}, {1.0}, 0.0);
+  for (double& y : bc.data->record.traitval) y = 4.0;
+  CMimTwoGenotypeModel constant(1, 1, &bc.data->record);
+  SetFlags(constant, 1, {});
+  const int chromosome = 0;
+  const double position = 20.0;
+  constant.SetQtlPositions(&chromosome, &position);
+  EXPECT_TRUE(std::isnan(constant.Fit(1, 30, -1, -1)));
+  EXPECT_EQ(constant.fitstatus, kMimFitFailed);
+
+  // More than 20 QTL: nobody keeps a configuration, the normal equations
+  // are all zero.
+  Backcross other({{0, 2}}, {1.0}, 0.0);
+  CMimTwoGenotypeModel large(21, 1, &other.data->record);
+  SetFlags(large, 1, {});
+  const std::vector<int> chromosomes(21, 0);
+  const std::vector<double> positions(21, 25.0);
+  large.SetQtlPositions(chromosomes.data(), positions.data());
+  EXPECT_TRUE(std::isnan(large.Fit(1, 30, -1, -1)));
+  EXPECT_EQ(large.fitstatus, kMimFitFailed);
+}
+
+TEST(TwoGenotypeScoreTest, TheScoreOfAHeldEffectIsTheDerivativeOfTheLogLikelihood) {
+  Backcross bc({{0, 2}, {1, 3}}, {1.0, 0.5}, 0.0, 0.15);
+  const std::vector<std::pair<int, double>> qtl = {{0, 24.0}, {1, 33.0}};
+  CMimTwoGenotypeModel model(2, 1, &bc.data->record);
+  SetFlags(model, 1, {0});
+  const int chromosomes[] = {0, 1};
+  const double positions[] = {24.0, 33.0};
+  model.SetQtlPositions(chromosomes, positions);
+  model.Fit(1, 30, 1, -1);
+  ASSERT_EQ(model.beta[1], 0.0);
+  const std::vector<double> beta = {model.beta[0], 0.0};
+  const double mean = model.mean;
+  const double sigma = model.sigma;
+
+  std::vector<double> contrib(model.validnum);
+  const double statistic = model.ScoreTestNewQtl(contrib.data());
+  ASSERT_EQ(model.fitstatus, kMimFitConverged);
+  double sum = 0.0;
+  double squares = 0.0;
+  for (double u : contrib) {
+    sum += u;
+    squares += u * u;
+  }
+  EXPECT_NEAR(model.usum, sum, 1e-9);
+  EXPECT_NEAR(model.usumsq, squares, 1e-9);
+  EXPECT_NEAR(statistic, sum * sum / squares, 1e-9);
+  EXPECT_GE(statistic, 0.0);
+  EXPECT_LE(statistic, model.validnum);
+  EXPECT_GT(statistic, 10.0);  // the second QTL is real
+
+  // At the restricted maximum the nuisance scores vanish, so the efficient
+  // score is the derivative of the log-likelihood in the tested effect.
+  const MixtureReference reference = BackcrossReference(bc, qtl, false);
+  const double h = 1e-5;
+  const double derivative = (reference.LogLikelihood({beta[0], h}, mean, sigma) -
+                             reference.LogLikelihood({beta[0], -h}, mean, sigma)) /
+                            (2 * h);
+  EXPECT_NEAR(model.usum, derivative, 1e-3 * std::fabs(derivative));
+
+  // The masked test of the same effect gives the same statistic.
+  int mask[4] = {0, 1, 0, 0};
+  std::vector<double> row(model.validnum);
+  double* rows[1] = {row.data()};
+  EXPECT_NEAR(model.ScoreTestMasked(rows, mask), statistic, 1e-9);
+  EXPECT_EQ(model.scoresum.Rows(), 1);
+  EXPECT_NEAR(model.scoresum(0, 0) * model.scoresum(0, 0) * model.scoreinv(0, 0), statistic, 1e-9);
+  // An empty mask tests the effect at position m - 1, the same one here.
+  int empty[4] = {0, 0, 1, 1};
+  EXPECT_NEAR(model.ScoreTestMasked(rows, empty), statistic, 1e-9);
+  EXPECT_EQ(empty[1], 1);
+  EXPECT_EQ(empty[2] + empty[3], 0);
+
+  // Two effects at once: U' V^-1 U over the two contributions.
+  model.Fit(1, 30, 0, 1);
+  std::vector<double> first(model.validnum);
+  std::vector<double> second(model.validnum);
+  double* both[2] = {first.data(), second.data()};
+  int joint[4] = {1, 1, 0, 0};
+  const double w = model.ScoreTestMasked(both, joint);
+  double s0 = 0, s1 = 0, v00 = 0, v01 = 0, v11 = 0;
+  for (int i = 0; i < model.validnum; ++i) {
+    s0 += first[i];
+    s1 += second[i];
+    v00 += first[i] * first[i];
+    v01 += first[i] * second[i];
+    v11 += second[i] * second[i];
+  }
+  const double det = v00 * v11 - v01 * v01;
+  EXPECT_NEAR(w, (s0 * s0 * v11 - 2 * s0 * s1 * v01 + s1 * s1 * v00) / det, 1e-8 * w);
+  EXPECT_LE(w, model.validnum);
+}
+
+TEST(TwoGenotypeScoreTest, AllZeroContributionsFailTheTest) {
+  Backcross bc({{0, 2}}, {1.0}, 0.0);
+  CMimTwoGenotypeModel model(1, 1, &bc.data->record);
+  SetFlags(model, 1, {});
+  const int chromosome = 0;
+  const double position = 20.0;
+  model.SetQtlPositions(&chromosome, &position);
+  model.Fit(1, 30, -1, -1);
+  // A trait without variation gives every individual a zero score.
+  for (double& y : bc.data->record.traitval) y = 1.0;
+  model.SetData(&bc.data->record);
+  model.mean = 1.0;
+  model.beta[0] = 0.0;
+  std::vector<double> contrib(model.validnum);
+  EXPECT_TRUE(std::isnan(model.ScoreTestNewQtl(contrib.data())));
+  EXPECT_EQ(model.fitstatus, kMimFitFailed);
+}
+
+TEST(TwoGenotypeResampleTest, DrawsWholeIndividualsAndDiffersBetweenCalls) {
+  Backcross bc({{0, 2}}, {1.0}, 0.0, 0.0, 60);
+  Backcross copy({{0, 2}}, {1.0}, 0.0, 0.0, 60);
+  CMimTwoGenotypeModel model(1, 1, &copy.data->record);
+  const CMimData& source = bc.data->record;
+  model.Resample(&source);
+  const std::vector<double> first = model.yval;
+  for (int i = 0; i < model.validnum; ++i) {
+    // Slot i holds some individual t of the source: its value and genotypes.
+    int t = 0;
+    while (t < source.indnum && (source.traitval[t] != model.yval[i] ||
+                                 source.genotype[1][4][t] != copy.data->record.genotype[1][4][i])) {
+      ++t;
+    }
+    EXPECT_LT(t, source.indnum) << i;
+  }
+  model.Resample(&source);
+  EXPECT_NE(model.yval, first);
+  EXPECT_LT(std::set<double>(first.begin(), first.end()).size(), first.size());
+}
+
+}  // namespace
