@@ -72,11 +72,21 @@ void MixturePriors(const CrossData& data, const MultiLocationModel& model, int c
 bool SetUpCrosses(const std::vector<CrossData>& data, const MultiLocationModel& model,
                   std::vector<LocationCross>& crosses, std::ostream& report) {
   const int U = model.EffectCount();
+  if (U > kMaxEffects || model.QtlCount() > kMaxQtl) {
+    report << FormatText("The model has %d QTL and %d effects; at most %d and %d can be fitted\n",
+                         model.QtlCount(), U, kMaxQtl, kMaxEffects);
+    return false;
+  }
   crosses.assign(data.size(), LocationCross{});
   for (size_t c = 0; c < data.size(); ++c) {
     const CrossData& source = data[c];
     LocationCross& cross = crosses[c];
     const int L = source.locations;
+    if (L < 1 || L > kMaxLocations) {
+      report << FormatText("Cross %d has %d locations; 1 to %d can be fitted\n", static_cast<int>(c) + 1, L,
+                           kMaxLocations);
+      return false;
+    }
     cross.locations = L;
     cross.effects = U;
     MixturePriors(source, model, static_cast<int>(c) + 1, cross, report);

@@ -31,8 +31,10 @@ void MixturePriors(const CrossData& data, const MultiLocationModel& model, int c
 
 // The common start of the analyses, cross by cross: components and priors,
 // location means, the phenotypic covariance Vp, omega = Vp^-1, sigma = Vp
-// and every effect at 0. False, after a line in the report, when a cross
-// keeps too few individuals for its effects (n - U - 1 must be positive).
+// and every effect at 0. False, after a line in the report, when the model
+// or a cross is beyond the bounds of the analysis (20 QTL, 42 effects, 4
+// locations) or a cross keeps too few individuals for its effects (n - U -
+// 1 must be positive).
 bool SetUpCrosses(const std::vector<CrossData>& data, const MultiLocationModel& model,
                   std::vector<LocationCross>& crosses, std::ostream& report);
 

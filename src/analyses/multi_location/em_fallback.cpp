@@ -85,14 +85,19 @@ void UpdateMeans(LocationCross& cross) {
   for (int l = 1; l <= L; ++l) cross.theta.mu[l] = total[l] / cross.n;
 }
 
+// T - A + B is not symmetric off its diagonal (A and B weigh location l
+// and l' differently); its symmetric part is the posterior-weighted sum of
+// the residual products (d - B x)(d - B x)', a covariance matrix, where its
+// upper triangle alone need not be positive definite.
 void UpdateCovariance(LocationCross& cross) {
   const int L = cross.locations;
   ComputeSummarySums(cross);
   const SummarySums& sums = cross.sums;
+  const auto residual = [&](int l, int m) { return sums.T[l][m] - sums.A[l][m] + sums.B[l][m]; };
   const double divisor = cross.n - cross.effects;
   for (int l = 1; l <= L; ++l) {
     for (int m = l; m <= L; ++m) {
-      const double value = (sums.T[l][m] - sums.A[l][m] + sums.B[l][m]) / divisor;
+      const double value = 0.5 * (residual(l, m) + residual(m, l)) / divisor;
       cross.sigma[l][m] = value;
       cross.sigma[m][l] = value;
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The EM step the fit falls back on when a Newton step would leave the
-// precision matrix without a positive determinant.
+// precision matrix that is not positive definite.
 
 #include <vector>
 
@@ -16,8 +16,8 @@ namespace multi_location {
 // locations, sum over l, l' of omega[l][l'] (S[l'][e] - o[l']) / (R[e][e]
 // sum over l, l' of omega[l][l']), for flag 2, and 0 for flag 0; then the
 // means, mu[l] = the average of y[l] minus the expected genetic value; then
-// sigma = (T - A + B) / (n - U) from the summary sums at the new values (its
-// upper triangle, mirrored), and omega its inverse.
+// sigma = the symmetric part of (T - A + B) / (n - U), from the summary
+// sums at the new values, and omega its inverse.
 void EmUpdate(LocationCross& cross, const std::vector<int>& include);
 
 }  // namespace multi_location

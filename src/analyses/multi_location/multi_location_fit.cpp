@@ -33,13 +33,13 @@ class Fit {
         maxIterations_(maxIterations),
         report_(report),
         work_(crosses.size()),
-        information_(crosses.size()),
-        inverse_(crosses.size()),
-        candidateInformation_(crosses.size()),
-        step_(crosses.size()),
+        codeInverse_(crosses.size()),
+        precisionInverse_(crosses.size()),
+        effectStep_(crosses.size()),
+        precisionStep_(crosses.size()),
         candidate_(crosses.size()) {
     for (size_t c = 0; c < crosses.size(); ++c) {
-      work_[c].layout = ParameterLayout(crosses[c].locations, crosses[c].effects, include);
+      work_[c] = NewtonLayout(crosses[c].locations, crosses[c].effects, include);
     }
   }
 
@@ -54,6 +54,7 @@ class Fit {
   Information InvertInformation();
   bool TakeCandidates();
   bool StepKeepsInformationPositive(size_t c);
+  bool StepMatrixIsPositive(const OneBasedMatrix& candidate, const OneBasedMatrix& inverse);
   bool EmFallback();
   void ZeroExcludedEffects();
 
@@ -63,10 +64,12 @@ class Fit {
   int maxIterations_;
   std::ostream& report_;
   std::vector<NewtonWork> work_;
-  std::vector<OneBasedMatrix> information_;
-  std::vector<OneBasedMatrix> inverse_;
-  std::vector<OneBasedMatrix> candidateInformation_;
-  std::vector<std::vector<double>> step_;  // H^-1 g, [1..P]
+  std::vector<OneBasedMatrix> codeInverse_;       // Z^-1
+  std::vector<OneBasedMatrix> precisionInverse_;  // of the precision block
+  // The Newton direction H^-1 g: M Z^-1 for the means and effects, and the
+  // precision block's.
+  std::vector<OneBasedMatrix> effectStep_;
+  std::vector<std::vector<double>> precisionStep_;
   std::vector<CrossParameters> candidate_;
   OneBasedMatrix check_;
   double scale_ = 1.0;
@@ -117,7 +120,7 @@ void Fit::ZeroExcludedEffects() {
 Fit::Step Fit::NewtonStep() {
   for (;;) {
     // Gradient and information at the current parameters; a precision
-    // matrix without a positive determinant is mended by EM steps first.
+    // matrix that is not positive definite is mended by EM steps first.
     const Information information = InvertInformation();
     if (information == Information::kSingular) return Step::kStop;
     if (information == Information::kPrecisionNotPositive) {
@@ -140,58 +143,85 @@ Fit::Step Fit::NewtonStep() {
   }
 }
 
-// The gradients, the information matrices, their inverses and the Newton
-// directions H^-1 g of the crosses.
+// The gradients, the information blocks, their inverses and the Newton
+// directions of the crosses.
 Fit::Information Fit::InvertInformation() {
   for (size_t c = 0; c < crosses_.size(); ++c) {
     const LocationCross& cross = crosses_[c];
     NewtonWork& work = work_[c];
-    if (!ScoreAndInformation(cross, cross.theta, InformationMode::kScoreAndInformation, work,
-                             information_[c])) {
+    if (!ScoreAndInformation(cross, cross.theta, InformationMode::kScoreAndInformation, work)) {
       return Information::kPrecisionNotPositive;
     }
-    const int size = work.layout.Size();
-    inverse_[c] = information_[c];
-    if (!LuInverse(inverse_[c], size, 1, nullptr)) return Information::kSingular;
-    std::vector<double>& step = step_[c];
-    step.assign(static_cast<size_t>(size) + 1, 0.0);
-    for (int p = 1; p <= size; ++p) {
+    const int columns = work.codeProducts.rows();
+    const int precision = work.precisionInformation.rows();
+    codeInverse_[c] = work.codeProducts;
+    precisionInverse_[c] = work.precisionInformation;
+    if (!LuInverse(codeInverse_[c], columns, 1, nullptr) ||
+        !LuInverse(precisionInverse_[c], precision, 1, nullptr)) {
+      return Information::kSingular;
+    }
+    OneBasedMatrix& effectStep = effectStep_[c];
+    effectStep.Resize(cross.locations, columns);
+    for (int l = 1; l <= cross.locations; ++l) {
+      for (int j = 1; j <= columns; ++j) {
+        double sum = 0.0;
+        for (int j2 = 1; j2 <= columns; ++j2) sum += work.residualCodes[l][j2] * codeInverse_[c][j2][j];
+        effectStep[l][j] = sum;
+      }
+    }
+    std::vector<double>& precisionStep = precisionStep_[c];
+    precisionStep.assign(static_cast<size_t>(precision) + 1, 0.0);
+    for (int p = 1; p <= precision; ++p) {
       double sum = 0.0;
-      for (int q = 1; q <= size; ++q) sum += inverse_[c][p][q] * work.gradient[static_cast<size_t>(q)];
-      step[static_cast<size_t>(p)] = sum;
+      for (int q = 1; q <= precision; ++q) {
+        sum += precisionInverse_[c][p][q] * work.precisionGradient[static_cast<size_t>(q)];
+      }
+      precisionStep[static_cast<size_t>(p)] = sum;
     }
   }
   return Information::kInverted;
 }
 
 // The candidates theta + scale H^-1 g and their information; false when a
-// candidate precision matrix has no positive determinant.
+// candidate precision matrix is not positive definite.
 bool Fit::TakeCandidates() {
   for (size_t c = 0; c < crosses_.size(); ++c) {
     const LocationCross& cross = crosses_[c];
+    NewtonWork& work = work_[c];
     CrossParameters& candidate = candidate_[c];
     candidate = cross.theta;
-    const ParameterLayout& layout = work_[c].layout;
-    for (int p = 1; p <= layout.Size(); ++p) {
-      ParameterLayout::Value(candidate, layout[p]) += scale_ * step_[c][static_cast<size_t>(p)];
-    }
     for (int l = 1; l <= cross.locations; ++l) {
-      for (int m = 1; m < l; ++m) candidate.omega[l][m] = candidate.omega[m][l];
+      for (int j = 1; j < static_cast<int>(work.column.size()); ++j) {
+        const int a = work.column[static_cast<size_t>(j)];
+        double& value = a == 0 ? candidate.mu[static_cast<size_t>(l)] : candidate.b[l][a];
+        value += scale_ * effectStep_[c][l][j];
+      }
     }
-    if (!ScoreAndInformation(cross, candidate, InformationMode::kInformationOnly, work_[c],
-                             candidateInformation_[c])) {
-      return false;
+    for (int p = 1; p < static_cast<int>(work.precisionRow.size()); ++p) {
+      const int l = work.precisionRow[static_cast<size_t>(p)];
+      const int m = work.precisionColumn[static_cast<size_t>(p)];
+      candidate.omega[l][m] += scale_ * precisionStep_[c][static_cast<size_t>(p)];
+      candidate.omega[m][l] = candidate.omega[l][m];
     }
+    if (!ScoreAndInformation(cross, candidate, InformationMode::kInformationOnly, work)) return false;
   }
   return true;
 }
 
-// I - (scale / 2) H(candidate) H^-1, taken as symmetric from one triangle,
-// must be positive definite.
+// I - (scale / 2) H(candidate) H^-1 must be positive definite. Block by
+// block, the means and effects give (I - (scale / 2) omega(candidate)
+// sigma) (x) I, so the L x L factor is tested, and the precision block is
+// tested as it is.
 bool Fit::StepKeepsInformationPositive(size_t c) {
-  const int size = work_[c].layout.Size();
-  const OneBasedMatrix& candidate = candidateInformation_[c];
-  const OneBasedMatrix& inverse = inverse_[c];
+  const NewtonWork& work = work_[c];
+  return StepMatrixIsPositive(candidate_[c].omega, work.sigma) &&
+         StepMatrixIsPositive(work.candidatePrecisionInformation, precisionInverse_[c]);
+}
+
+// I - (scale / 2) candidate inverse, taken as symmetric from its upper
+// triangle, is positive definite.
+bool Fit::StepMatrixIsPositive(const OneBasedMatrix& candidate, const OneBasedMatrix& inverse) {
+  const int size = candidate.rows();
   check_.Resize(size, size);
   for (int p = 1; p <= size; ++p) {
     for (int q = p; q <= size; ++q) {

@@ -4,7 +4,7 @@
 // followed by an E-step, with a step scale that grows by 1.25 (up to 1)
 // and shrinks by 0.8 until the step keeps I - (scale/2) H(candidate) H^-1
 // positive definite, and EM steps where a step would leave a precision
-// matrix without a positive determinant.
+// matrix that is not positive definite.
 
 #include <ostream>
 #include <span>

@@ -8,34 +8,7 @@ namespace multi_location {
 
 namespace {
 
-// Sums of pi r z' and pi r r' over individuals and components at the
-// parameters.
-void AccumulateResiduals(const LocationCross& cross, const CrossParameters& at, NewtonWork& work) {
-  const int L = cross.locations;
-  const int width = cross.effects + 1;
-  work.residualCodes.assign(static_cast<size_t>(L) * width, 0.0);
-  work.residualProducts.Resize(L, L);
-  double r[kMaxLocations + 1];
-  for (int i = 1; i <= cross.n; ++i) {
-    for (int k = cross.components.first[i - 1]; k < cross.components.first[i]; ++k) {
-      const double weight = cross.components.posterior[k];
-      const double* z = cross.z(k);
-      GeneticValues(cross, at.b, z, r);
-      for (int l = 1; l <= L; ++l) r[l] = cross.y[i][l] - at.mu[l] - r[l];
-      for (int l = 1; l <= L; ++l) {
-        const double wr = weight * r[l];
-        double* row = work.residualCodes.data() + static_cast<size_t>(l - 1) * width;
-        for (int a = 0; a < width; ++a) row[a] += wr * z[a];
-        for (int m = l; m <= L; ++m) work.residualProducts[l][m] += wr * r[m];
-      }
-    }
-  }
-  for (int l = 1; l <= L; ++l) {
-    for (int m = 1; m < l; ++m) work.residualProducts[l][m] = work.residualProducts[m][l];
-  }
-}
-
-// d/d omega[l][m] of the terms' (n/2) ln det(omega) and -Q/2 carries this
+// d/d omega[l][m] of the terms (n/2) ln det(omega) and -Q/2 carries this
 // factor: 1/2 on the diagonal (one element), 1 off it (two elements).
 double TriangleFactor(int l, int m) { return l == m ? 0.5 : 1.0; }
 
@@ -46,67 +19,94 @@ double SandwichUnit(const OneBasedMatrix& sigma, int a, int b, int c, int d) {
   return sigma[a][c] * sigma[d][b] + sigma[a][d] * sigma[c][b];
 }
 
-double InformationEntry(const LocationCross& cross, const CrossParameters& at,
-                        const NewtonWork& work, const Parameter& p, const Parameter& q) {
-  const int width = cross.effects + 1;
-  if (!p.precision && !q.precision) {
-    return at.omega[p.l][q.l] * work.codeProducts[static_cast<size_t>(p.a) * width + q.a];
+void FillPrecisionInformation(const NewtonWork& work, int n, const OneBasedMatrix& sigma,
+                              OneBasedMatrix& information) {
+  const int size = static_cast<int>(work.precisionRow.size()) - 1;
+  information.Resize(size, size);
+  for (int p = 1; p <= size; ++p) {
+    const int a = work.precisionRow[static_cast<size_t>(p)];
+    const int b = work.precisionColumn[static_cast<size_t>(p)];
+    for (int q = 1; q <= size; ++q) {
+      const int c = work.precisionRow[static_cast<size_t>(q)];
+      const int d = work.precisionColumn[static_cast<size_t>(q)];
+      information[p][q] = TriangleFactor(a, b) * n * SandwichUnit(sigma, a, b, c, d);
+    }
   }
-  if (p.precision && q.precision) {
-    return TriangleFactor(p.l, p.a) * cross.n * SandwichUnit(work.sigma, p.l, p.a, q.l, q.a);
-  }
-  // A mean or effect beta(l, a) against omega[c][d]: minus (E r z')[l][a].
-  const Parameter& beta = p.precision ? q : p;
-  const Parameter& omega = p.precision ? p : q;
-  const auto residualCode = [&](int location) {
-    return work.residualCodes[static_cast<size_t>(location - 1) * width + beta.a];
-  };
-  double value = 0.0;
-  if (beta.l == omega.l) value += residualCode(omega.a);
-  if (omega.l != omega.a && beta.l == omega.a) value += residualCode(omega.l);
-  return -value;
 }
 
-void FillGradient(const LocationCross& cross, const CrossParameters& at, NewtonWork& work) {
-  const int width = cross.effects + 1;
-  const int size = work.layout.Size();
-  work.gradient.assign(static_cast<size_t>(size) + 1, 0.0);
-  for (int p = 1; p <= size; ++p) {
-    const Parameter& parameter = work.layout[p];
-    double value = 0.0;
-    if (parameter.precision) {
-      const int l = parameter.l;
-      const int m = parameter.a;
-      value = TriangleFactor(l, m) * (cross.n * work.sigma[l][m] - work.residualProducts[l][m]);
-    } else {
-      for (int m = 1; m <= cross.locations; ++m) {
-        value += at.omega[parameter.l][m] *
-                 work.residualCodes[static_cast<size_t>(m - 1) * width + parameter.a];
+// Z, M and the sums of pi r r' at the parameters, and from them the
+// precision gradient.
+void AccumulateScores(const LocationCross& cross, const CrossParameters& at, NewtonWork& work) {
+  const int L = cross.locations;
+  const int columns = static_cast<int>(work.column.size()) - 1;
+  work.codeProducts.Resize(columns, columns);
+  work.residualCodes.Resize(L, columns);
+  OneBasedMatrix squares(L, L);
+  double r[kMaxLocations + 1];
+  double z[kMaxEffects + 2];
+  for (int i = 1; i <= cross.n; ++i) {
+    for (int k = cross.components.first[i - 1]; k < cross.components.first[i]; ++k) {
+      const double weight = cross.components.posterior[k];
+      const double* codes = cross.z(k);
+      for (int j = 1; j <= columns; ++j) z[j] = codes[work.column[static_cast<size_t>(j)]];
+      for (int j = 1; j <= columns; ++j) {
+        const double wz = weight * z[j];
+        double* row = work.codeProducts[j];
+        for (int j2 = j; j2 <= columns; ++j2) row[j2] += wz * z[j2];
+      }
+      GeneticValues(cross, at.b, codes, r);
+      for (int l = 1; l <= L; ++l) r[l] = cross.y[i][l] - at.mu[l] - r[l];
+      for (int l = 1; l <= L; ++l) {
+        const double wr = weight * r[l];
+        double* row = work.residualCodes[l];
+        for (int j = 1; j <= columns; ++j) row[j] += wr * z[j];
+        for (int m = l; m <= L; ++m) squares[l][m] += wr * r[m];
       }
     }
-    work.gradient[static_cast<size_t>(p)] = value;
+  }
+  for (int j = 1; j <= columns; ++j) {
+    for (int j2 = 1; j2 < j; ++j2) work.codeProducts[j][j2] = work.codeProducts[j2][j];
+  }
+  const int size = static_cast<int>(work.precisionRow.size()) - 1;
+  work.precisionGradient.assign(static_cast<size_t>(size) + 1, 0.0);
+  for (int p = 1; p <= size; ++p) {
+    const int l = work.precisionRow[static_cast<size_t>(p)];
+    const int m = work.precisionColumn[static_cast<size_t>(p)];
+    work.precisionGradient[static_cast<size_t>(p)] =
+        TriangleFactor(l, m) * (cross.n * work.sigma[l][m] - squares[l][m]);
   }
 }
 
 }  // namespace
 
-bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at, InformationMode mode,
-                         NewtonWork& work, OneBasedMatrix& information) {
-  const int L = cross.locations;
-  work.sigma.Resize(L, L);
-  if (!(SymInverseDet(at.omega, work.sigma, L, 11) > 0.0)) return false;
-  if (mode == InformationMode::kScoreAndInformation) WeightedCodeProducts(cross, work.codeProducts);
-  AccumulateResiduals(cross, at, work);
-  if (mode == InformationMode::kScoreAndInformation) FillGradient(cross, at, work);
-  const int size = work.layout.Size();
-  information.Resize(size, size);
-  for (int p = 1; p <= size; ++p) {
-    for (int q = p; q <= size; ++q) {
-      const double value = InformationEntry(cross, at, work, work.layout[p], work.layout[q]);
-      information[p][q] = value;
-      information[q][p] = value;
+NewtonWork NewtonLayout(int locations, int effects, const std::vector<int>& include) {
+  NewtonWork work;
+  work.column = {0, 0};  // entry 0 unused; column 1 the mean
+  for (int e = 1; e <= effects; ++e) {
+    if (include[static_cast<size_t>(e - 1)] != kExcluded) work.column.push_back(e);
+  }
+  work.precisionRow = {0};
+  work.precisionColumn = {0};
+  for (int l = 1; l <= locations; ++l) {
+    for (int m = l; m <= locations; ++m) {
+      work.precisionRow.push_back(l);
+      work.precisionColumn.push_back(m);
     }
   }
+  return work;
+}
+
+bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at, InformationMode mode,
+                         NewtonWork& work) {
+  const int L = cross.locations;
+  const bool current = mode == InformationMode::kScoreAndInformation;
+  OneBasedMatrix& sigma = current ? work.sigma : work.candidateSigma;
+  sigma.Resize(L, L);
+  if (!IsPositiveDefinite(at.omega, L)) return false;
+  SymInverseDet(at.omega, sigma, L, 1);
+  if (current) AccumulateScores(cross, at, work);
+  FillPrecisionInformation(work, cross.n, sigma,
+                           current ? work.precisionInformation : work.candidatePrecisionInformation);
   return true;
 }
 

@@ -9,47 +9,11 @@
 #include "analyses/multi_location/cross_setup.h"
 #include "analyses/multi_location/em_fallback.h"
 #include "analyses/multi_location/mixture_likelihood.h"
+#include "reference_algebra.h"
 #include "simulated_locations.h"
 
 namespace multi_location {
 namespace {
-
-using Matrix = std::vector<std::vector<double>>;
-
-// Inverse and determinant by Gauss-Jordan elimination with partial pivoting.
-Matrix Invert(Matrix a, double* determinant) {
-  const size_t n = a.size();
-  Matrix inverse(n, std::vector<double>(n, 0.0));
-  for (size_t i = 0; i < n; ++i) inverse[i][i] = 1.0;
-  double det = 1.0;
-  for (size_t c = 0; c < n; ++c) {
-    size_t pivot = c;
-    for (size_t r = c + 1; r < n; ++r) {
-      if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
-    }
-    if (pivot != c) {
-      std::swap(a[pivot], a[c]);
-      std::swap(inverse[pivot], inverse[c]);
-      det = -det;
-    }
-    const double p = a[c][c];
-    det *= p;
-    for (size_t k = 0; k < n; ++k) {
-      a[c][k] /= p;
-      inverse[c][k] /= p;
-    }
-    for (size_t r = 0; r < n; ++r) {
-      if (r == c) continue;
-      const double f = a[r][c];
-      for (size_t k = 0; k < n; ++k) {
-        a[r][k] -= f * a[c][k];
-        inverse[r][k] -= f * inverse[c][k];
-      }
-    }
-  }
-  if (determinant != nullptr) *determinant = det;
-  return inverse;
-}
 
 // The maximum-likelihood fit of the mixture by plain EM over every genotype
 // combination (priors: products of the given probabilities), written apart
