@@ -82,10 +82,10 @@ FitOutcome Fit::Run() {
   ZeroExcludedEffects();
   double next = EStep();
   for (;;) {
-    if ((iteration_ >= 2 && Converged(next, logL_, tolerance_)) || iteration_ >= maxIterations_ ||
-        total_ >= maxIterations_) {
-      break;
-    }
+    // The iterations since the last EM steps decide convergence; all of
+    // them count towards the maximum, so that repeated EM steps cannot
+    // keep the fit going.
+    if ((iteration_ >= 2 && Converged(next, logL_, tolerance_)) || total_ >= maxIterations_) break;
     ++iteration_;
     ++total_;
     report_ << FormatText("ktime = %d  ts = %12.6f  scale = %5.3f\n", iteration_, next, scale_);

@@ -65,18 +65,22 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
   }
   for (int l = 0; l < L; ++l) fit.sigma[static_cast<size_t>(l)][static_cast<size_t>(l)] = 1.0;
   std::vector<double> weight(components.size());
+  const auto residual = [&](const Component& c) {
+    std::vector<double> r(static_cast<size_t>(L));
+    for (int l = 0; l < L; ++l) {
+      double mean = 0.0;
+      for (size_t a = 0; a < width; ++a) mean += fit.beta[static_cast<size_t>(l)][a] * c.z[a];
+      r[static_cast<size_t>(l)] = data.phenotypes[l + 1][c.individual] - mean;
+    }
+    return r;
+  };
   for (int iteration = 0; iteration < 20000; ++iteration) {
     double det = 0.0;
     const Matrix precision = Invert(fit.sigma, &det);
     std::vector<double> total(static_cast<size_t>(n) + 1, 0.0);
     for (size_t k = 0; k < components.size(); ++k) {
       const Component& c = components[k];
-      std::vector<double> r(static_cast<size_t>(L));
-      for (int l = 0; l < L; ++l) {
-        double mean = 0.0;
-        for (size_t a = 0; a < width; ++a) mean += fit.beta[static_cast<size_t>(l)][a] * c.z[a];
-        r[static_cast<size_t>(l)] = data.phenotypes[l + 1][c.individual] - mean;
-      }
+      const std::vector<double> r = residual(c);
       double quadratic = 0.0;
       for (int l = 0; l < L; ++l) {
         for (int m = 0; m < L; ++m) quadratic += r[static_cast<size_t>(l)] * precision[static_cast<size_t>(l)][static_cast<size_t>(m)] * r[static_cast<size_t>(m)];
@@ -108,12 +112,7 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
     Matrix sigma(static_cast<size_t>(L), std::vector<double>(static_cast<size_t>(L), 0.0));
     for (size_t k = 0; k < components.size(); ++k) {
       const Component& c = components[k];
-      std::vector<double> r(static_cast<size_t>(L));
-      for (int l = 0; l < L; ++l) {
-        double mean = 0.0;
-        for (size_t a = 0; a < width; ++a) mean += fit.beta[static_cast<size_t>(l)][a] * c.z[a];
-        r[static_cast<size_t>(l)] = data.phenotypes[l + 1][c.individual] - mean;
-      }
+      const std::vector<double> r = residual(c);
       for (int l = 0; l < L; ++l) {
         for (int m = 0; m < L; ++m) sigma[static_cast<size_t>(l)][static_cast<size_t>(m)] += weight[k] * r[static_cast<size_t>(l)] * r[static_cast<size_t>(m)] / n;
       }
