@@ -22,7 +22,8 @@ using namespace multi_location;
 void BM_MultiLocationTestRun(benchmark::State& state) {
   ScratchFolder folder("bench-multi-location");
   std::filesystem::create_directory("txt");
-  for (const auto& [name, text] : TestRunFiles(SimulateTestRun())) std::ofstream("txt/" + name) << text;
+  for (const auto& [name, text] : TestRunFiles(SimulateTestRun()))
+    std::ofstream("txt/" + name) << text;
   for (auto _ : state) {
     const MultiLocationTestOutcome outcome = RunMultiLocationTest("txt", ".");
     if (!outcome.completed) state.SkipWithError(outcome.message.c_str());

@@ -46,9 +46,11 @@ void MixturePriors(const CrossData& data, const MultiLocationModel& model, int c
     for (int q = 0; q < qtlCount; ++q) {
       const QtlLocus& locus = model.qtl[static_cast<size_t>(q)];
       const double* at = data.grid.At(i, locus.chromosome, locus.position);
-      for (int g = 0; g < genotypes; ++g) probabilities[static_cast<size_t>(q * genotypes + g)] = at[g];
+      for (int g = 0; g < genotypes; ++g)
+        probabilities[static_cast<size_t>(q * genotypes + g)] = at[g];
     }
-    if (AppendIndividualComponents(probabilities.data(), qtlCount, genotypes, cross.components) > 0) {
+    if (AppendIndividualComponents(probabilities.data(), qtlCount, genotypes, cross.components) >
+        0) {
       cross.number.push_back(i);
       continue;
     }
@@ -65,7 +67,8 @@ void MixturePriors(const CrossData& data, const MultiLocationModel& model, int c
   for (int k = 0; k < components.Total(); ++k) {
     double* z = cross.z(k);
     z[0] = 1.0;
-    for (int e = 1; e <= U; ++e) z[e] = model.EffectCode(effects[static_cast<size_t>(e - 1)], components.Genotypes(k));
+    for (int e = 1; e <= U; ++e)
+      z[e] = model.EffectCode(effects[static_cast<size_t>(e - 1)], components.Genotypes(k));
   }
 }
 
@@ -83,8 +86,8 @@ bool SetUpCrosses(const std::vector<CrossData>& data, const MultiLocationModel& 
     LocationCross& cross = crosses[c];
     const int L = source.locations;
     if (L < 1 || L > kMaxLocations) {
-      report << FormatText("Cross %d has %d locations; 1 to %d can be fitted\n", static_cast<int>(c) + 1, L,
-                           kMaxLocations);
+      report << FormatText("Cross %d has %d locations; 1 to %d can be fitted\n",
+                           static_cast<int>(c) + 1, L, kMaxLocations);
       return false;
     }
     cross.locations = L;

@@ -23,7 +23,8 @@ std::vector<double> CentredCodeSums(const LocationCross& cross) {
     }
     for (int l = 1; l <= cross.locations; ++l) {
       const double d = cross.y[i][l] - cross.theta.mu[l];
-      for (int e = 1; e < width; ++e) sums[static_cast<size_t>(l - 1) * width + e] += d * expected[e];
+      for (int e = 1; e < width; ++e)
+        sums[static_cast<size_t>(l - 1) * width + e] += d * expected[e];
     }
   }
   return sums;

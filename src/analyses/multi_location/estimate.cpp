@@ -33,16 +33,16 @@ void WriteHeader(const MultiLocationModel& model, std::ostream& report) {
   for (size_t j = 0; j < model.mainEffects.size(); ++j) {
     const MainEffect& effect = model.mainEffects[j];
     const QtlLocus& locus = model.qtl[static_cast<size_t>(effect.qtl - 1)];
-    report << FormatText("QTL effect #, Chro., Posi, effect= %d, %d, %d, %d\n", static_cast<int>(j) + 1,
-                         locus.chromosome, locus.position, effect.type);
+    report << FormatText("QTL effect #, Chro., Posi, effect= %d, %d, %d, %d\n",
+                         static_cast<int>(j) + 1, locus.chromosome, locus.position, effect.type);
   }
   for (const EpistaticPair& pair : model.pairs) {
     report << FormatText("effect pair fitted:  %d, %d, %d, %d\n", pair.qtl1, pair.type1, pair.qtl2,
                          pair.type2);
   }
   report << FormatText("nqtl,neffect,nepis,nqpara=%d, %d, %d, %d\n", model.QtlCount(),
-                       static_cast<int>(model.mainEffects.size()), static_cast<int>(model.pairs.size()),
-                       model.EffectCount());
+                       static_cast<int>(model.mainEffects.size()),
+                       static_cast<int>(model.pairs.size()), model.EffectCount());
   report << "  Estimates of QTL parameters:\n";
 }
 
@@ -60,7 +60,8 @@ void WriteEffectTable(const LocationCross& cross, std::ostream& report) {
       mean += cross.theta.b[l][e] / L;
     }
     double variance = 0.0;
-    for (int l = 1; l <= L; ++l) variance += (cross.theta.b[l][e] - mean) * (cross.theta.b[l][e] - mean) / (L - 1);
+    for (int l = 1; l <= L; ++l)
+      variance += (cross.theta.b[l][e] - mean) * (cross.theta.b[l][e] - mean) / (L - 1);
     report << FormatText("%10.3f  %10.3f\n", mean, variance);
   }
 }
@@ -72,14 +73,16 @@ void WritePredictions(const LocationCross& cross, int l, std::ostream& report) {
   report << "  Predicting phenotype based on estimates\nInd.   Obs. Y      Pred. Y      Residual\n";
   for (int i = 1; i <= n; ++i) {
     observed[static_cast<size_t>(i)] = cross.y[i][l];
-    report << FormatText("%d  %12.5f  %12.5f  %12.5f \n", cross.number[static_cast<size_t>(i)], cross.y[i][l],
-                         predicted[static_cast<size_t>(i)], cross.y[i][l] - predicted[static_cast<size_t>(i)]);
+    report << FormatText("%d  %12.5f  %12.5f  %12.5f \n", cross.number[static_cast<size_t>(i)],
+                         cross.y[i][l], predicted[static_cast<size_t>(i)],
+                         cross.y[i][l] - predicted[static_cast<size_t>(i)]);
   }
   const MeanVariance obs = MeanAndVariance(observed, n);
   const MeanVariance pred = MeanAndVariance(predicted, n);
   double covariance = 0.0;
   for (int i = 1; i <= n; ++i) {
-    covariance += (observed[static_cast<size_t>(i)] - obs.mean) * (predicted[static_cast<size_t>(i)] - pred.mean) / (n - 1);
+    covariance += (observed[static_cast<size_t>(i)] - obs.mean) *
+                  (predicted[static_cast<size_t>(i)] - pred.mean) / (n - 1);
   }
   const double correlation = covariance / std::sqrt(obs.variance * pred.variance);
   report << FormatText(
@@ -98,8 +101,9 @@ void WriteLocationEstimates(const LocationCross& cross, int c, int l, std::ostre
   report << "\n";
   const double genetic = sums.A[l][l] - sums.B[l][l];
   report << FormatText(" mu, Vp, Vt, Vg, Ve= %9.5f %9.5f %9.5f %9.5f %9.5f  Vg/Vt= %6.3f\n",
-                       cross.theta.mu[static_cast<size_t>(l)], cross.vp[l][l], sums.T[l][l] / (n - 1),
-                       genetic / (n - 1), (n - U - 1) * cross.sigma[l][l] / (n - 1), genetic / sums.T[l][l]);
+                       cross.theta.mu[static_cast<size_t>(l)], cross.vp[l][l],
+                       sums.T[l][l] / (n - 1), genetic / (n - 1),
+                       (n - U - 1) * cross.sigma[l][l] / (n - 1), genetic / sums.T[l][l]);
   WritePredictions(cross, l, report);
 }
 
@@ -153,11 +157,13 @@ void WriteQtlTerms(const VariancePartition& part, int l, int m, double by, const
                    const char* diagonalTitle, const char* sumTitle, std::ostream& report) {
   const int U = part.sums.effects;
   for (int e1 = 1; e1 <= U; ++e1) {
-    for (int e2 = 1; e2 <= U; ++e2) report << FormatText("%6.3f", part.sums.Q(e1, e2, l, m) / by) << separator;
+    for (int e2 = 1; e2 <= U; ++e2)
+      report << FormatText("%6.3f", part.sums.Q(e1, e2, l, m) / by) << separator;
     report << "\n";
   }
   report << diagonalTitle;
-  for (int e = 1; e <= U; ++e) report << FormatText("%6.3f", part.sums.Q(e, e, l, m) / by) << separator;
+  for (int e = 1; e <= U; ++e)
+    report << FormatText("%6.3f", part.sums.Q(e, e, l, m) / by) << separator;
   report << "\n" << sumTitle;
   for (int e1 = 1; e1 <= U; ++e1) {
     double sum = 0.0;
@@ -174,11 +180,12 @@ void WriteLocationPartition(const LocationCross& cross, const VariancePartition&
   const double vt = s.T[l][l];
   report << "more test\n";
   report << FormatText(
-      "Location=%d\nVp,Vg,Ve,Vt=,%9.3f %9.3f %9.3f %9.3f Vg/Vt= %6.3f\n\t\t\t\t\tR2= %6.3f  R2(var)= "
+      "Location=%d\nVp,Vg,Ve,Vt=,%9.3f %9.3f %9.3f %9.3f Vg/Vt= %6.3f\n\t\t\t\t\tR2= %6.3f  "
+      "R2(var)= "
       "%6.3f  R2(cov)= %6.3f  Adj ratio= %6.3f\n",
       l, cross.vp[l][l], vg, part.sigma[l][l], vt, vg / vt,
-      part.r2Variance[l][l] + part.r2Covariance[l][l], part.r2Variance[l][l], part.r2Covariance[l][l],
-      part.ratio[l][l]);
+      part.r2Variance[l][l] + part.r2Covariance[l][l], part.r2Variance[l][l],
+      part.r2Covariance[l][l], part.ratio[l][l]);
   report << "Q var and cov in ratio of the total variance:";
   WriteQtlTerms(part, l, l, vt, "  ", "The diagonal elements of the above matrix: Q var ratio\n",
                 "The sum of each row or column of the above matrix: Q var comp\n", report);
@@ -206,10 +213,12 @@ void WriteGeneticCorrelation(const VariancePartition& part, int l, int m, std::o
   }
   for (int e = 1; e <= U; ++e) report << FormatText("%6.3f ", columns[static_cast<size_t>(e)]);
   report << FormatText("%6.3f \n", total);
-  report << FormatText("Total genetic correlation: %6.3f Due to pleiotropy (sum of diagonal elements): %6.3f",
-                       total, diagonal)
-         << kSevenTabs
-         << FormatText("Due to linkage (sum of off-diagonal elements):%6.3f \n", total - diagonal);
+  report
+      << FormatText(
+             "Total genetic correlation: %6.3f Due to pleiotropy (sum of diagonal elements): %6.3f",
+             total, diagonal)
+      << kSevenTabs
+      << FormatText("Due to linkage (sum of off-diagonal elements):%6.3f \n", total - diagonal);
 }
 
 void WritePairPartition(const LocationCross& cross, const VariancePartition& part, int l, int m,
@@ -221,8 +230,8 @@ void WritePairPartition(const LocationCross& cross, const VariancePartition& par
   const double cvt = s.T[l][m];
   const double vg[2] = {s.A[l][l] - s.B[l][l], s.A[m][m] - s.B[m][m]};
   report << FormatText("Location pair= %d  %d\n", l, m);
-  report << FormatText(" CVp,CVg,CVe,CVt=%9.3f %9.3f %9.3f %9.3f CVg/CVt=%9.3f \n", cvp, cvg, cve, cvt,
-                       cvg / cvt)
+  report << FormatText(" CVp,CVg,CVe,CVt=%9.3f %9.3f %9.3f %9.3f CVg/CVt=%9.3f \n", cvp, cvg, cve,
+                       cvt, cvg / cvt)
          << kSevenTabs;
   report << FormatText("Corr(g),Corr(e),Corr(p)=%9.3f%9.3f%9.3f\n", cvg / std::sqrt(vg[0] * vg[1]),
                        cve / std::sqrt(part.sigma[l][l] * part.sigma[m][m]),
@@ -257,7 +266,8 @@ bool ESTIMATE(const MultiLocationModel& model, const std::vector<CrossData>& dat
   WriteHeader(model, report);
   const std::vector<int> include(static_cast<size_t>(model.EffectCount()), kPerLocation);
   FitMultiLocationModel(crosses, include, kTolerance, kMaxIterations, report);
-  for (size_t c = 0; c < crosses.size(); ++c) WriteCross(crosses[c], static_cast<int>(c) + 1, report);
+  for (size_t c = 0; c < crosses.size(); ++c)
+    WriteCross(crosses[c], static_cast<int>(c) + 1, report);
   return true;
 }
 

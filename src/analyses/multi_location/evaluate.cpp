@@ -18,7 +18,8 @@ constexpr double kLog10E = 0.4342944;
 // The mean over the locations of (Vp[l][l] - sigma[l][l]) / Vp[l][l].
 double VarianceExplained(const LocationCross& cross) {
   double sum = 0.0;
-  for (int l = 1; l <= cross.locations; ++l) sum += (cross.vp[l][l] - cross.sigma[l][l]) / cross.vp[l][l];
+  for (int l = 1; l <= cross.locations; ++l)
+    sum += (cross.vp[l][l] - cross.sigma[l][l]) / cross.vp[l][l];
   return sum / cross.locations;
 }
 
@@ -36,8 +37,8 @@ CrossByCrossFit FitEachCross(std::vector<LocationCross>& crosses, const std::vec
   double explained = 0.0;
   for (size_t c = 0; c < crosses.size(); ++c) {
     if (headers) report << FormatText("\nje = %d\n\n", static_cast<int>(c) + 1);
-    const FitOutcome outcome =
-        FitMultiLocationModel(std::span(&crosses[c], 1), include, kTolerance, kMaxIterations, report);
+    const FitOutcome outcome = FitMultiLocationModel(std::span(&crosses[c], 1), include, kTolerance,
+                                                     kMaxIterations, report);
     fit.logL.push_back(outcome.logLikelihood);
     fit.minusTwoLogL += -2.0 * outcome.logLikelihood;
     fit.sampleSize += crosses[c].n;
@@ -53,7 +54,8 @@ void WriteEffectsByLocation(const std::vector<LocationCross>& crosses, std::ostr
     for (int l = 1; l <= cross.locations; ++l) {
       report << FormatText("Environment=%d, Trait= %d\n", static_cast<int>(c) + 1, l);
       report << "QTL effects: \n";
-      for (int e = 1; e <= cross.effects; ++e) report << FormatText("%12.4f  ", cross.theta.b[l][e]);
+      for (int e = 1; e <= cross.effects; ++e)
+        report << FormatText("%12.4f  ", cross.theta.b[l][e]);
       report << "\n";
     }
   }
@@ -82,7 +84,8 @@ bool EVALUATE(const MultiLocationModel& model, const std::vector<CrossData>& dat
   const int L = crosses.front().locations;
   const int C = static_cast<int>(crosses.size());
   report << FormatText("nqtl,neffect,nepis = %d, %d, %d\n", model.QtlCount(),
-                       static_cast<int>(model.mainEffects.size()), static_cast<int>(model.pairs.size()));
+                       static_cast<int>(model.mainEffects.size()),
+                       static_cast<int>(model.pairs.size()));
 
   std::vector<int> include(static_cast<size_t>(U), kPerLocation);
   const CrossByCrossFit full = FitEachCross(crosses, include, true, report);
@@ -99,9 +102,11 @@ bool EVALUATE(const MultiLocationModel& model, const std::vector<CrossData>& dat
     include[static_cast<size_t>(e - 1)] = kExcluded;
     const CrossByCrossFit reduced = FitEachCross(crosses, include, false, report);
     double lod = 0.0;
-    for (int c = 0; c < C; ++c) lod += full.logL[static_cast<size_t>(c)] - reduced.logL[static_cast<size_t>(c)];
+    for (int c = 0; c < C; ++c)
+      lod += full.logL[static_cast<size_t>(c)] - reduced.logL[static_cast<size_t>(c)];
     lod *= kLog10E;
-    const double bic2 = Bic2(reduced.minusTwoLogL, Bic2ParameterCount(L, U - 1, C), reduced.sampleSize);
+    const double bic2 =
+        Bic2(reduced.minusTwoLogL, Bic2ParameterCount(L, U - 1, C), reduced.sampleSize);
     // A pair is shown by its first QTL and that QTL's effect type.
     const Effect& effect = effects[static_cast<size_t>(e - 1)];
     const QtlLocus& locus = model.qtl[static_cast<size_t>(effect.qtl1 - 1)];

@@ -20,11 +20,14 @@ constexpr int kIntercrossGeneration = 2;
 MarkerGenotypeProbabilities::MarkerGenotypeProbabilities(const MarkerMap& map, int type,
                                                          const std::vector<double>& priors)
     : map_(map), type_(type), genotypes_(type == 1 ? 2 : 3), priors_(priors) {
-  for (int m = 0; m <= map.markers; ++m) markerInterval_.push_back(TransitionOver(map.fraction[static_cast<size_t>(m)]));
-  for (int d = 0; d <= kMaxPosition; ++d) overDistance_.push_back(TransitionOver(RecombinationFraction(d / 100.0, true)));
+  for (int m = 0; m <= map.markers; ++m)
+    markerInterval_.push_back(TransitionOver(map.fraction[static_cast<size_t>(m)]));
+  for (int d = 0; d <= kMaxPosition; ++d)
+    overDistance_.push_back(TransitionOver(RecombinationFraction(d / 100.0, true)));
 }
 
-MarkerGenotypeProbabilities::Transition MarkerGenotypeProbabilities::TransitionOver(double fraction) const {
+MarkerGenotypeProbabilities::Transition MarkerGenotypeProbabilities::TransitionOver(
+    double fraction) const {
   CMatrix m(genotypes_, genotypes_, 0.0);
   if (type_ == 1) {
     FillTransitionMatrices(m, kBackcrossCode, kBackcrossGeneration, fraction);
@@ -33,7 +36,8 @@ MarkerGenotypeProbabilities::Transition MarkerGenotypeProbabilities::TransitionO
   }
   Transition t{};
   for (int g = 0; g < genotypes_; ++g) {
-    for (int h = 0; h < genotypes_; ++h) t[static_cast<size_t>(g)][static_cast<size_t>(h)] = m(g, h);
+    for (int h = 0; h < genotypes_; ++h)
+      t[static_cast<size_t>(g)][static_cast<size_t>(h)] = m(g, h);
   }
   return t;
 }
@@ -55,7 +59,8 @@ MarkerGenotypeProbabilities::Vector MarkerGenotypeProbabilities::Carry(const Tra
   Vector out{};
   for (int g = 0; g < genotypes_; ++g) {
     double sum = 0.0;
-    for (int h = 0; h < genotypes_; ++h) sum += t[static_cast<size_t>(g)][static_cast<size_t>(h)] * v[static_cast<size_t>(h)];
+    for (int h = 0; h < genotypes_; ++h)
+      sum += t[static_cast<size_t>(g)][static_cast<size_t>(h)] * v[static_cast<size_t>(h)];
     out[static_cast<size_t>(g)] = sum * c[static_cast<size_t>(g)];
   }
   return out;
@@ -64,7 +69,8 @@ MarkerGenotypeProbabilities::Vector MarkerGenotypeProbabilities::Carry(const Tra
 // The walks stay on the chromosome: its first and last markers end them
 // whatever the fraction beyond.
 void MarkerGenotypeProbabilities::SideVectors(const std::vector<int>& codes, int chromosome,
-                                              std::vector<Vector>& left, std::vector<Vector>& right) const {
+                                              std::vector<Vector>& left,
+                                              std::vector<Vector>& right) const {
   const int first = map_.firstMarker[static_cast<size_t>(chromosome)];
   const int last = map_.lastMarker[static_cast<size_t>(chromosome)];
   const auto code = [&](int m) { return codes[static_cast<size_t>(m)]; };
@@ -73,13 +79,15 @@ void MarkerGenotypeProbabilities::SideVectors(const std::vector<int>& codes, int
     int from = m;
     while (!FullyInformative(code(from)) && from > first && fraction(from - 1) < 0.5) --from;
     Vector v = Compatibility(code(from));
-    for (int j = from + 1; j <= m; ++j) v = Carry(markerInterval_[static_cast<size_t>(j - 1)], v, Compatibility(code(j)));
+    for (int j = from + 1; j <= m; ++j)
+      v = Carry(markerInterval_[static_cast<size_t>(j - 1)], v, Compatibility(code(j)));
     left[static_cast<size_t>(m)] = v;
 
     from = m;
     while (!FullyInformative(code(from)) && from < last && fraction(from) < 0.5) ++from;
     v = Compatibility(code(from));
-    for (int j = from - 1; j >= m; --j) v = Carry(markerInterval_[static_cast<size_t>(j)], v, Compatibility(code(j)));
+    for (int j = from - 1; j >= m; --j)
+      v = Carry(markerInterval_[static_cast<size_t>(j)], v, Compatibility(code(j)));
     right[static_cast<size_t>(m)] = v;
   }
 }
@@ -100,12 +108,15 @@ void MarkerGenotypeProbabilities::Fill(int individual, const std::vector<int>& c
       const int b = a < last ? a + 1 : a;
       const int toLeft = x - map_.markerPosition[static_cast<size_t>(a)];
       const int toRight = map_.markerPosition[static_cast<size_t>(b)] - x;
-      const Vector u = Carry(overDistance_[static_cast<size_t>(toLeft)], left[static_cast<size_t>(a)], ones);
-      const Vector w = Carry(overDistance_[static_cast<size_t>(toRight)], right[static_cast<size_t>(b)], ones);
+      const Vector u =
+          Carry(overDistance_[static_cast<size_t>(toLeft)], left[static_cast<size_t>(a)], ones);
+      const Vector w =
+          Carry(overDistance_[static_cast<size_t>(toRight)], right[static_cast<size_t>(b)], ones);
       double* p = grid.At(individual, c, x);
       double sum = 0.0;
       for (int g = 0; g < genotypes_; ++g) {
-        p[g] = priors_[static_cast<size_t>(g)] * u[static_cast<size_t>(g)] * w[static_cast<size_t>(g)];
+        p[g] =
+            priors_[static_cast<size_t>(g)] * u[static_cast<size_t>(g)] * w[static_cast<size_t>(g)];
         sum += p[g];
       }
       for (int g = 0; g < genotypes_ && sum > 0.0; ++g) p[g] /= sum;

@@ -13,8 +13,8 @@ double HaldaneDistance(double fraction) {
 }
 
 [[noreturn]] void Refuse(const NumberFile& recmap, int k, const std::string& problem) {
-  throw InputError(FormatText("%s, line %d: %s", recmap.path.c_str(), recmap.lines[static_cast<size_t>(k)],
-                              problem.c_str()));
+  throw InputError(FormatText("%s, line %d: %s", recmap.path.c_str(),
+                              recmap.lines[static_cast<size_t>(k)], problem.c_str()));
 }
 
 }  // namespace
@@ -46,7 +46,8 @@ MarkerMap BuildMarkerMap(const NumberFile& recmap, int markers) {
     const double d = map.distance[static_cast<size_t>(m)];
     if (d >= 100.0) {
       map.lastMarker[static_cast<size_t>(c)] = m;
-      if (++c > kMaxChromosomes) Refuse(recmap, m, FormatText("the map has more than %d chromosomes", kMaxChromosomes));
+      if (++c > kMaxChromosomes)
+        Refuse(recmap, m, FormatText("the map has more than %d chromosomes", kMaxChromosomes));
       intervals = 0;
       map.firstMarker[static_cast<size_t>(c)] = m + 1;
     } else {
@@ -60,13 +61,16 @@ MarkerMap BuildMarkerMap(const NumberFile& recmap, int markers) {
       }
     }
     map.markerChromosome[static_cast<size_t>(m + 1)] = c;
-    map.markerPosition[static_cast<size_t>(m + 1)] = static_cast<int>(map.length[static_cast<size_t>(c)]);
+    map.markerPosition[static_cast<size_t>(m + 1)] =
+        static_cast<int>(map.length[static_cast<size_t>(c)]);
   }
   map.lastMarker[static_cast<size_t>(c)] = markers;
   map.chromosomes = c;
   for (int chromosome = 1; chromosome <= kMaxChromosomes; ++chromosome) {
     int& count = map.intervalCount[static_cast<size_t>(chromosome)];
-    while (count < kMaxIntervals && map.intervalLength[static_cast<size_t>(chromosome)][static_cast<size_t>(count + 1)] > 0.0) {
+    while (count < kMaxIntervals &&
+           map.intervalLength[static_cast<size_t>(chromosome)][static_cast<size_t>(count + 1)] >
+               0.0) {
       ++count;
     }
   }
@@ -77,21 +81,26 @@ void WriteMapReport(const MarkerMap& map, std::ostream& report) {
   report << "dismap\n";
   for (double d : map.distance) report << FormatText("%.4f  ", d);
   report << "\n\nsize\n";
-  for (int c = 1; c <= kMaxChromosomes; ++c) report << FormatText("%.4f  ", map.length[static_cast<size_t>(c)]);
+  for (int c = 1; c <= kMaxChromosomes; ++c)
+    report << FormatText("%.4f  ", map.length[static_cast<size_t>(c)]);
   report << "\n\nsizeint\n";
   for (int j = 1; j <= kMaxIntervals; ++j) {
     for (int c = 1; c <= kMaxChromosomes; ++c) {
-      report << FormatText("%.4f  ", map.intervalLength[static_cast<size_t>(c)][static_cast<size_t>(j)]);
+      report << FormatText("%.4f  ",
+                           map.intervalLength[static_cast<size_t>(c)][static_cast<size_t>(j)]);
     }
     report << "\n\n";
   }
   report << "\n\nnumint\n";
-  for (int c = 1; c <= kMaxChromosomes; ++c) report << FormatText("%d  ", map.intervalCount[static_cast<size_t>(c)]);
+  for (int c = 1; c <= kMaxChromosomes; ++c)
+    report << FormatText("%d  ", map.intervalCount[static_cast<size_t>(c)]);
   report << "\n\nnchrom\n" << FormatText("%d\n", map.chromosomes);
   report << "\nmarkchro\n";
-  for (int m = 1; m <= kMarkerSlots; ++m) report << FormatText("%d  ", map.markerChromosome[static_cast<size_t>(m)]);
+  for (int m = 1; m <= kMarkerSlots; ++m)
+    report << FormatText("%d  ", map.markerChromosome[static_cast<size_t>(m)]);
   report << "\n\nmarkposi\n";
-  for (int m = 1; m <= kMarkerSlots; ++m) report << FormatText("%d  ", map.markerPosition[static_cast<size_t>(m)]);
+  for (int m = 1; m <= kMarkerSlots; ++m)
+    report << FormatText("%d  ", map.markerPosition[static_cast<size_t>(m)]);
   report << "\n\nnmarkers,maxmarkm,maxc\n"
          << FormatText("%d  %d  %d\n", map.markers, kMaxIntervals, kMaxChromosomes);
 }

@@ -23,7 +23,7 @@ struct MarkerMap {
   // [c] for c = 1..kMaxChromosomes (index 0 unused).
   std::vector<double> length;
   std::vector<std::vector<double>> intervalLength;  // [c][j], j = 1..kMaxIntervals
-  std::vector<int> intervalCount;  // the leading positive interval lengths
+  std::vector<int> intervalCount;                   // the leading positive interval lengths
   std::vector<int> firstMarker;
   std::vector<int> lastMarker;
   // [m] for m = 1..kMarkerSlots.

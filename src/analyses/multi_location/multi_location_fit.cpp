@@ -131,7 +131,8 @@ Fit::Step Fit::NewtonStep() {
     for (;;) {
       if (!TakeCandidates()) break;  // to the EM steps
       bool stable = true;
-      for (size_t c = 0; c < crosses_.size() && stable; ++c) stable = StepKeepsInformationPositive(c);
+      for (size_t c = 0; c < crosses_.size() && stable; ++c)
+        stable = StepKeepsInformationPositive(c);
       if (stable) {
         for (size_t c = 0; c < crosses_.size(); ++c) crosses_[c].theta = candidate_[c];
         return Step::kTaken;
@@ -165,7 +166,8 @@ Fit::Information Fit::InvertInformation() {
     for (int l = 1; l <= cross.locations; ++l) {
       for (int j = 1; j <= columns; ++j) {
         double sum = 0.0;
-        for (int j2 = 1; j2 <= columns; ++j2) sum += work.residualCodes[l][j2] * codeInverse_[c][j2][j];
+        for (int j2 = 1; j2 <= columns; ++j2)
+          sum += work.residualCodes[l][j2] * codeInverse_[c][j2][j];
         effectStep[l][j] = sum;
       }
     }
@@ -203,7 +205,8 @@ bool Fit::TakeCandidates() {
       candidate.omega[l][m] += scale_ * precisionStep_[c][static_cast<size_t>(p)];
       candidate.omega[m][l] = candidate.omega[l][m];
     }
-    if (!ScoreAndInformation(cross, candidate, InformationMode::kInformationOnly, work)) return false;
+    if (!ScoreAndInformation(cross, candidate, InformationMode::kInformationOnly, work))
+      return false;
   }
   return true;
 }

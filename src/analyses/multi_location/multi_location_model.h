@@ -44,8 +44,8 @@ struct Effect {
 
 // How an effect takes part in a fit.
 enum IncludeFlag : int {
-  kExcluded = 0,        // held at 0
-  kPerLocation = 1,     // one value per location
+  kExcluded = 0,           // held at 0
+  kPerLocation = 1,        // one value per location
   kCommonToLocations = 2,  // one value shared by the locations (EM steps)
 };
 

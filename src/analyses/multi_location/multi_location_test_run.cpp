@@ -38,8 +38,8 @@ std::vector<int> MarkerColumns(const NumberFile& markinfo) {
     const int column = static_cast<int>(markinfo.values[static_cast<size_t>(m - 1)]);
     if (column < 1 || column > kDataMarkers) {
       throw InputError(FormatText("%s, line %d: marker column %d is not between 1 and %d",
-                                  markinfo.path.c_str(), markinfo.lines[static_cast<size_t>(m - 1)], column,
-                                  kDataMarkers));
+                                  markinfo.path.c_str(), markinfo.lines[static_cast<size_t>(m - 1)],
+                                  column, kDataMarkers));
     }
     columns[static_cast<size_t>(m)] = column;
   }
@@ -54,14 +54,14 @@ std::vector<QtlLocus> QtlList(const NumberFile& chromosomes, const NumberFile& p
     const int x = static_cast<int>(positions.values[q]);
     if (c < 1 || c > map.chromosomes) {
       throw InputError(FormatText("%s, line %d: QTL %d is on chromosome %d; the map has %d",
-                                  chromosomes.path.c_str(), chromosomes.lines[q], static_cast<int>(q) + 1, c,
-                                  map.chromosomes));
+                                  chromosomes.path.c_str(), chromosomes.lines[q],
+                                  static_cast<int>(q) + 1, c, map.chromosomes));
     }
     const int end = static_cast<int>(map.length[static_cast<size_t>(c)]);
     if (x < 0 || x > end) {
-      throw InputError(FormatText("%s, line %d: QTL %d at %d cM is not on chromosome %d (0 to %d cM)",
-                                  positions.path.c_str(), positions.lines[q], static_cast<int>(q) + 1, x, c,
-                                  end));
+      throw InputError(FormatText(
+          "%s, line %d: QTL %d at %d cM is not on chromosome %d (0 to %d cM)",
+          positions.path.c_str(), positions.lines[q], static_cast<int>(q) + 1, x, c, end));
     }
     qtl.push_back({c, x});
   }
@@ -70,12 +70,17 @@ std::vector<QtlLocus> QtlList(const NumberFile& chromosomes, const NumberFile& p
 
 RunInputs ReadInputs(const std::string& folder) {
   RunInputs inputs;
-  const NumberFile recmap = ReadNumberFile(InputPath(folder, "recmap.txt"), false, kMapMarkers + 1, kMarkerSlots);
-  const NumberFile markinfo = ReadNumberFile(InputPath(folder, "markinfo.txt"), true, kMapMarkers, kMarkerSlots);
-  const NumberFile qtlchr = ReadNumberFile(InputPath(folder, "qtlchr.txt"), true, kTestRunQtl, kMaxQtl);
-  const NumberFile qtlpos = ReadNumberFile(InputPath(folder, "qtlpos.txt"), true, kTestRunQtl, kMaxQtl);
+  const NumberFile recmap =
+      ReadNumberFile(InputPath(folder, "recmap.txt"), false, kMapMarkers + 1, kMarkerSlots);
+  const NumberFile markinfo =
+      ReadNumberFile(InputPath(folder, "markinfo.txt"), true, kMapMarkers, kMarkerSlots);
+  const NumberFile qtlchr =
+      ReadNumberFile(InputPath(folder, "qtlchr.txt"), true, kTestRunQtl, kMaxQtl);
+  const NumberFile qtlpos =
+      ReadNumberFile(InputPath(folder, "qtlpos.txt"), true, kTestRunQtl, kMaxQtl);
   for (int c = 1; c <= kCrosses; ++c) {
-    inputs.crosses.push_back(ReadCrossDataFile(InputPath(folder, FormatText("data-c%d.txt", c)), c == 1));
+    inputs.crosses.push_back(
+        ReadCrossDataFile(InputPath(folder, FormatText("data-c%d.txt", c)), c == 1));
   }
   inputs.map = BuildMarkerMap(recmap, kMapMarkers);
   inputs.markerColumn = MarkerColumns(markinfo);
@@ -105,30 +110,36 @@ CrossData BuildCrossData(const CrossRecords& records, const RunInputs& inputs,
   std::vector<int> codes(kMapMarkers + 1, 0);
   for (int i = 1; i <= kDataIndividuals; ++i) {
     for (int l = 1; l <= kDataLocations; ++l) {
-      data.phenotypes[l][i] = records.trait[static_cast<size_t>(i)][static_cast<size_t>(l)] * kTraitScale;
+      data.phenotypes[l][i] =
+          records.trait[static_cast<size_t>(i)][static_cast<size_t>(l)] * kTraitScale;
     }
     for (int m = 1; m <= kMapMarkers; ++m) {
       const int column = inputs.markerColumn[static_cast<size_t>(m)];
-      codes[static_cast<size_t>(m)] = RecodeMarker(records.codes[static_cast<size_t>(i)][static_cast<size_t>(column)]);
+      codes[static_cast<size_t>(m)] =
+          RecodeMarker(records.codes[static_cast<size_t>(i)][static_cast<size_t>(column)]);
     }
     probabilities.Fill(i, codes, data.grid);
   }
   return data;
 }
 
-void WriteStatistics(const MarkerMap& map, const std::vector<CrossData>& crosses, std::ostream& report) {
+void WriteStatistics(const MarkerMap& map, const std::vector<CrossData>& crosses,
+                     std::ostream& report) {
   report << "\n\n---------------------\n";
   report << "sample size:  ";
   for (const CrossData& cross : crosses) report << FormatText("%d   ", cross.individuals);
   report << "\n" << FormatText("nchrom = %d\n", map.chromosomes);
   report << "numint:  ";
-  for (int c = 1; c <= map.chromosomes; ++c) report << FormatText("%d   ", map.intervalCount[static_cast<size_t>(c)]);
+  for (int c = 1; c <= map.chromosomes; ++c)
+    report << FormatText("%d   ", map.intervalCount[static_cast<size_t>(c)]);
   report << "\nsize:  ";
-  for (int c = 1; c <= map.chromosomes; ++c) report << FormatText("%7.2f   ", map.length[static_cast<size_t>(c)]);
+  for (int c = 1; c <= map.chromosomes; ++c)
+    report << FormatText("%7.2f   ", map.length[static_cast<size_t>(c)]);
   report << "\nsizeint\n  ";
   for (int c = 1; c <= map.chromosomes; ++c) {
     for (int j = 1; j <= map.intervalCount[static_cast<size_t>(c)]; ++j) {
-      report << FormatText("%6.2f   ", map.intervalLength[static_cast<size_t>(c)][static_cast<size_t>(j)]);
+      report << FormatText("%6.2f   ",
+                           map.intervalLength[static_cast<size_t>(c)][static_cast<size_t>(j)]);
     }
     report << "\n";
   }
@@ -137,13 +148,15 @@ void WriteStatistics(const MarkerMap& map, const std::vector<CrossData>& crosses
     const CrossData& cross = crosses[c];
     for (int l = 1; l <= cross.locations; ++l) {
       std::vector<double> values(static_cast<size_t>(cross.individuals) + 1);
-      for (int i = 1; i <= cross.individuals; ++i) values[static_cast<size_t>(i)] = cross.phenotypes[l][i];
+      for (int i = 1; i <= cross.individuals; ++i)
+        values[static_cast<size_t>(i)] = cross.phenotypes[l][i];
       const Moments m = SampleMoments(values, cross.individuals);
       report << FormatText(
-          "Cross= %d,Location= %d,sample= %d,ave= %10.4f,var= %10.4f,skew= %10.4f,curt = %10.4f,adev= "
+          "Cross= %d,Location= %d,sample= %d,ave= %10.4f,var= %10.4f,skew= %10.4f,curt = "
+          "%10.4f,adev= "
           "%10.4f,sdev = %10.4f\n",
-          static_cast<int>(c) + 1, l, cross.individuals, m.average, m.variance, m.skewness, m.kurtosis,
-          m.averageDeviation, m.sdev);
+          static_cast<int>(c) + 1, l, cross.individuals, m.average, m.variance, m.skewness,
+          m.kurtosis, m.averageDeviation, m.sdev);
     }
   }
 }
@@ -169,7 +182,8 @@ MultiLocationTestOutcome RunMultiLocationTest(const std::string& inputFolder,
   WriteMapReport(inputs.map, report);
   const MarkerGenotypeProbabilities probabilities(inputs.map, kBackcrossType, {0.5, 0.5});
   std::vector<CrossData> crosses;
-  for (const CrossRecords& records : inputs.crosses) crosses.push_back(BuildCrossData(records, inputs, probabilities));
+  for (const CrossRecords& records : inputs.crosses)
+    crosses.push_back(BuildCrossData(records, inputs, probabilities));
   WriteStatistics(inputs.map, crosses, report);
   const MultiLocationModel model = AdditiveModel(inputs.qtl);
   const bool fitted = EVALUATE(model, crosses, report) && ESTIMATE(model, crosses, report);
@@ -179,8 +193,10 @@ MultiLocationTestOutcome RunMultiLocationTest(const std::string& inputFolder,
     return outcome;
   }
   if (!fitted) {
-    outcome.message = FormatText("The multi-location MIM stopped: a cross keeps too few individuals "
-                                 "for the model (see %s).", path.c_str());
+    outcome.message = FormatText(
+        "The multi-location MIM stopped: a cross keeps too few individuals "
+        "for the model (see %s).",
+        path.c_str());
     return outcome;
   }
   outcome.completed = true;

@@ -14,7 +14,9 @@ class OneBasedMatrix {
   OneBasedMatrix() = default;
   // rows x cols zeros.
   OneBasedMatrix(int rows, int cols) { Resize(rows, cols); }
-  OneBasedMatrix(const OneBasedMatrix& other) : storage_(other.storage_) { Point(other.rows_, other.cols_); }
+  OneBasedMatrix(const OneBasedMatrix& other) : storage_(other.storage_) {
+    Point(other.rows_, other.cols_);
+  }
   OneBasedMatrix& operator=(const OneBasedMatrix& other) {
     if (this != &other) {
       storage_ = other.storage_;
@@ -44,7 +46,8 @@ class OneBasedMatrix {
     rows_ = rows;
     cols_ = cols;
     pointers_.assign(static_cast<size_t>(rows) + 1, nullptr);
-    for (int r = 1; r <= rows; ++r) pointers_[r] = storage_.data() + static_cast<size_t>(r - 1) * (cols + 1);
+    for (int r = 1; r <= rows; ++r)
+      pointers_[r] = storage_.data() + static_cast<size_t>(r - 1) * (cols + 1);
   }
 
   std::vector<double> storage_;

@@ -96,8 +96,8 @@ NewtonWork NewtonLayout(int locations, int effects, const std::vector<int>& incl
   return work;
 }
 
-bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at, InformationMode mode,
-                         NewtonWork& work) {
+bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at,
+                         InformationMode mode, NewtonWork& work) {
   const int L = cross.locations;
   const bool current = mode == InformationMode::kScoreAndInformation;
   OneBasedMatrix& sigma = current ? work.sigma : work.candidateSigma;
@@ -105,8 +105,9 @@ bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at, 
   if (!IsPositiveDefinite(at.omega, L)) return false;
   SymInverseDet(at.omega, sigma, L, 1);
   if (current) AccumulateScores(cross, at, work);
-  FillPrecisionInformation(work, cross.n, sigma,
-                           current ? work.precisionInformation : work.candidatePrecisionInformation);
+  FillPrecisionInformation(
+      work, cross.n, sigma,
+      current ? work.precisionInformation : work.candidatePrecisionInformation);
   return true;
 }
 

@@ -39,9 +39,9 @@ struct NewtonWork {
   // The precision elements (l, m), l <= m, p = 1..L (L + 1) / 2.
   std::vector<int> precisionRow, precisionColumn;
 
-  OneBasedMatrix sigma;         // the inverse of the current omega
-  OneBasedMatrix codeProducts;  // Z over the columns (A x A)
-  OneBasedMatrix residualCodes;  // M[l][j]: sum of pi r[l] z[column[j]]
+  OneBasedMatrix sigma;                   // the inverse of the current omega
+  OneBasedMatrix codeProducts;            // Z over the columns (A x A)
+  OneBasedMatrix residualCodes;           // M[l][j]: sum of pi r[l] z[column[j]]
   std::vector<double> precisionGradient;  // [1..P]
   OneBasedMatrix precisionInformation;    // P x P
 
@@ -61,7 +61,7 @@ NewtonWork NewtonLayout(int locations, int effects, const std::vector<int>& incl
 // computed, when omega of `at` is not positive definite: a positive
 // determinant alone would let two negative eigenvalues through, and with
 // them a log-likelihood that grows without bound.
-bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at, InformationMode mode,
-                         NewtonWork& work);
+bool ScoreAndInformation(const LocationCross& cross, const CrossParameters& at,
+                         InformationMode mode, NewtonWork& work);
 
 }  // namespace multi_location

@@ -62,7 +62,8 @@ class WordReader {
 
   int Integer(std::string_view word) {
     int value = 0;
-    if (!Parse(word, value)) Fail(FormatText("\"%s\" is not an integer", std::string(word).c_str()));
+    if (!Parse(word, value))
+      Fail(FormatText("\"%s\" is not an integer", std::string(word).c_str()));
     return value;
   }
 
@@ -135,7 +136,8 @@ CrossRecords ReadCrossDataFile(const std::string& path, bool header) {
           const std::string_view word = reader.Expect(record);
           const int code = reader.Integer(word);
           if (code < 0 || code > 3) {
-            reader.Fail(FormatText("marker code \"%s\" is not 0, 1, 2 or 3", std::string(word).c_str()));
+            reader.Fail(
+                FormatText("marker code \"%s\" is not 0, 1, 2 or 3", std::string(word).c_str()));
           }
           records.codes[static_cast<size_t>(i)][static_cast<size_t>(m)] = code;
         }

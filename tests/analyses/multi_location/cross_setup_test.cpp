@@ -51,7 +51,8 @@ TEST(SetUpCrosses, LeavesOutAndReportsAnIndividualWithoutComponents) {
   double mean = 0.0;
   for (int i = 1; i <= 40; ++i) mean += i == 3 ? 0.0 : data[0].phenotypes[1][i] / 39;
   EXPECT_NEAR(cross.theta.mu[1], mean, 1e-12);
-  const FitOutcome outcome = FitMultiLocationModel(crosses, std::vector<int>(10, 1), 1e-8, 200, report);
+  const FitOutcome outcome =
+      FitMultiLocationModel(crosses, std::vector<int>(10, 1), 1e-8, 200, report);
   EXPECT_TRUE(std::isfinite(outcome.logLikelihood));
 }
 
@@ -62,7 +63,8 @@ TEST(SetUpCrosses, RefusesACrossWithTooFewIndividualsForItsEffects) {
   std::ostringstream report;
   std::vector<LocationCross> crosses;
   EXPECT_FALSE(SetUpCrosses({data}, AdditiveModel(qtl), crosses, report));
-  EXPECT_THAT(report.str(), ::testing::EndsWith("Cross 1: 10 individuals are too few to fit 10 effects\n"));
+  EXPECT_THAT(report.str(),
+              ::testing::EndsWith("Cross 1: 10 individuals are too few to fit 10 effects\n"));
 }
 
 TEST(Estimate, LeavesOutTheLocationTablesWithOneLocation) {
@@ -76,7 +78,8 @@ TEST(Estimate, LeavesOutTheLocationTablesWithOneLocation) {
   const std::string text = report.str();
   EXPECT_THAT(text, ::testing::HasSubstr(" je= 1 jt= 1\n"));
   EXPECT_THAT(text, ::testing::HasSubstr("more test\nLocation=1\n"));
-  EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Estimates of QTL effects in different locations")));
+  EXPECT_THAT(text, ::testing::Not(
+                        ::testing::HasSubstr("Estimates of QTL effects in different locations")));
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Location pair=")));
   EXPECT_THAT(text, ::testing::Not(::testing::HasSubstr("Partition of genetic correlation")));
 }

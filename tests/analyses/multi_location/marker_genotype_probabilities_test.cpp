@@ -36,10 +36,11 @@ bool Allows(int type, int code, int genotype) {
 // The probabilities at x by enumerating every genotype sequence of the
 // chain: the chromosome's markers with the position put in between its
 // flanking markers (over the Haldane fractions of its integer distances).
-std::vector<double> BruteForce(const MarkerMap& map, const std::vector<int>& codes, int type, int chromosome,
-                               int x) {
+std::vector<double> BruteForce(const MarkerMap& map, const std::vector<int>& codes, int type,
+                               int chromosome, int x) {
   const int genotypes = type == 1 ? 2 : 3;
-  const std::vector<double> prior = type == 1 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
+  const std::vector<double> prior =
+      type == 1 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
   const int first = map.firstMarker[static_cast<size_t>(chromosome)];
   const int last = map.lastMarker[static_cast<size_t>(chromosome)];
   int left = first;
@@ -108,7 +109,8 @@ TEST(MarkerGenotypeProbabilities, AgreeWithTheWholeChainEnumerated) {
   };
   for (const auto& c : cases) {
     const int genotypes = c.type == 1 ? 2 : 3;
-    const std::vector<double> priors = c.type == 1 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
+    const std::vector<double> priors =
+        c.type == 1 ? std::vector<double>{0.5, 0.5} : std::vector<double>{0.25, 0.5, 0.25};
     const MarkerGenotypeProbabilities probabilities(map, c.type, priors);
     QtlGenotypeGrid grid(1, genotypes);
     probabilities.Fill(1, c.codes, grid);
@@ -117,7 +119,8 @@ TEST(MarkerGenotypeProbabilities, AgreeWithTheWholeChainEnumerated) {
         const std::vector<double> expected = BruteForce(map, c.codes, c.type, chromosome, x);
         for (int g = 0; g < genotypes; ++g) {
           EXPECT_NEAR(grid.At(1, chromosome, x)[g], expected[static_cast<size_t>(g)], 1e-12)
-              << "type " << c.type << ", chromosome " << chromosome << ", " << x << " cM, genotype " << g + 1;
+              << "type " << c.type << ", chromosome " << chromosome << ", " << x << " cM, genotype "
+              << g + 1;
         }
       }
     }

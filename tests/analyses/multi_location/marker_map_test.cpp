@@ -21,15 +21,20 @@ double Haldane(double r) { return -50.0 * std::log(1.0 - 2.0 * r); }
 TEST(BuildMarkerMap, BreaksChromosomesAtOneHundredCentimorgans) {
   const MarkerMap map = BuildMarkerMap(Recmap({0.5, 0.1, 0.5, 0.2, 0.45, 0.3, 0.5}), 6);
   EXPECT_EQ(map.chromosomes, 3);
-  const double expected[] = {100.0, Haldane(0.1), 100.0, Haldane(0.2), Haldane(0.45), Haldane(0.3), 100.0};
-  for (int k = 0; k <= 6; ++k) EXPECT_NEAR(map.distance[static_cast<size_t>(k)], expected[k], 1e-12) << k;
+  const double expected[] = {100.0,         Haldane(0.1), 100.0, Haldane(0.2),
+                             Haldane(0.45), Haldane(0.3), 100.0};
+  for (int k = 0; k <= 6; ++k)
+    EXPECT_NEAR(map.distance[static_cast<size_t>(k)], expected[k], 1e-12) << k;
   EXPECT_NEAR(map.distance[4], 115.129, 1e-3);
   const std::vector<int> chromosome{1, 1, 2, 2, 3, 3};
-  const std::vector<int> position{0, static_cast<int>(Haldane(0.1)), 0, static_cast<int>(Haldane(0.2)), 0,
-                                  static_cast<int>(Haldane(0.3))};
+  const std::vector<int> position{0, static_cast<int>(Haldane(0.1)),
+                                  0, static_cast<int>(Haldane(0.2)),
+                                  0, static_cast<int>(Haldane(0.3))};
   for (int m = 1; m <= 6; ++m) {
-    EXPECT_EQ(map.markerChromosome[static_cast<size_t>(m)], chromosome[static_cast<size_t>(m - 1)]) << m;
-    EXPECT_EQ(map.markerPosition[static_cast<size_t>(m)], position[static_cast<size_t>(m - 1)]) << m;
+    EXPECT_EQ(map.markerChromosome[static_cast<size_t>(m)], chromosome[static_cast<size_t>(m - 1)])
+        << m;
+    EXPECT_EQ(map.markerPosition[static_cast<size_t>(m)], position[static_cast<size_t>(m - 1)])
+        << m;
   }
   EXPECT_EQ(map.markerChromosome[7], 0);
   EXPECT_NEAR(map.length[2], Haldane(0.2), 1e-12);
@@ -57,8 +62,10 @@ TEST(BuildMarkerMap, RefusesMapsBeyondItsBounds) {
     std::vector<double> r;
     const char* message;
   } cases[] = {
-      {{0.5, 0.6, 0.5}, "txt/recmap.txt, line 2: the recombination fraction 0.6 is not between 0 and 0.5"},
-      {{0.5, -0.1, 0.5}, "txt/recmap.txt, line 2: the recombination fraction -0.1 is not between 0 and 0.5"},
+      {{0.5, 0.6, 0.5},
+       "txt/recmap.txt, line 2: the recombination fraction 0.6 is not between 0 and 0.5"},
+      {{0.5, -0.1, 0.5},
+       "txt/recmap.txt, line 2: the recombination fraction -0.1 is not between 0 and 0.5"},
       {elevenChromosomes, "txt/recmap.txt, line 11: the map has more than 10 chromosomes"},
       {twentyOneIntervals, "txt/recmap.txt, line 22: chromosome 1 has more than 20 intervals"},
       {tooLong, "txt/recmap.txt, line 4: chromosome 1 is longer than 200 cM"},

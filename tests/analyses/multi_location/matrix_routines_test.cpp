@@ -57,10 +57,14 @@ struct KnownInverse {
 // Inverses worked out by hand (adjugate over determinant).
 const KnownInverse kSymmetric[] = {
     {"one by one", {{4.0}}, {{0.25}}},
-    {"positive definite", {{4, 2, 0}, {2, 5, 1}, {0, 1, 3}},
-     {{14.0 / 44, -6.0 / 44, 2.0 / 44}, {-6.0 / 44, 12.0 / 44, -4.0 / 44}, {2.0 / 44, -4.0 / 44, 16.0 / 44}}},
+    {"positive definite",
+     {{4, 2, 0}, {2, 5, 1}, {0, 1, 3}},
+     {{14.0 / 44, -6.0 / 44, 2.0 / 44},
+      {-6.0 / 44, 12.0 / 44, -4.0 / 44},
+      {2.0 / 44, -4.0 / 44, 16.0 / 44}}},
     {"indefinite", {{1, 2}, {2, 1}}, {{-1.0 / 3, 2.0 / 3}, {2.0 / 3, -1.0 / 3}}},
-    {"indefinite with a zero diagonal", {{0, 1, 0}, {1, 0, 0}, {0, 0, 2}},
+    {"indefinite with a zero diagonal",
+     {{0, 1, 0}, {1, 0, 0}, {0, 0, 2}},
      {{0, 1, 0}, {1, 0, 0}, {0, 0, 0.5}}},
 };
 
@@ -84,9 +88,11 @@ TEST(SymInverseDet, SingularMatricesAreMarked) {
 }
 
 const KnownInverse kGeneral[] = {
-    {"upper triangular", {{2, 1, 0}, {0, 4, 2}, {0, 0, 5}},
+    {"upper triangular",
+     {{2, 1, 0}, {0, 4, 2}, {0, 0, 5}},
      {{0.5, -0.125, 0.05}, {0, 0.25, -0.1}, {0, 0, 0.2}}},
-    {"needs row exchanges", {{0, 1, 2}, {1, 0, 3}, {4, -3, 8}},
+    {"needs row exchanges",
+     {{0, 1, 2}, {1, 0, 3}, {4, -3, 8}},
      {{-4.5, 7, -1.5}, {-2, 4, -1}, {1.5, -2, 0.5}}},
     {"permutation", {{0, 1}, {1, 0}}, {{0, 1}, {1, 0}}},
 };

@@ -8,7 +8,9 @@
 namespace multi_location {
 namespace {
 
-std::vector<double> EvenQtl(int count) { return std::vector<double>(static_cast<size_t>(2 * count), 0.5); }
+std::vector<double> EvenQtl(int count) {
+  return std::vector<double>(static_cast<size_t>(2 * count), 0.5);
+}
 
 TEST(MixtureComponents, NineEvenQtlGiveEveryCombinationOnce) {
   MixtureComponents components;
@@ -17,7 +19,8 @@ TEST(MixtureComponents, NineEvenQtlGiveEveryCombinationOnce) {
   std::set<std::vector<unsigned char>> seen;
   for (int k = 0; k < 512; ++k) {
     EXPECT_DOUBLE_EQ(components.prior[static_cast<size_t>(k)], 1.0 / 512);
-    EXPECT_EQ(components.posterior[static_cast<size_t>(k)], components.prior[static_cast<size_t>(k)]);
+    EXPECT_EQ(components.posterior[static_cast<size_t>(k)],
+              components.prior[static_cast<size_t>(k)]);
     seen.insert({components.Genotypes(k), components.Genotypes(k) + 9});
   }
   EXPECT_EQ(seen.size(), 512u);
@@ -53,7 +56,8 @@ TEST(MixtureComponents, ThresholdsDropUnlikelyGenotypesAndCombinations) {
   EXPECT_EQ(components.Count(2), 3);
   for (int k = 0; k < 3; ++k) {
     const int component = components.first[1] + k;
-    EXPECT_EQ(std::vector<unsigned char>(components.Genotypes(component), components.Genotypes(component) + 3),
+    EXPECT_EQ(std::vector<unsigned char>(components.Genotypes(component),
+                                         components.Genotypes(component) + 3),
               expected[static_cast<size_t>(k)]);
     EXPECT_DOUBLE_EQ(components.prior[static_cast<size_t>(component)], raw[k] / sum);
   }

@@ -61,7 +61,8 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
   fit.beta.assign(static_cast<size_t>(L), std::vector<double>(width, 0.0));
   fit.sigma.assign(static_cast<size_t>(L), std::vector<double>(static_cast<size_t>(L), 0.0));
   for (int l = 0; l < L; ++l) {
-    for (int i = 1; i <= n; ++i) fit.beta[static_cast<size_t>(l)][0] += data.phenotypes[l + 1][i] / n;
+    for (int i = 1; i <= n; ++i)
+      fit.beta[static_cast<size_t>(l)][0] += data.phenotypes[l + 1][i] / n;
   }
   for (int l = 0; l < L; ++l) fit.sigma[static_cast<size_t>(l)][static_cast<size_t>(l)] = 1.0;
   std::vector<double> weight(components.size());
@@ -83,14 +84,18 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
       const std::vector<double> r = residual(c);
       double quadratic = 0.0;
       for (int l = 0; l < L; ++l) {
-        for (int m = 0; m < L; ++m) quadratic += r[static_cast<size_t>(l)] * precision[static_cast<size_t>(l)][static_cast<size_t>(m)] * r[static_cast<size_t>(m)];
+        for (int m = 0; m < L; ++m)
+          quadratic += r[static_cast<size_t>(l)] *
+                       precision[static_cast<size_t>(l)][static_cast<size_t>(m)] *
+                       r[static_cast<size_t>(m)];
       }
       weight[k] = c.prior * std::exp(-0.5 * quadratic) / std::sqrt(std::pow(2.0 * M_PI, L) * det);
       total[static_cast<size_t>(c.individual)] += weight[k];
     }
     double logL = 0.0;
     for (int i = 1; i <= n; ++i) logL += std::log(total[static_cast<size_t>(i)]);
-    for (size_t k = 0; k < components.size(); ++k) weight[k] /= total[static_cast<size_t>(components[k].individual)];
+    for (size_t k = 0; k < components.size(); ++k)
+      weight[k] /= total[static_cast<size_t>(components[k].individual)];
     // beta = (sum w y z')(sum w z z')^-1; sigma = sum w r r' / n.
     Matrix zz(width, std::vector<double>(width, 0.0));
     Matrix yz(static_cast<size_t>(L), std::vector<double>(width, 0.0));
@@ -98,7 +103,9 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
       const Component& c = components[k];
       for (size_t a = 0; a < width; ++a) {
         for (size_t b = 0; b < width; ++b) zz[a][b] += weight[k] * c.z[a] * c.z[b];
-        for (int l = 0; l < L; ++l) yz[static_cast<size_t>(l)][a] += weight[k] * data.phenotypes[l + 1][c.individual] * c.z[a];
+        for (int l = 0; l < L; ++l)
+          yz[static_cast<size_t>(l)][a] +=
+              weight[k] * data.phenotypes[l + 1][c.individual] * c.z[a];
       }
     }
     const Matrix zzInverse = Invert(zz, nullptr);
@@ -114,7 +121,9 @@ ReferenceFit ReferenceEm(const CrossData& data, const MultiLocationModel& model,
       const Component& c = components[k];
       const std::vector<double> r = residual(c);
       for (int l = 0; l < L; ++l) {
-        for (int m = 0; m < L; ++m) sigma[static_cast<size_t>(l)][static_cast<size_t>(m)] += weight[k] * r[static_cast<size_t>(l)] * r[static_cast<size_t>(m)] / n;
+        for (int m = 0; m < L; ++m)
+          sigma[static_cast<size_t>(l)][static_cast<size_t>(m)] +=
+              weight[k] * r[static_cast<size_t>(l)] * r[static_cast<size_t>(m)] / n;
       }
     }
     fit.sigma = sigma;
@@ -163,7 +172,8 @@ TEST(FitMultiLocationModel, ReachesTheMaximumLikelihoodOfAnIndependentEm) {
     const ReferenceFit reference = ReferenceEm(data[0], model, c.include);
     const LocationCross& cross = crosses[0];
     const int n = cross.n;
-    EXPECT_NEAR(outcome.logLikelihood - 0.5 * n * c.locations * std::log(2.0 * M_PI), reference.logL, 1e-7);
+    EXPECT_NEAR(outcome.logLikelihood - 0.5 * n * c.locations * std::log(2.0 * M_PI),
+                reference.logL, 1e-7);
     for (int l = 1; l <= c.locations; ++l) {
       const std::vector<double>& beta = reference.beta[static_cast<size_t>(l - 1)];
       EXPECT_NEAR(cross.theta.mu[static_cast<size_t>(l)], beta[0], 1e-5);
@@ -173,7 +183,8 @@ TEST(FitMultiLocationModel, ReachesTheMaximumLikelihoodOfAnIndependentEm) {
         EXPECT_NEAR(cross.theta.b[l][e], expected, 1e-5) << "location " << l << ", effect " << e;
       }
       for (int m = 1; m <= c.locations; ++m) {
-        EXPECT_NEAR(cross.sigma[l][m], reference.sigma[static_cast<size_t>(l - 1)][static_cast<size_t>(m - 1)], 1e-5);
+        EXPECT_NEAR(cross.sigma[l][m],
+                    reference.sigma[static_cast<size_t>(l - 1)][static_cast<size_t>(m - 1)], 1e-5);
       }
     }
   }
@@ -237,7 +248,8 @@ TEST(EmUpdate, SettlesOnGeneralisedLeastSquaresWithCommonAndPerLocationEffects) 
         const double w = cross.theta.omega[l + 1][m + 1];
         for (size_t a = 0; a < 5; ++a) {
           xOy[a] += rows[static_cast<size_t>(l)][a] * w * cross.y[i][m + 1];
-          for (size_t b = 0; b < 5; ++b) xOx[a][b] += rows[static_cast<size_t>(l)][a] * w * rows[static_cast<size_t>(m)][b];
+          for (size_t b = 0; b < 5; ++b)
+            xOx[a][b] += rows[static_cast<size_t>(l)][a] * w * rows[static_cast<size_t>(m)][b];
         }
       }
     }
@@ -257,7 +269,8 @@ TEST(EmUpdate, SettlesOnGeneralisedLeastSquaresWithCommonAndPerLocationEffects) 
     double squares = 0.0;
     for (int i = 1; i <= n; ++i) {
       const double* z = cross.z(cross.components.first[i - 1]);
-      const double r = cross.y[i][l] - cross.theta.mu[l] - z[1] * cross.theta.b[l][1] - z[2] * cross.theta.b[l][2];
+      const double r = cross.y[i][l] - cross.theta.mu[l] - z[1] * cross.theta.b[l][1] -
+                       z[2] * cross.theta.b[l][2];
       squares += r * r;
     }
     EXPECT_NEAR(cross.sigma[l][l], squares / (n - 2), 1e-8);

@@ -96,7 +96,8 @@ DirectFit FitCross(const TestRunTruth& t, int c, int dropped) {
       }
       for (int i = 0; i < kN; ++i) {
         fit.sigma[l][m] += residual[l][i] * residual[m][i] / kN;
-        fit.vp[l][m] += (t.phenotype[c][l][i + 1] - mean[0]) * (t.phenotype[c][m][i + 1] - mean[1]) / (kN - 1);
+        fit.vp[l][m] +=
+            (t.phenotype[c][l][i + 1] - mean[0]) * (t.phenotype[c][m][i + 1] - mean[1]) / (kN - 1);
       }
     }
   }
@@ -131,7 +132,8 @@ class MultiLocationTestRun : public ::testing::Test {
     truth_ = new TestRunTruth(SimulateTestRun());
     folder_ = new ScratchDirectory;
     WriteInputs(*folder_, TestRunFiles(*truth_));
-    outcome_ = new MultiLocationTestOutcome(RunMultiLocationTest(folder_->File("txt"), folder_->File("")));
+    outcome_ =
+        new MultiLocationTestOutcome(RunMultiLocationTest(folder_->File("txt"), folder_->File("")));
     report_ = new std::string(folder_->Read(kTestReportName));
   }
   static void TearDownTestSuite() {
@@ -159,12 +161,17 @@ TEST_F(MultiLocationTestRun, WritesTheMapAndStatisticsOfTheInputs) {
   EXPECT_EQ(report.substr(0, 34), "dismap\n100.0000  10.3700  10.3700 ");
   // r = 0.45 is -50 ln 0.1 cM: a new chromosome as well.
   EXPECT_THAT(report, ::testing::HasSubstr("  115.1293  10.3700  "));
-  EXPECT_THAT(report, ::testing::HasSubstr("\n\nnumint\n13  13  13  13  13  13  13  0  0  0  \n\nnchrom\n7\n"));
-  EXPECT_THAT(report, ::testing::HasSubstr("\nmarkposi\n0  10  20  31  41  51  62  72  82  93  103  114  124  134  0  10  "));
+  EXPECT_THAT(report, ::testing::HasSubstr(
+                          "\n\nnumint\n13  13  13  13  13  13  13  0  0  0  \n\nnchrom\n7\n"));
+  EXPECT_THAT(
+      report,
+      ::testing::HasSubstr(
+          "\nmarkposi\n0  10  20  31  41  51  62  72  82  93  103  114  124  134  0  10  "));
   EXPECT_THAT(report, ::testing::HasSubstr("\n\nnmarkers,maxmarkm,maxc\n98  20  10\n"));
-  EXPECT_THAT(report, ::testing::HasSubstr("\n\n---------------------\nsample size:  128   128   128   \n"
-                                           "nchrom = 7\nnumint:  13   13   13   13   13   13   13   \n"
-                                           "size:   134.81    134.81    134.81 "));
+  EXPECT_THAT(report,
+              ::testing::HasSubstr("\n\n---------------------\nsample size:  128   128   128   \n"
+                                   "nchrom = 7\nnumint:  13   13   13   13   13   13   13   \n"
+                                   "size:   134.81    134.81    134.81 "));
 
   // The moments of the phenotypes of cross 2 at location 3.
   const std::vector<double>& y = truth_->phenotype[1][2];
@@ -179,8 +186,8 @@ TEST_F(MultiLocationTestRun, WritesTheMapAndStatisticsOfTheInputs) {
   const double variance = squares / (kN - 1);
   double ave, var, skew, curt, adev, sdev;
   ASSERT_EQ(std::sscanf(After(report, "Cross= 2,Location= 3,sample= 128,").c_str(),
-                        "ave= %lf,var= %lf,skew= %lf,curt = %lf,adev= %lf,sdev = %lf", &ave, &var, &skew,
-                        &curt, &adev, &sdev),
+                        "ave= %lf,var= %lf,skew= %lf,curt = %lf,adev= %lf,sdev = %lf", &ave, &var,
+                        &skew, &curt, &adev, &sdev),
             6);
   EXPECT_NEAR(ave, mean, 1e-4);
   EXPECT_NEAR(var, variance, 1e-4);
@@ -197,26 +204,29 @@ TEST_F(MultiLocationTestRun, EvaluateMatchesLeastSquaresFitsOfTheFullAndReducedM
   const DirectCriteria full = Criteria(*truth_, -1);
   const double fullBic2 = full.minusTwoLogL + 2.0 * 240 * std::log(N);
   const std::vector<double> fullLine =
-      Numbers(FirstLine(After(evaluate, "variance explained and BIC2 under the full model = ")).replace(9, 1, " "));
+      Numbers(FirstLine(After(evaluate, "variance explained and BIC2 under the full model = "))
+                  .replace(9, 1, " "));
   ASSERT_EQ(fullLine.size(), 2u);
   EXPECT_NEAR(fullLine[0], full.varianceExplained, 2e-3);
   EXPECT_NEAR(fullLine[1], fullBic2, 0.02);
 
-  std::string rows = After(evaluate, "QTL   #    Ch.  Posi Effect     LOD       Var exp.     BIC2\n");
+  std::string rows =
+      After(evaluate, "QTL   #    Ch.  Posi Effect     LOD       Var exp.     BIC2\n");
   double smallest = 1e300;
   for (int e = 1; e <= kU; ++e) {
     SCOPED_TRACE(e);
     const DirectCriteria reduced = Criteria(*truth_, e - 1);
     double lod = 0.0;
-    for (int c = 0; c < TestRunTruth::kCrosses; ++c) lod += (full.logL[c] - reduced.logL[c]) * 0.4342944;
+    for (int c = 0; c < TestRunTruth::kCrosses; ++c)
+      lod += (full.logL[c] - reduced.logL[c]) * 0.4342944;
     const double bic2 = reduced.minusTwoLogL + 2.0 * 228 * std::log(N);
     smallest = std::min(smallest, bic2);
     int number, qtl, chromosome, position, type;
     double shownLod, explained, shownBic2;
     char mark[8];
     rows = FromNextResultLine(rows);
-    ASSERT_EQ(std::sscanf(rows.c_str(), "%d %d %d %d %d,%lf,%7[ *],%lf,%lf", &number, &qtl, &chromosome,
-                          &position, &type, &shownLod, mark, &explained, &shownBic2),
+    ASSERT_EQ(std::sscanf(rows.c_str(), "%d %d %d %d %d,%lf,%7[ *],%lf,%lf", &number, &qtl,
+                          &chromosome, &position, &type, &shownLod, mark, &explained, &shownBic2),
               9);
     EXPECT_EQ(number, e);
     EXPECT_EQ(qtl, e);
@@ -231,7 +241,9 @@ TEST_F(MultiLocationTestRun, EvaluateMatchesLeastSquaresFitsOfTheFullAndReducedM
   }
   rows = FromNextResultLine(rows);
   double smallestShown = 0.0, fullShown = 0.0;
-  ASSERT_EQ(std::sscanf(rows.c_str(), "nqtl=19,bic2(nqtl-1)=%lf,bic2(nqtl)=%lf", &smallestShown, &fullShown), 2);
+  ASSERT_EQ(std::sscanf(rows.c_str(), "nqtl=19,bic2(nqtl-1)=%lf,bic2(nqtl)=%lf", &smallestShown,
+                        &fullShown),
+            2);
   EXPECT_NEAR(smallestShown, smallest, 0.02);
   EXPECT_NEAR(fullShown, fullBic2, 0.02);
 }
@@ -240,7 +252,9 @@ TEST_F(MultiLocationTestRun, EstimateRecoversTheEffectsAndItsVarianceComponentsM
   ASSERT_TRUE(outcome_->completed) << outcome_->message;
   const std::string estimate = After(*report_, "***** Output from ESTIMATE subroutine *****\n");
   EXPECT_EQ(FirstLine(estimate), "QTL effect #, Chro., Posi, effect= 1, 1, 10, 1");
-  EXPECT_THAT(estimate, ::testing::HasSubstr("nqtl,neffect,nepis,nqpara=19, 19, 0, 19\n  Estimates of QTL parameters:\n"));
+  EXPECT_THAT(estimate,
+              ::testing::HasSubstr(
+                  "nqtl,neffect,nepis,nqpara=19, 19, 0, 19\n  Estimates of QTL parameters:\n"));
   for (int c = 0; c < TestRunTruth::kCrosses; ++c) {
     const DirectFit fit = FitCross(*truth_, c, -1);
     for (int l = 0; l < kL; ++l) {
@@ -252,25 +266,33 @@ TEST_F(MultiLocationTestRun, EstimateRecoversTheEffectsAndItsVarianceComponentsM
       const double sd = std::sqrt(fit.sigma[l][l]);
       for (int q = 0; q < kU; ++q) {
         EXPECT_NEAR(effects[q], fit.beta[l][q + 1], 2e-3) << "effect " << q + 1;
-        EXPECT_NEAR(effects[q], truth_->effect[c][l][q], 4.5 * sd / std::sqrt(0.25 * kN)) << "effect " << q + 1;
+        EXPECT_NEAR(effects[q], truth_->effect[c][l][q], 4.5 * sd / std::sqrt(0.25 * kN))
+            << "effect " << q + 1;
       }
       // mu, Vp, Vt, Vg, Ve and Vg/Vt.
       double t = 0.0, a = 0.0, b = 0.0;
       for (int i = 1; i <= kN; ++i) {
         double g = 0.0;
         for (int q = 0; q < kU; ++q) {
-          g += (truth_->genotype[c][i][truth_->qtlMarker[q]] == 1 ? -0.5 : 0.5) * fit.beta[l][q + 1];
+          g +=
+              (truth_->genotype[c][i][truth_->qtlMarker[q]] == 1 ? -0.5 : 0.5) * fit.beta[l][q + 1];
         }
         const double d = truth_->phenotype[c][l][i] - fit.beta[l][0];
         t += d * d;
         a += 2.0 * d * g;
         b += g * g;
       }
-      const std::vector<double> shown = Numbers(After(FirstLine(After(block, "\n")), " mu, Vp, Vt, Vg, Ve= ").replace(50, 8, "        "));
+      const std::vector<double> shown = Numbers(
+          After(FirstLine(After(block, "\n")), " mu, Vp, Vt, Vg, Ve= ").replace(50, 8, "        "));
       ASSERT_EQ(shown.size(), 6u);
-      const double expected[] = {fit.beta[l][0], fit.vp[l][l], t / (kN - 1), (a - b) / (kN - 1),
-                                 (kN - kU - 1) * fit.sigma[l][l] / (kN - 1), (a - b) / t};
-      for (int k = 0; k < 6; ++k) EXPECT_NEAR(shown[k], expected[k], 1e-3 * std::max(1.0, std::fabs(expected[k]))) << k;
+      const double expected[] = {fit.beta[l][0],
+                                 fit.vp[l][l],
+                                 t / (kN - 1),
+                                 (a - b) / (kN - 1),
+                                 (kN - kU - 1) * fit.sigma[l][l] / (kN - 1),
+                                 (a - b) / t};
+      for (int k = 0; k < 6; ++k)
+        EXPECT_NEAR(shown[k], expected[k], 1e-3 * std::max(1.0, std::fabs(expected[k]))) << k;
     }
   }
   EXPECT_THAT(estimate, ::testing::HasSubstr("Partition of genetic correlation:\n"));

@@ -18,8 +18,8 @@ namespace multi_location {
 struct LocationSimulation {
   int individuals = 60;
   std::vector<QtlLocus> qtl;
-  std::vector<double> mu;              // per location
-  std::vector<std::vector<double>> b;  // [location][qtl]
+  std::vector<double> mu;                  // per location
+  std::vector<std::vector<double>> b;      // [location][qtl]
   std::vector<std::vector<double>> noise;  // lower-triangular factor of the residual covariance
   bool uncertain = true;
   std::uint32_t seed = 2024;
@@ -40,7 +40,8 @@ inline CrossData SimulateLocations(const LocationSimulation& s) {
     std::vector<int> genotype(static_cast<size_t>(Q));
     for (int q = 0; q < Q; ++q) {
       genotype[static_cast<size_t>(q)] = random.Uniform() < 0.5 ? 1 : 2;
-      double* p = data.grid.At(i, s.qtl[static_cast<size_t>(q)].chromosome, s.qtl[static_cast<size_t>(q)].position);
+      double* p = data.grid.At(i, s.qtl[static_cast<size_t>(q)].chromosome,
+                               s.qtl[static_cast<size_t>(q)].position);
       const double sure = s.uncertain && (i + q) % 3 == 0 ? 0.8 : 1.0;
       p[genotype[static_cast<size_t>(q)] - 1] = sure;
       p[2 - genotype[static_cast<size_t>(q)]] = 1.0 - sure;
@@ -49,8 +50,11 @@ inline CrossData SimulateLocations(const LocationSimulation& s) {
     for (double& v : z) v = random.Normal();
     for (int l = 0; l < L; ++l) {
       double y = s.mu[static_cast<size_t>(l)];
-      for (int q = 0; q < Q; ++q) y += QtlCode(genotype[static_cast<size_t>(q)]) * s.b[static_cast<size_t>(l)][static_cast<size_t>(q)];
-      for (int m = 0; m <= l; ++m) y += s.noise[static_cast<size_t>(l)][static_cast<size_t>(m)] * z[static_cast<size_t>(m)];
+      for (int q = 0; q < Q; ++q)
+        y += QtlCode(genotype[static_cast<size_t>(q)]) *
+             s.b[static_cast<size_t>(l)][static_cast<size_t>(q)];
+      for (int m = 0; m <= l; ++m)
+        y += s.noise[static_cast<size_t>(l)][static_cast<size_t>(m)] * z[static_cast<size_t>(m)];
       data.phenotypes[l + 1][i] = y;
     }
   }

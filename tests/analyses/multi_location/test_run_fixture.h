@@ -62,7 +62,8 @@ inline TestRunTruth SimulateTestRun(std::uint32_t seed = 77) {
   for (int c = 0; c < TestRunTruth::kCrosses; ++c) {
     for (int l = 0; l < TestRunTruth::kLocations; ++l) {
       std::vector<double> b;
-      for (int q = 0; q < TestRunTruth::kQtl; ++q) b.push_back(1.5 * std::sin(1.7 * q + 0.9 * l + 2.3 * c));
+      for (int q = 0; q < TestRunTruth::kQtl; ++q)
+        b.push_back(1.5 * std::sin(1.7 * q + 0.9 * l + 2.3 * c));
       t.effect[c].push_back(b);
       t.mean[c].push_back(10.0 + l + 2.0 * c);
       std::vector<double> row(TestRunTruth::kLocations, 0.0);
@@ -71,7 +72,8 @@ inline TestRunTruth SimulateTestRun(std::uint32_t seed = 77) {
       t.noise[c].push_back(row);
     }
     t.genotype[c].assign(TestRunTruth::kIndividuals + 1, std::vector<int>(markers + 1, 0));
-    t.phenotype[c].assign(TestRunTruth::kLocations, std::vector<double>(TestRunTruth::kIndividuals + 1, 0.0));
+    t.phenotype[c].assign(TestRunTruth::kLocations,
+                          std::vector<double>(TestRunTruth::kIndividuals + 1, 0.0));
     for (int i = 1; i <= TestRunTruth::kIndividuals; ++i) {
       for (int m = 1; m <= markers; ++m) {
         const bool first = (m - 1) % TestRunTruth::kMarkersPerChromosome == 0;
@@ -94,7 +96,8 @@ inline TestRunTruth SimulateTestRun(std::uint32_t seed = 77) {
 }
 
 // The input files by name.
-inline std::map<std::string, std::string> TestRunFiles(const TestRunTruth& t, std::uint32_t seed = 78) {
+inline std::map<std::string, std::string> TestRunFiles(const TestRunTruth& t,
+                                                       std::uint32_t seed = 78) {
   TestRandom random(seed);
   const int markers = TestRunTruth::kChromosomes * TestRunTruth::kMarkersPerChromosome;
   std::map<std::string, std::string> files;
@@ -102,11 +105,13 @@ inline std::map<std::string, std::string> TestRunFiles(const TestRunTruth& t, st
   recmap = "0.5\n";
   for (int m = 1; m < markers; ++m) {
     double r = HaldaneRecombination(TestRunTruth::kSpacing);
-    if (m % TestRunTruth::kMarkersPerChromosome == 0) r = m == 3 * TestRunTruth::kMarkersPerChromosome ? 0.45 : 0.5;
+    if (m % TestRunTruth::kMarkersPerChromosome == 0)
+      r = m == 3 * TestRunTruth::kMarkersPerChromosome ? 0.45 : 0.5;
     recmap += FormatText("%.12f%s", r, m % 7 == 0 ? "\n" : " ");
   }
   recmap += "0.5\n";
-  for (int m = 1; m <= markers; ++m) files["markinfo.txt"] += FormatText("%d\n", TestRunTruth::Column(m));
+  for (int m = 1; m <= markers; ++m)
+    files["markinfo.txt"] += FormatText("%d\n", TestRunTruth::Column(m));
   for (int q = 0; q < TestRunTruth::kQtl; ++q) {
     files["qtlchr.txt"] += FormatText("%d ", t.qtlChromosome[q]);
     files["qtlpos.txt"] += FormatText("%d\n", t.qtlPosition[q]);
@@ -131,9 +136,10 @@ inline std::map<std::string, std::string> TestRunFiles(const TestRunTruth& t, st
       for (int replicate = 1; replicate <= 2; ++replicate) {
         for (int l = 0; l < TestRunTruth::kLocations; ++l) {
           const bool last = replicate == 2 && l == TestRunTruth::kLocations - 1;
-          const double trait = replicate == 1 ? 10.0 * t.phenotype[c][l][i] : 100.0 * random.Uniform();
-          text += FormatText("%d %c plot%d 2024 L%d %.6f %.2f %.2f %.2f", i, "AB"[replicate - 1], i, l + 1,
-                             trait, random.Uniform(), random.Uniform(), random.Uniform());
+          const double trait =
+              replicate == 1 ? 10.0 * t.phenotype[c][l][i] : 100.0 * random.Uniform();
+          text += FormatText("%d %c plot%d 2024 L%d %.6f %.2f %.2f %.2f", i, "AB"[replicate - 1], i,
+                             l + 1, trait, random.Uniform(), random.Uniform(), random.Uniform());
           // Only the last record's codes count: the others are noise.
           for (int k = 1; k <= 105; ++k) {
             text += FormatText(" %d", last ? codes[k] : static_cast<int>(4 * random.Uniform()));

@@ -28,7 +28,8 @@ std::string Lines(const std::string& line, int count) {
 }
 
 // The text with line n (from 1) replaced by f(line).
-std::string EditLine(const std::string& text, int n, const std::function<std::string(std::string)>& f) {
+std::string EditLine(const std::string& text, int n,
+                     const std::function<std::string(std::string)>& f) {
   size_t start = 0;
   for (int k = 1; k < n; ++k) start = text.find('\n', start) + 1;
   const size_t end = text.find('\n', start);
@@ -49,30 +50,54 @@ TEST(MultiLocationTestRunInputs, RefusesFilesThatDoNotFitTheirLayout) {
     std::function<void(Files&)> edit;
     const char* message;  // after "<input folder>/"
   } cases[] = {
-      {"missing file", [](Files& f) { f.erase("data-c2.txt"); }, "data-c2.txt: the file cannot be opened"},
+      {"missing file", [](Files& f) { f.erase("data-c2.txt"); },
+       "data-c2.txt: the file cannot be opened"},
       {"short map", [](Files& f) { f["recmap.txt"] = Lines("0.5", 98); },
        "recmap.txt, line 98: the file ends after 98 numbers; 99 are needed"},
       {"long map", [](Files& f) { f["recmap.txt"] = Lines("0.5", 111); },
        "recmap.txt, line 111: the file holds more than 110 numbers"},
-      {"word for a number", [](Files& f) { f["markinfo.txt"] = EditLine(f["markinfo.txt"], 1, [](auto) { return "x"; }); },
+      {"word for a number",
+       [](Files& f) {
+         f["markinfo.txt"] = EditLine(f["markinfo.txt"], 1, [](auto) { return "x"; });
+       },
        "markinfo.txt, line 1: \"x\" is not an integer"},
-      {"column beyond the data", [](Files& f) { f["markinfo.txt"] = EditLine(f["markinfo.txt"], 5, [](auto) { return "106"; }); },
+      {"column beyond the data",
+       [](Files& f) {
+         f["markinfo.txt"] = EditLine(f["markinfo.txt"], 5, [](auto) { return "106"; });
+       },
        "markinfo.txt, line 5: marker column 106 is not between 1 and 105"},
       {"QTL off the map", [](Files& f) { f["qtlchr.txt"] = "8 " + f["qtlchr.txt"].substr(2); },
        "qtlchr.txt, line 1: QTL 1 is on chromosome 8; the map has 7"},
-      {"QTL beyond its chromosome", [](Files& f) { f["qtlpos.txt"] = EditLine(f["qtlpos.txt"], 1, [](auto) { return "140"; }); },
+      {"QTL beyond its chromosome",
+       [](Files& f) { f["qtlpos.txt"] = EditLine(f["qtlpos.txt"], 1, [](auto) { return "140"; }); },
        "qtlpos.txt, line 1: QTL 1 at 140 cM is not on chromosome 1 (0 to 134 cM)"},
-      {"long header word", [](Files& f) { f["data-c1.txt"] = ReplaceFirst(f["data-c1.txt"], "Entry", "EntryNumber1"); },
+      {"long header word",
+       [](Files& f) { f["data-c1.txt"] = ReplaceFirst(f["data-c1.txt"], "Entry", "EntryNumber1"); },
        "data-c1.txt, line 1: \"EntryNumber1\" (header word 1) is longer than 11 characters"},
-      {"long record field", [](Files& f) { f["data-c1.txt"] = EditLine(f["data-c1.txt"], 2, [](std::string l) { return ReplaceFirst(l, " L1 ", " Loc12 "); }); },
-       "data-c1.txt, line 2: \"Loc12\" (the record of individual 1, replicate 1, location 1) is longer than 4 "
+      {"long record field",
+       [](Files& f) {
+         f["data-c1.txt"] = EditLine(
+             f["data-c1.txt"], 2, [](std::string l) { return ReplaceFirst(l, " L1 ", " Loc12 "); });
+       },
+       "data-c1.txt, line 2: \"Loc12\" (the record of individual 1, replicate 1, location 1) is "
+       "longer than 4 "
        "characters"},
-      {"trait not a number", [](Files& f) { f["data-c2.txt"] = EditLine(f["data-c2.txt"], 1, [](std::string l) { return ReplaceFirst(l, " L1 ", " L1 nan "); }); },
+      {"trait not a number",
+       [](Files& f) {
+         f["data-c2.txt"] = EditLine(f["data-c2.txt"], 1, [](std::string l) {
+           return ReplaceFirst(l, " L1 ", " L1 nan ");
+         });
+       },
        "data-c2.txt, line 1: \"nan\" is not a number"},
-      {"marker code", [](Files& f) { f["data-c2.txt"] = EditLine(f["data-c2.txt"], 8, [](std::string l) { return l.substr(0, l.rfind(' ')) + " 7"; }); },
+      {"marker code",
+       [](Files& f) {
+         f["data-c2.txt"] = EditLine(
+             f["data-c2.txt"], 8, [](std::string l) { return l.substr(0, l.rfind(' ')) + " 7"; });
+       },
        "data-c2.txt, line 8: marker code \"7\" is not 0, 1, 2 or 3"},
       {"short data file", [](Files& f) { f["data-c3.txt"] = DropLastLine(f["data-c3.txt"]); },
-       "data-c3.txt, line 1023: the file ends before the record of individual 128, replicate 2, location 4"},
+       "data-c3.txt, line 1023: the file ends before the record of individual 128, replicate 2, "
+       "location 4"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -81,7 +106,8 @@ TEST(MultiLocationTestRunInputs, RefusesFilesThatDoNotFitTheirLayout) {
     c.edit(files);
     std::filesystem::create_directory(folder.File("txt"));
     for (const auto& [name, text] : files) folder.Write("txt/" + name, text);
-    const MultiLocationTestOutcome outcome = RunMultiLocationTest(folder.File("txt"), folder.File(""));
+    const MultiLocationTestOutcome outcome =
+        RunMultiLocationTest(folder.File("txt"), folder.File(""));
     EXPECT_FALSE(outcome.completed);
     EXPECT_EQ(outcome.message, folder.File("txt") + "/" + c.message);
     EXPECT_FALSE(std::filesystem::exists(folder.File(kTestReportName)));
