@@ -1,0 +1,322 @@
+#include "simulation/simulation_info_file.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <vector>
+
+#include "foundation/format_text.h"
+#include "foundation/random_numbers.h"
+#include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
+#include "platform/message_box.h"
+#include "simulation/qtl_placement.h"
+
+namespace {
+
+constexpr const char* kHeader = "== QTL Simulation Information ==";
+constexpr const char* kFormatError = "Format of QTL Simulation Information file is not correct!!!";
+constexpr const char* kQpeKeyword = "`QTLs-position-and-effect";
+constexpr double kSmallestShownEffect = 0.0001;
+
+// --- Writing ---
+
+void AppendMatrixRows(const QtlMatrix& matrix, int n, std::string& text) {
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) text += FormatText("%12.4f ", matrix[i][j]);
+    text += "\n";
+  }
+}
+
+void AppendTrait(const CSimulationParams& params, int trait, std::string& text) {
+  const auto t = static_cast<std::size_t>(trait);
+  const int n = params.m_traitqtl[t];
+  text += FormatText("-T%d\n", trait + 1);
+  for (const std::vector<double>& positions : params.m_qtlpos[t]) {
+    text += FormatText("%d ", static_cast<int>(positions.size()));
+    for (double position : positions) text += FormatText("%10.2f ", position);
+    text += "\n";
+  }
+  text += "\n";
+  if (params.IsF2()) {
+    AppendMatrixRows(params.m_addmatrix[t], n, text);
+    text += "\n";
+    AppendMatrixRows(params.m_dommatrix[t], n, text);
+  } else {
+    AppendMatrixRows(params.m_bceffect[t], n, text);
+  }
+  text += "\n";
+}
+
+// The first trait's QTL and the additive and additive-by-additive effects
+// (the backcross matrix, or the SF2 additive matrix of the same layout).
+void AppendSummary(const CSimulationParams& params, std::string& text) {
+  const int n = params.m_traitqtl[0];
+  const QtlMatrix& effects = params.IsF2() ? params.m_addmatrix[0] : params.m_bceffect[0];
+  const std::vector<double> positions = params.QtlPositions(0);
+  const std::vector<int> chromosomes = params.QtlChromosomes(0);
+  text += "QTLs\t";
+  for (int q = 0; q < n; ++q) text += FormatText("\tQTL-%d", q + 1);
+  text += "\nPosition(cM)";
+  for (int q = 0; q < n; ++q) text += FormatText("\t %.1f ", positions[static_cast<std::size_t>(q)]);
+  text += "\nChromosome";
+  for (int q = 0; q < n; ++q) {
+    text += FormatText("\t  %d", chromosomes[static_cast<std::size_t>(q)] + 1);
+  }
+  text += "\nAdditive";
+  for (int q = 0; q < n; ++q) text += FormatText("\t%.4f ", effects[q][q]);
+  text += "\n\n";
+  for (int j = 1; j < n; ++j) {
+    text += FormatText("QTL - %d", j);
+    for (int tab = 0; tab <= j; ++tab) text += "\t ";
+    for (int k = j; k < n; ++k) {
+      const double value = effects[j - 1][k];
+      text += std::fabs(value) < kSmallestShownEffect ? std::string("\t      ")
+                                                      : FormatText("\t%.4f ", value);
+    }
+    text += "\n";
+  }
+}
+
+// --- Reading ---
+
+std::vector<std::string> Tokens(const std::string& line) {
+  std::vector<std::string> tokens;
+  int position = -1;
+  for (std::string token = GetNextToken(position, line); !token.empty();
+       token = GetNextToken(position, line)) {
+    tokens.push_back(token);
+  }
+  return tokens;
+}
+
+int IntegerAt(const std::vector<std::string>& tokens, std::size_t k) {
+  return k < tokens.size() ? std::atoi(tokens[k].c_str()) : 0;
+}
+double NumberAt(const std::vector<std::string>& tokens, std::size_t k) {
+  return k < tokens.size() ? std::atof(tokens[k].c_str()) : 0.0;
+}
+
+class QsiReader {
+ public:
+  QsiReader(CSimulationParams& params, std::string text)
+      : m_params(params), m_text(std::move(text)) {}
+
+  bool Read() {
+    if (NextLine() != kHeader) return Fail(kFormatError);
+    return ReadStudyLines() && ReadMap() && ReadTraitHeader() && ReadTraits();
+  }
+
+ private:
+  std::string NextLine() { return GetNextLine(m_position, m_text); }
+
+  bool Fail(const std::string& message) {
+    platform::MessageBox(message, "Veltrixpad", platform::MB_OK);
+    return false;
+  }
+
+  // The next line's tokens when its first token is the keyword.
+  bool KeywordLine(const char* keyword, std::vector<std::string>& tokens) {
+    tokens = Tokens(NextLine());
+    if (!tokens.empty() && tokens[0] == keyword) return true;
+    return Fail(FormatText("Could not find token %s, Wrong file format!!!", keyword));
+  }
+
+  bool CheckCounts() {
+    const std::string problem = CheckStudyCounts(m_params);
+    return problem.empty() || Fail(problem);
+  }
+
+  bool ReadStudyLines() {
+    std::vector<std::string> tokens;
+    if (!KeywordLine("-Ranseed", tokens)) return false;
+    m_params.m_seed = ValidRandomSeed(IntegerAt(tokens, 1));
+    if (!KeywordLine("-Replication", tokens)) return false;
+    m_params.m_repnum = IntegerAt(tokens, 1);
+    if (!KeywordLine("-Samples", tokens)) return false;
+    m_params.m_samplesize = IntegerAt(tokens, 1);
+    if (!KeywordLine("-Cross", tokens)) return false;
+    if (const int cross = SimCrossCode(tokens.size() > 1 ? tokens[1] : ""); cross >= 0) {
+      m_params.m_cross = cross;
+    }
+    if (!KeywordLine("-Mapfunction", tokens)) return false;
+    m_params.m_mapfunc = IntegerAt(tokens, 1);
+    if (!KeywordLine("-Gamets", tokens)) return false;
+    if (tokens.size() < 1 + m_params.m_genocode.size()) return Fail(kFormatError);
+    for (std::size_t g = 0; g < m_params.m_genocode.size(); ++g) m_params.m_genocode[g] = tokens[g + 1];
+    return true;
+  }
+
+  bool ReadMap() {
+    std::vector<std::string> tokens;
+    if (!KeywordLine("-Chromosomes", tokens)) return false;
+    m_params.m_chromnum = IntegerAt(tokens, 1);
+    if (!CheckCounts()) return false;
+    for (int c = 0; c < m_params.m_chromnum; ++c) {
+      const auto chromosome = static_cast<std::size_t>(c);
+      tokens = Tokens(NextLine());
+      const int markers = IntegerAt(tokens, 0);
+      m_params.m_markernum[chromosome] = markers;
+      if (!CheckCounts()) return false;
+      std::vector<double>& positions = m_params.m_markerpos[chromosome];
+      positions.clear();
+      std::vector<std::string>& labels = m_params.m_markername[chromosome];
+      labels.clear();
+      for (int m = 0; m < markers; ++m) {
+        positions.push_back(NumberAt(tokens, static_cast<std::size_t>(m) + 1));
+        labels.push_back(DefaultMarkerLabel(c, m));
+      }
+    }
+    return NextLine() == "-Stop" || Fail(kFormatError);
+  }
+
+  bool ReadTraitHeader() {
+    std::vector<std::string> tokens;
+    if (!KeywordLine("-Traits", tokens)) return false;
+    m_params.m_traitnum = IntegerAt(tokens, 1);
+    if (!CheckCounts()) return false;
+    if (!KeywordLine("-Tratimean", tokens)) return false;
+    for (int t = 0; t < m_params.m_traitnum; ++t) {
+      m_params.m_traitmean[static_cast<std::size_t>(t)] =
+          NumberAt(tokens, static_cast<std::size_t>(t) + 1);
+    }
+    m_params.SizeTraitArrays();
+    return true;
+  }
+
+  void ReadMatrix(QtlMatrix& matrix, int n) {
+    matrix = QtlMatrix{};
+    for (int i = 0; i < n; ++i) {
+      const std::vector<std::string> row = Tokens(NextLine());
+      for (int j = 0; j < n; ++j) matrix[i][j] = NumberAt(row, static_cast<std::size_t>(j));
+    }
+  }
+
+  bool ReadTraits() {
+    for (int k = 0; k < m_params.m_traitnum; ++k) {
+      const auto t = static_cast<std::size_t>(k);
+      const std::string header = FormatText("-T%d", k + 1);
+      if (NextLine() != header) {
+        return Fail("Could not find (in wrong place) token " + header + ", Wrong file format!!!");
+      }
+      int n = 0;
+      for (int c = 0; c < m_params.m_chromnum; ++c) {
+        const std::vector<std::string> tokens = Tokens(NextLine());
+        const int count = IntegerAt(tokens, 0);
+        n += count;
+        if (count < 0 || n > kSimMaxQtl) return Fail(QtlCountProblem(k));
+        m_params.m_chromqtl[t][static_cast<std::size_t>(c)] = count;
+        std::vector<double>& positions = m_params.m_qtlpos[t][static_cast<std::size_t>(c)];
+        positions.clear();
+        for (int q = 0; q < count; ++q) positions.push_back(NumberAt(tokens, static_cast<std::size_t>(q) + 1));
+      }
+      m_params.m_traitqtl[t] = n;
+      if (m_params.IsF2()) {
+        ReadMatrix(m_params.m_addmatrix[t], n);
+        ReadMatrix(m_params.m_dommatrix[t], n);
+      } else {
+        ReadMatrix(m_params.m_bceffect[t], n);
+      }
+    }
+    return true;
+  }
+
+  CSimulationParams& m_params;
+  std::string m_text;
+  int m_position = 0;
+};
+
+// The text of a ".qsi" file with tabs as blanks; "File <path> Can Not Open"
+// and the empty text when it cannot be opened.
+std::string ReadQsiText(const std::string& path) {
+  if (!std::ifstream(path)) {
+    platform::MessageBox(FormatText("File <%s> Can Not Open", path.c_str()), "Veltrixpad",
+                         platform::MB_OK);
+    return {};
+  }
+  std::string text = ReadTextFileChars(path);
+  for (char& c : text) {
+    if (c == '\t') c = ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string QsiText(const CSimulationParams& params) {
+  std::string text = std::string(kHeader) + "\n\n";
+  text += FormatText("-Ranseed %d\n-Replication %d\n-Samples %d\n-Cross %s\n-Mapfunction %d\n",
+                     params.m_drawnseed, params.m_repnum, params.m_samplesize, params.CrossName(),
+                     params.m_mapfunc);
+  text += "-Gamets ";
+  for (const std::string& code : params.m_genocode) text += code + " ";
+  text += FormatText("\n-Chromosomes %d\n", params.m_chromnum);
+  for (int c = 0; c < params.m_chromnum; ++c) {
+    const auto chromosome = static_cast<std::size_t>(c);
+    text += FormatText("%d ", params.m_markernum[chromosome]);
+    for (double position : params.m_markerpos[chromosome]) text += FormatText("%6.2f ", position);
+    text += "\n";
+  }
+  text += FormatText("-Stop\n\n-Traits %d\n-Tratimean ", params.m_traitnum);
+  for (int t = 0; t < params.m_traitnum; ++t) {
+    text += FormatText("%10.4f ", params.m_traitmean[static_cast<std::size_t>(t)]);
+  }
+  text += "\n";
+  for (int t = 0; t < params.m_traitnum; ++t) AppendTrait(params, t, text);
+  text += "\n\n== End of QTL Simulation Information ==\n\n\n" + std::string(72, '-') + "\n\n";
+  AppendSummary(params, text);
+  return text;
+}
+
+void WriteQsiFile(const CSimulationParams& params, const std::string& path) {
+  if (auto file = CreateTextFile(path)) *file << QsiText(params);
+}
+
+bool ReadQsiFile(CSimulationParams& params, const std::string& path) {
+  return QsiReader(params, ReadQsiText(path)).Read();
+}
+
+bool LoadQpeFile(CSimulationParams& params, int trait, const std::string& path) {
+  const std::string text = ReadTextFile(path);
+  int position = -1;
+  auto next = [&] { return GetNextToken(position, text); };
+  const auto t = static_cast<std::size_t>(trait);
+  const int n = params.m_traitqtl[t];
+  if (next() != kQpeKeyword || std::atoi(next().c_str()) != n) return false;
+  std::vector<int> counts;
+  int total = 0;
+  for (int c = 0; c < params.m_chromnum; ++c) {
+    counts.push_back(std::atoi(next().c_str()));
+    if (counts.back() < 0) return false;
+    total += counts.back();
+  }
+  if (total != n) return false;
+  std::vector<std::vector<double>> positions;
+  for (int count : counts) {
+    std::vector<double>& chromosome = positions.emplace_back();
+    for (int q = 0; q < count; ++q) chromosome.push_back(std::atof(next().c_str()));
+  }
+  QtlMatrix first{};
+  QtlMatrix second{};
+  for (int i = 0; i < n; ++i) {
+    for (int j = params.IsF2() ? 0 : i; j < n; ++j) {
+      first[i][j] = std::atof(next().c_str());
+      if (params.IsF2()) {
+        second[i][j] = std::atof(next().c_str());
+      } else {
+        first[j][i] = first[i][j];
+      }
+    }
+  }
+  params.m_chromqtl[t] = counts;
+  params.m_qtlpos[t] = positions;
+  if (params.IsF2()) {
+    params.m_addmatrix[t] = first;
+    params.m_dommatrix[t] = second;
+  } else {
+    params.m_bceffect[t] = first;
+  }
+  BuildQtlGenotypeMatrix(params, trait);
+  return true;
+}

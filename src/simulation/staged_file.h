@@ -1,0 +1,42 @@
+#pragma once
+// A text file written under a temporary name beside its path ("<path>.part")
+// and renamed to the path only when it is complete, so that a failed or
+// interrupted write never leaves a partial file under the path. The
+// temporary file goes with the object unless it was committed.
+
+#include <fstream>
+#include <string>
+
+class StagedFile {
+ public:
+  explicit StagedFile(std::string path);
+  ~StagedFile();
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  const std::string& path() const { return path_; }
+
+  // Creates the empty temporary file and keeps it open; false, after the
+  // message box "Veltrixpad cannot create the file <path>. ", when it cannot
+  // be created.
+  bool Create();
+  // Closes the temporary file, to be opened again for appending (Reopen).
+  void Close();
+  bool Reopen();
+
+  std::ofstream& stream() { return stream_; }
+
+  // Closes the temporary file and renames it to the path; false, after the
+  // message box "Veltrixpad cannot write the file <path>. ", when a write or
+  // the rename failed (the temporary file is then removed).
+  bool Commit();
+
+ private:
+  void Remove();
+
+  std::string path_;
+  std::string staging_;
+  std::ofstream stream_;
+  bool failed_ = false;
+  bool committed_ = false;
+};
