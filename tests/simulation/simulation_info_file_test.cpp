@@ -1,0 +1,280 @@
+#include "simulation/simulation_info_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../foundation/in_scratch_folder.h"
+#include "platform/headless_backend.h"
+
+namespace {
+
+class SimulationInfoFileTest : public InScratchFolder {
+ protected:
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    platform::Headless().Reset();
+  }
+  void TearDown() override {
+    platform::Headless().Reset();
+    InScratchFolder::TearDown();
+  }
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+};
+
+// A backcross study of one chromosome (markers at 0 and 12.5) and one trait
+// with two QTL.
+CSimulationParams SmallBackcross() {
+  CSimulationParams params;
+  params.m_drawnseed = 42;
+  params.m_seed = 7;
+  params.m_repnum = 3;
+  params.m_samplesize = 10;
+  params.m_chromnum = 1;
+  params.m_markernum[0] = 2;
+  params.m_markerpos[0] = {0.0, 12.5};
+  params.SizeTraitArrays();
+  params.m_traitqtl[0] = 2;
+  params.m_chromqtl[0][0] = 2;
+  params.m_qtlpos[0][0] = {3.2, 10.0};
+  QtlMatrix& e = params.m_bceffect[0];
+  e[0][0] = 0.5;
+  e[0][1] = e[1][0] = 0.25;
+  e[1][1] = -1.0;
+  return params;
+}
+
+TEST_F(SimulationInfoFileTest, TheFileHoldsTheStudyAndASummaryOfTheFirstTrait) {
+  EXPECT_EQ(QsiText(SmallBackcross()),
+            "== QTL Simulation Information ==\n"
+            "\n"
+            "-Ranseed 42\n"
+            "-Replication 3\n"
+            "-Samples 10\n"
+            "-Cross B1\n"
+            "-Mapfunction 0\n"
+            "-Gamets 2 1 0 12 10 -1 \n"
+            "-Chromosomes 1\n"
+            "2   0.00  12.50 \n"
+            "-Stop\n"
+            "\n"
+            "-Traits 1\n"
+            "-Tratimean    36.8500 \n"
+            "-T1\n"
+            "2       3.20      10.00 \n"
+            "\n"
+            "      0.5000       0.2500 \n"
+            "      0.2500      -1.0000 \n"
+            "\n"
+            "\n"
+            "\n"
+            "== End of QTL Simulation Information ==\n"
+            "\n"
+            "\n"
+            "------------------------------------------------------------------------\n"
+            "\n"
+            "QTLs\t\tQTL-1\tQTL-2\n"
+            "Position(cM)\t 3.2 \t 10.0 \n"
+            "Chromosome\t  1\t  1\n"
+            "Additive\t0.5000 \t-1.0000 \n"
+            "\n"
+            "QTL - 1\t \t \t0.2500 \n");
+}
+
+// An SF2 study of two chromosomes and two traits, with values beyond the
+// file's precision.
+CSimulationParams TwoTraitF2() {
+  CSimulationParams params;
+  params.m_cross = kSimCrossSF2;
+  params.m_drawnseed = 123456;
+  params.m_repnum = 250;
+  params.m_samplesize = 150;
+  params.m_mapfunc = 1;
+  params.m_genocode = {"A", "H", "B", "C", "D", "-"};
+  params.m_chromnum = 2;
+  params.m_markernum[0] = 3;
+  params.m_markernum[1] = 2;
+  params.m_markerpos[0] = {0.0, 10.123, 20.5};
+  params.m_markerpos[1] = {0.0, 33.333};
+  params.m_traitnum = 2;
+  params.m_traitmean[0] = 1.23456;
+  params.m_traitmean[1] = -7.5;
+  params.SizeTraitArrays();
+  params.m_traitqtl[0] = 3;
+  params.m_chromqtl[0] = {2, 1};
+  params.m_qtlpos[0] = {{4.567, 15.0}, {30.001}};
+  params.m_traitqtl[1] = 1;
+  params.m_chromqtl[1] = {0, 1};
+  params.m_qtlpos[1] = {{}, {12.0}};
+  for (int t = 0; t < 2; ++t) {
+    for (int i = 0; i < params.m_traitqtl[t]; ++i) {
+      for (int j = 0; j < params.m_traitqtl[t]; ++j) {
+        params.m_addmatrix[t][i][j] = 0.123456 * (i + 1) - 0.5 * j + t;
+        params.m_dommatrix[t][i][j] = -0.654321 * (j + 1) + 0.25 * i;
+      }
+    }
+  }
+  return params;
+}
+
+TEST_F(SimulationInfoFileTest, AWrittenStudyReadsBackToTheFilesPrecision) {
+  for (const CSimulationParams& written : {SmallBackcross(), TwoTraitF2()}) {
+    WriteQsiFile(written, "study.qsi");
+    CSimulationParams read;
+    ASSERT_TRUE(ReadQsiFile(read, "study.qsi"));
+    EXPECT_EQ(read.m_seed, written.m_drawnseed);
+    EXPECT_EQ(read.m_cross, written.m_cross);
+    EXPECT_EQ(read.m_samplesize, written.m_samplesize);
+    EXPECT_EQ(read.m_repnum, written.m_repnum);
+    EXPECT_EQ(read.m_mapfunc, written.m_mapfunc);
+    EXPECT_EQ(read.m_genocode, written.m_genocode);
+    EXPECT_EQ(read.m_chromnum, written.m_chromnum);
+    EXPECT_EQ(read.m_traitnum, written.m_traitnum);
+    for (int c = 0; c < written.m_chromnum; ++c) {
+      ASSERT_EQ(read.m_markernum[c], written.m_markernum[c]);
+      EXPECT_EQ(read.m_markername[c][0], "MK-" + std::to_string(c + 1) + "-1");
+      for (int m = 0; m < written.m_markernum[c]; ++m) {
+        EXPECT_NEAR(read.m_markerpos[c][m], written.m_markerpos[c][m], 0.005);
+      }
+    }
+    for (int t = 0; t < written.m_traitnum; ++t) {
+      EXPECT_NEAR(read.m_traitmean[t], written.m_traitmean[t], 0.00005);
+      const int n = written.m_traitqtl[t];
+      ASSERT_EQ(read.m_traitqtl[t], n);
+      EXPECT_EQ(read.m_chromqtl[t], written.m_chromqtl[t]);
+      const std::vector<double> positions = read.QtlPositions(t);
+      const std::vector<double> expected = written.QtlPositions(t);
+      for (int q = 0; q < n; ++q) EXPECT_NEAR(positions[q], expected[q], 0.005);
+      const bool f2 = written.IsF2();
+      for (int i = 0; i < n; ++i) {
+        for (int j = 0; j < n; ++j) {
+          const double e = f2 ? written.m_addmatrix[t][i][j] : written.m_bceffect[t][i][j];
+          EXPECT_NEAR(f2 ? read.m_addmatrix[t][i][j] : read.m_bceffect[t][i][j], e, 0.00005);
+          if (f2) {
+            EXPECT_NEAR(read.m_dommatrix[t][i][j], written.m_dommatrix[t][i][j], 0.00005);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SimulationInfoFileTest, BlankLinesAndTrailingBlanksAreIgnoredAndUnknownCrossesKeepB1) {
+  std::string text = QsiText(SmallBackcross());
+  std::string loose;
+  for (char c : text) {
+    if (c == '\n') loose += "  \t \n\n";
+    else loose += c;
+  }
+  loose.replace(loose.find("-Cross B1"), 9, "-Cross F9");
+  loose.replace(loose.find("-Samples"), 8, "\t -Samples");
+  folder().Write("loose.qsi", loose);
+  CSimulationParams read;
+  read.m_cross = kSimCrossB1;
+  ASSERT_TRUE(ReadQsiFile(read, "loose.qsi"));
+  EXPECT_EQ(read.m_cross, kSimCrossB1);
+  EXPECT_EQ(read.m_samplesize, 10);
+  EXPECT_EQ(read.m_traitqtl[0], 2);
+  EXPECT_DOUBLE_EQ(read.m_bceffect[0][1][1], -1.0);
+}
+
+TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
+  const std::string good = QsiText(TwoTraitF2());
+  struct Case {
+    std::string from, to;  // the change made to a good file
+    std::string message;
+  };
+  const std::string format = "Format of QTL Simulation Information file is not correct!!!";
+  const Case cases[] = {
+      {"== QTL Simulation Information ==", "== QTL Simulation ==", format},
+      {"-Samples", "-samples", "Could not find token -Samples, Wrong file format!!!"},
+      {"-Ranseed", "Ranseed", "Could not find token -Ranseed, Wrong file format!!!"},
+      {"-Gamets A H B C D - ", "-Gamets A H B", format},
+      {"-Stop", "-Stop here", format},
+      {"-Tratimean", "-TraitMean", "Could not find token -Tratimean, Wrong file format!!!"},
+      {"-T2", "-T3", "Could not find (in wrong place) token -T2, Wrong file format!!!"},
+      {"-Chromosomes 2", "-Chromosomes 201",
+       "The number of chromosomes must lie between 1 and 200. "},
+      {"-Traits 2", "-Traits 321", "The number of traits must lie between 1 and 320. "},
+      {"-T1\n2 ", "-T1\n26 ", "Trait 1 must have between 0 and 25 QTL. "},
+      // A backcross file relabelled SF2 reads two matrices per trait.
+      {"-Cross SF2", "-Cross SF2", ""},
+  };
+  for (const Case& c : cases) {
+    platform::Headless().Reset();
+    std::string text = good;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    folder().Write("bad.qsi", text);
+    CSimulationParams read;
+    EXPECT_EQ(ReadQsiFile(read, "bad.qsi"), c.message.empty()) << c.to;
+    EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{c.message});
+  }
+  CSimulationParams backcross = TwoTraitF2();
+  backcross.m_cross = kSimCrossB1;
+  std::string text = QsiText(backcross);
+  text.replace(text.find("-Cross B1"), 9, "-Cross SF2");
+  folder().Write("relabelled.qsi", text);
+  platform::Headless().Reset();
+  CSimulationParams read;
+  EXPECT_FALSE(ReadQsiFile(read, "relabelled.qsi"));
+  EXPECT_EQ(Messages(), std::vector<std::string>{
+                            "Could not find (in wrong place) token -T2, Wrong file format!!!"});
+}
+
+TEST_F(SimulationInfoFileTest, AFileThatCannotBeOpenedIsReportedAndFailsTheHeader) {
+  CSimulationParams read;
+  EXPECT_FALSE(ReadQsiFile(read, "none.qsi"));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{
+                            "File <none.qsi> Can Not Open",
+                            "Format of QTL Simulation Information file is not correct!!!"}));
+}
+
+TEST_F(SimulationInfoFileTest, AQpeFileGivesTheTraitOnShowItsQtl) {
+  CSimulationParams backcross = TwoTraitF2();
+  backcross.m_cross = kSimCrossB1;
+  folder().Write("bc.qpe", "`QTLs-position-and-effect 3\n1 2\n7.5\n10.0 35.0\n"
+                           "1.0 0.1 0.2\n2.0 0.3\n3.0\n");
+  ASSERT_TRUE(LoadQpeFile(backcross, 0, "bc.qpe"));
+  EXPECT_EQ(backcross.m_chromqtl[0], (std::vector<int>{1, 2}));
+  EXPECT_EQ(backcross.QtlPositions(0), (std::vector<double>{7.5, 10.0, 35.0}));
+  const QtlMatrix& e = backcross.m_bceffect[0];
+  EXPECT_EQ(e[0][0], 1.0);
+  EXPECT_EQ(e[0][2], 0.2);
+  EXPECT_EQ(e[2][0], 0.2);
+  EXPECT_EQ(e[1][2], 0.3);
+  EXPECT_EQ(e[2][2], 3.0);
+  // The covariance matrix follows the new positions (Kosambi, 25 cM apart).
+  EXPECT_NEAR(backcross.m_qtlcorr[0][1][2], 1.0 - std::tanh(0.5), 1e-12);
+  EXPECT_EQ(backcross.m_qtlcorr[0][0][1], 0.0);
+
+  CSimulationParams f2 = TwoTraitF2();
+  folder().Write("f2.qpe", "`QTLs-position-and-effect 1 0 1 12.5 0.4 -0.6");
+  ASSERT_TRUE(LoadQpeFile(f2, 1, "f2.qpe"));
+  EXPECT_EQ(f2.m_addmatrix[1][0][0], 0.4);
+  EXPECT_EQ(f2.m_dommatrix[1][0][0], -0.6);
+  EXPECT_EQ(f2.m_qtlcorr[1][0][0], 0.25);
+}
+
+TEST_F(SimulationInfoFileTest, AnotherQpeFileChangesNothingAndSaysNothing) {
+  const CSimulationParams original = TwoTraitF2();
+  for (const char* text : {"`QTLs-position-and-effect 2 1 1 5 6 1 2 3 4 5 6 7 8",  // count
+                           "QTLs-position-and-effect 3 2 1 5 6 7 1 2 3",          // keyword
+                           "`QTLs-position-and-effect 3 1 1 5 6 1 2 3 4 5 6"}) {  // 1 + 1 QTL
+    folder().Write("other.qpe", text);
+    CSimulationParams params = TwoTraitF2();
+    EXPECT_FALSE(LoadQpeFile(params, 0, "other.qpe")) << text;
+    EXPECT_EQ(params.m_qtlpos[0], original.m_qtlpos[0]);
+    EXPECT_EQ(params.m_addmatrix[0], original.m_addmatrix[0]);
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
+}  // namespace
