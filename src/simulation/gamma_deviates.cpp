@@ -2,14 +2,12 @@
 
 #include <cmath>
 
-#include "foundation/incomplete_beta.h"
+#include "foundation/incomplete_gamma.h"
 #include "foundation/random_numbers.h"
 
 namespace {
 
 constexpr double kQuarter = 0.25;
-constexpr int kSeriesTerms = 100;
-constexpr double kSeriesTolerance = 3.0e-7;
 
 // True, with the probability e^-x for x in (0, 1), when the chain of
 // uniforms x >= u1 >= u2 >= ... first breaks at an odd draw.
@@ -63,16 +61,6 @@ double GammaDeviateSmallShape(double alpha, double inverseAlpha, double inverseA
 }
 
 double IncompleteGammaP(double alpha, double x) {
-  if (x < 0.0 || alpha <= 0.0) return 0.0;
-  if (x == 0.0) return 0.0;
-  double denominator = alpha;
-  double term = 1.0 / alpha;
-  double sum = term;
-  for (int k = 1; k <= kSeriesTerms; ++k) {
-    denominator += 1.0;
-    term *= x / denominator;
-    sum += term;
-    if (std::fabs(term) < std::fabs(sum) * kSeriesTolerance) break;
-  }
-  return sum * std::exp(-x + alpha * std::log(x) - LogGamma(alpha));
+  if (x <= 0.0 || alpha <= 0.0) return 0.0;
+  return IncompleteGammaSeries(alpha, x).value;
 }

@@ -8,26 +8,15 @@
 #include <vector>
 
 #include "../dataset/mcd_test_support.h"
-#include "../foundation/headless_test.h"
-#include "../foundation/in_scratch_folder.h"
 #include "foundation/text_scan.h"
-#include "platform/headless_backend.h"
 #include "simulation/qtl_placement.h"
 #include "simulation/simulated_map.h"
 #include "simulation_test_support.h"
 
 namespace {
 
-class ReplicateFilesTest : public InScratchFolder {
+class ReplicateFilesTest : public SimulationFilesTest {
  protected:
-  void SetUp() override {
-    InScratchFolder::SetUp();
-    platform::Headless().Reset();
-  }
-  void TearDown() override {
-    platform::Headless().Reset();
-    InScratchFolder::TearDown();
-  }
 
   // A study of four individuals, one chromosome of two markers and one trait
   // with one QTL, ready for its replicates.
@@ -63,12 +52,6 @@ class ReplicateFilesTest : public InScratchFolder {
     }
     std::sort(names.begin(), names.end());
     return names;
-  }
-
-  static std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
-    return texts;
   }
 
   CSimulationParams params_;

@@ -6,27 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "../foundation/in_scratch_folder.h"
-#include "platform/headless_backend.h"
+#include "simulation_test_support.h"
 
 namespace {
 
-class SimulationInfoFileTest : public InScratchFolder {
- protected:
-  void SetUp() override {
-    InScratchFolder::SetUp();
-    platform::Headless().Reset();
-  }
-  void TearDown() override {
-    platform::Headless().Reset();
-    InScratchFolder::TearDown();
-  }
-  static std::vector<std::string> Messages() {
-    std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
-};
+using SimulationInfoFileTest = SimulationFilesTest;
 
 // A backcross study of one chromosome (markers at 0 and 12.5) and one trait
 // with two QTL.

@@ -1,7 +1,13 @@
 #pragma once
-// A study's working data set, made and prepared as a simulation run makes it.
+// A study's working data set, made and prepared as a simulation run makes it,
+// and a fixture for the tests of the study's files.
 
 #include <memory>
+#include <string>
+#include <vector>
+
+#include "../foundation/in_scratch_folder.h"
+#include "platform/headless_backend.h"
 
 #include "dataset/source_data.h"
 #include "simulation/replicate_text.h"
@@ -14,3 +20,21 @@ inline std::unique_ptr<CSourceData> PreparedDataSet(const CSimulationParams& par
   FillSimulatedDataSet(params, *data);
   return data;
 }
+
+// Runs its test in a scratch folder with the headless message boxes cleared.
+class SimulationFilesTest : public InScratchFolder {
+ protected:
+  void SetUp() override {
+    InScratchFolder::SetUp();
+    platform::Headless().Reset();
+  }
+  void TearDown() override {
+    platform::Headless().Reset();
+    InScratchFolder::TearDown();
+  }
+  static std::vector<std::string> Messages() {
+    std::vector<std::string> texts;
+    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+};

@@ -4,6 +4,7 @@
 
 #include "engine/core/fatal_error.h"
 #include "foundation/incomplete_beta.h"
+#include "foundation/incomplete_gamma.h"
 
 namespace engine {
 namespace {
@@ -22,19 +23,9 @@ void GSER(double* value, double a, double x, double* gln) {
     *value = 0.0;
     return;
   }
-  double ap = a;
-  double term = 1.0 / a;
-  double sum = term;
-  for (int n = 1; n <= kMaxIterations; ++n) {
-    ap += 1.0;
-    term *= x / ap;
-    sum += term;
-    if (std::fabs(term) < std::fabs(sum) * kTolerance) {
-      *value = sum * std::exp(-x + a * std::log(x) - *gln);
-      return;
-    }
-  }
-  fatal_error("a too large, ITMAX too small in routine GSER");
+  const GammaSeries series = IncompleteGammaSeries(a, x);
+  if (!series.converged) fatal_error("a too large, ITMAX too small in routine GSER");
+  *value = series.value;
 }
 
 void GCF(double* value, double a, double x, double* gln) {
