@@ -44,6 +44,15 @@ std::string FormatTimePane(const std::tm& time) {
 }
 
 CMainFrame::CMainFrame() {
+  using namespace resources::cmd;
+  OnCommandId(kViewToolbar, [this] { ToggleBar(GetToolbar()); });
+  OnUpdateCommand(kViewToolbar, [this](ui::CommandState& state) {
+    state.SetCheck(GetToolbar() != nullptr && GetToolbar()->IsVisible() ? 1 : 0);
+  });
+  OnCommandId(kViewStatusBar, [this] { ToggleBar(GetStatusBar()); });
+  OnUpdateCommand(kViewStatusBar, [this](ui::CommandState& state) {
+    state.SetCheck(GetStatusBar() != nullptr && GetStatusBar()->IsVisible() ? 1 : 0);
+  });
   OnUpdateCommand(resources::kIndicatorDate, [this](ui::CommandState& state) {
     UpdateClockPane(kDatePane, state, FormatDatePane(LocalNow()));
   });
@@ -139,6 +148,10 @@ void CMainFrame::UpdateClockPane(int pane_index, ui::CommandState& state,
   if (pane.width != width) status_bar->SetPaneInfo(pane_index, pane.id, pane.style, width);
   state.SetText(text);
   state.Enable(true);
+}
+
+void CMainFrame::ToggleBar(ui::Window* bar) {
+  if (bar != nullptr) bar->Show(!bar->IsVisible());
 }
 
 void CMainFrame::OnDropFiles(const std::vector<std::string>& paths) {

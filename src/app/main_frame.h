@@ -60,6 +60,8 @@ class CMainFrame : public platform::ui::Frame {
   void CreateClientPanes();
   std::unique_ptr<platform::ui::View> MakeForm(FormSlot slot);
   void RemoveUnofferedCommands();
+  // View > Toolbar and View > Status Bar show or hide their bar.
+  void ToggleBar(platform::ui::Window* bar);
   void UpdateClockPane(int pane_index, platform::ui::CommandState& state, const std::string& text);
 
   CVeltrixpadDoc* doc_ = nullptr;

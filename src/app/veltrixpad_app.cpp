@@ -4,6 +4,7 @@
 #include <fstream>
 #include <strings.h>
 
+#include "app/about_dlg.h"
 #include "app/main_frame.h"
 #include "app/veltrixpad_doc.h"
 #include "platform/message_box.h"
@@ -40,6 +41,10 @@ CVeltrixpadApp::CVeltrixpadApp(StartOptions options, ui::Size window_size)
   OnCommandRange(kFileMruFirst, kFileMruLast, [this](int id) { OnRecentFile(id); });
   OnUpdateCommand(kFileMruFirst, [this](ui::CommandState& state) {
     state.Enable(!recent_.Files().empty());
+  });
+  OnCommandId(kAppAbout, [this] {
+    CAboutDlg about(frame_.get());
+    about.DoModal();
   });
   OnCommandId(kAppExit, [this] {
     if (frame_ != nullptr && frame_->IsCreated()) frame_->OnClose();

@@ -5,6 +5,8 @@ namespace resources {
 void RegisterAll() {
   RegisterMainFrame();
   RegisterFileTree();
+  RegisterSmallDialogs();
+  RegisterAboutBox();
 }
 
 }  // namespace resources

@@ -9,5 +9,7 @@ void RegisterAll();
 // One family of templates each.
 void RegisterMainFrame();
 void RegisterFileTree();
+void RegisterSmallDialogs();
+void RegisterAboutBox();
 
 }  // namespace resources

@@ -10,6 +10,24 @@ inline constexpr int kMainFrame = 128;
 // The application's name (string table).
 inline constexpr int kAppTitle = 57344;
 
+// The About box, its link labels' popup menu and their properties page.
+inline constexpr int kAboutDialog = 100;
+inline constexpr int kLinkPopup = 105;
+inline constexpr int kLinkPropertiesPage = 107;
+// Strings of the About box and the link labels.
+inline constexpr int kMemoryFormat = 106;
+inline constexpr int kDiskFormat = 108;
+inline constexpr int kDiskUnavailable = 109;
+inline constexpr int kPropertiesCaption = 111;
+inline constexpr int kVersion = 115;
+
+// The small common dialogs.
+inline constexpr int kTitleTextDialog = 137;
+inline constexpr int kTraitViewRangeDialog = 142;
+inline constexpr int kStringEditDialog = 143;
+inline constexpr int kWorkingDirDialog = 167;
+inline constexpr int kOtherTraitSelectDialog = 3042;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/rich_edit.h"
+#include "platform/message_box.h"
 #include "resources/resource_ids.h"
 #include "workbench_fixture.h"
 
@@ -82,6 +83,44 @@ TEST_F(MainFrameTest, TheStatusBarShowsDateAndTimeInPanesSizedToThem) {
   EXPECT_EQ(FormatTimePane(time), "1:07  PM ");
   time.tm_hour = 12;
   EXPECT_EQ(FormatTimePane(time), "12:07  PM ");
+}
+
+TEST_F(MainFrameTest, TheApplicationsCommandsOpenTheAboutBoxShowTheBarsAndExit) {
+  using namespace resources::cmd;
+  script.OnModal(resources::kAboutDialog, [](ui::Dialog& about) { about.Press(platform::IDOK); });
+  ASSERT_TRUE(frame().ChooseMenuCommand(kAppAbout));
+  EXPECT_THAT(script.ModalDialogs(), ElementsAre(resources::kAboutDialog));
+
+  ASSERT_TRUE(frame().ChooseMenuCommand(kViewStatusBar));
+  EXPECT_FALSE(frame().GetStatusBar()->IsVisible());
+  frame().UpdateMenu();
+  EXPECT_FALSE(frame().MenuBar().IsChecked(kViewStatusBar));
+  EXPECT_TRUE(frame().MenuBar().IsChecked(kViewToolbar));
+  ASSERT_TRUE(frame().ChooseMenuCommand(kViewStatusBar));
+  EXPECT_TRUE(frame().GetStatusBar()->IsVisible());
+
+  // Exit asks the document first.
+  doc().m_working = 1;
+  ASSERT_TRUE(frame().ChooseMenuCommand(kAppExit));
+  EXPECT_TRUE(frame().IsCreated());
+  doc().m_working = 0;
+  ASSERT_TRUE(frame().ChooseMenuCommand(kAppExit));
+  EXPECT_FALSE(frame().IsCreated());
+}
+
+TEST_F(MainFrameTest, TheEngineFilesAndTheTraitFilesGoWhenTheWindowCloses) {
+  folder().Write("tmp.00c", "engine cross");
+  const std::string source = WriteFile("data/cross.mcd", BackcrossText());
+  ASSERT_TRUE(app->OpenDocumentFile(source));
+  ASSERT_TRUE(app->OpenDocumentFile(source));  // listed twice: deleted twice
+  folder().Write("data/tmp.00c", "engine cross");
+  EXPECT_TRUE(Exists("data/cross.00t"));
+  frame().OnClose();
+  EXPECT_FALSE(frame().IsCreated());
+  EXPECT_FALSE(Exists("data/cross.00t"));
+  // From the current directory, the data set's folder.
+  EXPECT_FALSE(Exists("data/tmp.00c"));
+  EXPECT_TRUE(Exists("tmp.00c"));
 }
 
 }  // namespace
