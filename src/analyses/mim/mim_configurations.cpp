@@ -132,6 +132,10 @@ void MimConfigurations::RestorePriors(int i) {
 
 void MimConfigurations::Prune(double below) {
   for (int i = 0; i < Individuals(); ++i) {
+    if (count_[i] == 1 && weight_[start_[i]] >= below) {
+      weight_[start_[i]] = 1.0;
+      continue;
+    }
     double* w = weight_.data() + start_[i];
     int32_t* id = id_.data() + start_[i];
     int kept = 0;

@@ -7,6 +7,14 @@
 #include "foundation/format_text.h"
 #include "foundation/process_exit.h"
 
+namespace {
+
+// ln(1e-308): an individual whose likelihood is not above 1e-308 adds
+// nothing to the log-likelihood.
+const double kLogSmallestLikelihood = std::log(1e-308);
+
+}  // namespace
+
 MimNormalMixture::MimNormalMixture(int qtlCount, int classes, int layoutSize, int capacity,
                                    int generation, CMimData* record)
     : qtlnum(qtlCount < 1 ? 1 : qtlCount), capacity(capacity), classes_(classes) {
@@ -105,7 +113,11 @@ void MimNormalMixture::ComputeConfigurationValues() {
 void MimNormalMixture::EStep() {
   ComputeConfigurationValues();
   const double scale = kMimNormalDensity / sigma;
+  const double logScale = std::log(scale);
   const double half = -0.5 / (sigma * sigma);
+  // Logarithms are taken of products of several likelihoods at once, kept
+  // well inside the range of doubles.
+  double product = 1.0;
   loglik = 0.0;
   for (int i = 0; i < validnum; ++i) {
     configurations_.RestorePriors(i);
@@ -113,6 +125,17 @@ void MimNormalMixture::EStep() {
     double* w = configurations_.Weights(i);
     const int32_t* id = configurations_.Ids(i);
     const double deviation = yval[i] - mean;
+    if (count == 1) {
+      // One configuration (prior 1): its posterior is 1 whatever the density.
+      const double r = deviation - configurationValue_[id[0]];
+      const double logDensity = logScale + half * r * r;
+      if (logDensity > kLogSmallestLikelihood) {
+        loglik += logDensity;
+      } else {
+        w[0] = std::exp(logDensity);
+      }
+      continue;
+    }
     double sum = 0.0;
     for (int k = 0; k < count; ++k) {
       const double r = deviation - configurationValue_[id[k]];
@@ -120,11 +143,20 @@ void MimNormalMixture::EStep() {
       sum += w[k];
     }
     if (std::fabs(sum) > 1e-308) {
-      loglik += std::log(sum);
+      if (sum > 1e-100 && sum < 1e100) {
+        product *= sum;
+        if (product < 1e-200 || product > 1e200) {
+          loglik += std::log(product);
+          product = 1.0;
+        }
+      } else {
+        loglik += std::log(sum);
+      }
       const double inverse = 1.0 / sum;
       for (int k = 0; k < count; ++k) w[k] *= inverse;
     }
   }
+  loglik += std::log(product);
 }
 
 void MimNormalMixture::PruneConfigurations() { configurations_.Prune(0.1 * threshold); }

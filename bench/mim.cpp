@@ -1,0 +1,88 @@
+// MIM fits on simulated crosses of 300 individuals, 10 chromosomes of 11
+// markers 10 cM apart, 5 % of the marker genotypes missing: one two-QTL
+// backcross fit with epistasis, and the scan of one new QTL over a 1 cM
+// walk of the genome (at each position a full fit, a fit with the new
+// QTL's effect held at zero and the score test, as the searches do).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "analyses/mim/mim_two_genotype_model.h"
+#include "mim_fixture.h"
+
+namespace {
+
+constexpr int kIndividuals = 300;
+constexpr int kChromosomes = 10;
+
+// A cross with QTL on chromosome 2 (marker 3) and chromosome 5 (marker 7).
+struct Cross {
+  std::unique_ptr<CSourceData> source;
+  CMimData record;
+
+  explicit Cross(bool intercross) {
+    SimulatedMimCross cross;
+    cross.intercross = intercross;
+    cross.individuals = kIndividuals;
+    cross.chromosomes = kChromosomes;
+    cross.markers = 11;
+    cross.missingMarkerRate = 0.05;
+    TestRandom random(31337);
+    cross.DrawGenotypes(random);
+    std::vector<double> genetic(kIndividuals);
+    for (int i = 0; i < kIndividuals; ++i) {
+      const double a = 1.0 - cross.codes[1][3][i];
+      const double b = 1.0 - cross.codes[4][7][i];
+      genetic[i] = 0.8 * a - 0.6 * b + 0.5 * a * b;
+    }
+    source = cross.Fixture(genetic, random).Build();
+    BuildMimData(0, *source, record);
+  }
+};
+
+void SetTwoGenotypeFlags(CMimTwoGenotypeModel& model, int epistasis) {
+  const std::vector<int> mains(model.qtlnum, 1);
+  std::vector<int> pairs(model.pairnum, epistasis);
+  model.SetMainEffects(mains.data());
+  model.SetEpistasis(pairs.data());
+}
+
+void BM_TwoGenotypeFitTwoQtlWithEpistasis(benchmark::State& state) {
+  Cross cross(false);
+  CMimTwoGenotypeModel model(2, 1, &cross.record);
+  SetTwoGenotypeFlags(model, 1);
+  const int chromosomes[] = {1, 4};
+  const double positions[] = {33.0, 67.0};
+  model.SetQtlPositions(chromosomes, positions);
+  for (auto _ : state) benchmark::DoNotOptimize(model.Fit(1, 30, -1, -1));
+  state.counters["iterations"] = model.iterations;
+}
+BENCHMARK(BM_TwoGenotypeFitTwoQtlWithEpistasis)->Unit(benchmark::kMicrosecond);
+
+void BM_TwoGenotypeNewQtlScan(benchmark::State& state) {
+  Cross cross(false);
+  CMimTwoGenotypeModel model(2, 1, &cross.record);
+  SetTwoGenotypeFlags(model, 0);
+  std::vector<double> contrib(model.validnum);
+  int positions = 0;
+  for (auto _ : state) {
+    positions = 0;
+    for (int c = 0; c < kChromosomes; ++c) {
+      for (double x = 0.01; x < cross.record.mkpos[c].back(); x += 1.0) {
+        const int chromosomes[] = {1, c};
+        const double at[] = {33.0, x};
+        model.SetQtlPositions(chromosomes, at);
+        benchmark::DoNotOptimize(model.Fit(1, 30, -1, -1));
+        benchmark::DoNotOptimize(model.Fit(1, 30, 1, -1));
+        benchmark::DoNotOptimize(model.ScoreTestNewQtl(contrib.data()));
+        ++positions;
+      }
+    }
+  }
+  state.counters["positions"] = positions;
+}
+BENCHMARK(BM_TwoGenotypeNewQtlScan)->Unit(benchmark::kMillisecond);
+
+}  // namespace
