@@ -21,7 +21,6 @@ struct MixtureComponents {
   // component k.
   std::vector<unsigned char> genotype;
 
-  int Individuals() const { return static_cast<int>(first.size()) - 1; }
   int Count(int individual) const { return first[individual] - first[individual - 1]; }
   int Total() const { return first.back(); }
   const unsigned char* Genotypes(int component) const {

@@ -10,7 +10,6 @@
 namespace multi_location {
 
 // The bounds of the analysis's arrays.
-inline constexpr int kMaxIndividuals = 150;
 inline constexpr int kMaxLocations = 4;
 inline constexpr int kMaxEffects = 42;
 inline constexpr int kMaxComponents = 512;
