@@ -35,7 +35,10 @@ void View::CommandChain(std::vector<CommandTarget*>& chain) {
 }
 
 void FormView::OnCreate() {
-  if (Children().empty()) CreateControls(AppResources().Dialog(template_id_));
+  const DialogTemplate& form = AppResources().Dialog(template_id_);
+  Rect outer = DialogUnitsToPixels(form.rect);
+  content_ = {outer.Width(), outer.Height()};
+  if (Children().empty()) CreateControls(form);
 }
 
 }  // namespace platform::ui

@@ -46,8 +46,16 @@ class FormView : public View {
   void OnInitialUpdate() override { UpdateData(false); }
   void OnCreate() override;
 
+  // The template's size in pixels. A form whose pane is smaller scrolls:
+  // a screen shows it in a scrolled pane of this virtual size.
+  Size ContentSize() const { return content_; }
+  bool Scrolls() const {
+    return content_.cx > ClientSize().cx || content_.cy > ClientSize().cy;
+  }
+
  private:
   int template_id_;
+  Size content_;
 };
 
 }  // namespace platform::ui

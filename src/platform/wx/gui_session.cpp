@@ -5,6 +5,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <cairo.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -149,6 +150,11 @@ ui::Size DisplayWorkArea() {
 ScreenshotInfo SaveScreenshot(const std::string& png_path) {
   ScreenshotInfo info;
   wxScreenDC screen;
+  // The drawing library keeps a snapshot of the screen once it has been
+  // read: it is told that the screen changed, or every later screenshot
+  // would repeat the first.
+  if (auto* context = static_cast<cairo_t*>(screen.GetHandle()))
+    cairo_surface_mark_dirty(cairo_get_target(context));
   wxSize size = screen.GetSize();
   if (size.x <= 0 || size.y <= 0) return info;
   wxBitmap bitmap(size.x, size.y, 24);

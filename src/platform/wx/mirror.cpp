@@ -6,6 +6,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/scrolwin.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/toplevel.h>
@@ -14,6 +15,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/view.h"
 #include "platform/wx/conversions.h"
 #include "platform/wx/dc_canvas.h"
 
@@ -112,7 +114,11 @@ void Binding::PlaceChild() {
     if (rect.right < client.cx) rect.right = std::max(rect.left, rect.right - kSplitterBar);
     if (rect.bottom < client.cy) rect.bottom = std::max(rect.top, rect.bottom - kSplitterBar);
   }
-  wxRect target(rect.left, rect.top, std::max(rect.Width(), 0), std::max(rect.Height(), 0));
+  wxPoint at(rect.left, rect.top);
+  // In a scrolled form the model's positions are the form's own.
+  if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(widget_->GetParent()))
+    at = scrolled->CalcScrolledPosition(at);
+  wxRect target(at, wxSize(std::max(rect.Width(), 0), std::max(rect.Height(), 0)));
   if (widget_->GetRect() != target) widget_->SetSize(target);
 }
 
@@ -306,6 +312,10 @@ void BindPainting(wxWindow* widget) {
     dc.Clear();
     if (model == nullptr) return;
     wxSize size = widget->GetClientSize();
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(widget)) {
+      scrolled->DoPrepareDC(dc);
+      size.IncTo(scrolled->GetVirtualSize());
+    }
     DcCanvas canvas(dc, {size.x, size.y});
     model->Paint(canvas);
   });
@@ -322,14 +332,47 @@ class PanelBinding : public Binding {
   void SyncText() override {}
 };
 
-std::unique_ptr<Binding> MakePanelBinding(ui::Window& window, wxWindow* parent) {
+// A form view: a scrolled pane whose virtual size is the form's template, so
+// a form taller or wider than its pane gets scroll bars.
+class FormBinding : public PanelBinding {
+ public:
+  FormBinding(ui::FormView& form, wxScrolledWindow* widget) : PanelBinding(form, widget) {
+    wxSize step = widget->ConvertDialogToPixels(wxSize(4, 8));
+    widget->SetScrollRate(step.x, step.y);
+  }
+
+ protected:
+  void SyncGeometry() override {
+    auto* scrolled = static_cast<wxScrolledWindow*>(Widget());
+    ui::Size content = static_cast<ui::FormView&>(Model()).ContentSize();
+    if (scrolled->GetVirtualSize() != wxSize(content.cx, content.cy))
+      scrolled->SetVirtualSize(content.cx, content.cy);
+    PanelBinding::SyncGeometry();
+  }
+};
+
+namespace {
+
+long PanelStyle(const ui::Window& window) {
   long style = wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE;
   // A window without controls takes every key itself (a drawing, a graph).
   if (window.Children().empty()) style |= wxWANTS_CHARS;
   if ((window.Style() & ui::style::kSunken) != 0) style |= wxBORDER_SUNKEN;
   else if ((window.Style() & ui::style::kBorder) != 0 || dynamic_cast<ui::Splitter*>(window.Parent()))
     style |= wxBORDER_THEME;
-  auto* widget = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+  return style;
+}
+
+}  // namespace
+
+std::unique_ptr<Binding> MakePanelBinding(ui::Window& window, wxWindow* parent) {
+  if (auto* form = dynamic_cast<ui::FormView*>(&window)) {
+    auto* widget = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                        PanelStyle(window) | wxHSCROLL | wxVSCROLL);
+    return std::make_unique<FormBinding>(*form, widget);
+  }
+  auto* widget = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             PanelStyle(window));
   return std::make_unique<PanelBinding>(window, widget);
 }
 
