@@ -109,7 +109,14 @@ void FillSimulatedDataSet(const CSimulationParams& params, CSourceData& data) {
 }
 
 std::string FormatSimulatedDataSet(const CSourceData& data) {
+  // Room for the genotype block (a code and a blank per genotype), the trait
+  // values and the rest, so that the text grows once.
+  const auto genotypes = static_cast<std::size_t>(data.m_sampleSize) *
+                         static_cast<std::size_t>(data.GetTotalMarkerCount());
   std::string text;
+  text.reserve(genotypes * (data.m_genotypeSymbols[0].size() + 1) +
+               static_cast<std::size_t>(data.m_sampleSize) * data.m_traitCount * 12 +
+               static_cast<std::size_t>(data.GetTotalMarkerCount()) * 64 + 1024);
   AppendMap(data, text);
   AppendCrossHeader(data, text);
   AppendGenotypes(data, text);
