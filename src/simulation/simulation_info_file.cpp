@@ -1,5 +1,6 @@
 #include "simulation/simulation_info_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
@@ -29,9 +30,14 @@ void AppendMatrixRows(const QtlMatrix& matrix, int n, std::string& text) {
   }
 }
 
+// The trait's QTL count, within what its matrices hold.
+int MatrixSize(const CSimulationParams& params, int trait) {
+  return std::clamp(params.m_traitqtl[static_cast<std::size_t>(trait)], 0, kSimMaxQtl);
+}
+
 void AppendTrait(const CSimulationParams& params, int trait, std::string& text) {
   const auto t = static_cast<std::size_t>(trait);
-  const int n = params.m_traitqtl[t];
+  const int n = MatrixSize(params, trait);
   text += FormatText("-T%d\n", trait + 1);
   for (const std::vector<double>& positions : params.m_qtlpos[t]) {
     text += FormatText("%d ", static_cast<int>(positions.size()));
@@ -52,10 +58,10 @@ void AppendTrait(const CSimulationParams& params, int trait, std::string& text) 
 // The first trait's QTL and the additive and additive-by-additive effects
 // (the backcross matrix, or the SF2 additive matrix of the same layout).
 void AppendSummary(const CSimulationParams& params, std::string& text) {
-  const int n = params.m_traitqtl[0];
   const QtlMatrix& effects = params.IsF2() ? params.m_addmatrix[0] : params.m_bceffect[0];
   const std::vector<double> positions = params.QtlPositions(0);
   const std::vector<int> chromosomes = params.QtlChromosomes(0);
+  const int n = std::min(MatrixSize(params, 0), static_cast<int>(positions.size()));
   text += "QTLs\t";
   for (int q = 0; q < n; ++q) text += FormatText("\tQTL-%d", q + 1);
   text += "\nPosition(cM)";

@@ -7,7 +7,8 @@
 // Places the trait's QTL on the data set's map, builds their genotype
 // covariance matrix, draws their effects with the trait's settings (the SF2
 // generator for an SF2 cross, the backcross generator otherwise) and scales
-// them (ScaleTraitEffects). Draws advance params.m_seed.
+// them (ScaleTraitEffects). Draws advance params.m_seed. The study must have
+// passed CheckSimulationStudy (at most 25 QTL).
 void DrawTraitModel(const CSourceData& data, CSimulationParams& params,
                     const CSimEffectSettings& settings, int trait);
 

@@ -217,7 +217,7 @@ TEST(VarianceComponentsTest, BackcrossScalingReachesTheRatioAndTheHeritability) 
   EXPECT_NEAR(e[0][0], std::sin(0.4) + 0.3, 1e-15);
 }
 
-TEST(VarianceComponentsTest, F2ScalingReachesTheRatiosAndTheSpecifiedGeneticScale) {
+TEST(VarianceComponentsTest, F2ScalingReachesTheRatiosAndScalesByTheComponentsBeforeThem) {
   CSimulationParams params = StudyWithQtl(kSimCrossSF2, kFiveQtl);
   QtlMatrix& a = params.m_addmatrix[0];
   QtlMatrix& d = params.m_dommatrix[0];
