@@ -165,7 +165,8 @@ void AppendQtlConfigurations(const ConfigurationEnumerator& enumerator, int cros
     int* genotypes = configurations.Genotypes(l);
     enumerator.Genotypes(c, genotypes);
     double* covariates = configurations.Covariates(l);
-    for (int q = 0; q < qtlCount; ++q) CodeGenotype(genotypes[q], crossKind, covariates + crossKind * q);
+    for (int q = 0; q < qtlCount; ++q)
+      CodeGenotype(genotypes[q], crossKind, covariates + crossKind * q);
   }
   configurations.CloseIndividual();
 }

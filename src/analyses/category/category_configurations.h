@@ -93,13 +93,13 @@ class ConfigurationEnumerator {
   int qtlCount_ = 0;
   int classes_ = 0;
   const double* const* probabilities_ = nullptr;
-  std::vector<int> keptCount_;          // [qtl]
-  std::vector<int> keptGenotype_;       // [qtl * classes + k]
-  std::vector<double> keptProbability_; // [qtl * classes + k]
-  std::vector<double> weight_;          // [combination]
-  std::vector<int> order_;              // index sort of the weights
-  std::vector<int> chosen_;             // [configuration]: its combination
-  std::vector<double> chosenWeight_;    // [configuration]
+  std::vector<int> keptCount_;           // [qtl]
+  std::vector<int> keptGenotype_;        // [qtl * classes + k]
+  std::vector<double> keptProbability_;  // [qtl * classes + k]
+  std::vector<double> weight_;           // [combination]
+  std::vector<int> order_;               // index sort of the weights
+  std::vector<int> chosen_;              // [configuration]: its combination
+  std::vector<double> chosenWeight_;     // [configuration]
 };
 
 // Appends one individual's enumerated configurations to the container with

@@ -32,7 +32,7 @@ struct CategoryWorkArrays {
   ConfigurationEnumerator enumerator;
   CategoryEffectFitter fitter;
   std::vector<double> thresholds;
-  std::vector<TransitionMatrix> transitions;   // scratch of the probabilities
+  std::vector<TransitionMatrix> transitions;    // scratch of the probabilities
   std::vector<const double*> qtlProbabilities;  // scratch of the enumeration
   // Fits since construction (or since the caller set it to 0) that did not
   // end with kConverged.

@@ -127,7 +127,8 @@ double AddBestCategoryQtl(int& m, int* positions, int* chromosomes, CCategoryTra
       trial.positions.push_back(p);
       trial.chromosomes.push_back(c);
       SortCategoryQtls(m + 1, trial.positions.data(), trial.chromosomes.data());
-      const double value = Fit(m + 1, trial.positions.data(), trial.chromosomes.data(), block, work);
+      const double value =
+          Fit(m + 1, trial.positions.data(), trial.chromosomes.data(), block, work);
       if (value < best) {
         best = value;
         bestChromosome = c;
@@ -225,10 +226,9 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
         const double lr = 2.0 * std::fabs(Fit(m, positions, chromosomes, block, work) - without);
         const double additive = block.m_effects[kind * s];
         const double dominance = kind == 2 ? block.m_effects[kind * s + 1] : 0.0;
-        out << FormatText(
-            "%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", c + 1,
-            FindRightFlankingMarker(p, c, block), (p - range.first) * 0.01, lr, additive,
-            dominance);
+        out << FormatText("%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+                          c + 1, FindRightFlankingMarker(p, c, block), (p - range.first) * 0.01, lr,
+                          additive, dominance);
         out.flush();
         result.largestLr = std::max(result.largestLr, lr);
       }

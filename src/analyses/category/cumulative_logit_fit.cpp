@@ -103,8 +103,7 @@ double CategoryEffectFitter::Pass(const CategoryMixture& mixture, const double* 
       posterior_[l] = w;
       value -= w * std::log(probability_[k]);
       const double residual = 1.0 - lower_[k] - upper_[k];
-      const double curvature =
-          lower_[k] * (1.0 - lower_[k]) + upper_[k] * (1.0 - upper_[k]);
+      const double curvature = lower_[k] * (1.0 - lower_[k]) + upper_[k] * (1.0 - upper_[k]);
       const double* x = configurations.Covariates(l);
       if (coordinate >= 0) {
         gradient_[0] += w * residual * x[coordinate];
@@ -172,8 +171,8 @@ CategoryFitResult CategoryEffectFitter::Fit(const CategoryMixture& mixture, doub
       factor = 1.0;
       if (handler == nullptr) {
         const bool settled = accepted && value - lastTrial < kSmallestGain;
-        return {value, settled ? CategoryFitStatus::kConverged
-                               : CategoryFitStatus::kNotPositiveDefinite};
+        return {value,
+                settled ? CategoryFitStatus::kConverged : CategoryFitStatus::kNotPositiveDefinite};
       }
       if (handledBefore && previous - value < kSmallestGain) {
         return {value, CategoryFitStatus::kConverged};

@@ -115,8 +115,8 @@ class CategoryEffectFitter {
   // u = A^-1 g; false when A is not positive definite.
   bool NewtonDirection(int effects);
 
-  std::vector<double> posterior_;    // [configuration]
-  std::vector<double> upper_;        // per configuration of one individual
+  std::vector<double> posterior_;  // [configuration]
+  std::vector<double> upper_;      // per configuration of one individual
   std::vector<double> lower_;
   std::vector<double> probability_;
   std::vector<double> gradient_;     // [effect]

@@ -51,8 +51,10 @@ void IndexSortAscending(int n, const double* values, int* index) {
     const int pivot = index[l + 1];
     const double a = values[pivot];
     for (;;) {
-      do ++i; while (values[index[i]] < a);
-      do --j; while (values[index[j]] > a);
+      do ++i;
+      while (values[index[i]] < a);
+      do --j;
+      while (values[index[j]] > a);
       if (j < i) break;
       std::swap(index[i], index[j]);
     }

@@ -1,6 +1,8 @@
 // The configuration lists: pruning of unlikely genotypes, the 256 cut by
 // probability mass, the index sort behind it and the genotype correlation.
 
+#include "analyses/category/category_configurations.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <vector>
 
 #include "../scan/simulated_cross.h"
-#include "analyses/category/category_configurations.h"
 #include "analyses/category/index_sort.h"
 
 namespace {
@@ -52,12 +53,18 @@ TEST(ConfigurationEnumerator, PrunesUnlikelyGenotypes) {
       {"one QTL, all kept", {{0.3, 0.5, 0.2}}, 3, {{0}, {1}, {2}}, {0.3, 0.5, 0.2}},
       {"QTL 0 varies slowest", {{0.5, 0.5}, {0.015, 0.985}}, 2, {{0, 1}, {1, 1}}, {0.5, 0.5}},
       // 3^9 combinations above 0.02; at 0.04 only the middle genotypes stay.
-      {"threshold doubled", std::vector<std::vector<double>>(9, narrow), 3,
-       {std::vector<int>(9, 1)}, {1.0}},
+      {"threshold doubled",
+       std::vector<std::vector<double>>(9, narrow),
+       3,
+       {std::vector<int>(9, 1)},
+       {1.0}},
       // The doubled threshold passes every probability: the most probable
       // genotype of each QTL stays.
-      {"threshold above every genotype", std::vector<std::vector<double>>(13, flat), 3,
-       {std::vector<int>(13, 1)}, {1.0}},
+      {"threshold above every genotype",
+       std::vector<std::vector<double>>(13, flat),
+       3,
+       {std::vector<int>(13, 1)},
+       {1.0}},
   };
   for (const Case& c : cases) {
     const Listed listed = Enumerate(c.probabilities, c.classes);
@@ -78,8 +85,7 @@ TEST(ConfigurationEnumerator, KeepsEveryCombinationUpTo256) {
 
   // The marker model keeps unlikely genotypes too, weighted by the plain
   // products.
-  const Listed marker =
-      Enumerate({{0.01, 0.99}, {0.5, 0.5}}, 2, ConfigurationChoice::kAllUpTo256);
+  const Listed marker = Enumerate({{0.01, 0.99}, {0.5, 0.5}}, 2, ConfigurationChoice::kAllUpTo256);
   EXPECT_THAT(marker.weights, ElementsAre(0.005, 0.005, 0.495, 0.495));
 }
 
@@ -102,7 +108,8 @@ TEST(ConfigurationEnumerator, CutsMoreThan256ByProbabilityMass) {
       }
       all.push_back({w, g});
     }
-    std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     std::size_t taken = 0;
     double sum = 0.0;
     while (taken < 256 && sum < 0.99) sum += all[taken++].first;

@@ -2,6 +2,8 @@
 // inverses and thresholds, flanking-marker probabilities from enumerated
 // gametes, and the mixture likelihood maximised by a golden-section search.
 
+#include "analyses/category/category_kernel.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "../../foundation/scratch_directory.h"
-#include "analyses/category/category_kernel.h"
 #include "analyses/category/cholesky_lower_inverse.h"
 #include "ordinal_cross.h"
 
@@ -74,7 +75,8 @@ CCategoryTraitData SmallBlock(int crossKind, const std::vector<std::vector<int>>
   block.m_categoryCounts.assign(categoryCount, 0);
   for (int category : categories) ++block.m_categoryCounts[category];
   block.m_categories = categories;
-  for (const auto& row : codes) block.m_genotypes.insert(block.m_genotypes.end(), row.begin(), row.end());
+  for (const auto& row : codes)
+    block.m_genotypes.insert(block.m_genotypes.end(), row.begin(), row.end());
   return block;
 }
 
@@ -85,7 +87,8 @@ TEST(CalcQtlGenotypeProbs, AnIndividualWithoutMarkersGetsThePriorCubed) {
     std::vector<double> expected;
   };
   for (const Case& c : {Case{1, 9, {0.5, 0.5}}, Case{2, -1, {0.1, 0.8, 0.1}}}) {
-    CCategoryTraitData block = SmallBlock(c.crossKind, {{c.missingCode, c.missingCode, 12}}, {0}, 1);
+    CCategoryTraitData block =
+        SmallBlock(c.crossKind, {{c.missingCode, c.missingCode, 12}}, {0}, 1);
     CategoryWorkArrays work;
     const int position = 14;
     const int chromosome = 0;
@@ -94,38 +97,6 @@ TEST(CalcQtlGenotypeProbs, AnIndividualWithoutMarkersGetsThePriorCubed) {
       EXPECT_NEAR(work.genotypeProbabilities[g], c.expected[g], 1e-15) << c.crossKind;
     }
   }
-}
-
-// Haldane's fraction of a distance in cM.
-double Fraction(double cM) { return 0.5 * (1.0 - std::exp(-0.02 * cM)); }
-
-// P(QTL genotype | flanking genotypes) by enumerating the two gametes of an
-// F2 (or the one gamete from the F1 of a backcross, the other carrying A):
-// each gamete has alleles (left, QTL, right) with recombination rL, rR.
-std::vector<double> FlankingProbabilities(bool intercross, int left, int right, double rL,
-                                          double rR) {
-  std::vector<double> p(intercross ? 3 : 2, 0.0);
-  const auto gameteProbability = [&](int a, int q, int b) {
-    return 0.5 * (a == q ? 1 - rL : rL) * (q == b ? 1 - rR : rR);
-  };
-  for (int a1 = 0; a1 < 2; ++a1)
-    for (int q1 = 0; q1 < 2; ++q1)
-      for (int b1 = 0; b1 < 2; ++b1)
-        for (int a2 = 0; a2 < 2; ++a2)
-          for (int q2 = 0; q2 < 2; ++q2)
-            for (int b2 = 0; b2 < 2; ++b2) {
-              double second = gameteProbability(a2, q2, b2);
-              if (!intercross) {
-                if (a2 != 1 || q2 != 1 || b2 != 1) continue;
-                second = 1.0;
-              }
-              if (a1 + a2 != left || b1 + b2 != right) continue;
-              p[q1 + q2 - (intercross ? 0 : 1)] += gameteProbability(a1, q1, b1) * second;
-            }
-  double sum = 0.0;
-  for (double v : p) sum += v;
-  for (double& v : p) v /= sum;
-  return p;
 }
 
 TEST(CalcQtlGenotypeProbs, MatchFlankingMarkerProbabilitiesFromGametes) {
@@ -142,8 +113,7 @@ TEST(CalcQtlGenotypeProbs, MatchFlankingMarkerProbabilitiesFromGametes) {
         flanks.push_back({left, right});
       }
     }
-    CCategoryTraitData block =
-        SmallBlock(kind, codes, std::vector<int>(codes.size(), 0), 1);
+    CCategoryTraitData block = SmallBlock(kind, codes, std::vector<int>(codes.size(), 0), 1);
     CategoryWorkArrays work;
     const int position = 4;
     const int chromosome = 0;
@@ -151,8 +121,8 @@ TEST(CalcQtlGenotypeProbs, MatchFlankingMarkerProbabilitiesFromGametes) {
     for (std::size_t i = 0; i < codes.size(); ++i) {
       const int allelesLeft = flanks[i].first + (intercross ? 0 : 1);
       const int allelesRight = flanks[i].second + (intercross ? 0 : 1);
-      const std::vector<double> expected =
-          FlankingProbabilities(intercross, allelesLeft, allelesRight, Fraction(4), Fraction(16));
+      const std::vector<double> expected = FlankingProbabilities(
+          intercross, allelesLeft, allelesRight, HaldaneRecombination(4), HaldaneRecombination(16));
       for (int g = 0; g <= kind; ++g) {
         EXPECT_NEAR(work.genotypeProbabilities[i * 3 + g], expected[g], 1e-12)
             << "kind " << kind << " flanks " << flanks[i].first << "," << flanks[i].second;
@@ -220,13 +190,13 @@ class MixtureLikelihood {
   MixtureLikelihood(const OrdinalCross& cross, int position) : cross_(cross) {
     const OrdinalCrossSpec& spec = cross.spec;
     const int left = static_cast<int>(position / spec.spacing);
-    const double rL = Fraction(position - left * spec.spacing);
-    const double rR = Fraction((left + 1) * spec.spacing - position);
+    const double rL = HaldaneRecombination(position - left * spec.spacing);
+    const double rR = HaldaneRecombination((left + 1) * spec.spacing - position);
     const int classes = spec.intercross ? 3 : 2;
     for (int i = 0; i < spec.individuals; ++i) {
       const std::vector<int>& alleles = cross.alleles[0][i];
-      std::vector<double> p = FlankingProbabilities(spec.intercross, alleles[left],
-                                                    alleles[left + 1], rL, rR);
+      std::vector<double> p =
+          FlankingProbabilities(spec.intercross, alleles[left], alleles[left + 1], rL, rR);
       double kept = 0.0;
       for (double& v : p) kept += v = v > 0.02 ? v : 0.0;
       for (double& v : p) v /= kept;
@@ -250,7 +220,8 @@ class MixtureLikelihood {
       const int y = cross_.categories[i];
       double likelihood = 0.0;
       for (int g = 0; g < classes_; ++g) {
-        const double eta = classes_ == 2 ? (g - 0.5) * a : (g - 1.0) * a + (0.5 - std::abs(g - 1)) * d;
+        const double eta =
+            classes_ == 2 ? (g - 0.5) * a : (g - 1.0) * a + (0.5 - std::abs(g - 1)) * d;
         const double upper = y == last ? 1.0 : Logistic(thresholds_[y] - eta);
         const double lower = y == 0 ? 0.0 : Logistic(thresholds_[y - 1] - eta);
         likelihood += priors_[i][g] * (upper - lower);

@@ -1,6 +1,8 @@
 // Moving, adding and dropping QTL of a category trait, and the profile
 // scan's result lines.
 
+#include "analyses/category/category_searches.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include <vector>
 
 #include "../../foundation/scratch_directory.h"
-#include "analyses/category/category_searches.h"
 #include "foundation/whole_file.h"
 #include "ordinal_cross.h"
 
@@ -143,7 +144,7 @@ TEST_F(TwoQtlSearch, AddingFindsBothQtl) {
   EXPECT_NEAR(positions_[1], 70, 5);
   EXPECT_LT(first, null);
   EXPECT_LT(second, first);
-  EXPECT_GT(block_.m_effects[0], 0.5);   // effects of the final fit, in QTL order
+  EXPECT_GT(block_.m_effects[0], 0.5);  // effects of the final fit, in QTL order
   EXPECT_LT(block_.m_effects[1], -0.5);
   EXPECT_EQ(progress_.chromosome, 2);
   EXPECT_EQ(work_.failedFits, 0);
@@ -156,8 +157,8 @@ TEST_F(TwoQtlSearch, DroppingRemovesTheQtlThatExplainsNothing) {
   std::copy_n(positions, 3, positions_);
   std::copy_n(chromosomes, 3, chromosomes_);
   double dropValues[3];
-  const double reduced = DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_,
-                                                dropValues, progress_);
+  const double reduced =
+      DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_, dropValues, progress_);
   ASSERT_EQ(m_, 2);
   EXPECT_EQ(positions_[0], 25);
   EXPECT_EQ(positions_[1], 70);
@@ -168,9 +169,9 @@ TEST_F(TwoQtlSearch, DroppingRemovesTheQtlThatExplainsNothing) {
 
   // From one QTL the comparison is with the null value, and none is left.
   m_ = 1;
-  EXPECT_NEAR(DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_, nullptr,
-                                     progress_),
-              NullCategoryValue(block_), 1e-12);
+  EXPECT_NEAR(
+      DropWeakestCategoryQtl(m_, positions_, chromosomes_, block_, work_, nullptr, progress_),
+      NullCategoryValue(block_), 1e-12);
   EXPECT_EQ(m_, 0);
 }
 

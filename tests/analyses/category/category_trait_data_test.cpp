@@ -1,5 +1,7 @@
 // Filling and sorting the category block from a small data set.
 
+#include "analyses/category/category_trait_data.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -9,13 +11,12 @@
 
 #include "../../dataset/mcd_test_support.h"
 #include "analyses/category/category_genotype_code.h"
-#include "analyses/category/category_trait_data.h"
 
 namespace {
 
+using ::testing::Each;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
-using ::testing::Each;
 
 // Six individuals; the first marker holds each genotype symbol once. The
 // other trait's values sort as ".", "high", "low", "mid".
@@ -105,12 +106,9 @@ TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
     std::vector<int> codes;  // of AA, Aa, aa, A-, a-, --
   };
   const Case cases[] = {
-      {"B1", 1, {1, 0, 9, 9, 9, 9}},
-      {"B2", 1, {9, 0, 1, 9, 9, 9}},
-      {"RI1", 1, {1, 9, 0, 9, 9, 9}},
-      {"SF2", 2, {2, 1, 0, 12, 10, -1}},
-      {"RF3", 2, {2, 1, 0, 12, 10, -1}},
-      {"T(B1)SF3", 2, {2, 1, 0, 12, 10, -1}},
+      {"B1", 1, {1, 0, 9, 9, 9, 9}},     {"B2", 1, {9, 0, 1, 9, 9, 9}},
+      {"RI1", 1, {1, 9, 0, 9, 9, 9}},    {"SF2", 2, {2, 1, 0, 12, 10, -1}},
+      {"RF3", 2, {2, 1, 0, 12, 10, -1}}, {"T(B1)SF3", 2, {2, 1, 0, 12, 10, -1}},
   };
   for (const Case& c : cases) {
     const LoadedMcd loaded = LoadWithCross(c.cross);

@@ -30,7 +30,7 @@ struct OrdinalCrossSpec {
   double spacing = 10.0;
   std::vector<OrdinalQtl> qtl;
   std::vector<double> cutPoints{-0.5, 0.5};  // categories = cut points + 1
-  double missingShare = 0.0;                  // markers left unscored
+  double missingShare = 0.0;                 // markers left unscored
   std::uint32_t seed = 4242;
 };
 
@@ -107,6 +107,35 @@ inline OrdinalCross SimulateOrdinalCross(const OrdinalCrossSpec& spec) {
     cross.categories.push_back(category);
   }
   return cross;
+}
+
+// P(QTL genotype | flanking genotypes) by enumerating the two gametes of an
+// F2 (or the one gamete from the F1 of a backcross, the other carrying A):
+// each gamete has alleles (left, QTL, right) with recombination rL, rR.
+inline std::vector<double> FlankingProbabilities(bool intercross, int left, int right, double rL,
+                                                 double rR) {
+  std::vector<double> p(intercross ? 3 : 2, 0.0);
+  const auto gameteProbability = [&](int a, int q, int b) {
+    return 0.5 * (a == q ? 1 - rL : rL) * (q == b ? 1 - rR : rR);
+  };
+  for (int a1 = 0; a1 < 2; ++a1)
+    for (int q1 = 0; q1 < 2; ++q1)
+      for (int b1 = 0; b1 < 2; ++b1)
+        for (int a2 = 0; a2 < 2; ++a2)
+          for (int q2 = 0; q2 < 2; ++q2)
+            for (int b2 = 0; b2 < 2; ++b2) {
+              double second = gameteProbability(a2, q2, b2);
+              if (!intercross) {
+                if (a2 != 1 || q2 != 1 || b2 != 1) continue;
+                second = 1.0;
+              }
+              if (a1 + a2 != left || b1 + b2 != right) continue;
+              p[q1 + q2 - (intercross ? 0 : 1)] += gameteProbability(a1, q1, b1) * second;
+            }
+  double sum = 0.0;
+  for (double v : p) sum += v;
+  for (double& v : p) v /= sum;
+  return p;
 }
 
 // The block the fill would make from the cross (individuals unsorted):
