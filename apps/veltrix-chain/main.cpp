@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
   }
   engine::ModuleRegistry modules;
   engine::register_engine_modules(modules);
-  UnavailableBayesianScan bayesian;
+  BayesianIntervalMapping bayesian;
   const EngineDrivers drivers(modules, bayesian);
   const std::string report = BasicStatisticsReportName(source);
   const ChainResult chain = RunBasicStatisticsChain(drivers, data, report);

@@ -30,4 +30,8 @@ SharedPage& OpenSharedPage(const std::string& name);
 // The name of the page of progress and cancel texts.
 inline constexpr const char* kProgressPageName = "MMFDEMO";
 
+// The text a window writes on the progress page to ask the library that is
+// running to end its run.
+inline constexpr const char* kProgressPageCancelText = "* Cancel... *";
+
 }  // namespace platform

@@ -6,8 +6,6 @@
 // that the window writes, reports its status on the progress page "MMFDEMO"
 // and returns 1 when the trait is done, 0 to stop the run.
 
-#include <cstdio>
-
 class BayesianScanLibrary {
  public:
   virtual ~BayesianScanLibrary() = default;
@@ -17,18 +15,8 @@ class BayesianScanLibrary {
   virtual int Bayscan(int argc, char** argv) = 0;
 };
 
-// The library as long as Bayesian interval mapping is not part of the
-// program: each call says so on the progress page and on the error stream
-// and returns 0, which ends the run before its next trait.
-class UnavailableBayesianScan final : public BayesianScanLibrary {
+// The program's Bayesian interval mapping (analyses/bayesian/bayscan.h).
+class BayesianIntervalMapping final : public BayesianScanLibrary {
  public:
-  explicit UnavailableBayesianScan(std::FILE* errors = stderr) : errors_(errors) {}
   int Bayscan(int argc, char** argv) override;
-
- private:
-  std::FILE* errors_;
 };
-
-// The text the unavailable library reports.
-inline constexpr const char* kBayesianScanUnavailable =
-    "Bayesian interval mapping is not available in this version of Veltrixpad.";

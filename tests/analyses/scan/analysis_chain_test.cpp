@@ -45,7 +45,7 @@ class AnalysisChainTest : public InScratchFolder {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   EngineDrivers drivers_{modules_, bayesian_};
 };
 

@@ -226,14 +226,14 @@ TEST_F(EngineDriversTest, BayesianLibraryGetsTheOutputPathRuleAndItsResultComesB
   EXPECT_EQ(drivers.RunBayscan(""), 0);  // a refused command stops the run
 }
 
-TEST_F(EngineDriversTest, WithoutBayesianMappingEveryCallSaysSoAndStopsTheRun) {
-  UnavailableBayesianScan unavailable(errors_.file());
-  const EngineDrivers drivers(modules_, unavailable, {nullptr, output_.file(), errors_.file()});
+TEST_F(EngineDriversTest, BayesianRunsReachTheMappingLibrary) {
+  BayesianIntervalMapping library;
+  const EngineDrivers drivers(modules_, library, {nullptr, output_.file(), errors_.file()});
   platform::OpenSharedPage(platform::kProgressPageName).WriteText("an old status line");
+  // Without the engine's files in the folder the library stops the run.
   EXPECT_EQ(drivers.RunBayscan("Bayscan -V -A -i tmp.00c -o tmpr-1.txt -t 1 > NULL"), 0);
   EXPECT_EQ(platform::OpenSharedPage(platform::kProgressPageName).ReadText(),
-            kBayesianScanUnavailable);
-  EXPECT_EQ(errors_.Text(), std::string(kBayesianScanUnavailable) + "\n");
+            "Bayscan trait 1: The map file tmp.00m cannot be read.");
 }
 
 TEST_F(EngineDriversTest, CofactorBlockNeedsMoreThan49CharactersBetweenStartAndEnd) {

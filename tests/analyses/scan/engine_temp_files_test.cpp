@@ -35,7 +35,7 @@ class EngineTempFilesTest : public InScratchFolder {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   EngineDrivers drivers_{modules_, bayesian_};
 };
 

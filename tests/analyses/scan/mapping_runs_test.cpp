@@ -60,7 +60,7 @@ class MappingRunsTest : public InScratchFolder {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   EngineDrivers drivers_{modules_, bayesian_};
   LoadedMcd loaded_;
 };

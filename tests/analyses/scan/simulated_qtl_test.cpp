@@ -51,7 +51,7 @@ class SimulatedQtlTest : public InScratchFolder {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   FILE* quiet_ = std::tmpfile();
   EngineDrivers drivers_{modules_, bayesian_, {nullptr, quiet_, quiet_}};
 };
