@@ -1,8 +1,8 @@
-// Bayesian interval mapping of a generated backcross of 300 individuals on
-// one chromosome of 11 markers 10 cM apart (101 grid positions) with QTL at
-// 25 and 75 cM: one whole call of the library with a chain of exactly
-// 100,000 iterations (no burn-in; every 100th recorded), reading and writing
-// included, for the F2 as well.
+// Bayesian interval mapping of a generated backcross (and F2) of 300
+// individuals on one chromosome of 11 markers 10 cM apart (101 grid
+// positions) with QTL on the markers at 20 and 70 cM: one whole call of the
+// library with a chain of exactly 100,000 iterations (no burn-in, every 100th
+// recorded), reading the data and writing the results included.
 
 #include "analyses/bayesian/bayscan.h"
 
@@ -28,7 +28,8 @@ constexpr double kSpacingCm = 10.0;
 // the current directory while the object lives.
 class Workspace {
  public:
-  explicit Workspace(bool intercross) : folder_(intercross ? "bench-bayscan-f2" : "bench-bayscan-bc") {
+  explicit Workspace(bool intercross)
+      : folder_(intercross ? "bench-bayscan-f2" : "bench-bayscan-bc") {
     std::vector<engine::testing::IntervalMapChromosome> map(1);
     for (int m = 1; m <= kMarkers; ++m) {
       map[0].markers.emplace_back(FormatText("m%d", m), m < kMarkers ? kSpacingCm : 0.0);
@@ -48,14 +49,16 @@ class Workspace {
     const double r = engine::testing::haldane_fraction(kSpacingCm);
     std::vector<std::string> scores(kMarkers);
     std::vector<double> trait(kIndividuals);
+    const auto fraction = [r](int) { return r; };
+    const auto coin = [&] { return uniform(random); };
     for (int i = 0; i < kIndividuals; ++i) {
       trait[i] = 10.0 + error(random);
-      int first = uniform(random) < 0.5 ? 1 : 0;
-      int second = uniform(random) < 0.5 ? 1 : 0;
+      const std::vector<int> first = engine::testing::f1_gamete(kMarkers, fraction, coin);
+      const std::vector<int> second = intercross
+                                          ? engine::testing::f1_gamete(kMarkers, fraction, coin)
+                                          : std::vector<int>(kMarkers, 1);
       for (int m = 0; m < kMarkers; ++m) {
-        if (m > 0 && uniform(random) < r) first = 1 - first;
-        if (m > 0 && uniform(random) < r) second = 1 - second;
-        const int g = first + (intercross ? second : 1);
+        const int g = first[m] + second[m];
         scores[m] += engine::testing::score_of_allele_count(g);
         if (m == 2 || m == 7) trait[i] += 0.5 * (g - 1);
       }
@@ -63,7 +66,8 @@ class Workspace {
     engine::testing::StandardCross cross;
     cross.cross = intercross ? "SF2" : "B1";
     cross.individuals = kIndividuals;
-    for (int m = 0; m < kMarkers; ++m) cross.markers.emplace_back(FormatText("m%d", m + 1), scores[m]);
+    for (int m = 0; m < kMarkers; ++m)
+      cross.markers.emplace_back(FormatText("m%d", m + 1), scores[m]);
     cross.traits.emplace_back("weight", trait);
     engine::testing::write_standard_cross("tmp.00c", cross);
   }
@@ -73,8 +77,9 @@ class Workspace {
 
 void BM_OneChain(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);
-  std::vector<std::string> words = {"Bayscan", "-V", "-A", "-i", "tmp.00c", "-o", "tmpr-1.txt",
-                                    "-m", "tmp.00m", "-s", "1058995109", "-t", "1", "-c", "1"};
+  std::vector<std::string> words = {"Bayscan",    "-V",         "-A", "-i",      "tmp.00c",
+                                    "-o",         "tmpr-1.txt", "-m", "tmp.00m", "-s",
+                                    "1058995109", "-t",         "1",  "-c",      "1"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);

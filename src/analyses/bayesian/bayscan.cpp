@@ -120,7 +120,8 @@ int MapTrait(const BayscanArguments& arguments, CallReport& report) {
   run.settings = SettingsOf(parameters);
   run.start_qtl = static_cast<int>(start.points.size());
   report.Log(FormatText("%s, %d individuals, %d grid positions, seed %" PRIu64,
-                        data.trait_name.c_str(), data.individuals(), data.points(), arguments.seed));
+                        data.trait_name.c_str(), data.individuals(), data.points(),
+                        arguments.seed));
   for (const std::string& note : notes) report.Log(note);
 
   RjSampler sampler(data, priors, start, arguments.seed);
@@ -133,9 +134,8 @@ int MapTrait(const BayscanArguments& arguments, CallReport& report) {
   }
   const ChainSummary summary = SummariseChain(data, priors, record);
   const std::string chain_file = arguments.output_file + ".mov";
-  if (!WriteFile(arguments.output_file, [&](std::FILE* out) {
-        WriteReport(out, data, priors, run, record, summary);
-      })) {
+  if (!WriteFile(arguments.output_file,
+                 [&](std::FILE* out) { WriteReport(out, data, priors, run, record, summary); })) {
     return report.Fail("The output file " + arguments.output_file + " cannot be written.");
   }
   if (!WriteFile(chain_file, [&](std::FILE* out) { WriteChain(out, data, priors, record); })) {

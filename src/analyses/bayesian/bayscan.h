@@ -73,8 +73,9 @@
 //   2. For each QTL, Metropolis-Hastings on its grid point: 1 to 3 cM either
 //      way on its chromosome, or (one move in five) any grid point; the
 //      proposal is symmetric, a point in another QTL's interval is refused,
-//      and the QTL's genotypes are summed out of the ratio. Then its genotypes are drawn from their full conditional at the
-//      point kept, and its effects jointly from their normal full conditional.
+//      and the QTL's genotypes are summed out of the ratio. Then its genotypes are drawn from their
+//      full conditional at the point kept, and its effects jointly from their normal full
+//      conditional.
 //   3. mu from its normal and s2 from its inverse gamma full conditional.
 //   The random numbers come from a 64-bit Mersenne twister seeded with -s.
 //

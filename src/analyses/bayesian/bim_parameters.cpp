@@ -6,6 +6,7 @@
 #include <locale>
 #include <optional>
 #include <sstream>
+#include <type_traits>
 
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
@@ -91,32 +92,32 @@ class ParameterReader {
     return WordsOf(lines_[static_cast<std::size_t>(index)]);
   }
 
-  // Field `field` of the line as a number that `valid` accepts; else the
-  // default, noted when the field was there.
+  // Field `field` of the line as a number of its kind (`parse`) that `valid`
+  // accepts; else the value keeps its default, noted when the field was there.
+  template <class T, class Parse, class Valid>
+  void Field(int index, int field, const char* name, Parse parse, Valid valid, T& value) {
+    const std::vector<std::string> words = Words(index);
+    if (field >= static_cast<int>(words.size())) return;
+    const std::string& word = words[static_cast<std::size_t>(field)];
+    const auto read = parse(word);
+    if (read && valid(*read)) {
+      value = static_cast<T>(*read);
+      return;
+    }
+    Note(index, FormatText("%s \"%s\" is not valid; ", name, word.c_str()) +
+                    (std::is_integral_v<T> ? FormatText("%d", static_cast<int>(value))
+                                           : FormatText("%g", static_cast<double>(value))) +
+                    " is used");
+  }
   template <class Valid>
   void Number(int index, int field, const char* name, Valid valid, double& value) {
-    const std::vector<std::string> words = Words(index);
-    if (field >= static_cast<int>(words.size())) return;
-    const std::optional<double> read = ParseNumber(words[static_cast<std::size_t>(field)]);
-    if (read && valid(*read)) {
-      value = *read;
-    } else {
-      Note(index, FormatText("%s \"%s\" is not valid; %g is used", name,
-                             words[static_cast<std::size_t>(field)].c_str(), value));
-    }
+    Field(index, field, name, ParseNumber, valid, value);
   }
-
   template <class Valid>
   void Whole(int index, int field, const char* name, Valid valid, int& value) {
-    const std::vector<std::string> words = Words(index);
-    if (field >= static_cast<int>(words.size())) return;
-    const std::optional<long> read = ParseWholeNumber(words[static_cast<std::size_t>(field)]);
-    if (read && valid(*read)) {
-      value = static_cast<int>(*read);
-    } else {
-      Note(index, FormatText("%s \"%s\" is not valid; %d is used", name,
-                             words[static_cast<std::size_t>(field)].c_str(), value));
-    }
+    Field(
+        index, field, name, [](const std::string& word) { return ParseWholeNumber(word); }, valid,
+        value);
   }
 
   void Note(int index, const std::string& text) {
@@ -136,7 +137,8 @@ void ReadRevjump(ParameterReader& reader, int index, BimParameters& p) {
   if (words.empty()) return;
   const std::string& word = words[0];
   const bool hex = IsHexText(word);
-  const std::optional<long> value = hex ? ParseWholeNumber(word.substr(2), 16) : ParseWholeNumber(word);
+  const std::optional<long> value =
+      hex ? ParseWholeNumber(word.substr(2), 16) : ParseWholeNumber(word);
   if (!value || *value < 0) {
     reader.Note(index, "revjump \"" + word + "\" is not valid; 1 (Poisson) is used");
     return;
@@ -189,16 +191,18 @@ BimParameters ReadBimParameters(const std::string& text, std::vector<std::string
 
   ReadRevjump(reader, roles.revjump, p);
   reader.Number(roles.burnin, 0, "burnin", not_negative, p.burnin);
-  reader.Number(roles.burnin, 1, "preburn", [](double v) { return v >= 0.0 && v <= 1.0; },
-                p.preburn);
-  reader.Whole(roles.niter, 0, "niter", [](long v) { return v >= 1 && v <= 2000000000L; },
-               p.niter);
-  reader.Whole(roles.niter, 1, "nby", [](long v) { return v >= 1 && v <= 2000000000L; }, p.nby);
+  reader.Number(
+      roles.burnin, 1, "preburn", [](double v) { return v >= 0.0 && v <= 1.0; }, p.preburn);
+  reader.Whole(
+      roles.niter, 0, "niter", [](long v) { return v >= 1 && v <= 2000000000L; }, p.niter);
+  reader.Whole(
+      roles.niter, 1, "nby", [](long v) { return v >= 1 && v <= 2000000000L; }, p.nby);
   if (p.nby > p.niter) {
     reader.Note(roles.niter, FormatText("nby %d is above niter; %d is used", p.nby, p.niter));
     p.nby = p.niter;
   }
-  reader.Whole(roles.nqtl, 0, "nqtl", [](long v) { return v >= 0 && v <= kMaxQtl; }, p.nqtl);
+  reader.Whole(
+      roles.nqtl, 0, "nqtl", [](long v) { return v >= 0 && v <= kMaxQtl; }, p.nqtl);
   ReadStartingQtl(reader, roles, p);
   reader.Number(roles.start_values, 0, "mu", any, p.start_mu);
   reader.Number(roles.start_values, 1, "sigmasq", any, p.start_sigmasq);
@@ -211,8 +215,9 @@ BimParameters ReadBimParameters(const std::string& text, std::vector<std::string
   reader.Number(roles.dom_prior, 0, "dom.prior.mn", any, p.dom_prior_mn);
   reader.Number(roles.dom_prior, 1, "dom.prior.sd", any, p.dom_prior_sd);
   const bool geometric = p.count_prior == CountPrior::kGeometric;
-  reader.Number(roles.qtl_prior, 0, "qtl.prior.mn",
-                [geometric](double v) { return geometric ? v > 1.0 : v > 0.0; }, p.qtl_prior_mean);
+  reader.Number(
+      roles.qtl_prior, 0, "qtl.prior.mn",
+      [geometric](double v) { return geometric ? v > 1.0 : v > 0.0; }, p.qtl_prior_mean);
   return p;
 }
 
@@ -220,7 +225,8 @@ BimParameters LoadBimParameters(const std::string& path, std::vector<std::string
   try {
     return ReadBimParameters(ReadWholeFile(path), notes);
   } catch (const FileError&) {
-    if (notes != nullptr) notes->push_back(path + " cannot be read; the default parameters are used");
+    if (notes != nullptr)
+      notes->push_back(path + " cannot be read; the default parameters are used");
     return BimParameters{};
   }
 }

@@ -28,9 +28,7 @@ class ChainRandom {
   double Normal() { return normal_(engine_); }
 
   // Gamma with the shape and scale 1.
-  double Gamma(double shape) {
-    return std::gamma_distribution<double>(shape, 1.0)(engine_);
-  }
+  double Gamma(double shape) { return std::gamma_distribution<double>(shape, 1.0)(engine_); }
 
  private:
   std::mt19937_64 engine_;

@@ -28,7 +28,8 @@ ChainSettings SettingsOf(const BimParameters& p) {
 
 ChainRecord RunChain(RjSampler& sampler, const ChainSettings& settings, ChainMonitor& monitor) {
   ChainRecord record;
-  record.samples.reserve(static_cast<std::size_t>(settings.samples()));
+  record.samples.reserve(
+      static_cast<std::size_t>(std::min<std::int64_t>(settings.samples(), 1 << 16)));
   for (std::int64_t t = 1; t <= settings.total(); ++t) {
     sampler.Iterate(t > settings.preburn);
     const std::int64_t after_burnin = t - settings.burnin;

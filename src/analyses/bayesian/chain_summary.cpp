@@ -12,6 +12,9 @@ namespace {
 // Neighbouring peaks whose lowest point between them stays above this share
 // of the lower peak are one peak.
 constexpr double kSeparatingDip = 0.5;
+// A peak's region reaches as far as the windowed count stays at this share
+// of the peak's (and no further than the lowest point towards the next peak).
+constexpr double kRegionShare = 0.1;
 
 // A chromosome's stretch of the grid.
 struct Span {
@@ -140,30 +143,31 @@ void WriteHeading(std::FILE* out, const MappingData& data, const ModelPriors& pr
                                   : std::string("Every chromosome"));
   Print(out, FormatText(", %d grid positions 1 cM apart\n", data.points()));
   Print(out, FormatText("Chain: %" PRId64 " iterations of burn-in (the first %" PRId64
-                        " without births or deaths), then %" PRId64
-                        " iterations, every %" PRId64 "th recorded: %" PRId64 " states\n",
+                        " without births or deaths), then %" PRId64 " iterations, every %" PRId64
+                        "th recorded: %" PRId64 " states\n",
                         s.burnin, s.preburn, s.niter, s.nby, s.samples()));
   Print(out, FormatText("Seed: %" PRIu64 "\n\nPriors\n", run.seed));
   Print(out, "  number of QTL      " + CountPriorText(priors, run.start_qtl) +
                  FormatText(", at most %d\n", priors.max_qtl));
-  Print(out, FormatText("  mean               normal (%g, %g)\n", priors.mean_mean,
+  Print(out, FormatText("  mean               normal, mean %g, variance %g\n", priors.mean_mean,
                         priors.mean_variance));
-  Print(out, FormatText("  residual variance  inverse gamma (shape %g, scale %g)\n",
+  Print(out, FormatText("  residual variance  inverse gamma, shape %g, scale %g\n",
                         priors.variance_shape, priors.variance_scale));
   if (priors.additive) {
-    Print(out, FormatText("  additive effect    normal (%g, %g)\n", priors.additive_mean,
-                          priors.additive_variance));
+    Print(out, FormatText("  additive effect    normal, mean %g, variance %g\n",
+                          priors.additive_mean, priors.additive_variance));
   }
   if (priors.dominance) {
-    Print(out, FormatText("  dominance effect   normal (%g, %g)\n", priors.dominance_mean,
-                          priors.dominance_variance));
+    Print(out, FormatText("  dominance effect   normal, mean %g, variance %g\n",
+                          priors.dominance_mean, priors.dominance_variance));
   }
 }
 
 void WriteCounts(std::FILE* out, const ModelPriors& priors, const RunDescription& run,
                  const ChainSummary& summary) {
   const std::vector<double> prior = CountPriorProbabilities(priors, run.start_qtl);
-  const auto mode = std::max_element(summary.count_posterior.begin(), summary.count_posterior.end());
+  const auto mode =
+      std::max_element(summary.count_posterior.begin(), summary.count_posterior.end());
   Print(out, "\nPosterior distribution of the number of QTL\n  QTL      prior  posterior\n");
   for (std::size_t k = 0; k < prior.size(); ++k) {
     Print(out, FormatText("  %3zu  %9.6f  %9.6f\n", k, prior[k], summary.count_posterior[k]));
@@ -178,9 +182,10 @@ void WritePeaks(std::FILE* out, const ModelPriors& priors, const ChainSummary& s
   if (summary.peaks.empty()) Print(out, "  none\n");
   int number = 0;
   for (const IntensityPeak& peak : summary.peaks) {
-    Print(out, FormatText("Peak %d: chromosome %d at %d cM (region %d to %d cM), %.4f QTL expected\n",
-                          ++number, peak.chromosome, peak.peak_cm, peak.from_cm, peak.to_cm,
-                          peak.expected_qtl));
+    Print(out,
+          FormatText("Peak %d: chromosome %d at %d cM (region %d to %d cM), %.4f QTL expected\n",
+                     ++number, peak.chromosome, peak.peak_cm, peak.from_cm, peak.to_cm,
+                     peak.expected_qtl));
     Print(out, IntervalText("position (cM)", peak.position));
     if (priors.additive) Print(out, IntervalText("additive effect", peak.additive));
     if (priors.dominance) Print(out, IntervalText("dominance effect", peak.dominance));
@@ -188,8 +193,9 @@ void WritePeaks(std::FILE* out, const ModelPriors& priors, const ChainSummary& s
 }
 
 void WriteAcceptance(std::FILE* out, const MoveCounts& counts) {
-  Print(out, "\nAcceptance of the Metropolis-Hastings moves\n"
-             "  move                     proposed    accepted      rate\n");
+  Print(out,
+        "\nAcceptance of the Metropolis-Hastings moves\n"
+        "  move                     proposed    accepted      rate\n");
   const auto line = [out](const char* name, const MoveCount& count) {
     const double rate =
         count.proposed > 0 ? static_cast<double>(count.accepted) / count.proposed : 0.0;
@@ -200,8 +206,9 @@ void WriteAcceptance(std::FILE* out, const MoveCounts& counts) {
   line("death", counts.death);
   line("position (local)", counts.local_shift);
   line("position (long-range)", counts.long_shift);
-  Print(out, "The mean, the residual variance, the effects and the genotypes are drawn from\n"
-             "their full conditional distributions (Gibbs): every draw is kept.\n");
+  Print(out,
+        "The mean, the residual variance, the effects and the genotypes are drawn from\n"
+        "their full conditional distributions (Gibbs): every draw is kept.\n");
 }
 
 }  // namespace
@@ -256,20 +263,29 @@ ChainSummary SummariseChain(const MappingData& data, const ModelPriors& priors,
     }
     const std::vector<int> peaks = PeakPoints(windowed, span, minimum);
     for (std::size_t p = 0; p < peaks.size(); ++p) {
-      const int from = p == 0 ? span.first : LowestBetween(windowed, peaks[p - 1], peaks[p]) + 1;
-      const int to = p + 1 == peaks.size() ? span.last : LowestBetween(windowed, peaks[p], peaks[p + 1]);
-      summary.peaks.push_back(DescribePeak(data, record, summary.intensity, peaks[p], from, to));
+      const int peak = peaks[p];
+      const int lowest = p == 0 ? span.first : LowestBetween(windowed, peaks[p - 1], peak) + 1;
+      const int highest =
+          p + 1 == peaks.size() ? span.last : LowestBetween(windowed, peak, peaks[p + 1]);
+      const double floor = kRegionShare * static_cast<double>(windowed[peak]);
+      int from = peak;
+      while (from > lowest && windowed[from - 1] >= floor) --from;
+      int to = peak;
+      while (to < highest && windowed[to + 1] >= floor) ++to;
+      summary.peaks.push_back(DescribePeak(data, record, summary.intensity, peak, from, to));
     }
   }
   return summary;
 }
 
 void WriteReport(std::FILE* out, const MappingData& data, const ModelPriors& priors,
-                 const RunDescription& run, const ChainRecord& record, const ChainSummary& summary) {
+                 const RunDescription& run, const ChainRecord& record,
+                 const ChainSummary& summary) {
   WriteHeading(out, data, priors, run);
   WriteCounts(out, priors, run, summary);
-  Print(out, "\nQTL intensity: the posterior expected number of QTL at each grid position\n"
-             "-intensity\n");
+  Print(out,
+        "\nQTL intensity: the posterior expected number of QTL at each grid position\n"
+        "-intensity\n");
   for (int g = 0; g < data.points(); ++g) {
     Print(out, FormatText("%d %d %.6f\n", data.grid[g].chromosome, data.grid[g].position_cm,
                           summary.intensity[static_cast<std::size_t>(g)]));

@@ -26,8 +26,10 @@ struct PosteriorInterval {
 PosteriorInterval IntervalOf(std::vector<double>& values);
 
 // A peak of the intensity: a local maximum of the expected number of QTL
-// within kPeakWindowCm, at least kPeakMinimum high, with the grid points
-// down to the lowest points between it and its neighbouring peaks.
+// within kPeakWindowCm, at least kPeakMinimum high (neighbouring maxima
+// without a dip of half the lower one between them count as one), with the
+// grid points around it where that expected number stays at a tenth of the
+// peak's, up to the lowest points between it and its neighbouring peaks.
 inline constexpr int kPeakWindowCm = 5;
 inline constexpr double kPeakMinimum = 0.2;
 
@@ -36,7 +38,7 @@ struct IntensityPeak {
   int peak_cm = 0;  // the highest point of the windowed intensity
   int from_cm = 0;  // the region of the peak
   int to_cm = 0;
-  double expected_qtl = 0.0;  // the intensity summed over the region
+  double expected_qtl = 0.0;   // the intensity summed over the region
   PosteriorInterval position;  // of the sampled QTL in the region, cM
   PosteriorInterval additive;
   PosteriorInterval dominance;

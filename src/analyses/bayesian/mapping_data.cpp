@@ -61,7 +61,7 @@ void AddChromosomeGrid(const engine::params* P, const std::vector<engine::genome
   const int last_cm = LastGridCm(nodes);
   const int first = data->points();
   const int last = first + last_cm;
-  std::size_t k = 0;  // the node whose interval holds the point
+  std::size_t k = 0;                         // the node whose interval holds the point
   std::size_t interval_node = nodes.size();  // the node of the last interval counted
   for (int cm = 0; cm <= last_cm; ++cm) {
     const double x = 0.01 * cm;  // Morgans
@@ -124,7 +124,8 @@ std::string LoadMappingData(const std::string& map_file, const std::string& cros
     return "The cross file " + cross_file + " holds no individuals.";
   }
   if (trait < 1 || trait > map->traits) {
-    return FormatText("Trait %d is not in the cross file, which has %d traits.", trait, map->traits);
+    return FormatText("Trait %d is not in the cross file, which has %d traits.", trait,
+                      map->traits);
   }
   if (chromosome < 0 || chromosome > map->chromosomes) {
     return FormatText("Chromosome %d is not on the map, which has %d chromosomes.", chromosome,

@@ -45,7 +45,7 @@ struct MappingData {
   int trait = 0;  // 1-based
   std::string trait_name;
   std::string cross_name;
-  int chromosome = 0;  // the analysed chromosome, 0 for all
+  int chromosome = 0;          // the analysed chromosome, 0 for all
   std::vector<double> values;  // the trait values of the individuals that have one
   std::vector<GridPoint> grid;
   // The grid points of each marker interval that holds any: the stretch from

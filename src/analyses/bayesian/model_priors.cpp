@@ -53,8 +53,8 @@ void SetEffects(const BimParameters& p, const GenotypeCoding& coding, ModelPrior
                                p.architecture == Architecture::kCrossDefault;
   priors.dominance = wants_dominance && coding.has_dominance;
   priors.additive = wants_additive || !priors.dominance;
-  const bool asked_for_dominance = p.architecture == Architecture::kDominance ||
-                                   p.architecture == Architecture::kBoth;
+  const bool asked_for_dominance =
+      p.architecture == Architecture::kDominance || p.architecture == Architecture::kBoth;
   if (asked_for_dominance && !coding.has_dominance && notes != nullptr) {
     notes->push_back("The cross has two genotype classes: the QTL carry additive effects only");
   }
@@ -110,13 +110,13 @@ ModelPriors ResolvePriors(const BimParameters& p, const MappingData& data,
 
   SetEffects(p, data.coding, priors, notes);
   priors.additive_mean = p.add_prior_mn;
-  priors.additive_variance = p.add_prior_sd > 0.0 ? p.add_prior_sd * p.add_prior_sd
-                                                  : s2 / data.coding.additive_variance;
+  priors.additive_variance =
+      p.add_prior_sd > 0.0 ? p.add_prior_sd * p.add_prior_sd : s2 / data.coding.additive_variance;
   priors.dominance_mean = p.dom_prior_mn;
-  priors.dominance_variance =
-      p.dom_prior_sd > 0.0 ? p.dom_prior_sd * p.dom_prior_sd
-      : data.coding.dominance_variance > 0.0 ? s2 / data.coding.dominance_variance
-                                             : 1.0;
+  priors.dominance_variance = p.dom_prior_sd > 0.0 ? p.dom_prior_sd * p.dom_prior_sd
+                              : data.coding.dominance_variance > 0.0
+                                  ? s2 / data.coding.dominance_variance
+                                  : 1.0;
   priors.long_range_moves = p.long_range_moves;
   return priors;
 }
@@ -149,7 +149,8 @@ StartingState ResolveStart(const BimParameters& p, const ModelPriors& priors,
       }
     }
     // Two starting QTL on one point: the later one starts at random.
-    if (std::find(start.points.begin(), start.points.end(), point) != start.points.end()) point = -1;
+    if (std::find(start.points.begin(), start.points.end(), point) != start.points.end())
+      point = -1;
     start.points.push_back(point);
   }
   return start;

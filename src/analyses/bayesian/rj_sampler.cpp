@@ -99,8 +99,8 @@ class EffectConditional {
   double l22_ = 1.0;
 };
 
-RjSampler::RjSampler(const MappingData& data, const ModelPriors& priors,
-                     const StartingState& start, std::uint64_t seed)
+RjSampler::RjSampler(const MappingData& data, const ModelPriors& priors, const StartingState& start,
+                     std::uint64_t seed)
     : data_(data),
       priors_(priors),
       random_(seed),
@@ -265,8 +265,7 @@ void RjSampler::ProposeDeath() {
   }
   const EffectConditional conditional(columns_, counts, sums, variance_);
   const int free_after = free_points_ + data_.interval_points[IntervalOf(point_[j])];
-  const double log_ratio =
-      -(conditional.LogMarginalRatio() + LogJumpRatio(k_ - 1, free_after));
+  const double log_ratio = -(conditional.LogMarginalRatio() + LogJumpRatio(k_ - 1, free_after));
   if (!(std::log(random_.Uniform()) < log_ratio)) return;
   ++counts_.death.accepted;
   for (int i = 0; i < n_; ++i) residual_[i] += c[genotypes[i]];

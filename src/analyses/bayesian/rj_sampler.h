@@ -97,9 +97,9 @@ class RjSampler {
   int k_ = 0;
   std::vector<int> point_;
   std::vector<std::array<double, 2>> effects_;  // by column
-  std::vector<std::uint8_t> genotypes_;  // [qtl][individual] class
-  std::vector<std::uint8_t> taken_;  // [marker interval]: holds a QTL
-  int free_points_ = 0;              // grid points of the intervals without a QTL
+  std::vector<std::uint8_t> genotypes_;         // [qtl][individual] class
+  std::vector<std::uint8_t> taken_;             // [marker interval]: holds a QTL
+  int free_points_ = 0;                         // grid points of the intervals without a QTL
   double mean_ = 0.0;
   double variance_ = 1.0;
   std::vector<double> residual_;  // y - mean - the QTL's contributions

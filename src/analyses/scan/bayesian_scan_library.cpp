@@ -2,4 +2,6 @@
 
 #include "analyses/bayesian/bayscan.h"
 
-int BayesianIntervalMapping::Bayscan(int argc, char** argv) { return bayesian::Bayscan(argc, argv); }
+int BayesianIntervalMapping::Bayscan(int argc, char** argv) {
+  return bayesian::Bayscan(argc, argv);
+}

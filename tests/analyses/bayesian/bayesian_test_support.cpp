@@ -70,7 +70,8 @@ BayscanOutput ReadBayscanOutput(const std::string& text) {
   int k = 0;
   double prior = 0.0;
   double posterior = 0.0;
-  while (std::getline(lines, line) && std::sscanf(line.c_str(), "%d %lf %lf", &k, &prior, &posterior) == 3) {
+  while (std::getline(lines, line) &&
+         std::sscanf(line.c_str(), "%d %lf %lf", &k, &prior, &posterior) == 3) {
     output.count_posterior.push_back(posterior);
   }
   while (std::getline(lines, line) && line != "-intensity") {

@@ -38,7 +38,9 @@ TEST_P(DetectionTest, PosteriorFindsTheSimulatedQtl) {
   for (std::size_t q = 0; q < c.qtls.size(); ++q) {
     const int truth = static_cast<int>(c.qtls[q].position * 100.0 + 0.5);
     const int from = q == 0 ? 0 : (truth + static_cast<int>(c.qtls[q - 1].position * 100.0)) / 2;
-    const int to = q + 1 == c.qtls.size() ? 100 : (truth + static_cast<int>(c.qtls[q + 1].position * 100.0)) / 2;
+    const int to = q + 1 == c.qtls.size()
+                       ? 100
+                       : (truth + static_cast<int>(c.qtls[q + 1].position * 100.0)) / 2;
     const int peak = output.HighestWindow(1, from, to);
     EXPECT_LE(std::abs(peak - truth), 5) << "QTL at " << truth << " cM";
   }
@@ -52,12 +54,15 @@ TEST_P(DetectionTest, PosteriorFindsTheSimulatedQtl) {
 
 INSTANTIATE_TEST_SUITE_P(
     Crosses, DetectionTest,
-    ::testing::Values(DetectionCase{"BackcrossOneQtl", false, {{1, 0.45, 1.0, 0.0}}},
-                      DetectionCase{"BackcrossTwoQtl", false, {{1, 0.25, 1.0, 0.0}, {1, 0.75, 1.0, 0.0}}},
-                      DetectionCase{"IntercrossOneQtl", true, {{1, 0.45, 0.6, 0.0}}},
-                      DetectionCase{"IntercrossTwoQtl", true, {{1, 0.25, 0.6, 0.0}, {1, 0.75, 0.6, 0.0}}},
-                      DetectionCase{"BackcrossWithoutQtl", false, {}}),
-    [](const ::testing::TestParamInfo<DetectionCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(
+        DetectionCase{"BackcrossOneQtl", false, {{1, 0.45, 1.0, 0.0}}},
+        DetectionCase{"BackcrossTwoQtl", false, {{1, 0.25, 1.0, 0.0}, {1, 0.75, 1.0, 0.0}}},
+        DetectionCase{"IntercrossOneQtl", true, {{1, 0.45, 0.6, 0.0}}},
+        DetectionCase{"IntercrossTwoQtl", true, {{1, 0.25, 0.6, 0.0}, {1, 0.75, 0.6, 0.0}}},
+        DetectionCase{"BackcrossWithoutQtl", false, {}}),
+    [](const ::testing::TestParamInfo<DetectionCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace bayesian::testing

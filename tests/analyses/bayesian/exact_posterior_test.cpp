@@ -107,7 +107,8 @@ ExactPosterior Exact(const KnownGenotypes& known) {
   const auto allowed = [&](unsigned set) {
     for (int g = 0; g < kPoints; ++g) {
       for (int h = g + 1; h < kPoints; ++h) {
-        if ((set >> g & 1u) != 0 && (set >> h & 1u) != 0 && known.interval[g] == known.interval[h]) {
+        if ((set >> g & 1u) != 0 && (set >> h & 1u) != 0 &&
+            known.interval[g] == known.interval[h]) {
           return false;
         }
       }
@@ -149,7 +150,8 @@ ExactPosterior Exact(const KnownGenotypes& known) {
     const double step = 12.0 / 4000;
     for (int q = 0; q <= 4000; ++q) {
       const double s2 = std::exp(low + q * step);
-      const double log_prior = 3.0 * std::log(s2y) - std::lgamma(3.0) - 3.0 * std::log(s2) - s2y / s2;
+      const double log_prior =
+          3.0 * std::log(s2y) - std::lgamma(3.0) - 3.0 * std::log(s2) - s2y / s2;
       terms.push_back(LogMarginal(X, cross.trait, m, v, s2) + log_prior + std::log(step) -
                       ((q == 0 || q == 4000) ? std::log(2.0) : 0.0));
     }
@@ -194,9 +196,12 @@ TEST_F(ExactPosteriorTest, MarkersOnEveryPoint) {
   for (const bool intercross : {false, true}) {
     SCOPED_TRACE(intercross ? "intercross" : "backcross");
     const ScanCross cross = engine::testing::scan::simulate_scan_cross(
-        intercross, {EvenChromosome(kPoints, 1.0)}, {{1, 0.02, intercross ? 0.45 : 0.7, 0.0}}, 60, 31);
-    const KnownGenotypes known{&cross, {0, 1, 2, 3, 4},
-                               [](const ScanCross& c, std::size_t i, int g) { return c.genotypes[i][0][g]; }};
+        intercross, {EvenChromosome(kPoints, 1.0)}, {{1, 0.02, intercross ? 0.45 : 0.7, 0.0}}, 60,
+        31);
+    const KnownGenotypes known{
+        &cross, {0, 1, 2, 3, 4}, [](const ScanCross& c, std::size_t i, int g) {
+          return c.genotypes[i][0][g];
+        }};
     ExpectExactPosterior(cross, known);
   }
 }
@@ -218,8 +223,9 @@ TEST_F(ExactPosteriorTest, IntervalsOfSeveralPoints) {
     cross.genotypes.push_back({{alleles, alleles, alleles}});
     cross.trait.push_back(10.0 + (alleles == 2 ? 0.5 : 0.0) + noise(random));
   }
-  const KnownGenotypes known{&cross, {0, 0, 1, 1, 2},
-                             [](const ScanCross& c, std::size_t i, int) { return c.genotypes[i][0][0]; }};
+  const KnownGenotypes known{&cross, {0, 0, 1, 1, 2}, [](const ScanCross& c, std::size_t i, int) {
+                               return c.genotypes[i][0][0];
+                             }};
   ExpectExactPosterior(cross, known);
 }
 
