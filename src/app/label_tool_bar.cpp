@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
 
 namespace {

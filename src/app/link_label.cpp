@@ -2,7 +2,7 @@
 
 #include "app/hlink_sheet.h"
 #include "app/link_shortcuts.h"
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/launcher.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/resources.h"

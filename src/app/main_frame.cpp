@@ -10,7 +10,7 @@
 #include "app/veltrixpad_doc.h"
 #include "app/veltrixpad_tree_view.h"
 #include "app/veltrixpad_view.h"
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "foundation/clipboard_text.h"
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 std::string GetClipboardText() {
-  return std::string(platform::CurrentBackend().ClipboardText().c_str());
+  return std::string(platform::CurrentDesktop().ClipboardText().c_str());
 }

@@ -15,6 +15,7 @@
 // 1 <= |det[1]| < 10 or det[1] = 0. The routines report only through their
 // info result (and rcond); they never stop the program.
 
+#include "foundation/one_based_arrays.h"
 #include "foundation/vector_kernels.h"
 
 // How the symmetric inverse scales its determinant into [1, 10): the window
@@ -26,11 +27,17 @@ enum class DeterminantScaling { kMultiplyByTenth, kDivideByTen };
 // 0: on entry jpvt[k] > 0 makes column k an initial column, 0 a free column,
 // < 0 a final column; on return jpvt[k] is the original index of the column
 // now in position k. R is left in the upper triangle, the Householder
-// vectors below it with their leading elements in qraux[1..p]. Returns 0.
-int QrDecompose(double** x, int ld, int n, int p, double* qraux, int* jpvt, int job);
-// The same with the caller's work vector [1..p], for repeated fits.
+// vectors below it with their leading elements in qraux[1..p]. work is the
+// caller's vector [1..p], so that repeated fits allocate nothing. Returns 0.
 int QrDecompose(double** x, int ld, int n, int p, double* qraux, int* jpvt, int job,
                 double* work);
+// The same with a work vector of its own (the window side's form).
+inline int QrDecompose(double** x, int ld, int n, int p, double* qraux, int* jpvt, int job) {
+  double* work = d1mat(1, p);
+  QrDecompose(x, ld, n, p, qraux, jpvt, job, work);
+  free_d1mat(work, 1);
+  return 0;
+}
 
 // Applies the factors of QrDecompose to y, by the decimal digits of job:
 // ten-thousands qy = Q y; any lower digit qty = Q' y; hundreds b, the

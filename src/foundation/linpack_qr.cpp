@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "foundation/linpack.h"
-#include "foundation/one_based_arrays.h"
 
 namespace {
 
@@ -69,13 +68,6 @@ void Reflect(double** x, int n, int j, double qrauxJ, double* v) {
 }
 
 }  // namespace
-
-int QrDecompose(double** x, int ld, int n, int p, double* qraux, int* jpvt, int job) {
-  double* work = d1mat(1, p);
-  QrDecompose(x, ld, n, p, qraux, jpvt, job, work);
-  free_d1mat(work, 1);
-  return 0;
-}
 
 int QrDecompose(double** x, int /*ld*/, int n, int p, double* qraux, int* jpvt, int job,
                 double* work) {

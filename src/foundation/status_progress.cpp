@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 StatusProgress::~StatusProgress() {
-  if (shown_) platform::CurrentBackend().ShowStatusProgress(0, 0);
+  if (shown_) platform::CurrentDesktop().ShowStatusProgress(0, 0);
 }
 
 void StatusProgress::Step() {
   if (!shown_) return;
   position_ = std::min(position_ + 1, range_);
-  platform::CurrentBackend().ShowStatusProgress(position_, range_);
+  platform::CurrentDesktop().ShowStatusProgress(position_, range_);
 }

@@ -1,10 +1,10 @@
 #include "platform/clock.h"
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 namespace platform {
 
-std::int64_t NowMs() { return CurrentBackend().NowMs(); }
-void Pause(int milliseconds) { CurrentBackend().Pause(milliseconds); }
+std::int64_t NowMs() { return CurrentDesktop().NowMs(); }
+void Pause(int milliseconds) { CurrentDesktop().Pause(milliseconds); }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Time as the backend keeps it: the clock of timers (virtual in tests) and
+// Time as the desktop keeps it: the clock of timers (virtual in tests) and
 // pauses (which return at once in tests, so waits cost nothing there).
 
 #include <cstdint>

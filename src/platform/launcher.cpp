@@ -3,13 +3,13 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 namespace platform {
 
 bool LaunchProgram(const std::vector<std::string>& argv) {
   if (argv.empty() || argv.front().empty()) return false;
-  return CurrentBackend().Launch(argv);
+  return CurrentDesktop().Launch(argv);
 }
 
 namespace {

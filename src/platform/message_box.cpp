@@ -1,11 +1,11 @@
 #include "platform/message_box.h"
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 namespace platform {
 
 int MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-  return CurrentBackend().ShowMessageBox(text, caption, style);
+  return CurrentDesktop().ShowMessageBox(text, caption, style);
 }
 
 }  // namespace platform

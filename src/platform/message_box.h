@@ -30,7 +30,7 @@ inline constexpr int IDIGNORE = 5;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
-// Shows a message box through the current backend and returns the answer.
+// Shows a message box through the desktop services and returns the answer.
 int MessageBox(const std::string& text, const std::string& caption = "Veltrixpad",
                unsigned style = MB_OK);
 

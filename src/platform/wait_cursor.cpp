@@ -1,10 +1,10 @@
 #include "platform/wait_cursor.h"
 
-#include "platform/backend.h"
+#include "platform/desktop_services.h"
 
 namespace platform {
 
-WaitCursor::WaitCursor() { CurrentBackend().SetWaitCursor(true); }
-WaitCursor::~WaitCursor() { CurrentBackend().SetWaitCursor(false); }
+WaitCursor::WaitCursor() { CurrentDesktop().SetWaitCursor(true); }
+WaitCursor::~WaitCursor() { CurrentDesktop().SetWaitCursor(false); }
 
 }  // namespace platform

@@ -6,8 +6,8 @@
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "platform/backend.h"
-#include "platform/headless_backend.h"
+#include "platform/desktop_services.h"
+#include "platform/headless_services.h"
 
 namespace {
 
@@ -282,7 +282,7 @@ TEST(McdReader, KeepsTheXChromosomeWordWhenTheNumberIsOutOfRange) {
 }
 
 // Records the progress bar's positions.
-class ProgressRecorder : public platform::HeadlessBackend {
+class ProgressRecorder : public platform::HeadlessServices {
  public:
   void ShowStatusProgress(int position, int range) override {
     calls.emplace_back(position, range);
@@ -292,7 +292,7 @@ class ProgressRecorder : public platform::HeadlessBackend {
 
 TEST(McdReader, ShowsProgressOnlyWhenAskedAndRemovesTheBar) {
   ProgressRecorder recorder;
-  platform::InstallBackend(&recorder);
+  platform::InstallDesktop(&recorder);
   const std::string text = McdFixture("backcross.mcd");
   for (const std::string flag : {"n", "y"}) {
     recorder.calls.clear();
@@ -313,7 +313,7 @@ TEST(McdReader, ShowsProgressOnlyWhenAskedAndRemovesTheBar) {
       EXPECT_EQ(recorder.calls[i].second, 20);
     }
   }
-  platform::InstallBackend(nullptr);
+  platform::InstallDesktop(nullptr);
 }
 
 TEST(McdReader, AFailedReadLeavesAnEmptyDataSet) {

@@ -7,7 +7,7 @@
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "../foundation/in_scratch_folder.h"
 
 namespace {
@@ -77,7 +77,7 @@ class McdWriter : public InScratchFolder {
  protected:
   void SetUp() override {
     InScratchFolder::SetUp();
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
   }
 
   static std::unique_ptr<CSourceData> Load(const std::string& text) {
@@ -142,7 +142,7 @@ TEST_F(McdWriter, ReportsAFileItCannotCreate) {
   const std::string path = folder().File("no-such-folder/out.mcd");
   d->WriteMcd(path, 0, 0);
   d->WriteMcdReversed(path, "1");
-  const auto boxes = platform::Headless().MessageBoxes();
+  const auto boxes = platform::HeadlessDesktop().MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].text, "Veltrixpad cannot create the file <" + path + ">. ");
 }

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::Headless().Reset(); }
-  void TearDown() override { platform::Headless().Reset(); }
+  void SetUp() override { platform::HeadlessDesktop().Reset(); }
+  void TearDown() override { platform::HeadlessDesktop().Reset(); }
 
   static std::vector<std::string> MessageTexts() {
     std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    for (const auto& box : platform::HeadlessDesktop().MessageBoxes()) texts.push_back(box.text);
     return texts;
   }
 };

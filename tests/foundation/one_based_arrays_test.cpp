@@ -5,7 +5,7 @@
 
 #include "foundation/process_exit.h"
 #include "headless_test.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class OneBasedArraysTest : public HeadlessTest {
       code = exit.code();
     }
     std::vector<std::string> texts = MessageTexts();
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
     return {code, texts};
   }
 };

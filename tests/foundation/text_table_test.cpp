@@ -5,7 +5,7 @@
 
 #include "foundation/one_based_arrays.h"
 #include "platform/current_directory.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "headless_test.h"
 #include "scratch_directory.h"
 

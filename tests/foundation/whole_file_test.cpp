@@ -7,7 +7,7 @@
 
 #include "foundation/clipboard_text.h"
 #include "foundation/open_in_notepad.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "platform/message_box.h"
 #include "headless_test.h"
 #include "scratch_directory.h"
@@ -37,7 +37,7 @@ TEST_F(WholeFileTest, WritersReportAFileThatCannotBeCreated) {
   WriteColumnsFile(columns, 1, 1, path);
   const std::string message = "Veltrixpad cannot create the file <" + path + ">. ";
   EXPECT_THAT(MessageTexts(), ElementsAre(message, message));
-  EXPECT_EQ(platform::Headless().MessageBoxes()[0].style, platform::MB_OK);
+  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes()[0].style, platform::MB_OK);
 }
 
 TEST_F(WholeFileTest, WriteColumnsFileWritesOneLinePerRow) {
@@ -109,13 +109,13 @@ TEST_F(WholeFileTest, OpenInNotepadStartsTheEditorOnlyOnAReadableFile) {
   OpenInNotepad(dir_.File(""));  // a folder
   OpenInNotepad(path);
   ::unsetenv("VISUAL");
-  EXPECT_THAT(platform::Headless().Launched(), ElementsAre(ElementsAre("myedit", path)));
+  EXPECT_THAT(platform::HeadlessDesktop().Launched(), ElementsAre(ElementsAre("myedit", path)));
   EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(WholeFileTest, GetClipboardTextReturnsThePlainText) {
   EXPECT_EQ(GetClipboardText(), "");
-  platform::Headless().SetClipboardText("1 2\n3");
+  platform::HeadlessDesktop().SetClipboardText("1 2\n3");
   EXPECT_EQ(GetClipboardText(), "1 2\n3");
 }
 

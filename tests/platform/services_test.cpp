@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "platform/launcher.h"
 #include "platform/settings.h"
 #include "platform/shared_page.h"
@@ -21,14 +21,14 @@ using ::testing::ElementsAre;
 class ServicesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Headless().Reset();
+    HeadlessDesktop().Reset();
     folder = std::filesystem::temp_directory_path() /
              ("veltrix-settings-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
   }
   void TearDown() override {
     std::filesystem::remove_all(folder);
-    Headless().Reset();
+    HeadlessDesktop().Reset();
   }
   std::filesystem::path folder;
 };
@@ -80,17 +80,17 @@ TEST_F(ServicesTest, TheProgressPageIsSharedZeroFilledAndNeverCleared) {
 TEST_F(ServicesTest, UrlsOpenAsOneArgumentAndTheWaitCursorNests) {
   EXPECT_TRUE(OpenUrl("http://example.org/a b;rm -rf x"));
   EXPECT_FALSE(OpenUrl(""));
-  EXPECT_THAT(Headless().Launched(),
+  EXPECT_THAT(HeadlessDesktop().Launched(),
               ElementsAre(ElementsAre("xdg-open", "http://example.org/a b;rm -rf x")));
   {
     WaitCursor outer;
     {
       WaitCursor inner;
-      EXPECT_EQ(Headless().WaitCursorDepth(), 2);
+      EXPECT_EQ(HeadlessDesktop().WaitCursorDepth(), 2);
     }
-    EXPECT_EQ(Headless().WaitCursorDepth(), 1);
+    EXPECT_EQ(HeadlessDesktop().WaitCursorDepth(), 1);
   }
-  EXPECT_EQ(Headless().WaitCursorDepth(), 0);
+  EXPECT_EQ(HeadlessDesktop().WaitCursorDepth(), 0);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
 
@@ -322,7 +322,7 @@ TEST(MappingResultRead, MalformedFilesGiveTheirErrorTexts) {
   EXPECT_EQ(missing.m_errmsg, "Veltrixpad cannot open the selected file. ");
 }
 
-class ProgressRecorder : public platform::HeadlessBackend {
+class ProgressRecorder : public platform::HeadlessServices {
  public:
   void ShowStatusProgress(int position, int range) override { calls.push_back({position, range}); }
   std::vector<std::pair<int, int>> calls;
@@ -331,12 +331,12 @@ class ProgressRecorder : public platform::HeadlessBackend {
 TEST(MappingResultRead, ProgressBarStepsAndIsRemovedAlsoAfterAnError) {
   ScratchDirectory folder;
   ProgressRecorder recorder;
-  platform::InstallBackend(&recorder);
+  platform::InstallDesktop(&recorder);
   const CMappingResult good(CopyFixture(folder, "bc_im_two_traits.qrt"));
   const auto steps = recorder.calls;
   recorder.calls.clear();
   const CMappingResult bad(folder.Write("bad.qrt", std::string(kTitle) + "-tnum 1\n-s\n-e\n"));
-  platform::InstallBackend(nullptr);
+  platform::InstallDesktop(nullptr);
 
   using Calls = std::vector<std::pair<int, int>>;
   EXPECT_EQ(steps, (Calls{{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {0, 0}}));

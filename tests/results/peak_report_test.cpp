@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 #include "result_files.h"
 #include "foundation/format_text.h"
 #include "results/mapping_result.h"
@@ -167,15 +167,15 @@ TEST(PeakReport, F2ResultsWriteFiveReportsWithTheEffectsUnderH3) {
 
 TEST(PeakReport, UnwritableFolderIsReportedOnceAndThePeaksAreStillFound) {
   ScratchDirectory folder;
-  platform::Headless().Reset();
+  platform::HeadlessDesktop().Reset();
   CMappingResult result = ProfileResult({{1.0, 6.0, 1.0}}, 3);
   const std::string missing = folder.File("no-such-folder");
   result.WritePeakReport(missing, 3);
-  const auto boxes = platform::Headless().MessageBoxes();
+  const auto boxes = platform::HeadlessDesktop().MessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Veltrixpad cannot create the file <" + missing + "/peaks1.txt>. ");
   EXPECT_EQ(result.m_peakwork[0][0][0].size(), 1u);
-  platform::Headless().Reset();
+  platform::HeadlessDesktop().Reset();
 }
 
 TEST(PeakReport, ReportPathsStayInTheResultsFolder) {

@@ -149,7 +149,7 @@ TEST_F(ReplicateFilesTest, StudiesWithUndefinedTraitValuesOrUnwritableFilesAreRe
        "Veltrixpad cannot create the file <missing/runSimuRep-1.dat>. "},
   };
   for (const Case& c : cases) {
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
     PrepareStudy(2);
     c.change(params_);
     const std::int32_t seed = params_.m_seed;

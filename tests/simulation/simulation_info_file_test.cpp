@@ -192,7 +192,7 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
       {"-Cross SF2", "-Cross SF2", ""},
   };
   for (const Case& c : cases) {
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
     std::string text = good;
     text.replace(text.find(c.from), c.from.size(), c.to);
     folder().Write("bad.qsi", text);
@@ -206,7 +206,7 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
   std::string text = QsiText(backcross);
   text.replace(text.find("-Cross B1"), 9, "-Cross SF2");
   folder().Write("relabelled.qsi", text);
-  platform::Headless().Reset();
+  platform::HeadlessDesktop().Reset();
   CSimulationParams read;
   EXPECT_FALSE(ReadQsiFile(read, "relabelled.qsi"));
   EXPECT_EQ(Messages(), std::vector<std::string>{

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../foundation/in_scratch_folder.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 
 #include "dataset/source_data.h"
 #include "simulation/replicate_text.h"
@@ -26,15 +26,15 @@ class SimulationFilesTest : public InScratchFolder {
  protected:
   void SetUp() override {
     InScratchFolder::SetUp();
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
   }
   void TearDown() override {
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
     InScratchFolder::TearDown();
   }
   static std::vector<std::string> Messages() {
     std::vector<std::string> texts;
-    for (const auto& box : platform::Headless().MessageBoxes()) texts.push_back(box.text);
+    for (const auto& box : platform::HeadlessDesktop().MessageBoxes()) texts.push_back(box.text);
     return texts;
   }
 };

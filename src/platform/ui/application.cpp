@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/bars.h"
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 namespace platform::ui {
 

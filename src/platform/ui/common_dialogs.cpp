@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 namespace platform::ui {
 

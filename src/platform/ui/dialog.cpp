@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resources.h"

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {

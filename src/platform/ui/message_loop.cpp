@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <exception>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/recording_canvas.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/printing.h"
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {

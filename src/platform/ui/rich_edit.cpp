@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 namespace platform::ui {
 

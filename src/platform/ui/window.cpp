@@ -6,7 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_loop.h"
 

@@ -15,7 +15,7 @@
 #include <wx/init.h>
 #include <wx/timer.h>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/application.h"
 #include "platform/ui/message_loop.h"
 #include "platform/wx/mirror.h"

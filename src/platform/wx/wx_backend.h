@@ -12,7 +12,7 @@
 #include <wx/cmndata.h>
 #include <wx/evtloop.h>
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 namespace platform::wx {
 

@@ -8,7 +8,7 @@
 #include "../../foundation/in_scratch_folder.h"
 #include "foundation/whole_file.h"
 #include "mim_fixture.h"
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 
 namespace {
 
@@ -36,10 +36,10 @@ class MimModelTextTest : public InScratchFolder {
  protected:
   void SetUp() override {
     InScratchFolder::SetUp();
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
   }
   void TearDown() override {
-    platform::Headless().Reset();
+    platform::HeadlessDesktop().Reset();
     InScratchFolder::TearDown();
   }
 };
@@ -250,8 +250,8 @@ TEST_F(MimModelTextTest, FilesThatCannotBeWrittenAreReportedByName) {
   const auto source = TwoChromosomes("1").Build();
   const CMimQtlRow qtl[] = {Qtl(0, 5.0, 1.0, 0.0)};
   EXPECT_FALSE(WriteMimModelFile(0, 1, qtl, 0, nullptr, *source, 0, 0, "no/such/folder/m.eqt"));
-  ASSERT_EQ(platform::Headless().MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform::Headless().MessageBoxes()[0].text,
+  ASSERT_EQ(platform::HeadlessDesktop().MessageBoxes().size(), 1u);
+  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes()[0].text,
             "Veltrixpad cannot create the file <no/such/folder/m.eqt>. ");
   EXPECT_FALSE(UpdateNewModelFile({1.0}, 0));  // no "NewModel.txt" to update
 }

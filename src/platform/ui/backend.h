@@ -1,18 +1,19 @@
 #pragma once
-// The services that the program asks of the desktop. One backend answers them
+// The realisation of the window model of platform::ui. One backend answers
 // for the whole process: the headless backend (tests and batch runs) unless
-// the workbench installs its own. Besides message boxes, the clipboard,
-// launching programs and the status-bar progress bar, it realises the window
-// model of platform::ui: it is told when windows are created, changed and
-// destroyed, runs modal dialogs and popup menus, answers the common dialogs,
-// prints pictures, keeps the clock of timers and wakes the UI thread when a
-// worker has posted something.
+// the workbench installs its own. It is the process's desktop services too
+// (message boxes, the clipboard's text, starting programs, the status-bar
+// progress bar, the wait cursor, the clock of timers), and besides them it is
+// told when windows are created, changed and destroyed, runs modal dialogs
+// and popup menus, answers the common dialogs, prints pictures, puts
+// pictures on the clipboard and wakes the UI thread when a worker has posted
+// something.
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/desktop_services.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/drawing.h"
 #include "platform/ui/picture.h"
@@ -26,31 +27,11 @@ class Menu;
 struct Change;
 }  // namespace ui
 
-class Backend {
+class Backend : public virtual DesktopServices {
  public:
-  virtual ~Backend() = default;
-
-  // Shows a message box and returns the button pressed (IDOK, IDYES, ...).
-  // May be called from any thread.
-  virtual int ShowMessageBox(const std::string& text, const std::string& caption,
-                             unsigned style) = 0;
-
-  // The clipboard's plain text; empty when it holds no text.
-  virtual std::string ClipboardText() = 0;
-  virtual void SetClipboardText(const std::string& text) = 0;
-  // Puts a drawing on the clipboard as a bitmap of the picture's size.
+  // Puts a drawing on the clipboard as a bitmap of the picture's size, in
+  // place of its text.
   virtual void SetClipboardPicture(const ui::Picture& picture) = 0;
-
-  // Starts a program from an argument vector (never through a shell).
-  // Returns false when it could not be started.
-  virtual bool Launch(const std::vector<std::string>& argv) = 0;
-
-  // The progress bar in the first pane of the main window's status bar.
-  // A range of 0 removes the bar.
-  virtual void ShowStatusProgress(int position, int range) = 0;
-
-  // The wait cursor (hourglass) on or off.
-  virtual void SetWaitCursor(bool on) = 0;
 
   // Common dialogs; nothing when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const ui::FileDialogRequest& request) = 0;
@@ -68,11 +49,6 @@ class Backend {
   virtual ui::Size MeasureText(const ui::Font& font, const std::string& text) = 0;
   // Pixels per four horizontal and eight vertical dialog units.
   virtual ui::Size DialogBaseUnits() = 0;
-
-  // Milliseconds of the clock that timers run on.
-  virtual std::int64_t NowMs() = 0;
-  // Waits on the calling thread.
-  virtual void Pause(int milliseconds) = 0;
 
   // Runs a modal dialog: returns once the dialog has ended. Returns false
   // when the backend cannot run it; the dialog then ends as cancelled.
@@ -100,7 +76,8 @@ class Backend {
 // The backend in use; the headless one until another is installed.
 Backend& CurrentBackend();
 
-// Installs a backend (not owned); nullptr restores the headless one.
+// Installs a backend (not owned) as the window model's backend and as the
+// desktop services; nullptr restores the headless ones.
 void InstallBackend(Backend* backend);
 
 }  // namespace platform

@@ -1,8 +1,8 @@
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 #include <atomic>
 
-#include "platform/headless_backend.h"
+#include "platform/ui/headless_backend.h"
 
 namespace platform {
 
@@ -15,6 +15,9 @@ Backend& CurrentBackend() {
   return backend != nullptr ? *backend : Headless();
 }
 
-void InstallBackend(Backend* backend) { installed.store(backend); }
+void InstallBackend(Backend* backend) {
+  installed.store(backend);
+  InstallDesktop(backend);
+}
 
 }  // namespace platform

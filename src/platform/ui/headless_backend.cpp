@@ -1,78 +1,21 @@
-#include "platform/headless_backend.h"
+#include "platform/ui/headless_backend.h"
 
 #include <cstdlib>
 
-#include "platform/message_box.h"
-
 namespace platform {
 
-int DefaultAnswer(unsigned style) {
-  switch (style & MB_BUTTONS_MASK) {
-    case MB_ABORTRETRYIGNORE:
-      return IDABORT;
-    case MB_YESNOCANCEL:
-    case MB_YESNO:
-      return IDYES;
-    case MB_RETRYCANCEL:
-      return IDRETRY;
-    default:
-      return IDOK;
-  }
-}
-
-int HeadlessBackend::ShowMessageBox(const std::string& text, const std::string& caption,
-                                    unsigned style) {
-  std::lock_guard lock(mutex_);
-  boxes_.push_back({text, caption, style});
-  if (answers_.empty()) {
-    // A plain OK box needs no answer; a question does in strict mode.
-    if (strict_ && (style & MB_BUTTONS_MASK) != MB_OK)
-      throw UnscriptedInteraction("unscripted message box: \"" + text + "\"");
-    return DefaultAnswer(style);
-  }
-  int answer = answers_.front();
-  answers_.pop_front();
-  return answer;
-}
-
-std::string HeadlessBackend::ClipboardText() {
-  std::lock_guard lock(mutex_);
-  return clipboard_;
-}
-
-void HeadlessBackend::SetClipboardText(const std::string& text) {
-  std::lock_guard lock(mutex_);
-  clipboard_ = text;
-  clipboard_picture_.reset();
-}
-
 void HeadlessBackend::SetClipboardPicture(const ui::Picture& picture) {
+  HeadlessServices::SetClipboardText("");
   std::lock_guard lock(mutex_);
-  clipboard_.clear();
   clipboard_picture_ = picture;
-}
-
-bool HeadlessBackend::Launch(const std::vector<std::string>& argv) {
-  std::lock_guard lock(mutex_);
-  launched_.push_back(argv);
-  return true;
-}
-
-void HeadlessBackend::ShowStatusProgress(int position, int range) {
-  std::lock_guard lock(mutex_);
-  progress_ = {position, range};
-}
-
-void HeadlessBackend::SetWaitCursor(bool on) {
-  std::lock_guard lock(mutex_);
-  wait_cursor_depth_ += on ? 1 : -1;
+  clipboard_picture_at_ = ClipboardTextChanges();
 }
 
 template <typename T>
 std::optional<T> HeadlessBackend::NextAnswer(std::deque<std::optional<T>>& answers,
                                              const char* what) {
   if (answers.empty()) {
-    if (strict_) throw UnscriptedInteraction(std::string("unscripted ") + what);
+    if (Strict()) throw UnscriptedInteraction(std::string("unscripted ") + what);
     return std::nullopt;  // as if cancelled
   }
   std::optional<T> answer = answers.front();
@@ -124,16 +67,6 @@ ui::Size HeadlessBackend::MeasureText(const ui::Font& font, const std::string& t
 
 ui::Size HeadlessBackend::DialogBaseUnits() { return {6, 13}; }
 
-std::int64_t HeadlessBackend::NowMs() {
-  std::lock_guard lock(mutex_);
-  return now_ms_;
-}
-
-void HeadlessBackend::Pause(int milliseconds) {
-  std::lock_guard lock(mutex_);
-  paused_ms_ += milliseconds;
-}
-
 bool HeadlessBackend::RunModal(ui::Dialog& dialog, int template_id) {
   ModalScript script;
   {
@@ -141,7 +74,7 @@ bool HeadlessBackend::RunModal(ui::Dialog& dialog, int template_id) {
     modal_dialogs_.push_back(template_id);
     auto found = modal_scripts_.find(template_id);
     if (found != modal_scripts_.end()) script = found->second;
-    else if (strict_)
+    else if (Strict())
       throw UnscriptedInteraction("unscripted modal dialog " + std::to_string(template_id));
   }
   if (!script) return false;
@@ -152,22 +85,12 @@ bool HeadlessBackend::RunModal(ui::Dialog& dialog, int template_id) {
 int HeadlessBackend::TrackPopupMenu(const ui::Menu&, ui::Window&, ui::Point) {
   std::lock_guard lock(mutex_);
   if (popup_answers_.empty()) {
-    if (strict_) throw UnscriptedInteraction("unscripted popup menu");
+    if (Strict()) throw UnscriptedInteraction("unscripted popup menu");
     return 0;
   }
   int command = popup_answers_.front();
   popup_answers_.pop_front();
   return command;
-}
-
-void HeadlessBackend::SetStrict(bool strict) {
-  std::lock_guard lock(mutex_);
-  strict_ = strict;
-}
-
-void HeadlessBackend::QueueAnswer(int answer) {
-  std::lock_guard lock(mutex_);
-  answers_.push_back(answer);
 }
 
 void HeadlessBackend::OnModal(int template_id, ModalScript script) {
@@ -205,21 +128,6 @@ void HeadlessBackend::QueuePopupAnswer(int command) {
   popup_answers_.push_back(command);
 }
 
-void HeadlessBackend::SetNowMs(std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  now_ms_ = now;
-}
-
-std::vector<ShownMessageBox> HeadlessBackend::MessageBoxes() const {
-  std::lock_guard lock(mutex_);
-  return boxes_;
-}
-
-std::vector<std::vector<std::string>> HeadlessBackend::Launched() const {
-  std::lock_guard lock(mutex_);
-  return launched_;
-}
-
 std::vector<int> HeadlessBackend::ModalDialogs() const {
   std::lock_guard lock(mutex_);
   return modal_dialogs_;
@@ -236,32 +144,15 @@ std::vector<PrintedDocument> HeadlessBackend::PrintedDocuments() const {
 }
 
 std::optional<ui::Picture> HeadlessBackend::ClipboardPicture() const {
+  const std::uint64_t text_changes = ClipboardTextChanges();
   std::lock_guard lock(mutex_);
+  if (text_changes != clipboard_picture_at_) return std::nullopt;
   return clipboard_picture_;
 }
 
-HeadlessBackend::Progress HeadlessBackend::StatusProgress() const {
-  std::lock_guard lock(mutex_);
-  return progress_;
-}
-
-int HeadlessBackend::WaitCursorDepth() const {
-  std::lock_guard lock(mutex_);
-  return wait_cursor_depth_;
-}
-
-int HeadlessBackend::PausedMs() const {
-  std::lock_guard lock(mutex_);
-  return paused_ms_;
-}
-
 void HeadlessBackend::Reset() {
+  HeadlessServices::Reset();
   std::lock_guard lock(mutex_);
-  strict_ = false;
-  answers_.clear();
-  boxes_.clear();
-  launched_.clear();
-  clipboard_.clear();
   clipboard_picture_.reset();
   modal_scripts_.clear();
   modal_dialogs_.clear();
@@ -273,10 +164,6 @@ void HeadlessBackend::Reset() {
   popup_answers_.clear();
   file_dialogs_.clear();
   printed_.clear();
-  progress_ = {};
-  wait_cursor_depth_ = 0;
-  paused_ms_ = 0;
-  now_ms_ = 0;
 }
 
 HeadlessBackend& Headless() {

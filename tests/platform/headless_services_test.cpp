@@ -1,4 +1,4 @@
-#include "platform/headless_backend.h"
+#include "platform/headless_services.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,28 +9,28 @@
 namespace platform {
 namespace {
 
-class HeadlessBackendTest : public ::testing::Test {
+class HeadlessServicesTest : public ::testing::Test {
  protected:
-  void SetUp() override { Headless().Reset(); }
-  void TearDown() override { Headless().Reset(); }
+  void SetUp() override { HeadlessDesktop().Reset(); }
+  void TearDown() override { HeadlessDesktop().Reset(); }
 };
 
-TEST_F(HeadlessBackendTest, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
-  Headless().QueueAnswer(IDNO);
+TEST_F(HeadlessServicesTest, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
+  HeadlessDesktop().QueueAnswer(IDNO);
   EXPECT_EQ(MessageBox("Overwrite?", "Veltrixpad", MB_YESNO | MB_ICONQUESTION), IDNO);
   // With the script empty, a box answers with its first button.
   EXPECT_EQ(MessageBox("Again?", "Veltrixpad", MB_YESNOCANCEL), IDYES);
   EXPECT_EQ(MessageBox("Done"), IDOK);
   EXPECT_EQ(MessageBox("Retry?", "x", MB_RETRYCANCEL), IDRETRY);
 
-  auto boxes = Headless().MessageBoxes();
+  auto boxes = HeadlessDesktop().MessageBoxes();
   ASSERT_EQ(boxes.size(), 4u);
   EXPECT_EQ(boxes[0].text, "Overwrite?");
   EXPECT_EQ(boxes[0].style, MB_YESNO | MB_ICONQUESTION);
   EXPECT_EQ(boxes[2].caption, "Veltrixpad");
 }
 
-TEST_F(HeadlessBackendTest, TextEditorCommandIsAnArgumentVector) {
+TEST_F(HeadlessServicesTest, TextEditorCommandIsAnArgumentVector) {
   ::setenv("VISUAL", "myedit", 1);
   EXPECT_THAT(TextEditorCommand("/tmp/a b;rm x.txt"),
               ::testing::ElementsAre("myedit", "/tmp/a b;rm x.txt"));
@@ -49,8 +49,8 @@ TEST_F(HeadlessBackendTest, TextEditorCommandIsAnArgumentVector) {
   EXPECT_THAT(TextEditorCommand("f"), ::testing::ElementsAre("xdg-open", "f"));
 
   EXPECT_TRUE(OpenInTextEditor("notes.txt"));
-  ASSERT_EQ(Headless().Launched().size(), 1u);
-  EXPECT_EQ(Headless().Launched()[0].back(), "notes.txt");
+  ASSERT_EQ(HeadlessDesktop().Launched().size(), 1u);
+  EXPECT_EQ(HeadlessDesktop().Launched()[0].back(), "notes.txt");
   EXPECT_FALSE(LaunchProgram({}));
 }
 
