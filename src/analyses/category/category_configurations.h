@@ -4,7 +4,8 @@
 // configurations (one genotype per QTL) it may carry, each with a prior
 // weight from the QTL genotype probabilities. To keep the mixture small, a
 // QTL keeps only its genotypes above a threshold (0.02, doubled while the
-// product of the kept counts exceeds 7000), and an individual keeps at most
+// product of the kept counts exceeds 7000; a QTL left with none keeps its
+// most probable genotype), and an individual keeps at most
 // 256 configurations: all of them when there are no more, else the most
 // probable ones up to 99 % of their summed weight.
 

@@ -27,8 +27,7 @@ class CSourceData;
 
 // An individual with more unknown marker genotypes is left out.
 inline constexpr int kMaxUnknownMarkers = 20;
-// QTL a model holds at most; epistatic pairs at most.
-inline constexpr int kMaxModelQtl = 39;
+// Epistatic pairs a model holds at most.
 inline constexpr int kMaxModelPairs = 10;
 
 // The sizes and settings of one run.
