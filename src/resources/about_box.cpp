@@ -5,6 +5,7 @@
 #include "platform/ui/resources.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
+#include "resources/template_layout.h"
 
 namespace resources {
 
@@ -13,40 +14,41 @@ namespace {
 using platform::IDOK;
 using platform::ui::ControlKind;
 using platform::ui::DialogTemplate;
+using L = TemplateLayout;
 namespace style = platform::ui::style;
 
+constexpr int kTextWidth = 210;
+
 DialogTemplate AboutDialog() {
-  return {kAboutDialog,
-          "About Veltrixpad",
-          {0, 0, 260, 186},
-          style::kPopup | style::kCaption | style::kSysMenu,
-          {{ControlKind::kStatic, -1, "128", {11, 10, 21, 20}, style::kIcon},
-           {ControlKind::kStatic, 1007, "", {42, 10, 210, 9}},
-           {ControlKind::kLinkLabel, 1054, "Veltrixpad: mapping QTL in experimental crosses",
-            {42, 22, 210, 9}, style::kNotify},
-           {ControlKind::kStatic, -1, "Programmed by ", {42, 38, 56, 9}},
-           {ControlKind::kLinkLabel, 1055, "the Veltrixpad developers", {98, 38, 150, 9},
-            style::kNotify},
-           {ControlKind::kLinkLabel, 1056, "Examples", {98, 49, 150, 9}, style::kNotify},
-           {ControlKind::kLinkLabel, 1057, "Settings folder", {98, 60, 150, 9}, style::kNotify},
-           {ControlKind::kStatic, 1008, "", {42, 76, 210, 18}},
-           {ControlKind::kLinkLabel, 1058, "UPDATE SITE", {42, 98, 80, 9}, style::kNotify},
-           {ControlKind::kStatic, -1, "Main Memory", {42, 114, 60, 9}},
-           {ControlKind::kStatic, 1005, "", {104, 114, 148, 9}},
-           {ControlKind::kGroupBox, -1, "System Information", {7, 128, 246, 30}},
-           {ControlKind::kStatic, 1006, "", {14, 141, 232, 9}},
-           {ControlKind::kPushButton, IDOK, "OK", {198, 165, 55, 14},
-            style::kDefault | style::kTabStop}}};
+  L layout(kAboutDialog, "About Veltrixpad");
+  layout.Area(ControlKind::kStatic, -1, 21, 20, style::kIcon)
+      .Column()
+      .Static(1007, "", kTextWidth)
+      .Row().Link(1054, "Veltrixpad: mapping QTL in experimental crosses")
+      .Row().Label("Programmed by ")
+      .Column()
+      .Link(1055, "the Veltrixpad developers")
+      .Row().Link(1056, "Examples")
+      .Row().Link(1057, "Settings folder")
+      .EndColumn()
+      .Row().Static(1008, "", kTextWidth, 0, 2)
+      .Row().Link(1058, "UPDATE SITE")
+      .Row().Label("Main Memory", 60).Static(1005, "", 146)
+      .EndColumn()
+      .Row()
+      .Group(-1, "System Information")
+      .Static(1006, "", 232)
+      .EndGroup()
+      .Row().RightAligned().Button(IDOK, "OK", L::kAuto, style::kDefault);
+  return layout.Build();
 }
 
 DialogTemplate LinkPropertiesPage() {
-  return {kLinkPropertiesPage,
-          "General",
-          {0, 0, 230, 70},
-          style::kChild,
-          {{ControlKind::kEdit, 1005, "", {7, 7, 216, 14}, style::kReadOnly},
-           {ControlKind::kStatic, 1006, "Address (URL):", {7, 29, 216, 9}},
-           {ControlKind::kEdit, 1007, "", {7, 40, 216, 14}, style::kReadOnly}}};
+  L layout(kLinkPropertiesPage, "General", style::kChild);
+  layout.Edit(1005, 216, style::kReadOnly)
+      .Row().Static(1006, "Address (URL):")
+      .Row().Edit(1007, 216, style::kReadOnly);
+  return layout.Build();
 }
 
 platform::ui::MenuTemplate LinkPopup() {

@@ -6,6 +6,7 @@
 #include "platform/ui/resources.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
+#include "resources/template_layout.h"
 
 namespace resources {
 
@@ -13,78 +14,69 @@ namespace {
 
 using platform::IDCANCEL;
 using platform::IDOK;
-using platform::ui::ControlKind;
 using platform::ui::DialogTemplate;
+using L = TemplateLayout;
 namespace style = platform::ui::style;
 
-constexpr std::uint32_t kModal = style::kPopup | style::kCaption | style::kSysMenu;
+// The width of the dialogs' main text boxes.
+constexpr int kWide = 256;
+
+void OkCancel(L& layout) {
+  layout.Row().RightAligned()
+      .Button(IDOK, "OK", L::kAuto, style::kDefault)
+      .Button(IDCANCEL, "Cancel");
+}
 
 DialogTemplate WorkingDirDialog() {
-  return {kWorkingDirDialog,
-          "Set Working Directory",
-          {0, 0, 270, 66},
-          kModal,
-          {{ControlKind::kStatic, -1, "Current Working Directory", {7, 7, 256, 9}},
-           {ControlKind::kEdit, 1143, "", {7, 18, 256, 14}, style::kReadOnly | style::kTabStop},
-           {ControlKind::kPushButton, 1031, "&Modify...", {7, 45, 60, 14}, style::kTabStop},
-           {ControlKind::kPushButton, IDOK, "SET", {150, 45, 55, 14}, style::kDefault | style::kTabStop},
-           {ControlKind::kPushButton, IDCANCEL, "Cancel", {208, 45, 55, 14}, style::kTabStop}}};
+  L layout(kWorkingDirDialog, "Set Working Directory");
+  layout.Label("Current Working Directory")
+      .Row().Edit(1143, kWide, style::kReadOnly).Button(1031, "&Modify...")
+      .Row().RightAligned()
+      .Button(IDOK, "SET", L::kAuto, style::kDefault)
+      .Button(IDCANCEL, "Cancel");
+  return layout.Build();
 }
 
 DialogTemplate StringEditDialog() {
-  return {kStringEditDialog,
-          "Trait Selection String Edit Dialog",
-          {0, 0, 270, 150},
-          kModal,
-          {{ControlKind::kEdit, 1141, "", {7, 7, 256, 112},
-            style::kMultiline | style::kVScroll | style::kWantReturn | style::kTabStop},
-           {ControlKind::kPushButton, IDOK, "OK", {150, 129, 55, 14}, style::kDefault | style::kTabStop},
-           {ControlKind::kPushButton, IDCANCEL, "Cancel", {208, 129, 55, 14}, style::kTabStop}}};
+  L layout(kStringEditDialog, "Trait Selection String Edit Dialog");
+  layout.Edit(1141, kWide, style::kVScroll | style::kWantReturn, 12);
+  OkCancel(layout);
+  return layout.Build();
 }
 
 DialogTemplate TraitViewRangeDialog() {
-  return {kTraitViewRangeDialog,
-          "Select Traits for View",
-          {0, 0, 300, 92},
-          kModal,
-          {{ControlKind::kStatic, 1077, "", {7, 7, 286, 9}},
-           {ControlKind::kStatic, -1, "From trait number:  ", {7, 27, 80, 9}},
-           {ControlKind::kEdit, 1031, "", {90, 25, 60, 13}, style::kTabStop},
-           {ControlKind::kStatic, -1, "To trait number:  ", {7, 47, 80, 9}},
-           {ControlKind::kEdit, 1032, "", {90, 45, 60, 13}, style::kTabStop},
-           {ControlKind::kPushButton, IDOK, "OK", {180, 71, 55, 14}, style::kDefault | style::kTabStop},
-           {ControlKind::kPushButton, IDCANCEL, "Cancel", {238, 71, 55, 14}, style::kTabStop}}};
+  L layout(kTraitViewRangeDialog, "Select Traits for View");
+  constexpr int kLabelWidth = 80;
+  layout.Static(1077, "", 280)
+      .Row().Label("From trait number:  ", kLabelWidth).Edit(1031, 60)
+      .Row().Label("To trait number:  ", kLabelWidth).Edit(1032, 60);
+  OkCancel(layout);
+  return layout.Build();
 }
 
 DialogTemplate OtherTraitSelectDialog() {
-  return {kOtherTraitSelectDialog,
-          "Other Traits Selection",
-          {0, 0, 300, 132},
-          kModal,
-          {{ControlKind::kGroupBox, 1059, "", {7, 7, 286, 94}},
-           {ControlKind::kStatic, -1,
-            "Enter OTrait numbers or number ranges that Veltrixpad should process. Enter the "
-            "numbers separated by commas and the ranges separated by hyphens. For example, 2, 5, "
-            "8, 10-12 are 2, 5, 8, 10, 11 and 12. ",
-            {14, 20, 272, 36}},
-           {ControlKind::kEdit, 1091, "", {14, 60, 200, 14}, style::kTabStop},
-           {ControlKind::kPushButton, 1058, "OTrait List", {220, 60, 66, 14}, style::kTabStop},
-           {ControlKind::kStatic, -1,
-            "De-select OTrait by Leaving  Blank in Edit Window or Click Cancel Button",
-            {14, 82, 272, 10}},
-           {ControlKind::kPushButton, IDOK, "OK", {180, 111, 55, 14}, style::kDefault | style::kTabStop},
-           {ControlKind::kPushButton, IDCANCEL, "Cancel", {238, 111, 55, 14}, style::kTabStop}}};
+  L layout(kOtherTraitSelectDialog, "Other Traits Selection");
+  layout.Group(1059, "")
+      .Static(-1,
+              "Enter OTrait numbers or number ranges that Veltrixpad should process. Enter the "
+              "numbers separated by commas and the ranges separated by hyphens. For example, 2, "
+              "5, 8, 10-12 are 2, 5, 8, 10, 11 and 12. ",
+              kWide, 0, 3)
+      .Row().Edit(1091, 190).Button(1058, "OTrait List")
+      .Row().Label("De-select OTrait by Leaving  Blank in Edit Window or Click Cancel Button",
+                   kWide)
+      .EndGroup();
+  OkCancel(layout);
+  return layout.Build();
 }
 
 // OK only; Esc cancels.
 DialogTemplate TitleTextDialog() {
-  return {kTitleTextDialog,
-          "Enter Title Text",
-          {0, 0, 270, 70},
-          kModal,
-          {{ControlKind::kStatic, 1077, "Enter result graphic title :", {7, 7, 256, 9}},
-           {ControlKind::kEdit, 1005, "", {7, 20, 256, 14}, style::kTabStop},
-           {ControlKind::kPushButton, IDOK, "OK", {208, 49, 55, 14}, style::kDefault | style::kTabStop}}};
+  L layout(kTitleTextDialog, "Enter Title Text");
+  layout.Static(1077, "Enter result graphic title :", kWide)
+      .Row().Edit(1005, kWide)
+      .Row().RightAligned().Button(IDOK, "OK", L::kAuto, style::kDefault);
+  return layout.Build();
 }
 
 }  // namespace
