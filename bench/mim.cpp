@@ -2,13 +2,17 @@
 // markers 10 cM apart, 5 % of the marker genotypes missing: one two-QTL
 // backcross fit with epistasis, and the scan of one new QTL over a 1 cM
 // walk of the genome (at each position a full fit, a fit with the new
-// QTL's effect held at zero and the score test, as the searches do).
+// QTL's effect held at zero and the score test, as the searches do); one
+// five-QTL F2 fit with additive, dominance and three epistatic effects; one
+// Design III fit of three QTL with an AA+DD effect on the F2's individuals.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "analyses/mim/mim_design3_model.h"
+#include "analyses/mim/mim_three_genotype_model.h"
 #include "analyses/mim/mim_two_genotype_model.h"
 #include "mim_fixture.h"
 
@@ -17,7 +21,8 @@ namespace {
 constexpr int kIndividuals = 300;
 constexpr int kChromosomes = 10;
 
-// A cross with QTL on chromosome 2 (marker 3) and chromosome 5 (marker 7).
+// A cross with QTL on chromosome 2 (marker 3) and chromosome 5 (marker 7),
+// for the intercross also on chromosomes 3, 8 and 9.
 struct Cross {
   std::unique_ptr<CSourceData> source;
   CMimData record;
@@ -36,6 +41,10 @@ struct Cross {
       const double a = 1.0 - cross.codes[1][3][i];
       const double b = 1.0 - cross.codes[4][7][i];
       genetic[i] = 0.8 * a - 0.6 * b + 0.5 * a * b;
+      if (intercross) {
+        genetic[i] += 0.5 * (1.0 - cross.codes[2][5][i]) - 0.4 * (1.0 - cross.codes[7][2][i]) +
+                      0.3 * (cross.codes[8][8][i] == 1 ? 1.0 : 0.0);
+      }
     }
     source = cross.Fixture(genetic, random).Build();
     BuildMimData(0, *source, record);
@@ -84,5 +93,54 @@ void BM_TwoGenotypeNewQtlScan(benchmark::State& state) {
   state.counters["positions"] = positions;
 }
 BENCHMARK(BM_TwoGenotypeNewQtlScan)->Unit(benchmark::kMillisecond);
+
+void BM_ThreeGenotypeFitFiveQtlWithEpistasis(benchmark::State& state) {
+  Cross cross(true);
+  CMimThreeGenotypeModel model(5, 2, &cross.record);
+  const std::vector<int> mains(5, 1);
+  model.SetMainEffects(mains.data(), mains.data());
+  std::vector<int> aa(model.pairnum, 0);
+  std::vector<int> ad(model.pairnum, 0);
+  const std::vector<int> none(model.pairnum, 0);
+  aa[MimPairNumber(0, 1, 5)] = 1;
+  aa[MimPairNumber(2, 3, 5)] = 1;
+  ad[MimPairNumber(0, 1, 5)] = 1;
+  model.SetEpistasis({aa.data(), ad.data(), none.data(), none.data()});
+  const int chromosomes[] = {1, 4, 2, 7, 8};
+  const double positions[] = {33.0, 67.0, 52.0, 18.0, 84.0};
+  model.SetQtlPositions(chromosomes, positions);
+  for (auto _ : state) benchmark::DoNotOptimize(model.Fit(1, -1, 3));
+  state.counters["iterations"] = model.iterations;
+  state.counters["converged"] = model.fitstatus == kMimFitConverged;
+}
+BENCHMARK(BM_ThreeGenotypeFitFiveQtlWithEpistasis)->Unit(benchmark::kMillisecond);
+
+void BM_Design3FitThreeQtl(benchmark::State& state) {
+  Cross cross(true);
+  CD3Data data;
+  data.qtlnum = 3;
+  data.generation = 2;
+  data.indnum = kIndividuals;
+  data.markers = &cross.record;
+  TestRandom random(99);
+  for (int i = 0; i < kIndividuals; ++i) {
+    data.b1values.push_back(cross.record.traitval[i]);
+    data.b2values.push_back(-0.5 * cross.record.traitval[i] + random.Normal());
+  }
+  CMimDesign3Model model(data);
+  const int mains[] = {1, 1, 1};
+  const int aadd[] = {1, 0, 0};
+  const int adda[] = {0, 0, 0};
+  const int chromosomes[] = {1, 4, 2};
+  const double positions[] = {33.0, 67.0, 52.0};
+  model.SetQtlPositions(chromosomes, positions);
+  model.SetMainEffects(mains, mains);
+  model.SetEpistasis(aadd, adda);
+  int iterations = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(model.Fit(nullptr, iterations, 1, 1));
+  state.counters["iterations"] = iterations;
+  state.counters["converged"] = model.fitstatus == kMimFitConverged;
+}
+BENCHMARK(BM_Design3FitThreeQtl)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -10,6 +10,13 @@ size_t SlotOf(uint64_t key, size_t mask) {
 
 }  // namespace
 
+int MimConfigurationCapacity(int classes, int qtlCount) {
+  if (qtlCount > (classes == 2 ? 14 : 8)) return 30000;
+  int capacity = 1;
+  for (int q = 0; q < qtlCount; ++q) capacity *= classes;
+  return capacity;
+}
+
 void MimConfigurations::ClearDistinct() {
   distinctKeys_.clear();
   codes_.clear();

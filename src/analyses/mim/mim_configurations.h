@@ -23,6 +23,10 @@
 
 inline constexpr int kMimMaxEnumeratedQtl = 20;
 
+// Configurations one individual may keep: every one of the classes^m while
+// m is at most 14 (two genotype classes) or 8 (three), else 30000.
+int MimConfigurationCapacity(int classes, int qtlCount);
+
 class MimConfigurations {
  public:
   // Enumerates the configurations of m QTL with `classes` genotype codes for

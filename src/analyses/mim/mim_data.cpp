@@ -102,6 +102,22 @@ int BuildMimData(int trait, const CSourceData& source, CMimData& data,
 
 void FreeMimData(CMimData& data) { data = CMimData{}; }
 
+void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, int& right) {
+  left = -1;
+  right = -1;
+  if (c < 0 || c >= data.chrnum || !(x >= 0.0)) return;
+  const int k = data.mknum[c];
+  const std::vector<double>& p = data.mkpos[c];
+  if (k == 0 || x > p[k - 1]) return;
+  if (x == p[k - 1]) {
+    left = k - 2;
+    right = k - 1;
+    return;
+  }
+  while (left + 1 < k && p[left + 1] <= x) ++left;
+  right = left + 1;
+}
+
 int CountNonMissing(int count, const double* values) {
   int present = 0;
   for (int i = 0; i < count; ++i) present += IsPresentTraitValue(values[i]) ? 1 : 0;

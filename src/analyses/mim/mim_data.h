@@ -63,6 +63,13 @@ int BuildMimData(int trait, const CSourceData& source, CMimData& data,
 // Empties what BuildMimData filled; the record itself stays.
 void FreeMimData(CMimData& data);
 
+// The flanking markers of a QTL at x cM on chromosome c of the record:
+// (k - 2, k - 1) at the last marker's position, else the last marker at or
+// before x and the next one; (-1, 0) before the first marker; (-1, -1) for a
+// chromosome the record does not have, a negative x or one beyond the last
+// marker.
+void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, int& right);
+
 // The number of present values among the first `count`.
 int CountNonMissing(int count, const double* values);
 

@@ -15,6 +15,12 @@ const double kLogSmallestLikelihood = std::log(1e-308);
 
 }  // namespace
 
+MimFitStatus ConvergenceAfterEStep(double loglik, double previous) {
+  if (!std::isfinite(loglik)) return kMimFitFailed;
+  if (std::fabs((loglik - previous) / loglik) < kMimConvergence) return kMimFitConverged;
+  return kMimFitIterationLimit;
+}
+
 MimNormalMixture::MimNormalMixture(int qtlCount, int classes, int layoutSize, int capacity,
                                    int generation, CMimData* record)
     : qtlnum(qtlCount < 1 ? 1 : qtlCount), capacity(capacity), classes_(classes) {

@@ -32,8 +32,8 @@
 // How the last fit or test ended. A failed one has a log-likelihood or
 // estimates that are not finite, a residual variance that is not positive,
 // or a zero pivot in its normal equations or information matrix; callers
-// treat it as a failed fit.
-enum MimFitStatus { kMimFitConverged, kMimFitIterationLimit, kMimFitFailed };
+// treat it as a failed fit. A stopped fit (Design III) was told to stop.
+enum MimFitStatus { kMimFitConverged, kMimFitIterationLimit, kMimFitFailed, kMimFitStopped };
 
 // Iterations of one fit at most; the relative change of the log-likelihood
 // below which it has converged.
@@ -41,6 +41,12 @@ inline constexpr int kMimMaxIterations = 200;
 inline constexpr double kMimConvergence = 1e-8;
 // The standard normal density's constant as the models use it.
 inline constexpr double kMimNormalDensity = 0.3989422734164849;
+
+// The state of an EM fit after an E-step: kMimFitFailed for a
+// log-likelihood that is not finite, kMimFitConverged when it changed by less
+// than kMimConvergence relative to the previous one, else
+// kMimFitIterationLimit (the fit goes on).
+MimFitStatus ConvergenceAfterEStep(double loglik, double previous);
 
 class MimNormalMixture {
  public:

@@ -94,20 +94,13 @@ double CMimTwoGenotypeModel::RunFit(int resetStart, int emFirst, bool fromTables
   }
   PrepareConfigurations();
   EStep();
-  bool failed = false;
   for (int i = 0; i < kMimMaxIterations; ++i) {
-    if (!std::isfinite(loglik)) {
-      failed = true;
-      break;
-    }
-    if (std::fabs((loglik - previous) / loglik) < kMimConvergence) {
-      fitstatus = kMimFitConverged;
-      break;
-    }
+    fitstatus = ConvergenceAfterEStep(loglik, previous);
+    if (fitstatus != kMimFitIterationLimit) break;
     previous = loglik;
     const bool stepped = i >= emFirst && ScoringStep(held);
     if (!stepped && !EmStep(held)) {
-      failed = true;
+      fitstatus = kMimFitFailed;
       break;
     }
     iterations = i + 1;
@@ -120,7 +113,7 @@ double CMimTwoGenotypeModel::RunFit(int resetStart, int emFirst, bool fromTables
       aaval[position - qtlnum] = beta[k];
     }
   }
-  return FinishFit(failed);
+  return FinishFit(fitstatus == kMimFitFailed);
 }
 
 double CMimTwoGenotypeModel::Fit(int resetStart, int emFirst, int heldA, int heldB) {

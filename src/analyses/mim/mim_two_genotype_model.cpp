@@ -10,9 +10,6 @@ namespace {
 
 constexpr double kCode[2] = {0.5, -0.5};  // design value of index 0 and 1
 
-// Capacity of the enumeration: every configuration when m <= 14.
-int TwoGenotypeCapacity(int m) { return m <= 14 ? 1 << m : 30000; }
-
 int LayoutSize(int qtlCount) {
   const int m = qtlCount < 1 ? 1 : qtlCount;
   return m * (m + 1) / 2;
@@ -22,7 +19,8 @@ int LayoutSize(int qtlCount) {
 
 CMimTwoGenotypeModel::CMimTwoGenotypeModel(int qtlCount, int generation, CMimData* record)
     : MimNormalMixture(qtlCount, 2, LayoutSize(qtlCount),
-                       TwoGenotypeCapacity(qtlCount < 1 ? 1 : qtlCount), generation, record),
+                       MimConfigurationCapacity(2, qtlCount < 1 ? 1 : qtlCount), generation,
+                       record),
       nullflag(qtlCount == 0 ? 1 : 0),
       aflag(qtlnum, 0),
       aaflag(pairnum, 0),
@@ -30,20 +28,14 @@ CMimTwoGenotypeModel::CMimTwoGenotypeModel(int qtlCount, int generation, CMimDat
       aaval(pairnum, 0.0) {}
 
 void CMimTwoGenotypeModel::SetMainEffects(const int* flags) {
-  effcount[0] = 0;
-  for (int q = 0; q < qtlnum; ++q) {
-    aflag[q] = flags[q];
-    if (flags[q] == 1) ++effcount[0];
-  }
+  aflag.assign(flags, flags + qtlnum);
+  effcount[0] = CountActiveFlags(aflag);
   paramnum = effcount[0] + effcount[1];
 }
 
 void CMimTwoGenotypeModel::SetEpistasis(const int* flags) {
-  effcount[1] = 0;
-  for (int k = 0; k < pairnum; ++k) {
-    aaflag[k] = flags[k];
-    if (flags[k] == 1) ++effcount[1];
-  }
+  aaflag.assign(flags, flags + pairnum);
+  effcount[1] = CountActiveFlags(aaflag);
   paramnum = effcount[0] + effcount[1];
 }
 
@@ -104,13 +96,12 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
     const int c = qtlchrom[q];
     const double x = qtlpos[q];
     const std::vector<double>& position = data->mkpos[c];
-    const int markers = data->mknum[c];
-    // Left: the last marker at or before x; right: the first one after it.
     int left = -1;
-    while (left + 1 < markers && position[left + 1] <= x) ++left;
-    const int right = left + 1 < markers ? left + 1 : -1;
+    int right = -1;
+    FindQtlFlankingMarkers(*data, c, x, left, right);
+    // R = r(left to QTL) / r(left to right); 0 for flanks at one place.
     double ratio = 0.0;
-    if (left >= 0 && right >= 0) {
+    if (left >= 0 && right >= 0 && position[right] > position[left]) {
       ratio = RecombinationFraction(0.01 * (x - position[left]), haldane) /
               RecombinationFraction(0.01 * (position[right] - position[left]), haldane);
     }

@@ -129,3 +129,15 @@ struct SimulatedMimCross {
     return fixture;
   }
 };
+
+// Places a model's QTL at the (chromosome, position) pairs.
+template <typename Model>
+void PlaceQtl(Model& model, const std::vector<std::pair<int, double>>& qtl) {
+  std::vector<int> chromosomes;
+  std::vector<double> positions;
+  for (const auto& [chromosome, x] : qtl) {
+    chromosomes.push_back(chromosome);
+    positions.push_back(x);
+  }
+  model.SetQtlPositions(chromosomes.data(), positions.data());
+}

@@ -249,29 +249,18 @@ TEST(TwoGenotypeFitTest, QtlOnTypedMarkersGiveOrdinaryLeastSquares) {
   const int n = record.indnum;
 
   // Least squares on (1, x0, x1, x0 x1), solved in the test.
-  std::vector<double> a(16, 0.0);
-  std::vector<double> b(4, 0.0);
   std::vector<std::vector<double>> rows;
   for (int i = 0; i < n; ++i) {
     const double x0 = bc.cross.codes[0][2][i] == 0 ? 0.5 : -0.5;
     const double x1 = bc.cross.codes[1][3][i] == 0 ? 0.5 : -0.5;
     rows.push_back({1.0, x0, x1, x0 * x1});
-    for (int r = 0; r < 4; ++r) {
-      b[r] += rows.back()[r] * record.traitval[i];
-      for (int c = 0; c < 4; ++c) a[r * 4 + c] += rows.back()[r] * rows.back()[c];
-    }
   }
-  const std::vector<double> ols = SolveLinearSystem(a, b);
-  double rss1 = 0.0;
-  double rss0 = 0.0;
+  const LeastSquares least = FitLeastSquares(rows, record.traitval);
+  const std::vector<double>& ols = least.coefficients;
+  const double rss1 = least.rss;
+  const double rss0 = least.rss0;
   double sum = 0.0;
   for (double y : record.traitval) sum += y;
-  for (int i = 0; i < n; ++i) {
-    double fitted = 0.0;
-    for (int r = 0; r < 4; ++r) fitted += rows[i][r] * ols[r];
-    rss1 += (record.traitval[i] - fitted) * (record.traitval[i] - fitted);
-    rss0 += (record.traitval[i] - sum / n) * (record.traitval[i] - sum / n);
-  }
   const double expected = n * std::log(kReferenceDensity / std::sqrt(rss1 / n)) - 0.5 * n;
 
   CMimTwoGenotypeModel empty(2, 1, &record);
@@ -376,13 +365,7 @@ TEST(TwoGenotypeFitTest, OffMarkerFitsReachTheMaximumOfTheMixtureLikelihood) {
     const int m = static_cast<int>(c.qtl.size());
     CMimTwoGenotypeModel model(m, 1, &bc.data->record);
     SetFlags(model, 1, {c.epistasis ? 1 : 0});
-    std::vector<int> chromosomes;
-    std::vector<double> positions;
-    for (const auto& [chromosome, x] : c.qtl) {
-      chromosomes.push_back(chromosome);
-      positions.push_back(x);
-    }
-    model.SetQtlPositions(chromosomes.data(), positions.data());
+    PlaceQtl(model, c.qtl);
     const double loglik = model.Fit(1, 30, -1, -1);
     const ReferenceFit best = BackcrossReference(bc, c.qtl, c.epistasis).Maximise();
     EXPECT_NEAR(loglik, best.loglik, 1e-4) << m;

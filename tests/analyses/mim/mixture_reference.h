@@ -50,6 +50,39 @@ inline std::vector<double> SolveLinearSystem(std::vector<double> a, std::vector<
   return z;
 }
 
+// Least squares of y on the rows (the intercept included as a column): the
+// coefficients, the residual sum of squares and that about the mean.
+struct LeastSquares {
+  std::vector<double> coefficients;
+  double rss = 0.0;
+  double rss0 = 0.0;
+};
+
+inline LeastSquares FitLeastSquares(const std::vector<std::vector<double>>& rows,
+                                    const std::vector<double>& y) {
+  const int q = static_cast<int>(rows[0].size());
+  std::vector<double> a(q * q, 0.0);
+  std::vector<double> b(q, 0.0);
+  double sum = 0.0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    sum += y[i];
+    for (int r = 0; r < q; ++r) {
+      b[r] += rows[i][r] * y[i];
+      for (int c = 0; c < q; ++c) a[r * q + c] += rows[i][r] * rows[i][c];
+    }
+  }
+  LeastSquares fit;
+  fit.coefficients = SolveLinearSystem(a, b);
+  const double mean = sum / static_cast<double>(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    double fitted = 0.0;
+    for (int r = 0; r < q; ++r) fitted += rows[i][r] * fit.coefficients[r];
+    fit.rss += (y[i] - fitted) * (y[i] - fitted);
+    fit.rss0 += (y[i] - mean) * (y[i] - mean);
+  }
+  return fit;
+}
+
 class MixtureReference {
  public:
   MixtureReference(std::vector<double> y, std::vector<std::vector<ReferenceConfiguration>> configs)

@@ -1,0 +1,117 @@
+#pragma once
+// Independent computations of F_t genotype probabilities for the tests:
+// the two-locus transition matrix by selfing a two-locus F1 generation by
+// generation, and the probabilities of a QTL's codes by enumerating every
+// genotype sequence along an F2 chromosome.
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+// T_t(r) by selfing: ordered haplotype pairs of two loci (haplotype bit 1:
+// allele A at locus 1, bit 0: allele B at locus 2), from the F1 (AB, ab);
+// code = 2 - number of A (or B) alleles.
+inline std::array<double, 9> SelfedTransition(int t, double r) {
+  std::array<double, 16> pairs{};
+  pairs[3 * 4 + 0] = 1.0;
+  for (int generation = 2; generation <= t; ++generation) {
+    std::array<double, 16> next{};
+    for (int h1 = 0; h1 < 4; ++h1) {
+      for (int h2 = 0; h2 < 4; ++h2) {
+        const double p = pairs[h1 * 4 + h2];
+        if (p == 0.0) continue;
+        std::array<double, 4> gamete{};
+        gamete[h1] += (1 - r) / 2;
+        gamete[h2] += (1 - r) / 2;
+        gamete[(h1 & 2) | (h2 & 1)] += r / 2;
+        gamete[(h2 & 2) | (h1 & 1)] += r / 2;
+        for (int a = 0; a < 4; ++a) {
+          for (int b = 0; b < 4; ++b) next[a * 4 + b] += p * gamete[a] * gamete[b];
+        }
+      }
+    }
+    pairs = next;
+  }
+  std::array<double, 9> joint{};
+  for (int h1 = 0; h1 < 4; ++h1) {
+    for (int h2 = 0; h2 < 4; ++h2) {
+      const int g = 2 - ((h1 >> 1) + (h2 >> 1));
+      const int h = 2 - ((h1 & 1) + (h2 & 1));
+      joint[g * 3 + h] += pairs[h1 * 4 + h2];
+    }
+  }
+  for (int g = 0; g < 3; ++g) {
+    const double row = joint[g * 3] + joint[g * 3 + 1] + joint[g * 3 + 2];
+    for (int h = 0; h < 3; ++h) joint[g * 3 + h] /= row;
+  }
+  return joint;
+}
+
+inline double HaldaneFraction(double cM) { return 0.5 * (1 - std::exp(-0.02 * cM)); }
+
+// F2 probabilities of the QTL codes at x given the marker texts of one
+// individual (positions ascending), from every code sequence of the
+// markers and the QTL: prior of the first locus times the transitions
+// between neighbours, each marker restricted to the codes its text allows.
+// Between flanking markers L and R the QTL's intervals take the fractions
+// rL = r(x - p_L) and rR = r(p_R - p_L) - rL.
+inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>& positions,
+                                                       const std::vector<std::string>& texts,
+                                                       double x) {
+  struct Locus {
+    int marker;  // -1 for the QTL
+    double position;
+  };
+  std::vector<Locus> loci;
+  bool placed = false;
+  for (size_t k = 0; k < positions.size(); ++k) {
+    if (!placed && x < positions[k]) {
+      loci.push_back({-1, x});
+      placed = true;
+    }
+    loci.push_back({static_cast<int>(k), positions[k]});
+  }
+  if (!placed) loci.push_back({-1, x});
+  // The fraction between locus s and s + 1.
+  std::vector<double> fraction;
+  for (size_t s = 0; s + 1 < loci.size(); ++s) {
+    double r = HaldaneFraction(loci[s + 1].position - loci[s].position);
+    if (loci[s].marker == -1 && s > 0) {
+      // Q -> R: the whole interval's fraction less the left part's.
+      r = HaldaneFraction(loci[s + 1].position - loci[s - 1].position) -
+          HaldaneFraction(x - loci[s - 1].position);
+    }
+    fraction.push_back(r);
+  }
+  const auto allowed = [&](const Locus& locus, int g) {
+    if (locus.marker < 0) return true;
+    const std::string& text = texts[locus.marker];
+    if (text == "AA") return g == 0;
+    if (text == "Aa") return g == 1;
+    if (text == "aa") return g == 2;
+    if (text == "A-") return g != 2;
+    if (text == "a-") return g != 0;
+    return true;
+  };
+  const int n = static_cast<int>(loci.size());
+  std::array<double, 3> marginal{};
+  std::vector<int> code(n, 0);
+  for (;;) {
+    double w = code[0] == 1 ? 0.5 : 0.25;
+    for (int s = 0; s < n && w > 0; ++s) {
+      if (!allowed(loci[s], code[s])) w = 0;
+      if (s + 1 < n) w *= SelfedTransition(2, fraction[s])[code[s] * 3 + code[s + 1]];
+    }
+    for (int s = 0; s < n; ++s) {
+      if (loci[s].marker == -1) marginal[code[s]] += w;
+    }
+    int s = n - 1;
+    while (s >= 0 && code[s] == 2) code[s--] = 0;
+    if (s < 0) break;
+    ++code[s];
+  }
+  const double total = marginal[0] + marginal[1] + marginal[2];
+  for (double& m : marginal) m /= total;
+  return marginal;
+}
