@@ -1,5 +1,6 @@
 #include "analyses/bayesian/mapping_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -114,7 +115,7 @@ std::string LoadMappingData(const std::string& map_file, const std::string& cros
   const EngineBlock block;
   engine::params* P = block.get();
   P->Verbosity = quiet ? 0 : 1;
-  P->error = log_file;
+  if (!log_file.empty()) P->error = log_file;
   P->map = map_file;
   P->ifile = cross_file;
   engine::read_map(P, P->map);
@@ -145,6 +146,8 @@ std::string LoadMappingData(const std::string& map_file, const std::string& cros
     }
   }
   if (rows.size() < 3) return FormatText("Trait %d has fewer than 3 values.", trait);
+  const auto [lowest, highest] = std::minmax_element(data->values.begin(), data->values.end());
+  if (*lowest == *highest) return FormatText("Trait %d has the same value everywhere.", trait);
 
   engine::GenotypeVector frequencies{};
   engine::prior_genotype_probs(frequencies, P);

@@ -102,6 +102,11 @@ TEST_F(BayscanTest, CallsThatCannotMapStopTheRunAndSayWhy) {
     EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt"));
     EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt.mov"));
   }
+  ScanCross constant = Backcross();
+  constant.trait.assign(constant.trait.size(), 5.0);
+  WriteInputs(constant, ParameterText(100, 10));
+  EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
+  EXPECT_EQ(Page().ReadText(), "Bayscan trait 1: Trait 1 has the same value everywhere.");
   EXPECT_EQ(RunBayscan("Bayscan -V -x"), 0);
   EXPECT_EQ(Page().ReadText().rfind("Bayscan: Unknown option -x", 0), 0u);
 }
