@@ -11,6 +11,7 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "foundation/format_text.h"
 
 namespace bayesian {

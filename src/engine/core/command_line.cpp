@@ -12,6 +12,7 @@
 #include "engine/core/option_menu.h"
 #include "engine/core/params.h"
 #include "engine/core/resource_file.h"
+#include "engine/core/run_setup.h"
 #include "engine/core/uniform_generator.h"
 #include "engine/core/work_dir.h"
 #include "foundation/process_exit.h"

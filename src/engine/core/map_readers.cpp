@@ -16,6 +16,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine/core/text_reader.h"
 #include "foundation/format_text.h"
 

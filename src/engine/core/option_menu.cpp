@@ -8,6 +8,7 @@
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine/core/resource_file.h"
+#include "engine/core/run_setup.h"
 
 namespace engine {
 namespace {

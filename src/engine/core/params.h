@@ -5,8 +5,9 @@
 // the random seed, the cross type, the settings of every module, and the
 // records the run builds. It is created with its defaults and the values of
 // the resource file "veltrix.rc", changed by the command line and the option
-// menu, checked, used by the module, written back to "veltrix.rc" by
-// finish_run and released last. The field names are the resource-file keys.
+// menu, checked, used by the module, written back to "veltrix.rc" and
+// released last (engine/core/run_setup.h). The field names are the
+// resource-file keys.
 
 #include <cstdint>
 #include <string>
@@ -131,23 +132,5 @@ struct params {
   qtl_record* qtls = nullptr;             // the QTL records
   individual* individuals = nullptr;      // the individuals [1..nn]
 };
-
-// flag != 0: a new block with its defaults, filled from the resource file
-// (`rcfile` when given, else "veltrix.rc" when it exists). flag 0: releases the
-// block and the records hanging on it; returns nullptr.
-params* create_params(params* P, int flag, const char* rcfile);
-
-// Sets the stem and derives the file names from it; reads `chrom` from the
-// "-c" line of the map file when that file exists.
-void set_file_stem(const std::string& stem, params* P);
-
-// Resets out-of-range values (with a message each when Verbosity is 1) and
-// returns their number. With a map, the map parameters come from the map.
-// kind 1 checks Linkgen's output flag (1 to 3), kind 3 Popugen's (0 to 7).
-int check_params(params* P, const markermap* map, int kind);
-
-// The end of a run: the start and finish times on the console and in the log,
-// the directories stripped again, and "veltrix.rc" rewritten when rewrite is 1.
-void finish_run(params* P, const std::string& start, int rewrite);
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/core/file_access.h"
 #include "engine/core/number_text.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine/core/text_reader.h"
 #include "engine/core/time_stamp.h"
 

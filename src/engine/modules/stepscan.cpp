@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "engine/modules/stepscan.h"
 
 #include <algorithm>

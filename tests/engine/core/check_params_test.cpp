@@ -7,6 +7,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 namespace engine {

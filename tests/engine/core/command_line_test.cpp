@@ -9,6 +9,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_test_support.h"
 #include "foundation/process_exit.h"
 

@@ -13,6 +13,7 @@
 #include "engine/core/markermap.h"
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 namespace engine {

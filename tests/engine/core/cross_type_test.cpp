@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 namespace engine {

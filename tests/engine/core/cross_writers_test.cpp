@@ -16,6 +16,7 @@
 #include "engine/core/markermap.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 namespace engine {

@@ -15,6 +15,7 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/params.h"
 #include "engine/core/run_memory.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 #include "foundation/process_exit.h"
 

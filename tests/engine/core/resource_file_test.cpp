@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 namespace engine {

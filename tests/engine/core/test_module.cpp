@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "test_module.h"
 
 #include <string>

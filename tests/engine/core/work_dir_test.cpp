@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "engine/core/work_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "engine/modules/orderer_order_improvement.h"
 
 #include <gmock/gmock.h>

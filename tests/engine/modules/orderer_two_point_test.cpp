@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "engine/modules/orderer_two_point.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/core/run_setup.h"
 #include "engine_io_test_support.h"
 
 #include <filesystem>

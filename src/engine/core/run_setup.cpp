@@ -1,4 +1,4 @@
-#include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 
 #include "engine/core/console.h"
 #include "engine/core/engine_state.h"
@@ -169,7 +169,7 @@ void set_file_stem(const std::string& stem, params* P) {
   strip_dir(P->map);
 }
 
-int check_params(params* P, const markermap* map, int kind) {
+int check_params(params* P, const markermap* map, int module_type) {
   ParameterCheck check(*P);
   EngineState& engine = engine_state();
   if (P->Verbosity == 1) {
@@ -186,11 +186,11 @@ int check_params(params* P, const markermap* map, int kind) {
     engine.map_function = 1;
     check.reset("\n\t\tReset map function to Haldane");
   }
-  if (kind == 1 && (P->gout < 1 || P->gout > 3)) {
+  if (module_type == kLinkgen && (P->gout < 1 || P->gout > 3)) {
     P->gout = 1;
     check.reset("\n\t\tReset Output flag to 1");
   }
-  if (kind == 3 && (P->gout < 0 || P->gout > 7)) {
+  if (module_type == kPopugen && (P->gout < 0 || P->gout > 7)) {
     P->gout = 0;
     check.reset("\n\t\tReset Output flag to 0");
   }

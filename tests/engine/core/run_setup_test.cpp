@@ -1,4 +1,4 @@
-#include "engine/core/params.h"
+#include "engine/core/run_setup.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class ParamsTest : public testing::EngineTest {
+class RunSetupTest : public testing::EngineTest {
  protected:
   void TearDown() override {
     create_params(P, 0, nullptr);
@@ -27,7 +27,7 @@ class ParamsTest : public testing::EngineTest {
   params* P = nullptr;
 };
 
-TEST_F(ParamsTest, FreshBlockHasTheDefaults) {
+TEST_F(RunSetupTest, FreshBlockHasTheDefaults) {
   P = create_params(nullptr, 1, nullptr);
   EXPECT_EQ(P->rcfile, "veltrix.rc");
   EXPECT_EQ(P->error, "veltrix.log");
@@ -54,13 +54,13 @@ TEST_F(ParamsTest, FreshBlockHasTheDefaults) {
   EXPECT_EQ(engine_state().map_function, 1);
 }
 
-TEST_F(ParamsTest, SummaryModuleStartsWithItsOwnWorkCode) {
+TEST_F(RunSetupTest, SummaryModuleStartsWithItsOwnWorkCode) {
   engine_state().module_type = kEstsum;
   P = create_params(nullptr, 1, nullptr);
   EXPECT_EQ(P->workcode, "ZMjbp");
 }
 
-TEST_F(ParamsTest, ResourceFileIsReadWhenItExistsOrWhenNamed) {
+TEST_F(RunSetupTest, ResourceFileIsReadWhenItExistsOrWhenNamed) {
   write_file("veltrix.rc", "-nn 50\n");
   write_file("other.rc", "-nn 70\n");
   P = create_params(nullptr, 1, nullptr);
@@ -71,7 +71,7 @@ TEST_F(ParamsTest, ResourceFileIsReadWhenItExistsOrWhenNamed) {
   EXPECT_EQ(P->rcfile, "other.rc");
 }
 
-TEST_F(ParamsTest, StemDerivesTheNamesWithThePhaseRule) {
+TEST_F(RunSetupTest, StemDerivesTheNamesWithThePhaseRule) {
   P = create_params(nullptr, 1, nullptr);
   P->phasemim = 2;
   set_file_stem("m", P);
@@ -83,7 +83,7 @@ TEST_F(ParamsTest, StemDerivesTheNamesWithThePhaseRule) {
   EXPECT_EQ(P->mroutput, "m.mr");
 }
 
-TEST_F(ParamsTest, StemReadsTheChromosomeCountOfAnExistingMap) {
+TEST_F(RunSetupTest, StemReadsTheChromosomeCountOfAnExistingMap) {
   P = create_params(nullptr, 1, nullptr);
   std::filesystem::create_directory("work");
   write_file("work/run.map", "#  header\n-c 7 chromosomes\n");
@@ -99,7 +99,7 @@ TEST_F(ParamsTest, StemReadsTheChromosomeCountOfAnExistingMap) {
   EXPECT_EQ(P->chrom, 3);
 }
 
-TEST_F(ParamsTest, ReleaseFreesTheRecordsOnTheBlock) {
+TEST_F(RunSetupTest, ReleaseFreesTheRecordsOnTheBlock) {
   P = create_params(nullptr, 1, nullptr);
   markermap* map = allocate_markermap();
   map->chromosomes = 2;
@@ -136,7 +136,7 @@ TEST_F(ParamsTest, ReleaseFreesTheRecordsOnTheBlock) {
   EXPECT_THAT(read_file("memacct.txt"), HasSubstr("In free_indvector(), deallocated 4 individuals  at 0x"));
 }
 
-TEST_F(ParamsTest, MultipleIntervalModuleReleasesOneMoreIndividual) {
+TEST_F(RunSetupTest, MultipleIntervalModuleReleasesOneMoreIndividual) {
   engine_state().module_type = kMulscan;
   P = create_params(nullptr, 1, nullptr);
   P->markermap = allocate_markermap();
@@ -147,7 +147,7 @@ TEST_F(ParamsTest, MultipleIntervalModuleReleasesOneMoreIndividual) {
   EXPECT_EQ(live_block_count(), 0u);
 }
 
-TEST_F(ParamsTest, FinishRunLogsTheTimesAndRewritesTheResourceFile) {
+TEST_F(RunSetupTest, FinishRunLogsTheTimesAndRewritesTheResourceFile) {
   P = create_params(nullptr, 1, nullptr);
   P->nn = 77;
   finish_run(P, "09:00:00 on Monday, 01 December 2003\n", 1);
@@ -161,7 +161,7 @@ TEST_F(ParamsTest, FinishRunLogsTheTimesAndRewritesTheResourceFile) {
   EXPECT_THAT(output(), HasSubstr("\n Aside from deallocating memory, this program is finished.\n"));
 }
 
-TEST_F(ParamsTest, FinishRunStripsTheWorkingDirectoryAndWritesTheResourceFileHere) {
+TEST_F(RunSetupTest, FinishRunStripsTheWorkingDirectoryAndWritesTheResourceFileHere) {
   P = create_params(nullptr, 1, nullptr);
   P->Verbosity = 0;
   std::filesystem::create_directory("w");
@@ -175,7 +175,7 @@ TEST_F(ParamsTest, FinishRunStripsTheWorkingDirectoryAndWritesTheResourceFileHer
   EXPECT_EQ(output(), "");
 }
 
-TEST_F(ParamsTest, FinishRunWithoutRewriteLeavesAReminder) {
+TEST_F(RunSetupTest, FinishRunWithoutRewriteLeavesAReminder) {
   P = create_params(nullptr, 1, nullptr);
   finish_run(P, "start\n", 0);
   EXPECT_FALSE(std::filesystem::exists("veltrix.rc"));
