@@ -1,6 +1,9 @@
 #include "analyses/mim/mim_configurations.h"
 
 #include <algorithm>
+#include <new>
+
+#include "foundation/process_exit.h"
 
 namespace {
 
@@ -95,6 +98,17 @@ int MimConfigurations::EnumerateIndividual(int individual, const double* probabi
 
 void MimConfigurations::Enumerate(int qtlCount, int classes, int individuals,
                                   const double* probabilities, double threshold, int capacity) {
+  try {
+    EnumerateAll(qtlCount, classes, individuals, probabilities, threshold, capacity);
+  } catch (const std::bad_alloc&) {
+    // The lists of many QTL can outgrow the memory; the job that asked for
+    // them ends, the program does not.
+    EndProcess(1, "Not enough memory for the QTL genotype configurations");
+  }
+}
+
+void MimConfigurations::EnumerateAll(int qtlCount, int classes, int individuals,
+                                     const double* probabilities, double threshold, int capacity) {
   qtlCount_ = qtlCount;
   classes_ = classes;
   dropped_ = 0;

@@ -34,6 +34,8 @@ class MimConfigurations {
   // i) * classes + g]. An individual keeps the configurations whose prior
   // product exceeds `threshold`; one with more than `capacity` of them keeps
   // none (counted in Dropped()). With m outside 1..20 nobody keeps any.
+  // Lists that do not fit in memory end the run through the fatal-error
+  // path (ProcessExit).
   void Enumerate(int qtlCount, int classes, int individuals, const double* probabilities,
                  double threshold, int capacity);
 
@@ -66,6 +68,8 @@ class MimConfigurations {
   }
 
  private:
+  void EnumerateAll(int qtlCount, int classes, int individuals, const double* probabilities,
+                    double threshold, int capacity);
   // Appends the kept configurations of one individual; returns their number,
   // or -1 when they exceed the capacity.
   int EnumerateIndividual(int individual, const double* probabilities, int individuals,

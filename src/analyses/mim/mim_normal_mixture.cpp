@@ -23,8 +23,10 @@ MimFitStatus ConvergenceAfterEStep(double loglik, double previous) {
 
 MimNormalMixture::MimNormalMixture(int qtlCount, int classes, int layoutSize, int capacity,
                                    int generation, CMimData* record)
-    : qtlnum(qtlCount < 1 ? 1 : qtlCount), capacity(capacity), classes_(classes) {
-  this->generation = generation;
+    : qtlnum(qtlCount < 1 ? 1 : qtlCount),
+      generation(generation),
+      capacity(capacity),
+      classes_(classes) {
   pairnum = qtlnum * (qtlnum - 1) / 2;
   pairs = MimQtlPairs(qtlnum);
   paramnum = layoutSize;

@@ -55,8 +55,8 @@ class MimNormalMixture {
   MimNormalMixture& operator=(const MimNormalMixture&) = delete;
 
   // Attaches another record of the same data set (another trait or a
-  // resampled copy) with at most as many present trait values as the
-  // constructor's record; mean and sigma keep their values until a fit.
+  // resampled copy); the per-individual storage follows its number of
+  // present trait values. Mean and sigma keep their values until a fit.
   void SetData(CMimData* record);
 
   // QTL positions: chromosome chrom[q] (0-based) at pos[q] cM, kept within
