@@ -28,3 +28,29 @@ function(veltrix_test)
   add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME} --gtest_brief=1
            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
+
+# veltrix_screen_test(NAME <program> SOURCES <files>... [DEPS <targets>...])
+# A GoogleTest program that drives the wxWidgets backend on a virtual display:
+# CTest runs it under xvfb-run (only when the backend is built and xvfb-run
+# exists). It gets the backend's toolkit settings, so that it can look at the
+# widgets; leaks the desktop libraries keep until exit are suppressed.
+function(veltrix_screen_test)
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  find_program(XVFB_RUN xvfb-run)
+  if(NOT TARGET veltrix_platform_wx OR NOT XVFB_RUN)
+    return()
+  endif()
+  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} veltrix_platform_wx
+                        GTest::gmock GTest::gtest)
+  get_target_property(wx_includes veltrix_platform_wx INCLUDE_DIRECTORIES)
+  get_target_property(wx_definitions veltrix_platform_wx COMPILE_DEFINITIONS)
+  target_include_directories(${ARG_NAME} SYSTEM PRIVATE ${wx_includes})
+  target_compile_definitions(${ARG_NAME} PRIVATE ${wx_definitions})
+  add_test(NAME ${ARG_NAME}
+           COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
+                   $<TARGET_FILE:${ARG_NAME}> --gtest_brief=1)
+  set_tests_properties(${ARG_NAME} PROPERTIES
+      TIMEOUT 120
+      ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/apps/gui_leak_suppressions.txt:print_suppressions=0")
+endfunction()

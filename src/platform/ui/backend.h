@@ -53,8 +53,8 @@ class Backend : public virtual DesktopServices {
   // Runs a modal dialog: returns once the dialog has ended. Returns false
   // when the backend cannot run it; the dialog then ends as cancelled.
   virtual bool RunModal(ui::Dialog& dialog, int template_id) = 0;
-  // Shows a popup menu for `owner` at a point of the screen and returns the
-  // command chosen, 0 when the menu was dismissed.
+  // Shows a popup menu for `owner` at a point of the owner's client area
+  // and returns the command chosen, 0 when the menu was dismissed.
   virtual int TrackPopupMenu(const ui::Menu& menu, ui::Window& owner, ui::Point at) = 0;
 
   // Notifications from the window model, for a backend that mirrors it on

@@ -8,6 +8,7 @@ void Toolbar::Load(const ToolbarTemplate& toolbar) {
   buttons_.clear();
   for (int command : toolbar.commands) buttons_.push_back({command, "", true, false});
   image_size_ = toolbar.button_image;
+  image_bitmap_ = AppResources().HasBitmap(toolbar.id) ? toolbar.id : 0;
   button_size_ = {image_size_.cx + kButtonMargin, image_size_.cy + kButtonMargin};
   Changed({ChangeKind::kItems});
 }

@@ -33,6 +33,9 @@ class Toolbar : public Window {
   void SetButtonSize(Size size);
   Size ButtonSize() const { return button_size_; }
   Size ImageSize() const { return image_size_; }
+  // The bitmap of the buttons' images (registered under the toolbar's
+  // template id), 0 when there is none.
+  int ImageBitmap() const { return image_bitmap_; }
   void EnableButton(int command, bool on = true);
   void PressButton(int command, bool on = true);
   bool IsButtonEnabled(int command) const;
@@ -46,6 +49,7 @@ class Toolbar : public Window {
   std::vector<ToolbarButton> buttons_;
   Size button_size_{23, 22};
   Size image_size_{16, 15};
+  int image_bitmap_ = 0;
 };
 
 namespace pane_style {

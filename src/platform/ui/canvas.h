@@ -50,6 +50,7 @@ class Canvas {
   void TextOut(int x, int y, const std::string& text);
   // The extent of a text in the selected font.
   Size TextExtent(const std::string& text);
+  // Copies a bitmap resource unscaled with its top-left corner at `at`.
   void DrawBitmap(int resource_id, Point at);
 
  protected:

@@ -1,7 +1,9 @@
 #include "platform/ui/common_dialogs.h"
 
+#include <filesystem>
 #include <utility>
 
+#include "platform/current_directory.h"
 #include "platform/ui/backend.h"
 
 namespace platform::ui {
@@ -11,7 +13,12 @@ namespace {
 std::optional<std::string> ChooseFile(FileDialogRequest request, bool save) {
   request.save = save;
   auto path = CurrentBackend().ChooseFile(request);
-  if (path) *path = WithDefaultExtension(*path, request.default_extension);
+  if (!path) return path;
+  *path = WithDefaultExtension(*path, request.default_extension);
+  if (!request.keep_current_directory) {
+    std::string folder = std::filesystem::path(*path).parent_path().string();
+    if (!folder.empty()) ChangeCurrentDirectory(folder);
+  }
   return path;
 }
 

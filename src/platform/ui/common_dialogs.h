@@ -30,6 +30,8 @@ struct FileDialogRequest {
   std::string initial_folder;
   bool overwrite_prompt = false;   // ask before a chosen file is replaced
   bool hide_read_only = true;      // no "open as read-only" box
+  // False: choosing a file makes its folder the process's current
+  // directory (done by the layer, whatever the backend).
   bool keep_current_directory = true;
 };
 

@@ -68,7 +68,7 @@ void Dialog::EndDialog(int result) {
     open_ = false;
     CurrentBackend().EndModal(*this, result);
   } else {
-    Close();
+    Show(false);
   }
 }
 

@@ -35,10 +35,12 @@ class Dialog : public Window {
 
   int DoModal();
   // Builds and initialises a modeless dialog; visible when its template
-  // says so (else Show() it). Destroy() or EndDialog() closes it.
+  // says so (else Show() it). EndDialog() only hides it (it may be shown
+  // again); Destroy() closes it.
   void CreateModeless();
+  // Ends a modal dialog with its result; hides a modeless one.
   void EndDialog(int result);
-  bool IsOpen() const { return open_; }
+  bool IsOpen() const { return open_ && IsCreated(); }
   bool IsModal() const { return modal_; }
   int Result() const { return result_; }
 

@@ -82,8 +82,9 @@ bool HeadlessBackend::RunModal(ui::Dialog& dialog, int template_id) {
   return true;
 }
 
-int HeadlessBackend::TrackPopupMenu(const ui::Menu&, ui::Window&, ui::Point) {
+int HeadlessBackend::TrackPopupMenu(const ui::Menu&, ui::Window& owner, ui::Point at) {
   std::lock_guard lock(mutex_);
+  popups_.push_back({&owner, at});
   if (popup_answers_.empty()) {
     if (Strict()) throw UnscriptedInteraction("unscripted popup menu");
     return 0;
@@ -143,6 +144,11 @@ std::vector<PrintedDocument> HeadlessBackend::PrintedDocuments() const {
   return printed_;
 }
 
+std::vector<ShownPopup> HeadlessBackend::Popups() const {
+  std::lock_guard lock(mutex_);
+  return popups_;
+}
+
 std::optional<ui::Picture> HeadlessBackend::ClipboardPicture() const {
   const std::uint64_t text_changes = ClipboardTextChanges();
   std::lock_guard lock(mutex_);
@@ -162,6 +168,7 @@ void HeadlessBackend::Reset() {
   font_answers_.clear();
   print_answers_.clear();
   popup_answers_.clear();
+  popups_.clear();
   file_dialogs_.clear();
   printed_.clear();
 }

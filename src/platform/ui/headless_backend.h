@@ -24,6 +24,11 @@
 
 namespace platform {
 
+struct ShownPopup {
+  const ui::Window* owner = nullptr;
+  ui::Point at;  // in the owner's client area
+};
+
 struct PrintedDocument {
   std::string name;
   ui::PrintSetup setup;
@@ -62,6 +67,7 @@ class HeadlessBackend : public Backend, public HeadlessServices {
   std::vector<int> ModalDialogs() const;  // template ids, in the order opened
   std::vector<ui::FileDialogRequest> FileDialogs() const;
   std::vector<PrintedDocument> PrintedDocuments() const;
+  std::vector<ShownPopup> Popups() const;
   // The picture on the clipboard, unless text has replaced it since.
   std::optional<ui::Picture> ClipboardPicture() const;
 
@@ -83,6 +89,7 @@ class HeadlessBackend : public Backend, public HeadlessServices {
   std::deque<std::optional<ui::Font>> font_answers_;
   std::deque<std::optional<ui::PrintSetup>> print_answers_;
   std::deque<int> popup_answers_;
+  std::vector<ShownPopup> popups_;
   std::vector<ui::FileDialogRequest> file_dialogs_;
   std::vector<PrintedDocument> printed_;
 };

@@ -22,6 +22,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,18 @@ class Script {
 
   // Answers.
   void OnModal(int template_id, std::function<void(Dialog&)> script);
+  // The same with the dialog's own class; a dialog of another class fails
+  // the test.
+  template <typename D>
+  void OnModal(int template_id, std::function<void(D&)> script) {
+    OnModal(template_id, [template_id, script = std::move(script)](Dialog& dialog) {
+      auto* typed = dynamic_cast<D*>(&dialog);
+      if (typed == nullptr)
+        throw std::logic_error("modal dialog " + std::to_string(template_id) +
+                               " is not of the class its script expects");
+      script(*typed);
+    });
+  }
   void AnswerMessageBox(int answer);
   void AnswerFile(const std::string& path);  // the next open or save dialog
   void CancelFile();

@@ -64,8 +64,9 @@ class Menu {
   // otherwise it keeps its state (dialogs with their own menus).
   void ApplyCommandStates(Window& owner, bool disable_unhandled);
 
-  // Shows the menu as a popup for `owner` at a point (update-UI first); the
-  // chosen command is routed from the owner and returned (0: dismissed).
+  // Shows the menu as a popup for `owner` at a point of the owner's client
+  // area (update-UI first); the chosen command is routed from the owner and
+  // returned (0: dismissed).
   int TrackPopup(Window& owner, Point at);
 
   // Told of every edit (the window whose menu bar this is).

@@ -20,6 +20,14 @@ void Resources::Add(DialogTemplate dialog) { dialogs_[dialog.id] = std::move(dia
 void Resources::Add(MenuTemplate menu) { menus_[menu.id] = std::move(menu); }
 void Resources::Add(AcceleratorTemplate table) { accelerators_[table.id] = std::move(table); }
 void Resources::Add(ToolbarTemplate toolbar) { toolbars_[toolbar.id] = std::move(toolbar); }
+void Resources::Add(BitmapResource bitmap) {
+  if (bitmap.size.cx < 0 || bitmap.size.cy < 0 ||
+      bitmap.pixels.size() != static_cast<std::size_t>(bitmap.size.cx) * bitmap.size.cy)
+    throw std::invalid_argument("bitmap " + std::to_string(bitmap.id) +
+                                ": the pixels do not fill its size");
+  bitmaps_[bitmap.id] = std::move(bitmap);
+}
+
 void Resources::AddString(int id, std::string text) { strings_[id] = std::move(text); }
 
 const DialogTemplate& Resources::Dialog(int id) const {
@@ -30,6 +38,7 @@ const AcceleratorTemplate& Resources::Accelerators(int id) const {
   return Lookup(accelerators_, id, "accelerator table");
 }
 const ToolbarTemplate& Resources::Toolbar(int id) const { return Lookup(toolbars_, id, "toolbar"); }
+const BitmapResource& Resources::Bitmap(int id) const { return Lookup(bitmaps_, id, "bitmap"); }
 
 std::string Resources::String(int id) const {
   auto found = strings_.find(id);
@@ -41,6 +50,7 @@ void Resources::Clear() {
   menus_.clear();
   accelerators_.clear();
   toolbars_.clear();
+  bitmaps_.clear();
   strings_.clear();
 }
 

@@ -4,6 +4,7 @@
 // The window side registers them at start-up (tests register their own).
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,23 @@ struct AcceleratorTemplate {
   std::vector<Accelerator> entries = {};
 };
 
+// A toolbar; a bitmap registered under its id holds its buttons' images
+// side by side, one per command in order, each button_image wide.
 struct ToolbarTemplate {
   int id = 0;
   Size button_image{16, 15};
   std::vector<int> commands = {};  // 0 is a separator
+};
+
+// A bitmap: rows of pixels from the top, left to right. Pixels of the
+// transparent colour, when there is one, let the background show (the mask
+// of an image list).
+struct BitmapResource {
+  int id = 0;
+  Size size;
+  std::vector<Colour> pixels = {};  // size.cx * size.cy
+  std::optional<Colour> transparent = {};
+  const Colour& At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * size.cx + x]; }
 };
 
 class Resources {
@@ -56,6 +70,8 @@ class Resources {
   void Add(MenuTemplate menu);
   void Add(AcceleratorTemplate table);
   void Add(ToolbarTemplate toolbar);
+  // Throws std::invalid_argument when the pixels do not fill its size.
+  void Add(BitmapResource bitmap);
   void AddString(int id, std::string text);
 
   // Each throws std::out_of_range naming the id when it is not registered.
@@ -63,7 +79,9 @@ class Resources {
   const MenuTemplate& Menu(int id) const;
   const AcceleratorTemplate& Accelerators(int id) const;
   const ToolbarTemplate& Toolbar(int id) const;
+  const BitmapResource& Bitmap(int id) const;
   bool HasDialog(int id) const { return dialogs_.contains(id); }
+  bool HasBitmap(int id) const { return bitmaps_.contains(id); }
   // A string of the string table; empty when there is none.
   std::string String(int id) const;
 
@@ -74,6 +92,7 @@ class Resources {
   std::map<int, MenuTemplate> menus_;
   std::map<int, AcceleratorTemplate> accelerators_;
   std::map<int, ToolbarTemplate> toolbars_;
+  std::map<int, BitmapResource> bitmaps_;
   std::map<int, std::string> strings_;
 };
 

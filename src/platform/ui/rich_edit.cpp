@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/backend.h"
+#include "platform/ui/clipboard.h"
 
 namespace platform::ui {
 
@@ -77,7 +77,7 @@ void RichEdit::SetReadOnly(bool on) {
 }
 
 void RichEdit::Copy() const {
-  if (sel_end_ > sel_start_) CurrentBackend().SetClipboardText(SelectedText());
+  if (sel_end_ > sel_start_) SetClipboardText(SelectedText());
 }
 
 }  // namespace platform::ui

@@ -107,7 +107,7 @@ std::vector<TreeItem> TreeControl::Children(TreeItem item) const { return Siblin
 void TreeControl::SetImageList(int bitmap_id, int image_width) {
   image_bitmap_ = bitmap_id;
   image_width_ = image_width;
-  Changed({ChangeKind::kState});
+  Changed({ChangeKind::kItems});
 }
 
 bool TreeControl::Select(TreeItem item) {

@@ -342,10 +342,20 @@ CommandState Window::QueryCommand(int command_id) {
 }
 
 void Window::OnNotify(const Notification& notification) {
-  auto found = notifications_.find({notification.id, notification.code});
-  if (found == notifications_.end()) return;
-  auto handler = found->second;
-  handler();
+  if (auto found = notifications_.find({notification.id, notification.code});
+      found != notifications_.end()) {
+    auto handler = found->second;  // the handler may edit the table
+    handler();
+    return;
+  }
+  for (const NotificationRange& range : notification_ranges_) {
+    if (range.code != notification.code || notification.id < range.first ||
+        notification.id > range.last)
+      continue;
+    auto handler = range.handler;
+    handler(notification.id);
+    return;
+  }
 }
 
 bool Window::OnUserMessage(std::uint32_t message, std::intptr_t wparam, std::intptr_t lparam) {
@@ -358,6 +368,11 @@ bool Window::OnUserMessage(std::uint32_t message, std::intptr_t wparam, std::int
 
 void Window::OnNotification(int control_id, Notify code, std::function<void()> handler) {
   notifications_[{control_id, code}] = std::move(handler);
+}
+
+void Window::OnNotificationRange(int first, int last, Notify code,
+                                 std::function<void(int)> handler) {
+  notification_ranges_.push_back({first, last, code, std::move(handler)});
 }
 
 void Window::OnMessage(std::uint32_t message,

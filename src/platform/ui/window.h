@@ -208,6 +208,10 @@ class Window : public CommandTarget {
  protected:
   // Handler tables, filled by derived classes.
   void OnNotification(int control_id, Notify code, std::function<void()> handler);
+  // One handler for the controls first..last (a row of buttons, a column of
+  // edits); it receives the control's id. A handler for a single id wins.
+  void OnNotificationRange(int first, int last, Notify code,
+                           std::function<void(int control_id)> handler);
   void OnMessage(std::uint32_t message,
                  std::function<void(std::intptr_t wparam, std::intptr_t lparam)> handler);
 
@@ -241,6 +245,13 @@ class Window : public CommandTarget {
   bool needs_paint_ = false;
   bool needs_erase_ = false;
   std::map<std::pair<int, Notify>, std::function<void()>> notifications_;
+  struct NotificationRange {
+    int first;
+    int last;
+    Notify code;
+    std::function<void(int)> handler;
+  };
+  std::vector<NotificationRange> notification_ranges_;
   std::map<std::uint32_t, std::function<void(std::intptr_t, std::intptr_t)>> messages_;
 };
 

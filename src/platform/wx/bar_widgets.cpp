@@ -16,6 +16,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/bars.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/resources.h"
 #include "platform/wx/conversions.h"
 #include "platform/wx/menu_bar.h"
 #include "platform/wx/mirror.h"
@@ -24,7 +25,23 @@ namespace platform::wx {
 
 namespace {
 
-constexpr long kToolbarStyle = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT | wxTB_NOICONS;
+// Labels under the images; labels alone when the toolbar has no images.
+long ToolbarStyle(const ui::Toolbar& toolbar) {
+  long style = wxTB_HORIZONTAL | wxTB_FLAT | wxTB_TEXT;
+  return toolbar.ImageBitmap() != 0 ? style : style | wxTB_NOICONS;
+}
+
+// The image of the button with this place among the buttons (separators
+// not counted), blank when the bitmap has none.
+wxBitmap ButtonImage(const ui::Toolbar& toolbar, int place) {
+  ui::Size size = toolbar.ImageSize();
+  if (toolbar.ImageBitmap() == 0 || !ui::AppResources().HasBitmap(toolbar.ImageBitmap()))
+    return wxBitmap(size.cx, size.cy);
+  const ui::BitmapResource& strip = ui::AppResources().Bitmap(toolbar.ImageBitmap());
+  int x = place * size.cx;
+  if (x + size.cx > strip.size.cx) return wxBitmap(size.cx, size.cy);
+  return ToWxBitmap(strip, {x, 0, x + size.cx, size.cy});
+}
 
 // The toolbar's button list: commands and labels, what a rebuild must match.
 std::string ButtonsShape(const ui::Toolbar& toolbar) {
@@ -66,11 +83,15 @@ class ToolbarBinding : public Binding {
     if (shape != shape_) {
       shape_ = shape;
       Bar()->ClearTools();
-      wxBitmap blank(toolbar_.ImageSize().cx, toolbar_.ImageSize().cy);
+      int place = 0;
       for (int i = 0; i < toolbar_.ButtonCount(); ++i) {
         const ui::ToolbarButton& button = toolbar_.ButtonAt(i);
-        if (button.command == 0) Bar()->AddSeparator();
-        else Bar()->AddCheckTool(ToolkitId(button.command), ToWx(button.label), blank);
+        if (button.command == 0) {
+          Bar()->AddSeparator();
+          continue;
+        }
+        Bar()->AddCheckTool(ToolkitId(button.command), ToWx(button.label),
+                            ButtonImage(toolbar_, place++));
       }
       Bar()->Realize();
       if (auto* frame = dynamic_cast<wxFrame*>(Bar()->GetParent()); frame && owned_by_frame_)
@@ -93,11 +114,11 @@ class ToolbarBinding : public Binding {
 
 std::unique_ptr<Binding> MakeToolbarBinding(ui::Toolbar& toolbar, Binding& parent) {
   if (auto* frame = dynamic_cast<wxFrame*>(parent.Widget()); frame && !frame->GetToolBar()) {
-    wxToolBar* bar = frame->CreateToolBar(kToolbarStyle);
+    wxToolBar* bar = frame->CreateToolBar(ToolbarStyle(toolbar));
     return std::make_unique<ToolbarBinding>(toolbar, bar, true);
   }
   auto* bar = new wxToolBar(parent.ChildParent(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            kToolbarStyle);
+                            ToolbarStyle(toolbar));
   return std::make_unique<ToolbarBinding>(toolbar, bar, false);
 }
 

@@ -62,7 +62,6 @@ std::optional<std::string> WxBackend::ChooseFile(const ui::FileDialogRequest& re
   return ui::RunOnUiThread([&]() -> std::optional<std::string> {
     long style = request.save ? wxFD_SAVE : wxFD_OPEN;
     if (request.overwrite_prompt && request.save) style |= wxFD_OVERWRITE_PROMPT;
-    if (!request.keep_current_directory) style |= wxFD_CHANGE_DIR;
     wxString title = request.title.empty() ? wxString(request.save ? "Save As" : "Open")
                                            : ToWx(request.title);
     wxFileDialog dialog(ActiveParent(), title, ToWx(request.initial_folder),

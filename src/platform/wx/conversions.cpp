@@ -1,8 +1,10 @@
 #include "platform/wx/conversions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include <wx/image.h>
 #include <wx/settings.h>
 
 namespace platform::wx {
@@ -11,6 +13,27 @@ wxColour ToWx(ui::Colour colour) { return wxColour(colour.red, colour.green, col
 
 ui::Colour FromWx(const wxColour& colour) {
   return ui::Rgb(colour.Red(), colour.Green(), colour.Blue());
+}
+
+wxBitmap ToWxBitmap(const ui::BitmapResource& bitmap) {
+  return ToWxBitmap(bitmap, {0, 0, bitmap.size.cx, bitmap.size.cy});
+}
+
+wxBitmap ToWxBitmap(const ui::BitmapResource& bitmap, ui::Rect part) {
+  part.left = std::clamp(part.left, 0, bitmap.size.cx);
+  part.top = std::clamp(part.top, 0, bitmap.size.cy);
+  part.right = std::clamp(part.right, part.left, bitmap.size.cx);
+  part.bottom = std::clamp(part.bottom, part.top, bitmap.size.cy);
+  wxImage image(std::max(part.Width(), 1), std::max(part.Height(), 1));
+  for (int y = part.top; y < part.bottom; ++y)
+    for (int x = part.left; x < part.right; ++x) {
+      const ui::Colour& pixel = bitmap.At(x, y);
+      image.SetRGB(x - part.left, y - part.top, pixel.red, pixel.green, pixel.blue);
+    }
+  if (bitmap.transparent)
+    image.SetMaskColour(bitmap.transparent->red, bitmap.transparent->green,
+                        bitmap.transparent->blue);
+  return wxBitmap(image);
 }
 
 wxString ToWx(const std::string& text) { return wxString::FromUTF8(text.data(), text.size()); }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include <wx/bitmap.h>
 #include <wx/colour.h>
 #include <wx/event.h>
 #include <wx/font.h>
@@ -11,6 +12,7 @@
 
 #include "platform/ui/drawing.h"
 #include "platform/ui/events.h"
+#include "platform/ui/resources.h"
 
 namespace platform::wx {
 
@@ -26,6 +28,11 @@ std::string FromWx(const wxString& text);
 // and system fonts mean the toolkit's own default face.
 wxFont ToWxFont(const ui::Font& font, double scale = 1.0);
 ui::Font FromWxFont(const wxFont& font);
+
+// A bitmap resource, or the part of it at `part` (an image of a strip),
+// with its transparent colour as the mask.
+wxBitmap ToWxBitmap(const ui::BitmapResource& bitmap);
+wxBitmap ToWxBitmap(const ui::BitmapResource& bitmap, ui::Rect part);
 
 // A mouse or key event as model input, in the coordinates of `widget`.
 ui::InputEvent FromMouse(const wxMouseEvent& event, ui::InputKind kind);

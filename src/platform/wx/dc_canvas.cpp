@@ -6,6 +6,7 @@
 
 #include <wx/dcmemory.h>
 
+#include "platform/ui/resources.h"
 #include "platform/wx/conversions.h"
 
 namespace platform::wx {
@@ -106,7 +107,8 @@ void DcRenderer::Render(const ui::DrawOp& op) {
       RenderText(op);
       break;
     case ui::DrawKind::kBitmap:
-      break;  // the program ships no bitmap images
+      RenderBitmap(op);
+      break;
   }
   dc_.SetLogicalFunction(wxCOPY);
 }
@@ -127,6 +129,13 @@ void DcRenderer::RenderArc(const ui::DrawOp& op) {
   };
   dc_.DrawEllipticArc(box.x, box.y, box.width, box.height, angle(op.points[2]),
                       angle(op.points[3]));
+}
+
+void DcRenderer::RenderBitmap(const ui::DrawOp& op) {
+  // A bitmap nobody registered draws nothing, as a missing resource would.
+  if (!ui::AppResources().HasBitmap(op.resource)) return;
+  dc_.DrawBitmap(ToWxBitmap(ui::AppResources().Bitmap(op.resource)),
+                 Device(op.points[0], op.map_mode), true);
 }
 
 void DcRenderer::RenderText(const ui::DrawOp& op) {

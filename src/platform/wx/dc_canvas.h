@@ -29,6 +29,7 @@ class DcRenderer {
   void SelectPen(const ui::DrawOp& op);
   void SelectBrush(const ui::Brush& brush);
   void RenderText(const ui::DrawOp& op);
+  void RenderBitmap(const ui::DrawOp& op);
   void RenderArc(const ui::DrawOp& op);
 
   wxDC& dc_;

@@ -2,11 +2,14 @@
 // branches and selection; the user's selection, double clicks, right clicks
 // and expanding reach the model.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
+#include <wx/imaglist.h>
 #include <wx/treectrl.h>
 
+#include "platform/ui/resources.h"
 #include "platform/ui/tree_control.h"
 #include "platform/wx/conversions.h"
 #include "platform/wx/mirror.h"
@@ -65,6 +68,7 @@ class TreeBinding : public Binding {
 
   void SyncItems() override {
     syncing_ = true;
+    SyncImages();
     Tree()->DeleteAllItems();
     ids_.clear();
     wxTreeItemId root = Tree()->AddRoot(wxString());
@@ -88,10 +92,35 @@ class TreeBinding : public Binding {
   }
 
  private:
+  // The image list cut from the tree's bitmap, made again when the tree
+  // names another bitmap.
+  void SyncImages() {
+    int bitmap = tree_.ImageListBitmap();
+    if (bitmap == images_bitmap_) return;
+    images_bitmap_ = bitmap;
+    if (bitmap == 0 || !ui::AppResources().HasBitmap(bitmap)) {
+      Tree()->SetImageList(nullptr);
+      return;
+    }
+    const ui::BitmapResource& strip = ui::AppResources().Bitmap(bitmap);
+    int width = std::max(tree_.ImageWidth(), 1);
+    auto* images = new wxImageList(width, strip.size.cy, true);
+    for (int x = 0; x + width <= strip.size.cx; x += width)
+      images->Add(ToWxBitmap(strip, {x, 0, x + width, strip.size.cy}));
+    Tree()->AssignImageList(images);
+  }
+
+  // The images of an item, -1 for those the image list lacks.
+  int ImageIndex(int image) const {
+    wxImageList* images = Tree()->GetImageList();
+    return images != nullptr && image >= 0 && image < images->GetImageCount() ? image : -1;
+  }
+
   void AddChildren(const wxTreeItemId& parent, ui::TreeItem item) {
     for (ui::TreeItem child : tree_.Children(item)) {
-      wxTreeItemId id = Tree()->AppendItem(parent, ToWx(tree_.ItemText(child)), -1, -1,
-                                           new ItemHandle(child));
+      auto [image, selected_image] = tree_.ItemImages(child);
+      wxTreeItemId id = Tree()->AppendItem(parent, ToWx(tree_.ItemText(child)), ImageIndex(image),
+                                           ImageIndex(selected_image), new ItemHandle(child));
       ids_[child] = id;
       AddChildren(id, child);
       if (tree_.IsExpanded(child) && Tree()->ItemHasChildren(id)) Tree()->Expand(id);
@@ -100,6 +129,7 @@ class TreeBinding : public Binding {
 
   ui::TreeControl& tree_;
   std::map<ui::TreeItem, wxTreeItemId> ids_;
+  int images_bitmap_ = 0;
   bool syncing_ = false;
 };
 

@@ -191,7 +191,7 @@ int WxBackend::TrackPopupMenu(const ui::Menu& menu, ui::Window& owner, ui::Point
   if (widget == nullptr) widget = ActiveParent();
   if (widget == nullptr) return 0;
   std::unique_ptr<wxMenu> popup(MakePopupMenu(menu));
-  int chosen = widget->GetPopupMenuSelectionFromUser(*popup, widget->ScreenToClient({at.x, at.y}));
+  int chosen = widget->GetPopupMenuSelectionFromUser(*popup, wxPoint(at.x, at.y));
   return chosen == wxID_NONE ? 0 : CommandOf(chosen);
 }
 

@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "platform/ui/bars.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/headless_script.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/recording_canvas.h"
+#include "platform/ui/resources.h"
 
 namespace platform::ui {
 namespace {
@@ -122,6 +124,30 @@ TEST_F(CanvasTest, AWindowsDrawingGoesToTheClipboardAsAPicture) {
   ASSERT_TRUE(picture.has_value());
   EXPECT_EQ(picture->size, (Size{320, 200}));
   EXPECT_THAT(picture->ops[0].points, ElementsAre(Point{0, 0}, Point{320, 200}));
+}
+
+TEST_F(CanvasTest, BitmapsAreResourcesThatCanvasesAndToolbarsUse) {
+  const Colour red = Rgb(255, 0, 0);
+  EXPECT_THROW(AppResources().Add(BitmapResource{128, {2, 2}, {red, red, red}}),
+               std::invalid_argument);
+  // Two 2 x 1 button images side by side.
+  AppResources().Add(BitmapResource{128, {4, 1}, {red, red, kBlack, kWhite}, kBlack});
+  EXPECT_EQ(AppResources().Bitmap(128).At(3, 0), kWhite);
+  AppResources().Add(ToolbarTemplate{128, {2, 1}, {57601, 0, 57603}});
+  AppResources().Add(ToolbarTemplate{129, {2, 1}, {57601}});
+  Toolbar with_images;
+  with_images.Load(AppResources().Toolbar(128));
+  EXPECT_EQ(with_images.ImageBitmap(), 128);
+  Toolbar labels_only;
+  labels_only.Load(AppResources().Toolbar(129));
+  EXPECT_EQ(labels_only.ImageBitmap(), 0);
+
+  RecordingCanvas canvas;
+  canvas.DrawBitmap(128, {10, 20});
+  ASSERT_EQ(canvas.Ops().size(), 1u);
+  EXPECT_EQ(canvas.Ops()[0].kind, DrawKind::kBitmap);
+  EXPECT_EQ(canvas.Ops()[0].resource, 128);
+  EXPECT_THAT(canvas.Ops()[0].points, ElementsAre(Point{10, 20}));
 }
 
 }  // namespace

@@ -169,6 +169,11 @@ TEST_F(CommandRoutingTest, PopupCommandsGoToTheOwnerFirst) {
   script.AnswerPopupMenu(0);
   EXPECT_EQ(tree_popup.TrackPopup(frame, {10, 10}), 0);
   EXPECT_THAT(calls, ElementsAre("link:favorites", "doc:im"));
+  // Popups are placed in their owner's client coordinates.
+  auto popups = script.Backend().Popups();
+  ASSERT_EQ(popups.size(), 3u);
+  EXPECT_EQ(popups[0].owner, &link);
+  EXPECT_EQ(popups[0].at, (Point{5, 5}));
   // Choosing a grayed entry is a mistake of the test.
   document.loaded = false;
   script.AnswerPopupMenu(kMethodImCommand);

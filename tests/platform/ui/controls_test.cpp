@@ -1,6 +1,10 @@
+#include <filesystem>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/current_directory.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
@@ -90,7 +94,9 @@ TEST_F(ControlsTest, RichTextKeepsFormatsPerRangeAsTheTextChanges) {
   EXPECT_EQ(rich.FormatAt(8), plain);
   rich.SetSel(2, 8);
   rich.Copy();
-  EXPECT_EQ(Headless().ClipboardText(), "-start");
+  EXPECT_EQ(ClipboardText(), "-start");
+  SetClipboardText("1 2\n3");
+  EXPECT_EQ(Headless().ClipboardText(), "1 2\n3");
 }
 
 TEST_F(ControlsTest, TheTreeKeepsItsItemsInOrderAndReportsTheUser) {
@@ -201,6 +207,25 @@ TEST_F(ControlsTest, FileChoosersReturnTheScriptedPathWithTheDefaultExtension) {
   EXPECT_EQ(shown[0].filters[0].patterns, "*.qrt");
   // Unscripted, a chooser is an error of the test.
   EXPECT_THROW(ChooseFolder("Open"), UnscriptedInteraction);
+}
+
+TEST_F(ControlsTest, AFileChooserThatMayChangeTheFolderMakesTheChosenFolderCurrent) {
+  std::string start = CurrentDirectory();
+  auto folder = std::filesystem::temp_directory_path() / "veltrix-chooser-test";
+  std::filesystem::create_directories(folder);
+  FileDialogRequest request;
+  script.AnswerFile((folder / "abc.map").string());
+  ChooseOpenFile(request);  // keeps the current directory by default
+  EXPECT_EQ(CurrentDirectory(), start);
+  request.keep_current_directory = false;
+  script.AnswerFile((folder / "abc.map").string());
+  ChooseOpenFile(request);
+  EXPECT_EQ(CurrentDirectory(), folder.string());
+  script.CancelFile();
+  ASSERT_TRUE(ChangeCurrentDirectory(start));
+  EXPECT_EQ(ChooseOpenFile(request), std::nullopt);  // a cancel moves nothing
+  EXPECT_EQ(CurrentDirectory(), start);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

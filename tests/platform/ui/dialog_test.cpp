@@ -11,6 +11,7 @@
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/headless_script.h"
 #include "platform/ui/message_loop.h"
+#include "platform/ui/property_sheet.h"
 #include "platform/ui/recording_canvas.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/ui/tree_control.h"
@@ -40,6 +41,8 @@ class SampleDialog : public Dialog {
     OnNotification(kCells, Notify::kGridKeyPress, [this] { Log("key"); });
     OnNotification(kMethodCim, Notify::kClicked, [this] { Log("cim"); });
     OnNotification(kCount, Notify::kSetFocus, [this] { Log("focus:count"); });
+    OnNotificationRange(kMethodIm, kMethodMim, Notify::kClicked,
+                        [this](int id) { Log("method:" + std::to_string(id)); });
   }
 
   bool OnInitDialog() override {
@@ -157,8 +160,7 @@ TEST_F(DialogTest, AFailedValidationShowsTheMessageAndKeepsTheDialogOpen) {
 
 TEST_F(DialogTest, NotificationsArriveByControlId) {
   SampleDialog dialog;
-  script.OnModal(kSampleDialog, [](Dialog& d) {
-    auto& sample = static_cast<SampleDialog&>(d);
+  script.OnModal<SampleDialog>(kSampleDialog, [](SampleDialog& d) {
     d.Press(kAssignAll);
     d.Combo(kChromosomes).Choose(1);
     d.Edit(kName).Type("x");
@@ -168,7 +170,8 @@ TEST_F(DialogTest, NotificationsArriveByControlId) {
     d.Grid(kCells).SetCols(3);
     d.Grid(kCells).ClickCell(2, 1);
     d.Grid(kCells).KeyPress('7');
-    d.Radio(kMethodCim).Click();
+    d.Radio(kMethodCim).Click();  // its own handler, not the range's
+    d.Radio(kMethodMim).Click();
     d.Edit(kCount).SetFocus();
     // Programmatic changes notify nobody.
     d.SetItemText(kName, "quiet");
@@ -176,8 +179,8 @@ TEST_F(DialogTest, NotificationsArriveByControlId) {
     // Disabled controls ignore the user.
     d.EnableItem(kAssignAll, false);
     EXPECT_FALSE(d.Press(kAssignAll));
-    EXPECT_THAT(sample.log, ElementsAre("assign", "chromosome", "closeup", "name:x", "spin:26",
-                                        "cell:2,1", "key", "cim", "focus:count"));
+    EXPECT_THAT(d.log, ElementsAre("assign", "chromosome", "closeup", "name:x", "spin:26",
+                                   "cell:2,1", "key", "cim", "method:1009", "focus:count"));
     d.Press(IDCANCEL);
   });
   EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -214,8 +217,11 @@ TEST_F(DialogTest, UnscriptedDialogsAndQuestionsFailTheTestWithTheirIdOrText) {
       UnscriptedInteraction);
   EXPECT_FALSE(dialog.IsCreated());
   EXPECT_THROW(MessageBox("Overwrite?", "Veltrixpad", MB_YESNO), UnscriptedInteraction);
-  // A script that leaves the dialog open is an error of the test too.
+  // A script that leaves the dialog open is an error of the test too, and
+  // so is one written for another class of dialog.
   script.OnModal(kSampleDialog, [](Dialog&) {});
+  EXPECT_THROW(dialog.DoModal(), std::logic_error);
+  script.OnModal<PropertySheet>(kSampleDialog, [](PropertySheet& sheet) { sheet.Press(IDOK); });
   EXPECT_THROW(dialog.DoModal(), std::logic_error);
   // Asking for a control the template does not have names it.
   script.OnModal(kSampleDialog, [](Dialog& d) {
@@ -275,7 +281,7 @@ TEST_F(DialogTest, ACustomControlTakesTheTemplatesPlace) {
   EXPECT_EQ(*dialog.site.TextColour(), Rgb(128, 0, 128));
 }
 
-TEST_F(DialogTest, AModelessDialogLivesUntilEndedAndDrawsOnRequest) {
+TEST_F(DialogTest, AModelessDialogHidesWhenEndedAndClosesWhenDestroyed) {
   Dialog dialog(kSampleDialog);
   dialog.CreateModeless();
   EXPECT_TRUE(dialog.IsOpen());
@@ -285,7 +291,14 @@ TEST_F(DialogTest, AModelessDialogLivesUntilEndedAndDrawsOnRequest) {
   RecordingCanvas canvas;
   dialog.Drawing(kPreview).Paint(canvas);
   EXPECT_THAT(canvas.Texts(), ElementsAre("preview"));
-  dialog.Press(IDOK);
+  dialog.Show();
+  dialog.Press(IDOK);  // like a graph window's Exit: hidden, kept
+  EXPECT_FALSE(dialog.IsVisible());
+  EXPECT_TRUE(dialog.IsOpen());
+  EXPECT_EQ(dialog.Result(), IDOK);
+  dialog.Show();
+  EXPECT_TRUE(dialog.IsVisible());
+  dialog.Destroy();
   EXPECT_FALSE(dialog.IsOpen());
   EXPECT_FALSE(dialog.IsCreated());
 }

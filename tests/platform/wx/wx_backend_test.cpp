@@ -7,7 +7,10 @@
 #include <wx/checkbox.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/imaglist.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
 
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -16,6 +19,9 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/tree_control.h"
+#include "platform/wx/conversions.h"
+#include "platform/wx/dc_canvas.h"
 #include "platform/wx/gui_session.h"
 #include "platform/wx/menu_bar.h"
 #include "platform/wx/mirror.h"
@@ -32,6 +38,8 @@ constexpr int kName = 1001;
 constexpr int kFlag = 1002;
 constexpr int kMenu = 710;
 constexpr int kOpenCommand = 57601;
+constexpr int kSaveCommand = 57603;
+constexpr int kBitmap = 720;
 constexpr std::uint32_t kClose = ui::kUserMessage + 1;
 
 void RegisterTemplates() {
@@ -136,6 +144,55 @@ TEST(WxBackendTest, MenuCommandsAndTimersReachTheFrame) {
     session->ProcessPendingEvents();
   }
   EXPECT_TRUE(frame.ticked);
+  frame.Destroy();
+}
+
+TEST(WxBackendTest, BitmapsAreDrawnAndGiveTheTreeAndToolbarTheirImages) {
+  const ui::Colour red = ui::Rgb(255, 0, 0);
+  const ui::Colour blue = ui::Rgb(0, 0, 255);
+  const ui::Colour mask = ui::kBlack;
+  // Two 2 x 2 images side by side; black is transparent.
+  ui::AppResources().Add(ui::BitmapResource{
+      kBitmap, {4, 2}, {red, red, blue, mask, red, red, blue, blue}, mask});
+
+  ui::Picture picture{{8, 4}, {}};
+  ui::DrawOp draw;
+  draw.kind = ui::DrawKind::kBitmap;
+  draw.resource = kBitmap;
+  draw.points = {{3, 1}};
+  picture.ops.push_back(draw);
+  wxImage image = PictureBitmap(picture).ConvertToImage();
+  EXPECT_EQ(FromWx(wxColour(image.GetRed(3, 1), image.GetGreen(3, 1), image.GetBlue(3, 1))), red);
+  EXPECT_EQ(FromWx(wxColour(image.GetRed(5, 2), image.GetGreen(5, 2), image.GetBlue(5, 2))), blue);
+  // The transparent pixel lets the white page show.
+  EXPECT_EQ(FromWx(wxColour(image.GetRed(6, 1), image.GetGreen(6, 1), image.GetBlue(6, 1))),
+            ui::kWhite);
+
+  ui::Frame frame;
+  frame.SetRect({0, 0, 300, 200});
+  ui::AppResources().Add(ui::ToolbarTemplate{kBitmap, {2, 2}, {kOpenCommand, 0, kSaveCommand}});
+  frame.CreateToolbar(kBitmap);
+  auto& tree = static_cast<ui::TreeControl&>(frame.SetClient(std::make_unique<ui::TreeControl>()));
+  tree.SetImageList(kBitmap, 2);
+  ui::TreeItem item = tree.InsertItem("cross.mcd", ui::kTreeRoot, ui::kTreeLast, 1, 0);
+  frame.Create();
+  auto* tree_widget = WidgetOf<wxTreeCtrl>(tree);
+  ASSERT_NE(tree_widget, nullptr);
+  ASSERT_NE(tree_widget->GetImageList(), nullptr);
+  EXPECT_EQ(tree_widget->GetImageList()->GetImageCount(), 2);
+  wxTreeItemIdValue cookie;
+  wxTreeItemId first = tree_widget->GetFirstChild(tree_widget->GetRootItem(), cookie);
+  EXPECT_EQ(tree_widget->GetItemImage(first), 1);
+  EXPECT_EQ(tree.ItemImages(item).first, 1);
+
+  auto* bar = WidgetOf<wxToolBar>(*frame.GetToolbar());
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(bar->HasFlag(wxTB_NOICONS));
+  const wxToolBarToolBase* save_tool = bar->FindById(ToolkitId(kSaveCommand));
+  ASSERT_NE(save_tool, nullptr);
+  wxImage save = save_tool->GetNormalBitmap().ConvertToImage();
+  ASSERT_TRUE(save.IsOk());
+  EXPECT_EQ(FromWx(wxColour(save.GetRed(0, 1), save.GetGreen(0, 1), save.GetBlue(0, 1))), blue);
   frame.Destroy();
 }
 
