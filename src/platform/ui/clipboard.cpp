@@ -1,6 +1,6 @@
 #include "platform/ui/clipboard.h"
 
-#include "platform/backend.h"
+#include "platform/ui/backend.h"
 
 namespace platform::ui {
 
