@@ -18,6 +18,7 @@
 #include <wx/settings.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
+#include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -273,7 +274,21 @@ class ProgressBinding : public Binding {
   }
 };
 
+// An etched frame without text is decoration: a line when it is thin, else
+// a frame around a rectangle.
+wxWindow* MakeEtchedFrame(const ui::Control& control, wxWindow* parent) {
+  constexpr int kThinnest = 8;  // pixels: thinner is a line
+  ui::Rect rect = control.GetRect();
+  if (rect.Height() <= kThinnest && rect.Width() > rect.Height())
+    return new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL);
+  if (rect.Width() <= kThinnest)
+    return new wxStaticLine(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL);
+  return new wxStaticBox(parent, wxID_ANY, wxString());
+}
+
 std::unique_ptr<Binding> MakeStatic(ui::Control& control, wxWindow* parent) {
+  if (Has(control, s::kEtchedFrame) && control.Text().empty())
+    return std::make_unique<StaticBinding>(control, MakeEtchedFrame(control, parent));
   if (Has(control, s::kIcon)) {
     auto* icon = new wxStaticBitmap(parent, wxID_ANY,
                                     wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX));
