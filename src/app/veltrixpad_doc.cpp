@@ -98,6 +98,16 @@ CVeltrixpadDoc::CVeltrixpadDoc() {
     state.Enable(m_filetype != kSourceFileKind || m_treesel != 0);
   });
   OnCommandId(kFilePrint, [this] { OnFilePrint(); });
+  OnCommandId(kMethodCim, [this] {
+    m_treememo = m_treesel;
+    m_runstate = 0;
+    m_method = 3;
+    UpdateTitle();
+    ShowCimView();
+  });
+  OnUpdateCommand(kMethodCim, [this](platform::ui::CommandState& state) {
+    state.Enable(m_srcloaded != 0 && m_working == 0 && m_pSrcData && m_pSrcData->m_traitCount >= 1);
+  });
   OnUpdateCommand(kFilePrint,
                   [this](platform::ui::CommandState& state) { state.Enable(m_srcloaded != 0); });
 }

@@ -1,8 +1,28 @@
 #include "app/workbench_windows.h"
 
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
+#include "app/veltrixpad_form3_view.h"
 #include "app/window_registry.h"
+#include "engine/core/module_registry.h"
+#include "engine/modules/module_list.h"
+
+namespace {
+
+// The engine the workbench's analyses run: its modules in process, through
+// the drivers, for as long as the program runs.
+struct WorkbenchEngine {
+  WorkbenchEngine() { engine::register_engine_modules(modules); }
+  engine::ModuleRegistry modules;
+  UnavailableBayesianScan bayesian;
+  EngineDrivers drivers{modules, bayesian};
+};
+
+}  // namespace
 
 // Each window family adds its registrations here, e.g.
-//   ShellWindows().RegisterForm(FormSlot::kCim, [](CVeltrixpadDoc& doc) { ... });
 //   ShellWindows().RegisterWindow<ResultGraphRequest>([](ResultGraphRequest& request) { ... });
-void RegisterWorkbenchWindows() {}
+void RegisterWorkbenchWindows() {
+  static const WorkbenchEngine engine;
+  RegisterCimWindow(ShellWindows(), engine.drivers);
+}

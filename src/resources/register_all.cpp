@@ -7,6 +7,7 @@ void RegisterAll() {
   RegisterFileTree();
   RegisterSmallDialogs();
   RegisterAboutBox();
+  RegisterCimWindows();
 }
 
 }  // namespace resources

@@ -11,5 +11,6 @@ void RegisterMainFrame();
 void RegisterFileTree();
 void RegisterSmallDialogs();
 void RegisterAboutBox();
+void RegisterCimWindows();
 
 }  // namespace resources

@@ -28,6 +28,12 @@ inline constexpr int kStringEditDialog = 143;
 inline constexpr int kWorkingDirDialog = 167;
 inline constexpr int kOtherTraitSelectDialog = 3042;
 
+// Composite interval mapping: the working form, the control dialog and the
+// control-marker dialog.
+inline constexpr int kCimForm = 3017;
+inline constexpr int kCimControlDialog = 151;
+inline constexpr int kCimMarkersDialog = 225;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

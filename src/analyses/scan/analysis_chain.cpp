@@ -4,24 +4,13 @@
 #include <functional>
 
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/scan_run_control.h"
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_format.h"
 
 namespace {
-
-// Why the step failed, or the empty text.
-std::string FailureOf(const ChainStep& step) {
-  if (step.run.refused) {
-    return FormatText("The engine module %s is not available.", step.module.c_str());
-  }
-  if (step.run.early) {
-    return FormatText("%s ended with exit code %d; its messages are in veltrix.log.",
-                      step.module.c_str(), step.run.code);
-  }
-  return {};
-}
 
 // The file name of a path without folder, cut before its first ".".
 std::string BaseName(const std::string& path) {
@@ -69,7 +58,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
       return false;
     }
     chain.steps.push_back({module, result});
-    chain.message = FailureOf(chain.steps.back());
+    chain.message = EngineRunFailure(module, result);
     return chain.message.empty();
   };
   if (!step("Linkgen", kSourceFormatMap, [&] {

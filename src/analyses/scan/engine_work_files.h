@@ -24,6 +24,17 @@ inline constexpr const char* kEngineCrossFile = "tmp.00c";
 // The cofactor table of composite interval mapping, written by Stepscan.
 inline constexpr const char* kCofactorFile = "tmp.00r";
 
+// The progress texts of the running module, which the windows show.
+inline constexpr const char* kIntscanProgressFile = "Iscan.t~t";
+inline constexpr const char* kStepscanProgressFile = "Swq.t~t";
+inline constexpr const char* kJointscanProgressFile = "MIscan.t~t";
+
+// Intscan's permutation test: the replicate maxima, the table from which a
+// run that finds it goes on, and the log of the permuted scans.
+inline constexpr const char* kPermutationMaximaFile = "veltrix.z3e";
+inline constexpr const char* kPermutationTableFile = "veltrix.z3c";
+inline constexpr const char* kPermutedScansFile = "LRvals.txt";
+
 // Deletes the file; false when it is missing or cannot be deleted (nothing
 // is reported).
 bool DeleteQuietly(const std::string& path);

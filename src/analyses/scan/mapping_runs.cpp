@@ -5,6 +5,7 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/trait_blocks.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
@@ -14,18 +15,15 @@
 
 namespace {
 
-constexpr const char* kTraitNumberBase = "1";  // the first trait in memory is trait 1
 constexpr int kAllChromosomes = 0;
-constexpr const char* kXCross = "tmp.0xc";  // the engine cross data of the X chromosome
 
-// Keeps the cofactor table of the run's last trait as "Cofactor.txt".
+}  // namespace
+
 void KeepCofactorTable() {
   DeleteQuietly("Cofactor.txt");
   std::error_code ignored;
   std::filesystem::rename(kCofactorFile, "Cofactor.txt", ignored);
 }
-
-}  // namespace
 
 std::string IntervalMappingCommand(const std::string& result_path, int trait, int chromosome,
                                    const MappingSettings& settings) {
@@ -63,7 +61,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
   int failed = 0;
   const auto run = [&](const std::string& command, auto driver) {
     *commands << command << "\n" << std::flush;
-    if (!(drivers.*driver)(command, kTraitNumberBase).RanToEnd()) ++failed;
+    if (!(drivers.*driver)(command, kTraitsInMemoryExtra).RanToEnd()) ++failed;
   };
   // One scan over every chromosome, or one per chromosome when there is an
   // X chromosome (whose scan reads the cross data of the X chromosome).
@@ -72,7 +70,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
   const int first = by_chromosome ? 1 : kAllChromosomes;
   const int last = by_chromosome ? data.m_chromosomeCount : kAllChromosomes;
   for (int trait = 1; trait <= data.TraitsInMemory(); ++trait) {
-    DeleteQuietly("Iscan.t~t");
+    DeleteQuietly(kIntscanProgressFile);
     if (method == MappingMethod::kComposite) {
       run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
     }
@@ -82,7 +80,7 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
               ? IntervalMappingCommand(result_path, trait, chromosome, settings)
               : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
       if (by_chromosome && chromosome == data.m_xChromosome + 1) {
-        scan.replace(scan.find(kEngineCrossFile), std::string_view(kEngineCrossFile).size(), kXCross);
+        scan.replace(scan.find(kEngineCrossFile), std::string_view(kEngineCrossFile).size(), kXChromosomeCrossFile);
       }
       run(scan, method == MappingMethod::kInterval ? &EngineDrivers::RunIntscan
                                                    : &EngineDrivers::RunIntscanWithCofactors);
@@ -105,5 +103,5 @@ void WriteXChromosomeCross(const CSourceData& data) {
       copy.append(line).push_back('\n');
     }
   }
-  WriteTextFile(copy + "-e\n-q\n", kXCross);
+  WriteTextFile(copy + "-e\n-q\n", kXChromosomeCrossFile);
 }

@@ -60,7 +60,14 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
                            MappingMethod method, const std::string& result_path,
                            const MappingSettings& settings);
 
+// The engine's cross data of the X chromosome.
+inline constexpr const char* kXChromosomeCrossFile = "tmp.0xc";
+
 // Writes "tmp.0xc": "tmp.00c" with its "-cross" line giving the cross type
 // of the data set's X chromosome, cut before its closing "-e" or "-q" line
 // and closed with "-e" and "-q".
 void WriteXChromosomeCross(const CSourceData& data);
+
+// Keeps the cofactor table of a composite-interval-mapping run's last trait
+// ("tmp.00r") as "Cofactor.txt"; an old "Cofactor.txt" goes either way.
+void KeepCofactorTable();

@@ -1,0 +1,46 @@
+#include "analyses/scan/scan_run_control.h"
+
+#include "analyses/scan/engine_temp_files.h"
+#include "foundation/format_text.h"
+
+std::ofstream CreateCommandsFile() {
+  std::ofstream commands(kCommandsFile, std::ios::binary | std::ios::trunc);
+  if (!commands) {
+    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", kCommandsFile));
+  }
+  return commands;
+}
+
+void LogCommand(std::ofstream& commands, const std::string& command) {
+  commands << command << "\n" << std::flush;
+}
+
+std::string EngineRunFailure(const std::string& module, const EngineRun& run) {
+  if (run.refused) {
+    return FormatText("The engine module %s could not be run; the reason is on its error stream.",
+                      module.c_str());
+  }
+  if (run.early) {
+    return FormatText("%s ended with exit code %d; its messages are in veltrix.log.",
+                      module.c_str(), run.code);
+  }
+  return {};
+}
+
+void CheckEngineRun(const std::string& module, const EngineRun& run) {
+  const std::string failure = EngineRunFailure(module, run);
+  if (!failure.empty()) throw ScanRunError(failure);
+}
+
+void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data) {
+  for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile})
+    DeleteQuietly(file);
+  const EngineRun map = ConvertMapForEngine(drivers, data, 0, kSourceFormatMap, kEngineMapFile);
+  CheckEngineRun("Linkgen", map);
+  if (map.code == 0) {
+    throw ScanRunError(
+        FormatText("Linkgen made no map of %s: the map has the wrong format.", kSourceFormatMap));
+  }
+  CheckEngineRun("Popugen",
+                 ConvertCrossForEngine(drivers, data, 0, kSourceFormatCross, kEngineCrossFile));
+}
