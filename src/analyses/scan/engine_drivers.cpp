@@ -113,7 +113,7 @@ EngineRun EngineDrivers::RunWords(const char* module, const std::vector<std::str
   const engine::ModuleEntry entry = modules_.find(module);
   if (entry == nullptr) return Refuse(FormatText("The engine module %s is not available", module));
   const engine::RunEnding ending = engine::call_module(entry, arguments, console_, extra);
-  return {false, ending.early, ending.code};
+  return {.early = ending.early, .code = ending.code};
 }
 
 EngineRun EngineDrivers::Refuse(const std::string& reason) const {
@@ -121,7 +121,7 @@ EngineRun EngineDrivers::Refuse(const std::string& reason) const {
     std::fprintf(console_.errors, "%s\n", reason.c_str());
     std::fflush(console_.errors);
   }
-  return {.refused = true};
+  return {.refused = true, .reason = reason};
 }
 
 bool HasCofactorBlock(const std::string& path) {

@@ -35,6 +35,7 @@ struct EngineRun {
   bool refused = false;  // not run: the command could not be passed or the module is missing
   bool early = false;    // an engine error ended the run early (its log tells why)
   int code = 0;          // the entry's result, or the exit code of the early end
+  std::string reason;    // why it was refused
 
   // The module ran to its end (its entry's result is `code`).
   bool RanToEnd() const { return !refused && !early; }

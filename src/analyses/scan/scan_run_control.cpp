@@ -16,10 +16,7 @@ void LogCommand(std::ofstream& commands, const std::string& command) {
 }
 
 std::string EngineRunFailure(const std::string& module, const EngineRun& run) {
-  if (run.refused) {
-    return FormatText("The engine module %s could not be run; the reason is on its error stream.",
-                      module.c_str());
-  }
+  if (run.refused) return run.reason + ".";
   if (run.early) {
     return FormatText("%s ended with exit code %d; its messages are in veltrix.log.",
                       module.c_str(), run.code);

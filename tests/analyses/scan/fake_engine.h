@@ -1,0 +1,176 @@
+#pragma once
+// A fake mapping engine for the tests of the analysis runs and windows: its
+// modules record each run (module, "-t", "-c", "-i" and the drivers' extra
+// text) and write the files that the window side reads: Linkgen and Popugen
+// the engine inputs, Stepscan a cofactor table ("tmp.00r"), Intscan one
+// profile block per run into its result file and, with "-r N", N replicate
+// maxima into "veltrix.z3e" (maximum r of trait t: 10 t + r / 100, so
+// the thresholds are known in advance). A module may be made to fail with an
+// engine error at a chosen run.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
+#include "engine/core/fatal_error.h"
+#include "engine/core/module_registry.h"
+#include "engine/core/module_run.h"
+#include "foundation/format_text.h"
+
+struct FakeRun {
+  std::string module;
+  std::string trait;       // "-t"
+  std::string chromosome;  // "-c" (Intscan)
+  std::string input;       // "-i"
+  std::string extra;       // behind the counted arguments; "none" when absent
+  std::string Describe() const {
+    std::string text = module + " t" + trait + " +" + extra;
+    if (module == "Intscan") text += " c" + chromosome + " " + input;
+    return text;
+  }
+};
+
+class FakeEngine {
+ public:
+  // A cofactor table of two cofactors, as Stepscan writes it.
+  static constexpr const char* kTwoCofactors =
+      "\n# Ranking of markers for trait 1\n"
+      "-------------------------------------------------------\n"
+      "Chromosome    Marker      Rank         F-Stat      DOF\n"
+      "-------------------------------------------------------              -start\n"
+      "         1         2         2       8.50000        95\n"
+      "         2         1         1      12.25000        96              -end\n"
+      "-------------------------------------------------------\n"
+      "-------------------------------------------------------\n";
+
+  FakeEngine() {
+    Shared().Reset();
+    modules_.add("Linkgen", Linkgen);
+    modules_.add("Popugen", Popugen);
+    modules_.add("Stepscan", Stepscan);
+    modules_.add("Intscan", Intscan);
+  }
+
+  const EngineDrivers& Drivers() const { return drivers_; }
+
+  std::vector<FakeRun> Runs() const {
+    std::lock_guard lock(Shared().mutex);
+    return Shared().runs;
+  }
+  std::vector<std::string> Described() const {
+    std::vector<std::string> described;
+    for (const FakeRun& run : Runs())
+      if (run.module == "Stepscan" || run.module == "Intscan") described.push_back(run.Describe());
+    return described;
+  }
+  // The module fails (an engine error, exit code 1) on its n-th run (1-based).
+  void FailAt(const std::string& module, int run) {
+    std::lock_guard lock(Shared().mutex);
+    Shared().failing_module = module;
+    Shared().failing_run = run;
+  }
+  // Called at the start of every module run (on the worker).
+  void OnRun(std::function<void(const FakeRun&)> hook) {
+    std::lock_guard lock(Shared().mutex);
+    Shared().hook = std::move(hook);
+  }
+
+ private:
+  struct State {
+    std::mutex mutex;
+    std::vector<FakeRun> runs;
+    std::string failing_module;
+    int failing_run = 0;
+    std::function<void(const FakeRun&)> hook;
+    void Reset() {
+      std::lock_guard lock(mutex);
+      runs.clear();
+      failing_module.clear();
+      failing_run = 0;
+      hook = nullptr;
+    }
+  };
+  static State& Shared() {
+    static State state;
+    return state;
+  }
+
+  static std::string Option(int argc, char** argv, const std::string& option) {
+    for (int i = 1; i + 1 < argc; ++i)
+      if (argv[i] == option) return argv[i + 1];
+    return "";
+  }
+
+  // Records the run; true when it is the one that fails.
+  static bool Record(const char* module, int argc, char** argv) {
+    FakeRun run{module, Option(argc, argv, "-t"), Option(argc, argv, "-c"), Option(argc, argv, "-i"),
+                argv[argc] != nullptr ? argv[argc] : "none"};
+    std::function<void(const FakeRun&)> hook;
+    bool fails = false;
+    {
+      State& state = Shared();
+      std::lock_guard lock(state.mutex);
+      state.runs.push_back(run);
+      hook = state.hook;
+      int count = 0;
+      for (const FakeRun& earlier : state.runs) count += earlier.module == module ? 1 : 0;
+      fails = state.failing_module == module && state.failing_run == count;
+    }
+    if (hook) hook(run);
+    return fails;
+  }
+
+  static int Fail(int argc, char** argv) {
+    return engine::run_module(argc, argv, [](int, char**) -> int {
+      engine::fatal_error("the fake module was told to fail");
+    });
+  }
+
+  static int Linkgen(int argc, char** argv) {
+    if (Record("Linkgen", argc, argv)) return Fail(argc, argv);
+    std::ofstream(Option(argc, argv, "-o")) << "# engine map\n";
+    return 1;
+  }
+  static int Popugen(int argc, char** argv) {
+    if (Record("Popugen", argc, argv)) return Fail(argc, argv);
+    std::ofstream(Option(argc, argv, "-o"))
+        << "# engine cross data\n-n 4\n-cross   B1   is the type of cross\n-t 2\ndata\n-e\n-q\n";
+    return 1;
+  }
+  static int Stepscan(int argc, char** argv) {
+    if (Record("Stepscan", argc, argv)) return Fail(argc, argv);
+    std::ofstream(Option(argc, argv, "-o")) << kTwoCofactors;
+    return 0;
+  }
+  static int Intscan(int argc, char** argv) {
+    if (Record("Intscan", argc, argv)) return Fail(argc, argv);
+    const int trait = std::atoi(Option(argc, argv, "-t").c_str());
+    std::string point = FormatText(" 1  1  0.0000  %d.0", trait);
+    for (int value = 1; value < 19; ++value) point += " 0.0";
+    std::ofstream(Option(argc, argv, "-o"), std::ios::app)
+        << FormatText("\n-trait %d\n-s\n", trait) << point << "\n-e\n";
+    const std::string replicates = Option(argc, argv, "-r");
+    if (!replicates.empty()) {
+      std::ofstream maxima("veltrix.z3e");
+      maxima << "#FileID 0\n-filetype Intscan.z\n#  Repetition    GlobalMax  -start  ";
+      for (int r = 1; r <= std::atoi(replicates.c_str()); ++r)
+        maxima << FormatText("\n%5d %15.5f", r, 10.0 * trait + r / 100.0);
+    }
+    return 0;
+  }
+
+  engine::ModuleRegistry modules_;
+  UnavailableBayesianScan bayesian_;
+  // The modules' messages (the failing one's) go nowhere.
+  static FILE* Quiet() {
+    static FILE* null = std::fopen("/dev/null", "w");
+    return null;
+  }
+  EngineDrivers drivers_{modules_, bayesian_, {nullptr, Quiet(), Quiet()}};
+};

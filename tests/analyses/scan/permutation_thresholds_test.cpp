@@ -1,0 +1,89 @@
+#include "analyses/scan/permutation_thresholds.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "foundation/format_text.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::Optional;
+
+// A permutation file as Intscan writes it: a header (with numbers of its
+// own), the heading of the replicate table, then maxima 10 t + r / 100 of
+// replicates first..last, which sorted in descending order are
+// 10 t + (last + 1 - j) / 100 for the j-th.
+std::string MaximaFile(int trait, int first, int last) {
+  std::string text = "#FileID 1234\n-filetype 61 Intscan.z3e\n-trait 7 2\n";
+  text += "#  Repetition    GlobalMax  -start  ";
+  for (int r = first; r <= last; ++r) text += FormatText("\n%5d %15.5f", r, 10.0 * trait + r / 100.0);
+  return text;
+}
+
+TEST(PermutationThresholds, TheThresholdIndexIsTheOrderStatisticOfTheLevel) {
+  struct Case {
+    int permutations;
+    double level;
+    int index;
+  };
+  for (const Case& c : {Case{500, 0.05, 24}, Case{1000, 0.01, 9}, Case{500, 0.0, 0},
+                        Case{500, 1.0, 499}, Case{100, 0.001, 0}, Case{100, 0.01, 0},
+                        Case{20, 0.5, 9}}) {
+    EXPECT_EQ(PermutationThresholdIndex(c.permutations, c.level), c.index)
+        << c.permutations << " " << c.level;
+  }
+}
+
+TEST(PermutationThresholds, TheTableAndTheThresholdsOfTheTraitsOfTheRange) {
+  const std::vector<std::string> files = {MaximaFile(1, 1, 20), MaximaFile(2, 1, 20),
+                                          MaximaFile(3, 1, 20)};
+  const PermutationThresholds all = ComputePermutationThresholds(0, files, 20, 0.5);
+  // Index 9: the 10th largest, 10 t + 11 / 100.
+  EXPECT_THAT(all.thresholds, ElementsAre(Optional(10.11), Optional(20.11), Optional(30.11)));
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> split;
+    for (std::size_t at = 0, end; at < all.table.size(); at = end + 1) {
+      end = all.table.find('\n', at);
+      split.push_back(all.table.substr(at, end - at));
+    }
+    return split;
+  }();
+  ASSERT_EQ(lines.size(), 21u);
+  EXPECT_EQ(lines[0], "Order\t  P-Val\tTrait-1\tTrait-2\tTrait-3");
+  EXPECT_EQ(lines[1], "1\t  0.0500\t  10.20\t  20.20\t  30.20");
+  EXPECT_EQ(lines[20], "20\t  1.0000\t  10.01\t  20.01\t  30.01");
+
+  // Trait 2 alone.
+  const PermutationThresholds second =
+      ComputePermutationThresholds(1, std::vector<std::string>{MaximaFile(2, 1, 20)}, 20, 0.05);
+  EXPECT_EQ(second.table.substr(0, second.table.find('\n')), "Order\t  P-Val\tTrait-2");
+  EXPECT_THAT(second.thresholds, ElementsAre(Optional(20.2)));  // index 0: the largest
+}
+
+TEST(PermutationThresholds, OnlyTheLastRunsMaximaCountAndTooFewLeaveTheThreshold) {
+  // A trait whose file holds 25 replicates (a run went on from an older
+  // one) takes the last 20; one with 15 keeps its threshold and says so.
+  const std::vector<std::string> files = {MaximaFile(1, 1, 25), MaximaFile(2, 1, 15), ""};
+  const PermutationThresholds found = ComputePermutationThresholds(4, files, 20, 0.05);
+  EXPECT_THAT(found.thresholds, ElementsAre(Optional(10.25), std::nullopt, std::nullopt));
+  EXPECT_THAT(found.table, ::testing::HasSubstr("\n20\t  1.0000\t  10.06\t      -\t      -\n"));
+  EXPECT_THAT(found.table, ::testing::HasSubstr("\n16\t  0.8000\t  10.10\t      -\t      -\n"));
+  EXPECT_THAT(found.table, ::testing::HasSubstr("\n15\t  0.7500\t  10.11\t  20.01\t      -\n"));
+  EXPECT_THAT(found.table,
+              ::testing::EndsWith(
+                  "\nTrait-6: only 15 of 20 permutation maxima were read; its threshold is unchanged.\n"
+                  "\nTrait-7: only 0 of 20 permutation maxima were read; its threshold is unchanged.\n"));
+}
+
+TEST(PermutationThresholds, FileNamesFollowTheResultPath) {
+  EXPECT_EQ(PermutationFileName("/w/my data-C.qrt", 12), "/w/my data-C-t12-pm.txt");
+  EXPECT_EQ(PermutationTableName("/w/my data-C.qrt"), "/w/my data-C-all-pm.txt");
+  EXPECT_EQ(RoundToHundredths(12.3456), 12.35);
+  EXPECT_EQ(RoundToHundredths(12.3449), 12.34);
+}
+
+}  // namespace
