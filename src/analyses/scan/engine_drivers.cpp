@@ -113,7 +113,10 @@ EngineRun EngineDrivers::RunWords(const char* module, const std::vector<std::str
   const engine::ModuleEntry entry = modules_.find(module);
   if (entry == nullptr) return Refuse(FormatText("The engine module %s is not available", module));
   const engine::RunEnding ending = engine::call_module(entry, arguments, console_, extra);
-  return {.early = ending.early, .code = ending.code};
+  EngineRun run;
+  run.early = ending.early;
+  run.code = ending.code;
+  return run;
 }
 
 EngineRun EngineDrivers::Refuse(const std::string& reason) const {
@@ -121,7 +124,10 @@ EngineRun EngineDrivers::Refuse(const std::string& reason) const {
     std::fprintf(console_.errors, "%s\n", reason.c_str());
     std::fflush(console_.errors);
   }
-  return {.refused = true, .reason = reason};
+  EngineRun run;
+  run.refused = true;
+  run.reason = reason;
+  return run;
 }
 
 bool HasCofactorBlock(const std::string& path) {
