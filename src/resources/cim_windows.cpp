@@ -33,7 +33,7 @@ DialogTemplate CimForm() {
       .Row()
       .Label("Walk Speed (cM):")
       .Edit(1200, 30, style::kTabStop)
-      .Spin(1201)
+      .Spin(1201, 0)
       .Row()
       .Label("Chromosome Selection:")
       .Row()
