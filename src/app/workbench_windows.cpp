@@ -14,7 +14,7 @@ namespace {
 struct WorkbenchEngine {
   WorkbenchEngine() { engine::register_engine_modules(modules); }
   engine::ModuleRegistry modules;
-  UnavailableBayesianScan bayesian;
+  BayesianIntervalMapping bayesian;
   EngineDrivers drivers{modules, bayesian};
 };
 

@@ -48,7 +48,7 @@ class CimEngineRunTest : public WorkbenchTest {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   EngineDrivers drivers_{modules_, bayesian_};
   std::vector<ResultGraphRequest> graphs_;
 };

@@ -166,7 +166,7 @@ class FakeEngine {
   }
 
   engine::ModuleRegistry modules_;
-  UnavailableBayesianScan bayesian_;
+  BayesianIntervalMapping bayesian_;
   // The modules' messages (the failing one's) go nowhere.
   static FILE* Quiet() {
     static FILE* null = std::fopen("/dev/null", "w");
