@@ -2,13 +2,153 @@
 
 #include <cmath>
 
+namespace {
+
+constexpr double kTolerance = 0.00001;
+constexpr double kLowestFraction = 0.00001;
+constexpr double kHighestFraction = 0.49999;
+// Halvings of a bisection: after this many the interval is below the
+// resolution of a double, so a target that no value reaches ends the search.
+constexpr int kMaxHalvings = 200;
+// One-Morgan steps of Sturt's search before its bisection.
+constexpr int kMaxSteps = 100000;
+
+double HaldaneDistance(double r) { return -0.5 * std::log(1.0 - 2.0 * r); }
+double HaldaneFraction(double d) { return 0.5 * (1.0 - std::exp(-2.0 * d)); }
+
+double KosambiDistance(double r) { return 0.25 * std::log((1.0 + 2.0 * r) / (1.0 - 2.0 * r)); }
+double KosambiFraction(double d) {
+  const double e = std::exp(-4.0 * d);
+  return 0.5 * (1.0 - e) / (1.0 + e);
+}
+
+double ArctangentDistance(double r) {
+  const double y = 2.0 * r;
+  return 0.5 * (std::atan(y) + 0.5 * std::log((1.0 + y) / (1.0 - y)));
+}
+
+double RaoDistance(double r, double p) {
+  const double y = 2.0 * r;
+  return (1.0 / 3.0) * p *
+             ((1.0 - p) * (1.0 + 4.0 * p) * std::log((1.0 + y) / (1.0 - y)) +
+              8.0 * (p - 1.0) * (2.0 * p - 1.0) * std::atan(y)) +
+         (1.0 - 4.0 * p) * ((1.0 / 6.0) * p * (2.0 * p - 1.0) * std::log(1.0 - y) +
+                            (1.0 - 2.0 * p) * (1.0 - p) * r);
+}
+
+double SturtFraction(double d, double length) {
+  if (!(d < length)) return 0.5;
+  return 0.5 * (1.0 - (1.0 - d / length) * std::exp(d * (1.0 - 2.0 * length) / length));
+}
+
+// Felsenstein's function; at K = 2 its limit, d = r / (1 - 2r).
+double FelsensteinDistance(double r, double k) {
+  if (k == 2.0) return r / (1.0 - 2.0 * r);
+  return std::log((1.0 - 2.0 * r) / (1.0 - 2.0 * r * (k - 1.0))) / (2.0 * (k - 2.0));
+}
+double FelsensteinFraction(double d, double k) {
+  if (k == 2.0) return d / (1.0 + 2.0 * d);
+  const double e = std::exp(2.0 * (k - 2.0) * d);
+  return (1.0 - e) / (2.0 * (1.0 - (k - 1.0) * e));
+}
+
+// Karlin's function has no value at N = 0; beyond d = N/2 it stays at 0.5.
+double KarlinDistance(double r, double n) {
+  if (n == 0.0) return std::nan("");
+  return 0.5 * n * (1.0 - std::pow(1.0 - 2.0 * r, 1.0 / n));
+}
+double KarlinFraction(double d, double n) {
+  if (n == 0.0) return std::nan("");
+  if (n > 0.0 && d >= 0.5 * n) return 0.5;
+  return 0.5 * (1.0 - std::pow(1.0 - 2.0 * d / n, n));
+}
+
+// The argument in [lo, hi] at which the increasing function `value` is within
+// the tolerance of the target, by bisection. A target out of reach ends when
+// the interval can shrink no further, at the end nearest to it.
+template <class Value>
+double Bisect(double target, double lo, double hi, Value value) {
+  double mid = 0.0;
+  for (int halving = 0; halving < kMaxHalvings; ++halving) {
+    mid = (hi + lo) / 2.0;
+    const double v = value(mid);
+    if (v > target) {
+      hi = mid;
+    } else {
+      lo = mid;
+    }
+    if (!(std::fabs(v - target) > kTolerance)) break;
+  }
+  return mid;
+}
+
+// The fraction whose distance under `distance` is within the tolerance of the
+// target, searched over [0.00001, 0.49999].
+template <class Distance>
+double FractionByBisection(double target, Distance distance) {
+  return Bisect(target, kLowestFraction, kHighestFraction, distance);
+}
+
+// The distance whose Sturt fraction is within the tolerance of the target:
+// steps of one Morgan to bracket it, then bisection.
+double SturtDistance(double target, double length) {
+  double lo = kLowestFraction;
+  double hi = lo + 1.0;
+  for (int step = 0; step < kMaxSteps && SturtFraction(hi, length) < target; ++step) {
+    lo = hi;
+    hi = lo + 1.0;
+  }
+  return Bisect(target, lo, hi, [length](double d) { return SturtFraction(d, length); });
+}
+
+}  // namespace
+
+double MapDistance(double r, MapFunction function, double parameter) {
+  switch (function) {
+    case MapFunction::kKosambi:
+      return KosambiDistance(r);
+    case MapFunction::kMorgan:
+      return r;
+    case MapFunction::kArctangent:
+      return ArctangentDistance(r);
+    case MapFunction::kRao:
+      return RaoDistance(r, parameter);
+    case MapFunction::kSturt:
+      return SturtDistance(r, parameter);
+    case MapFunction::kFelsenstein:
+      return FelsensteinDistance(r, parameter);
+    case MapFunction::kKarlin:
+      return KarlinDistance(r, parameter);
+    default:
+      return HaldaneDistance(r);
+  }
+}
+
+double RecombinationFraction(double d, MapFunction function, double parameter) {
+  switch (function) {
+    case MapFunction::kKosambi:
+      return KosambiFraction(d);
+    case MapFunction::kMorgan:
+      return d;
+    case MapFunction::kArctangent:
+      return FractionByBisection(d, ArctangentDistance);
+    case MapFunction::kRao:
+      return FractionByBisection(d, [parameter](double r) { return RaoDistance(r, parameter); });
+    case MapFunction::kSturt:
+      return SturtFraction(d, parameter);
+    case MapFunction::kFelsenstein:
+      return FelsensteinFraction(d, parameter);
+    case MapFunction::kKarlin:
+      return KarlinFraction(d, parameter);
+    default:
+      return HaldaneFraction(d);
+  }
+}
+
 double RecombinationFraction(double morgans, bool haldane) {
-  if (haldane) return (1.0 - std::exp(-2.0 * morgans)) * 0.5;
-  const double e = std::exp(-4.0 * morgans);
-  return (1.0 - e) / ((1.0 + e) * 2.0);
+  return haldane ? HaldaneFraction(morgans) : KosambiFraction(morgans);
 }
 
 double MapDistance(double fraction, bool haldane) {
-  const double c = 2.0 * fraction;
-  return haldane ? -0.5 * std::log(1.0 - c) : 0.25 * std::log((1.0 + c) / (1.0 - c));
+  return haldane ? HaldaneDistance(fraction) : KosambiDistance(fraction);
 }

@@ -1,11 +1,39 @@
 #pragma once
-// Haldane's and Kosambi's map functions of the window side: between the map
-// distance of an interval and its recombination fraction.
+// Map functions: between the map distance of an interval (in Morgans) and
+// its recombination fraction. The one home of the conversions for the
+// window side and the engine.
+//
+// Eight functions are known by their codes: 1 Haldane (also every code
+// outside 2 to 8), 2 Kosambi, 3 Morgan, 4 the arctangent form, 5 Rao et al.
+// (parameter p), 6 Sturt (parameter L, the chromosome length in Morgans),
+// 7 Felsenstein (parameter K), 8 Karlin (parameter N). Where a function has
+// no closed inverse the value is found by bisection over the fractions
+// 0.00001 to 0.49999 (Sturt's distance by steps of one Morgan first) to
+// within 0.00001; a target out of reach gives the nearest end.
+//
+// The functions check nothing: a fraction of 0.5 or more, a negative value or
+// a parameter for which a function has no value gives what the formula gives
+// (an infinity or not a number); callers that need guard values add them
+// (the engine's mapfunc_convert).
 
-// The recombination fraction of a distance in Morgans: Haldane's map
-// function when `haldane`, else Kosambi's.
+enum class MapFunction : int {
+  kHaldane = 1,
+  kKosambi = 2,
+  kMorgan = 3,
+  kArctangent = 4,
+  kRao = 5,
+  kSturt = 6,
+  kFelsenstein = 7,
+  kKarlin = 8,
+};
+
+// The recombination fraction of a distance in Morgans.
+double RecombinationFraction(double morgans, MapFunction function, double parameter = 0.0);
+
+// The distance in Morgans of a recombination fraction.
+double MapDistance(double fraction, MapFunction function, double parameter = 0.0);
+
+// Haldane's map function when `haldane`, else Kosambi's: the window side's
+// two functions.
 double RecombinationFraction(double morgans, bool haldane);
-
-// The distance in Morgans of a recombination fraction (below 0.5): Haldane's
-// map function when `haldane`, else Kosambi's.
 double MapDistance(double fraction, bool haldane);

@@ -323,15 +323,12 @@ double** CMatrix::PinvFromSvd(double** u, const double* w, double** v, int m, in
 }
 
 double* CMatrix::vector(int nl, int nh) {
-  const size_t count = static_cast<size_t>(std::max(nh - nl + 1, 1));
-  void* block = std::malloc(count * sizeof(double));
-  if (block == nullptr) Fail("Allocation failure in vector()");
-  return one_based_detail::ShiftBack<double>(block, nl);
+  auto* v = static_cast<double*>(AllocateOffsetBlock(nl, nh, sizeof(double)));
+  if (v == nullptr) Fail("Allocation failure in vector()");
+  return v;
 }
 
-void CMatrix::free_vector(double* v, int nl) {
-  if (v != nullptr) std::free(one_based_detail::BlockOf(v, nl));
-}
+void CMatrix::free_vector(double* v, int nl) { ReleaseOffsetBlock(v, nl, sizeof(double)); }
 
 // The same row-pointer matrices as AllocDoubleMatrix, with its failure texts.
 double** CMatrix::matrix(int nrl, int nrh, int ncl, int nch) {

@@ -1,22 +1,42 @@
 #include "foundation/one_based_arrays.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "foundation/process_exit.h"
 #include "platform/message_box.h"
 
+const BlockStorage kHeapStorage{[](std::size_t bytes) { return std::calloc(1, bytes); },
+                                [](void* block) { std::free(block); }};
+
 namespace {
 
-using one_based_detail::ShiftBack;
+// The lowest index an offset block holds: it always covers index 0 as well.
+std::int64_t LowestIndex(int lo) { return std::min<std::int64_t>(lo, 0); }
 
-// The block of the vector [lo..hi]; null when memory runs out or the range
-// lies below the empty one. An empty range still gets a block of its own.
-void* AllocateBlock(int lo, int hi, std::size_t element_size) {
-  const long long count = static_cast<long long>(hi) - lo + 1;
-  if (count < 0) return nullptr;
-  return std::malloc(static_cast<std::size_t>(std::max(count, 1LL)) * element_size);
+}  // namespace
+
+void* AllocateOffsetBlock(int lo, int hi, std::size_t element_size, const BlockStorage& storage) {
+  if (static_cast<std::int64_t>(hi) < static_cast<std::int64_t>(lo) - 1) return nullptr;
+  const std::int64_t lowest = LowestIndex(lo);
+  const std::int64_t highest = std::max<std::int64_t>(hi, 0);
+  const auto count = static_cast<std::uint64_t>(highest - lowest + 1);
+  if (count > SIZE_MAX / element_size) return nullptr;
+  auto* block = static_cast<char*>(storage.allocate(static_cast<std::size_t>(count) * element_size));
+  if (block == nullptr) return nullptr;
+  return block + static_cast<std::size_t>(-lowest) * element_size;
 }
+
+void ReleaseOffsetBlock(void* handle, int lo, std::size_t element_size,
+                        const BlockStorage& storage) {
+  if (handle == nullptr) return;
+  const auto below = static_cast<std::size_t>(-LowestIndex(lo));
+  storage.release(static_cast<char*>(handle) - below * element_size);
+}
+
+namespace {
 
 // --- The i1mat family ---
 
@@ -37,10 +57,10 @@ std::string FamilyFunctionName(char prefix, int level) {
 
 template <typename T>
 T* FamilyVector(int lo, int hi, char prefix, int level, T fill) {
-  void* block = AllocateBlock(lo, hi, sizeof(T));
-  if (block == nullptr) FailFamilyAllocation(prefix, level);
-  std::fill_n(static_cast<T*>(block), std::max(static_cast<long long>(hi) - lo + 1, 0LL), fill);
-  return ShiftBack<T>(block, lo);
+  T* vector = static_cast<T*>(AllocateOffsetBlock(lo, hi, sizeof(T)));
+  if (vector == nullptr) FailFamilyAllocation(prefix, level);
+  std::fill_n(vector + lo, std::max(static_cast<long long>(hi) - lo + 1, 0LL), fill);
+  return vector;
 }
 
 // The pointer type of an array of `Depth` dimensions of E.
@@ -103,16 +123,14 @@ void FreeRowMatrix(T** matrix, int nrl, int last_row, int ncl) {
 
 template <typename T>
 T** AllocRowMatrix(int nrl, int nrh, int ncl, int nch) {
-  void* rows = AllocateBlock(nrl, nrh, sizeof(T*));
-  if (rows == nullptr) FailRowMatrixAllocation(1);
-  T** matrix = ShiftBack<T*>(rows, nrl);
+  T** matrix = static_cast<T**>(AllocateOffsetBlock(nrl, nrh, sizeof(T*)));
+  if (matrix == nullptr) FailRowMatrixAllocation(1);
   for (int r = nrl; r <= nrh; ++r) {
-    void* row = AllocateBlock(ncl, nch, sizeof(T));
-    if (row == nullptr) {
+    matrix[r] = static_cast<T*>(AllocateOffsetBlock(ncl, nch, sizeof(T)));
+    if (matrix[r] == nullptr) {
       FreeRowMatrix(matrix, nrl, r - 1, ncl);
       FailRowMatrixAllocation(2);
     }
-    matrix[r] = ShiftBack<T>(row, ncl);
   }
   return matrix;
 }

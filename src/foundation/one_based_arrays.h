@@ -1,10 +1,9 @@
 #pragma once
-// Arrays addressed from chosen lower bounds (usually 1).
+// Arrays addressed from chosen lower bounds (usually 1): the one home of the
+// window side's and the engine's 1-based arrays.
 //
-// A vector [lo..hi] is one block of hi - lo + 1 elements handed out as the
-// block's address moved back by lo elements, so v[lo] is the block's first
-// element; it must be freed by the partner of its allocator with the same
-// lower bound. An array of several dimensions is a vector of pointers for
+// A vector [lo..hi] is one offset block (below): its elements are addressed
+// v[lo] to v[hi]. An array of several dimensions is a vector of pointers for
 // its first index whose entries are the arrays of the remaining indexes.
 //
 // The i1mat family (ints, doubles and chars in one to five dimensions) fills
@@ -12,33 +11,43 @@
 // When memory runs out it shows "allocation failure in <function>()" for the
 // vector that failed and ends the run with exit code 1.
 //
-// The row-pointer family (AllocDoubleMatrix and its twins) does not fill; when
-// memory runs out it prints "Allocation failure 1 in CMatrix()" (row vector)
-// or "Allocation failure 2 in CMatrix()" (a row) on the standard output and
-// ends the run with exit code 1.
+// The row-pointer family (AllocDoubleMatrix and its twins) leaves its
+// elements at zero; when memory runs out it prints "Allocation failure 1 in
+// CMatrix()" (row vector) or "Allocation failure 2 in CMatrix()" (a row) on
+// the standard output and ends the run with exit code 1.
 //
 // Neither family checks bounds beyond this: an empty range (hi = lo - 1)
 // gives an empty vector, and a range below that counts as exhausted memory.
+// The engine's vectors and matrices (engine/core/offset_vector.h) are offset
+// blocks from the engine's run memory with the engine's failure path.
 
-#include <cstdint>
-#include <cstdlib>
+#include <cstddef>
 #include <string>
 
-namespace one_based_detail {
+// --- Offset blocks ---
 
-template <typename T>
-T* ShiftBack(void* block, int lo) {
-  const auto offset = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(lo)) * sizeof(T);
-  return reinterpret_cast<T*>(reinterpret_cast<std::uintptr_t>(block) - offset);
-}
+// Where the blocks of offset vectors come from: `allocate` gives a
+// zero-filled block of at least one byte (nullptr when memory runs out),
+// `release` frees it.
+struct BlockStorage {
+  void* (*allocate)(std::size_t bytes);
+  void (*release)(void* block);
+};
 
-template <typename T>
-void* BlockOf(T* vector, int lo) {
-  const auto offset = static_cast<std::uintptr_t>(static_cast<std::intptr_t>(lo)) * sizeof(T);
-  return reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(vector) + offset);
-}
+// The heap (calloc and free): the storage of the window side's arrays.
+extern const BlockStorage kHeapStorage;
 
-}  // namespace one_based_detail
+// A zero-filled block for the vector [lo..hi] of elements of `element_size`
+// bytes, handed out as the address of index 0. The block covers the indexes
+// min(lo, 0) to max(hi, 0), so the elements and the handle itself lie in it
+// and addressing stays defined. nullptr when memory runs out or hi < lo - 1.
+void* AllocateOffsetBlock(int lo, int hi, std::size_t element_size,
+                          const BlockStorage& storage = kHeapStorage);
+
+// Frees a block of AllocateOffsetBlock made with the same lower bound,
+// element size and storage (nothing for nullptr).
+void ReleaseOffsetBlock(void* handle, int lo, std::size_t element_size,
+                        const BlockStorage& storage = kHeapStorage);
 
 // --- The i1mat family ---
 
@@ -72,7 +81,7 @@ char**** c4mat(int a0, int a1, int b0, int b1, int c0, int c1, int d0, int d1);
 // Frees any one vector of the family: an element vector or a pointer vector.
 template <typename T>
 void free_i1mat(T* vector, int lo) {
-  std::free(one_based_detail::BlockOf(vector, lo));
+  ReleaseOffsetBlock(vector, lo, sizeof(T));
 }
 void free_i2mat(int** matrix, int r0, int r1, int c0);
 void free_d1mat(double* vector, int lo);

@@ -1,12 +1,8 @@
 #pragma once
-// Map functions: the one conversion between recombination fractions and map
-// distances of the engine.
-//
-// The function is chosen by the engine's global map-function code and
-// parameter (engine_state()): 1 Haldane (also every code outside 2 to 8),
-// 2 Kosambi, 3 Morgan, 4 the arctangent form, 5 Rao et al. (parameter p),
-// 6 Sturt (parameter L, the chromosome length in Morgans), 7 Felsenstein
-// (parameter K), 8 Karlin (parameter N).
+// The engine's conversion between recombination fractions and map distances:
+// the map functions of foundation/map_functions.h, chosen by the engine's
+// global map-function code and parameter (engine_state()), with the engine's
+// guard values.
 
 namespace engine {
 

@@ -1,11 +1,9 @@
 #include "engine/core/offset_vector.h"
 
-#include <algorithm>
-#include <cstdint>
-
 #include "engine/core/fatal_error.h"
 #include "engine/core/memory_accounting.h"
 #include "engine/core/run_memory.h"
+#include "foundation/one_based_arrays.h"
 
 namespace engine {
 namespace {
@@ -36,8 +34,9 @@ constexpr Family kIntPointers{"allocation failure 1 in isvector()",
                               "In isvector(), allocated %d int vector of pointers at %p\n",
                               "In free_isvector(), deallocated %d int vector of pointers %p\n"};
 
-// The lowest index a block holds: the block always covers index 0 as well.
-std::int64_t lowest_index(int lb) { return std::min<std::int64_t>(lb, 0); }
+// The engine's blocks belong to the module run that made them.
+const BlockStorage kRunStorage{[](std::size_t bytes) { return allocate_block(bytes); },
+                               release_block};
 
 template <class T>
 T* allocate(const Family& family, int lb, int ub) {
@@ -71,20 +70,11 @@ void release_matrix(const Family& rows, const Family& row, T** m, int rl, int rh
 }  // namespace
 
 void* allocate_offset_block(int lb, int ub, std::size_t element_size) {
-  if (static_cast<std::int64_t>(ub) < static_cast<std::int64_t>(lb) - 1) return nullptr;
-  const std::int64_t lowest = lowest_index(lb);
-  const std::int64_t highest = std::max<std::int64_t>(ub, 0);
-  const auto count = static_cast<std::uint64_t>(highest - lowest + 1);
-  if (count > SIZE_MAX / element_size) return nullptr;
-  auto* block = static_cast<char*>(allocate_block(static_cast<std::size_t>(count) * element_size));
-  if (block == nullptr) return nullptr;
-  return block + static_cast<std::size_t>(-lowest) * element_size;
+  return AllocateOffsetBlock(lb, ub, element_size, kRunStorage);
 }
 
 void release_offset_block(void* handle, int lb, std::size_t element_size) {
-  if (handle == nullptr) return;
-  const auto below = static_cast<std::size_t>(-lowest_index(lb));
-  release_block(static_cast<char*>(handle) - below * element_size);
+  ReleaseOffsetBlock(handle, lb, element_size, kRunStorage);
 }
 
 double* dvector(int lb, int ub) { return allocate<double>(kDoubles, lb, ub); }

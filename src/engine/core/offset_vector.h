@@ -1,5 +1,7 @@
 #pragma once
-// Offset vectors and matrices: the engine's 1-based (or any-based) arrays.
+// Offset vectors and matrices: the engine's 1-based (or any-based) arrays,
+// the offset blocks of foundation/one_based_arrays.h taken from the engine's
+// run memory.
 //
 // A vector made for [lb..ub] is addressed v[lb] to v[ub]; every element starts
 // at zero (pointer vectors hold null pointers). A vector with ub = lb - 1 is a
@@ -7,9 +9,6 @@
 // row a vector [cl..ch] of its own. Everything is released with the bounds it
 // was made with. Running out of memory ends the run through fatal_error. Above
 // debug level 2 every allocation and release logs one line to "memacct.txt".
-//
-// The handle given out always points into its block (the block covers the
-// indices from min(lb, 0) to max(ub, 0)), so indexing stays defined behaviour.
 
 #include <cstddef>
 

@@ -8,14 +8,12 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/time_stamp.h"
+#include "foundation/random_numbers.h"
 
 namespace engine {
 namespace {
 
 constexpr std::int64_t kModulus = 2147483647;  // 2^31 - 1
-constexpr std::int64_t kMultiplier = 16807;
-constexpr double kScale = 4.656612875e-10;
-constexpr double kVectorReciprocal = 4.656612875245797e-10;
 
 // A state in 1 .. 2^31 - 2 for a seed: the seed reduced modulo 2^31 - 1, or a
 // seed from the clock when that gives 0.
@@ -32,8 +30,7 @@ double uniform_deviate(std::int32_t a) {
   std::int32_t& state = engine_state().uniform_state;
   if (a < 0) state = nonzero_state(-static_cast<std::int64_t>(a));
   if (state == 0) state = nonzero_state(time_seed());
-  state = static_cast<std::int32_t>(kMultiplier * state % kModulus);
-  return state * kScale;
+  return RandomUniform(&state);
 }
 
 double* uniform_vector(std::int32_t n) {
@@ -43,14 +40,7 @@ double* uniform_vector(std::int32_t n) {
   if (n < 0) state = static_cast<std::int32_t>(uniform_deviate(m) * 2147483647.0);
   if (state == 0) state = nonzero_state(time_seed());
   double* v = dvector(0, m);
-  double y = state;
-  for (std::int32_t i = 0; i <= m; ++i) {
-    const double product = y * 16807.0;
-    y = product - static_cast<double>(static_cast<std::int64_t>(product * kVectorReciprocal)) *
-                      2147483647.0;
-    v[i] = y * kScale;
-  }
-  state = static_cast<std::int32_t>(y);
+  for (std::int32_t i = 0; i <= m; ++i) v[i] = RandomUniform(&state);
   return v;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The engine's random numbers: the minimal standard multiplicative congruential
-// generator (16807 x mod 2^31 - 1), a second generator of the same kind for
-// vectors of deviates, and the cyclic shuffle of the permutation tests.
+// The engine's random numbers: two states of the minimal standard generator
+// of foundation/random_numbers.h (16807 x mod 2^31 - 1), the main one and a
+// second one for vectors of deviates, and the cyclic shuffle of the
+// permutation tests.
 //
 // Neither generator ever sits in state 0 (where it would return 0 for ever and
 // make the normal deviates loop): a generator that has never been seeded, or
