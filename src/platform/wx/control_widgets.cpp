@@ -94,6 +94,9 @@ class ButtonBinding : public Binding {
  public:
   ButtonBinding(ui::ButtonControl& model, wxWindow* widget) : Binding(model, widget) {
     auto clicked = [widget](wxCommandEvent&) {
+      // The click's handler may delete the button's window: not before the
+      // button's state has been copied back.
+      ui::HandlerScope handler;
       if (auto* button = LiveModel<ui::ButtonControl>(widget)) {
         button->Click();
         // The model decides the check: copy it back (a radio button of a
