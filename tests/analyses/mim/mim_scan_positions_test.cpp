@@ -1,0 +1,75 @@
+#include "analyses/mim/mim_scan_positions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "mim_fixture.h"
+
+namespace {
+
+// Chromosome 1: markers 0, 10, ..., 100; chromosome 2: markers 5 and 5.005
+// (length 0.005 cM); chromosome 3: markers 2 and 11.7 (length 9.7 cM).
+std::unique_ptr<CSourceData> ThreeChromosomes() {
+  MimFixture fixture;
+  fixture.positions = {{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100}, {5.0, 5.005}, {2.0, 11.7}};
+  for (const auto& chromosome : fixture.positions) {
+    fixture.genotypes.push_back(std::vector<std::vector<std::string>>(
+        chromosome.size(), std::vector<std::string>(2, "AA")));
+  }
+  fixture.traits = {{1.0, 2.0}};
+  return fixture.Build();
+}
+
+TEST(ScanPositionsTest, GenomeWalkStaysBelowEachChromosomesLength) {
+  const auto source = ThreeChromosomes();
+  const std::vector<MimWalkPosition> walk = GenomeWalk(*source, 0.01, 1.0, true);
+  // 100 positions on chromosome 1, none on the short chromosome 2 (its
+  // length is not above 5 + 0.01), and on chromosome 3 from 2.01 while
+  // below its length 9.7: 2.01 .. 9.01.
+  ASSERT_EQ(walk.size(), 108u);
+  EXPECT_DOUBLE_EQ(walk[99].position, 99.01);
+  EXPECT_EQ(walk[100].chromosome, 2);
+  EXPECT_DOUBLE_EQ(walk[100].position, 2.01);
+  EXPECT_DOUBLE_EQ(walk.back().position, 9.01);
+  // From 0.01 regardless of the first marker, in 5 cM steps.
+  const std::vector<MimWalkPosition> grid = GenomeWalk(*source, 0.01, 5.0, false);
+  EXPECT_EQ(grid.size(), 20u + 2u);
+  EXPECT_TRUE(GenomeWalk(*source, 0.01, 0.0, true).empty());
+}
+
+TEST(ScanPositionsTest, ExcludedQtlIsLeftOutOfTheComparison) {
+  const auto source = ThreeChromosomes();
+  const int chromosomes[] = {0, 0};
+  const double positions[] = {25.0, 70.0};
+  // 35 lies in the window of QTL 0 only.
+  EXPECT_EQ(IsValidNewPosition(0, 33.0, 2, chromosomes, positions, 10.0, 0, *source, -1), 0);
+  EXPECT_EQ(IsValidNewPosition(0, 33.0, 2, chromosomes, positions, 10.0, 0, *source, 0), 1);
+  EXPECT_EQ(IsValidNewPosition(0, 33.0, 2, chromosomes, positions, 10.0, 0, *source, 1), 0);
+  EXPECT_EQ(IsValidNewPosition(0, 100.0, 2, chromosomes, positions, 10.0, 0, *source, 0), 0);
+  EXPECT_EQ(IsValidNewPosition(5, 10.0, 2, chromosomes, positions, 10.0, 0, *source, 0), 0);
+}
+
+TEST(ScanPositionsTest, QtlMovesBetweenTheMarkersOfItsNeighbours) {
+  const auto source = ThreeChromosomes();
+  const int chromosomes[] = {0, 0, 0, 2};
+  const double positions[] = {15.0, 45.0, 83.0, 5.0};
+  // QTL 1 between QTL 0 (interval 10-20) and QTL 2 (interval 80-90): 20 .. 80.
+  const std::vector<double> middle =
+      GetQtlScanPositions(1, *source, 4, chromosomes, positions, 5.0);
+  ASSERT_EQ(middle.size(), 12u);
+  EXPECT_DOUBLE_EQ(middle.front(), 20.0);
+  EXPECT_DOUBLE_EQ(middle.back(), 75.0);
+  // QTL 0 from the first marker to the left marker of QTL 1's interval.
+  EXPECT_EQ(GetQtlScanPositions(0, *source, 4, chromosomes, positions, 10.0),
+            (std::vector<double>{0.0, 10.0, 20.0, 30.0}));
+  // QTL 3 alone on chromosome 3: from 2 to 2 + 9.7.
+  EXPECT_EQ(GetQtlScanPositions(3, *source, 4, chromosomes, positions, 4.0),
+            (std::vector<double>{2.0, 6.0, 10.0}));
+  // Two neighbours in adjacent intervals leave no room.
+  const double close[] = {15.0, 21.0, 28.0, 5.0};
+  EXPECT_TRUE(GetQtlScanPositions(1, *source, 4, chromosomes, close, 1.0).empty());
+}
+
+}  // namespace

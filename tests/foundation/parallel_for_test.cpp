@@ -1,0 +1,90 @@
+#include "foundation/parallel_for.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+TEST(WorkerThreadCountTest, FollowsTheEnvironmentVariable) {
+  const char* saved = std::getenv("VELTRIX_THREADS");
+  const std::string kept = saved ? saved : "";
+  struct Case {
+    const char* value;
+    int expected;  // 0: the machine's count
+  };
+  const Case cases[] = {{"1", 1}, {"8", 8}, {"0", 0}, {"-3", 0}, {"4x", 0}, {"", 0}};
+  unsetenv("VELTRIX_THREADS");
+  const int machine = WorkerThreadCount();
+  EXPECT_GE(machine, 1);
+  for (const Case& c : cases) {
+    setenv("VELTRIX_THREADS", c.value, 1);
+    EXPECT_EQ(WorkerThreadCount(), c.expected ? c.expected : machine) << c.value;
+  }
+  if (saved) {
+    setenv("VELTRIX_THREADS", kept.c_str(), 1);
+  } else {
+    unsetenv("VELTRIX_THREADS");
+  }
+}
+
+TEST(ParallelForTest, RunsEveryIndexOnceWithValidWorkerNumbers) {
+  for (int workers : {1, 3, 8}) {
+    std::vector<std::atomic<int>> runs(100);
+    std::atomic<bool> badWorker{false};
+    EXPECT_TRUE(ParallelFor(100, workers, [&](int worker, int index) {
+      if (worker < 0 || worker >= workers) badWorker = true;
+      ++runs[index];
+    }));
+    EXPECT_FALSE(badWorker);
+    for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+  }
+  EXPECT_TRUE(ParallelFor(0, 4, [](int, int) { FAIL(); }));
+}
+
+TEST(ParallelForTest, OneWorkerRunsInOrderOnTheCallingThread) {
+  std::vector<int> order;
+  ParallelFor(5, 1, [&](int worker, int index) {
+    EXPECT_EQ(worker, 0);
+    order.push_back(index);
+  });
+  EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+}
+
+TEST(ParallelForTest, StopFlagEndsTheHandingOut) {
+  std::atomic<bool> stop{false};
+  std::atomic<int> started{0};
+  const bool finished = ParallelFor(
+      1000, 4,
+      [&](int, int index) {
+        ++started;
+        if (index == 10) stop = true;
+      },
+      &stop);
+  EXPECT_FALSE(finished);
+  EXPECT_LT(started.load(), 1000);
+  // A flag set only after the last index leaves the run complete.
+  std::atomic<bool> late{false};
+  EXPECT_TRUE(ParallelFor(
+      3, 2,
+      [&](int, int index) {
+        if (index == 2) late = true;
+      },
+      &late));
+}
+
+TEST(ParallelForTest, RethrowsTheFirstExceptionOnTheCallingThread) {
+  std::atomic<int> started{0};
+  EXPECT_THROW(ParallelFor(1000, 4,
+                           [&](int, int index) {
+                             ++started;
+                             if (index == 3) throw std::runtime_error("candidate 3");
+                           }),
+               std::runtime_error);
+  EXPECT_LT(started.load(), 1000);
+}
+
+}  // namespace
