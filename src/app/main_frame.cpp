@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "analyses/scan/engine_temp_files.h"
+#include "app/splash_window.h"
 #include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
 #include "app/veltrixpad_tree_view.h"
@@ -71,6 +72,7 @@ bool CMainFrame::CreateMainWindow(ui::Size client, CVeltrixpadDoc& doc) {
   if (!CreateBars()) return false;
   CreateClientPanes();
   Create();
+  CSplashWindow::ShowSplash(this);
   // Its ticks make the idle update refresh the date and time.
   GetStatusBar()->SetTimer(kStatusTimer, kStatusTimerMs);
   return true;

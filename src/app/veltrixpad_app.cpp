@@ -6,6 +6,7 @@
 
 #include "app/about_dlg.h"
 #include "app/main_frame.h"
+#include "app/splash_window.h"
 #include "app/veltrixpad_doc.h"
 #include "platform/message_box.h"
 #include "resources/resource_ids.h"
@@ -52,6 +53,7 @@ CVeltrixpadApp::CVeltrixpadApp(StartOptions options, ui::Size window_size)
 }
 
 CVeltrixpadApp::~CVeltrixpadApp() {
+  CSplashWindow::DestroySplash();
   // The views leave the document before it goes.
   frame_.reset();
   doc_.reset();
@@ -66,6 +68,7 @@ bool CVeltrixpadApp::InitInstance() {
   // that files and engine runs rely on.
   std::setlocale(LC_ALL, "");
   std::setlocale(LC_NUMERIC, "C");
+  CSplashWindow::SetSplashEnabled(options_.show_splash);
   doc_ = std::make_unique<CVeltrixpadDoc>();
   doc_->OnNewDocument();
   frame_ = std::make_unique<CMainFrame>();
@@ -83,9 +86,8 @@ bool CVeltrixpadApp::InitInstance() {
   return true;
 }
 
-bool CVeltrixpadApp::PreTranslateMessage(ui::Window& /*target*/,
-                                         const ui::InputEvent& /*event*/) {
-  return false;
+bool CVeltrixpadApp::PreTranslateMessage(ui::Window& /*target*/, const ui::InputEvent& event) {
+  return CSplashWindow::FilterSplashMessage(event);
 }
 
 bool CVeltrixpadApp::OpenDocumentFile(const std::string& path) {

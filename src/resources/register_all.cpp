@@ -3,11 +3,13 @@
 namespace resources {
 
 void RegisterAll() {
+  RegisterToolbarImages();
   RegisterMainFrame();
   RegisterFileTree();
   RegisterSmallDialogs();
   RegisterAboutBox();
   RegisterCimWindows();
+  RegisterSplash();
 }
 
 }  // namespace resources

@@ -8,9 +8,11 @@ void RegisterAll();
 
 // One family of templates each.
 void RegisterMainFrame();
+void RegisterToolbarImages();
 void RegisterFileTree();
 void RegisterSmallDialogs();
 void RegisterAboutBox();
 void RegisterCimWindows();
+void RegisterSplash();
 
 }  // namespace resources

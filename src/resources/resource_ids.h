@@ -7,6 +7,9 @@ namespace resources {
 // The main window's menu, accelerator table and toolbar.
 inline constexpr int kMainFrame = 128;
 
+// The splash window's picture.
+inline constexpr int kSplashBitmap = 102;
+
 // The application's name (string table).
 inline constexpr int kAppTitle = 57344;
 

@@ -1,8 +1,8 @@
 #pragma once
-// The workbench started headless in a scratch folder: the application
-// object with its document, main window (1000 x 700), file tree and text
-// view, the settings kept in the scratch folder, and source-data texts made
-// from the reader's backcross fixture.
+// The workbench started headless in a scratch folder, without its splash
+// window: the application object with its document, main window (1000 x
+// 700), file tree and text view, the settings kept in the scratch folder,
+// and source-data texts made from the reader's backcross fixture.
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,11 @@ class WorkbenchTest : public InScratchFolder {
     InScratchFolder::SetUp();
     platform::UseSettingsFile(folder().File("settings.ini"));
     resources::RegisterAll();
-    app = std::make_unique<CVeltrixpadApp>(StartOptions{}, platform::ui::Size{1000, 700});
+    Start(ParseStartOptions({"/Embedding"}));
+  }
+  void Start(StartOptions options) {
+    app.reset();
+    app = std::make_unique<CVeltrixpadApp>(std::move(options), platform::ui::Size{1000, 700});
     ASSERT_TRUE(app->InitInstance());
     script.PumpUntilIdle();
   }
