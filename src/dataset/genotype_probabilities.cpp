@@ -1,10 +1,12 @@
 #include "dataset/genotype_probabilities.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "dataset/source_data.h"
+#include "foundation/genotype_transitions.h"
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_case.h"
@@ -35,36 +37,78 @@ void ParseSelfedTestCross(const std::string& text, int& first, int& second) {
   if (second == first) ++second;
 }
 
-// Transition matrix between two loci after selfing to generation t (t >= 2).
-void FillSelfedMatrix(CMatrix& m, int t, double r) {
-  const double h = std::pow(2.0, t - 1);
-  const double q = std::pow(2.0, t - 2) * std::pow(0.5 - r * (1.0 - r), t - 1);
-  const double e = h * std::pow(0.5 - r, t) / (1.0 + 2.0 * r);
-  const double same = (q + h / (1.0 + 2.0 * r) - 1.0 - e) / (h - 1.0);
-  const double toHet = (1.0 - 2.0 * q) / (h - 1.0);
-  const double opposite = (q + e + 2.0 * h * r / (1.0 + 2.0 * r) - 1.0) / (h - 1.0);
-  m(0, 0) = m(2, 2) = same;
-  m(0, 1) = m(2, 1) = toHet;
-  m(0, 2) = m(2, 0) = opposite;
-  m(1, 0) = m(1, 2) = 0.5 - q;
-  m(1, 1) = 2.0 * q;
+// The cross's classes among QQ (0), Qq (1) and qq (2), in the object's
+// class order.
+struct CrossClasses {
+  int count;
+  std::array<int, 3> index;
+};
+
+CrossClasses ClassesOf(int crossCode) {
+  switch (crossCode) {
+    case 4:
+    case 5:
+    case 6:
+    case 62:
+      return {2, {0, 1, 0}};
+    case 42:
+    case 52:
+    case 61:
+    case 63:
+      return {2, {1, 2, 0}};
+    case 7:
+      return {2, {0, 2, 0}};
+    default:
+      return {3, {0, 1, 2}};
+  }
 }
 
-// Selfed matrix of generation 2 at fraction R.
-void FillSecondGenerationMatrix(CMatrix& m, double R) {
-  const double s = 1.0 - R;
-  m(0, 0) = m(2, 2) = s * s;
-  m(0, 1) = m(2, 1) = 2.0 * R * s;
-  m(0, 2) = m(2, 0) = R * R;
-  m(1, 0) = m(1, 2) = R * s;
-  m(1, 1) = R * R + s * s;
+// The parent of the backcross and test-cross codes: the second for B2 and
+// the T(B2) forms.
+CrossParent ParentOf(int crossCode) {
+  return crossCode == 42 || crossCode == 52 || crossCode == 61 || crossCode == 63
+             ? CrossParent::kSecond
+             : CrossParent::kFirst;
 }
 
-void FillTwoClassMatrix(CMatrix& m, double stay, double leave, double back, double home) {
-  m(0, 0) = stay;
-  m(0, 1) = leave;
-  m(1, 0) = back;
-  m(1, 1) = home;
+// The cross's two-locus transitions over all three classes; false for a code
+// the grammar does not give.
+bool CrossTransition(int crossCode, int firstGeneration, double r, GenotypeMatrix& T) {
+  const int t = std::max(firstGeneration, 2);
+  switch (crossCode) {
+    case 1:
+    case 9:
+      T = SelfedTransition(r, t);
+      return true;
+    case 2:
+      T = RandomUnionTransition(RandomMatedGameteFraction(r, t));
+      return true;
+    case 3:
+      T = RecombinantInbredTransition(r, 1);
+      return true;
+    case 8:
+      T = RecombinantInbredTransition(r, 2);
+      return true;
+    case 7:
+      T = RecombinantInbredTransition(r, 0);
+      return true;
+    case 4:
+    case 42:
+      T = SelfedTestcrossTransition(r, t, ParentOf(crossCode));
+      return true;
+    case 5:
+    case 52:
+      T = RandomMatedTestcrossTransition(r, t, ParentOf(crossCode));
+      return true;
+    case 6:
+    case 61:
+    case 62:
+    case 63:
+      T = BackcrossTransition(r, std::max(firstGeneration, 1), ParentOf(crossCode));
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Class masks: which classes a genotype allows (diagonal 1).
@@ -130,71 +174,21 @@ void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
 }
 
 void FillTransitionMatrices(CMatrix& m, int crossCode, int firstGeneration, double r) {
-  r = std::max(r, 0.0);
-  const int t = std::max(firstGeneration, 2);
-  switch (crossCode) {
-    case 1:
-    case 9:
-      FillSelfedMatrix(m, t, r);
-      break;
-    case 2:
-      FillSecondGenerationMatrix(m, 0.5 - 0.5 * (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2));
-      break;
-    case 3: {
-      // The middle column (Aa) is never written.
-      const double stay = 1.0 / (1.0 + 2.0 * r);
-      const double leave = 2.0 * r / (1.0 + 2.0 * r);
-      m(0, 0) = m(2, 2) = stay;
-      m(0, 2) = m(2, 0) = leave;
-      m(1, 0) = m(1, 2) = 0.5;
-      break;
-    }
-    case 8:
-      for (int row = 0; row < 3; ++row) m(row, 0) = m(row, 2) = 0.5;
-      break;
-    case 4:
-    case 42: {
-      const double p = std::pow(0.5 - r, t);
-      const double d = p + (1.0 - p) / (1.0 + 2.0 * r);
-      const double e = (2.0 * r + p) / (1.0 + 2.0 * r) - p;
-      FillTwoClassMatrix(m, d, e, e, d);
-      break;
-    }
-    case 5:
-    case 52: {
-      const double h = std::pow(r, t + 1);
-      FillTwoClassMatrix(m, 1.0 - h, h, h, 1.0 - h);
-      break;
-    }
-    case 6:
-    case 7:
-    case 61:
-    case 62:
-    case 63: {
-      const int s = std::max(firstGeneration, 1);
-      const double w = std::pow(1.0 - r, s);
-      const double l = std::pow(2.0, s);
-      FillTwoClassMatrix(m, w, 1.0 - w, (1.0 - w) / (l - 1.0), (w + l - 2.0) / (l - 1.0));
-      break;
-    }
-    default:
-      break;
+  GenotypeMatrix T;
+  if (!CrossTransition(crossCode, firstGeneration, std::max(r, 0.0), T)) return;
+  const CrossClasses classes = ClassesOf(crossCode);
+  for (int row = 0; row < classes.count; ++row) {
+    for (int col = 0; col < classes.count; ++col) m(row, col) = T[classes.index[row]][classes.index[col]];
   }
 }
 
 void FillTransitionMatrix(CMatrix& m, double firstGeneration, double secondGeneration) {
   if (!(secondGeneration > firstGeneration)) return;
-  const double k = secondGeneration - firstGeneration;
-  const double het = std::pow(0.5, k);
-  const double hom = 0.5 - std::pow(0.5, k + 1.0);
+  const GenotypeMatrix selfing =
+      FurtherSelfing(static_cast<int>(secondGeneration - firstGeneration));
   for (int row = 0; row < 3; ++row) {
-    for (int col = 0; col < 3; ++col) m(row, col) = 0.0;
+    for (int col = 0; col < 3; ++col) m(row, col) = selfing[col][row];
   }
-  m(0, 0) = 1.0;
-  m(1, 0) = hom;
-  m(1, 1) = het;
-  m(1, 2) = hom;
-  m(2, 2) = 1.0;
 }
 
 double DistanceToRecombination(double distance, const std::string& mapFunction) {
@@ -203,38 +197,39 @@ double DistanceToRecombination(double distance, const std::string& mapFunction) 
 
 void CGenoProbTest::SetInitialFrequencies(CMatrix& frequencies, int crossCode,
                                           int firstGeneration) const {
-  const double b = firstGeneration < 1 ? 1.0 : std::pow(2.0, firstGeneration);
-  std::vector<double> values;
+  GenotypeVector values{};
   switch (crossCode) {
     case 1:
     case 9:
-      values = {0.5 - 1.0 / b, 2.0 / b, 0.5 - 1.0 / b};
+      values = SelfedFrequencies(std::max(firstGeneration, 0));
       break;
     case 2:
-    case 8:
       values = {0.25, 0.5, 0.25};
       break;
     case 3:
+    case 7:
+    case 8:
       values = {0.5, 0.0, 0.5};
       break;
     case 4:
     case 5:
     case 42:
     case 52:
-    case 7:
-      values = {0.5, 0.5};
+      values = ParentOf(crossCode) == CrossParent::kFirst ? GenotypeVector{0.5, 0.5, 0.0}
+                                                          : GenotypeVector{0.0, 0.5, 0.5};
       break;
     case 6:
     case 61:
     case 62:
     case 63:
-      values = {1.0 / b, 1.0 - 1.0 / b};
+      values = BackcrossFrequencies(std::max(firstGeneration, 1), ParentOf(crossCode));
       break;
     default:
-      break;
+      return;
   }
-  for (int k = 0; k < static_cast<int>(values.size()) && k < frequencies.Rows(); ++k) {
-    frequencies(k, 0) = values[k];
+  const CrossClasses classes = ClassesOf(crossCode);
+  for (int k = 0; k < classes.count && k < frequencies.Rows(); ++k) {
+    frequencies(k, 0) = values[classes.index[k]];
   }
 }
 

@@ -13,7 +13,9 @@
 // (SFn), 2 (RFn), 3 (RI1), 4 (T(B1)SFn), 42 (T(B2)SFn), 5 (T(B1)RFn), 52
 // (T(B2)RFn), 6 (B1), 62 (B1n), 61 (B2), 63 (B2n), 7 (RI0), 8 (RI2) and 9
 // (T(SFn)SFm). Classes in order: AA, Aa, aa for codes 1, 2, 3, 8, 9; AA, Aa
-// for 4, 5, 6, 62; Aa, aa for 42, 52, 61, 63; AA, aa for 7.
+// for 4, 5, 6, 62; Aa, aa for 42, 52, 61, 63; AA, aa for 7. The transitions
+// and frequencies of the crosses are those of foundation/genotype_transitions.h
+// (the engine's), taken for the cross's classes.
 
 #include <string>
 #include <vector>
@@ -83,8 +85,8 @@ void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
                     int& secondGeneration, int& classCount);
 
 // The transition matrix of the cross over an interval of recombination
-// fraction r: row i holds the class probabilities at the next locus given
-// class i at this one.
+// fraction r (a negative r counts as 0): row i holds the class probabilities
+// at the next locus given class i at this one. An unknown code writes nothing.
 void FillTransitionMatrices(CMatrix& matrix, int crossCode, int firstGeneration, double r);
 
 // Class distribution after selfing from the first to the second generation

@@ -4,13 +4,16 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <vector>
 
 #include "dataset/genotype_probabilities.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "../foundation/two_locus_population.h"
 
 namespace {
 
@@ -60,9 +63,13 @@ TEST(GenotypeProbabilities, GivesTheFrequenciesOfEachCross) {
   using ::testing::ElementsAre;
   EXPECT_THAT(Frequencies("sf3"), ElementsAre(0.375, 0.25, 0.375));
   EXPECT_THAT(Frequencies("B1"), ElementsAre(0.5, 0.5));
-  EXPECT_THAT(Frequencies("B13"), ElementsAre(0.125, 0.875));
+  // Three generations of backcrossing to the first parent leave 1/8
+  // heterozygotes; to the second parent, classes Aa and aa.
+  EXPECT_THAT(Frequencies("B13"), ElementsAre(0.875, 0.125));
+  EXPECT_THAT(Frequencies("B23"), ElementsAre(0.125, 0.875));
   EXPECT_THAT(Frequencies("RF3"), ElementsAre(0.25, 0.5, 0.25));
   EXPECT_THAT(Frequencies("RI1"), ElementsAre(0.5, 0.0, 0.5));
+  EXPECT_THAT(Frequencies("RI2"), ElementsAre(0.5, 0.0, 0.5));
   EXPECT_THAT(Frequencies("T(B2)SF3"), ElementsAre(0.5, 0.5));
 }
 
@@ -135,31 +142,86 @@ TEST(GenotypeProbabilities, SelfedTransitionsAgreeWithEnumeratedSelfing) {
   ExpectMatrix(Transition(9, 1, 0.2, 3), SelfedByEnumeration(2, 0.2), 1e-12);
 }
 
-TEST(GenotypeProbabilities, FillsTheTransitionMatricesOfTheOtherCrosses) {
-  ExpectMatrix(Transition(2, 2, 0.1, 3), {{0.81, 0.18, 0.01}, {0.09, 0.82, 0.09}, {0.01, 0.18, 0.81}},
-               1e-12);
-  ExpectMatrix(Transition(62, 3, 0.1, 2), {{0.729, 0.271}, {0.0387143, 0.9612857}}, 1e-7);
-  ExpectMatrix(Transition(6, 1, 0.1, 2), {{0.9, 0.1}, {0.1, 0.9}}, 1e-12);
-  ExpectMatrix(Transition(5, 2, 0.1, 2), {{0.999, 0.001}, {0.001, 0.999}}, 1e-12);
-  ExpectMatrix(Transition(3, -1, 0.1, 3), {{1 / 1.2, 0, 0.2 / 1.2}, {0.5, 0, 0.5}, {0.2 / 1.2, 0, 1 / 1.2}},
-               1e-12);
-  ExpectMatrix(Transition(3, -1, -0.5, 3), {{1, 0, 0}, {0.5, 0, 0.5}, {0, 0, 1}}, 1e-12);
+// The two-locus population of a cross of the grammar, built generation by
+// generation, and the classes (0 AA, 1 Aa, 2 aa) the object keeps of it.
+struct CrossPopulation {
+  const char* cross;
+  std::function<two_locus::Population(double)> population;
+  std::vector<int> classes;
+};
 
-  // Every row of every matrix sums to 1.
-  const std::vector<std::pair<int, int>> crosses = {{1, 3}, {2, 4}, {3, -1}, {8, -1}, {9, 2},
-                                                    {4, 3}, {42, 2}, {5, 2}, {52, 4}, {6, 1},
-                                                    {7, -1}, {61, 1}, {62, 3}, {63, 2}};
-  for (const auto& [code, first] : crosses) {
-    const int classes = code == 1 || code == 2 || code == 3 || code == 8 || code == 9 ? 3 : 2;
-    for (double r : {0.0, 0.1, 0.45}) {
-      const CMatrix m = Transition(code, first, r, classes);
+two_locus::Population Repeated(two_locus::Population p, int times,
+                               two_locus::Population (*step)(const two_locus::Population&,
+                                                             double),
+                               double r) {
+  for (int i = 0; i < times; ++i) p = step(p, r);
+  return p;
+}
+
+two_locus::Population Backcrossed(int t, int parent, double r) {
+  two_locus::Population p = two_locus::f1();
+  for (int g = 0; g < t; ++g) p = two_locus::crossed_to(p, r, parent);
+  return p;
+}
+
+TEST(GenotypeProbabilities, TransitionsAndFrequenciesMatchTheTwoLocusGenetics) {
+  using namespace two_locus;
+  const std::vector<CrossPopulation> crosses = {
+      {"SF3", [](double r) { return Repeated(f1(), 2, selfed, r); }, {0, 1, 2}},
+      {"RF4", [](double r) { return Repeated(f1(), 3, random_mated, r); }, {0, 1, 2}},
+      {"B1", [](double r) { return Backcrossed(1, kP1Haplotype, r); }, {0, 1}},
+      {"B13", [](double r) { return Backcrossed(3, kP1Haplotype, r); }, {0, 1}},
+      {"B2", [](double r) { return Backcrossed(1, kP2Haplotype, r); }, {1, 2}},
+      {"B22", [](double r) { return Backcrossed(2, kP2Haplotype, r); }, {1, 2}},
+      {"T(B1)SF3",
+       [](double r) { return crossed_to(Repeated(f1(), 2, selfed, r), r, kP1Haplotype); },
+       {0, 1}},
+      {"T(B2)SF2",
+       [](double r) { return crossed_to(Repeated(f1(), 1, selfed, r), r, kP2Haplotype); },
+       {1, 2}},
+      {"T(B1)RF3",
+       [](double r) { return crossed_to(Repeated(f1(), 2, random_mated, r), r, kP1Haplotype); },
+       {0, 1}},
+      {"T(B2)RF4",
+       [](double r) { return crossed_to(Repeated(f1(), 3, random_mated, r), r, kP2Haplotype); },
+       {1, 2}},
+      {"RI0", doubled_haploids, {0, 2}},
+      {"RI1", [](double r) { return Repeated(f1(), 80, selfed, r); }, {0, 1, 2}},
+      {"RI2", [](double r) { return sib_mated_lines(r); }, {0, 1, 2}},
+  };
+  for (const CrossPopulation& c : crosses) {
+    const ParsedCross p = Parse(c.cross);
+    const int classes = static_cast<int>(c.classes.size());
+    ASSERT_EQ(p.classes, classes) << c.cross;
+    for (double r : {0.0, 0.1, 0.35}) {
+      SCOPED_TRACE(FormatText("%s, r %g", c.cross, r));
+      const Joint joint = joint_classes(c.population(r));
+      const CMatrix m = Transition(p.code, p.first, r, classes);
+      CMatrix frequencies(classes, 1, 0.0);
+      CGenoProbTest().SetInitialFrequencies(frequencies, p.code, p.first);
       for (int i = 0; i < classes; ++i) {
-        double sum = 0;
-        for (int j = 0; j < classes; ++j) sum += m(i, j);
-        EXPECT_NEAR(sum, 1.0, 1e-12) << "code " << code << " r " << r << " row " << i;
+        const auto& row = joint[c.classes[i]];
+        const double mass = row[0] + row[1] + row[2];
+        EXPECT_NEAR(frequencies(i, 0), mass, 1e-9) << "class " << i;
+        if (mass < 1e-6) continue;  // a class the cross (practically) lacks
+        for (int j = 0; j < classes; ++j) {
+          EXPECT_NEAR(m(i, j), row[c.classes[j]] / mass, 1e-9) << i << "," << j;
+        }
       }
     }
   }
+}
+
+TEST(GenotypeProbabilities, FillsTheTransitionMatricesOfTheOtherCrosses) {
+  ExpectMatrix(Transition(2, 2, 0.1, 3), {{0.81, 0.18, 0.01}, {0.09, 0.82, 0.09}, {0.01, 0.18, 0.81}},
+               1e-12);
+  ExpectMatrix(Transition(6, 1, 0.1, 2), {{0.9, 0.1}, {0.1, 0.9}}, 1e-12);
+  // A negative fraction counts as 0.
+  ExpectMatrix(Transition(3, -1, -0.5, 3), {{1, 0, 0}, {0, 0, 0}, {0, 0, 1}}, 1e-12);
+  // A code the grammar does not give writes nothing.
+  CMatrix untouched(2, 2, 7.0);
+  FillTransitionMatrices(untouched, 0, 1, 0.1);
+  ExpectMatrix(untouched, {{7, 7}, {7, 7}}, 0.0);
 }
 
 TEST(GenotypeProbabilities, FurtherSelfingOfADesignThreeCross) {

@@ -57,57 +57,20 @@ void multiply_masked(GenotypeMatrix& A, const GenotypeMatrix& T, int code) {
 
 double fraction_of(double morgans) { return mapfunc_convert(morgans, kMorgansToFraction); }
 
-// Backcross of generation t to P1 (rows QQ and Qq); the mirror image for a
-// backcross to P2. After t generations of backcrossing a chromosome segment
-// from P2 survives both loci with probability (1 - r)^t, so R = 1 - (1 - r)^t
-// is the chance that the classes of the two loci differ, given Qq at the
-// nearer one; given QQ there it is R / (2^t - 1), which keeps the cross's
-// genotype frequencies at every locus. Generation 1 gives R = r both ways.
-GenotypeMatrix backcross_transition(double r, int t, bool to_p2) {
-  const double R = t > 1 ? 1.0 - std::pow(1.0 - r, t) : r;
-  const double from_homozygote = t > 1 ? R / (std::ldexp(1.0, t) - 1.0) : r;
-  GenotypeMatrix T{};
-  if (!to_p2) {
-    T[kQQ] = {1.0 - from_homozygote, from_homozygote, 0.0};
-    T[kQq] = {R, 1.0 - R, 0.0};
-  } else {
-    T[kQq] = {0.0, 1.0 - R, R};
-    T[kqq] = {0.0, from_homozygote, 1.0 - from_homozygote};
-  }
-  return T;
-}
-
-// The F2-type matrix of two gametes that each recombine with probability R.
-GenotypeMatrix random_union_transition(double R) {
-  const double S = 1.0 - R;
-  return {{{S * S, 2 * R * S, R * R}, {R * S, R * R + S * S, R * S}, {R * R, 2 * R * S, S * S}}};
+// The tester of a test cross as a parent, when it is one.
+bool tester_parent(int testcross, CrossParent& parent) {
+  if (testcross != kTesterP1 && testcross != kTesterP2) return false;
+  parent = testcross == kTesterP1 ? CrossParent::kFirst : CrossParent::kSecond;
+  return true;
 }
 
 GenotypeMatrix random_mated_transition(const params& P, double r) {
-  const int t = P.crossgen;
   if (P.testcross == kNoTester) {
-    const double R = t == 2 ? r : 0.5 * (1.0 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2));
-    return random_union_transition(R);
+    return RandomUnionTransition(RandomMatedGameteFraction(r, P.crossgen));
   }
-  GenotypeMatrix T{};
-  if (P.testcross != kTesterP1 && P.testcross != kTesterP2) return T;
-  const double R = 0.5 * (1.0 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 1));
-  if (P.testcross == kTesterP1) {
-    T[kQQ] = {1.0 - R, R, 0.0};
-    T[kQq] = {R, 1.0 - R, 0.0};
-  } else {
-    T[kQq] = {0.0, 1.0 - R, R};
-    T[kqq] = {0.0, R, 1.0 - R};
-  }
-  return T;
-}
-
-GenotypeMatrix recombinant_inbred_transition(double r, int t) {
-  const double R = t == 1 ? 2.0 * r / (1.0 + 2.0 * r) : t == 2 ? 4.0 * r / (1.0 + 6.0 * r) : r;
-  GenotypeMatrix T{};
-  T[kQQ] = {1.0 - R, 0.0, R};
-  T[kqq] = {R, 0.0, 1.0 - R};
-  return T;
+  CrossParent tester;
+  if (!tester_parent(P.testcross, tester)) return GenotypeMatrix{};
+  return RandomMatedTestcrossTransition(r, P.crossgen, tester);
 }
 
 GenotypeMatrix selfed_cross_transition(const params& P, double r) {
@@ -148,9 +111,7 @@ Adjustment adjustment_for(const params& P, int group) {
       t >= t2) {
     return a;
   }
-  // Column j: the class distribution after t2 - t generations of selfing from class j.
-  const double w = std::ldexp(1.0, -(t2 - t));
-  a.M = {{{1, (1 - w) / 2, 0}, {0, w, 0}, {0, (1 - w) / 2, 1}}};
+  a.M = FurtherSelfing(t2 - t);
   if (P.testcross == kDesignIII) {
     // Row i of G is the class distribution of the backcross progeny of class
     // i; followed by the selfing, the posterior goes through M G^T, whose
@@ -163,8 +124,7 @@ Adjustment adjustment_for(const params& P, int group) {
       }
     }
     a.M = product;
-    const double h = std::ldexp(1.0, -(t - 1));
-    a.c = {(1 - h) / 2, h, (1 - h) / 2};
+    a.c = SelfedFrequencies(t);
   }
   return a;
 }
@@ -328,14 +288,13 @@ void cond_prob(const params* P, const GenotypeMatrix& M, GenotypeVector& prior,
 
 void prior_genotype_probs(GenotypeVector& prior, const params* P) {
   const int t = P->crossgen;
-  const double half_power = std::ldexp(1.0, -t);
   prior = {0, 0, 0};
   switch (P->cross) {
     case kBackcrossP1:
-      prior = {1.0 - half_power, half_power, 0.0};
+      prior = BackcrossFrequencies(t, CrossParent::kFirst);
       break;
     case kBackcrossP2:
-      prior = {0.0, half_power, 1.0 - half_power};
+      prior = BackcrossFrequencies(t, CrossParent::kSecond);
       break;
     case kSelfed:
     case kRandomMated:
@@ -346,8 +305,7 @@ void prior_genotype_probs(GenotypeVector& prior, const params* P) {
       } else if (P->cross == kRandomMated) {
         prior = {0.25, 0.5, 0.25};
       } else {
-        const double h = std::ldexp(1.0, -(t - 1));
-        prior = {(1.0 - h) / 2.0, h, (1.0 - h) / 2.0};
+        prior = SelfedFrequencies(t);
       }
       break;
     case kRecombinantInbred:
@@ -387,15 +345,15 @@ SplicedTestPosition::~SplicedTestPosition() { restore_genome_links(node_); }
 GenotypeMatrix transition_matrix(const params* P, double r) {
   switch (P->cross) {
     case kBackcrossP1:
-      return backcross_transition(r, P->crossgen, false);
+      return BackcrossTransition(r, P->crossgen, CrossParent::kFirst);
     case kBackcrossP2:
-      return backcross_transition(r, P->crossgen, true);
+      return BackcrossTransition(r, P->crossgen, CrossParent::kSecond);
     case kSelfed:
       return selfed_cross_transition(*P, r);
     case kRandomMated:
       return random_mated_transition(*P, r);
     case kRecombinantInbred:
-      return recombinant_inbred_transition(r, P->crossgen);
+      return RecombinantInbredTransition(r, P->crossgen);
     default:
       return GenotypeMatrix{};
   }
@@ -405,34 +363,11 @@ void transition_step(const params* P, GenotypeMatrix& A, double r, int code) {
   multiply_masked(A, transition_matrix(P, r), code);
 }
 
-void selfed_transition(GenotypeMatrix& T, double r, int t) {
-  if (t < 2) {
-    T = kIdentity;
-    return;
-  }
-  const double h = std::ldexp(1.0, t - 1);
-  const double g = std::ldexp(1.0, t - 2) * std::pow(0.5 - r * (1.0 - r), t - 1);
-  const double e = h * std::pow(0.5 - r, t) / (1.0 + 2.0 * r);
-  const double stay = (g + h / (1.0 + 2.0 * r) - 1.0 - e) / (h - 1.0);
-  const double to_heterozygote = (1.0 - 2.0 * g) / (h - 1.0);
-  const double across = (g + e + 2.0 * h * r / (1.0 + 2.0 * r) - 1.0) / (h - 1.0);
-  T[kQQ] = {stay, to_heterozygote, across};
-  T[kQq] = {0.5 - g, 2.0 * g, 0.5 - g};
-  T[kqq] = {across, to_heterozygote, stay};
-}
+void selfed_transition(GenotypeMatrix& T, double r, int t) { T = SelfedTransition(r, t); }
 
 void testcross_transition(GenotypeMatrix& T, double r, int t, int tester) {
-  const double p = std::pow(0.5 - r, t);
-  const double d = p + (1.0 - p) / (1.0 + 2.0 * r);
-  const double e = (2.0 * r + p) / (1.0 + 2.0 * r) - p;
-  T = GenotypeMatrix{};
-  if (tester == kTesterP1) {
-    T[kQQ] = {d, e, 0.0};
-    T[kQq] = {e, d, 0.0};
-  } else if (tester == kTesterP2) {
-    T[kQq] = {0.0, d, e};
-    T[kqq] = {0.0, e, d};
-  }
+  CrossParent parent;
+  T = tester_parent(tester, parent) ? SelfedTestcrossTransition(r, t, parent) : GenotypeMatrix{};
 }
 
 void copy_matrix3(GenotypeMatrix& to, const GenotypeMatrix& from) { to = from; }

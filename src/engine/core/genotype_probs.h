@@ -16,14 +16,15 @@
 #include <array>
 
 #include "engine/core/genome_node.h"
+#include "foundation/genotype_transitions.h"
 
 namespace engine {
 
 struct params;
 struct individual;
 
-using GenotypeVector = std::array<double, 3>;
-using GenotypeMatrix = std::array<GenotypeVector, 3>;
+using GenotypeVector = ::GenotypeVector;
+using GenotypeMatrix = ::GenotypeMatrix;
 
 enum GenotypeClass : int { kQQ = 0, kQq = 1, kqq = 2 };
 
@@ -86,7 +87,8 @@ class SplicedTestPosition {
 // r, its columns restricted by the genotype code; then A := A T.
 void transition_step(const params* P, GenotypeMatrix& A, double r, int code);
 
-// The cross's transition matrix over an interval of recombination fraction r.
+// The cross's transition matrix over an interval of recombination fraction r
+// (foundation/genotype_transitions.h by the cross fields of the block).
 GenotypeMatrix transition_matrix(const params* P, double r);
 
 // The two-locus transition matrix of an F_t line derived by selfing from the
@@ -94,7 +96,7 @@ GenotypeMatrix transition_matrix(const params* P, double r);
 void selfed_transition(GenotypeMatrix& T, double r, int t);
 
 // The transition matrix of the test cross of a selfed generation t to tester
-// 1 (P1) or 2 (P2).
+// 1 (P1) or 2 (P2); zeros for any other tester.
 void testcross_transition(GenotypeMatrix& T, double r, int t, int tester);
 
 // 3 x 3 helpers: to := from; C := C + A B; w := M v.

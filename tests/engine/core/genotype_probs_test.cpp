@@ -16,89 +16,12 @@
 #include "engine_test_support.h"
 #include "haldane.h"
 #include "map_fixture.h"
+#include "../../foundation/two_locus_population.h"
 
 namespace engine {
 namespace {
 
-// ---------------------------------------------------------------------------
-// Two-locus genetics written out from first principles: a diplotype is a pair
-// of haplotypes (allele at locus 1, allele at locus 2), allele 1 from P1 (Q)
-// and 0 from P2 (q). A population is a distribution over the 16 ordered
-// diplotypes, index 4 h1 + h2 with h = 2 a + b.
-using Population = std::array<double, 16>;
-using Gametes = std::array<double, 4>;
-constexpr int kP1Haplotype = 3;
-constexpr int kP2Haplotype = 0;
-
-Gametes gametes_of(int diplotype, double r) {
-  const int h1 = diplotype / 4;
-  const int h2 = diplotype % 4;
-  const int a1 = h1 / 2, b1 = h1 % 2, a2 = h2 / 2, b2 = h2 % 2;
-  Gametes g{};
-  g[h1] += (1 - r) / 2;
-  g[h2] += (1 - r) / 2;
-  g[2 * a1 + b2] += r / 2;
-  g[2 * a2 + b1] += r / 2;
-  return g;
-}
-
-Gametes gamete_pool(const Population& population, double r) {
-  Gametes pool{};
-  for (int d = 0; d < 16; ++d) {
-    const Gametes g = gametes_of(d, r);
-    for (int h = 0; h < 4; ++h) pool[h] += population[d] * g[h];
-  }
-  return pool;
-}
-
-Population f1() {
-  Population p{};
-  p[4 * kP1Haplotype + kP2Haplotype] = 1.0;
-  return p;
-}
-
-Population selfed(const Population& population, double r) {
-  Population next{};
-  for (int d = 0; d < 16; ++d) {
-    const Gametes g = gametes_of(d, r);
-    for (int h1 = 0; h1 < 4; ++h1) {
-      for (int h2 = 0; h2 < 4; ++h2) next[4 * h1 + h2] += population[d] * g[h1] * g[h2];
-    }
-  }
-  return next;
-}
-
-Population crossed_to(const Population& population, double r, int parent_haplotype) {
-  const Gametes pool = gamete_pool(population, r);
-  Population next{};
-  for (int h = 0; h < 4; ++h) next[4 * h + parent_haplotype] = pool[h];
-  return next;
-}
-
-Population random_mated(const Population& population, double r) {
-  const Gametes pool = gamete_pool(population, r);
-  Population next{};
-  for (int h1 = 0; h1 < 4; ++h1) {
-    for (int h2 = 0; h2 < 4; ++h2) next[4 * h1 + h2] = pool[h1] * pool[h2];
-  }
-  return next;
-}
-
-// Class at a locus: 0 QQ, 1 Qq, 2 qq.
-int class_at(int diplotype, int locus) {
-  const int h1 = diplotype / 4;
-  const int h2 = diplotype % 4;
-  const int q_alleles = locus == 1 ? h1 / 2 + h2 / 2 : h1 % 2 + h2 % 2;
-  return 2 - q_alleles;
-}
-
-using Joint = std::array<std::array<double, 3>, 3>;
-
-Joint joint_classes(const Population& population) {
-  Joint joint{};
-  for (int d = 0; d < 16; ++d) joint[class_at(d, 1)][class_at(d, 2)] += population[d];
-  return joint;
-}
+using namespace two_locus;
 
 // The population of a cross at two loci r apart, built generation by generation.
 enum class Design { kBackcrossP1, kBackcrossP2, kSelfed, kRandomMated, kSelfedTestP1,
