@@ -1,6 +1,7 @@
 #include "foundation/one_based_arrays.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +23,10 @@ void* AllocateOffsetBlock(int lo, int hi, std::size_t element_size, const BlockS
   if (static_cast<std::int64_t>(hi) < static_cast<std::int64_t>(lo) - 1) return nullptr;
   const std::int64_t lowest = LowestIndex(lo);
   const std::int64_t highest = std::max<std::int64_t>(hi, 0);
-  const auto count = static_cast<std::uint64_t>(highest - lowest + 1);
-  if (count > SIZE_MAX / element_size) return nullptr;
+  // Indexes and counts are ints: a block of more elements than an int counts
+  // is refused like one that memory cannot hold.
+  const std::int64_t count = highest - lowest + 1;
+  if (count > INT_MAX || static_cast<std::uint64_t>(count) > SIZE_MAX / element_size) return nullptr;
   auto* block = static_cast<char*>(storage.allocate(static_cast<std::size_t>(count) * element_size));
   if (block == nullptr) return nullptr;
   return block + static_cast<std::size_t>(-lowest) * element_size;

@@ -40,7 +40,8 @@ extern const BlockStorage kHeapStorage;
 // A zero-filled block for the vector [lo..hi] of elements of `element_size`
 // bytes, handed out as the address of index 0. The block covers the indexes
 // min(lo, 0) to max(hi, 0), so the elements and the handle itself lie in it
-// and addressing stays defined. nullptr when memory runs out or hi < lo - 1.
+// and addressing stays defined. nullptr when memory runs out, when the block
+// would hold more elements than an int counts, or when hi < lo - 1.
 void* AllocateOffsetBlock(int lo, int hi, std::size_t element_size,
                           const BlockStorage& storage = kHeapStorage);
 

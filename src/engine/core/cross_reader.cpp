@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <string>
 
 #include "engine/core/cross_readers.h"
@@ -26,6 +27,11 @@ individual* read_popugen_cross(params* P, const std::string& path, int* count) {
   if (read_popugen_sizes(path, &n, &traits) != 0) {
     EndProcess(1, "the sample size and trait count of " + path + " are missing");
   }
+  check_sample_size(P, path, n);
+  const std::int64_t words = measure_file(path).words;
+  check_count_fits(P->error, path, n, words, FormatText("%d individuals", n));
+  check_count_fits(P->error, path, static_cast<std::int64_t>(n) * traits, words,
+                   FormatText("%d traits of %d individuals", traits, n));
   P->nn = n;
   P->traits = traits;
   const int cross = read_cross_type_from_file(path, P);
@@ -34,7 +40,7 @@ individual* read_popugen_cross(params* P, const std::string& path, int* count) {
   *count = P->nn + (engine_state().module_type == kMulscan ? 1 : 0);
   individual* individuals = indvector(*count, P->markermap, P->qtls);
   P->individuals = individuals;
-  read_popugen_data(individuals, path, P->nn);
+  read_popugen_data(individuals, path, P->nn, P->error);
   return individuals;
 }
 
@@ -73,15 +79,25 @@ void read_cross(params* P, const std::string& path, int convert) {
           FormatText("\n\nBailing out, because filetype of ...%s... can't be determined.\n\n ",
                      path.c_str()));
   }
+  if (individuals == nullptr) {
+    refuse_input(P->error,
+                 FormatText("\n%s holds no individuals: it has no data block...\n", path.c_str()));
+  }
   P->individuals = individuals;
-  if (individuals != nullptr) {
-    classify_markers(individuals, P->nn);
-    for (int i = 1; i <= count; ++i) individuals[i].markermap = P->markermap;
-    if (convert == 1) {
-      for (int i = 1; i <= count; ++i) bitcodes_to_genotypes(individuals[i], P->markermap);
-    }
+  classify_markers(individuals, P->nn);
+  for (int i = 1; i <= count; ++i) individuals[i].markermap = P->markermap;
+  if (convert == 1) {
+    for (int i = 1; i <= count; ++i) bitcodes_to_genotypes(individuals[i], P->markermap);
   }
   if (P->markermap != nullptr) set_map_trait_count(P->markermap, P->traits);
+}
+
+void check_sample_size(const params* P, const std::string& path, int n) {
+  if (n >= 1) return;
+  refuse_input(P->error,
+               FormatText("\nThe sample size of %s is %d: a data set needs at least one "
+                          "individual...\n",
+                          path.c_str(), n));
 }
 
 int detect_data_type(const std::string& path) {

@@ -23,8 +23,16 @@ struct params;
 
 // Reads the data file into P->individuals (P->nn of them); convert 1 turns
 // the bit codes into genotype codes. A file whose format cannot be determined
-// ends the run with exit code 1 after a message in P's log.
+// ends the run with exit code 1 after a message in P's log; so does a file
+// that yields no individuals (no data block), a sample size below 1 or a
+// declared count of individuals, traits or other traits whose values the file
+// cannot hold (refused before it is allocated), with the message on the
+// engine's error stream as well.
 void read_cross(params* P, const std::string& path, int convert);
+
+// Refuses (with exit code 1) a sample size below 1, before anything is
+// allocated for it.
+void check_sample_size(const params* P, const std::string& path, int n);
 
 // 32 (MapMaker raw), 4 (combined file), 30 (old Popugen), 31 (standard) or -1.
 int detect_data_type(const std::string& path);
@@ -43,10 +51,12 @@ individual* read_cross_inp(params* P, const std::string& path);
 
 // The old Popugen format: the sample size and trait count (0, or -1 after a
 // message), and the data of n individuals already allocated (0, or -1 when
-// the file does not open). An individual number outside 1..n ends the run
-// with exit code 1.
+// the file does not open). An individual number outside 1..n, or more other
+// traits than the file can hold for the n individuals (refused with a message
+// on the error stream and in the log file), ends the run with exit code 1.
 int read_popugen_sizes(const std::string& path, int* n, int* traits);
-int read_popugen_data(individual* individuals, const std::string& path, int n);
+int read_popugen_data(individual* individuals, const std::string& path, int n,
+                      const std::string& log_file = {});
 
 // MapMaker raw data; nullptr when the file does not open or has no "type".
 individual* read_mapmaker_raw(params* P, const std::string& path);

@@ -106,4 +106,41 @@ void log_and_exit(const std::string& log_file, const std::string& message) {
   EndProcess(1, message);
 }
 
+void refuse_input(const std::string& log_file, const std::string& message) {
+  console_error_printf("%s", message.c_str());
+  std::fflush(engine_stderr());
+  if (!log_file.empty()) append_text_file(log_file, message);
+  EndProcess(1, message);
+}
+
+FileSize measure_file(const std::string& path) {
+  FileSize size;
+  FILE* stream = std::fopen(path.c_str(), "rb");
+  if (stream == nullptr) return size;
+  bool in_word = false;
+  char buffer[1 << 16];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+    size.bytes += static_cast<std::int64_t>(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool white = is_white_space(static_cast<unsigned char>(buffer[i]));
+      if (!white && !in_word) ++size.words;
+      in_word = !white;
+    }
+  }
+  std::fclose(stream);
+  return size;
+}
+
+void check_count_fits(const std::string& log_file, const std::string& path, std::int64_t needed,
+                      std::int64_t available, const std::string& declared) {
+  if (needed < 0) {
+    refuse_input(log_file, FormatText("\n%s declares %s: a count cannot be negative...\n",
+                                      path.c_str(), declared.c_str()));
+  }
+  if (needed > available) {
+    refuse_input(log_file, FormatText("\n%s declares %s, more than the file can hold...\n",
+                                      path.c_str(), declared.c_str()));
+  }
+}
+
 }  // namespace engine

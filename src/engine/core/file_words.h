@@ -3,6 +3,7 @@
 // themselves, a word reader over the engine's word buffer, the name cells of
 // the records, formatted output in the "C" locale and the reader error.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -90,5 +91,26 @@ void reader_message(const std::string& message);
 
 // Appends the message to the log file and ends the run with exit code 1.
 [[noreturn]] void log_and_exit(const std::string& log_file, const std::string& message);
+
+// Input that a reader refuses (a count or value that cannot be right): the
+// message on the engine's error stream and, when a log file is given, in the
+// log; then the run ends with exit code 1.
+[[noreturn]] void refuse_input(const std::string& log_file, const std::string& message);
+
+// What a file can hold, for checking its declared counts before they are
+// allocated: its white-space separated words and its characters (both 0 when
+// it does not open).
+struct FileSize {
+  std::int64_t words = 0;
+  std::int64_t bytes = 0;
+};
+FileSize measure_file(const std::string& path);
+
+// Refuses (refuse_input) a declared count that is negative or needs more
+// words or characters than the file at `path` has: `needed` of the
+// `available`, for what `declared` describes ("100000 traits of 300
+// individuals").
+void check_count_fits(const std::string& log_file, const std::string& path, std::int64_t needed,
+                      std::int64_t available, const std::string& declared);
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "engine/core/file_words.h"
@@ -54,8 +55,9 @@ bool skip_to_cross_part(const InputFile& file, WordReader& words) {
 // symbols; an individual-major block is n rows of a name and one symbol per
 // marker, and one closing word.
 int markers_in_block(int words, int n, bool by_individual) {
-  if (by_individual) return n > 0 ? (words - 1) / n - 1 : 0;
-  return n + 1 > 0 ? words / (n + 1) : 0;
+  if (n < 0) return 0;
+  if (by_individual) return n > 0 ? std::max((words - 1) / n - 1, 0) : 0;
+  return static_cast<int>(words / (static_cast<std::int64_t>(n) + 1));
 }
 
 void name_markers_in_order(markermap* map) {
@@ -94,6 +96,14 @@ double sample_sd(double sum, double squares, int k) {
 }
 
 double centimorgans(double r) { return mapfunc_convert(r, kFractionToCentiMorgans); }
+
+// The marker and trait counts of a data file that a map is made from: each
+// marker and trait needs at least a name in the file.
+void check_data_counts(const std::string& path, int markers, int traits) {
+  const std::int64_t words = measure_file(path).words;
+  check_count_fits({}, path, markers, words, FormatText("%d markers", markers));
+  check_count_fits({}, path, traits, words, FormatText("%d traits", traits));
+}
 
 }  // namespace
 
@@ -154,6 +164,7 @@ markermap* map_from_data(const std::string& path) {
       }
     }
   }
+  check_data_counts(path, markers, traits);
   markermap* map = make_simple_map(1, markers, markers, traits, 0.1);
   if (marker_major) {
     read_block_marker_names(path, map, n);
@@ -171,7 +182,10 @@ markermap* map_from_popugen_data(const std::string& path) {
     if (file) {
       WordReader words(file.get());
       while (words.next()) {
-        if (words.word() == "-p" && words.next()) markers = to_int32(words.word()) - 1;
+        // "-p" gives one more than the number of markers.
+        if (words.word() == "-p" && words.next()) {
+          markers = std::max(to_int32(words.word()), 0) - 1;
+        }
         if (words.word() == "-traits") {
           if (words.next()) traits = to_int32(words.word());
           break;
@@ -179,6 +193,7 @@ markermap* map_from_popugen_data(const std::string& path) {
       }
     }
   }
+  check_data_counts(path, markers, traits);
   markermap* map = make_simple_map(1, markers, markers, traits, 0.1);
   name_markers_in_order(map);
   return map;

@@ -43,8 +43,8 @@ double fraction(double d) { return mapfunc_convert(d, kMorgansToFraction); }
 // the "-Chromosome" blocks fill it.
 class MapInpReader {
  public:
-  MapInpReader(FILE* stream, std::string log_file)
-      : words_(stream), log_file_(std::move(log_file)) {}
+  MapInpReader(FILE* stream, std::string path, std::string log_file)
+      : words_(stream), path_(std::move(path)), log_file_(std::move(log_file)) {}
 
   markermap* read() {
     while (words_.next()) {
@@ -116,9 +116,16 @@ class MapInpReader {
     return Units::kCentiMorgans;
   }
 
+  // The map of the declared size; counts that the file cannot hold (a block
+  // of each chromosome, a value of each marker) are refused first.
   void start_map() {
+    const std::int64_t words = measure_file(path_).words;
+    check_count_fits(log_file_, path_, chromosomes_, words,
+                     FormatText("%d chromosomes", chromosomes_));
+    check_count_fits(log_file_, path_, maximum_, words,
+                     FormatText("%d markers on a chromosome", maximum_));
     const std::int64_t capacity = static_cast<std::int64_t>(chromosomes_) * maximum_;
-    if (chromosomes_ < 0 || maximum_ < 0 || capacity > INT_MAX) refuse();
+    if (capacity > INT_MAX) refuse();
     map_ = allocate_markermap();
     map_->chromosomes = chromosomes_;
     map_->max_markers = maximum_;
@@ -239,6 +246,7 @@ class MapInpReader {
   }
 
   WordReader words_;
+  std::string path_;
   std::string log_file_;
   int chromosomes_ = 0;
   int maximum_ = 0;
@@ -333,6 +341,21 @@ void read_linkgen_counts(FILE* stream, markermap* map, const LinkgenHeader& head
   int largest = 0;
   for (int i = 1; i <= c; ++i) largest = std::max(largest, map->markers_per_chrom[i]);
   map->max_markers = largest;
+}
+
+// The marker counts of a map read from a file against the file: each marker
+// needs at least a value.
+void check_marker_counts(const markermap* map, const std::string& path, std::int64_t words,
+                         const std::string& log_file) {
+  std::int64_t total = 0;
+  for (int i = 1; i <= map->chromosomes; ++i) {
+    const int count = map->markers_per_chrom[i];
+    check_count_fits(log_file, path, count, words,
+                     FormatText("%d markers on chromosome %d", count, i));
+    total += count;
+  }
+  check_count_fits(log_file, path, total, words,
+                   FormatText("%lld markers", static_cast<long long>(total)));
 }
 
 // The "-l" rows: row j gives entry j of every chromosome with at least j
@@ -468,10 +491,10 @@ void read_map(params* P, const std::string& path) {
       map = read_map_inp(path, P->error);
       break;
     case 10:
-      map = read_linkgen_map(P->qnum, path);
+      map = read_linkgen_map(P->qnum, path, P->error);
       break;
     case 12:
-      map = read_mapmaker_maps(path);
+      map = read_mapmaker_maps(path, P->error);
       break;
     default:
       log_and_exit(P->error, kCouldNotReadMap);
@@ -502,13 +525,16 @@ int detect_map_type(const std::string& path) {
 markermap* read_map_inp(const std::string& path, const std::string& log_file) {
   InputFile file(path);
   if (!file) return nullptr;
-  return MapInpReader(file.get(), log_file).read();
+  return MapInpReader(file.get(), path, log_file).read();
 }
 
-markermap* read_linkgen_map(int qtl_count, const std::string& path) {
+markermap* read_linkgen_map(int qtl_count, const std::string& path, const std::string& log_file) {
   InputFile file(path);
   if (!file) return nullptr;
   const LinkgenHeader header = read_linkgen_header(file.get());
+  const std::int64_t words = measure_file(path).words;
+  check_count_fits(log_file, path, header.chromosomes, words,
+                   FormatText("%d chromosomes", header.chromosomes));
   markermap* map = allocate_markermap();
   const int c = header.chromosomes;
   map->chromosomes = c;
@@ -522,6 +548,7 @@ markermap* read_linkgen_map(int qtl_count, const std::string& path) {
   map->sd_interval = header.sd_interval;
   map->markers_per_chrom = ivector(1, c);
   read_linkgen_counts(file.get(), map, header);
+  check_marker_counts(map, path, words, log_file);
   map->intervals = dmatrix(1, c, 0, map->max_markers);
   map->marker_types = imatrix(1, c, 1, map->max_markers);
   file.rewind();
@@ -534,7 +561,7 @@ markermap* read_linkgen_map(int qtl_count, const std::string& path) {
   return map;
 }
 
-markermap* read_mapmaker_maps(const std::string& path) {
+markermap* read_mapmaker_maps(const std::string& path, const std::string& log_file) {
   InputFile file(path);
   if (!file) return nullptr;
   WordReader words(file.get());
@@ -555,6 +582,8 @@ markermap* read_mapmaker_maps(const std::string& path) {
     }
   }
 
+  const std::int64_t words_in_file = measure_file(path).words;
+  check_count_fits(log_file, path, c, words_in_file, FormatText("%d chromosomes", c));
   markermap* map = allocate_markermap();
   map->chromosomes = c;
   map->markers_per_chrom = ivector(1, c);
@@ -563,6 +592,7 @@ markermap* read_mapmaker_maps(const std::string& path) {
     copy_to_cell(map->chromosome_names[i], words.word());
     if (words.next()) map->markers_per_chrom[i] = std::max(0, to_int32(words.word()));
   }
+  check_marker_counts(map, path, words_in_file, log_file);
   int total = 0;
   int largest = 0;
   for (int i = 1; i <= c; ++i) {

@@ -39,9 +39,15 @@ markermap* read_map_inp(const std::string& path, const std::string& log_file = "
 // The Linkgen text map; trait 1 gets `qtl_count` QTL. A header without its six
 // map parameters or without its rows ends the run with exit code 1, as does
 // a name-table row that names a marker the map does not have.
-markermap* read_linkgen_map(int qtl_count, const std::string& path);
+markermap* read_linkgen_map(int qtl_count, const std::string& path,
+                            const std::string& log_file = "");
 
 // A MapMaker maps file; nullptr when it gives no chromosome count.
-markermap* read_mapmaker_maps(const std::string& path);
+markermap* read_mapmaker_maps(const std::string& path, const std::string& log_file = "");
+
+// The readers refuse counts of chromosomes and markers that the file cannot
+// hold (a word each at least; negative counts too), before they are
+// allocated: the message goes to the engine's error stream and the log file
+// (when named), and the run ends with exit code 1.
 
 }  // namespace engine

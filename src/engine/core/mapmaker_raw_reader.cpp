@@ -2,6 +2,7 @@
 // header, then "*name" rows of score characters and trait values.
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/cross_readers.h"
@@ -14,6 +15,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/text_reader.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -58,7 +60,8 @@ std::string cross_text(const std::string& first, const std::string& second) {
 
 class MapMakerRawReader {
  public:
-  MapMakerRawReader(params* P, FILE* stream) : P_(P), stream_(stream), words_(stream) {}
+  MapMakerRawReader(params* P, FILE* stream, std::string path)
+      : P_(P), stream_(stream), words_(stream), path_(std::move(path)) {}
 
   individual* read() {
     if (!words_.skip_to("type")) return nullptr;
@@ -70,6 +73,7 @@ class MapMakerRawReader {
     if (words_.next()) markers_ = to_int32(words_.word());
     if (words_.next()) P_->traits = to_int32(words_.word());
     read_header_options(words_.rest_of_line());
+    check_sizes();
 
     const bool own_map = P_->markermap == nullptr;
     if (own_map) {
@@ -88,6 +92,19 @@ class MapMakerRawReader {
   }
 
  private:
+  // The sizes of the header against the file: a score character of every
+  // marker and a value of every trait for each individual, and a name of each.
+  void check_sizes() const {
+    const int n = P_->nn;
+    check_sample_size(P_, path_, n);
+    const FileSize size = measure_file(path_);
+    check_count_fits(P_->error, path_, markers_, size.words, FormatText("%d markers", markers_));
+    check_count_fits(P_->error, path_, static_cast<std::int64_t>(n) * markers_, size.bytes,
+                     FormatText("%d markers of %d individuals", markers_, n));
+    check_count_fits(P_->error, path_, static_cast<std::int64_t>(n) * P_->traits, size.words,
+                     FormatText("%d traits of %d individuals", P_->traits, n));
+  }
+
   // "case" and "symbols x=y ..." on the rest of the header line.
   void read_header_options(const std::string& line) {
     bool symbols = false;
@@ -197,6 +214,7 @@ class MapMakerRawReader {
   params* P_;
   FILE* stream_;
   WordReader words_;
+  std::string path_;
   ScoreTable table_;
   bool case_given_ = false;
   int position_ = 1;
@@ -224,7 +242,7 @@ int next_score_char(FILE* stream) {
 individual* read_mapmaker_raw(params* P, const std::string& path) {
   InputFile file(path);
   if (!file) return nullptr;
-  return MapMakerRawReader(P, file.get()).read();
+  return MapMakerRawReader(P, file.get(), path).read();
 }
 
 }  // namespace engine

@@ -15,7 +15,8 @@
 namespace engine {
 
 // A zero-filled block addressed [lb..ub] with elements of `element_size`
-// bytes; nullptr when memory runs out or ub < lb - 1. For the record vectors.
+// bytes; nullptr when memory runs out, when the block would hold more elements
+// than an int counts, or when ub < lb - 1. For the record vectors.
 void* allocate_offset_block(int lb, int ub, std::size_t element_size);
 void release_offset_block(void* handle, int lb, std::size_t element_size);
 

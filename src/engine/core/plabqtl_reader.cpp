@@ -138,6 +138,30 @@ class PlabqtlReader {
       reader_error(FormatText("\nThe trait count of %s is too large...\n", P_->iinfile.c_str()));
     }
     all_traits_ = static_cast<int>(all_traits);
+    check_sizes();
+  }
+
+  // The sizes of the header against the file: a score character of every
+  // marker and a value of every trait for each individual and environment, a
+  // name of each marker and trait, and an entry of each chromosome and
+  // environment.
+  void check_sizes() const {
+    const std::string& path = P_->iinfile;
+    check_sample_size(P_, path, n_);
+    const FileSize size = measure_file(path);
+    const auto fits = [&](std::int64_t needed, std::int64_t available, const std::string& what) {
+      check_count_fits(P_->error, path, needed, available, what);
+    };
+    fits(m_, size.words, FormatText("%d markers", m_));
+    fits(traits_, size.words, FormatText("%d traits", traits_));
+    fits(chromosomes_, size.words, FormatText("%d chromosomes", chromosomes_));
+    fits(environments_, size.words, FormatText("%d environments", environments_));
+    fits(static_cast<std::int64_t>(n_) * m_, size.bytes,
+         FormatText("%d markers of %d individuals", m_, n_));
+    // Every environment holds a value of every trait for each individual.
+    fits(static_cast<std::int64_t>(n_) * traits_ * std::max(environments_, 1), size.words,
+         FormatText("%d traits of %d individuals in %d environments", traits_, n_,
+                    environments_));
   }
 
   void allocate_tables() {

@@ -1,6 +1,7 @@
 // The reader of the old Popugen data format: "-" lines with the sizes and
 // names, and the data block after "-s".
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/cross_readers.h"
@@ -20,13 +21,15 @@ constexpr const char* kEndOfFile = "\nTime to close the input file after an EOF.
 
 class PopugenDataReader {
  public:
-  PopugenDataReader(individual* individuals, int n, FILE* stream, std::string path)
+  PopugenDataReader(individual* individuals, int n, FILE* stream, std::string path,
+                    std::string log_file)
       : individuals_(individuals),
         n_(n),
         map_(individuals[1].markermap),
         stream_(stream),
         words_(stream),
-        path_(std::move(path)) {}
+        path_(std::move(path)),
+        log_file_(std::move(log_file)) {}
 
   void read() {
     std::string line;
@@ -65,7 +68,12 @@ class PopugenDataReader {
  private:
   enum class Names { kNone, kTraits, kOtherTraits };
 
+  // Each individual's row holds a word of every other trait: a count the
+  // file cannot hold is refused before the tables are made.
   void set_other_trait_count(int count) {
+    check_count_fits(log_file_, path_, static_cast<std::int64_t>(n_) * count,
+                     measure_file(path_).words,
+                     FormatText("%d other traits of %d individuals", count, n_));
     for (int k = 1; k <= n_; ++k) {
       free_cmatrix(individuals_[k].other_values, 1, map_->other_traits, 0, 255);
       individuals_[k].other_values = nullptr;
@@ -157,6 +165,7 @@ class PopugenDataReader {
   FILE* stream_;
   WordReader words_;
   std::string path_;
+  std::string log_file_;
   Names names_follow_ = Names::kNone;
   bool twos_stay_ = false;
 };
@@ -189,11 +198,12 @@ int read_popugen_sizes(const std::string& path, int* n, int* traits) {
   return -1;
 }
 
-int read_popugen_data(individual* individuals, const std::string& path, int n) {
+int read_popugen_data(individual* individuals, const std::string& path, int n,
+                      const std::string& log_file) {
   InputFile file(path);
   if (!file) return -1;
   if (individuals == nullptr || n < 1 || individuals[1].markermap == nullptr) return 0;
-  PopugenDataReader(individuals, n, file.get(), path).read();
+  PopugenDataReader(individuals, n, file.get(), path, log_file).read();
   if (individuals[1].markermap->marker_types != nullptr) classify_markers(individuals, n);
   return 0;
 }

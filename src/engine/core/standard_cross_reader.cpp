@@ -2,6 +2,7 @@
 // and its marker, trait and other-trait blocks, marker-major or
 // individual-major.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/cross_readers.h"
@@ -17,6 +18,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -53,7 +55,8 @@ int row_of_code(const std::string& code) {
 
 class StandardCrossReader {
  public:
-  StandardCrossReader(params* P, FILE* stream) : P_(P), map_(P->markermap), words_(stream) {}
+  StandardCrossReader(params* P, FILE* stream, const std::string& path)
+      : P_(P), map_(P->markermap), words_(stream), path_(path), words_in_file_(measure_file(path).words) {}
 
   individual* read() {
     while (words_.next()) {
@@ -147,13 +150,21 @@ class StandardCrossReader {
     }
   }
 
+  // A count of names or values declared before the data: refused when the
+  // file cannot hold it.
+  void check_declared(std::int64_t needed, const std::string& declared) const {
+    check_count_fits(P_->error, path_, needed, words_in_file_, declared);
+  }
+
   void set_other_trait_count(int count) {
+    check_declared(count, FormatText("%d other traits", count));
     set_map_other_trait_count(map_, count);
     if (count > 0)
       map_->other_trait_names = renew_name_table(map_->other_trait_names, count, count);
   }
 
   void set_trait_count(int count) {
+    check_declared(count, FormatText("%d traits", count));
     P_->traits = count;
     reset_map_trait_count(map_, count);
     if (count > 0) map_->trait_names = renew_name_table(map_->trait_names, count, count);
@@ -193,8 +204,18 @@ class StandardCrossReader {
     }
   }
 
+  // The individuals of the declared sample size, each with room for the
+  // declared traits and other traits; sizes that the file cannot hold are
+  // refused first.
   void allocate_individuals() {
     count_ = P_->nn;
+    check_sample_size(P_, path_, count_);
+    const std::int64_t n = count_;
+    check_declared(n, FormatText("%d individuals", count_));
+    check_declared(n * map_->traits,
+                   FormatText("%d traits of %d individuals", map_->traits, count_));
+    check_declared(n * map_->other_traits,
+                   FormatText("%d other traits of %d individuals", map_->other_traits, count_));
     individuals_ = indvector(count_, map_, P_->qtls);
     if (map_->other_traits <= 0) return;
     for (int k = 1; k <= count_; ++k) {
@@ -312,6 +333,8 @@ class StandardCrossReader {
   params* P_;
   markermap* map_;
   WordReader words_;
+  std::string path_;
+  std::int64_t words_in_file_;
   std::string missing_;
   SymbolTable symbols_;
   bool case_sensitive_ = true;
@@ -347,7 +370,7 @@ individual* read_cross_inp(params* P, const std::string& path) {
   } else {
     file.rewind();
   }
-  return StandardCrossReader(P, file.get()).read();
+  return StandardCrossReader(P, file.get(), path).read();
 }
 
 }  // namespace engine

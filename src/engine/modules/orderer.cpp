@@ -147,12 +147,6 @@ int orderer_run(int argc, char** argv) {
     return 0;
   }
   read_cross(P, P->iinfile, 1);
-  if (P->individuals == nullptr || P->markermap == nullptr) {
-    no_map(P, FormatText("Orderer: %s holds no marker data, so no map was made.", P->iinfile.c_str()).c_str());
-    finish_run(P, start, 0);
-    create_params(P, 0, nullptr);
-    return 0;
-  }
   if (!map_given) {
     if (orderer_make_map(P, start, program) == 0) {
       finish_run(P, start, 0);

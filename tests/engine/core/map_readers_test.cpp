@@ -150,6 +150,45 @@ TEST_F(MapReadersTest, ABlockLongerThanTheMaximumIsRefused) {
   EXPECT_EQ(exit_code_of([&] { read_map_inp("huge.inp"); }), 1);
 }
 
+TEST_F(MapReadersTest, CountsBeyondWhatTheFileHoldsAreRefusedBeforeAllocating) {
+  const std::string linkgen =
+      read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/linkgen_example.map");
+  const std::string positions =
+      read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/intervals.inp");
+  const std::string mapmaker = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/example.maps");
+  struct Case {
+    std::string text;
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  const Case cases[] = {
+      {linkgen, "|       3       2", "|       3 2147483647",
+       "declares 2147483647 markers on chromosome 2, more than the file can hold"},
+      {linkgen, "|       3       2", "|      -1       2",
+       "declares -1 markers on chromosome 1: a count cannot be negative"},
+      {linkgen, "-c         2", "-c 2147483647", "declares 2147483647 chromosomes"},
+      {positions, "-maximum            3", "-maximum 2147483647",
+       "declares 2147483647 markers on a chromosome"},
+      {positions, "-chromosomes        2", "-chromosomes 100000", "declares 100000 chromosomes"},
+      {mapmaker, "*Chromosomes: 2", "*Chromosomes: 2147483647",
+       "declares 2147483647 chromosomes"},
+      {mapmaker, "*chr2 2", "*chr2 2147483647", "declares 2147483647 markers on chromosome 2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = c.text;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    write_file("bad.map", text);
+    P->error = "run.log";
+    clear_output();
+    EXPECT_EQ(exit_code_of([&] { read_map(P, "bad.map"); }), 1);
+    EXPECT_NE(errors().find("\nbad.map " + c.message), std::string::npos) << errors();
+    EXPECT_NE(read_file("run.log").find(c.message), std::string::npos);
+    std::remove("run.log");
+  }
+}
+
 TEST_F(MapReadersTest, AFileOfNoKnownMapFormatEndsTheRun) {
   P->error = "run.log";
   const std::string path = copy_fixture("maps/unknown.txt");

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_state.h"
@@ -88,15 +90,22 @@ TEST_F(OffsetVectorTest, NoAccountingBelowDebugLevelThree) {
 }
 
 TEST_F(OffsetVectorTest, ImpossibleBoundsEndTheRunWithTheFamilyMessage) {
-  try {
-    ivector(5, 2);
-    FAIL() << "no ProcessExit";
-  } catch (const ProcessExit& exit) {
-    EXPECT_EQ(exit.code(), 1);
+  // Reversed bounds, and blocks of more elements than an int counts (their
+  // counts must not overflow on the way).
+  const std::pair<int, int> bounds[] = {{5, 2}, {1, INT_MAX}, {-2, INT_MAX - 1}, {INT_MIN, 0}};
+  for (const auto& [lb, ub] : bounds) {
+    SCOPED_TRACE(::testing::Message() << lb << ".." << ub);
+    const std::size_t before = errors().size();
+    try {
+      ivector(lb, ub);
+      FAIL() << "no ProcessExit";
+    } catch (const ProcessExit& exit) {
+      EXPECT_EQ(exit.code(), 1);
+    }
+    EXPECT_EQ(errors().substr(before),
+              "Numerical Recipes run-time error...\nallocation failure in ivector()\n"
+              "...now exiting to system...\n");
   }
-  EXPECT_EQ(errors(),
-            "Numerical Recipes run-time error...\nallocation failure in ivector()\n"
-            "...now exiting to system...\n");
 }
 
 TEST_F(OffsetVectorTest, TransposeCopiesAcrossTheDiagonalAndRefusesASingleRow) {

@@ -1,12 +1,16 @@
 // Mutated map and data files: every reader must end normally or through its
 // error path, never crash (the tests run under the address and
 // undefined-behaviour sanitizers), and the records it leaves must release
-// cleanly.
+// cleanly. The mutations include the shapes of bad input that readers must
+// refuse: files cut before their data, zero, negative and huge counts,
+// non-finite numbers and tokens longer than the engine's words.
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cross_readers.h"
@@ -49,6 +53,10 @@ const char* const kWords[] = {
     "-type",  "positions",   "-Units",      "-named",       "-t",       "-ot",         "=",
 };
 const char kBytes[] = "0123456789-. \n*#=AHBCDaX\t";
+// Numbers that no count or value of a good file holds: zero and huge counts,
+// negative ones and non-finite values.
+const char* const kBadNumbers[] = {"0",   "-3",   "2147483647", "100000", "-2147483648",
+                                   "nan", "inf", "1e400",      "-1e400", "4294967296"};
 
 class Mutator {
  public:
@@ -57,7 +65,7 @@ class Mutator {
   std::string mutate(std::string text) {
     const int edits = 1 + pick(3);
     for (int e = 0; e < edits && !text.empty(); ++e) {
-      switch (pick(7)) {
+      switch (pick(10)) {
         case 0:
           text[position(text)] = kBytes[pick(sizeof(kBytes) - 1)];
           break;
@@ -83,8 +91,18 @@ class Mutator {
             std::swap(lines[pick_index(lines.size())], lines[pick_index(lines.size())]);
           });
           break;
+        case 6:
+          cut_data_block(text);
+          break;
+        case 7:
+          replace_number(text);
+          break;
+        case 8:
+          // An over-long token: more characters than the engine's word holds.
+          replace_word(text, std::string(300 + pick(200), "9."[pick(2)]));
+          break;
         default:
-          replace_word(text);
+          replace_word(text, kWords[pick(sizeof(kWords) / sizeof(kWords[0]))]);
           break;
       }
     }
@@ -113,13 +131,44 @@ class Mutator {
     return joined;
   }
 
-  void replace_word(std::string& text) {
+  // Replaces the word after a random position.
+  void replace_word(std::string& text, const std::string& word) {
     std::size_t at = position(text);
     while (at < text.size() && text[at] != ' ' && text[at] != '\n') ++at;
     while (at < text.size() && (text[at] == ' ' || text[at] == '\n')) ++at;
     std::size_t end = at;
     while (end < text.size() && text[end] != ' ' && text[end] != '\n') ++end;
-    text.replace(at, end - at, kWords[pick(sizeof(kWords) / sizeof(kWords[0]))]);
+    text.replace(at, end - at, word);
+  }
+
+  // Replaces a number (a word that begins with a digit, or a sign and a
+  // digit) by a bad one; a text without numbers stays as it is.
+  void replace_number(std::string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> numbers;
+    for (std::size_t i = 0; i < text.size();) {
+      while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+      const std::size_t begin = i;
+      while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+      const std::size_t digit = begin + (text[begin] == '-' ? 1 : 0);
+      if (digit < i && std::isdigit(static_cast<unsigned char>(text[digit]))) {
+        numbers.emplace_back(begin, i - begin);
+      }
+    }
+    if (numbers.empty()) return;
+    const auto [at, length] = numbers[pick_index(numbers.size())];
+    text.replace(at, length, kBadNumbers[pick(sizeof(kBadNumbers) / sizeof(kBadNumbers[0]))]);
+  }
+
+  // Cuts the file at the start of its data: from the first "-start" (or
+  // "-s", "*" row, "-l" row of a map) to the end.
+  void cut_data_block(std::string& text) {
+    for (const char* start : {"\n-start", "\n-s", "\n*", "\n-l"}) {
+      const std::size_t at = text.find(start);
+      if (at != std::string::npos) {
+        text.resize(at + 1);
+        return;
+      }
+    }
   }
 
   std::mt19937 random_;

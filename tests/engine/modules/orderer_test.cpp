@@ -176,12 +176,6 @@ TEST_F(OrdererTest, NoDataReturnsZero) {
             testing::ran_to_end(0));
   EXPECT_THAT(read_file("only.map"), HasSubstr("-filetype Linkgen.out"));
   EXPECT_FALSE(std::filesystem::exists("veltrix.rc"));
-
-  // A data file without a data block.
-  write_file("empty.inp", "#bycross\n-SampleSize 10\n-Cross B1\n-quit\n");
-  EXPECT_EQ(run_as_workbench("empty.inp", "13"), 0);
-  EXPECT_EQ(errors(), "Orderer: empty.inp holds no marker data, so no map was made.\n");
-  EXPECT_EQ(live_block_count(), 0u);
 }
 
 }  // namespace
