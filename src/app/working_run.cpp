@@ -24,8 +24,6 @@ void WorkingRun::Start(const Kind& kind, Work work, Done done,
   current_trait_.store(0);
   doc_.m_runstate = kind.run_state;
   doc_.BeginRun();
-  window_.SetTimer(kind.timer_id, kTickMs);
-  doc_.UpdateAllViews(nullptr);
 
   ScanRunControl control;
   const int stop_value = kind.stop_value;
@@ -39,6 +37,10 @@ void WorkingRun::Start(const Kind& kind, Work work, Done done,
       [this, done = std::move(done)](const platform::ui::WorkerOutcome& outcome) {
         Finish(outcome, done);
       });
+  // The ticks count from the worker's start; its completion comes after
+  // this handler, so the timer is always there to be stopped.
+  window_.SetTimer(kind.timer_id, kTickMs);
+  doc_.UpdateAllViews(nullptr);
 }
 
 std::string WorkingRun::ElapsedLabel() {

@@ -18,8 +18,8 @@ using platform::ui::ControlKind;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 170;
-constexpr int kProgressWidth = 210;
+constexpr int kListWidth = 150;
+constexpr int kProgressWidth = 190;
 constexpr int kProgressLines = 10;
 
 DialogTemplate CimForm() {
@@ -55,6 +55,7 @@ DialogTemplate CimForm() {
   form.Column()
       .Group(-1, "LR Threshold Value(s)")
       .Radio(1206, "By Manual Input", style::kGroup | style::kTabStop)
+      .Row()
       .Radio(1208, "By Permutations")
       .Row()
       .Static(1061, "", 70)
