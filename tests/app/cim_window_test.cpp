@@ -399,4 +399,31 @@ TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
   EXPECT_EQ(single.ItemText(Form::kThreshold), "10.2");
 }
 
+TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedNotOpened) {
+  Form& form = OpenWindow({"B1", 2, 330}, "big.mcd");
+  EXPECT_EQ(form.m_largeData, 1);
+  EXPECT_EQ(form.Combo(Form::kTraitList).Count(), 321);
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  const std::string result = folder().File("data/big-C.qrt");
+  EXPECT_THAT(Messages(), ElementsAre("The result file (" + result + ") has been created. "));
+  EXPECT_THAT(graphs, IsEmpty());
+  EXPECT_EQ(engine.Described().back(), "Intscan t10 +321  c0 tmp.00c");
+  // The information block follows the profiles, its names from "123.txt".
+  const std::string text = folder().Read("data/big-C.qrt");
+  const std::size_t block = text.find("\n-tnum 330  t1  t2  ");
+  ASSERT_NE(block, std::string::npos);
+  EXPECT_GT(block, text.find("\n-trait 10\n"));
+  EXPECT_THAT(text.substr(block), HasSubstr(" t330  1.068000  "));
+
+  // The permutation test pages the same way: trait 325 gets its threshold,
+  // and Intscan's scan of it goes to its own file, not to trait 5's.
+  form.Edit(Form::kPermutationTimes).SetText("2");
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  ASSERT_EQ(form.m_thresholds.size(), 331u);
+  EXPECT_DOUBLE_EQ(form.m_thresholds[325], 50.02);  // trait 5 of the second block
+  EXPECT_DOUBLE_EQ(form.m_thresholds[1], 10.02);
+}
+
 }  // namespace

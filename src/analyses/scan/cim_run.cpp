@@ -91,9 +91,10 @@ std::string ForAllTraits(const std::string& command, int trait) {
 
 }  // namespace
 
-std::string CimPermutationCommand(const std::string& result_path, int trait, int chromosome,
-                                  const MappingSettings& settings, int permutations) {
-  return "Intscan -V -A -i tmp.00c -o " + PermutationFileName(result_path, trait) +
+std::string CimPermutationCommand(const std::string& result_path, int number, int trait,
+                                  int chromosome, const MappingSettings& settings,
+                                  int permutations) {
+  return "Intscan -V -A -i tmp.00c -o " + PermutationFileName(result_path, number) +
          FormatText(" -m tmp.00m -M 3 -t %d -c %d -d ", trait, chromosome) + settings.walk +
          "  -n " + settings.background + " -w " + settings.window +
          FormatText(" -r %d ", permutations);
@@ -145,8 +146,8 @@ void RunCimPermutations(const EngineDrivers& drivers, CSourceData& data, const C
     DeleteQuietly(kPermutationTableFile);
     const int trait = traits.Number(i);
     const std::string stepscan = CofactorSelectionCommand(trait, run.settings);
-    const std::string scan =
-        CimPermutationCommand(run.result_path, trait, run.chromosome, run.settings, run.permutations);
+    const std::string scan = CimPermutationCommand(run.result_path, i + 1, trait, run.chromosome,
+                                                   run.settings, run.permutations);
     LogCommand(commands, stepscan);
     LogCommand(commands, scan);
     CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));

@@ -44,12 +44,15 @@ struct CimRun {
 // name and "%f " with its standard deviation.
 inline constexpr const char* kTraitBlockNamesFile = "123.txt";
 
-// The Intscan command of the permutation test for a trait number of the
-// engine's cross data: "Intscan -V -A -i tmp.00c -o <stem>-t<trait>-pm.txt
-// -m tmp.00m -M 3 -t <trait> -c <chromosome> -d <walk>  -n <background>
-// -w <window> -r <permutations> " (interval mapping: no cofactor file).
-std::string CimPermutationCommand(const std::string& result_path, int trait, int chromosome,
-                                  const MappingSettings& settings, int permutations);
+// The Intscan command of the permutation test for a trait (its own number,
+// which names its permutation file, and its number in the engine's cross
+// data, the same unless the traits are paged in blocks): "Intscan -V -A -i
+// tmp.00c -o <stem>-t<number>-pm.txt -m tmp.00m -M 3 -t <trait> -c
+// <chromosome> -d <walk>  -n <background> -w <window> -r <permutations> "
+// (interval mapping: no cofactor file).
+std::string CimPermutationCommand(const std::string& result_path, int number, int trait,
+                                  int chromosome, const MappingSettings& settings,
+                                  int permutations);
 
 // The mapping run (see above). The data set's trait records hold the first
 // block again when it ends.
