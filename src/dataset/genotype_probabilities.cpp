@@ -14,29 +14,6 @@
 
 namespace {
 
-// The decimal value of the text behind its first n characters.
-int ValueAfter(const std::string& text, size_t n) {
-  return n <= text.size() ? std::atoi(text.c_str() + n) : 0;
-}
-
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
-// Generations of "T(SFm)SFn": m between "T(SF" and the first ")", n behind
-// the first "SF" from the fifth character on; the smaller one first, and
-// the second always later.
-void ParseSelfedTestCross(const std::string& text, int& first, int& second) {
-  const size_t close = text.find(')');
-  second = close == std::string::npos ? 0 : std::atoi(text.substr(4, close - 4).c_str());
-  const size_t selfed = text.find("SF", 4);
-  first = selfed == std::string::npos ? 0 : ValueAfter(text, selfed + 2);
-  if (second < first) std::swap(first, second);
-  if (second == first) ++second;
-}
-
 // The cross's classes among QQ (0), Qq (1) and qq (2), in the object's
 // class order.
 struct CrossClasses {
@@ -127,51 +104,6 @@ std::vector<CMatrix> MakeMasks(int classCount) {
 }
 
 }  // namespace
-
-void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
-                    int& secondGeneration, int& classCount) {
-  const std::string text = UpperCased(Trimmed(crossText));
-  secondGeneration = -1;
-  classCount = 2;
-  struct Rule {
-    const char* prefix;
-    int code;
-    int classes;
-    size_t valueFrom;  // 0: the generation is fixed
-    int minimum;       // lowest generation, or the fixed one
-  };
-  static const Rule kRules[] = {
-      {"SF", 1, 3, 2, 2},       {"RF", 2, 3, 2, 2},       {"RI1", 3, 3, 0, -1},
-      {"T(B1)SF", 4, 2, 7, 2},  {"T(B2)SF", 42, 2, 7, 2}, {"T(B1)RF", 5, 2, 7, 2},
-      {"T(B2)RF", 52, 2, 7, 2},
-  };
-  for (const Rule& rule : kRules) {
-    if (!text.starts_with(rule.prefix)) continue;
-    crossCode = rule.code;
-    classCount = rule.classes;
-    firstGeneration = rule.valueFrom ? std::max(ValueAfter(text, rule.valueFrom), rule.minimum) : rule.minimum;
-    return;
-  }
-  if (text.starts_with("B1") || text.starts_with("B2")) {
-    const bool plain = text.size() == 2;
-    const bool first = text[1] == '1';
-    crossCode = plain ? (first ? 6 : 61) : (first ? 62 : 63);
-    firstGeneration = plain ? 1 : std::max(ValueAfter(text, 2), 1);
-    return;
-  }
-  if (text.starts_with("RI0") || text.starts_with("RI2")) {
-    const bool inbred = text[2] == '0';
-    crossCode = inbred ? 7 : 8;
-    classCount = inbred ? 2 : 3;
-    firstGeneration = -1;
-    return;
-  }
-  if (text.starts_with("T(SF")) {
-    crossCode = 9;
-    classCount = 3;
-    ParseSelfedTestCross(text, firstGeneration, secondGeneration);
-  }
-}
 
 void FillTransitionMatrices(CMatrix& m, int crossCode, int firstGeneration, double r) {
   GenotypeMatrix T;

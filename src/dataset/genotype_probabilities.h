@@ -9,7 +9,8 @@
 // and to the right, each found by walking outward through the transition
 // matrices of the intervals up to the first fully informative marker.
 //
-// The cross is read with its own small grammar (ParseCrossCode): codes 1
+// The cross is read with its own small grammar (ParseCrossCode in
+// foundation/cross_type.h): codes 1
 // (SFn), 2 (RFn), 3 (RI1), 4 (T(B1)SFn), 42 (T(B2)SFn), 5 (T(B1)RFn), 52
 // (T(B2)RFn), 6 (B1), 62 (B1n), 61 (B2), 63 (B2n), 7 (RI0), 8 (RI2) and 9
 // (T(SFn)SFm). Classes in order: AA, Aa, aa for codes 1, 2, 3, 8, 9; AA, Aa
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/cross_type.h"
 #include "foundation/matrix.h"
 
 class CSourceData;
@@ -77,12 +79,6 @@ class CGenoProbTest {
   const std::string& Genotype(int individual, int chromosome, int marker) const;
   const CMatrix& MaskOf(int genotypeIndex) const;
 };
-
-// Cross code, generations and class count of a cross text (blanks at both
-// ends removed, any case). A text that no rule matches sets only the class
-// count (2) and the second generation (-1).
-void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
-                    int& secondGeneration, int& classCount);
 
 // The transition matrix of the cross over an interval of recombination
 // fraction r (a negative r counts as 0): row i holds the class probabilities

@@ -13,11 +13,10 @@
 
 #include <array>
 
+#include "foundation/cross_type.h"
+
 using GenotypeVector = std::array<double, 3>;
 using GenotypeMatrix = std::array<GenotypeVector, 3>;
-
-// The parent a backcross goes back to, or the tester of a test cross.
-enum class CrossParent { kFirst, kSecond };
 
 // B_t, t generations of backcrossing to the parent. After t generations a
 // chromosome segment of the other parent survives both loci with

@@ -30,26 +30,6 @@ ParsedCross Parse(const std::string& text) {
   return parsed;
 }
 
-TEST(GenotypeProbabilities, ParsesCrossCodes) {
-  const std::map<std::string, std::array<int, 4>> expected = {
-      {" sf3 ", {1, 3, -1, 3}},     {"SF", {1, 2, -1, 3}},       {"SF1", {1, 2, -1, 3}},
-      {"RF4", {2, 4, -1, 3}},       {"RI1", {3, -1, -1, 3}},     {"T(B1)SF3", {4, 3, -1, 2}},
-      {"t(b2)sf", {42, 2, -1, 2}},  {"T(B1)RF5", {5, 5, -1, 2}}, {"T(B2)RF2", {52, 2, -1, 2}},
-      {"B1", {6, 1, -1, 2}},        {"B13", {62, 3, -1, 2}},     {"B2", {61, 1, -1, 2}},
-      {"B20", {63, 1, -1, 2}},      {"RI0", {7, -1, -1, 2}},     {"RI2", {8, -1, -1, 3}},
-      {"T(SF3)SF5", {9, 3, 5, 3}},  {"T(SF5)SF3", {9, 3, 5, 3}}, {"T(SF4)SF4", {9, 4, 5, 3}},
-      {"T(SF6", {9, 0, 1, 3}},
-  };
-  for (const auto& [text, values] : expected) {
-    const ParsedCross p = Parse(text);
-    EXPECT_EQ((std::array<int, 4>{p.code, p.first, p.second, p.classes}), values) << text;
-  }
-  // A text no rule matches sets only the class count and second generation.
-  const ParsedCross unknown = Parse("HS-SF");
-  EXPECT_EQ((std::array<int, 4>{unknown.code, unknown.first, unknown.second, unknown.classes}),
-            (std::array<int, 4>{-7, -7, -1, 2}));
-}
-
 std::vector<double> Frequencies(const std::string& cross) {
   const ParsedCross p = Parse(cross);
   CMatrix f(p.classes, 1, 0.0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <map>
+#include <string>
+
 namespace {
 
 constexpr int kUnset = -77;
@@ -105,6 +109,27 @@ TEST(ParseGenerationNumberTest, SkipsParenthesesAndStopsAtTheFirstOtherCharacter
   int generation = kUnset;
   EXPECT_EQ(ParseGenerationNumber("sf", position, &generation), -1);
   EXPECT_EQ(generation, kUnset);
+}
+
+TEST(ParseCrossCodeTest, CodesOfTheGenotypeTestGrammar) {
+  const std::map<std::string, std::array<int, 4>> expected = {
+      {" sf3 ", {1, 3, -1, 3}},     {"SF", {1, 2, -1, 3}},       {"SF1", {1, 2, -1, 3}},
+      {"RF4", {2, 4, -1, 3}},       {"RI1", {3, -1, -1, 3}},     {"T(B1)SF3", {4, 3, -1, 2}},
+      {"t(b2)sf", {42, 2, -1, 2}},  {"T(B1)RF5", {5, 5, -1, 2}}, {"T(B2)RF2", {52, 2, -1, 2}},
+      {"B1", {6, 1, -1, 2}},        {"B13", {62, 3, -1, 2}},     {"B2", {61, 1, -1, 2}},
+      {"B20", {63, 1, -1, 2}},      {"RI0", {7, -1, -1, 2}},     {"RI2", {8, -1, -1, 3}},
+      {"T(SF3)SF5", {9, 3, 5, 3}},  {"T(SF5)SF3", {9, 3, 5, 3}}, {"T(SF4)SF4", {9, 4, 5, 3}},
+      {"T(SF6", {9, 0, 1, 3}},
+  };
+  // Code, first and second generation, class count; -7 where nothing is written.
+  const auto parse = [](const std::string& text) {
+    std::array<int, 4> values = {-7, -7, -7, -7};
+    ParseCrossCode(text, values[0], values[1], values[2], values[3]);
+    return values;
+  };
+  for (const auto& [text, values] : expected) EXPECT_EQ(parse(text), values) << text;
+  // A text no rule matches sets only the second generation and the class count.
+  EXPECT_EQ(parse("HS-SF"), (std::array<int, 4>{-7, -7, -1, 2}));
 }
 
 }  // namespace

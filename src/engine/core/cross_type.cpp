@@ -1,109 +1,107 @@
 #include "engine/core/cross_type.h"
 
-#include <cctype>
-
 #include "engine/core/console.h"
 #include "engine/core/file_access.h"
-#include "engine/core/number_text.h"
 #include "engine/core/params.h"
 #include "engine/core/text_reader.h"
+#include "foundation/cross_type.h"
 
 namespace engine {
 namespace {
 
-// The character at a position, or 0 past the end.
-char char_at(const std::string& text, std::size_t position) {
-  return position < text.size() ? text[position] : '\0';
-}
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
-
-// The integer written from a position on (0 past the end).
-int int_from(const std::string& text, std::size_t position) {
-  return position < text.size() ? to_int32(text.c_str() + position) : 0;
-}
-
-// The generation behind a two-letter form, read after shifting the text.
-int shifted_generation(std::string& text) {
-  text.erase(0, 2);
-  return to_int32(text);
-}
-
-void plain_generation(params* P) {
+void no_tester(params* P) {
   P->testcross = kNoTester;
   P->testgen = 0;
 }
 
-int parse_backcross(params* P, const std::string& text) {
-  const int code = char_at(text, 1) == '1' ? kBackcrossP1 : kBackcrossP2;
-  if (code == kBackcrossP2) P->crosspattern = 2;
-  P->crossgen = std::isdigit(static_cast<unsigned char>(char_at(text, 2))) ? int_from(text, 2) : 1;
-  plain_generation(P);
+int backcross(params* P, const CrossName& c) {
+  const bool first = c.parent == CrossParent::kFirst;
+  if (!first) P->crosspattern = 2;
+  P->crossgen = *c.generation;
+  no_tester(P);
+  return first ? kBackcrossP1 : kBackcrossP2;
+}
+
+// A selfed or random-mated generation: its code is its pattern, with three
+// classes.
+int generation_of_three_classes(params* P, int code, const CrossName& c) {
+  P->crosspattern = code;
+  P->nclasses = 3;
+  P->crossgen = *c.generation;
   return code;
 }
 
-int parse_selfed_or_four_way(params* P, std::string& text) {
-  const char second = upper(char_at(text, 1));
-  if (second == 'F') {
-    P->crosspattern = kSelfed;
-    P->nclasses = 3;
-    P->crossgen = shifted_generation(text);
-    return kSelfed;
-  }
-  if (second == 'W') {
-    P->crosspattern = kFourWay;
-    P->crossgen = shifted_generation(text);
-    P->testcross = P->crossgen;
-    return kFourWay;
-  }
-  return 0;
-}
-
-int parse_random_mated_or_inbred(params* P, std::string& text) {
-  if (upper(char_at(text, 1)) == 'F') {
-    P->crosspattern = kRandomMated;
-    P->nclasses = 3;
-    P->crossgen = shifted_generation(text);
-    return kRandomMated;
-  }
-  P->crosspattern = kRecombinantInbred;
-  P->crossgen = shifted_generation(text);
-  return kRecombinantInbred;
-}
-
-// "T(" tester ")" cross: the tail behind the first ")" is the crossed
-// population, the fourth character names the tester.
-int parse_test_cross(params* P, const std::string& text) {
-  const std::size_t close = text.find(')');
-  const std::string tail = close == std::string::npos ? std::string() : text.substr(close + 1);
-  const char tester = char_at(text, 3);
-  P->crossgen = int_from(tail, 2);
-  if (upper(char_at(tail, 0)) != 'S') {
-    P->testcross = tester == '1' ? kTesterP1 : kTesterP2;
-    if (tester != '1') P->crosspattern = 2;
+// A test cross: of a random-mated line to a parent, or of a selfed line to
+// a parent, to the Design III backcrosses or to a later selfed generation.
+int test_cross(params* P, const CrossName& c) {
+  P->crossgen = *c.generation;
+  if (c.randomMatedLine) {
+    P->testcross = c.tester == CrossTester::kFirstParent ? kTesterP1 : kTesterP2;
+    if (c.tester != CrossTester::kFirstParent) P->crosspattern = 2;
     return kRandomMated;
   }
   P->testgen = 1;
-  switch (tester) {
-    case '1':
+  switch (c.tester) {
+    case CrossTester::kFirstParent:
       P->testcross = kTesterP1;
       break;
-    case '2':
+    case CrossTester::kSecondParent:
       P->testcross = kTesterP2;
       P->crosspattern = 2;
       break;
-    case '3':
+    case CrossTester::kDesignIII:
       P->testcross = kDesignIII;
       P->testgen = P->crossgen + 1;
       break;
-    default:
+    case CrossTester::kSelfedLine:
       P->testcross = kSelfedTester;
       P->crosspattern = 3;
       P->nclasses = 3;
-      P->testgen = int_from(text, 4);
+      P->testgen = *c.testerGeneration;
       break;
   }
   return kSelfed;
+}
+
+// The cross code of a name the engine reads; sets the cross fields it names.
+int cross_code(params* P, const CrossName& c, const std::string& text) {
+  switch (c.form) {
+    case CrossForm::kEngineCode:
+      P->crosspattern = c.code;
+      P->crossgen = text[0] == '3' ? 2 : 1;
+      if (text[0] == '3') P->nclasses = 3;
+      no_tester(P);
+      return c.code;
+    case CrossForm::kBackcross:
+      return backcross(P, c);
+    case CrossForm::kSelfed:
+      if (!c.valid) return 0;  // "S" and a letter other than "F" or "W"
+      return generation_of_three_classes(P, kSelfed, c);
+    case CrossForm::kFourWay:
+      P->crosspattern = kFourWay;
+      P->crossgen = *c.generation;
+      P->testcross = P->crossgen;
+      return kFourWay;
+    case CrossForm::kRandomMated:
+      return generation_of_three_classes(P, kRandomMated, c);
+    case CrossForm::kRecombinantInbred:
+      P->crosspattern = kRecombinantInbred;
+      P->crossgen = *c.generation;
+      return kRecombinantInbred;
+    case CrossForm::kTestCross:
+      return test_cross(P, c);
+    default:
+      P->crossgen = 1;
+      no_tester(P);
+      P->Thecross = "B1";
+      return kBackcrossP1;
+  }
+}
+
+// The two-letter forms whose generation follows their letters.
+bool shifts_text(CrossForm form) {
+  return form == CrossForm::kSelfed || form == CrossForm::kFourWay ||
+         form == CrossForm::kRandomMated || form == CrossForm::kRecombinantInbred;
 }
 
 }  // namespace
@@ -112,36 +110,9 @@ int parse_cross_type(params* P, std::string& text) {
   P->crosspattern = 1;
   P->nclasses = 2;
   P->Thecross = text;
-  int code;
-  switch (upper(char_at(text, 0))) {
-    case '1':
-    case '2':
-    case '3':
-      code = to_int32(text);
-      P->crosspattern = code;
-      P->crossgen = text[0] == '3' ? 2 : 1;
-      if (text[0] == '3') P->nclasses = 3;
-      plain_generation(P);
-      break;
-    case 'B':
-      code = parse_backcross(P, text);
-      break;
-    case 'S':
-      code = parse_selfed_or_four_way(P, text);
-      break;
-    case 'R':
-      code = parse_random_mated_or_inbred(P, text);
-      break;
-    case 'T':
-      code = parse_test_cross(P, text);
-      break;
-    default:
-      code = kBackcrossP1;
-      P->crossgen = 1;
-      plain_generation(P);
-      P->Thecross = "B1";
-      break;
-  }
+  const CrossName c = ReadCrossName(text, CrossNameRules::kEngine);
+  const int code = cross_code(P, c, text);
+  if (shifts_text(c.form) && c.valid) text.erase(0, 2);
   P->cross = code;
   return code;
 }

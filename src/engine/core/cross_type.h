@@ -1,5 +1,6 @@
 #pragma once
-// The engine's reader of cross names ("B1", "SF3", "RI8", "T(B1)SF3", ...).
+// The engine's cross fields from a cross name ("B1", "SF3", "RI8", "T(B1)SF3",
+// ...), read by foundation/cross_type.h with the engine's rules.
 
 #include <string>
 
