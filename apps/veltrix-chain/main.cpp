@@ -5,8 +5,9 @@
 // statistics there; then runs interval mapping and composite interval
 // mapping of every trait through the engine drivers, writes each result as a
 // ".qrt" file (DIR/IM and DIR/CIM), reads it back, which writes its peak
-// reports beside it, and prints the peaks with their 1-LOD support
-// intervals. Exits with 1 when the file cannot be read or an engine step
+// reports beside it, draws the pictures of its graphs beside it (".png")
+// and prints the peaks with their 1-LOD support intervals and the pictures'
+// paths. Exits with 1 when the file cannot be read or an engine step
 // fails.
 
 #include <stdlib.h>
@@ -20,6 +21,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/peak_listing.h"
+#include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"
 #include "platform/current_directory.h"
 
@@ -74,7 +76,9 @@ void PrintOutputs(const std::string& folder, const std::string& report) {
   std::printf("  temp.00m, temp.00c   the data set's map and cross parts\n");
   std::printf("  tmp.00m, tmp.00c     the engine's map and cross data (Linkgen, Popugen)\n");
   std::printf("  %-20s the basic statistics of the traits and markers (Tallyer)\n", report.c_str());
-  std::printf("  IM/, CIM/            the mapping results (.qrt) with their peak reports\n");
+  std::printf(
+      "  IM/, CIM/            the mapping results (.qrt) with their peak reports and the\n"
+      "                       pictures of their graphs (.png)\n");
   std::printf(
       "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
   std::printf("  cmd.txt              the engine commands of the last mapping\n");
@@ -96,7 +100,7 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
   const std::string path =
       (fs::absolute(mapping.folder) / MappingResultName(source, mapping.method)).string();
   std::printf("\n%s: %s\n", mapping.title, path.c_str());
-  const MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
+  MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", ConsoleText(result.message).c_str());
     return false;
@@ -105,6 +109,13 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
       "Peaks of the main test with their 1-LOD support intervals (* at or above the "
       "threshold):\n%s",
       FormatPeakListing(*result.result).c_str());
+  const ResultPictures pictures = WriteResultPictures(std::move(result.result), path);
+  std::printf("Pictures of its graphs:\n");
+  for (const std::string& picture : pictures.written) std::printf("  %s\n", picture.c_str());
+  if (!pictures.error.empty()) {
+    std::fprintf(stderr, "Veltrixpad cannot create the file <%s>. \n", pictures.error.c_str());
+    return false;
+  }
   return true;
 }
 

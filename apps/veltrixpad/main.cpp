@@ -9,12 +9,17 @@
 //   veltrixpad --control-gallery PNG     opens a dialog with every kind of
 //                                         control over the main window, saves
 //                                         the screen to PNG and exits
+//   veltrixpad --graph-smoke-test PNG FILE.qrt
+//                                         shows the result file as a graph and
+//                                         then as a one-page graph, saving the
+//                                         screen each time, and exits
 //
 // "/Embedding" or "/Automation" (also with "-") start without the splash.
 
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -22,6 +27,7 @@
 #include "app/workbench_windows.h"
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
+#include "graph_smoke_test.h"
 #include "smoke_test.h"
 
 namespace {
@@ -30,7 +36,8 @@ int Usage() {
   std::fprintf(stderr,
                "usage: veltrixpad [FILE...]\n"
                "       veltrixpad --smoke-test PNG [FILE...]\n"
-               "       veltrixpad --control-gallery PNG\n");
+               "       veltrixpad --control-gallery PNG\n"
+               "       veltrixpad --graph-smoke-test PNG FILE.qrt\n");
   return 2;
 }
 
@@ -39,11 +46,13 @@ int Usage() {
 int main(int argc, char** argv) {
   std::string smoke_png;
   std::string gallery_png;
+  std::string graph_png;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--smoke-test" && i + 1 < argc) smoke_png = argv[++i];
     else if (argument == "--control-gallery" && i + 1 < argc) gallery_png = argv[++i];
+    else if (argument == "--graph-smoke-test" && i + 1 < argc) graph_png = argv[++i];
     else if (argument.starts_with("--")) return Usage();
     else arguments.push_back(argument);
   }
@@ -53,11 +62,19 @@ int main(int argc, char** argv) {
     RegisterWorkbenchWindows();
     StartOptions options = ParseStartOptions(arguments);
     // The checks take their screenshot of the main window, not of the splash.
-    if (!smoke_png.empty() || !gallery_png.empty()) options.show_splash = false;
+    if (!smoke_png.empty() || !gallery_png.empty() || !graph_png.empty())
+      options.show_splash = false;
+    // The graph check opens its result file itself.
+    std::vector<std::string> results;
+    if (!graph_png.empty()) results = std::exchange(options.files, {});
     CVeltrixpadApp app(options, platform::wx::DisplayWorkArea());
     if (!app.InitInstance()) return 1;
     if (!gallery_png.empty()) return RunControlGallery(session, *app.MainFrame(), gallery_png);
     if (!smoke_png.empty()) return RunSmokeTest(session, app, options.files, smoke_png);
+    if (!graph_png.empty()) {
+      if (results.size() != 1) return Usage();
+      return RunGraphSmokeTest(session, app, results.front(), graph_png);
+    }
     return session.Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrixpad: %s\n", error.what());

@@ -3,6 +3,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "app/veltrixpad_form3_view.h"
+#include "app/result_graph_windows.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
 #include "engine/modules/module_list.h"
@@ -25,4 +26,5 @@ struct WorkbenchEngine {
 void RegisterWorkbenchWindows() {
   static const WorkbenchEngine engine;
   RegisterCimWindow(ShellWindows(), engine.drivers);
+  RegisterResultGraphWindows();
 }

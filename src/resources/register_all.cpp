@@ -10,6 +10,7 @@ void RegisterAll() {
   RegisterAboutBox();
   RegisterCimWindows();
   RegisterSplash();
+  RegisterResultGraph();
 }
 
 }  // namespace resources

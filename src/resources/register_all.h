@@ -14,5 +14,6 @@ void RegisterSmallDialogs();
 void RegisterAboutBox();
 void RegisterCimWindows();
 void RegisterSplash();
+void RegisterResultGraph();
 
 }  // namespace resources

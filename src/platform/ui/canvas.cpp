@@ -6,6 +6,21 @@
 
 namespace platform::ui {
 
+std::vector<int> StockDashes(PenStyle style) {
+  switch (style) {
+    case PenStyle::kDash:
+      return {6, 2};
+    case PenStyle::kDot:
+      return {1, 1};
+    case PenStyle::kDashDot:
+      return {6, 2, 1, 2};
+    case PenStyle::kDashDotDot:
+      return {6, 2, 1, 2, 1, 2};
+    default:
+      return {};
+  }
+}
+
 Pen DefaultPen() { return Pen{}; }
 Brush DefaultBrush() { return Brush{}; }
 Font DefaultFont() { return Font{}; }

@@ -59,6 +59,10 @@ struct Pen {
   friend bool operator==(const Pen&, const Pen&) = default;
 };
 
+// The dash pattern of a stock pen style (dash, dot, dash-dot, dash-dot-dot)
+// in pen widths, as the original platform draws them; empty for the others.
+std::vector<int> StockDashes(PenStyle style);
+
 enum class BrushStyle { kSolid, kNull };
 
 struct Brush {

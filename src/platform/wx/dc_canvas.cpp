@@ -11,26 +11,6 @@
 
 namespace platform::wx {
 
-namespace {
-
-// The dash pattern of the original platform's stock styles, in pen widths.
-std::vector<wxDash> StockDashes(ui::PenStyle style) {
-  switch (style) {
-    case ui::PenStyle::kDash:
-      return {6, 2};
-    case ui::PenStyle::kDot:
-      return {1, 1};
-    case ui::PenStyle::kDashDot:
-      return {6, 2, 1, 2};
-    case ui::PenStyle::kDashDotDot:
-      return {6, 2, 1, 2, 1, 2};
-    default:
-      return {};
-  }
-}
-
-}  // namespace
-
 DcRenderer::DcRenderer(wxDC& dc, int dpi_x, int dpi_y) : dc_(dc), dpi_x_(dpi_x), dpi_y_(dpi_y) {}
 
 double DcRenderer::Scale(ui::MapMode mode) const {
@@ -59,7 +39,7 @@ void DcRenderer::SelectPen(const ui::DrawOp& op) {
     // A user pattern is in device units; the toolkit counts in pen widths.
     for (int length : pen.dashes) dashes_.push_back(static_cast<wxDash>(std::max(1, length / width)));
   } else {
-    dashes_ = StockDashes(pen.style);
+    for (int length : ui::StockDashes(pen.style)) dashes_.push_back(static_cast<wxDash>(length));
   }
   if (!dashes_.empty()) {
     result.SetStyle(wxPENSTYLE_USER_DASH);

@@ -1,0 +1,82 @@
+#include "results/graphs/result_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/format_text.h"
+#include "platform/cairo/file_canvas.h"
+#include "results/graphs/one_page_graph.h"
+#include "results/graphs/result_graph_display.h"
+
+namespace {
+
+// The pictures' size in pixels.
+constexpr platform::ui::Size kPictureSize{1400, 1000};
+
+std::string Stem(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash)
+             ? path.substr(0, dot)
+             : path;
+}
+
+bool DrawTraitGraph(const std::shared_ptr<CMappingResult>& result, const std::string& result_path,
+                    int trait, const std::string& png) {
+  ResultGraphDisplay display;
+  display.m_result = result;
+  display.m_path = result_path;
+  display.m_mtraits = result->m_mtraits;
+  display.InitDisplayState();
+  display.ToggleAllChromosomes();
+  std::fill(display.m_traitsel.begin(), display.m_traitsel.end(), 0);
+  display.m_traitsel[trait] = 1;
+  display.RecomputeScales();
+  display.m_printing = 1;
+  platform::cairo::FileCanvas canvas(png, kPictureSize, platform::cairo::FileFormat::kPng);
+  display.Paint(canvas, {0, 0, kPictureSize.cx, kPictureSize.cy});
+  return canvas.Finish();
+}
+
+bool DrawOnePage(const CMappingResult& result, const std::string& png) {
+  OnePageGraph page;
+  page.m_result = &result;
+  page.m_traitsel.assign(std::max(0, result.m_tnum), 1);
+  for (int k = 1; k <= result.m_cnum; ++k) page.m_chromslot.push_back(k);
+  // Enough panels for every chromosome, up to five by five.
+  const int count = std::max(1, result.m_cnum);
+  page.m_cols = std::clamp(static_cast<int>(std::ceil(std::sqrt(count))), 1, 5);
+  page.m_rows = std::clamp((count + page.m_cols - 1) / page.m_cols, 1, 5);
+  page.m_colour = result.m_tnum > 1 ? 1 : 0;
+  page.m_showthresh = 1;
+  platform::cairo::FileCanvas canvas(png, kPictureSize, platform::cairo::FileFormat::kPng);
+  page.Paint(canvas, {0, 0, kPictureSize.cx, kPictureSize.cy});
+  return canvas.Finish();
+}
+
+}  // namespace
+
+std::vector<std::string> ResultPicturePaths(const std::string& result_path, int traits) {
+  std::vector<std::string> paths;
+  const std::string stem = Stem(result_path);
+  for (int t = 1; t <= traits; ++t) paths.push_back(FormatText("%s-trait%d.png", stem.c_str(), t));
+  paths.push_back(stem + "-page.png");
+  return paths;
+}
+
+ResultPictures WriteResultPictures(const std::shared_ptr<CMappingResult>& result,
+                                   const std::string& result_path) {
+  ResultPictures pictures;
+  const std::vector<std::string> paths = ResultPicturePaths(result_path, result->m_tnum);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const bool page = i + 1 == paths.size();
+    const bool drawn = page ? DrawOnePage(*result, paths[i])
+                            : DrawTraitGraph(result, result_path, static_cast<int>(i), paths[i]);
+    if (!drawn) {
+      pictures.error = paths[i];
+      return pictures;
+    }
+    pictures.written.push_back(paths[i]);
+  }
+  return pictures;
+}

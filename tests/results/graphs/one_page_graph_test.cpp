@@ -1,0 +1,105 @@
+// The one-page graph: its panels, value scales and tick labels, and the
+// stepping of its settings.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "graph_fixture.h"
+#include "platform/ui/recording_canvas.h"
+#include "results/graphs/one_page_graph.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+std::shared_ptr<CMappingResult> FourChromosomes(double largest_lr) {
+  return MakeResult({{"c1", {0, 40}}, {"c2", {10, 90}}, {"c3", {0, 60}}, {"c4", {5, 25}}}, 1, 2,
+                    [largest_lr](int, int k, double p, int s) {
+                      return s == 2 ? (k == 1 && p == 50.0 ? largest_lr : 1.0) : 0.0;
+                    });
+}
+
+// The labels of the value ticks of the first panel, top down.
+std::vector<std::string> TickLabels(const OnePageGraph& page, int panel_left) {
+  ui::RecordingCanvas canvas({1000, 1000});
+  page.Paint(canvas, {0, 0, 1000, 1000});
+  const int axis = panel_left + static_cast<int>(0.035 * 1000);
+  std::vector<std::pair<int, std::string>> found;
+  for (const ui::DrawOp& op : canvas.Ops(ui::DrawKind::kText))
+    if (op.points[0].x <= axis - 4 && op.points[0].x >= panel_left - 20 && op.points[0].y < 328)
+      found.push_back({op.points[0].y, op.text});
+  std::sort(found.begin(), found.end());
+  std::vector<std::string> labels;
+  for (const auto& [y, text] : found) labels.push_back(text);
+  return labels;
+}
+
+}  // namespace
+
+TEST(OnePageGraph, PanelsTakeTheShownChromosomesRowByRow) {
+  auto result = FourChromosomes(2.5);
+  OnePageGraph page;
+  page.m_result = result.get();
+  page.m_traitsel = {1};
+  page.m_chromslot = {3, 1, -2, 4, 2};
+  const std::vector<OnePageGraph::Panel> panels = page.Panels({0, 0, 1000, 1000});
+  // 15 px between panels, (1000 - 4 x 15) / 3 = 313 px each.
+  ASSERT_EQ(panels.size(), 4u);
+  const int expected_chromosomes[] = {2, 0, 3, 1};
+  const ui::Rect expected_rects[] = {
+      {15, 15, 328, 328}, {343, 15, 656, 328}, {671, 15, 984, 328}, {15, 343, 328, 656}};
+  for (int q = 0; q < 4; ++q) {
+    EXPECT_EQ(panels[q].chromosome, expected_chromosomes[q]);
+    EXPECT_EQ(panels[q].rect, expected_rects[q]) << q;
+  }
+  page.m_rows = 1;
+  page.m_cols = 2;
+  EXPECT_EQ(page.Panels({0, 0, 1000, 1000}).size(), 2u);
+  EXPECT_EQ(OnePageGraph::PrintRect({0, 0, 4800, 6600}), (ui::Rect{0, 0, 3840, 4800}));
+}
+
+TEST(OnePageGraph, TickLabelsOfASmallMaximum) {
+  auto result = FourChromosomes(2.5);
+  OnePageGraph page;
+  page.m_result = result.get();
+  page.m_traitsel = {1};
+  page.m_chromslot = {2};
+  page.m_lrunits = 1;
+  EXPECT_EQ(TickLabels(page, 15), (std::vector<std::string>{"3", "2", "2", "1", "1", "0.0"}));
+  page.m_lrunits = 0;
+  EXPECT_EQ(TickLabels(page, 15),
+            (std::vector<std::string>{"0.7", "0.5", "0.4", "0.3", "0.1", "0.0"}));
+}
+
+TEST(OnePageGraph, CommonScaleTakesThePagesHighestProfile) {
+  auto result = FourChromosomes(20.0);
+  OnePageGraph page;
+  page.m_result = result.get();
+  page.m_traitsel = {1};
+  page.m_chromslot = {1, 2, 3, 4};
+  EXPECT_DOUBLE_EQ(page.ScaleMaximum(0), 3.0);
+  EXPECT_DOUBLE_EQ(page.ScaleMaximum(-1), 20.0);
+  page.m_lrunits = 1;
+  EXPECT_EQ(TickLabels(page, 15).front(), "3");
+  page.m_samescale = 1;
+  EXPECT_EQ(TickLabels(page, 15).front(), "20");
+}
+
+TEST(OnePageGraph, SettingsStepWithinTheirRanges) {
+  struct Case {
+    int value;
+    int step;
+    int low;
+    int high;
+    int after;
+    bool moved;
+  };
+  const Case cases[] = {{1, -1, 1, 5, 1, false}, {48, 3, 3, 50, 50, false},
+                        {3, 1, 1, 5, 4, true},   {10, -2, 10, 32, 10, false}};
+  for (const Case& c : cases) {
+    int value = c.value;
+    EXPECT_EQ(StepSetting(value, c.step, c.low, c.high), c.moved) << c.value << c.step;
+    EXPECT_EQ(value, c.after);
+  }
+}

@@ -1,0 +1,83 @@
+// Pictures of a known result drawn with cairo: the result graph on a file
+// canvas is the picture its recording describes, and the files of every
+// trait and the one-page graph are written beside the result.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/cairo/file_canvas.h"
+#include "../../platform/cairo/keeping_canvas.h"
+#include "../result_files.h"
+#include "results/graphs/result_graph_display.h"
+#include "results/graphs/result_pictures.h"
+
+namespace ui = platform::ui;
+namespace cairo = platform::cairo;
+
+namespace {
+
+std::shared_ptr<CMappingResult> KnownResult(const ScratchDirectory& folder) {
+  auto result = std::make_shared<CMappingResult>(CopyFixture(folder, "bc_im_two_traits.qrt"));
+  EXPECT_EQ(result->m_errmsg, "");
+  return result;
+}
+
+}  // namespace
+
+TEST(ResultPictures, TheFileShowsTheRecordedPrimitives) {
+  ScratchDirectory folder;
+  ResultGraphDisplay display;
+  display.m_result = KnownResult(folder);
+  display.m_mtraits = display.m_result->m_mtraits;
+  display.InitDisplayState();
+  display.ToggleAllChromosomes();
+  KeepingCanvas canvas(folder.File("graph.png"), {900, 700});
+  display.Paint(canvas, {0, 0, 900, 700});
+  ASSERT_TRUE(canvas.Finish());
+  std::optional<cairo::Image> image = cairo::ReadPng(folder.File("graph.png"));
+  ASSERT_TRUE(image);
+
+  ASSERT_TRUE(cairo::WritePictureFile(folder.File("replay.png"), canvas.picture,
+                                      cairo::FileFormat::kPng));
+  std::optional<cairo::Image> replayed = cairo::ReadPng(folder.File("replay.png"));
+  ASSERT_TRUE(replayed);
+  EXPECT_EQ(replayed->pixels, image->pixels);
+
+  // Straight lines of the recording are in the image in their pen's colour:
+  // the axes, the threshold line, the grid.
+  int checked = 0;
+  for (const ui::DrawOp& op : canvas.picture.ops) {
+    if (op.kind != ui::DrawKind::kLine || op.pen.style != ui::PenStyle::kSolid) continue;
+    const ui::Point a = op.points[0];
+    const ui::Point b = op.points[1];
+    if ((a.x != b.x && a.y != b.y) || std::abs(a.x - b.x) + std::abs(a.y - b.y) < 10) continue;
+    const ui::Point middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+    EXPECT_EQ(image->Pixel(middle.x, middle.y), op.pen.colour)
+        << "line from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
+TEST(ResultPictures, EveryTraitAndTheOnePageGraphBesideTheResult) {
+  ScratchDirectory folder;
+  auto result = KnownResult(folder);
+  const std::string path = folder.File("bc_im_two_traits.qrt");
+  const ResultPictures pictures = WriteResultPictures(result, path);
+  EXPECT_EQ(pictures.error, "");
+  ASSERT_EQ(pictures.written,
+            (std::vector<std::string>{folder.File("bc_im_two_traits-trait1.png"),
+                                      folder.File("bc_im_two_traits-trait2.png"),
+                                      folder.File("bc_im_two_traits-page.png")}));
+  for (const std::string& png : pictures.written) {
+    std::optional<cairo::Image> image = cairo::ReadPng(png);
+    ASSERT_TRUE(image) << png;
+    EXPECT_EQ(image->width, 1400);
+    EXPECT_EQ(image->height, 1000);
+    EXPECT_GT(image->DistinctColours(), 16) << png;
+  }
+  const ResultPictures failed = WriteResultPictures(result, folder.File("no/such/folder/r.qrt"));
+  EXPECT_EQ(failed.error, folder.File("no/such/folder/r-trait1.png"));
+  EXPECT_TRUE(failed.written.empty());
+}
