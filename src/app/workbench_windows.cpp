@@ -2,8 +2,8 @@
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
-#include "app/veltrixpad_form3_view.h"
 #include "app/result_graph_windows.h"
+#include "app/veltrixpad_form3_view.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
 #include "engine/modules/module_list.h"
