@@ -1,5 +1,6 @@
 #include "analyses/mim/mim_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -105,10 +106,15 @@ void FreeMimData(CMimData& data) { data = CMimData{}; }
 void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, int& right) {
   left = -1;
   right = -1;
-  if (c < 0 || c >= data.chrnum || !(x >= 0.0)) return;
-  const int k = data.mknum[c];
-  const std::vector<double>& p = data.mkpos[c];
-  if (k == 0 || x > p[k - 1]) return;
+  if (c < 0 || c >= data.chrnum) return;
+  FindFlankingMarkersAt(data.mkpos[c], x, left, right);
+}
+
+void FindFlankingMarkersAt(const std::vector<double>& p, double x, int& left, int& right) {
+  left = -1;
+  right = -1;
+  const int k = static_cast<int>(p.size());
+  if (!(x >= 0.0) || k == 0 || x > p[k - 1]) return;
   if (x == p[k - 1]) {
     left = k - 2;
     right = k - 1;
@@ -116,6 +122,16 @@ void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, in
   }
   while (left + 1 < k && p[left + 1] <= x) ++left;
   right = left + 1;
+}
+
+int NearestHalfSibGridPoint(const std::vector<int>& labels, const std::vector<double>& positions,
+                            int count, int c, double x) {
+  count = std::min({count, static_cast<int>(labels.size()), static_cast<int>(positions.size())});
+  for (int r = 1; r < count; ++r) {
+    if (labels[r] != c + 1 || !(positions[r] > x)) continue;
+    return positions[r] - x > x - positions[r - 1] ? r - 1 : r;
+  }
+  return 0;
 }
 
 int CountNonMissing(int count, const double* values) {

@@ -70,6 +70,17 @@ void FreeMimData(CMimData& data);
 // marker.
 void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, int& right);
 
+// The same rules on a chromosome's marker positions (ascending).
+void FindFlankingMarkersAt(const std::vector<double>& positions, double x, int& left, int& right);
+
+// The point of a half-sib probability grid row (one row per chromosome:
+// each point's chromosome label, from 1, and position) nearest the QTL at x
+// cM on chromosome c: going through points 1 .. count - 1, the first with
+// label c + 1 and a position above x decides: the point before it when that
+// one lies nearer x, else the point itself. 0 when no point qualifies.
+int NearestHalfSibGridPoint(const std::vector<int>& labels, const std::vector<double>& positions,
+                            int count, int c, double x);
+
 // The number of present values among the first `count`.
 int CountNonMissing(int count, const double* values);
 

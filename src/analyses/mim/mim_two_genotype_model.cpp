@@ -139,14 +139,9 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilitiesFromTables() {
       rows = std::min({rows, static_cast<int>((*data->problabel)[c].size()),
                        static_cast<int>((*data->probpos)[c].size())});
     }
-    int row = 0;
-    for (int r = 1; r < rows; ++r) {
-      const double position = (*data->probpos)[c][r];
-      if ((*data->problabel)[c][r] != c + 1 || !(position > qtlpos[q])) continue;
-      const double before = (*data->probpos)[c][r - 1];
-      row = position - qtlpos[q] > qtlpos[q] - before ? r - 1 : r;
-      break;
-    }
+    const int row = hasTable ? NearestHalfSibGridPoint((*data->problabel)[c], (*data->probpos)[c],
+                                                       rows, c, qtlpos[q])
+                             : 0;
     for (int i = 0; i < validnum; ++i) {
       const int j = present[i];
       const bool known = row < rows && j < static_cast<int>(table[row].size());

@@ -22,7 +22,8 @@ const std::vector<std::string>* GenotypeArray(const CSourceData& source, int p, 
     genotypes = &source.m_markers[c][k].m_genotypes;
   } else {
     const auto& table = source.m_populations[p].m_genotypes;
-    if (c >= static_cast<int>(table.size()) || k >= static_cast<int>(table[c].size())) return nullptr;
+    if (c >= static_cast<int>(table.size()) || k >= static_cast<int>(table[c].size()))
+      return nullptr;
     genotypes = &table[c][k];
   }
   return static_cast<int>(genotypes->size()) >= n ? genotypes : nullptr;
@@ -54,7 +55,8 @@ void CopyMap(const CSourceData& source, CMtMimData& data) {
   data.mknum.assign(source.m_markerCounts.begin(), source.m_markerCounts.begin() + data.chrnum);
   data.mkpos.assign(static_cast<size_t>(data.chrnum), {});
   for (int c = 0; c < data.chrnum; ++c) {
-    for (int k = 0; k < data.mknum[c]; ++k) data.mkpos[c].push_back(source.m_markers[c][k].m_position);
+    for (int k = 0; k < data.mknum[c]; ++k)
+      data.mkpos[c].push_back(source.m_markers[c][k].m_position);
   }
 }
 
@@ -148,7 +150,8 @@ int BuildMtMimData(const CSourceData& source, CMtMimData& data, const CMtMimSele
 
 int FindTraitByName(const CSourceData& source, const std::string& name) {
   if (source.m_largeTraitSet) {
-    const int count = std::min(source.m_traitCount, static_cast<int>(source.m_allTraitNames.size()));
+    const int count =
+        std::min(source.m_traitCount, static_cast<int>(source.m_allTraitNames.size()));
     for (int t = 0; t < count; ++t) {
       if (source.m_allTraitNames[t] == name) return t;
     }

@@ -24,8 +24,8 @@ class CSourceData;
 // indexes of its selected traits (0-based).
 struct CMtMimSelection {
   int popnum = 0;
-  std::vector<int> popindex;                // [selected population]
-  std::vector<int> traitnum;                // [selected population]
+  std::vector<int> popindex;                 // [selected population]
+  std::vector<int> traitnum;                 // [selected population]
   std::vector<std::vector<int>> traitindex;  // [selected population][trait]
 };
 

@@ -13,7 +13,9 @@ std::vector<double> GetQtlScanPositions(int q, const CSourceData& source, int co
   const std::vector<CMarkerInfo>& markers = source.m_markers[c];
   const int last = source.m_markerCounts[c] - 1;
   // A flanking marker the map does not have (-1) is taken as the nearest end.
-  const auto markerPosition = [&](int k) { return markers[k < 0 ? 0 : (k > last ? last : k)].m_position; };
+  const auto markerPosition = [&](int k) {
+    return markers[k < 0 ? 0 : (k > last ? last : k)].m_position;
+  };
   double start = markers[0].m_position;
   double end = start + source.m_chromosomeLengths[c];
   const double x = positions[q];

@@ -143,7 +143,12 @@ TEST(GetQtlScanPositionsTest, StaysBetweenTheNeighboursIntervals) {
     std::vector<double> expected;
   } cases[] = {
       {"alone: the whole chromosome", {1}, {3.0}, 0, 2.5, {0.0, 2.5, 5.0, 7.5}},
-      {"neighbours on both sides", {0, 0, 0}, {12.0, 27.0, 38.0}, 1, 4.0, {15.0, 19.0, 23.0, 27.0, 31.0}},
+      {"neighbours on both sides",
+       {0, 0, 0},
+       {12.0, 27.0, 38.0},
+       1,
+       4.0,
+       {15.0, 19.0, 23.0, 27.0, 31.0}},
       {"a neighbour on another chromosome", {1, 0}, {5.0, 40.0}, 1, 10.0, {5.0, 15.0, 25.0, 35.0}},
       {"neighbours in one interval", {0, 0, 0}, {16.0, 18.0, 20.0}, 1, 1.0, {}},
       {"no step", {0}, {10.0}, 0, 0.0, {}},
