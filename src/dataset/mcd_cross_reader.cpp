@@ -2,6 +2,7 @@
 // translation table and the genotype, trait and other-trait blocks.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <span>
 #include <unordered_map>
@@ -15,6 +16,11 @@
 #include "foundation/text_checks.h"
 
 namespace {
+
+// What is wrong with a trait value: the words end the reader's message (the
+// second with the line named).
+constexpr const char* kNotANumber = "is not a number";
+constexpr const char* kOutOfRange = "is out of range";
 
 constexpr int kMaxSampleSize = 3000;
 constexpr int kMaxTraitCount = 100000;
@@ -290,15 +296,17 @@ bool McdReader::ReadTraitBlock() {
   return Fail("Could not find token '-start traits' or '-start individuals traits'");
 }
 
-bool McdReader::ReadTraitValue(const std::string& token, double& value) const {
+const char* McdReader::ReadTraitValue(const std::string& token, double& value) const {
   if (token == m_data.m_missingSymbol) {
     value = kMissingValue;
-    return true;
+    return nullptr;
   }
   // A value missing at the end of the text is no number either.
-  if (token.empty() || !IsNumberString(token)) return false;
+  if (token.empty() || !IsNumberString(token)) return kNotANumber;
   value = std::strtod(token.c_str(), nullptr);
-  return true;
+  // Beyond the range of a double (1e400) the conversion gives an infinity.
+  if (!std::isfinite(value)) return kOutOfRange;
+  return nullptr;
 }
 
 void McdReader::StoreTraitName(int trait, const std::string& name) {
@@ -335,9 +343,10 @@ bool McdReader::ReadTraitMajorTraits() {
     for (int i = 0; i < d.m_sampleSize; ++i) {
       const std::string token = m_cursor.NextToken();
       double value = 0.0;
-      if (!ReadTraitValue(token, value)) {
-        return Fail(FormatText("Trait value '%s' in trait %d, individual %d is not a number",
-                               token.c_str(), t + 1, i + 1));
+      if (const char* problem = ReadTraitValue(token, value)) {
+        return Fail(FormatText("Trait value '%s' in trait %d, individual %d %s", token.c_str(),
+                               t + 1, i + 1, problem) +
+                    (problem == kOutOfRange ? InLine() : std::string()));
       }
       StoreTraitValue(t, i, value);
     }
@@ -366,9 +375,10 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
     for (int t = 0; t < d.m_traitCount; ++t) {
       const std::string token = m_cursor.NextToken();
       double value = 0.0;
-      if (!ReadTraitValue(token, value)) {
-        return Fail(FormatText("Trait value '%s' in individual %d, trait %d is not a number",
-                               token.c_str(), i + 1, t + 1));
+      if (const char* problem = ReadTraitValue(token, value)) {
+        return Fail(FormatText("Trait value '%s' in individual %d, trait %d %s", token.c_str(),
+                               i + 1, t + 1, problem) +
+                    (problem == kOutOfRange ? InLine() : std::string()));
       }
       StoreTraitValue(t, i, value);
     }

@@ -9,6 +9,7 @@
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_case.h"
+#include "foundation/text_checks.h"
 
 namespace {
 
@@ -147,7 +148,15 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
       marker.m_name = m_cursor.NextLineToken();
       const std::string value = m_cursor.NextLineToken();
       if (value.empty()) return Fail("Marker position data are not correct");
+      // A position must be a number within the range of a double ("abc",
+      // "nan" and "1e400" are not).
       marker.m_position = std::strtod(value.c_str(), nullptr);
+      if (!IsNumberString(value) || !std::isfinite(marker.m_position)) {
+        return Fail(FormatText("Marker position '%s' of marker %s on chromosome %d is not a "
+                               "finite number",
+                               value.c_str(), marker.m_name.c_str(), c + 1) +
+                    InLine());
+      }
       d.PrepareMarker(marker);
     }
   }

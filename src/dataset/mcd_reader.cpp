@@ -24,6 +24,12 @@ void McdReader::Warn(std::string warning) {
   m_data.m_warnings += m_data.m_lastWarning;
 }
 
+std::string McdReader::InLine() const {
+  constexpr std::size_t kShown = 60;
+  const std::string& line = m_cursor.Line();
+  return " (line '" + (line.size() > kShown ? line.substr(0, kShown) + "..." : line) + "')";
+}
+
 int McdReader::Find(const char* keyword, int from) const {
   return CSourceData::FindToken(m_text, keyword, from, 0);
 }

@@ -22,6 +22,9 @@ class McdReader {
  private:
   bool Fail(std::string message);
   void Warn(std::string warning);
+  // " (line '...')": the current line, cut after 60 characters, for
+  // messages that name where a bad value stands.
+  std::string InLine() const;
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -55,7 +58,10 @@ class McdReader {
   bool ReadTraitBlock();
   bool ReadTraitMajorTraits();
   bool ReadIndividualMajorTraits(const std::vector<std::string>& opening);
-  bool ReadTraitValue(const std::string& token, double& value) const;
+  // Reads a trait value: the missing value for the missing symbol, else a
+  // finite number. Returns what is wrong with the token ("is not a number",
+  // "is out of range"), or nullptr when it was read.
+  const char* ReadTraitValue(const std::string& token, double& value) const;
   // A trait's name and value of an individual, in the trait records (the
   // window) and, in a large trait set, in the whole-set arrays.
   void StoreTraitName(int trait, const std::string& name);

@@ -241,7 +241,7 @@ class McdTextWriter {
         if (!Kept(i)) continue;
         const double value = (*trait.values)[i];
         // A missing value is a point between blanks: " . ".
-        row.Add(i, IsMissingValue(value) ? std::string(" .") : FormatText("%f", value));
+        row.Add(i, IsMissingValue(value) ? std::string(" .") : FormatFixedNumber(value));
       }
       row.EndAlways();
     }

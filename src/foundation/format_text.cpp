@@ -45,3 +45,10 @@ std::string FormatText(const char* format, ...) {
   va_end(arguments);
   return text;
 }
+
+std::string FormatFixedNumber(double value, int width, int precision) {
+  constexpr std::size_t kLongestEngineWord = 255;
+  std::string text = FormatText("%*.*f", width, precision, value);
+  if (text.size() > kLongestEngineWord) text = FormatText("%.17g", value);
+  return text;
+}

@@ -30,6 +30,14 @@ const ErrorCase kErrorCases[] = {
      "Number of token '-Chromosome' is too many, have 3 instead of 2 "},
     {"backcross.mcd", "m2                        12.50000", "m2",
      "Marker position data are not correct"},
+    // Positions that are no finite numbers.
+    {"backcross.mcd", "m2                        12.50000", "m2 nan",
+     "Marker position 'nan' of marker m2 on chromosome 1 is not a finite number (line 'm2 nan')"},
+    {"backcross.mcd", "m2                        12.50000", "m2 abc",
+     "Marker position 'abc' of marker m2 on chromosome 1 is not a finite number (line 'm2 abc')"},
+    {"backcross.mcd", "m5                        20.00000", "m5 1e400",
+     "Marker position '1e400' of marker m5 on chromosome 2 is not a finite number (line 'm5 "
+     "1e400')"},
     {"backcross.mcd", "-Units cM", "-Units r",
      "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
      "'position'"},
@@ -67,12 +75,17 @@ const ErrorCase kErrorCases[] = {
      "Could not find token '-start traits' or '-start individuals traits'"},
     {"backcross.mcd", "3.600000", "n/a",
      "Trait value 'n/a' in trait 1, individual 5 is not a number"},
+    {"backcross.mcd", "3.600000", "1e400",
+     "Trait value '1e400' in trait 1, individual 5 is out of range (line 'weight 3.100000 "
+     "2.700000 . 4.000000 1e400 2.900000 3.300000 ...')"},
     {"backcross.mcd", "-start otraits", "-begin otraits",
      "Could not find token '-start otraits' or '-start individuals otraits'"},
     {"backcross.mcd", "M F F M M F M F F M", "M F F", "No enough other trait data"},
     {"backcross.mcd", "-otraits 1", "-otraits 2", "No enough other trait data"},
     {"backcross_by_individual.mcd", "I3 . 11.1", "I3 . 11.1y",
      "Trait value '11.1y' in individual 3, trait 2 is not a number"},
+    {"backcross_by_individual.mcd", "I3 . 11.1", "I3 . -1e400",
+     "Trait value '-1e400' in individual 3, trait 2 is out of range (line 'I3 . -1e400')"},
     {"backcross_by_individual.mcd", "traits weight height", "traits weight",
      "Lack of trait labels in token '-start individuals traits'"},
     {"backcross_by_individual.mcd", "otraits sex", "otraits",

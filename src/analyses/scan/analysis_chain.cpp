@@ -8,9 +8,29 @@
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "platform/current_directory.h"
 #include "results/qrt_format.h"
 
 namespace {
+
+// Makes a folder the current one for its lifetime (nothing changes when it
+// cannot be entered).
+class CurrentFolderScope {
+ public:
+  explicit CurrentFolderScope(const std::string& folder)
+      : previous_(platform::CurrentDirectory()) {
+    entered_ = platform::ChangeCurrentDirectory(folder);
+  }
+  ~CurrentFolderScope() {
+    if (entered_) platform::ChangeCurrentDirectory(previous_);
+  }
+  CurrentFolderScope(const CurrentFolderScope&) = delete;
+  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
+
+ private:
+  std::string previous_;
+  bool entered_ = false;
+};
 
 // The file name of a path without folder, cut before its first ".".
 std::string BaseName(const std::string& path) {
@@ -36,7 +56,13 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
   if (!source.error.empty()) return source;
   source.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
   source.data->m_fileName = path;
-  source.result = source.data->ReadMcd(traitFile, text, "y");
+  {
+    // The data set's folder is the current one while it is read, as in the
+    // workbench, so that the files it names ("-population", "-ProbFile")
+    // resolve against it.
+    const CurrentFolderScope inDataFolder(std::filesystem::absolute(path).parent_path().string());
+    source.result = source.data->ReadMcd(traitFile, text, "y");
+  }
   source.error = source.data->m_errorText;
   source.warnings = source.data->m_warnings;
   return source;

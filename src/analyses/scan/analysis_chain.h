@@ -26,8 +26,9 @@ struct SourceFile {
   std::string warnings;               // the reader's warnings
 };
 
-// Reads the ".mcd" file; the values of a data set of more than 320 traits go
-// to the trait file.
+// Reads the ".mcd" file in its own folder (the files it names resolve
+// against it, whatever the current directory); the values of a data set of
+// more than 320 traits go to the trait file.
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 
 // One engine module run of the chain.

@@ -7,6 +7,7 @@
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,7 @@ int write_popugen_data(params* P, individual* individuals, int n, const std::str
     }
     for (int t = 1; t <= map->traits; ++t) {
       if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-        put(out, "\n %24.12f", one.trait_values[t]);
+        put(out, "\n %s", FormatFixedNumber(one.trait_values[t], 24, 12).c_str());
       } else {
         put(out, "\n  .  ");
       }

@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
@@ -14,6 +18,7 @@
 #include "engine/modules/tallyer.h"
 #include "foundation/process_exit.h"
 #include "foundation/whole_file.h"
+#include "platform/current_directory.h"
 #include "../../foundation/in_scratch_folder.h"
 
 namespace {
@@ -133,6 +138,44 @@ TEST_F(AnalysisChainTest, ReadingReportsWhyAFileCannotBeRead) {
   source = Read(Fixture("test_cross.mcd"));
   EXPECT_EQ(source.result, 1);
   EXPECT_THAT(source.warnings, HasSubstr("isn't in TranslationTable"));
+}
+
+TEST_F(AnalysisChainTest, HugeTraitValuesStayOneWordThroughTheEngineFiles) {
+  // Written with "%f", 1e300 would be a 308-character word, longer than
+  // the engine reads: every later word of the cross data would shift.
+  std::string text = ReadWholeFile(Fixture("backcross.mcd"));
+  text.replace(text.find("3.600000"), 8, "1e300");
+  text.replace(text.find("11.300000"), 9, "2.5e260");
+  const SourceFile source = Read(folder().Write("huge.mcd", text));
+  ASSERT_EQ(source.result, 1) << source.error;
+  const ChainResult chain = RunBasicStatisticsChain(drivers_, *source.data, "h.txt");
+  ASSERT_TRUE(chain.ok) << chain.message;
+  // The engine's cross data hold both values exactly, as single words.
+  std::istringstream cross(folder().Read("tmp.00c"));
+  std::vector<double> huge;
+  for (std::string word; cross >> word;) {
+    const double value = std::strtod(word.c_str(), nullptr);
+    if (std::fabs(value) > 1e200) huge.push_back(value);
+    EXPECT_LE(word.size(), 255u);
+  }
+  EXPECT_EQ(huge, (std::vector<double>{1e300, 2.5e260}));
+  EXPECT_THAT(folder().Read("h.txt"), HasSubstr("-end segregation"));
+}
+
+TEST_F(AnalysisChainTest, FilesTheDataSetNamesResolveAgainstItsOwnFolder) {
+  std::filesystem::create_directory("set");
+  folder().Write("set/pop2.mcd",
+                 "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\n"
+                 "m1 1 1\nm2 1 2\nm3 2 2\nm4 1 1\nm5 2 1\nm6 2 2\n-stop markers\n"
+                 "-start traits\nw2 1.5 2.5\n-stop traits\n");
+  std::string text = ReadWholeFile(Fixture("backcross.mcd"));
+  text.replace(text.find("-quit"), 5, "-population 2 pop2.mcd\n-quit");
+  folder().Write("set/main.mcd", text);
+  const SourceFile source = Read("set/main.mcd");
+  ASSERT_EQ(source.result, 1) << source.error;
+  ASSERT_EQ(source.data->m_populationCount, 2);
+  EXPECT_EQ(source.data->m_populations[1].m_name, "P2");
+  EXPECT_TRUE(std::filesystem::equivalent(platform::CurrentDirectory(), folder().File("")));
 }
 
 TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {
