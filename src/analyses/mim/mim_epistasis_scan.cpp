@@ -58,7 +58,6 @@ MimEpistasisScan ScanPairs(const MimSearchModel& search, CMimData& data,
   scan.score = scan.lr;
   Model& model = *models[n];
   model.SetData(&data);
-  ApplySearchModel(model, search);
 
   std::vector<EpistasisCandidate> candidates;
   for (int kind = 0; kind < kinds; ++kind) {
@@ -71,14 +70,11 @@ MimEpistasisScan ScanPairs(const MimSearchModel& search, CMimData& data,
   const int count = static_cast<int>(candidates.size());
   const MimResamplingWeights weights =
       MimResamplingWeights::FromSeed(settings.replicates, model.validnum, kMimScanSeed);
-  const int workers = SearchWorkers(settings, count);
-  MimWorkerModels<Model> copies(model, workers);
-  for (int w = 1; w < workers; ++w) ApplySearchModel(copies[w], search);
   const MimCandidateScan tested =
-      RunCandidateScan(count, 1, model.validnum, &weights, 1, {}, workers, settings.cancel,
-                       [&](int worker, int c, MimScoreScratch& scratch) {
-                         return TestEpistasis(copies[worker], candidates[c], scratch);
-                       });
+      RunCandidatesOnModel<Model>(model, search, count, 1, &weights, 1, {}, settings,
+                                  [&](Model& own, int c, MimScoreScratch& scratch) {
+                                    return TestEpistasis(own, candidates[c], scratch);
+                                  });
   scan.cancelled = tested.cancelled;
   scan.maxima = tested.maxima[0];
   for (int c = 0; c < count; ++c) {

@@ -37,7 +37,6 @@ MimNewQtlScan ScanForNewQtl(MimSearchModel& search, CMimData& data,
   Model& model = *models[k];
   model.SetData(&data);
   MimSearchModel candidate = WithNewQtl(search, effects == 2);
-  ApplySearchModel(model, candidate);
 
   scan.walk = GenomeWalk(source, 0.01, settings.step, true);
   const int positions = static_cast<int>(scan.walk.size());
@@ -54,23 +53,19 @@ MimNewQtlScan ScanForNewQtl(MimSearchModel& search, CMimData& data,
 
   const MimResamplingWeights weights =
       MimResamplingWeights::FromSeed(settings.replicates, model.validnum, kMimScanSeed);
-  const int workers = SearchWorkers(settings, static_cast<int>(free.size()));
-  MimWorkerModels<Model> copies(model, workers);
-  for (int w = 1; w < workers; ++w) ApplySearchModel(copies[w], candidate);
   MimProgressPage page;
-  const MimCandidateScan tested =
-      RunCandidateScan(static_cast<int>(free.size()), effects, model.validnum, &weights, 1, {},
-                       workers, settings.cancel, [&](int worker, int c, MimScoreScratch& scratch) {
-                         const MimWalkPosition& at = scan.walk[free[c]];
-                         WriteProgress(page, " QTL-%d ch-%d ", k, at.chromosome + 1);
-                         std::array<int, kMimSearchMaxQtl> chromosomes = candidate.chromosomes;
-                         std::array<double, kMimSearchMaxQtl> placed = candidate.positions;
-                         chromosomes[q] = at.chromosome;
-                         placed[q] = at.position;
-                         Model& own = copies[worker];
-                         own.SetQtlPositions(chromosomes.data(), placed.data());
-                         return TestNewQtl(own, q, scratch);
-                       });
+  const MimCandidateScan tested = RunCandidatesOnModel<Model>(
+      model, candidate, static_cast<int>(free.size()), effects, &weights, 1, {}, settings,
+      [&](Model& own, int c, MimScoreScratch& scratch) {
+        const MimWalkPosition& at = scan.walk[free[c]];
+        WriteProgress(page, " QTL-%d ch-%d ", k, at.chromosome + 1);
+        std::array<int, kMimSearchMaxQtl> chromosomes = candidate.chromosomes;
+        std::array<double, kMimSearchMaxQtl> placed = candidate.positions;
+        chromosomes[q] = at.chromosome;
+        placed[q] = at.position;
+        own.SetQtlPositions(chromosomes.data(), placed.data());
+        return TestNewQtl(own, q, scratch);
+      });
   scan.cancelled = tested.cancelled;
   scan.maxima = tested.maxima[0];
   for (size_t c = 0; c < free.size(); ++c) {

@@ -71,6 +71,12 @@ bool AddPairResultRow(CMimResultTable& table, int replication, int code, int fir
   return true;
 }
 
+void SetQtlRowPosition(CMimResultTable& table, int row, int chromosome, double position) {
+  if (row < 0 || row >= table.rowcount) return;
+  table.rows[row][2] = FormatText("%d", chromosome);
+  table.rows[row][3] = FormatText("%f", position);
+}
+
 void FillRefineResultTable(CMimResultTable& table, int qtlCount, const int* chromosomes,
                            const double* positions, const std::vector<MimQtlPair>& pairs,
                            const std::vector<double>& lr, const std::vector<double>& score,

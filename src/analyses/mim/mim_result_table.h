@@ -29,6 +29,10 @@ bool AddQtlResultRow(CMimResultTable& table, int replication, int qtl, int chrom
 bool AddPairResultRow(CMimResultTable& table, int replication, int code, int first, int second,
                       double lr, double score, double pvalue);
 
+// Rewrites the chromosome and position cells of QTL row `row` (a QTL that
+// moved after its row was written).
+void SetQtlRowPosition(CMimResultTable& table, int row, int chromosome, double position);
+
 // The effect tests of a refined model: row j < n the QTL j (its chromosome
 // and position, effect j's statistics), row n + k pair k with effect n + k's
 // statistics; cell 0 keeps what it holds. rowcount becomes n + m (at most

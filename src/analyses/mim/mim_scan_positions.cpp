@@ -32,26 +32,3 @@ int IsValidNewPosition(int c, double x, int count, const int* chromosomes, const
   return IsQtlPositionFree(c, x, static_cast<int>(otherChromosomes.size()), otherChromosomes.data(),
                            otherPositions.data(), window, widen, source);
 }
-
-std::vector<double> GetQtlScanPositions(int q, const CSourceData& source, int count,
-                                        const int* chromosomes, const double* positions,
-                                        double step) {
-  std::vector<double> candidates;
-  const int c = chromosomes[q];
-  if (c < 0 || c >= source.m_chromosomeCount || source.m_markerCounts[c] < 1) return candidates;
-  double start = source.m_markers[c][0].m_position;
-  double end = start + source.m_chromosomeLengths[c];
-  const double x = positions[q];
-  for (int j = 0; j < count; ++j) {
-    if (chromosomes[j] != c) continue;
-    const double p = positions[j];
-    int left = -1;
-    int right = -1;
-    source.FindFlankingMarkers(c, p, left, right);
-    if (p < x && p > start && right >= 0) start = source.m_markers[c][right].m_position;
-    if (p > x && p < end && left >= 0) end = source.m_markers[c][left].m_position;
-  }
-  if (!(start < end) || !(step > 0.0)) return candidates;
-  for (int k = 0; start + k * step < end; ++k) candidates.push_back(start + k * step);
-  return candidates;
-}

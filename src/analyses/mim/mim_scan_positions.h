@@ -1,7 +1,8 @@
 #pragma once
-// Where the MIM searches put candidate QTL: the walks over the genome, the
-// test whether a position is free for a new QTL, and the range in which one
-// QTL of a list may move between its neighbours.
+// Where the MIM searches put candidate QTL: the walks over the genome and
+// the test whether a position is free for a new QTL (the range in which one
+// QTL of a list may move between its neighbours is GetQtlScanPositions,
+// qtl_scan_positions.h).
 
 #include <vector>
 
@@ -24,12 +25,3 @@ std::vector<MimWalkPosition> GenomeWalk(const CSourceData& source, double start,
 // (-1 compares with every one).
 int IsValidNewPosition(int c, double x, int count, const int* chromosomes, const double* positions,
                        double window, int widen, const CSourceData& source, int excluded);
-
-// The candidate positions for moving QTL q of a list of `count` QTL: from
-// the first marker of its chromosome to that marker plus the chromosome's
-// length, narrowed by the other QTL of the chromosome (a QTL on the left
-// moves the start to its right flanking marker, one on the right the end to
-// its left flanking marker); then start, start + step, ... below the end.
-std::vector<double> GetQtlScanPositions(int q, const CSourceData& source, int count,
-                                        const int* chromosomes, const double* positions,
-                                        double step);

@@ -20,6 +20,12 @@ int PairEffectPosition(const MimSearchModel& search, const int* pairFlags, int k
   return CountFlagged(search.additive.data(), n) + RequireZEqpos(n, pairFlags, k);
 }
 
+MimResamplingWeights BootstrapWeights(int replicates, int individuals) {
+  MimProgressPage page;
+  return MimResamplingWeights::FromSeed(replicates, individuals, kMimResampleSeed,
+                                        [&](int r) { WriteProgress(page, "Bstrap: %d", r); });
+}
+
 void WriteProgress(MimProgressPage& page, const char* format, ...) {
   std::va_list arguments;
   va_start(arguments, format);

@@ -18,6 +18,15 @@ int CountFlagged(const int* flags, int count);
 double SearchFullFit(CMimTwoGenotypeModel& model);
 double SearchFullFit(CMimThreeGenotypeModel& model);
 
+// The fit holding the effects at the active positions at zero
+// (FitRestricted, reset start values).
+template <typename Model>
+double HeldFit(Model& model, const std::vector<int>& held) {
+  std::vector<int> mask(static_cast<size_t>(model.paramnum) + 2, 0);
+  for (int position : held) mask[position] = 1;
+  return model.FitRestricted(1, mask.data());
+}
+
 // After the full fit (log-likelihood `full`): the fit with the effects at
 // the active positions held at zero (FitRestricted), then their joint score
 // test at that fit. The test's contributions (one row per held effect) and
@@ -46,6 +55,30 @@ MimCandidateTest FitAndTestHeldEffects(Model& model, const std::vector<int>& hel
 // first, then the flagged pairs before k. Ends the job when k is not a pair
 // of the model's QTL.
 int PairEffectPosition(const MimSearchModel& search, const int* pairFlags, int k);
+
+// Runs test(model, candidate, scratch) for candidates 0 .. count-1 on the
+// settings' threads (RunCandidateScan), each thread on its own copy of the
+// model (worker 0 on the model itself) given the search model's flags and
+// positions first.
+template <typename Model>
+MimCandidateScan RunCandidatesOnModel(
+    Model& model, const MimSearchModel& base, int count, int effects,
+    const MimResamplingWeights* weights, int groups, const std::vector<int>& groupOf,
+    const MimSearchSettings& settings,
+    const std::function<MimCandidateTest(Model&, int, MimScoreScratch&)>& test) {
+  const int workers = SearchWorkers(settings, count);
+  MimWorkerModels<Model> copies(model, workers);
+  for (int w = 0; w < workers; ++w) ApplySearchModel(copies[w], base);
+  return RunCandidateScan(count, effects, model.validnum, weights, groups, groupOf, workers,
+                          settings.cancel, [&](int worker, int c, MimScoreScratch& scratch) {
+                            return test(copies[worker], c, scratch);
+                          });
+}
+
+// The weights with which the searches resample their stored candidates:
+// R replicates for n individuals from the fixed resampling seed, with
+// "Bstrap: %d" on the progress page before each replicate.
+MimResamplingWeights BootstrapWeights(int replicates, int individuals);
 
 // Writes the formatted status line on the progress page.
 void WriteProgress(MimProgressPage& page, const char* format, ...)

@@ -51,25 +51,4 @@ TEST(ScanPositionsTest, ExcludedQtlIsLeftOutOfTheComparison) {
   EXPECT_EQ(IsValidNewPosition(5, 10.0, 2, chromosomes, positions, 10.0, 0, *source, 0), 0);
 }
 
-TEST(ScanPositionsTest, QtlMovesBetweenTheMarkersOfItsNeighbours) {
-  const auto source = ThreeChromosomes();
-  const int chromosomes[] = {0, 0, 0, 2};
-  const double positions[] = {15.0, 45.0, 83.0, 5.0};
-  // QTL 1 between QTL 0 (interval 10-20) and QTL 2 (interval 80-90): 20 .. 80.
-  const std::vector<double> middle =
-      GetQtlScanPositions(1, *source, 4, chromosomes, positions, 5.0);
-  ASSERT_EQ(middle.size(), 12u);
-  EXPECT_DOUBLE_EQ(middle.front(), 20.0);
-  EXPECT_DOUBLE_EQ(middle.back(), 75.0);
-  // QTL 0 from the first marker to the left marker of QTL 1's interval.
-  EXPECT_EQ(GetQtlScanPositions(0, *source, 4, chromosomes, positions, 10.0),
-            (std::vector<double>{0.0, 10.0, 20.0, 30.0}));
-  // QTL 3 alone on chromosome 3: from 2 to 2 + 9.7.
-  EXPECT_EQ(GetQtlScanPositions(3, *source, 4, chromosomes, positions, 4.0),
-            (std::vector<double>{2.0, 6.0, 10.0}));
-  // Two neighbours in adjacent intervals leave no room.
-  const double close[] = {15.0, 21.0, 28.0, 5.0};
-  EXPECT_TRUE(GetQtlScanPositions(1, *source, 4, chromosomes, close, 1.0).empty());
-}
-
 }  // namespace

@@ -17,6 +17,13 @@ struct SimulatedQtl {
   double dominance = 0.0;
 };
 
+// An epistatic effect of two QTL on markers: effect x (1 - code) of the
+// first x (1 - code) of the second.
+struct SimulatedEpistasis {
+  int chromosome1, marker1, chromosome2, marker2;
+  double effect;
+};
+
 struct SearchCross {
   std::unique_ptr<CSourceData> source;
   CMimData data;
@@ -25,9 +32,11 @@ struct SearchCross {
   MimSearchSettings settings;
 
   // The trait is the QTL's genetic values (additive x (1 - code), plus the
-  // dominance for heterozygotes) and standard normal noise.
+  // dominance for heterozygotes), the epistatic values and standard normal
+  // noise.
   SearchCross(bool intercross, const std::vector<SimulatedQtl>& qtl, int individuals = 150,
-              int chromosomes = 3, int markers = 6, std::uint32_t seed = 2024) {
+              int chromosomes = 3, int markers = 6, std::uint32_t seed = 2024,
+              const std::vector<SimulatedEpistasis>& epistasis = {}) {
     SimulatedMimCross cross;
     cross.intercross = intercross;
     cross.individuals = individuals;
@@ -41,6 +50,12 @@ struct SearchCross {
       for (int i = 0; i < individuals; ++i) {
         const int code = cross.codes[q.chromosome][q.marker][i];
         genetic[i] += q.additive * (1.0 - code) + (code == 1 ? q.dominance : 0.0);
+      }
+    }
+    for (const SimulatedEpistasis& e : epistasis) {
+      for (int i = 0; i < individuals; ++i) {
+        genetic[i] += e.effect * (1.0 - cross.codes[e.chromosome1][e.marker1][i]) *
+                      (1.0 - cross.codes[e.chromosome2][e.marker2][i]);
       }
     }
     source = cross.Fixture(genetic, random).Build();

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "analyses/mim/mim_backward_refinement.h"
+#include "analyses/mim/mim_effect_tests.h"
+#include "analyses/mim/mim_pair_flags.h"
+#include "analyses/mim/mim_position_optimisation.h"
+#include "search_fixture.h"
+
+namespace {
+
+// QTL on chromosome 1 at 20 cM and chromosome 3 at 30 cM.
+const std::vector<SimulatedQtl> kTwoQtl = {{0, 2, 1.2, 0.4}, {2, 3, -1.2, 0.0}};
+
+TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
+  for (bool threeGenotype : {false, true}) {
+    SearchCross cross(threeGenotype, kTwoQtl, 200);
+    MimSearchModel model = ModelWithQtl({{0, 25.0}, {2, 35.0}}, threeGenotype);
+    const std::vector<int> modes = {kMimMoveMainAndPairs, kMimMoveMainAndPairs};
+    const bool finished =
+        threeGenotype
+            ? OptimizeQtlPositions3G(model, cross.data, cross.threeGenotype, cross.settings, modes)
+            : OptimizeQtlPositionsByLR(model, cross.data, cross.twoGenotype, cross.settings, modes);
+    EXPECT_TRUE(finished);
+    // Within the 1 cM walk of the simulated positions.
+    EXPECT_NEAR(model.positions[0], 20.0, 1.0) << threeGenotype;
+    EXPECT_NEAR(model.positions[1], 30.0, 1.0) << threeGenotype;
+    EXPECT_EQ(model.chromosomes[1], 2);
+  }
+  SearchCross cross(false, kTwoQtl, 200);
+  cross.settings.threads = 4;
+  MimSearchModel model = ModelWithQtl({{0, 15.0}, {2, 25.0}});
+  EXPECT_TRUE(OptimizeQtlPositionsByScore(model, cross.data, cross.twoGenotype, cross.settings));
+  EXPECT_NEAR(model.positions[0], 20.0, 1.0);
+  EXPECT_NEAR(model.positions[1], 30.0, 1.0);
+}
+
+TEST(PositionOptimisationTest, CloseNeighboursLeaveAQtlWithoutCandidates) {
+  SearchCross cross(false, kTwoQtl, 60);
+  // QTL 0 moves below 2 cM (10 cM short of QTL 1); QTL 1 would range from
+  // 10 cM right of QTL 0 to 10 cM left of QTL 2, which leaves nothing.
+  MimSearchModel model = ModelWithQtl({{0, 1.0}, {0, 12.0}, {0, 20.0}});
+  const std::vector<int> modes(3, kMimMoveMainAlone);
+  OptimizeQtlPositionsByLR(model, cross.data, cross.twoGenotype, cross.settings, modes);
+  EXPECT_LT(model.positions[0], 2.0);
+  EXPECT_EQ(model.positions[1], 12.0);
+  EXPECT_GE(model.positions[2], 22.0);
+  // Moving a QTL by its pairs alone when it has none leaves it in place.
+  MimSearchModel alone = ModelWithQtl({{0, 25.0}});
+  OptimizeQtlPositionsByLR(alone, cross.data, cross.twoGenotype, cross.settings,
+                           {kMimMovePairsAlone});
+  EXPECT_EQ(alone.positions[0], 25.0);
+}
+
+// The log-likelihood of a two-genotype model of the given QTL, all main
+// effects, fitted as the searches fit.
+double FitWithout(SearchCross& cross, const std::vector<std::pair<int, double>>& qtl) {
+  CMimTwoGenotypeModel model(static_cast<int>(qtl.size()), 1, &cross.data);
+  const MimSearchModel search = ModelWithQtl(qtl);
+  ApplySearchModel(model, search);
+  return model.Fit(1, 30, -1, -1);
+}
+
+TEST(EffectTestsTest, MainEffectRatiosAndSharedMaxima) {
+  SearchCross cross(false, kTwoQtl, 200);
+  // A true QTL and a null QTL on chromosome 2.
+  MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}});
+  const MimEffectTests tests =
+      TestModelEffects(model, cross.data, cross.twoGenotype, cross.settings);
+  ASSERT_EQ(tests.lr.size(), 2u);
+  const double full = FitWithout(cross, {{0, 20.0}, {1, 25.0}});
+  // Holding a main effect at zero is the model without that QTL.
+  EXPECT_NEAR(tests.lr[0], 2.0 * (full - FitWithout(cross, {{1, 25.0}})), 1e-4);
+  EXPECT_NEAR(tests.lr[1], 2.0 * (full - FitWithout(cross, {{0, 20.0}})), 1e-4);
+  EXPECT_EQ(tests.pvalue[0], 0.0);
+  EXPECT_GT(tests.pvalue[1], 0.05);
+  for (double w : tests.score) EXPECT_GE(w, 0.0);
+}
+
+TEST(EffectTestsTest, ThreeGenotypeTestsAreThreePerQtlAndPointwise) {
+  SearchCross cross(true, kTwoQtl, 150);
+  MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}}, true);
+  model.PairFlags(kMimEpistasisDD)[0] = 1;
+  const MimEffectTests tests =
+      TestModelEffects3G(model, cross.data, cross.threeGenotype, cross.settings);
+  ASSERT_EQ(tests.lr.size(), 7u);
+  EXPECT_EQ(tests.pvalue[0], 0.0);
+  EXPECT_EQ(tests.pvalue[2], 0.0);
+  EXPECT_GT(tests.lr[2], tests.lr[0] - 1e-6);
+  for (int t = 3; t < 7; ++t) EXPECT_GT(tests.pvalue[t], 0.01) << t;
+  // Rerun: the same stream gives the same p-values.
+  const MimEffectTests again =
+      TestModelEffects3G(model, cross.data, cross.threeGenotype, cross.settings);
+  EXPECT_EQ(again.pvalue, tests.pvalue);
+}
+
+TEST(BackwardRefinementTest, RemovalsRenumberThePairs) {
+  MimSearchModel model = ModelWithQtl({{0, 10.0}, {0, 40.0}, {1, 5.0}});
+  std::vector<MimQtlPair> pairs = {{0, 2}, {1, 2}};
+  PairListToFlags(pairs, model.PairFlags(), 3);
+  RemoveMainQtl(1, model, pairs);
+  ASSERT_EQ(pairs.size(), 1u);
+  EXPECT_EQ(pairs[0].first, 0);
+  EXPECT_EQ(pairs[0].second, 1);
+  EXPECT_EQ(model.qtlCount, 2);
+  EXPECT_EQ(model.chromosomes[1], 1);
+  EXPECT_EQ(model.positions[1], 5.0);
+  EXPECT_EQ(model.PairFlags()[0], 1);
+  EXPECT_TRUE(QtlHasEpistasis(1, pairs));
+  RemoveMainQtl(1, model, pairs);
+  EXPECT_TRUE(pairs.empty());
+  EXPECT_EQ(model.qtlCount, 1);
+  EXPECT_FALSE(QtlHasEpistasis(0, pairs));
+}
+
+TEST(BackwardRefinementTest, NullQtlAddedToATrueModelIsRemoved) {
+  SearchCross cross(false, kTwoQtl, 200);
+  MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}, {2, 30.0}});
+  std::vector<MimQtlPair> pairs;
+  CMimResultTable table = NewCStringTable(100, 10);
+  EXPECT_EQ(RefineModelBackward(model, pairs, table, cross.data, cross.twoGenotype, cross.settings,
+                                0.05, kMimRefineMainQtl),
+            MimSearchStatus::kDone);
+  ASSERT_EQ(model.qtlCount, 2);
+  EXPECT_EQ(model.chromosomes[0], 0);
+  EXPECT_EQ(model.chromosomes[1], 2);
+  EXPECT_NEAR(model.positions[0], 20.0, 2.0);
+  EXPECT_NEAR(model.positions[1], 30.0, 2.0);
+  EXPECT_EQ(table.rowcount, 2);
+}
+
+TEST(BackwardRefinementTest, TestOnlyAndModesThatKeepPairedQtl) {
+  SearchCross cross(false, kTwoQtl, 150);
+  const MimSearchModel start = ModelWithQtl({{0, 20.0}, {1, 25.0}, {2, 30.0}});
+  const std::vector<MimQtlPair> startPairs = {{1, 2}};
+  struct Case {
+    double threshold;
+    MimRefineMode mode;
+    int qtl;
+    int pairs;
+  };
+  // Threshold -1 only tests; mode 3 keeps the null QTL 1 as it is paired;
+  // mode 2 removes the null pair.
+  const Case cases[] = {{-1.0, kMimRefineMainQtl, 3, 1},
+                        {0.05, kMimRefineMainQtlWithoutPairs, 3, 1},
+                        {0.05, kMimRefineEpistasis, 3, 0}};
+  for (const Case& c : cases) {
+    MimSearchModel model = start;
+    std::vector<MimQtlPair> pairs = startPairs;
+    CMimResultTable table = NewCStringTable(100, 10);
+    RefineModelBackward(model, pairs, table, cross.data, cross.twoGenotype, cross.settings,
+                        c.threshold, c.mode);
+    EXPECT_EQ(model.qtlCount, c.qtl) << c.mode;
+    EXPECT_EQ(static_cast<int>(pairs.size()), c.pairs) << c.mode;
+    EXPECT_EQ(table.rowcount, c.qtl + c.pairs) << c.mode;
+    EXPECT_EQ(model.positions, start.positions) << c.mode;
+  }
+}
+
+}  // namespace
