@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -55,17 +57,30 @@ TEST(ParallelForTest, OneWorkerRunsInOrderOnTheCallingThread) {
 }
 
 TEST(ParallelForTest, StopFlagEndsTheHandingOut) {
+  // One worker: exactly the indexes up to the one that sets the flag.
   std::atomic<bool> stop{false};
+  std::vector<int> order;
+  EXPECT_FALSE(ParallelFor(
+      1000, 1,
+      [&](int, int index) {
+        order.push_back(index);
+        if (index == 10) stop = true;
+      },
+      &stop));
+  EXPECT_EQ(order.size(), 11u);
+  // Several workers: the indexes running when the flag is set end, no
+  // further one starts.
+  std::atomic<bool> halt{false};
   std::atomic<int> started{0};
-  const bool finished = ParallelFor(
+  EXPECT_FALSE(ParallelFor(
       1000, 4,
       [&](int, int index) {
         ++started;
-        if (index == 10) stop = true;
+        if (index == 0) halt = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       },
-      &stop);
-  EXPECT_FALSE(finished);
-  EXPECT_LT(started.load(), 1000);
+      &halt));
+  EXPECT_LT(started.load(), 100);
   // A flag set only after the last index leaves the run complete.
   std::atomic<bool> late{false};
   EXPECT_TRUE(ParallelFor(
@@ -77,14 +92,17 @@ TEST(ParallelForTest, StopFlagEndsTheHandingOut) {
 }
 
 TEST(ParallelForTest, RethrowsTheFirstExceptionOnTheCallingThread) {
-  std::atomic<int> started{0};
-  EXPECT_THROW(ParallelFor(1000, 4,
-                           [&](int, int index) {
-                             ++started;
-                             if (index == 3) throw std::runtime_error("candidate 3");
-                           }),
-               std::runtime_error);
-  EXPECT_LT(started.load(), 1000);
+  for (int workers : {1, 4}) {
+    std::atomic<int> started{0};
+    EXPECT_THROW(ParallelFor(1000, workers,
+                             [&](int, int index) {
+                               ++started;
+                               if (index == 3) throw std::runtime_error("candidate 3");
+                               std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                             }),
+                 std::runtime_error);
+    EXPECT_LT(started.load(), workers == 1 ? 5 : 100);
+  }
 }
 
 }  // namespace
