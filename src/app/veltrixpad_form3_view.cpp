@@ -82,9 +82,7 @@ CVeltrixpadForm3View::CVeltrixpadForm3View(CVeltrixpadDoc& doc, const EngineDriv
     OnNotification(edit, Notify::kKillFocus, [this] { UpdateData(true); });
 }
 
-std::shared_ptr<CSourceData> CVeltrixpadForm3View::Data() const { return Doc().m_pSrcData; }
-
-int CVeltrixpadForm3View::TraitCount() const { return Data() ? Data()->m_traitCount : 0; }
+int CVeltrixpadForm3View::TraitCount() const { return data_ ? data_->m_traitCount : 0; }
 
 void CVeltrixpadForm3View::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_resultFile);
@@ -102,9 +100,12 @@ void CVeltrixpadForm3View::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void CVeltrixpadForm3View::OnInitialUpdate() {
+  // The window works on the data set it was opened for.
+  data_ = Doc().m_pSrcData;
+  trait_file_ = TraitFilePath(Doc().m_srcpath);
   m_resultFile = Doc().m_workdir + "/" + MappingResultName(Doc().m_srcpath, MappingMethod::kComposite);
   m_largeData = TraitCount() > kTraitWindowSize ? 1 : 0;
-  m_traitsInMemory = Data() ? Data()->TraitsInMemory() : 0;
+  m_traitsInMemory = data_ ? data_->TraitsInMemory() : 0;
   m_thresholds.assign(static_cast<std::size_t>(TraitCount()) + 1, kDefaultThreshold);
   ResetForm();
 }
@@ -114,7 +115,7 @@ void CVeltrixpadForm3View::ResetForm() {
   ui::ComboBox& traits = Combo(kTraitList);
   chromosomes.ResetContent();
   traits.ResetContent();
-  if (const std::shared_ptr<CSourceData> data = Data()) {
+  if (const std::shared_ptr<CSourceData>& data = data_) {
     if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
     for (int c = 0; c < data->m_chromosomeCount; ++c)
       chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
@@ -197,8 +198,7 @@ void CVeltrixpadForm3View::OnControl() {
   dialog.m_pInIo = m_pIn;
   dialog.m_pOutIo = m_pOut;
   dialog.m_modelOut = m_model;
-  const std::shared_ptr<CSourceData> data = Data();
-  dialog.m_pData = data.get();
+  dialog.m_pData = data_.get();
   if (dialog.DoModal() != platform::IDOK) return;
   m_manualCofactors = dialog.m_manual;
   m_model = dialog.m_modelOut;
@@ -208,7 +208,7 @@ void CVeltrixpadForm3View::OnControl() {
   m_pIn = dialog.m_pInIo;
   m_pOut = dialog.m_pOutIo;
   m_otraitText = dialog.m_otraits;
-  if (!m_otraitText.empty() && data) MarkChosenOtherTraits(*data, m_otraitText);
+  if (!m_otraitText.empty() && data_) MarkChosenOtherTraits(*data_, m_otraitText);
 }
 
 void CVeltrixpadForm3View::EnableRunControls(bool on) {
@@ -217,8 +217,7 @@ void CVeltrixpadForm3View::EnableRunControls(bool on) {
 }
 
 bool CVeltrixpadForm3View::PrepareRun() {
-  if (!UpdateData(true) || !Data()) return false;
-  run_data_ = Data();
+  if (!UpdateData(true) || !data_) return false;
   run_spec_ = CimRun();
   MappingSettings& settings = run_spec_.settings;
   settings.walk = m_walk;
@@ -234,7 +233,7 @@ bool CVeltrixpadForm3View::PrepareRun() {
   // The trait list's first entry is all traits (or the only one).
   run_spec_.first_trait = m_traitSel == 0 ? 0 : m_traitSel - 1;
   run_spec_.last_trait = m_traitSel == 0 ? TraitCount() - 1 : m_traitSel - 1;
-  run_spec_.trait_file = TraitFilePath(Doc().m_srcpath);
+  run_spec_.trait_file = trait_file_;
   return true;
 }
 
@@ -248,7 +247,7 @@ void CVeltrixpadForm3View::StartRun(const WorkingRun::Kind& kind, RunWork work, 
   }
   run_.Start(
       kind,
-      [work, &drivers = drivers_, data = run_data_, spec = run_spec_](const ScanRunControl& control) {
+      [work, &drivers = drivers_, data = data_, spec = run_spec_](const ScanRunControl& control) {
         work(drivers, *data, spec, control);
       },
       [this, done](const WorkingRunEnding& ending) { (this->*done)(ending); },
@@ -278,7 +277,7 @@ bool CVeltrixpadForm3View::CreateResultHead() {
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
   // A run over trait blocks writes the information block at its end.
   if (m_largeData == 0)
-    WriteQrtInfoBlockIm(file, *run_data_, m_traitSel, m_chromSel, m_thresholds, kNamesFromDataSet, 0);
+    WriteQrtInfoBlockIm(file, *data_, m_traitSel, m_chromSel, m_thresholds, kNamesFromDataSet, 0);
   return true;
 }
 
@@ -303,7 +302,7 @@ void CVeltrixpadForm3View::OnRunDone(const WorkingRunEnding& ending) {
       Doc().OpenFileOfType(m_resultFile, kResultFileKind, LoadProgress::kShown);
       platform::Pause(kBeforeGraphMs);
       Doc().ShowResultGraph(m_resultFile);
-    } else if (AppendTraitBlockInfo(m_resultFile, *run_data_, m_traitSel, m_chromSel,
+    } else if (AppendTraitBlockInfo(m_resultFile, *data_, m_traitSel, m_chromSel,
                                     m_thresholds)) {
       platform::MessageBox(
           FormatText("The result file (%s) has been created. ", m_resultFile.c_str()));

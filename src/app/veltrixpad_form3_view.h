@@ -97,7 +97,6 @@ class CVeltrixpadForm3View : public platform::ui::FormView {
 
  private:
   CVeltrixpadDoc& Doc() const { return doc_; }
-  std::shared_ptr<CSourceData> Data() const;
   int TraitCount() const;
   void UpdateThresholdControls();
   void OnThresholdEdited();
@@ -121,9 +120,10 @@ class CVeltrixpadForm3View : public platform::ui::FormView {
 
   CVeltrixpadDoc& doc_;
   const EngineDrivers& drivers_;
+  std::shared_ptr<CSourceData> data_;  // the data set the window was opened for
+  std::string trait_file_;             // its trait file (more than 320 traits)
   CimRun run_spec_;  // the run that works or worked last
   double run_level_ = 0.05;  // its significance level (a permutation test)
-  std::shared_ptr<CSourceData> run_data_;
   // Last: a run ends before the members it uses go.
   WorkingRun run_;
 };
