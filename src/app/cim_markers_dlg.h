@@ -16,9 +16,10 @@ class CCimMarkersDlg : public platform::ui::Dialog {
  public:
   static constexpr int kGrid = 1076;
   static constexpr int kSelection = 1304;
-  // Column widths in twips.
-  static constexpr int kTitleColumnWidth = 1100;
-  static constexpr int kMarkerColumnWidth = 350;
+  // Column widths in twips, wide enough for the titles and three-digit
+  // numbers in the toolkit's font.
+  static constexpr int kTitleColumnWidth = 1500;
+  static constexpr int kMarkerColumnWidth = 450;
 
   CCimMarkersDlg();
 
