@@ -13,6 +13,10 @@
 //                                         shows the result file as a graph and
 //                                         then as a one-page graph, saving the
 //                                         screen each time, and exits
+//   veltrixpad --cim-smoke-test DIR FILE  runs composite interval mapping of
+//                                         FILE from its window, saves the
+//                                         screen while it runs and with its
+//                                         result into DIR, exits
 //
 // "/Embedding" or "/Automation" (also with "-") start without the splash.
 
@@ -27,6 +31,7 @@
 #include "app/workbench_windows.h"
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
+#include "cim_smoke_test.h"
 #include "graph_smoke_test.h"
 #include "smoke_test.h"
 
@@ -37,7 +42,8 @@ int Usage() {
                "usage: veltrixpad [FILE...]\n"
                "       veltrixpad --smoke-test PNG [FILE...]\n"
                "       veltrixpad --control-gallery PNG\n"
-               "       veltrixpad --graph-smoke-test PNG FILE.qrt\n");
+               "       veltrixpad --graph-smoke-test PNG FILE.qrt\n"
+               "       veltrixpad --cim-smoke-test DIR FILE\n");
   return 2;
 }
 
@@ -47,12 +53,14 @@ int main(int argc, char** argv) {
   std::string smoke_png;
   std::string gallery_png;
   std::string graph_png;
+  std::string cim_dir;
   std::vector<std::string> arguments;
   for (int i = 1; i < argc; ++i) {
     std::string argument = argv[i];
     if (argument == "--smoke-test" && i + 1 < argc) smoke_png = argv[++i];
     else if (argument == "--control-gallery" && i + 1 < argc) gallery_png = argv[++i];
     else if (argument == "--graph-smoke-test" && i + 1 < argc) graph_png = argv[++i];
+    else if (argument == "--cim-smoke-test" && i + 1 < argc) cim_dir = argv[++i];
     else if (argument.starts_with("--")) return Usage();
     else arguments.push_back(argument);
   }
@@ -62,7 +70,7 @@ int main(int argc, char** argv) {
     RegisterWorkbenchWindows();
     StartOptions options = ParseStartOptions(arguments);
     // The checks take their screenshot of the main window, not of the splash.
-    if (!smoke_png.empty() || !gallery_png.empty() || !graph_png.empty())
+    if (!smoke_png.empty() || !gallery_png.empty() || !graph_png.empty() || !cim_dir.empty())
       options.show_splash = false;
     // The graph check opens its result file itself.
     std::vector<std::string> results;
@@ -75,6 +83,7 @@ int main(int argc, char** argv) {
       if (results.size() != 1) return Usage();
       return RunGraphSmokeTest(session, app, results.front(), graph_png);
     }
+    if (!cim_dir.empty()) return RunCimSmokeTest(session, app, cim_dir);
     return session.Run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "veltrixpad: %s\n", error.what());
