@@ -123,4 +123,26 @@ TEST_F(MainFrameTest, TheEngineFilesAndTheTraitFilesGoWhenTheWindowCloses) {
   EXPECT_TRUE(Exists("tmp.00c"));
 }
 
+TEST_F(MainFrameTest, WhileAMenuIsOpenTheMessagePaneTakesTheWholeBar) {
+  ui::StatusBar& status = *frame().GetStatusBar();
+  const ui::StatusPane before = status.Pane(0);
+  frame().OnMenuOpen();
+  frame().OnMenuOpen();  // a submenu: the first settings stay saved
+  EXPECT_EQ(status.Pane(0).width, CMainFrame::kMenuPromptWidth);
+  EXPECT_EQ(status.Pane(0).style, ui::pane_style::kStretch | ui::pane_style::kNoBorders);
+  frame().OnMenuClose();
+  EXPECT_EQ(status.Pane(0).width, before.width);
+  EXPECT_EQ(status.Pane(0).style, before.style);
+}
+
+TEST_F(MainFrameTest, DroppedFilesOpenAsSourceData) {
+  const std::string source = WriteFile("dropped.txt", BackcrossText());
+  frame().DropFiles({source, folder().File("gone.mcd")});
+  script.PumpUntilIdle();
+  EXPECT_EQ(doc().m_srcpath, source);
+  EXPECT_EQ(doc().m_filetype, kSourceFileKind);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Veltrixpad cannot open the file <" + folder().File("gone.mcd") + ">. "));
+}
+
 }  // namespace
