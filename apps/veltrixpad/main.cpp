@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
     CVeltrixpadApp app(options, platform::wx::DisplayWorkArea());
     if (!app.InitInstance()) return 1;
     if (!gallery_png.empty()) return RunControlGallery(session, *app.MainFrame(), gallery_png);
-    if (!smoke_png.empty()) return RunSmokeTest(session, app, options.files, smoke_png);
+    if (!smoke_png.empty()) return RunSmokeTest(session, app, smoke_png);
     if (!graph_png.empty()) {
       if (results.size() != 1) return Usage();
       return RunGraphSmokeTest(session, app, results.front(), graph_png);

@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -211,8 +210,8 @@ int RunControlGallery(platform::wx::GuiSession& session, CMainFrame& frame, cons
   return CheckScreenshot(dialog.shot, png);
 }
 
-int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
-                 const std::vector<std::string>& files, const std::string& png) {
+int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app, const std::string& png) {
+  const std::vector<std::string>& files = app.StartFiles();
   if (files.empty()) {
     std::fprintf(stderr, "veltrixpad: the smoke test needs a source file\n");
     return 2;
@@ -224,7 +223,7 @@ int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
     session.ProcessPendingEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  const std::string path = std::filesystem::absolute(files.back()).lexically_normal().string();
+  const std::string& path = files.back();
   int failures = 0;
   auto check = [&failures](bool passed, const std::string& what) {
     if (passed) return;
@@ -237,9 +236,9 @@ int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
         "the file tree does not list " + path + " under Source Files");
   check(frame.Text().find(GetPathPart(path, 2) + ".mcd ---------- Source Data") != std::string::npos,
         "the title \"" + frame.Text() + "\" does not name " + path);
-  std::string text = ReadWholeFile(path);
-  text.resize(text.find('\0') == std::string::npos ? text.size() : text.find('\0'));
-  check(frame.TextView().Text().Content() == text, "the text view does not hold the file's text");
+  std::string text = ReadTextFileChars(path);
+  check(!text.empty() && frame.TextView().Text().Content() == text,
+        "the text view does not hold the file's text");
   check(app.m_pDoc->m_srcpath == path, "the document's source file is not " + path);
   const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(png);
   frame.Destroy();

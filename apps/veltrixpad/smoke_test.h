@@ -12,7 +12,6 @@
 // dialog closes and the check fails when the picture is blank.
 
 #include <string>
-#include <vector>
 
 #include "platform/wx/gui_session.h"
 
@@ -20,6 +19,5 @@ class CMainFrame;
 class CVeltrixpadApp;
 
 // Each returns the process's exit code: 0 when the checks passed.
-int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
-                 const std::vector<std::string>& files, const std::string& png);
+int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app, const std::string& png);
 int RunControlGallery(platform::wx::GuiSession& session, CMainFrame& frame, const std::string& png);

@@ -1,6 +1,7 @@
 #include "app/veltrixpad_app.h"
 
 #include <clocale>
+#include <filesystem>
 #include <fstream>
 #include <strings.h>
 
@@ -9,6 +10,7 @@
 #include "app/splash_window.h"
 #include "app/veltrixpad_doc.h"
 #include "platform/message_box.h"
+#include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
 
 namespace ui = platform::ui;
@@ -75,6 +77,13 @@ bool CVeltrixpadApp::InitInstance() {
   if (!frame_->CreateMainWindow(window_size_, *doc_)) return false;
   SetMainWindow(frame_.get());
   UpdateRecentFileMenu();
+  // Each file's path is taken from the folder the program started in, before
+  // opening one moves the current directory.
+  for (std::string& path : options_.files) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error) path = absolute.lexically_normal().string();
+  }
   for (const std::string& path : options_.files) {
     if (!CanRead(path)) {
       platform::MessageBox("Veltrixpad cannot open the file <" + path + ">. ");
@@ -97,6 +106,10 @@ bool CVeltrixpadApp::OpenDocumentFile(const std::string& path) {
   }
   if (!doc_->OnOpenDocument(path)) return false;
   AddToRecentFileList(doc_->m_filepath);
+  // The file tree lists the current file when it handles the document's
+  // posted command: it does so now, before another file becomes current.
+  while (ui::Loop().DispatchOne()) {
+  }
   return true;
 }
 

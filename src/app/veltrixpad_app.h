@@ -46,12 +46,16 @@ class CVeltrixpadApp : public platform::ui::Application {
 
   // Opens a file as source data as the command line, a dropped file and the
   // recent-file list do: a file that cannot be opened is reported; one that
-  // loads enters the recent-file list. False when it did not load.
+  // loads enters the recent-file list and is listed in the file tree before
+  // the call returns (so several files in a row are all listed). False when
+  // it did not load.
   bool OpenDocumentFile(const std::string& path);
   void AddToRecentFileList(const std::string& path);
   const std::vector<std::string>& RecentFiles() const { return recent_.Files(); }
 
   CMainFrame* MainFrame() const { return frame_.get(); }
+  // The files of the command line, as absolute paths once started.
+  const std::vector<std::string>& StartFiles() const { return options_.files; }
 
   // The document, set by the main frame when it makes its panes.
   CVeltrixpadDoc* m_pDoc = nullptr;

@@ -168,6 +168,15 @@ TEST_F(DocumentTest, AFileFromTheCommandLineIsSourceDataWhateverItsNameAndEnters
   EXPECT_EQ(doc().m_srcpath, folder().File("s1.mcd"));
 }
 
+TEST_F(DocumentTest, FilesOfTheCommandLineAreFoundFromTheStartingFolder) {
+  WriteFile("a/one.mcd", BackcrossText());
+  WriteFile("b/two.mcd", BackcrossText());
+  Start(ParseStartOptions({"/Embedding", "a/one.mcd", "b/two.mcd"}));
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("one.mcd", "two.mcd"));
+  EXPECT_EQ(doc().m_srcpath, folder().File("b/two.mcd"));
+  EXPECT_THAT(app->StartFiles(), ElementsAre(folder().File("a/one.mcd"), folder().File("b/two.mcd")));
+}
+
 TEST_F(DocumentTest, DuringAWorkingWindowOnlyTheDataSetFollowsANewSourceFile) {
   const std::string first = WriteFile("a/first.mcd", BackcrossText());
   ASSERT_TRUE(Open(first, kSourceFileKind));

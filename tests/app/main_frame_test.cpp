@@ -136,9 +136,13 @@ TEST_F(MainFrameTest, WhileAMenuIsOpenTheMessagePaneTakesTheWholeBar) {
 }
 
 TEST_F(MainFrameTest, DroppedFilesOpenAsSourceData) {
+  const std::string first = WriteFile("first.mcd", BackcrossText());
   const std::string source = WriteFile("dropped.txt", BackcrossText());
-  frame().DropFiles({source, folder().File("gone.mcd")});
+  frame().DropFiles({first, source, folder().File("gone.mcd")});
   script.PumpUntilIdle();
+  // Each is listed, not only the last.
+  EXPECT_EQ(tree().Files().FindPath(first), (TreeSlot{kSourceGroup, 0}));
+  EXPECT_EQ(tree().Files().FindPath(source), (TreeSlot{kSourceGroup, 1}));
   EXPECT_EQ(doc().m_srcpath, source);
   EXPECT_EQ(doc().m_filetype, kSourceFileKind);
   EXPECT_THAT(script.MessageBoxTexts(),
