@@ -1,0 +1,222 @@
+// The multi-trait MIM tasks that write result files of their own: the graph
+// of every QTL's likelihood-ratio profile with its summary report, and the
+// genetic correlations of the trait pairs of a trait-pair file.
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "analyses/mim/qtl_scan_positions.h"
+#include "analyses/multitrait_mim/mt_mim_tasks.h"
+#include "dataset/bubble_sorts.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "results/qrt_info_block.h"
+
+using namespace mt_mim_tasks;
+
+namespace {
+
+// The largest QTL count of a trait-pair line; from this count on the line is
+// fitted with the sparse model.
+constexpr int kMaxPairLineQtl = 19;
+constexpr int kFirstSparsePairQtl = 10;
+
+// The result file's name without its directory and extension: graph and
+// summary files are named after it in the working directory.
+std::string ResultStem(const std::string& resultFile) {
+  const std::string name = GetPathPart(resultFile, 1);
+  const std::string stem = GetPathPart(name, 4);
+  return stem.empty() ? name : stem;
+}
+
+// One test position of a scanned QTL: its marker interval, the LR of each
+// trait for the QTL's effects and the QTL's additive effect on each trait.
+struct GraphPoint {
+  int marker = 0;
+  double position = 0.0;
+  std::vector<double> lr;
+  std::vector<double> effect;
+};
+
+struct QtlProfile {
+  int population = 0;
+  int chromosome = 0;
+  std::vector<GraphPoint> points;
+};
+
+int AdditiveEffectOf(const CMtMimPopulation& pop, int qtl) {
+  for (int a = 0; a < pop.included; ++a) {
+    const MtMimEffectDescriptor& d = pop.descriptors[pop.includedEffects[a]];
+    if (d.kind == 0 && d.qtl1 == qtl) return a;
+  }
+  return -1;
+}
+
+// The profile point of QTL j of population p at its current position: the
+// whole model, then per trait the model without the QTL's effects on it.
+GraphPoint ProfilePoint(MtMimTaskBlock& block, int p, int j) {
+  CMtMimSparseModel& model = *block.model;
+  GraphPoint point;
+  model.ClearEffectMasks();
+  const double full = RunMtMimFit(model, 1, -1, 0, QtlLists(block), PairLists(block), "");
+  Append(block, "\n======= Whole ======\n");
+  model.DumpToFile(10, 0);
+  const CMtMimPopulation& pop = model.Pop(p);
+  const int additive = AdditiveEffectOf(pop, j);
+  for (int t = 0; t < pop.m_mtnum; ++t) {
+    point.effect.push_back(!std::isnan(full) && additive >= 0 ? pop.effect[t][additive] : 0.0);
+  }
+  for (int t = 0; t < pop.m_mtnum; ++t) {
+    model.ClearEffectMasks();
+    model.MaskQtlEffects(p, t, j);
+    const double restricted = RunMtMimFit(model, 1, -1, 0, QtlLists(block), PairLists(block), "");
+    if (!std::isnan(full) && std::isnan(restricted))
+      Append(block, "\n" + model.FitMessage() + "\n");
+    // A failed fit gives no evidence: LR 0.
+    point.lr.push_back(std::isnan(full) || std::isnan(restricted) ? 0.0
+                                                                  : 2.0 * (full - restricted));
+  }
+  return point;
+}
+
+void WriteGraphFile(const MtMimTaskBlock& block, const std::vector<QtlProfile>& profiles) {
+  const MtMimSettings& settings = *block.settings;
+  const CSourceData& source = *block.source;
+  std::ofstream file(ResultStem(settings.resultFile) + ".qrt");
+  if (!file) return;
+  file << "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n";
+  std::vector<int> traitCounts;
+  std::vector<std::vector<int>> traitLists;
+  for (int p = 0; p < settings.popCount; ++p) {
+    traitCounts.push_back(settings.traits[p].count);
+    traitLists.emplace_back(settings.traits[p].index.begin(),
+                            settings.traits[p].index.begin() + settings.traits[p].count);
+  }
+  WriteQrtInfoBlockMtMim(file, source, settings.popCount,
+                         std::span<const int>(settings.popIndex.data(), settings.popCount),
+                         traitCounts, traitLists, {});
+  for (int p = 0; p < block.model->m_popnum; ++p) {
+    file << FormatText("------------------------- Population %d -------------------------\n", p);
+    for (int t = 0; t < block.model->Pop(p).m_mtnum; ++t) {
+      file << FormatText("------------------------- Trait %d -------------------------\n\n-s\n", t);
+      for (const QtlProfile& profile : profiles) {
+        if (profile.population != p) continue;
+        const double first = source.m_markers[profile.chromosome][0].m_position;
+        for (const GraphPoint& point : profile.points) {
+          file << FormatText("%2d  %2d  %8.4f %8.4f 0 0  %f 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
+                             profile.chromosome + 1, point.marker + 1,
+                             (point.position - first) * 0.01, point.lr[t], point.effect[t]);
+        }
+      }
+      file << "\n-e\n\n";
+    }
+  }
+}
+
+}  // namespace
+
+MtMimTaskStatus MtMimTaskGraph(MtMimTaskBlock& block) {
+  MtMimSettings& settings = *block.settings;
+  CMtMimSparseModel& model = *block.model;
+  std::vector<QtlProfile> profiles;
+  for (int p = 0; p < settings.popCount && p < model.m_popnum; ++p) {
+    MtMimQtlList& list = settings.qtl[p];
+    for (int j = 0; j < list.count && j < model.Pop(p).m_qtlnum; ++j) {
+      const std::vector<double> candidates = GetQtlScanPositions(
+          j, *block.source, list.count, list.chrom.data(), list.pos.data(), ScanStep(block));
+      QtlProfile profile;
+      profile.population = p;
+      profile.chromosome = list.chrom[j];
+      const double own = list.pos[j];
+      for (double x : candidates) {
+        if (Cancelled(block)) {
+          list.pos[j] = own;
+          model.ClearEffectMasks();
+          return MtMimTaskStatus::kCancelled;
+        }
+        list.pos[j] = x;
+        block.progress.population = p;
+        block.progress.qtl = j;
+        block.progress.chromosome = profile.chromosome;
+        block.progress.position = x;
+        GraphPoint point = ProfilePoint(block, p, j);
+        point.marker = block.source->GetMarkerBefore(profile.chromosome, x);
+        point.position = x;
+        profile.points.push_back(std::move(point));
+      }
+      list.pos[j] = own;
+      if (!profile.points.empty()) profiles.push_back(std::move(profile));
+    }
+  }
+  WriteGraphFile(block, profiles);
+  model.ClearEffectMasks();
+  return MtMimTaskStatus::kDone;
+}
+
+void MtMimTaskSummary(MtMimTaskBlock& block) {
+  block.logLikelihood = RunMtMimFit(*block.model, 1, -1, 1, QtlLists(block), PairLists(block),
+                                    ResultStem(block.settings->resultFile) + "-sum.txt");
+}
+
+MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
+  MtMimSettings& settings = *block.settings;
+  const CSourceData& source = *block.source;
+  block.logLikelihood = 0.0;
+  if (block.traitPairs == nullptr) return MtMimTaskStatus::kDone;
+  // The pairs are fitted on the first selected population with two trait
+  // columns, into which each line's traits are loaded.
+  const int population = settings.popIndex[0];
+  const int traits = PopulationTraitCount(source, population);
+  CMtMimData pairData;
+  if (BuildMtMimData(source, pairData,
+                     CMtMimSelection{1, {population}, {2}, {{0, traits > 1 ? 1 : 0}}}) != 0) {
+    return MtMimTaskStatus::kDone;
+  }
+  std::istream& in = *block.traitPairs;
+  std::string line;
+  while (std::getline(in, line) && !line.starts_with("#begin")) {
+  }
+  const int start = static_cast<int>(settings.speed);
+  for (int number = 1; std::getline(in, line) && !line.starts_with("#end"); ++number) {
+    if (Cancelled(block)) return MtMimTaskStatus::kCancelled;
+    if (number < start) continue;
+    std::istringstream words(line);
+    std::string label, name1, name2;
+    int m = -1;
+    if (!(words >> label >> name1 >> name2 >> m) || m < 0 || m > kMaxPairLineQtl) continue;
+    MtMimQtlList list;
+    list.count = m;
+    bool complete = true;
+    for (int q = 0; q < m && complete; ++q) {
+      complete = static_cast<bool>(words >> list.chrom[q] >> list.pos[q]);
+      list.chrom[q] -= 1;
+    }
+    const int trait1 = FindTraitByName(source, name1);
+    const int trait2 = FindTraitByName(source, name2);
+    if (!complete || trait1 < 0 || trait2 < 0) continue;
+    SortQtlsWithEpistasis(m, list.chrom.data(), list.pos.data(), 0, nullptr, nullptr);
+    settings.qtl[0] = list;
+    settings.pairs[0].count = 0;
+    block.progress.line = number;
+    block.progress.trait1 = trait1;
+    block.progress.trait2 = trait2;
+    const int counts[] = {m};
+    std::unique_ptr<CMtMimModelBase> model;
+    if (m < kFirstSparsePairQtl) {
+      model = std::make_unique<CMtMimModel>(counts, &pairData, settings.resultFile);
+    } else {
+      model = std::make_unique<CMtMimSparseModel>(counts, &pairData, settings.resultFile);
+    }
+    model->SetAllEpistasis(0);
+    LoadTraitPair(*model, source, trait1, trait2);
+    model->SetQtlPositions(0, list.chrom.data(), list.pos.data());
+    model->ComputeTraitMoments();
+    block.logLikelihood = model->Fit(1, "");
+    Append(block, FormatText("%6d   ", number));
+    model->DumpToFile(15, 0);
+  }
+  return MtMimTaskStatus::kDone;
+}

@@ -1,0 +1,126 @@
+#pragma once
+// The nine multi-trait MIM tasks. Each fits the run's sparse model (and the
+// further models some tasks build) many times and appends its findings to
+// the run's result file (opened for appending around each write).
+//
+//   0 "1. Model parameter estimation"                      MtMimTaskEstimate
+//   1 "2. Test all QTL effects"                            MtMimTaskEffectTests
+//   2 "3. Optimize QTL positions"                          MtMimTaskOptimizePositions
+//   3 "4. Search main QTL(s)"                              MtMimTaskSearchQtl
+//   4 "5. Search epistasis interaction(s)"                 MtMimTaskSearchEpistasis
+//   5 "6. Graphic and summary result"                      MtMimTaskGraph, MtMimTaskSummary
+//   6 "7. Test Pleiotropy in current population"           MtMimTaskPleiotropy
+//   7 "8. Genome wide test of QTL effects"                 MtMimTaskGenomeTest
+//   8 "9. Trait pairwise co-relation in current population" MtMimTaskTraitPairs
+//
+// RunMtMimTask runs one task as a plain call on the caller's thread; the
+// workbench runs it on its worker helper. The task block holds the state of
+// one run: a second call on a block whose task still runs is refused. A task
+// tests the block's cancel flag between its fits; a cancelled task stops
+// there, leaves the QTL it was moving where it was, and reports kCancelled.
+// The progress fields are atomics that a timer may read during the run.
+
+#include <atomic>
+#include <functional>
+#include <istream>
+#include <span>
+#include <string>
+
+#include "analyses/multitrait_mim/mt_mim_settings.h"
+#include "analyses/multitrait_mim/mt_mim_sparse_model.h"
+
+class CSourceData;
+
+inline constexpr int kMtMimTaskCount = 9;
+
+// The values a task shows while it runs (0-based).
+struct MtMimProgress {
+  std::atomic<int> population{0};
+  std::atomic<int> trait{0};
+  std::atomic<int> effect{0};
+  std::atomic<int> qtl{0};
+  std::atomic<int> chromosome{0};
+  std::atomic<double> position{0.0};
+  std::atomic<int> qtl1{0};
+  std::atomic<int> qtl2{0};
+  std::atomic<int> line{0};  // trait-pair line number (from 1) and its two traits
+  std::atomic<int> trait1{0};
+  std::atomic<int> trait2{0};
+};
+
+enum class MtMimTaskStatus { kDone, kCancelled, kBusy, kUnknownTask };
+
+// The block that the caller fills before a run and reads after it.
+struct MtMimTaskBlock {
+  int task = 0;
+  CMtMimSparseModel* model = nullptr;  // the run's model, built on `data`
+  MtMimSettings* settings = nullptr;   // read and changed by the tasks
+  const CSourceData* source = nullptr;
+  const CMtMimData* data = nullptr;
+  // The run's log-likelihood (task 6: the likelihood ratio), 0.0 at the start.
+  double logLikelihood = 0.0;
+  int graphFlag = 0;  // task 5: 1 when the graph file was written
+  // Task 5's question "Do you want to create graph result file? " (true:
+  // yes); without it no graph is made.
+  std::function<bool()> askCreateGraph;
+  std::istream* traitPairs = nullptr;  // task 8's trait-pair file, open for reading
+  const std::atomic<bool>* cancel = nullptr;
+  MtMimProgress progress;
+  std::atomic<bool> running{false};
+};
+
+// Runs block.task to its end (or its cancel). kBusy when the block's task
+// still runs; kUnknownTask for a task number outside 0..8.
+MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block);
+
+// The message that ends a task (task 5 by its graph flag).
+std::string MtMimTaskEndMessage(int task, int graphFlag);
+
+// The fit that every task repeats: main effects on (mainOn 1), epistasis
+// off (0), on (1) or from the pair lists (any other value), the populations'
+// QTL positions, dump section 13 (the model terms), then Fit(extraStats,
+// reportFile). Returns the log-likelihood (NaN when the fit failed).
+double RunMtMimFit(CMtMimModelBase& model, int mainOn, int epistasisMode, int extraStats,
+                   std::span<const MtMimQtlList> qtl, std::span<const MtMimPairList> pairs,
+                   const std::string& reportFile);
+
+// The first epistatic kind's flag of every listed pair of each population
+// (a pair given as (j, i) is the pair (i, j); pairs that name a QTL the
+// model's population does not have, or one QTL twice, are left out); no
+// pair when the lists are empty.
+void SetEpistasisFromLists(CMtMimModelBase& model, std::span<const MtMimPairList> pairs);
+
+// The number of pair (i, j), a < b < m numbered row by row from 0; a pair
+// that does not occur (i not below j, or an index not below m) yields the
+// last number m(m-1)/2 - 1; m below 2 yields -1.
+int MtMimPairIndex(int i, int j, int m);
+
+// The tasks, on the block's model and settings.
+// Task 0 on a model and the QTL and pair lists it is fitted with.
+double MtMimTaskEstimate(const MtMimTaskBlock& block, CMtMimModelBase& model,
+                         std::span<const MtMimQtlList> qtl, std::span<const MtMimPairList> pairs);
+MtMimTaskStatus MtMimTaskEffectTests(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskOptimizePositions(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskSearchQtl(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskSearchEpistasis(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskGraph(MtMimTaskBlock& block);
+void MtMimTaskSummary(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskPleiotropy(MtMimTaskBlock& block);
+void MtMimTaskGenomeTest(MtMimTaskBlock& block);
+MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block);
+
+// Shared by the task files.
+namespace mt_mim_tasks {
+// Appends text to the run's result file.
+void Append(const MtMimTaskBlock& block, const std::string& text);
+// The LR line of a test (format with two %.2f: the LR and the LOD = factor x
+// the log-likelihood difference), or the failure message of the model whose
+// fit failed.
+void AppendLikelihoodRatio(const MtMimTaskBlock& block, const char* format, double full,
+                           double restricted, double lodFactor, const CMtMimModelBase& model);
+bool Cancelled(const MtMimTaskBlock& block);
+// The scan step: Speed, or 1 cM when it is not positive.
+double ScanStep(const MtMimTaskBlock& block);
+std::span<const MtMimQtlList> QtlLists(const MtMimTaskBlock& block);
+std::span<const MtMimPairList> PairLists(const MtMimTaskBlock& block);
+}  // namespace mt_mim_tasks

@@ -1,0 +1,398 @@
+#include "analyses/multitrait_mim/mt_mim_tasks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+#include "mt_mim_simulation.h"
+#include "scratch_folder.h"
+
+namespace {
+
+// Two backcross populations on two chromosomes of six markers 10 cM apart:
+// QTL A (chromosome 1, 20 cM) acts on both traits of both populations, QTL B
+// (chromosome 2, 30 cM) on the first trait of population 1.
+std::unique_ptr<CSourceData> TwoPopulations() {
+  SimulatedPopulation first;
+  first.individuals = 100;
+  first.qtl = {{0, 20.0, {2.0, 1.5}}, {1, 30.0, {1.5, 0.0}}};
+  SimulatedPopulation second;
+  second.individuals = 80;
+  second.qtl = {{0, 20.0, {1.5, 1.0}}};
+  return SimulatedDataSet(SimulatedMap{}, {first, second}, 2024);
+}
+
+void SetQtl(MtMimSettings& settings, int p, const std::vector<std::pair<int, double>>& qtl) {
+  MtMimQtlList& list = settings.qtl[p];
+  list.count = static_cast<int>(qtl.size());
+  for (size_t q = 0; q < qtl.size(); ++q) {
+    list.chrom[q] = qtl[q].first;
+    list.pos[q] = qtl[q].second;
+  }
+}
+
+// One run: the settings, the data block and the sparse model built as the
+// dialog builds them, and the task block.
+class TaskRun {
+ public:
+  explicit TaskRun(std::unique_ptr<CSourceData> source, int populations = 2)
+      : source_(std::move(source)), settings(InitialMtMimSettings(*source_)) {
+    settings.popCount = populations;
+    for (int p = 0; p < populations; ++p) {
+      settings.popIndex[p] = p;
+      settings.traits[p].count = 2;
+      settings.traits[p].index[0] = 0;
+      settings.traits[p].index[1] = 1;
+      settings.pairs[p].count = 0;
+    }
+    settings.resultFile = "result.txt";
+    settings.speed = 2.5;
+  }
+
+  MtMimTaskStatus Run(int task) {
+    CMtMimSelection selection;
+    selection.popnum = settings.popCount;
+    std::array<int, kMtMimMaxPopulations> counts{};
+    for (int p = 0; p < settings.popCount; ++p) {
+      selection.popindex.push_back(settings.popIndex[p]);
+      selection.traitnum.push_back(settings.traits[p].count);
+      selection.traitindex.emplace_back(
+          settings.traits[p].index.begin(),
+          settings.traits[p].index.begin() + settings.traits[p].count);
+      counts[p] = settings.qtl[p].count;
+    }
+    EXPECT_EQ(BuildMtMimData(*source_, data_, selection), 0);
+    model_ = std::make_unique<CMtMimSparseModel>(counts.data(), &data_, settings.resultFile);
+    block.task = task;
+    block.model = model_.get();
+    block.settings = &settings;
+    block.source = source_.get();
+    block.data = &data_;
+    block.logLikelihood = 0.0;
+    return RunMtMimTask(block);
+  }
+
+  std::string Result() const { return ReadTextFile(settings.resultFile); }
+  const CMtMimSparseModel& Model() const { return *model_; }
+
+ private:
+  ScratchFolder folder_{"mtmim-task"};
+  std::unique_ptr<CSourceData> source_;
+  CMtMimData data_;
+  std::unique_ptr<CMtMimSparseModel> model_;
+
+ public:
+  MtMimSettings settings;
+  MtMimTaskBlock block;
+};
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// The first numbers after each occurrence of the prefix.
+std::vector<double> NumbersAfter(const std::string& text, const std::string& prefix) {
+  std::vector<double> numbers;
+  for (size_t at = text.find(prefix); at != std::string::npos; at = text.find(prefix, at + 1)) {
+    numbers.push_back(std::strtod(text.c_str() + at + prefix.size(), nullptr));
+  }
+  return numbers;
+}
+
+TEST(MtMimPairIndexTest, NumbersPairsRowByRow) {
+  const struct {
+    int i, j, m, expected;
+  } cases[] = {{0, 1, 3, 0}, {0, 2, 3, 1}, {1, 2, 3, 2},  {2, 1, 3, 2}, {0, 3, 3, 2},
+               {1, 1, 4, 5}, {2, 3, 4, 5}, {0, 1, 1, -1}, {0, 0, 0, -1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(MtMimPairIndex(c.i, c.j, c.m), c.expected) << c.i << c.j << c.m;
+}
+
+TEST(MtMimTasksTest, EpistasisFromTheListsNamesThePairsGiven) {
+  TaskRun run(TwoPopulations(), 1);
+  SetQtl(run.settings, 0, {{0, 10.0}, {0, 30.0}, {1, 20.0}});
+  MtMimPairList& pairs = run.settings.pairs[0];
+  pairs.count = 3;
+  pairs.qtl1 = {2, 0, 4};  // (3, 2), (1, 3), and a QTL the model does not have
+  pairs.qtl2 = {1, 2, 1};
+  ASSERT_EQ(run.Run(0), MtMimTaskStatus::kDone);
+  const CMtMimPopulation& pop = run.Model().Pop(0);
+  ASSERT_EQ(pop.includedPairs[0].size(), 2u);
+  EXPECT_EQ(pop.includedPairs[0][0].first, 0);
+  EXPECT_EQ(pop.includedPairs[0][0].second, 2);
+  EXPECT_EQ(pop.includedPairs[0][1].first, 1);
+  EXPECT_EQ(pop.includedPairs[0][1].second, 2);
+}
+
+TEST(MtMimTasksTest, EstimationWritesTheModelAndItsStatistics) {
+  TaskRun run(TwoPopulations());
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  run.settings.pairs[0].count = 1;
+  run.settings.pairs[0].qtl1[0] = 0;
+  run.settings.pairs[0].qtl2[0] = 1;
+  ASSERT_EQ(run.Run(0), MtMimTaskStatus::kDone);
+  const std::string result = run.Result();
+  const std::string head =
+      "\n========== Final Model <WHOLE> ==========\n\npopulation number is 2\n"
+      "\nP 1 -> QTL(2): ( 1, 20.00)  ( 2, 30.00)  AA(1): ( 1, 2)"
+      "\nP 2 -> QTL(1): ( 1, 20.00)  \nlogLkVal = ";
+  EXPECT_EQ(result.substr(0, head.size()), head);
+  EXPECT_TRUE(std::isfinite(run.block.logLikelihood));
+  EXPECT_EQ(run.block.logLikelihood, run.Model().logLkVal);
+  EXPECT_NE(result.find(FormatText("<%d>\n\n*** Effects ***\n", run.Model().m_iterations)),
+            std::string::npos);
+  EXPECT_EQ(Count(result, "New Mean & Variance"), 1);
+  EXPECT_EQ(Count(result, "Qgtt Matrix"), 2);  // one per population
+  EXPECT_EQ(Count(result, " Ratio of Qgtt to Phenotypic Varianc"), 1);
+}
+
+TEST(MtMimTasksTest, EffectTestsTestEveryIncludedEffect) {
+  TaskRun run(TwoPopulations());
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  run.settings.pairs[0].count = 1;
+  run.settings.pairs[0].qtl1[0] = 0;
+  run.settings.pairs[0].qtl2[0] = 1;
+  ASSERT_EQ(run.Run(1), MtMimTaskStatus::kDone);
+  const std::string result = run.Result();
+  // Population 1: two traits of three effects (A, B, AB); population 2: two
+  // traits of one.
+  EXPECT_EQ(Count(result, "\n=========== Model <P-"), 8);
+  EXPECT_EQ(Count(result, "\n=========== Model <P-1,T-1,E-3> = 0.0 ===========\n"), 1);
+  const std::vector<double> lr = NumbersAfter(result, "LR (LOD) = ");
+  ASSERT_EQ(lr.size(), 8u);
+  EXPECT_GT(lr[0], 30.0);  // QTL A on trait 1
+  EXPECT_GT(lr[1], 15.0);  // QTL B on trait 1
+  EXPECT_LT(lr[4], 10.0);  // QTL B on trait 2, which it does not move
+  EXPECT_GT(lr[6], 15.0);  // QTL A on trait 1 of population 2
+}
+
+TEST(MtMimTasksTest, OptimisationMovesAQtlBackAndKeepsOneWithoutRoom) {
+  TaskRun run(TwoPopulations(), 1);
+  // The first QTL lies in the interval of both its neighbours: it has no
+  // candidate position.
+  SetQtl(run.settings, 0, {{1, 32.0}, {1, 31.0}, {1, 33.0}, {0, 26.0}});
+  ASSERT_EQ(run.Run(2), MtMimTaskStatus::kDone);
+  const MtMimQtlList& list = run.settings.qtl[0];
+  EXPECT_EQ(list.pos[0], 32.0);
+  EXPECT_EQ(list.chrom[3], 0);
+  EXPECT_NEAR(list.pos[3], 20.0, 2.5);
+  EXPECT_EQ(Count(run.Result(), "\n-------------------------------------------------------\n"), 4);
+  EXPECT_EQ(run.block.logLikelihood, run.Model().logLkVal);
+}
+
+TEST(MtMimTasksTest, QtlSearchFillsTheOpenSlotOfEachPopulation) {
+  TaskRun run(TwoPopulations());
+  SetQtl(run.settings, 0, {{0, 20.0}, {-1, 0.0}, {-1, 0.0}});
+  SetQtl(run.settings, 1, {{-1, 0.0}});
+  ASSERT_EQ(run.Run(3), MtMimTaskStatus::kDone);
+  EXPECT_EQ(run.settings.qtl[0].chrom[1], 1);
+  EXPECT_NEAR(run.settings.qtl[0].pos[1], 30.0, 5.0);
+  EXPECT_EQ(run.settings.qtl[0].chrom[2], -1);  // the later slot stays open
+  EXPECT_EQ(run.settings.qtl[1].chrom[0], 0);
+  EXPECT_NEAR(run.settings.qtl[1].pos[0], 20.0, 5.0);
+  const std::string result = run.Result();
+  // The candidates' model terms, then the estimate of the filled model.
+  EXPECT_EQ(result.find("\nP 1 -> QTL(2): ( 1, 20.00)  ( 1,  0.01)"), 0u);
+  EXPECT_NE(
+      result.find(
+          "\n========== Final Model <WHOLE> ==========\n\npopulation number is 2\n\nP 1 -> QTL(2)"),
+      std::string::npos);
+  EXPECT_TRUE(std::isfinite(run.block.logLikelihood));
+}
+
+TEST(MtMimTasksTest, QtlSearchWithoutAFreePositionTakesTheStart) {
+  SimulatedMap map;
+  map.chromosomes = 1;
+  map.markers = 2;
+  SimulatedPopulation population;
+  population.individuals = 40;
+  population.qtl = {{0, 5.0, {1.0, 1.0}}};
+  TaskRun run(SimulatedDataSet(map, {population}, 5), 1);
+  SetQtl(run.settings, 0, {{0, 5.0}, {-1, 0.0}});
+  ASSERT_EQ(run.Run(3), MtMimTaskStatus::kDone);
+  EXPECT_EQ(run.settings.qtl[0].chrom[1], 0);
+  EXPECT_EQ(run.settings.qtl[0].pos[1], 0.01);
+}
+
+TEST(MtMimTasksTest, EpistasisSearchFillsTheOpenPairSlots) {
+  TaskRun run(TwoPopulations(), 1);
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}, {1, 50.0}});
+  MtMimPairList& pairs = run.settings.pairs[0];
+  pairs.count = 2;
+  pairs.qtl1 = {0, -1};
+  pairs.qtl2 = {1, -1};
+  ASSERT_EQ(run.Run(4), MtMimTaskStatus::kDone);
+  EXPECT_EQ(pairs.count, 2);
+  EXPECT_GE(pairs.qtl1[1], 0);
+  EXPECT_FALSE(pairs.qtl1[1] == 0 && pairs.qtl2[1] == 1);  // the listed pair is not tried again
+  // Two candidate fits: (1,3) and (2,3).
+  EXPECT_EQ(Count(run.Result(), "AA(2): "), 2 + 1);
+
+  // With every pair listed the slot takes the pair carried from the earlier
+  // search: QTL 1 and 2 when there was none.
+  TaskRun full(TwoPopulations(), 1);
+  SetQtl(full.settings, 0, {{0, 20.0}, {1, 30.0}});
+  full.settings.pairs[0].count = 2;
+  full.settings.pairs[0].qtl1 = {0, -1};
+  full.settings.pairs[0].qtl2 = {1, -1};
+  ASSERT_EQ(full.Run(4), MtMimTaskStatus::kDone);
+  EXPECT_EQ(full.settings.pairs[0].qtl1[1], 0);
+  EXPECT_EQ(full.settings.pairs[0].qtl2[1], 1);
+}
+
+TEST(MtMimTasksTest, GraphAndSummaryFiles) {
+  TaskRun run(TwoPopulations());
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  run.settings.speed = 5.0;
+  bool asked = false;
+  run.block.askCreateGraph = [&] { return asked = true; };
+  ASSERT_EQ(run.Run(5), MtMimTaskStatus::kDone);
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(run.block.graphFlag, 1);
+  const std::string graph = ReadTextFile("result.qrt");
+  EXPECT_EQ(
+      graph.rfind(
+          "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n",
+          0),
+      0u);
+  EXPECT_NE(graph.find("\n-mtraits -3"), std::string::npos);
+  // Every QTL is the only one on its chromosome: 10 positions 5 cM apart
+  // each, so population 1 has 20 lines per trait and population 2 10.
+  EXPECT_EQ(Count(graph, "------------------------- Population "), 2);
+  EXPECT_EQ(Count(graph, "\n-s\n"), 4);
+  EXPECT_EQ(Count(graph, " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"), 2 * 20 + 2 * 10);
+  const std::string atA = " 1   3    0.2000 ";  // chromosome 1, marker 3, 20 cM
+  const size_t line = graph.find(atA);
+  ASSERT_NE(line, std::string::npos);
+  const double lr = std::strtod(graph.c_str() + line + atA.size(), nullptr);
+  EXPECT_GT(lr, 30.0);
+  EXPECT_EQ(run.Model().Pop(0).mask[0], std::vector<double>(2, 0.0));
+  EXPECT_EQ(
+      ReadTextFile("result-sum.txt").rfind("-------- Result of Mt-MIM analysis --------\n\n", 0),
+      0u);
+
+  TaskRun textOnly(TwoPopulations());
+  SetQtl(textOnly.settings, 0, {{0, 20.0}});
+  SetQtl(textOnly.settings, 1, {{0, 20.0}});
+  textOnly.block.askCreateGraph = [] { return false; };
+  ASSERT_EQ(textOnly.Run(5), MtMimTaskStatus::kDone);
+  EXPECT_EQ(textOnly.block.graphFlag, 0);
+  EXPECT_FALSE(std::filesystem::exists("result.qrt"));
+  EXPECT_TRUE(std::filesystem::exists("result-sum.txt"));
+  EXPECT_EQ(MtMimTaskEndMessage(5, 0), "End of Text QTL Mapping Result File Creation!");
+  EXPECT_EQ(MtMimTaskEndMessage(5, 1), "End of Text and Graph QTL Mapping Result File Creation!");
+}
+
+// The LR of close linkage against pleiotropy for traits driven by one QTL at
+// 25 cM, or by two QTL at 15 and 35 cM, one per trait.
+double PleiotropyRatio(const std::vector<SimulatedQtl>& qtl, std::string* result = nullptr) {
+  SimulatedMap map;
+  map.chromosomes = 1;
+  SimulatedPopulation population;
+  population.individuals = 300;
+  population.qtl = qtl;
+  TaskRun run(SimulatedDataSet(map, {population}, 77), 1);
+  SetQtl(run.settings, 0, {{0, 15.0}, {0, 35.0}});
+  run.settings.pleiotropyTestCount = 1;
+  run.settings.pleiotropyPopulation[0] = 0;
+  run.settings.pleiotropy[0].count = 2;
+  run.settings.pleiotropy[0].qtl[0] = 0;
+  run.settings.pleiotropy[0].qtl[1] = 1;
+  EXPECT_EQ(run.Run(6), MtMimTaskStatus::kDone);
+  if (result) *result = run.Result();
+  return run.block.logLikelihood;
+}
+
+TEST(MtMimTasksTest, PleiotropyTestTellsOneQtlFromTwoLinkedOnes) {
+  std::string result;
+  const double pleiotropic = PleiotropyRatio({{0, 25.0, {1.2, 1.2}}}, &result);
+  const double linked = PleiotropyRatio({{0, 15.0, {1.2, 0.0}}, {0, 35.0, {0.0, 1.2}}});
+  EXPECT_LT(pleiotropic, 6.0);
+  EXPECT_GT(linked, 20.0);
+  EXPECT_NE(
+      result.find(FormatText(
+          "\n\n=========== Close Linkage vs. Pleiotropy - LR (LOD) = %.2f (%.2f) ===========\n",
+          pleiotropic, 0.217 * pleiotropic)),
+      std::string::npos);
+  EXPECT_EQ(
+      result.rfind(
+          "\n=========== CLose Linkage Model ===========\nQTL(2): ( 1, 15.00)  ( 1, 35.00)  ", 0),
+      0u);
+  // The pleiotropy scan: one QTL from 15 to 35 cM in steps of 2.5.
+  EXPECT_EQ(Count(result, "QTL(1): ( 1,"), 9 + 1);
+}
+
+TEST(MtMimTasksTest, GenomeWideTestHoldsTheListedEffectsEqualTogether) {
+  TaskRun run(TwoPopulations());
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  run.settings.genomeTestCount = 2;
+  run.settings.genomeTests[0] = {0, 1, 0, 0, 0, 0};  // QTL A on trait 1 in both populations
+  run.settings.genomeTests[1] = {0, 0, 0, 1, 1, 1};  // QTL B on trait 1 and on trait 2
+  ASSERT_EQ(run.Run(7), MtMimTaskStatus::kDone);
+  const std::string result = run.Result();
+  const std::string tests =
+      "\n========== Test Model ==========\n"
+      "\nSet Eff-1 of pop-1 and Trait-1 equal to Eff-1 of pop-2 and Trait-1\n"
+      "\nSet Eff-2 of pop-1 and Trait-1 equal to Eff-2 of pop-1 and Trait-2\n";
+  EXPECT_NE(result.find(tests), std::string::npos);
+  const std::vector<double> lr = NumbersAfter(result, "========== LR (LOD) = ");
+  ASSERT_EQ(lr.size(), 1u);
+  EXPECT_GT(lr[0], 5.0);  // QTL B moves trait 1 only
+}
+
+TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
+  TaskRun run(TwoPopulations(), 1);
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 3;  // Start
+  std::istringstream pairs(
+      "any heading\n#begin\n"
+      "001 T1  T2 1 1 20.0\n"
+      "002 T1 T2 0\n"
+      "003 T1 T2 1 1 20.0\n"
+      "004 T1 T9 1 1 20.0\n"
+      "005 T2 T1 2 2 30.0 1 20.0\n"
+      "#end\n"
+      "007 T1 T2 1 1 20.0\n");
+  run.block.traitPairs = &pairs;
+  ASSERT_EQ(run.Run(8), MtMimTaskStatus::kDone);
+  const std::string result = run.Result();
+  EXPECT_EQ(Count(result, "\n"), 2);
+  const std::vector<double> correlations = NumbersAfter(result, "     3   ");
+  ASSERT_EQ(correlations.size(), 1u);
+  EXPECT_GT(correlations[0], 0.9);  // QTL A moves both traits the same way
+  EXPECT_NE(result.find("     5   "), std::string::npos);
+  // The settings keep the last line's QTL, sorted.
+  EXPECT_EQ(run.settings.qtl[0].count, 2);
+  EXPECT_EQ(run.settings.qtl[0].chrom[0], 0);
+  EXPECT_EQ(run.settings.qtl[0].pos[1], 30.0);
+  EXPECT_EQ(run.block.progress.line, 5);
+}
+
+TEST(MtMimTasksTest, ARunningBlockRefusesASecondTaskAndACancelledTaskStops) {
+  TaskRun run(TwoPopulations(), 1);
+  SetQtl(run.settings, 0, {{0, 26.0}});
+  run.block.running = true;
+  EXPECT_EQ(run.Run(0), MtMimTaskStatus::kBusy);
+  run.block.running = false;
+  std::atomic<bool> cancel{true};
+  run.block.cancel = &cancel;
+  EXPECT_EQ(run.Run(2), MtMimTaskStatus::kCancelled);
+  EXPECT_EQ(run.settings.qtl[0].pos[0], 26.0);
+  EXPECT_FALSE(run.block.running);
+  EXPECT_EQ(run.Run(9), MtMimTaskStatus::kUnknownTask);
+  EXPECT_EQ(MtMimTaskEndMessage(4, 0), "End of Multi-Trait MIM Epistasis Search!");
+  EXPECT_EQ(MtMimTaskEndMessage(2, 0), "End of Multi-Trait MIM QTL Position Optimization!");
+}
+
+}  // namespace
