@@ -1,0 +1,251 @@
+#include "analyses/mim/mim_replicate_reader.h"
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+
+namespace {
+
+bool ReadLine(std::istream& file, std::string& line) {
+  if (!std::getline(file, line)) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// The tokens of the lines after the line holding `at`, up to a line that
+// begins with "-stop" (or the end of the text).
+std::vector<std::string> SectionTokens(const std::string& text, size_t at) {
+  std::vector<std::string> tokens;
+  size_t start = text.find('\n', at);
+  while (start != std::string::npos && start + 1 < text.size()) {
+    const size_t end = text.find('\n', start + 1);
+    const std::string line =
+        TrimWhitespace(text.substr(start + 1, end == std::string::npos ? end : end - start - 1));
+    if (line.starts_with("-stop")) break;
+    int position = -1;
+    for (std::string token = GetNextToken(position, line); !token.empty();
+         token = GetNextToken(position, line)) {
+      tokens.push_back(token);
+    }
+    start = end;
+  }
+  return tokens;
+}
+
+// The second token of the line holding the first occurrence of `keyword`;
+// empty when there is none.
+std::string KeywordValue(const std::string& text, const std::string& keyword) {
+  const size_t at = text.find(keyword);
+  if (at == std::string::npos) return {};
+  const size_t end = text.find('\n', at);
+  const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
+  int position = -1;
+  GetNextToken(position, line);
+  return GetNextToken(position, line);
+}
+
+bool ParseNumber(const std::string& token, double& value) {
+  char* end = nullptr;
+  value = std::strtod(token.c_str(), &end);
+  return !token.empty() && end != nullptr && *end == '\0';
+}
+
+// The genotypes [chromosome][marker][individual] of a marker-major
+// ("-start markers": per marker a label, then every individual) or
+// individual-major ("-start individuals markers": per individual an
+// identifier, then every marker) block.
+std::string ReadGenotypes(const std::string& block, int replicate, const CSourceData& data,
+                          std::vector<std::vector<std::vector<std::string>>>& genotypes) {
+  const int n = data.m_sampleSize;
+  const int chromosomes = data.m_chromosomeCount;
+  int total = 0;
+  genotypes.assign(chromosomes, {});
+  for (int c = 0; c < chromosomes; ++c) {
+    genotypes[c].assign(data.m_markerCounts[c], std::vector<std::string>(n));
+    total += data.m_markerCounts[c];
+  }
+  size_t at = block.find("-start markers");
+  const bool markerMajor = at != std::string::npos;
+  if (!markerMajor) at = block.find("-start individuals markers");
+  if (at == std::string::npos) return FormatText("Replicate %d has no genotype block", replicate);
+  const std::vector<std::string> tokens = SectionTokens(block, at);
+  if (static_cast<int>(tokens.size()) < total * (n + 1)) {
+    return FormatText("Replicate %d holds too few genotypes", replicate);
+  }
+  size_t next = 0;
+  if (markerMajor) {
+    for (int c = 0; c < chromosomes; ++c) {
+      for (int k = 0; k < data.m_markerCounts[c]; ++k) {
+        ++next;  // the marker's label
+        for (int i = 0; i < n; ++i) genotypes[c][k][i] = tokens[next++];
+      }
+    }
+    return {};
+  }
+  for (int i = 0; i < n; ++i) {
+    ++next;  // the individual's identifier
+    for (int c = 0; c < chromosomes; ++c) {
+      for (int k = 0; k < data.m_markerCounts[c]; ++k) genotypes[c][k][i] = tokens[next++];
+    }
+  }
+  return {};
+}
+
+// The trait values [trait][individual] of a trait-major ("-start traits")
+// or individual-major ("-start individuals traits") block.
+std::string ReadTraits(const std::string& block, int replicate, const CSourceData& data, int traits,
+                       std::vector<std::vector<double>>& values) {
+  const int n = data.m_sampleSize;
+  values.assign(traits, std::vector<double>(n));
+  size_t at = block.find("-start traits");
+  const bool traitMajor = at != std::string::npos;
+  if (!traitMajor) at = block.find("-start individuals traits");
+  if (at == std::string::npos) return FormatText("Replicate %d has no trait block", replicate);
+  const std::vector<std::string> tokens = SectionTokens(block, at);
+  if (static_cast<int>(tokens.size()) < traits * (n + 1)) {
+    return FormatText("Replicate %d holds too few trait values", replicate);
+  }
+  size_t next = 0;
+  const auto value = [&](int t, int i) -> std::string {
+    const std::string& token = tokens[next++];
+    if (token == "." || token == data.m_missingSymbol) {
+      values[t][i] = kMissingValue;
+    } else if (!ParseNumber(token, values[t][i])) {
+      return FormatText("Replicate %d: trait value '%s' of trait %d, individual %d is not a number",
+                        replicate, token.c_str(), t + 1, i + 1);
+    }
+    return {};
+  };
+  for (int outer = 0; outer < (traitMajor ? traits : n); ++outer) {
+    ++next;  // the trait's label or the individual's identifier
+    for (int inner = 0; inner < (traitMajor ? n : traits); ++inner) {
+      const std::string problem = traitMajor ? value(outer, inner) : value(inner, outer);
+      if (!problem.empty()) return problem;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+MimReplicateBlock ReadReplicateBlock(std::istream& file) {
+  MimReplicateBlock block;
+  std::string line;
+  bool first = true;
+  for (;;) {
+    const bool read = ReadLine(file, line);
+    if (read && line.starts_with("#SReplicate")) break;
+    if (!first && (!read || IsBlankLine(line))) return block;
+    if (!read) return block;
+    first = false;
+  }
+  block.found = true;
+  int position = -1;
+  GetNextToken(position, line);
+  block.number = std::atoi(GetNextToken(position, line).c_str());
+  while (ReadLine(file, line)) {
+    if (line.starts_with("#EReplicate")) {
+      block.complete = true;
+      return block;
+    }
+    block.text += line + "\r\n";
+  }
+  return block;
+}
+
+std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data) {
+  const std::string count = KeywordValue(block, "-traits");
+  const int traits = std::atoi(count.c_str());
+  if (traits < 1 || traits > kTraitWindowSize) {
+    return FormatText("Replicate %d has no valid trait count (-traits)", replicate);
+  }
+  std::vector<std::vector<std::vector<std::string>>> genotypes;
+  std::string problem = ReadGenotypes(block, replicate, data, genotypes);
+  std::vector<std::vector<double>> values;
+  if (problem.empty()) problem = ReadTraits(block, replicate, data, traits, values);
+  if (!problem.empty()) return problem;
+
+  data.m_traitCount = traits;
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    for (int k = 0; k < data.m_markerCounts[c]; ++k) {
+      std::vector<std::string>& target = data.m_markers[c][k].m_genotypes;
+      std::copy(genotypes[c][k].begin(), genotypes[c][k].end(), target.begin());
+    }
+  }
+  for (int t = 0; t < traits; ++t) {
+    std::copy(values[t].begin(), values[t].end(), data.m_traits[t].m_rawValues.begin());
+  }
+  if (data.m_halfSib == 1) data.m_probFileName = KeywordValue(block, "-ProbFile");
+  return {};
+}
+
+std::string ParseReplicateProbabilities(const std::string& block, int replicate, CMimData& record,
+                                        CSourceData& data) {
+  const int chromosomes = data.m_chromosomeCount;
+  const int n = data.m_sampleSize;
+  std::vector<int> counts(chromosomes, 0);
+  std::vector<std::vector<int>> labels(chromosomes);
+  std::vector<std::vector<double>> positions(chromosomes);
+  std::vector<std::vector<std::vector<double>>> probabilities(chromosomes);
+  int line = 0;
+  std::string problem;
+  const auto nextLine = [&] { return GetNextLine(line, block); };
+  std::string text = nextLine();
+  if (!text.empty()) {
+    int position = -1;
+    std::string token = GetNextToken(position, text);
+    for (int c = 0; c < chromosomes && !token.empty(); ++c) {
+      const int points = static_cast<int>(data.m_chromosomeLengths[c]) * 2 + 1;
+      for (int p = 0; p < points && !token.empty(); ++p) {
+        labels[c].push_back(std::atoi(token.c_str()));
+        token = GetNextToken(position, text);
+      }
+      counts[c] = static_cast<int>(labels[c].size());
+    }
+    // The positions, then one line per individual, hold a value per point.
+    const auto readRow = [&](const std::string& row,
+                             const std::function<void(int, double)>& store) {
+      int at = -1;
+      std::string value = GetNextToken(at, row);
+      for (int c = 0; c < chromosomes; ++c) {
+        for (int p = 0; p < counts[c]; ++p) {
+          double number = 0.0;
+          if (!ParseNumber(value, number)) return false;
+          store(c, number);
+          value = GetNextToken(at, row);
+        }
+      }
+      return true;
+    };
+    if (!readRow(nextLine(), [&](int c, double x) { positions[c].push_back(x); })) {
+      problem = FormatText("Replicate %d holds too few probability positions", replicate);
+    }
+    for (int c = 0; c < chromosomes; ++c) {
+      probabilities[c].assign(counts[c], std::vector<double>(n));
+    }
+    for (int i = 0; i < n && problem.empty(); ++i) {
+      std::vector<int> filled(chromosomes, 0);
+      if (!readRow(nextLine(), [&](int c, double x) { probabilities[c][filled[c]++][i] = x; })) {
+        problem = FormatText("Replicate %d holds too few genotype probabilities for individual %d",
+                             replicate, i + 1);
+      }
+    }
+  }
+  if (problem.empty() && !text.empty()) {
+    data.m_gridPointCounts = counts;
+    data.m_gridCodes = labels;
+    data.m_gridPositions = positions;
+    data.m_gridProbabilities = probabilities;
+  }
+  record.hsflag = 1;
+  record.probnum = &data.m_gridPointCounts;
+  record.prob = &data.m_gridProbabilities;
+  record.problabel = &data.m_gridCodes;
+  record.probpos = &data.m_gridPositions;
+  return problem;
+}

@@ -1,0 +1,185 @@
+#include "analyses/mim/mim_replicate_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "foundation/missing_value.h"
+#include "foundation/whole_file.h"
+#include "mim_fixture.h"
+#include "simulated_study.h"
+#include "simulation/replicate_text.h"
+
+namespace {
+
+TEST(ReplicateBlockTest, BlocksStartAtTheirMarkerLineAndEndAtTheirEndLine) {
+  std::istringstream file(
+      "#TotalRep 1 2\n#SReplicate 1\nA\n\nB\n#EReplicate 1\n#SReplicate 2\r\nC\r\n#EReplicate 2\n");
+  std::string line;
+  std::getline(file, line);
+  const MimReplicateBlock first = ReadReplicateBlock(file);
+  EXPECT_TRUE(first.found && first.complete);
+  EXPECT_EQ(first.number, 1);
+  EXPECT_EQ(first.text, "A\r\n\r\nB\r\n");
+  const MimReplicateBlock second = ReadReplicateBlock(file);
+  EXPECT_EQ(second.number, 2);
+  EXPECT_EQ(second.text, "C\r\n");
+  EXPECT_FALSE(ReadReplicateBlock(file).found);
+
+  struct Case {
+    const char* text;
+    bool found;
+    bool complete;
+  };
+  const Case cases[] = {
+      {"\n#SReplicate 3\nX\n#EReplicate 3\n", true, true},      // a first blank line is passed over
+      {"\n\n#SReplicate 3\nX\n#EReplicate 3\n", false, false},  // a second one ends the search
+      {"junk\n#SReplicate 4\nX\n", true, false},                // cut by the end of the file
+      {"", false, false},
+  };
+  for (const Case& c : cases) {
+    std::istringstream text(c.text);
+    const MimReplicateBlock block = ReadReplicateBlock(text);
+    EXPECT_EQ(block.found, c.found) << c.text;
+    EXPECT_EQ(block.complete, c.complete) << c.text;
+  }
+}
+
+// Two chromosomes (two markers, one marker), three individuals, two traits.
+std::unique_ptr<CSourceData> SmallDataSet() {
+  MimFixture fixture;
+  fixture.positions = {{0.0, 9.7}, {0.0}};
+  fixture.genotypes = {{{"AA", "AA", "AA"}, {"AA", "AA", "AA"}}, {{"AA", "AA", "AA"}}};
+  fixture.traits = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+  auto data = fixture.Build();
+  data->m_missingSymbol = "NA";
+  return data;
+}
+
+const char* const kMarkerMajor =
+    "-traits 2\r\n-start markers\r\nM1 AA Aa\r\n aa\r\nM2 Aa Aa Aa\r\nM3 -- AA Aa\r\n"
+    "-stop markers\r\n-start traits\r\nT1 1.5 . -2e1\r\nT2 NA 4 5\r\n-stop traits\r\n";
+const char* const kIndividualMajor =
+    "-traits 2\n-start individuals markers\nI1 AA Aa --\nI2 Aa Aa AA\nI3 aa Aa Aa\n"
+    "-stop individuals markers\n-start individuals traits T1 T2\nI1 1.5 .\nI2 . 4\nI3 -2e1 5\n";
+
+TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
+  for (const char* block : {kMarkerMajor, kIndividualMajor}) {
+    auto data = SmallDataSet();
+    EXPECT_EQ(ParseReplicateData(block, 1, *data), "");
+    EXPECT_EQ(data->m_traitCount, 2);
+    EXPECT_EQ(data->m_markers[0][0].m_genotypes[2], "aa");
+    EXPECT_EQ(data->m_markers[0][1].m_genotypes[0], "Aa");
+    EXPECT_EQ(data->m_markers[1][0].m_genotypes[0], "--");
+    EXPECT_EQ(data->m_markers[1][0].m_genotypes[2], "Aa");
+    const std::vector<double>& first = data->m_traits[0].m_rawValues;
+    const std::vector<double>& second = data->m_traits[1].m_rawValues;
+    EXPECT_EQ(first[0], 1.5);
+    EXPECT_EQ(first[1], kMissingValue);  // "." is missing, not 0
+    EXPECT_EQ(first[2], -20.0);
+    EXPECT_EQ(second[1], 4.0);
+    EXPECT_EQ(second[2], 5.0);
+  }
+  // The data set's own missing symbol is missing too.
+  auto data = SmallDataSet();
+  ParseReplicateData(kMarkerMajor, 1, *data);
+  EXPECT_EQ(data->m_traits[1].m_rawValues[0], kMissingValue);
+}
+
+TEST(ReplicateDataTest, FaultyBlocksAreRefusedNamingTheReplicate) {
+  const struct {
+    const char* block;
+    const char* message;
+  } cases[] = {
+      {"-start markers\nM1 AA AA AA\n", "Replicate 7 has no valid trait count (-traits)"},
+      {"-traits 1\n-start traits\nT1 1 2 3\n", "Replicate 7 has no genotype block"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA\n-stop markers\n"
+       "-start traits\nT1 1 2 3\n",
+       "Replicate 7 holds too few genotypes"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+       "-start traits\nT1 1 2\n-stop traits\n",
+       "Replicate 7 holds too few trait values"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+       "-start traits\nT1 1 2x 3\n",
+       "Replicate 7: trait value '2x' of trait 1, individual 2 is not a number"},
+  };
+  for (const auto& c : cases) {
+    auto data = SmallDataSet();
+    data->m_markers[0][0].m_genotypes[0] = "Aa";
+    EXPECT_EQ(ParseReplicateData(c.block, 7, *data), c.message);
+    EXPECT_EQ(data->m_markers[0][0].m_genotypes[0], "Aa");  // nothing was replaced
+    EXPECT_EQ(data->m_traits[0].m_rawValues[0], 0.0);
+    EXPECT_EQ(data->m_traitCount, 2);
+  }
+}
+
+TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
+  auto data = SmallDataSet();  // lengths 9.7 and 0: 19 points and 1 point
+  std::string block;
+  for (int p = 0; p < 20; ++p) block += p < 19 ? "1 " : "2";
+  block += "\r\n";
+  for (int p = 0; p < 20; ++p) block += p < 19 ? std::to_string(0.5 * p) + " " : "0";
+  block += "\r\n";
+  for (int i = 0; i < 3; ++i) {
+    for (int p = 0; p < 20; ++p) block += std::to_string(0.01 * (p + 1) + i) + " ";
+    block += "\r\n";
+  }
+  CMimData record;
+  BuildMimData(0, *data, record);
+  ASSERT_EQ(ParseReplicateProbabilities(block, 1, record, *data), "");
+  EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{19, 1}));
+  EXPECT_EQ(data->m_gridCodes[1][0], 2);
+  EXPECT_EQ(data->m_gridPositions[0][18], 9.0);
+  EXPECT_DOUBLE_EQ(data->m_gridProbabilities[1][0][2], 2.2);
+  EXPECT_EQ(record.hsflag, 1);
+  EXPECT_EQ(record.prob, &data->m_gridProbabilities);
+
+  // A labels line that ends inside chromosome 1 leaves it 10 points and
+  // chromosome 2 none; an individual's short line is refused.
+  const std::string shortLabels =
+      "1 1 1 1 1 1 1 1 1 1\n0 1 2 3 4 5 6 7 8 9\n"
+      "1 1 1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1 1 1\n"
+      "1 1 1 1 1 1 1 1 1 1\n";
+  EXPECT_EQ(ParseReplicateProbabilities(shortLabels, 1, record, *data), "");
+  EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+  EXPECT_EQ(ParseReplicateProbabilities("1 1\n0 1\n1 1\n1\n", 4, record, *data),
+            "Replicate 4 holds too few genotype probabilities for individual 2");
+  EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+
+  // An empty block still points the record at the data set's tables.
+  CMimData other;
+  EXPECT_EQ(ParseReplicateProbabilities("", 1, other, *data), "");
+  EXPECT_EQ(other.hsflag, 1);
+  EXPECT_EQ(other.probpos, &data->m_gridPositions);
+}
+
+class SimulatedReplicatesTest : public SimulationFilesTest {};
+
+// Each replicate of the simulation layer's files reads back into a data set
+// that writes the same replicate text again.
+TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
+  for (int replicates : {1, 3}) {
+    SimulatedStudy study(replicates, 20);
+    ASSERT_TRUE(study.Write("rep"));
+    std::ifstream file("repSimuRep-1.dat");
+    std::string line;
+    std::getline(file, line);
+    EXPECT_EQ(line, "#TotalRep 1 " + std::to_string(replicates));
+    for (int k = 1; k <= replicates; ++k) {
+      const MimReplicateBlock block = ReadReplicateBlock(file);
+      ASSERT_TRUE(block.complete) << k;
+      EXPECT_EQ(block.number, k);
+      CSourceData target(20, 2, 6);
+      study.data->CopyTo(target);
+      for (auto& marker : target.m_markers[0]) marker.m_genotypes.assign(20, "?");
+      ASSERT_EQ(ParseReplicateData(block.text, k, target), "");
+      const std::string text = CrLfToLf(block.text);
+      target.m_fileId = text.substr(8, text.find('\n') - 8);  // "#FileID <id>"
+      EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
+    }
+    EXPECT_FALSE(ReadReplicateBlock(file).found);
+  }
+}
+
+}  // namespace

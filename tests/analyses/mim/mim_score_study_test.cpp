@@ -1,0 +1,244 @@
+#include "analyses/mim/mim_score_study.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "analyses/mim/mim_replicate_reader.h"
+#include "foundation/text_scan.h"
+#include "platform/headless_services.h"
+#include "simulated_study.h"
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
+  return lines;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  int position = -1;
+  for (std::string w = GetNextToken(position, line); !w.empty(); w = GetNextToken(position, line)) {
+    words.push_back(w);
+  }
+  return words;
+}
+
+TEST(ScoreStudyTest, PercentilePlacesAndClockSeeds) {
+  const struct {
+    int k, replications, index;
+  } cases[] = {{1, 1000, 10}, {5, 1000, 50}, {10, 1000, 100}, {1, 10, 0}, {10, 10, 1}, {5, 100, 5}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ScoreStudyPercentileIndex(c.k, c.replications), c.index)
+        << c.k << " " << c.replications;
+  }
+  // Milliseconds below 10 in a zone at UTC make the word 0: the seed is
+  // still a valid state.
+  for (std::int64_t now : {0, 5, 999, 123456789}) {
+    platform::HeadlessDesktop().SetNowMs(now);
+    const std::int32_t seed = ScoreStudySeed();
+    EXPECT_GE(seed, 1) << now;
+    EXPECT_LE(seed, 2147483646) << now;
+  }
+}
+
+class ScoreStudyFilesTest : public SimulationFilesTest {
+ protected:
+  MimScoreStudySettings settings_;
+  void SetUp() override {
+    SimulationFilesTest::SetUp();
+    settings_.replications = 100;
+    settings_.threads = 2;
+  }
+};
+
+TEST_F(ScoreStudyFilesTest, SearchOnTheDataAndItsBootstrapSamples) {
+  SimulatedStudy simulated(1);
+  ASSERT_TRUE(simulated.Write("one"));
+  const std::vector<double> before = simulated.data->m_traits[0].m_rawValues;
+  MimScoreStudy study(*simulated.data);
+  settings_.bootstrap = "2";
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  const std::vector<std::string> lines = Lines(result.str());
+  ASSERT_EQ(lines.size(), 3u);  // repetitions 0, 1 and 2
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<std::string> words = Words(lines[i]);
+    const int found = std::atoi(words[0].c_str());
+    ASSERT_EQ(static_cast<int>(words.size()), 1 + 3 * found + 3) << lines[i];
+    EXPECT_EQ(words.back(), std::to_string(i));
+    if (i == 0) {
+      // On the data as they are, the simulated QTL is found first.
+      ASSERT_GE(found, 1);
+      EXPECT_EQ(words[1], "0");
+      EXPECT_NEAR(std::atof(words[2].c_str()), 25.0, 7.0);
+    }
+  }
+  EXPECT_TRUE(detail.str().starts_with("Replication = 1  Bootstrap = 0 QTLs = 1\nmaxW = "));
+  EXPECT_EQ(simulated.data->m_traits[0].m_rawValues, before);
+}
+
+TEST_F(ScoreStudyFilesTest, StepWithoutAFreePositionIsRefused) {
+  SimulatedStudy simulated(1);
+  ASSERT_TRUE(simulated.Write("one"));
+  // A window that covers both chromosomes leaves the second QTL nowhere.
+  simulated.data->m_chromosomeCount = 1;
+  MimScoreStudy study(*simulated.data);
+  settings_.window = 1000.0;
+  std::ostringstream result;
+  std::ostringstream detail;
+  EXPECT_EQ(RunScoreReplicate(result, 1, study, settings_, detail, 0), -3);
+  EXPECT_TRUE(result.str().starts_with("1    0  ")) << result.str();
+  EXPECT_NE(detail.str().find("QTLs = 2\nmaxW = -99999"), std::string::npos) << detail.str();
+}
+
+// The replicate text of a data set with its genotypes and traits written
+// individual by individual.
+std::string IndividualMajor(const CSourceData& data) {
+  std::string text = "-traits 1\n-start individuals markers\n";
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    text += "I" + std::to_string(i + 1);
+    for (int c = 0; c < data.m_chromosomeCount; ++c) {
+      for (int k = 0; k < data.m_markerCounts[c]; ++k)
+        text += " " + data.m_markers[c][k].m_genotypes[i];
+    }
+    text += "\n";
+  }
+  text += "-stop individuals markers\n-start individuals traits T1\n";
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    text +=
+        "I" + std::to_string(i + 1) + " " + std::to_string(data.m_traits[0].m_rawValues[i]) + "\n";
+  }
+  return text + "-stop individuals traits\n";
+}
+
+TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
+  SimulatedStudy simulated(3);
+  ASSERT_TRUE(simulated.Write("sim"));
+  // The same three replicates written individual by individual.
+  std::ifstream markerMajor("simSimuRep-1.dat");
+  std::string line;
+  std::getline(markerMajor, line);
+  std::string individualMajor = "#TotalRep 1 3\n";
+  CSourceData copy(100, 2, 6);
+  simulated.data->CopyTo(copy);
+  for (int k = 1; k <= 3; ++k) {
+    ASSERT_EQ(ParseReplicateData(ReadReplicateBlock(markerMajor).text, k, copy), "");
+    individualMajor += "#SReplicate " + std::to_string(k) + "\n" + IndividualMajor(copy) +
+                       "#EReplicate " + std::to_string(k) + "\n";
+  }
+  std::string results[2];
+  for (int layout = 0; layout < 2; ++layout) {
+    std::ifstream fromFile("simSimuRep-1.dat");
+    std::istringstream fromText(individualMajor);
+    std::istream& replicates = layout == 0 ? static_cast<std::istream&>(fromFile) : fromText;
+    MimScoreStudy study(*simulated.data);
+    std::ostringstream result;
+    std::ostringstream detail;
+    EXPECT_EQ(RunScoreStudy(study, replicates, 2, 3, settings_, result, detail), "");
+    results[layout] = result.str();
+  }
+  // Replicate 1 is read past; each searched replicate has its header and
+  // its result line. The layouts hold the same values (the headless clock
+  // gives both runs the same weights).
+  const std::vector<std::string> lines = Lines(results[0]);
+  ASSERT_EQ(lines.size(), 8u) << results[0];
+  EXPECT_EQ(lines[1], "=== Replication 2 ===");
+  EXPECT_EQ(lines[4], "=== Replication 3 ===");
+  EXPECT_EQ(lines[7], "=== End ===");
+  EXPECT_EQ(Words(lines[2])[1], "0");
+  EXPECT_EQ(Words(lines[5])[1], "0");
+  EXPECT_EQ(results[1], results[0]);
+}
+
+TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
+  SimulatedStudy simulated(1, 20);
+  ASSERT_TRUE(simulated.Write("sim"));
+  std::ifstream file("simSimuRep-1.dat");
+  std::stringstream whole;
+  whole << file.rdbuf();
+  const std::string good = whole.str();
+  const std::string body = good.substr(good.find('\n') + 1);  // without "#TotalRep"
+  const size_t traits = body.find("-start traits");
+  std::string badValue = body;
+  badValue.replace(badValue.find(' ', traits + 20), 1, " x");
+  const struct {
+    std::string second;
+    std::string message;
+  } cases[] = {
+      {"#SReplicate 2\n-traits 1\n", "Replicate 2 ends before its #EReplicate line"},
+      {"#SReplicate 2\n-traits 1\n-start markers\nMK-1-1 2 2\n#EReplicate 2\n",
+       "Replicate 2 holds too few genotypes"},
+      {badValue.substr(0, badValue.find("#EReplicate")) + "#EReplicate 2\n",
+       "Replicate 2: trait value 'x"},
+      {"\n\n", "Wrong simulation data filename format! "},
+  };
+  for (const auto& c : cases) {
+    std::istringstream replicates("#TotalRep 1 2\n" + body + c.second);
+    MimScoreStudy study(*simulated.data);
+    std::ostringstream result;
+    std::ostringstream detail;
+    settings_.replications = 20;
+    const std::string message = RunScoreStudy(study, replicates, 1, 2, settings_, result, detail);
+    EXPECT_TRUE(message.starts_with(c.message)) << message;
+    // Replicate 1 was searched before replicate 2 failed.
+    EXPECT_TRUE(result.str().starts_with("\n=== Replication 1 ===\n")) << result.str();
+    EXPECT_EQ(result.str().find("=== End ==="), std::string::npos);
+  }
+}
+
+TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
+  SimulatedStudy simulated(2, 20);
+  ASSERT_TRUE(simulated.Write("sim"));
+  simulated.data->m_halfSib = 1;
+  std::ifstream file("simSimuRep-1.dat");
+  std::stringstream whole;
+  whole << file.rdbuf();
+  settings_.replications = 20;
+  {
+    // Without a "-ProbFile" line there is no probability file to read.
+    std::istringstream replicates(whole.str());
+    MimScoreStudy study(*simulated.data);
+    std::ostringstream result;
+    std::ostringstream detail;
+    EXPECT_EQ(RunScoreStudy(study, replicates, 1, 2, settings_, result, detail),
+              "The probability file <> cannot be opened");
+  }
+  // Each replicate names the file; it holds one block per replicate with
+  // 101 points on each chromosome of 50 cM.
+  std::string named = whole.str();
+  for (size_t at = named.find("-quit"); at != std::string::npos;
+       at = named.find("-quit", at + 30)) {
+    named.insert(at, "-ProbFile probabilities.txt\n");
+  }
+  std::ofstream probabilities("probabilities.txt");
+  probabilities << "#TotalRep 1 2\n";
+  for (int k = 1; k <= 2; ++k) {
+    probabilities << "#SReplicate " << k << "\n";
+    for (int row = 0; row < 2 + 20; ++row) {
+      for (int c = 0; c < 2; ++c) {
+        for (int p = 0; p < 101; ++p) {
+          probabilities << (row == 0 ? c + 1 : (row == 1 ? 0.5 * p : 0.5)) << " ";
+        }
+      }
+      probabilities << "\n";
+    }
+    probabilities << "#EReplicate " << k << "\n";
+  }
+  probabilities.close();
+  std::istringstream replicates(named);
+  MimScoreStudy study(*simulated.data);
+  std::ostringstream result;
+  std::ostringstream detail;
+  EXPECT_EQ(RunScoreStudy(study, replicates, 2, 2, settings_, result, detail), "");
+  EXPECT_EQ(study.Data().m_gridPointCounts, (std::vector<int>{101, 101}));
+  EXPECT_EQ(study.A().hsflag, 1);
+  EXPECT_TRUE(result.str().starts_with("\n=== Replication 2 ===\n")) << result.str();
+}
+
+}  // namespace
