@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/core/console.h"
 #include "engine/core/file_access.h"
@@ -111,6 +112,19 @@ void refuse_input(const std::string& log_file, const std::string& message) {
   std::fflush(engine_stderr());
   if (!log_file.empty()) append_text_file(log_file, message);
   EndProcess(1, message);
+}
+
+void check_output_file(const std::string& log_file, const std::string& path) {
+  if (!path.empty() && path[0] == '-') return;
+  const bool existed = std::filesystem::exists(path);
+  FILE* stream = path.empty() ? nullptr : open_file(path, "a");
+  if (stream != nullptr) {
+    std::fclose(stream);
+    if (!existed) std::remove(path.c_str());
+    return;
+  }
+  refuse_input(log_file,
+               FormatText("\nThe output file %s cannot be created...\n", path.c_str()));
 }
 
 FileSize measure_file(const std::string& path) {

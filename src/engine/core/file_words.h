@@ -97,6 +97,12 @@ void reader_message(const std::string& message);
 // log; then the run ends with exit code 1.
 [[noreturn]] void refuse_input(const std::string& log_file, const std::string& message);
 
+// A module's output file: when it can be neither created nor appended to, the
+// run ends (refuse_input) before any work is done, after open_file's "Can't
+// open" line. The file is left as it was (one that did not exist is not
+// created). A name beginning with '-' (the standard output) always passes.
+void check_output_file(const std::string& log_file, const std::string& path);
+
 // What a file can hold, for checking its declared counts before they are
 // allocated: its white-space separated words and its characters (both 0 when
 // it does not open).

@@ -1,5 +1,7 @@
 #include "engine/core/run_setup.h"
 
+#include <cmath>
+
 #include "engine/core/console.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/fatal_error.h"
@@ -20,6 +22,10 @@
 
 namespace engine {
 namespace {
+
+// The shortest walking speed (cM) of the scans: below it a chromosome of
+// 1,000 cM would hold more than 100,000 test positions.
+constexpr double kShortestWalk = 0.01;
 
 params* new_params() {
   params* P = new_record<params>();
@@ -263,7 +269,11 @@ int check_params(params* P, const markermap* map, int module_type) {
     P->Model = 3;
     check.reset("\n\t\tReset analysis model to 3 (Interval Mapping)");
   }
-  if (P->walk <= 0) {
+  // A walk that is no positive finite number is reset; so is, on the check
+  // of the command line (no map, the walk in cM), one too short for a scan
+  // to end.
+  if (!(P->walk > 0) || !std::isfinite(P->walk) ||
+      (map == nullptr && P->walk < kShortestWalk)) {
     P->walk = 2.0;
     check.reset("\n\t\tReset chromosome walking jump distance to %f centimorgans", P->walk);
   }

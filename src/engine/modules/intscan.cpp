@@ -7,6 +7,7 @@
 #include "engine/core/console.h"
 #include "engine/core/cross_readers.h"
 #include "engine/core/engine_state.h"
+#include "engine/core/file_words.h"
 #include "engine/core/genome_node.h"
 #include "engine/core/individual.h"
 #include "engine/core/linpak_workspace.h"
@@ -105,18 +106,23 @@ void release_workspace(IntscanRun& run) {
 }
 
 // Marks the individuals with a value of the trait as in use, sets the trait's
-// sample variance and collects the values as the response.
+// sample variance (0 for a trait without variance) and collects the values as
+// the response.
 void copy_trait_values(IntscanRun& run) {
   params* P = run.P;
   const int t = P->whichtrait;
   double sum = 0.0;
   double squares = 0.0;
   int n = 0;
+  bool constant = true;
+  double first = 0.0;
   for (int i = 1; i <= run.nn; ++i) {
     individual& one = run.individuals[i];
     const double y = one.trait_values[t];
     if (y > kTraitPresentAbove) {
       one.in_use = 'y';
+      if (n == 0) first = y;
+      constant = constant && y == first;
       sum += y;
       squares += y * y;
       ++n;
@@ -124,7 +130,9 @@ void copy_trait_values(IntscanRun& run) {
       one.in_use = 'n';
     }
   }
-  P->traitvar = n > 1 ? (squares - sum * sum / n) / (n - 1) : 0.0;
+  // A trait whose values are all equal has no variance (the sums would leave
+  // a rounding residue): every fit of its scan fails.
+  P->traitvar = n > 1 && !constant ? (squares - sum * sum / n) / (n - 1) : 0.0;
   collect_response(run);
 }
 
@@ -158,6 +166,7 @@ int intscan_run(int argc, char** argv) {
   run.start = time_stamp();
   run.program = argc > 0 && argv[0] != nullptr ? argv[0] : "Intscan";
   parse_command_line(argc, argv, run.start, kPurpose, P, kIntscan);
+  check_output_file(P->error, P->zfile);
 
   P->walk *= 0.01;
   const int swqM = P->swqM;
@@ -173,6 +182,7 @@ int intscan_run(int argc, char** argv) {
         read_marker_lr(P->lrfile, run.map->chromosomes, run.map->max_markers, P->whichtrait);
   }
   read_cross(P, P->ifile, 1);
+  require_selected_trait(P, P->markermap);
   // After the data: the data reader starts the map's QTL counts afresh when
   // the data set's trait count differs from the model's.
   if (P->Model == kQtlModel) read_qtl_model(P, P->estsumfile);

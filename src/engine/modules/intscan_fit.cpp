@@ -289,17 +289,25 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
   auto r2 = [&](const MixtureFit& f) { return (v0 - f.variance) / s2; };
   auto tr2 = [&](const MixtureFit& f) { return (s2 - f.variance) / s2; };
   auto ratio = [](double L1, double L0_) { return 2.0 * (L1 - L0_); };
+  // A fit is failed when the ECM bailed out, and when any of its statistics
+  // is not a finite number (a trait without variance, a likelihood that
+  // overflowed): its row entries get the failure values.
+  auto fitted = [&](const MixtureFit& f) {
+    return f.error == 0 && std::isfinite(ratio(f.L, L0)) && std::isfinite(r2(f)) &&
+           std::isfinite(tr2(f)) && std::isfinite(f.a) && std::isfinite(f.d);
+  };
 
   const int cls = result_class(P);
   if (cls == kClassBackcrossP1 || cls == kClassBackcrossP2 || cls == kClassRecombinantInbred) {
     const MixtureFit f = ecm_single_trait(run, 1);
-    row[4] = reported_additive(fit_class(P), f.a);
-    if (f.error == 0) {
+    if (fitted(f)) {
+      row[4] = reported_additive(fit_class(P), f.a);
       row[1] = ratio(f.L, L0);
       row[2] = r2(f);
       row[3] = tr2(f);
       row[5] = f.normality;
     } else {
+      row[4] = reported_additive(fit_class(P), kFailedEffect);
       row[1] = kFailedRatio;
     }
     return;
@@ -312,13 +320,13 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
   row[17] = f2.normality;
   const MixtureFit f3 = ecm_single_trait(run, 3);
   row[18] = f3.normality;
-  const bool ok1 = f1.error == 0;
-  const bool ok2 = f2.error == 0;
-  const bool ok3 = f3.error == 0;
-  row[4] = f1.a;
-  row[6] = f2.d;
-  row[5] = f3.a;
-  row[7] = f3.d;
+  const bool ok1 = fitted(f1);
+  const bool ok2 = fitted(f2);
+  const bool ok3 = fitted(f3);
+  row[4] = ok1 ? f1.a : kFailedEffect;
+  row[6] = ok2 ? f2.d : kFailedEffect;
+  row[5] = ok3 ? f3.a : kFailedEffect;
+  row[7] = ok3 ? f3.d : kFailedEffect;
   row[8] = ok1 ? ratio(f1.L, L0) : kFailedRatio;
   row[9] = ok2 ? ratio(f2.L, L0) : kFailedRatio;
   if (ok2 && ok3) {

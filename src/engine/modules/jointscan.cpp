@@ -139,6 +139,7 @@ int jointscan_run(int argc, char** argv) {
   params* P = create_params(nullptr, 1, nullptr);
   const std::string start = time_stamp();
   parse_command_line(argc, argv, start, kPurpose, P, kJointscan);
+  check_output_file(P->error, P->zfile + "0");
   const std::string program = argv[0];
   P->walk *= 0.01;
   const int swq_method = P->swqM;
@@ -158,6 +159,7 @@ int jointscan_run(int argc, char** argv) {
   JointRun run{P, P->markermap, P->individuals, P->genome, nullptr, {}, {}, P->zfile};
   if (uses_qtl_model(P)) run.qtl_positions = mark_trait_qtl_nodes(P, run.genome, 0);
   name_unnamed_traits(P, run.map);
+  require_selected_trait(P, run.map);
   run.traits = selected_traits(P, run.map);
 
   int** rank = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/core/command_line.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/file_types.h"
+#include "engine/core/file_words.h"
 #include "engine/core/heapsort.h"
 #include "engine/core/map_function.h"
 #include "engine/core/map_making.h"
@@ -53,6 +54,7 @@ int linkgen_run(int argc, char** argv) {
   params* P = create_params(nullptr, 1, nullptr);
   const std::string start = time_stamp();
   parse_command_line(argc, argv, start, kPurpose, P, kLinkgen);
+  check_output_file(P->error, P->map);
   write_output_header(argv[0], P->map, start, 0, kLinkgenMapType, P);
   engine_state().map_parameter = P->mapparam;
   if (!P->mapin.empty()) {

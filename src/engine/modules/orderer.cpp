@@ -13,6 +13,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
 #include "engine/core/file_types.h"
+#include "engine/core/file_words.h"
 #include "engine/core/genome_node.h"
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"
@@ -135,6 +136,8 @@ int orderer_run(int argc, char** argv) {
   P->gout = 0;
   const std::string start = time_stamp();
   parse_command_line(argc, argv, start, kOrdererPurpose, P, kOrderer);
+  check_output_file(P->error, P->map);
+  check_output_file(P->error, P->ifile);
   const std::string program = argv[0];
   const int method_tens = P->orderermeth / 10;
   const int improvement_steps = P->orderermeth % 10;

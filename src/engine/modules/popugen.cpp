@@ -271,6 +271,7 @@ int popugen_run(int argc, char** argv) {
   P->qtls = nullptr;
   P->gout = 0;  // only "-g" on the command line chooses another format
   parse_command_line(argc, argv, start, kPurpose, P, kPopugen);
+  check_output_file(P->error, P->ifile);
   write_output_header(argv[0], P->ifile, start, 0, kPopugenDataType + P->gout, P);
   const bool had_map = file_exists(P->map) != 0;
   if (had_map) read_map(P, P->map);

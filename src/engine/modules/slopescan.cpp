@@ -44,6 +44,7 @@ int slopescan_run(int argc, char** argv) {
   params* P = create_params(nullptr, 1, nullptr);
   const std::string start = time_stamp();
   parse_command_line(argc, argv, start, kPurpose, P, kSlopescan);
+  check_output_file(P->error, P->lrfile);
   read_map(P, P->map);
   read_cross(P, P->ifile, 1);
   markermap* map = P->markermap;

@@ -143,6 +143,7 @@ int tallyer_run(int argc, char** argv) {
   params* P = create_params(nullptr, 1, nullptr);
   const std::string start = time_stamp();
   parse_command_line(argc, argv, start, kPurpose, P, kTallyer);
+  check_output_file(P->error, P->tally);
   P->qtls = nullptr;
   read_map(P, P->map);
   read_cross(P, P->ifile, 0);

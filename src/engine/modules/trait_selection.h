@@ -15,6 +15,10 @@ const char* trait_name(const markermap* map, int t);
 // True when the "-t" value `requested` selects trait t.
 bool selected_trait(const params* P, const markermap* map, int t, int requested);
 
+// Ends the run (exit code 1, the message on the error stream and in P's log)
+// when the "-t" value selects none of the traits of the scans.
+void require_selected_trait(const params* P, const markermap* map);
+
 // True when the "-t" value names one of the data set's traits 1..traits.
 bool names_one_trait(const params* P);
 

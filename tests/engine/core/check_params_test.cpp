@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "engine/core/console.h"
@@ -136,6 +137,29 @@ TEST_F(CheckParamsTest, EveryBadValueIsResetWithItsMessage) {
     EXPECT_EQ(check_params(P, nullptr, one.kind), 1);
     EXPECT_EQ(output(), frame(one.message, 1));
     one.check(*P);
+  }
+}
+
+TEST_F(CheckParamsTest, WalksThatAreNoFiniteNumbersOrTooShortForAScanToEndAreReset) {
+  const char* const message = "\n\t\tReset chromosome walking jump distance to 2.000000 centimorgans";
+  struct Case {
+    double walk;
+    bool reset;
+  };
+  const Case cases[] = {{std::nan(""), true}, {HUGE_VAL, true}, {-HUGE_VAL, true},
+                        {1e-300, true},       {0.009, true},    {0.01, false},
+                        {2.5, false},         {1e6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.walk);
+    create_params(P, 0, nullptr);
+    P = create_params(nullptr, 1, nullptr);
+    P->walk = c.walk;
+    clear_output();
+    EXPECT_EQ(check_params(P, nullptr, 2), c.reset ? 1 : 0);
+    EXPECT_EQ(output(), frame(c.reset ? message : "", c.reset ? 1 : 0));
+    if (c.reset) {
+      EXPECT_EQ(P->walk, 2.0);
+    }
   }
 }
 

@@ -12,7 +12,9 @@
 
 #include "engine/modules/intscan.h"
 #include "engine/modules/jointscan.h"
+#include "engine/modules/linkgen.h"
 #include "engine/modules/orderer.h"
+#include "engine/modules/popugen.h"
 #include "engine/modules/slopescan.h"
 #include "engine/modules/stepscan.h"
 #include "engine/modules/tallyer.h"
@@ -107,6 +109,62 @@ TEST_F(BadInputTest, DeclaredCountsBeyondTheFileAreRefused) {
   expect_refused(tallyer_main, "Tallyer", "traits.00c",
                  "\ntraits.00c declares -2 traits of 10 individuals: a count cannot be "
                  "negative...\n");
+}
+
+TEST_F(BadInputTest, AnOutputFileThatCannotBeCreatedEndsTheRunBeforeAnyWork) {
+  copy_module_fixture("backcross_tmp.00c");
+  copy_module_fixture("backcross_temp.00m");
+  const std::string nowhere = "no-such-folder/out";
+  struct Case {
+    ModuleEntry entry;
+    std::vector<std::string> words;
+  };
+  const std::vector<std::string> data = {"-A", "-V", "-i", "backcross_tmp.00c", "-m", map_};
+  const Case cases[] = {
+      {slopescan_main, {"Slopescan", "-o", nowhere}}, {stepscan_main, {"Stepscan", "-o", nowhere}},
+      {intscan_main, {"Intscan", "-o", nowhere}},     {tallyer_main, {"Tallyer", "-o", nowhere}},
+      {jointscan_main, {"Jointscan", "-o", nowhere}}, {orderer_main, {"Orderer", "-o", nowhere}},
+      {linkgen_main, {"Linkgen", "-A", "-V", "-i", "backcross_temp.00m", "-o", nowhere}},
+      {popugen_main, {"Popugen", "-A", "-V", "-i", "backcross_tmp.00c", "-o", nowhere}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words = c.words;
+    if (c.entry != linkgen_main && c.entry != popugen_main) {
+      words.insert(words.end(), data.begin(), data.end());
+    }
+    SCOPED_TRACE(words[0]);
+    std::remove("veltrix.rc");
+    const std::size_t before = errors().size();
+    clear_output();
+    EXPECT_EQ(run(c.entry, words), ended_early(1));
+    const std::string file = c.entry == jointscan_main ? nowhere + "0" : nowhere;
+    EXPECT_EQ(errors().substr(before), "\nThe output file " + file + " cannot be created...\n");
+    EXPECT_THAT(output(), HasSubstr("Can't open " + file + " for appending\n"));
+    EXPECT_THAT(read_file("veltrix.log"), HasSubstr("cannot be created"));
+  }
+  // The check leaves a file it could create as it was: absent.
+  write_file("fine.00c", read_file("backcross_tmp.00c"));
+  EXPECT_EQ(run(tallyer_main, {"Tallyer", "-A", "-V", "-i", "fine.00c", "-o", "report.txt", "-m", map_}),
+            testing::ran_to_end(0));
+  EXPECT_THAT(read_file("report.txt"), HasSubstr("This is for -trait"));
+}
+
+TEST_F(BadInputTest, ATraitNumberThatSelectsNoTraitEndsTheScans) {
+  copy_module_fixture("backcross_tmp.00c");
+  for (const char* t : {"0", "abc", "-3"}) {
+    for (const Module& module : {Module{intscan_main, "Intscan"}, Module{jointscan_main, "Jointscan"}}) {
+      SCOPED_TRACE(::testing::Message() << module.name << " -t " << t);
+      std::remove("veltrix.rc");
+      const std::size_t before = errors().size();
+      EXPECT_EQ(run(module.entry, {module.name, "-A", "-V", "-i", "backcross_tmp.00c", "-o", "out",
+                                   "-m", map_, "-t", t}),
+                ended_early(1));
+      EXPECT_THAT(errors().substr(before),
+                  HasSubstr("selects none of the 2 traits (0 takes the traits whose names begin "
+                            "with '+', a number above 2 those whose names do not begin with "
+                            "'-')...\n"));
+    }
+  }
 }
 
 }  // namespace

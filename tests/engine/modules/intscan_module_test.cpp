@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,50 @@ TEST_F(IntscanModuleTest, AnAdditiveOnlyFitWithoutPositiveVarianceIsMarkedFailed
     }
   }
   EXPECT_TRUE(failed_somewhere);
+}
+
+// Walks that are no finite numbers once passed the check (nan <= 0 is
+// false) and filled the result with "nan" positions: they walk 2 cM.
+TEST_F(IntscanModuleTest, AWalkThatIsNoFiniteNumberWalksTwoCentimorgans) {
+  write_data(small_cross({{{0.0, 0.05}, 0.0}}));
+  for (const char* walk : {"nan", "inf", "-inf"}) {
+    SCOPED_TRACE(walk);
+    std::remove("out.qrt");
+    std::remove("veltrix.rc");
+    ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1", "-d", walk}), 0);
+    const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+    ASSERT_EQ(rows.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(rows[k].position, 0.0001 + 0.02 * k, 1e-4);
+      EXPECT_TRUE(std::isfinite(rows[k].entry[1]));
+    }
+  }
+}
+
+// Without variance there is nothing to fit: the sums of a trait whose values
+// are all 0.1 leave a rounding residue that once gave finite ratios (and
+// peaks) of pure noise, and the divisions by its variance infinite R2 values.
+TEST_F(IntscanModuleTest, ATraitWithoutVarianceGivesFailedFitsEverywhere) {
+  for (const bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "B1");
+    ScanCross cross = testing::scan::simulate_scan_cross(
+        intercross, {{{0.0, 0.1, 0.2, 0.3}, 0.0}}, {{1, 0.15, 1.0, 0.0}}, 60, 5u);
+    for (double& value : cross.trait) value = 0.1;
+    write_data(cross);
+    std::remove("out.qrt");
+    ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1"}), 0);
+    const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+    ASSERT_FALSE(rows.empty());
+    for (const ResultRow& row : rows) {
+      for (int k = 1; k <= 18; ++k) EXPECT_TRUE(std::isfinite(row.entry[k])) << k;
+      EXPECT_EQ(row.entry[1], -666.0);
+      EXPECT_EQ(row.entry[4], 666.0);
+      if (intercross) {
+        for (int k : {2, 3, 8, 9}) EXPECT_EQ(row.entry[k], -666.0) << k;
+        for (int k : {5, 6, 7}) EXPECT_EQ(row.entry[k], 666.0) << k;
+      }
+    }
+  }
 }
 
 }  // namespace
