@@ -58,6 +58,20 @@ bool uses_qtl_model(const params* P) {
   return P->Model == kQtlModel || P->Hypothesis >= kQtlModelHypotheses;
 }
 
+// Marks the QTL of the model that the background may take (mark_trait_qtl_nodes):
+// a run of one trait takes that trait's QTL, as interval mapping does; a joint
+// run of several traits takes every QTL of the model. The QTL of other traits
+// stay unmarked, since the background choice turns negative marks back into
+// positive ones, which it would read as QTL numbers.
+std::vector<double> mark_background_qtl(const params* P, genome_node* genome) {
+  if (!names_one_trait(P)) return mark_trait_qtl_nodes(P, genome, kEveryTrait);
+  std::vector<double> positions = mark_trait_qtl_nodes(P, genome, P->whichtrait);
+  for (genome_node* node = genome; node != nullptr; node = node->next) {
+    if (node->qtl_flag < 0) node->qtl_flag = 0;
+  }
+  return positions;
+}
+
 // A map without trait names gets "+Trait_<i>" (all traits analysed) or
 // "Trait_<i>".
 void name_unnamed_traits(const params* P, markermap* map) {
@@ -157,7 +171,7 @@ int jointscan_run(int argc, char** argv) {
   P->genome = map_to_genome(P->markermap);
 
   JointRun run{P, P->markermap, P->individuals, P->genome, nullptr, {}, {}, P->zfile};
-  if (uses_qtl_model(P)) run.qtl_positions = mark_trait_qtl_nodes(P, run.genome, 0);
+  if (uses_qtl_model(P)) run.qtl_positions = mark_background_qtl(P, run.genome);
   name_unnamed_traits(P, run.map);
   require_selected_trait(P, run.map);
   run.traits = selected_traits(P, run.map);

@@ -17,7 +17,7 @@ std::vector<double> mark_trait_qtl_nodes(const params* P, genome_node* first, in
   int other = 0;
   for (int i = 1; i <= count; ++i) {
     const qtl_record& qtl = P->qtls[i];
-    const int flag = qtl.trait == trait ? i : --other;
+    const int flag = trait == kEveryTrait || qtl.trait == trait ? i : --other;
     genome_node* node = find_genome_node(first, qtl.chromosome, qtl.marker);
     if (node == nullptr) continue;
     node->qtl_flag = flag;

@@ -13,9 +13,12 @@ struct params;
 // The number of QTL records of the run (the sum of the map's QTL counts).
 int qtl_model_size(const params* P);
 
+// The trait of mark_trait_qtl_nodes whose own QTL are all QTL of the model.
+inline constexpr int kEveryTrait = -1;
+
 // Sets the flag of the node with the chromosome and marker of each QTL record
-// i = 1..N, in record order: i when the QTL belongs to `trait`, else one less
-// than the last negative number given. Returns the QTL positions [0..N]
+// i = 1..N, in record order: i when the QTL belongs to `trait` (or `trait` is
+// kEveryTrait), else one less than the last negative number given. Returns the QTL positions [0..N]
 // (entry 0 unused): the node's position plus the map distance of the QTL's
 // recombination fraction to its left marker, in Morgans. Nodes without a
 // QTL keep their flags.

@@ -235,95 +235,97 @@ double backcross_qq(int left, int right, double r_left, double r_right) {
   return qq / (qq + qh);
 }
 
-// The joint likelihood ratio of interval mapping (model 3), of composite
-// interval mapping with Stepscan cofactors (model 6, also with a categorical
-// other trait) and with the QTL of a QTL model (model 7) against an
-// independent fit of the mixture at each test position of chromosome 1:
-// backcross priors from the flanking markers, the background points outside
-// the window of the interval as covariates (a marker's genotype value, or a
-// QTL's expected value at its position), and for the other trait a dummy
-// column of its first category with the background points' interactions.
-TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
-  JointCrossSpec spec;
-  spec.cross = "B1";
-  spec.individuals = 150;
-  spec.missing_genotypes = 0.0;
-  spec.qtl_cm = 35.0;
-  spec.male_effect = 0.7;
-  // Ranks of trait 1 (forward-backward, the default method): c1m1, c1m6 and
-  // c2m2 are cofactors with 5 background parameters, c2m4 ranks too low.
-  write_file("ranks.txt",
-             ranking_header() +
-                 ranking_section(
-                     2, 1, {{1, 1, 3, 9.0}, {1, 6, 2, 12.0}, {2, 2, 1, 20.0}, {2, 4, 6, 3.0}}));
-  // A QTL of trait 1 at 25 cM and one of trait 2 at 14 cM on chromosome 2,
-  // each given by its left marker and the fractions to both flanking markers.
-  const double spacing = spec.spacing_cm / 100.0;
-  struct Point {
-    int chromosome;
-    int marker;
-    double offset;  // Morgans right of the marker
-  };
-  const std::vector<Point> cofactors = {{1, 1, 0.0}, {1, 6, 0.0}, {2, 2, 0.0}};
-  const std::vector<Point> qtls = {{1, 3, 0.05}, {2, 2, 0.04}};
-  std::string model_file = "#        1234567   -filetype Locigen.out \n-start model\n-t 2\n";
-  for (std::size_t q = 0; q < qtls.size(); ++q) {
-    model_file +=
-        FormatText("-k 1\n-number %d\n-l %d %d %d %.10f %.10f 0.3 0.0\n", static_cast<int>(q + 1),
-                   static_cast<int>(q + 1), qtls[q].chromosome, qtls[q].marker,
-                   haldane_fraction_of_morgans(qtls[q].offset), haldane_fraction_of_morgans(spacing - qtls[q].offset));
-  }
-  write_file("model.txt", model_file + "-end model\n");
+// A background point: a marker (offset 0) or a QTL given by its left marker
+// and its distance to the right of it (Morgans).
+struct Point {
+  int chromosome;
+  int marker;
+  double offset;
+};
 
-  struct Case {
-    int model;
-    const char* other_trait;
-  };
-  for (const Case c : {Case{3, ""}, Case{6, ""}, Case{7, ""}, Case{6, "+sex"}}) {
-    SCOPED_TRACE(c.model);
-    SCOPED_TRACE(c.other_trait);
-    spec.other_trait = c.other_trait;
-    const JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+// The backcross of the tests of the background models, with its ranking and
+// QTL-model files: Stepscan ranks of trait 1 (forward-backward, the default
+// method) make c1m1, c1m6 and c2m2 cofactors with 5 background parameters
+// while c2m4 ranks too low; the QTL model has a QTL of trait 1 at 25 cM on
+// chromosome 1 and one of trait 2 at 14 cM on chromosome 2, each given by its
+// left marker and the fractions to both flanking markers.
+class BackgroundModelTest : public JointscanTest {
+ protected:
+  void SetUp() override {
+    JointscanTest::SetUp();
+    spec_.cross = "B1";
+    spec_.individuals = 150;
+    spec_.missing_genotypes = 0.0;
+    spec_.qtl_cm = 35.0;
+    spec_.male_effect = 0.7;
+    write_file("ranks.txt",
+               ranking_header() +
+                   ranking_section(2, 1,
+                                   {{1, 1, 3, 9.0}, {1, 6, 2, 12.0}, {2, 2, 1, 20.0}, {2, 4, 6, 3.0}}));
+    std::string model_file = "#        1234567   -filetype Locigen.out \n-start model\n-t 2\n";
+    for (std::size_t q = 0; q < kQtls.size(); ++q) {
+      model_file += FormatText("-k 1\n-number %d\n-l %d %d %d %.10f %.10f 0.3 0.0\n",
+                               static_cast<int>(q + 1), static_cast<int>(q + 1),
+                               kQtls[q].chromosome, kQtls[q].marker,
+                               haldane_fraction_of_morgans(kQtls[q].offset),
+                               haldane_fraction_of_morgans(spacing() - kQtls[q].offset));
+    }
+    write_file("model.txt", model_file + "-end model\n");
+  }
+
+  double spacing() const { return spec_.spacing_cm / 100.0; }
+
+  // Runs the scan of chromosome 1 with the model and traits ("-t"), then
+  // checks every row of the result file against an independent fit of the
+  // mixture of the traits at its position: backcross priors from the
+  // flanking markers, the background points outside the window of the
+  // interval as covariates (a marker's genotype value, or a QTL's expected
+  // value at its position), and for the other trait a dummy column of its
+  // first category with the background points' interactions.
+  void expect_rows_match_reference(int model, const std::string& trait, const std::string& file,
+                                   const std::vector<Point>& background,
+                                   const std::vector<int>& traits) {
+    const JointCross cross = write_joint_cross(spec_, "map.inp", "cross.dat");
     auto genotype = [&](int i, int chromosome, int marker) {
       return cross.genotypes[static_cast<std::size_t>(i)][static_cast<std::size_t>(
-          (chromosome - 1) * spec.markers + marker - 1)];
+          (chromosome - 1) * spec_.markers + marker - 1)];
     };
-    std::filesystem::remove("out0");
-    ASSERT_EQ(run({"-S", "ranks.txt", "-E", "model.txt", "-M", std::to_string(c.model), "-n", "5",
-                   "-w", "3", "-t", "9", "-c", "1", "-d", "4", "-I", "10"}),
+    std::filesystem::remove(file);
+    ASSERT_EQ(run({"-S", "ranks.txt", "-E", "model.txt", "-M", std::to_string(model), "-n", "5",
+                   "-w", "3", "-t", trait, "-c", "1", "-d", "4", "-I", "10"}),
               0);
-    const std::vector<Point>& background = c.model == 6 ? cofactors : qtls;
-    const auto rows = result_rows(read_file("out0"));
+    const auto rows = result_rows(read_file(file));
     ASSERT_EQ(rows.size(), 15u);  // 5 intervals of 10 cM, 3 positions each
     for (const auto& row : rows) {
       const int marker = std::stoi(row[1]);
-      const double x = std::stod(row[3]) - (marker - 1) * spacing;
+      const double x = std::stod(row[3]) - (marker - 1) * spacing();
       const double window = 0.03;
-      const double left_end = (marker - 1) * spacing - window;
-      const double right_end = marker * spacing + window;
+      const double left_end = (marker - 1) * spacing() - window;
+      const double right_end = marker * spacing() + window;
       MixtureData data;
-      data.n = spec.individuals;
-      data.t = 2;
-      data.y = cross.traits;
+      data.n = spec_.individuals;
+      data.t = static_cast<int>(traits.size());
+      for (int t : traits) data.y.push_back(cross.traits[static_cast<std::size_t>(t - 1)]);
       data.class_effects = {{1}, {0}};
-      for (int i = 0; i < spec.individuals; ++i) {
+      for (int i = 0; i < spec_.individuals; ++i) {
         const double p = backcross_qq(genotype(i, 1, marker), genotype(i, 1, marker + 1),
-                                      haldane_fraction_of_morgans(x), haldane_fraction_of_morgans(spacing - x));
+                                      haldane_fraction_of_morgans(x),
+                                      haldane_fraction_of_morgans(spacing() - x));
         data.priors.push_back({p, 1.0 - p});
         // The first category met (individual 1's) has the dummy column.
-        const bool other_trait = !spec.other_trait.empty();
+        const bool other_trait = !spec_.other_trait.empty();
         const double dummy = std::string(other_trait_label(i)) == other_trait_label(0) ? 1.0 : 0.0;
         std::vector<double> covariates = {1.0};
         if (other_trait) covariates.push_back(dummy);
         for (const Point& b : background) {
-          if (c.model == 3) break;
-          const double position = (b.marker - 1) * spacing + b.offset;
+          const double position = (b.marker - 1) * spacing() + b.offset;
           if (b.chromosome == 1 && position >= left_end && position <= right_end) continue;
           const double value =
-              1.0 + (c.model == 6 ? genotype(i, b.chromosome, b.marker)
-                                  : backcross_qq(genotype(i, b.chromosome, b.marker),
-                                                 genotype(i, b.chromosome, b.marker + 1),
-                                                 haldane_fraction_of_morgans(b.offset), haldane_fraction_of_morgans(spacing - b.offset)));
+              1.0 + (b.offset == 0.0 ? genotype(i, b.chromosome, b.marker)
+                                     : backcross_qq(genotype(i, b.chromosome, b.marker),
+                                                    genotype(i, b.chromosome, b.marker + 1),
+                                                    haldane_fraction_of_morgans(b.offset),
+                                                    haldane_fraction_of_morgans(spacing() - b.offset)));
           covariates.push_back(value);
           if (other_trait) covariates.push_back(value * dummy);
         }
@@ -332,6 +334,28 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
       EXPECT_NEAR(std::stod(row[4]), fit_mixture_reference(data).ratio(), 1.5e-4)
           << row[1] << " " << row[3];
     }
+  }
+
+  static inline const std::vector<Point> kCofactors = {{1, 1, 0.0}, {1, 6, 0.0}, {2, 2, 0.0}};
+  static inline const std::vector<Point> kQtls = {{1, 3, 0.05}, {2, 2, 0.04}};
+  JointCrossSpec spec_;
+};
+
+// The joint likelihood ratio of interval mapping (model 3), of composite
+// interval mapping with Stepscan cofactors (model 6, also with a categorical
+// other trait) and with the QTL of both traits of a QTL model (model 7).
+TEST_F(BackgroundModelTest, JointRatioMatchesIndependentFitWithEachBackground) {
+  struct Case {
+    int model;
+    const char* other_trait;
+  };
+  for (const Case c : {Case{3, ""}, Case{6, ""}, Case{7, ""}, Case{6, "+sex"}}) {
+    SCOPED_TRACE(c.model);
+    SCOPED_TRACE(c.other_trait);
+    spec_.other_trait = c.other_trait;
+    const std::vector<Point> none;
+    expect_rows_match_reference(c.model, "9", "out0",
+                                c.model == 3 ? none : c.model == 6 ? kCofactors : kQtls, {1, 2});
     const std::string joint = read_file("out0");
     EXPECT_NE(joint.find(FormatText("\n-Model      %6d", c.model)), std::string::npos);
     if (c.model == 6) {
@@ -340,6 +364,14 @@ TEST_F(JointscanTest, JointRatioMatchesIndependentFitWithEachBackground) {
       EXPECT_EQ(joint.find("c2m4"), std::string::npos);
     }
   }
+}
+
+// A run of one trait takes that trait's QTL of a two-trait QTL model as its
+// background, as interval mapping does; the QTL of the other trait (here on
+// the scanned chromosome, outside every window but that of its interval)
+// stays out.
+TEST_F(BackgroundModelTest, OneTraitRunTakesTheQtlOfItsTraitOnly) {
+  expect_rows_match_reference(7, "2", "out2", {kQtls[1]}, {2});
 }
 
 // Without "-V" the run reports the cofactors and the intervals on the
