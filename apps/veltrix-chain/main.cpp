@@ -7,8 +7,10 @@
 // ".qrt" file (DIR/IM and DIR/CIM), reads it back, which writes its peak
 // reports beside it, draws the pictures of its graphs beside it (".png")
 // and prints the peaks with their 1-LOD support intervals and the pictures'
-// paths. Exits with 1 when the file cannot be read or an engine step
-// fails.
+// paths. A trait that cannot be mapped (TraitMappingObstacles) is named with
+// the reason at the start and in the listings. Exits with 1 when the file
+// cannot be read, has no trait or no trait that can be mapped, or an engine
+// step fails.
 
 #include <stdlib.h>
 
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
@@ -83,6 +86,7 @@ void PrintOutputs(const std::string& folder, const std::string& report) {
       "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
   std::printf("  cmd.txt              the engine commands of the last mapping\n");
   std::printf("  veltrix.log          the engine's log\n");
+  std::printf("  veltrix.rc           the engine's settings, carried from run to run\n");
 }
 
 struct Mapping {
@@ -94,7 +98,8 @@ struct Mapping {
 // Runs one mapping analysis into its subfolder and prints its peaks; false
 // when it failed.
 bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
-                        const std::string& source, const Mapping& mapping) {
+                        const std::string& source, const Mapping& mapping,
+                        const std::vector<std::string>& obstacles) {
   std::error_code error;
   fs::create_directory(mapping.folder, error);
   const std::string path =
@@ -108,7 +113,7 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
   std::printf(
       "Peaks of the main test with their 1-LOD support intervals (* at or above the "
       "threshold):\n%s",
-      FormatPeakListing(*result.result).c_str());
+      FormatPeakListing(*result.result, obstacles).c_str());
   const ResultPictures pictures = WriteResultPictures(std::move(result.result), path);
   std::printf("Pictures of its graphs:\n");
   for (const std::string& picture : pictures.written) std::printf("  %s\n", picture.c_str());
@@ -162,6 +167,22 @@ int main(int argc, char** argv) {
   std::printf("%d individuals, %d chromosomes, %d markers, %d traits, %d other traits.\n",
               data.m_sampleSize, data.m_chromosomeCount, data.m_totalMarkers, data.m_traitCount,
               data.m_otherTraitCount);
+  if (data.m_traitCount < 1) {
+    std::fprintf(stderr, "The data set has no trait: there is nothing to map.\n");
+    std::error_code ignored;
+    if (named_folder.empty()) fs::remove(folder, ignored);  // only while it is empty
+    return 1;
+  }
+  const std::vector<std::string> obstacles = TraitMappingObstacles(data);
+  bool any_mappable = false;
+  for (std::size_t t = 0; t < obstacles.size(); ++t) {
+    if (obstacles[t].empty()) {
+      any_mappable = true;
+    } else {
+      std::printf("Trait %zu (%s) is not mapped: %s.\n", t + 1, data.m_traits[t].m_name.c_str(),
+                  obstacles[t].c_str());
+    }
+  }
 
   if (!platform::ChangeCurrentDirectory(folder)) {
     std::fprintf(stderr, "Cannot work in %s.\n", folder.c_str());
@@ -180,12 +201,17 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\nThe output folder is %s.\n", chain.message.c_str(), folder.c_str());
     return 1;
   }
+  if (!any_mappable) {
+    std::fprintf(stderr, "No trait of the data set can be mapped.\nThe output folder is %s.\n",
+                 folder.c_str());
+    return 1;
+  }
   const Mapping mappings[] = {
       {MappingMethod::kInterval, "IM", "Interval mapping"},
       {MappingMethod::kComposite, "CIM", "Composite interval mapping"},
   };
   for (const Mapping& mapping : mappings) {
-    if (!RunAndPrintMapping(drivers, data, source, mapping)) {
+    if (!RunAndPrintMapping(drivers, data, source, mapping, obstacles)) {
       std::fprintf(stderr, "The output folder is %s.\n", folder.c_str());
       return 1;
     }

@@ -51,6 +51,24 @@ std::string CrLfToLf(std::string text) {
   return text;
 }
 
+std::string PartialFileName(const std::string& path) { return path + "~"; }
+
+bool WriteTextFileWhole(const std::string& text, const std::string& path) {
+  const std::string partial = PartialFileName(path);
+  bool written = false;
+  {
+    std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+    written = file && (file << text) && file.flush();
+  }
+  std::error_code error;
+  if (written) std::filesystem::rename(partial, path, error);
+  if (written && !error) return true;
+  std::filesystem::remove(partial, error);
+  platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()),
+                       "Veltrixpad", platform::MB_OK);
+  return false;
+}
+
 void WriteTextFile(const std::string& text, const std::string& path) {
   auto file = CreateTextFile(path);
   if (file) *file << CrLfToLf(UpToFirstNul(text));

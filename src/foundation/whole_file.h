@@ -35,6 +35,16 @@ std::optional<std::ofstream> CreateTextFile(const std::string& path);
 // The text with every "\r\n" turned into "\n" (a lone "\r" stays).
 std::string CrLfToLf(std::string text);
 
+// The temporary name of a file while it is written: the name followed by "~",
+// in the same folder.
+std::string PartialFileName(const std::string& path);
+
+// Writes the text to the file's temporary name and renames it into place, so
+// that the file appears only when it is complete (an interrupted write
+// leaves the old file, or none, and the temporary one). A file that cannot be
+// written is reported as by CreateTextFile, naming the file; false then.
+bool WriteTextFileWhole(const std::string& text, const std::string& path);
+
 // Creates or replaces the file and writes the text up to its first NUL byte.
 // A file that cannot be created is reported in a message box and nothing is
 // written.

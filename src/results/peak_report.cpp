@@ -24,12 +24,20 @@ constexpr double kFlatLr = 0.00001;
 int AdditiveSlot(int cross_code) { return cross_code == 3 ? 11 : 10; }
 int DominanceSlot(int cross_code) { return cross_code == 3 ? 13 : 12; }
 
+// The LR of a failed fit.
+constexpr double kFailedLr = -666.0;
+
 class ProfileView {
  public:
   ProfileView(const std::vector<QrtPoint>& points, int test_index)
       : points_(points), slot_(TestSlot(test_index)) {}
   int Size() const { return static_cast<int>(points_.size()); }
-  double Lr(int i) const { return points_[i].slot[slot_]; }
+  // A value that is not finite ("inf", "nan") is a failed fit's: never a
+  // peak, and no bound of a support interval.
+  double Lr(int i) const {
+    const double lr = points_[i].slot[slot_];
+    return std::isfinite(lr) ? lr : kFailedLr;
+  }
   double Position(int i) const { return points_[i].slot[0]; }
 
  private:
@@ -154,12 +162,7 @@ void CMappingResult::WritePeakReport(const std::string& folder, int cross_code) 
       text += "\n";
     }
     if (!writing) continue;
-    auto file = CreateTextFile(PeakReportPath(folder, report + 1));
-    if (!file) {
-      writing = false;
-      continue;
-    }
-    *file << text;
+    writing = WriteTextFileWhole(text, PeakReportPath(folder, report + 1));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "analyses/scan/analysis_chain.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -7,6 +8,7 @@
 #include "analyses/scan/scan_run_control.h"
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
+#include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
 #include "results/qrt_format.h"
@@ -31,6 +33,32 @@ class CurrentFolderScope {
   std::string previous_;
   bool entered_ = false;
 };
+
+// Whether any genotype of the data set is one of the translation table's
+// scored symbols (AA, Aa, aa, A-, a-).
+bool HasScoredGenotype(const CSourceData& data) {
+  const auto first = data.m_genotypeSymbols.begin();
+  const auto scored = first + (kTranslationTableRows - 1);
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    for (int k = 0; k < data.m_markerCounts[c]; ++k) {
+      const std::vector<std::string>& genotypes = data.m_markers[c][k].m_genotypes;
+      for (int i = 0; i < data.m_sampleSize; ++i) {
+        if (std::find(first, scored, genotypes[i]) != scored) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// Renames a completely written file into its place; false (the written file
+// removed) when it cannot.
+bool RenameInto(const std::string& written, const std::string& path) {
+  std::error_code error;
+  std::filesystem::rename(written, path, error);
+  if (!error) return true;
+  DeleteQuietly(written);
+  return false;
+}
 
 // The file name of a path without folder, cut before its first ".".
 std::string BaseName(const std::string& path) {
@@ -68,6 +96,35 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
   return source;
 }
 
+std::vector<std::string> TraitMappingObstacles(const CSourceData& data) {
+  const int n = data.m_sampleSize;
+  std::string dataSetObstacle;
+  if (n < 2) {
+    dataSetObstacle = "the data set has fewer than two individuals";
+  } else if (data.m_totalMarkers < 1) {
+    dataSetObstacle = "the data set has no markers";
+  } else if (!HasScoredGenotype(data)) {
+    dataSetObstacle = "no genotype of the data set is scored";
+  }
+  std::vector<std::string> obstacles(static_cast<std::size_t>(data.TraitsInMemory()),
+                                     dataSetObstacle);
+  if (!dataSetObstacle.empty()) return obstacles;
+  for (int t = 0; t < data.TraitsInMemory(); ++t) {
+    std::vector<double> values;
+    for (int i = 0; i < n; ++i) {
+      const double value = data.m_traits[t].m_rawValues[i];
+      if (!IsMissingValue(value)) values.push_back(value);
+    }
+    if (values.size() < 2) {
+      obstacles[t] = "it has fewer than two values";
+    } else if (std::all_of(values.begin(), values.end(),
+                           [&](double value) { return value == values.front(); })) {
+      obstacles[t] = "its values do not vary";
+    }
+  }
+  return obstacles;
+}
+
 ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,
                                     const std::string& reportPath) {
   for (const char* file :
@@ -101,7 +158,16 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
       })) {
     return chain;
   }
-  if (!step("Tallyer", nullptr, [&] { return drivers.RunTallyer(reportPath); })) return chain;
+  // The report appears under its name only when Tallyer has written it whole.
+  const std::string partialReport = PartialFileName(reportPath);
+  if (!step("Tallyer", nullptr, [&] { return drivers.RunTallyer(partialReport); })) {
+    DeleteQuietly(partialReport);
+    return chain;
+  }
+  if (!RenameInto(partialReport, reportPath)) {
+    chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", reportPath.c_str());
+    return chain;
+  }
   chain.ok = true;
   return chain;
 }
@@ -110,17 +176,30 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
+  const std::string cannotCreate =
+      FormatText("Veltrixpad cannot create the file <%s>. ", resultPath.c_str());
+  // The engine runs write the result under its temporary name; it takes its
+  // own name only when every run has ended well.
+  const std::string partial = PartialFileName(resultPath);
   const std::vector<double> thresholds(data.TraitsInMemory() + 1, kDefaultThreshold);
-  if (!WriteMappingResultHead(resultPath, data, thresholds)) {
-    chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", resultPath.c_str());
+  if (!WriteMappingResultHead(partial, data, thresholds)) {
+    chain.message = cannotCreate;
     return chain;
   }
-  const int failed = RunMappingOfEveryTrait(drivers, data, method, resultPath, settings);
+  const int failed = RunMappingOfEveryTrait(drivers, data, method, partial, settings);
+  // The scans' progress files are scratch.
+  DeleteQuietly(kIntscanProgressFile);
+  DeleteQuietly(kStepscanProgressFile);
   if (failed > 0) {
+    DeleteQuietly(partial);
     chain.message = FormatText(
         "%d engine run(s) of %s failed; their messages are in veltrix.log and the commands in "
         "cmd.txt.",
         failed, resultPath.c_str());
+    return chain;
+  }
+  if (!RenameInto(partial, resultPath)) {
+    chain.message = cannotCreate;
     return chain;
   }
   chain.result = std::make_unique<CMappingResult>(resultPath);

@@ -31,6 +31,13 @@ struct SourceFile {
 // more than 320 traits go to the trait file.
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 
+// Why each trait in memory cannot be mapped (entry t for trait record t), or
+// the empty text for a trait that can: a data set of fewer than two
+// individuals, without markers or without a scored genotype maps no trait; a
+// trait with fewer than two values, or whose values are all equal (without
+// variance), is not mapped.
+std::vector<std::string> TraitMappingObstacles(const CSourceData& data);
+
 // One engine module run of the chain.
 struct ChainStep {
   std::string module;
@@ -45,7 +52,8 @@ struct ChainResult {
 
 // In the current directory (the working directory): converts the data set
 // into "tmp.00m" and "tmp.00c" through "temp.00m" and "temp.00c" and has
-// Tallyer write the basic statistics to the report. Stops at the first step
+// Tallyer write the basic statistics to the report (under the report's
+// temporary name, which becomes its name when Tallyer has ended well). Stops at the first step
 // that fails: a file that cannot be written, a module that is refused or
 // ends early, or a map that Linkgen cannot convert.
 ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,
@@ -55,7 +63,10 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 // file's head (title lines and information block, threshold 11.5 for every
 // trait), the method's engine runs for every trait in memory, then the file
 // read back as the workbench reads it, which writes its peak reports
-// ("peaks1.txt" ...) beside it.
+// ("peaks1.txt" ...) beside it. The result is written under its temporary
+// name (PartialFileName) and takes its name when every engine run has ended
+// well; the temporary file is removed when one has not. The scans' progress
+// files ("Iscan.t~t", "Swq.t~t") are removed.
 struct MappingChainResult {
   bool ok = false;
   std::string message;                     // why the analysis failed

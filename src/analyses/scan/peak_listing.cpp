@@ -16,9 +16,16 @@ std::string PeakLine(const std::string& chromosome, const ProfilePeak& peak, dou
 
 }  // namespace
 
-std::string FormatPeakListing(const CMappingResult& result) {
+std::string FormatPeakListing(const CMappingResult& result,
+                              std::span<const std::string> obstacles) {
   std::string text;
   for (int t = 0; t < result.m_tnum; ++t) {
+    const auto trait_index = static_cast<std::size_t>(t);
+    if (trait_index < obstacles.size() && !obstacles[trait_index].empty()) {
+      text += FormatText("Trait %d (%s): not mapped: %s\n", t + 1,
+                         result.m_traitnames[t].c_str(), obstacles[trait_index].c_str());
+      continue;
+    }
     std::string peaks;
     for (int c = 0; c < result.m_cnum; ++c) {
       for (const ProfilePeak& peak : result.m_peakwork[kMainTest][t][c]) {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,9 +15,12 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "engine/core/module_run.h"
+#include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/popugen.h"
+#include "engine/modules/stepscan.h"
 #include "engine/modules/tallyer.h"
+#include "foundation/missing_value.h"
 #include "foundation/process_exit.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
@@ -28,6 +33,18 @@ using ::testing::StartsWith;
 
 std::string Fixture(const std::string& name) {
   return std::string(VELTRIX_TEST_DATA) + "/dataset/" + name;
+}
+
+// An Intscan that notes whether the watched result file exists while it
+// runs, and one that ends on an engine error.
+std::string watched_result;
+bool result_seen_while_running = false;
+int WatchingIntscan(int argc, char** argv) {
+  if (std::filesystem::exists(watched_result)) result_seen_while_running = true;
+  return engine::intscan_main(argc, argv);
+}
+int FailingIntscan(int argc, char** argv) {
+  return engine::run_module(argc, argv, [](int, char**) -> int { EndProcess(1, "no scan"); });
 }
 
 // A Linkgen whose reader gives no map, and one that ends on an engine error.
@@ -176,6 +193,71 @@ TEST_F(AnalysisChainTest, FilesTheDataSetNamesResolveAgainstItsOwnFolder) {
   ASSERT_EQ(source.data->m_populationCount, 2);
   EXPECT_EQ(source.data->m_populations[1].m_name, "P2");
   EXPECT_TRUE(std::filesystem::equivalent(platform::CurrentDirectory(), folder().File("")));
+}
+
+TEST_F(AnalysisChainTest, ObstaclesNameWhatKeepsATraitFromBeingMapped) {
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  ASSERT_EQ(source.result, 1);
+  EXPECT_EQ(TraitMappingObstacles(*source.data), (std::vector<std::string>{"", ""}));
+  struct Case {
+    std::function<void(CSourceData&)> spoil;
+    std::vector<std::string> obstacles;
+  };
+  const Case cases[] = {
+      {[](CSourceData& d) { std::fill_n(d.m_traits[0].m_rawValues.begin(), 10, 3.3); },
+       {"its values do not vary", ""}},
+      {[](CSourceData& d) { std::fill_n(d.m_traits[1].m_rawValues.begin() + 1, 9, kMissingValue); },
+       {"", "it has fewer than two values"}},
+      {[](CSourceData& d) {
+         for (int c = 0; c < 2; ++c) {
+           for (int k = 0; k < 3; ++k) std::fill_n(d.m_markers[c][k].m_genotypes.begin(), 10, "-");
+         }
+       },
+       {2, "no genotype of the data set is scored"}},
+      {[](CSourceData& d) { d.m_sampleSize = 1; },
+       {2, "the data set has fewer than two individuals"}},
+      {[](CSourceData& d) { d.m_totalMarkers = 0; }, {2, "the data set has no markers"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.obstacles[0] + "|" + c.obstacles[1]);
+    SourceFile copy = Read(Fixture("backcross.mcd"));
+    c.spoil(*copy.data);
+    EXPECT_EQ(TraitMappingObstacles(*copy.data), c.obstacles);
+  }
+}
+
+// An interrupted chain must not leave a result that looks complete: the
+// result and the report take their names only when their runs have ended
+// well, and the scans' scratch files go.
+TEST_F(AnalysisChainTest, ResultsTakeTheirNamesOnlyWhenComplete) {
+  modules_.add("Stepscan", engine::stepscan_main);
+  modules_.add("Intscan", WatchingIntscan);
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *source.data, "b.txt").ok);
+  EXPECT_TRUE(Exists("b.txt"));
+  EXPECT_FALSE(Exists(PartialFileName("b.txt")));
+
+  watched_result = folder().File("b-I.qrt");
+  result_seen_while_running = false;
+  for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+    const MappingChainResult mapped = RunMappingChain(drivers_, *source.data, method, watched_result);
+    ASSERT_TRUE(mapped.ok) << mapped.message;
+    EXPECT_FALSE(result_seen_while_running);
+    EXPECT_TRUE(Exists("b-I.qrt"));
+    EXPECT_TRUE(Exists("peaks1.txt"));
+    for (const char* scratch : {"b-I.qrt~", "peaks1.txt~", "Iscan.t~t", "Swq.t~t"}) {
+      EXPECT_FALSE(Exists(scratch)) << scratch;
+    }
+    std::filesystem::remove(watched_result);
+  }
+
+  // A failed run leaves neither the result nor its temporary file.
+  modules_.add("Intscan", FailingIntscan);
+  const MappingChainResult failed =
+      RunMappingChain(drivers_, *source.data, MappingMethod::kInterval, watched_result);
+  EXPECT_FALSE(failed.ok);
+  EXPECT_FALSE(Exists("b-I.qrt"));
+  EXPECT_FALSE(Exists("b-I.qrt~"));
 }
 
 TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "foundation/whole_file.h"
 #include "results/mapping_result.h"
 #include "../../foundation/in_scratch_folder.h"
@@ -27,6 +30,40 @@ TEST_F(PeakListingTest, PeaksWithTheirOneLodIntervals) {
       "  C1            10.00 cM  LR   12.00  LOD   2.61  1-LOD interval    6.71 -   13.84 cM  *\n"
       "Trait 2 (ht), threshold LR 12.00\n"
       "  C2             5.00 cM  LR    8.00  LOD   1.74  1-LOD interval    0.81 -   10.50 cM\n");
+}
+
+// A value that is not finite is a failed fit's: trait 1 once listed a
+// support interval ending in "nan" and trait 2 a peak "LR inf LOD inf". Such a
+// point is no peak and lies below every level, as a failed fit's -666 does.
+TEST_F(PeakListingTest, ValuesThatAreNotFiniteAreNeverPeaks) {
+  std::string text =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt");
+  text.replace(text.find("      6.0000000"), 15, "            nan");
+  text.replace(text.find("      8.0000000"), 15, "            inf");
+  const CMappingResult result(folder().Write("failed.qrt", text));
+  ASSERT_EQ(result.m_errmsg, "");
+  // Trait 1's right 1-LOD bound lies between LR 12 at 10 cM and the failed
+  // point at 15 cM: 10 + 5 (12 - 7.395) / (12 + 666) = 10.03 cM.
+  EXPECT_EQ(
+      FormatPeakListing(result),
+      "Trait 1 (wt), threshold LR 11.50\n"
+      "  C1            10.00 cM  LR   12.00  LOD   2.61  1-LOD interval    6.71 -   10.03 cM  *\n"
+      "  C1            20.00 cM  LR    3.00  LOD   0.65  1-LOD interval   20.00 -   20.00 cM\n"
+      "Trait 2 (ht), threshold LR 12.00\n"
+      "  C2             0.00 cM  LR    2.50  LOD   0.54  1-LOD interval    0.00 -    0.00 cM\n"
+      "  C2            10.00 cM  LR    4.00  LOD   0.87  1-LOD interval   10.00 -   10.00 cM\n");
+}
+
+TEST_F(PeakListingTest, TraitsThatCannotBeMappedAreListedWithTheirObstacle) {
+  const std::string text =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt");
+  const CMappingResult result(folder().Write("two traits.qrt", text));
+  const std::vector<std::string> obstacles = {"", "its values do not vary"};
+  EXPECT_EQ(
+      FormatPeakListing(result, obstacles),
+      "Trait 1 (wt), threshold LR 11.50\n"
+      "  C1            10.00 cM  LR   12.00  LOD   2.61  1-LOD interval    6.71 -   13.84 cM  *\n"
+      "Trait 2 (ht): not mapped: its values do not vary\n");
 }
 
 }  // namespace
