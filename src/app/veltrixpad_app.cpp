@@ -2,7 +2,6 @@
 
 #include <clocale>
 #include <filesystem>
-#include <fstream>
 #include <strings.h>
 
 #include "app/about_dlg.h"
@@ -22,8 +21,6 @@ bool IsNoSplashFlag(const std::string& argument) {
   const char* flag = argument.c_str() + 1;
   return strcasecmp(flag, "Embedding") == 0 || strcasecmp(flag, "Automation") == 0;
 }
-
-bool CanRead(const std::string& path) { return std::ifstream(path).is_open(); }
 
 }  // namespace
 
@@ -85,7 +82,7 @@ bool CVeltrixpadApp::InitInstance() {
     if (!error) path = absolute.lexically_normal().string();
   }
   for (const std::string& path : options_.files) {
-    if (!CanRead(path)) {
+    if (!CanReadFile(path)) {
       platform::MessageBox("Veltrixpad cannot open the file <" + path + ">. ");
       return false;
     }
@@ -100,7 +97,7 @@ bool CVeltrixpadApp::PreTranslateMessage(ui::Window& /*target*/, const ui::Input
 }
 
 bool CVeltrixpadApp::OpenDocumentFile(const std::string& path) {
-  if (!CanRead(path)) {
+  if (!CanReadFile(path)) {
     platform::MessageBox("Veltrixpad cannot open the file <" + path + ">. ");
     return false;
   }
@@ -122,7 +119,7 @@ void CVeltrixpadApp::OnRecentFile(int command_id) {
   const int index = command_id - resources::cmd::kFileMruFirst;
   if (index < 0 || index >= static_cast<int>(recent_.Files().size())) return;
   const std::string path = recent_.Files()[index];
-  if (!CanRead(path)) {
+  if (!CanReadFile(path)) {
     platform::MessageBox("Veltrixpad cannot open the file <" + path + ">. ");
     recent_.Remove(index);
     UpdateRecentFileMenu();

@@ -85,6 +85,8 @@ const std::string& TreeGroupMessage(int group) {
   return group >= 0 && group < 4 ? messages[group] : none;
 }
 
+bool CanReadFile(const std::string& path) { return std::ifstream(path).is_open(); }
+
 std::string TraitFilePath(const std::string& source_path) {
   return fs::path(source_path).replace_extension(".00t").string();
 }

@@ -50,6 +50,9 @@ const std::string& TreeGroupMessage(int group);
 // trait value: the file name without its extension, followed by ".00t".
 std::string TraitFilePath(const std::string& source_path);
 
+// True when the file can be opened for reading.
+bool CanReadFile(const std::string& path);
+
 // The most entries the multi-trait result list holds.
 inline constexpr int kResultListSize = 20;
 

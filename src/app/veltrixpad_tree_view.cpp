@@ -1,6 +1,5 @@
 #include "app/veltrixpad_tree_view.h"
 
-#include <fstream>
 
 #include "app/veltrixpad_doc.h"
 #include "foundation/open_in_notepad.h"
@@ -14,8 +13,6 @@
 namespace ui = platform::ui;
 
 namespace {
-
-bool CanRead(const std::string& path) { return std::ifstream(path).is_open(); }
 
 // The method commands a source file's popup menu offers, 0 for a separator.
 constexpr struct {
@@ -247,7 +244,7 @@ void CVeltrixpadTreeView::ShowPopupMenu() {
 void CVeltrixpadTreeView::OnRefreshView() {
   if (!files_.Exists(selection_)) return;
   const std::string path = files_.Path(selection_);
-  if (!CanRead(path)) return;
+  if (!CanReadFile(path)) return;
   if (!Doc().OpenFileOfType(path, GetFileKind(path), LoadProgress::kShown))
     files_.SelectFile(selection_);
 }
