@@ -36,22 +36,32 @@ struct MimSearchSettings {
 // machine's), at most one per candidate, at least 1.
 int SearchWorkers(const MimSearchSettings& settings, int candidates);
 
-// Scratch of one thread for a candidate's score test: d rows of
-// contributions for n individuals, the d x d weight, and the resampled
-// statistics of R replicates.
+// Scratch of one thread for the score tests of its candidates: for each of
+// a few slots, d rows of contributions for n individuals and the d x d
+// weight; a test writes into the current slot. Kept slots are resampled
+// together when the slots are full (and at the end), so the weights are
+// read once for several candidates.
 class MimScoreScratch {
  public:
-  MimScoreScratch(int effects, int individuals, int replicates);
-  double* const* Rows() { return rows_.data(); }
-  double* Weight() { return weight_.data(); }
+  MimScoreScratch(int effects, int individuals, int replicates, int slots = 1);
+  double* const* Rows() { return rows_.data() + static_cast<size_t>(current_) * effects_; }
+  double* Weight() { return weight_.data() + static_cast<size_t>(current_) * effects_ * effects_; }
   // Takes the weight (scoreinv) of the model's last score test.
   void TakeWeight(const MimNormalMixture& model);
-  // The resampled statistics of the rows and weight in every replicate of
-  // the weights, for `individuals` contributions per row.
-  const double* Resampled(const MimResamplingWeights& weights, int individuals);
+  // Keeps the current slot for resampling into group `group`; true when
+  // every slot is kept.
+  bool Keep(int group);
+  // Resamples the kept slots (`individuals` contributions per row) and
+  // folds their statistics into the maxima of their groups; empties the
+  // slots.
+  void Resample(const MimResamplingWeights& weights, int individuals,
+                std::vector<std::vector<double>>& maxima);
 
  private:
   int effects_;
+  int slots_;
+  int current_ = 0;
+  std::vector<int> groups_;
   std::vector<double> contributions_;
   std::vector<double*> rows_;
   std::vector<double> weight_;

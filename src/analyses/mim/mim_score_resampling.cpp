@@ -27,29 +27,41 @@ MimResamplingWeights MimResamplingWeights::FromSeed(
   return MimResamplingWeights(replicates, individuals, &seed, beforeReplicate);
 }
 
-void MimResamplingWeights::Statistics(int d, int count, const double* const* contributions,
-                                      const double* weight, double* sums, double* out) const {
+void MimResamplingWeights::BatchStatistics(int candidates, int d, int count,
+                                           const double* const* contributions,
+                                           const double* weights, double* sums,
+                                           double* out) const {
+  // Blocks of replicates small enough that the sums of every row of the
+  // batch stay in the first-level cache while the individuals pass.
+  constexpr int kReplicateBlock = 128;
   const int replicates = replicates_;
+  const int rows = candidates * d;
   count = std::min(count, individuals_);
-  for (int l = 0; l < d; ++l) {
-    double* s = sums + static_cast<size_t>(l) * replicates;
-    std::fill(s, s + replicates, 0.0);
-    const double* u = contributions[l];
+  std::fill(sums, sums + static_cast<size_t>(rows) * replicates, 0.0);
+  for (int block = 0; block < replicates; block += kReplicateBlock) {
+    const int end = std::min(replicates, block + kReplicateBlock);
     for (int i = 0; i < count; ++i) {
-      const double ui = u[i];
       const double* g = weights_.data() + static_cast<size_t>(i) * replicates;
-      for (int r = 0; r < replicates; ++r) s[r] += ui * g[r];
-    }
-  }
-  for (int r = 0; r < replicates; ++r) {
-    double statistic = 0.0;
-    for (int l = 0; l < d; ++l) {
-      const double sl = sums[static_cast<size_t>(l) * replicates + r];
-      for (int k = 0; k < d; ++k) {
-        statistic += sl * weight[l * d + k] * sums[static_cast<size_t>(k) * replicates + r];
+      for (int l = 0; l < rows; ++l) {
+        const double ui = contributions[l][i];
+        double* s = sums + static_cast<size_t>(l) * replicates;
+        for (int r = block; r < end; ++r) s[r] += ui * g[r];
       }
     }
-    out[r] = statistic;
+  }
+  for (int c = 0; c < candidates; ++c) {
+    const double* weight = weights + static_cast<size_t>(c) * d * d;
+    const double* own = sums + static_cast<size_t>(c) * d * replicates;
+    for (int r = 0; r < replicates; ++r) {
+      double statistic = 0.0;
+      for (int l = 0; l < d; ++l) {
+        const double sl = own[static_cast<size_t>(l) * replicates + r];
+        for (int k = 0; k < d; ++k) {
+          statistic += sl * weight[l * d + k] * own[static_cast<size_t>(k) * replicates + r];
+        }
+      }
+      out[static_cast<size_t>(c) * replicates + r] = statistic;
+    }
   }
 }
 

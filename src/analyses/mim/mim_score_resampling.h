@@ -41,7 +41,15 @@ class MimResamplingWeights {
   // are used) and the d x d weight (row-major); `sums` is scratch of d x R
   // entries. Each weighted sum runs over the individuals in order.
   void Statistics(int d, int count, const double* const* contributions, const double* weight,
-                  double* sums, double* out) const;
+                  double* sums, double* out) const {
+    BatchStatistics(1, d, count, contributions, weight, sums, out);
+  }
+  // The same for `candidates` candidates at once (their d rows one after
+  // the other, their weights likewise, out[candidate x R + r]; sums of
+  // candidates x d x R entries), reading the weights once for all of them.
+  // Every statistic equals the one Statistics gives.
+  void BatchStatistics(int candidates, int d, int count, const double* const* contributions,
+                       const double* weights, double* sums, double* out) const;
 
  private:
   int replicates_;
