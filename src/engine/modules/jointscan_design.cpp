@@ -1,5 +1,6 @@
 #include "engine/modules/jointscan_design.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/genome_node.h"
@@ -63,6 +64,17 @@ int add_qtl_columns(const params* P, const markermap* map, const individual* ind
   return add_point_columns(P, map, individuals, w, spliced.point(), first);
 }
 
+// Whether a trait's values of the individuals taking part are all equal.
+bool has_trait_without_variance(const linpakws_node& fit) {
+  for (int k = 1; k <= fit.t; ++k) {
+    const double* y = fit.y[k];
+    if (std::all_of(y + 1, y + fit.n + 1, [&](double value) { return value == y[1]; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 int count_design_columns(const params* P, markermap* map, individual* individuals,
@@ -123,7 +135,9 @@ double fit_joint_background(jointscan_workspace& w, const params* P, const indiv
   }
   const int p = next - 1;
   w.columns = p;
-  if (n < 1) {
+  // Without individuals, or with a trait without variance (whose residuals
+  // would hold only a rounding residue), there is nothing to fit.
+  if (n < 1 || has_trait_without_variance(fit)) {
     w.background_singular = 1;
     return 0.0;
   }

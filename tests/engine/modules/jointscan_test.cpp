@@ -227,6 +227,23 @@ TEST_F(JointscanTest, SingularCovarianceGivesFailedFitsWithoutWaiting) {
   EXPECT_EQ(output().find("Type a <CR>"), std::string::npos);
 }
 
+// A trait whose values are all equal has no variance to fit: the rounding
+// residue of its residuals once gave ratios of pure noise, alone and jointly.
+TEST_F(JointscanTest, ATraitWithoutVarianceGivesFailedFits) {
+  JointCrossSpec spec;
+  JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
+  std::fill(cross.traits[1].begin(), cross.traits[1].end(), 0.1);
+  write_joint_cross_data(spec, cross, "cross.dat");
+  for (const char* trait : {"2", "9"}) {
+    SCOPED_TRACE(trait);
+    std::filesystem::remove("out0");
+    ASSERT_EQ(run({"-M", "3", "-t", trait, "-d", "5", "-I", "30"}), 0);
+    const auto rows = result_rows(read_file("out0"));
+    ASSERT_EQ(rows.size(), 20u);
+    for (const auto& row : rows) EXPECT_EQ(row[4], "-666.0000");
+  }
+}
+
 // P(QQ) of a backcross individual at a point r_left right of a marker of
 // genotype code `left` and r_right left of one of code `right` (fully typed).
 double backcross_qq(int left, int right, double r_left, double r_right) {
