@@ -119,10 +119,21 @@ TEST(ForwardSearchTest, StopsAtSevenQtlAndFiveForIntercrosses) {
   }
 }
 
-TEST(ForwardSearchTest, HeaderNamesThePercentileColumns) {
+TEST(ForwardSearchTest, HeaderAndStepRowsAsTheTableFileHoldsThem) {
   std::ostringstream out;
   WriteForwardSearchHeader(out, 3);
   EXPECT_EQ(out.str(), "Replication,MQTL,Chr,Pos,MaxLR,MaxW,Percetile,P1  ,P2  ,P3  ,Stage\n");
+  // W = 6.25 exceeds the third of four maxima first: p = 2 / 4; both
+  // percentile columns of four replicates are the largest maximum.
+  MimSearchModel model;
+  model.chromosomes[0] = 2;
+  model.positions[0] = 12.34;
+  CMimResultTable table = NewCStringTable(1, 10);
+  std::ostringstream row;
+  EXPECT_EQ(ReportNewQtlStep(1, 1, 5.5, 6.25, {9.0, 7.0, 6.0, 1.0}, row, model, 4, 2, table), 0.5);
+  EXPECT_EQ(row.str(), "1,0,2,12.340000,5.500000,6.250000,0.500000,  9.000,  9.000,1\n");
+  EXPECT_EQ(table.rows[0], (std::vector<std::string>{"1", "0", "2", "12.340000", "5.500000",
+                                                     "6.250000", "0.500000", "", "", ""}));
 }
 
 TEST(ForwardSearchTest, CancelledSearchKeepsWhatItHas) {
@@ -141,6 +152,20 @@ TEST(ForwardSearchTest, CancelledSearchKeepsWhatItHas) {
   page.RequestCancel();
   EXPECT_EQ(RunForward(cross, false).status, MimSearchStatus::kDone);
   EXPECT_NE(page.Read(), "* Cancel... *");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgressPageTest, LinesReplaceEachOtherWholeAndTheCancelTextIsALine) {
+  MimProgressPage page;
+  page.Write(" QTL-12 ch-10 and a longer line ");
+  page.Write("Bstrap: 7");
+  EXPECT_EQ(page.Read(), "Bstrap: 7");
+  EXPECT_EQ(MimProgressPage().Read(), "Bstrap: 7");  // every opener sees the one page
+  page.RequestCancel();
+  EXPECT_EQ(page.Read(), "* Cancel... *");
 }
 
 }  // namespace
