@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "app/command_rules.h"
 #include "app/main_frame.h"
 #include "app/veltrixpad_app.h"
 #include "app/window_requests.h"
@@ -96,9 +97,6 @@ CVeltrixpadDoc::CVeltrixpadDoc() {
   using namespace resources::cmd;
   OnCommandId(kFileOpen, [this] { OnFileOpen(); });
   OnCommandId(kFileClose, [this] { OnFileClose(); });
-  OnUpdateCommand(kFileClose, [this](platform::ui::CommandState& state) {
-    state.Enable(m_filetype != kSourceFileKind || m_treesel != 0);
-  });
   OnCommandId(kFilePrint, [this] { OnFilePrint(); });
   OnCommandId(kMethodCim, [this] {
     m_treememo = m_treesel;
@@ -107,11 +105,31 @@ CVeltrixpadDoc::CVeltrixpadDoc() {
     UpdateTitle();
     ShowCimView();
   });
-  OnUpdateCommand(kMethodCim, [this](platform::ui::CommandState& state) {
-    state.Enable(m_srcloaded != 0 && m_working == 0 && m_pSrcData && m_pSrcData->m_traitCount >= 1);
-  });
-  OnUpdateCommand(kFilePrint,
-                  [this](platform::ui::CommandState& state) { state.Enable(m_srcloaded != 0); });
+  InstallCommandRules();
+}
+
+void CVeltrixpadDoc::InstallCommandRules() {
+  for (const CommandRuleRow& row : DocumentCommandRules()) {
+    OnUpdateCommand(row.command, [this, row](platform::ui::CommandState& state) {
+      state.Enable(IsCommandEnabled(row, CurrentCommandFacts()));
+    });
+  }
+}
+
+CommandFacts CVeltrixpadDoc::CurrentCommandFacts() const {
+  CommandFacts facts;
+  facts.source_loaded = m_srcloaded != 0;
+  facts.working_window = m_working != 0;
+  facts.run_active = IsRunActive();
+  if (m_pSrcData != nullptr) {
+    facts.traits = m_pSrcData->m_traitCount;
+    facts.other_traits = m_pSrcData->m_otherTraitCount;
+    facts.populations = m_pSrcData->m_populationCount;
+    facts.genotype_classes = m_pSrcData->m_genotypeClassCount;
+  }
+  facts.file_type = m_filetype;
+  facts.tree_selection = m_treesel;
+  return facts;
 }
 
 CVeltrixpadDoc::~CVeltrixpadDoc() = default;

@@ -20,6 +20,7 @@
 
 class CSourceData;
 class CMappingResult;
+struct CommandFacts;
 class CMainFrame;
 
 namespace platform::ui {
@@ -118,6 +119,8 @@ class CVeltrixpadDoc : public platform::ui::Document {
 
   // The main frame around the document's views, or nullptr.
   CMainFrame* MainFrame() const;
+  // What the commands' enabling rules read now (command_rules.h).
+  CommandFacts CurrentCommandFacts() const;
 
   // --- Fields, as the windows share them ---
 
@@ -170,6 +173,8 @@ class CVeltrixpadDoc : public platform::ui::Document {
   int m_msgindex = 0;   // tree group whose root was clicked last
 
  private:
+  // Every command of the rule table (command_rules.h) is enabled by its rule.
+  void InstallCommandRules();
   bool LoadSourceData(const std::string& path, const std::string& text, LoadProgress progress);
   bool ShowWorkingView(FormSlot slot);
   // Sets the document's title and the main window's caption.
