@@ -21,7 +21,8 @@ bool IsMarker(const CSourceData& data, int chromosome, int marker) {
          marker <= data.m_markerCounts[chromosome - 1];
 }
 
-constexpr char kFileHeader[] =
+// The texts' own heading lines, before the model block.
+constexpr char kFileHeading[] =
     "#      494622685   -filetype Locigen.out \n"
     "#\n"
     "#\tQTL Veltrixian v. 1.17e, 27 August 2003\n"
@@ -31,17 +32,7 @@ constexpr char kFileHeader[] =
     "#\n"
     "#\n"
     "#\n"
-    "#\n"
-    "-start model\n"
-    "#\n"
-    "#  The model defined here is in Locigen.out format and can be used as\n"
-    "#  an input model for Popugen or for another run of Mulscan.  Figprep will process it as "
-    "well.\n"
     "#\n";
-
-constexpr char kFileTail[] =
-    "#\n#\n#********* ********* ********* ********* \n#\n#\n#End of this block of "
-    "information\n#\n-end model\n#\n";
 
 std::string QtlLine(int q, const CMimQtlRow& row, const CSourceData& data) {
   int leftMarker = 0;
@@ -258,7 +249,7 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
   const std::string traitName = traitIndex >= 0 && traitIndex < data.TraitsInMemory()
                                     ? data.m_traits[traitIndex].m_name
                                     : std::string();
-  std::string text = kFileHeader;
+  std::string text = std::string(kFileHeading) + kModelBlockStart;
   text += FormatText("-t     %d   is the number of traits\n#\n#\n", data.m_traitCount);
   text += FormatText("#\n-p     %f    %f    is the model's log likelihood and BIC value\n#\n#\n#\n",
                      logLikelihood, bic);
@@ -271,7 +262,7 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
   for (int q = 0; q < qtlCount; ++q) text += QtlLine(q, qtl[q], data);
   text += "#\n#   QTL1   QTL2   Type       Value\n";
   for (int k = 0; k < pairCount; ++k) text += PairLines(pairs[k]);
-  text += kFileTail;
+  text += kModelBlockEnd;
   *file << text;
   file->close();
   return !file->fail();
@@ -292,7 +283,9 @@ int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistas
   criteria[0] = 0.0;
   criteria[1] = 0.0;
   ModelTextWords words(ReadTextFileChars(kNewModelFileName));
-  if (!words.SkipTo("-p") || !words.Double(criteria[0]) || !words.Double(criteria[1])) return 0;
+  if (!words.SkipTo("-p") || !words.Double(criteria[0])) return 0;
+  // A model without a criterion value leaves its field empty: 0 then.
+  if (!words.Double(criteria[1])) criteria[1] = 0.0;
   return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
 }
 

@@ -18,6 +18,19 @@ inline constexpr char kMimModelFileName[] = "mimrlt.eqt";
 inline constexpr char kNewModelFileName[] = "NewModel.txt";
 inline constexpr char kOldNewModelFileName[] = "NewModel-O.txt";
 
+// The lines that open a model block (after a text's heading) and the lines
+// that close it (after its pair lines).
+inline constexpr char kModelBlockStart[] =
+    "-start model\n"
+    "#\n"
+    "#  The model defined here is in Locigen.out format and can be used as\n"
+    "#  an input model for Popugen or for another run of Mulscan.  Figprep will process it as "
+    "well.\n"
+    "#\n";
+inline constexpr char kModelBlockEnd[] =
+    "#\n#\n#********* ********* ********* ********* \n#\n#\n#End of this block of "
+    "information\n#\n-end model\n#\n";
+
 // The flanking interval of a QTL at `position` cM on the 0-based chromosome:
 // the left marker (1-based) and the recombination fractions to the left and
 // the right marker under the data set's map function. A QTL on a marker is
@@ -45,8 +58,8 @@ int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, in
                      CMimEpistasisRow* pairs);
 
 // The same for "NewModel.txt", which also gives the log-likelihood and the
-// BIC of its "-p" line (criteria[0], criteria[1]); 0 as well when it has no
-// "-p" line.
+// BIC of its "-p" line (criteria[0], criteria[1]; an empty BIC field reads
+// as 0); 0 as well when it has no "-p" line.
 int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
                      const CSourceData& data, double* criteria);
 

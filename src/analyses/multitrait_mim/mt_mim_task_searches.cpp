@@ -244,7 +244,8 @@ MtMimTaskStatus MtMimTaskPleiotropy(MtMimTaskBlock& block) {
   const CMtMimModelBase& failed =
       std::isnan(closeLinkage) ? static_cast<const CMtMimModelBase&>(model) : pleiotropy;
   AppendLikelihoodRatio(
-      block, "\n\n=========== Close Linkage vs. Pleiotropy - LR (LOD) = %.2f (%.2f) ===========\n",
+      settings.resultFile,
+      "\n\n=========== Close Linkage vs. Pleiotropy - LR (LOD) = %.2f (%.2f) ===========\n",
       closeLinkage, pleiotropic, 2.0 * kPleiotropyLodFactor, failed);
   return MtMimTaskStatus::kDone;
 }

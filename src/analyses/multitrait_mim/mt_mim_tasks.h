@@ -26,27 +26,13 @@
 #include <span>
 #include <string>
 
+#include "analyses/multitrait_mim/mt_mim_model_fits.h"
 #include "analyses/multitrait_mim/mt_mim_settings.h"
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
 
 class CSourceData;
 
 inline constexpr int kMtMimTaskCount = 9;
-
-// The values a task shows while it runs (0-based).
-struct MtMimProgress {
-  std::atomic<int> population{0};
-  std::atomic<int> trait{0};
-  std::atomic<int> effect{0};
-  std::atomic<int> qtl{0};
-  std::atomic<int> chromosome{0};
-  std::atomic<double> position{0.0};
-  std::atomic<int> qtl1{0};
-  std::atomic<int> qtl2{0};
-  std::atomic<int> line{0};  // trait-pair line number (from 1) and its two traits
-  std::atomic<int> trait1{0};
-  std::atomic<int> trait2{0};
-};
 
 enum class MtMimTaskStatus { kDone, kCancelled, kBusy, kUnknownTask };
 
@@ -76,25 +62,6 @@ MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block);
 // The message that ends a task (task 5 by its graph flag).
 std::string MtMimTaskEndMessage(int task, int graphFlag);
 
-// The fit that every task repeats: main effects on (mainOn 1), epistasis
-// off (0), on (1) or from the pair lists (any other value), the populations'
-// QTL positions, dump section 13 (the model terms), then Fit(extraStats,
-// reportFile). Returns the log-likelihood (NaN when the fit failed).
-double RunMtMimFit(CMtMimModelBase& model, int mainOn, int epistasisMode, int extraStats,
-                   std::span<const MtMimQtlList> qtl, std::span<const MtMimPairList> pairs,
-                   const std::string& reportFile);
-
-// The first epistatic kind's flag of every listed pair of each population
-// (a pair given as (j, i) is the pair (i, j); pairs that name a QTL the
-// model's population does not have, or one QTL twice, are left out); no
-// pair when the lists are empty.
-void SetEpistasisFromLists(CMtMimModelBase& model, std::span<const MtMimPairList> pairs);
-
-// The number of pair (i, j), a < b < m numbered row by row from 0; a pair
-// that does not occur (i not below j, or an index not below m) yields the
-// last number m(m-1)/2 - 1; m below 2 yields -1.
-int MtMimPairIndex(int i, int j, int m);
-
 // The tasks, on the block's model and settings.
 // Task 0 on a model and the QTL and pair lists it is fitted with.
 double MtMimTaskEstimate(const MtMimTaskBlock& block, CMtMimModelBase& model,
@@ -113,11 +80,6 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block);
 namespace mt_mim_tasks {
 // Appends text to the run's result file.
 void Append(const MtMimTaskBlock& block, const std::string& text);
-// The LR line of a test (format with two %.2f: the LR and the LOD = factor x
-// the log-likelihood difference), or the failure message of the model whose
-// fit failed.
-void AppendLikelihoodRatio(const MtMimTaskBlock& block, const char* format, double full,
-                           double restricted, double lodFactor, const CMtMimModelBase& model);
 bool Cancelled(const MtMimTaskBlock& block);
 // The scan step: Speed, or 1 cM when it is not positive.
 double ScanStep(const MtMimTaskBlock& block);

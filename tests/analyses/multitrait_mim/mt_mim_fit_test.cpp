@@ -249,11 +249,11 @@ TEST(MtMimFitTest, ASingularCovarianceFailsTheFitVisibly) {
   EXPECT_EQ(model.FitMessage().rfind(
                 "Fit failed: the residual covariance matrix of population 1 has determinant ", 0),
             0u);
-  EXPECT_EQ(ReadTextFile("report.txt"),
+  EXPECT_EQ(ReadTextFileChars("report.txt"),
             "-------- Result of Mt-MIM analysis --------\n\n" + model.FitMessage() + "\n\n-End\n");
   model.DumpToFile(12, 3);
   model.DumpToFile(10, 0);
-  EXPECT_EQ(ReadTextFile("dump.txt"),
+  EXPECT_EQ(ReadTextFileChars("dump.txt"),
             "\n" + model.FitMessage() + "\n\n" + model.FitMessage() + "\n");
 }
 

@@ -101,9 +101,9 @@ TEST_F(MtMimReportTest, WritesTheReport) {
       "\n====== Population 1 ======\n"
       "        0.800000         0.818182 \n"
       "\n-End\n";
-  EXPECT_EQ(ReadTextFile("report.txt"), expected);
+  EXPECT_EQ(ReadTextFileChars("report.txt"), expected);
   model_->Fit(0, "report.txt");  // the report replaces the file
-  EXPECT_EQ(ReadTextFile("report.txt"), expected);
+  EXPECT_EQ(ReadTextFileChars("report.txt"), expected);
 }
 
 TEST_F(MtMimReportTest, AppendsTheDumpSections) {
@@ -137,13 +137,13 @@ TEST_F(MtMimReportTest, AppendsTheDumpSections) {
                                "\nBase on population mean\n0.8000  0.8182  "
                                "\n\nBase on estimated mean\n0.8000  0.8182  \n"
                                "   1.00000\n";
-  EXPECT_EQ(ReadTextFile("dump.txt"), expected);
+  EXPECT_EQ(ReadTextFileChars("dump.txt"), expected);
 }
 
 TEST_F(MtMimReportTest, WritesTheBasicInformationToItsOwnFile) {
   model_->DumpToFile(0, 0);
-  EXPECT_EQ(ReadTextFile("dump.txt"), "");
-  EXPECT_EQ(ReadTextFile("MtMIMOutBasInfo.txt"),
+  EXPECT_EQ(ReadTextFileChars("dump.txt"), "");
+  EXPECT_EQ(ReadTextFileChars("MtMIMOutBasInfo.txt"),
             "chr_num = 1\n"
             "mk_num (for each chr)\n2  \n\n"
             "0.00  10.00  \n\n"
@@ -173,7 +173,7 @@ TEST(MtMimModelTermsTest, ListTheQtlAndIncludedPairsOfEveryPopulation) {
   model.SetQtlPositions(0, chromosomes, first);
   model.SetQtlPositions(1, chromosomes, second);
   model.DumpToFile(13, 0);
-  EXPECT_EQ(ReadTextFile("terms.txt"),
+  EXPECT_EQ(ReadTextFileChars("terms.txt"),
             "\nP 1 -> QTL(3): ( 1,  5.00)  ( 1, 15.00)  ( 1, 25.00)  AA(2): ( 1, 2)( 2, 3)"
             "\nP 2 -> QTL(2): ( 1,  1.50)  ( 1,  7.25)  ");
 
@@ -188,7 +188,7 @@ TEST(MtMimModelTermsTest, ListTheQtlAndIncludedPairsOfEveryPopulation) {
   f2Model.SetQtlPositions(0, chromosomes, second);
   f2Model.DumpToFile(13, 0);
   EXPECT_EQ(
-      ReadTextFile("f2.txt"),
+      ReadTextFileChars("f2.txt"),
       "QTL(2): ( 1,  1.50)  ( 1,  7.25)  AA(1): ( 1, 2)AD(1): ( 1, 2)DA(1): ( 1, 2)DD(1): ( 1, 2)");
 }
 

@@ -77,7 +77,7 @@ class TaskRun {
     return RunMtMimTask(block);
   }
 
-  std::string Result() const { return ReadTextFile(settings.resultFile); }
+  std::string Result() const { return ReadTextFileChars(settings.resultFile); }
   const CMtMimSparseModel& Model() const { return *model_; }
 
  private:
@@ -259,7 +259,7 @@ TEST(MtMimTasksTest, GraphAndSummaryFiles) {
   ASSERT_EQ(run.Run(5), MtMimTaskStatus::kDone);
   EXPECT_TRUE(asked);
   EXPECT_EQ(run.block.graphFlag, 1);
-  const std::string graph = ReadTextFile("result.qrt");
+  const std::string graph = ReadTextFileChars("result.qrt");
   EXPECT_EQ(
       graph.rfind(
           "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n",
@@ -278,7 +278,7 @@ TEST(MtMimTasksTest, GraphAndSummaryFiles) {
   EXPECT_GT(lr, 30.0);
   EXPECT_EQ(run.Model().Pop(0).mask[0], std::vector<double>(2, 0.0));
   EXPECT_EQ(
-      ReadTextFile("result-sum.txt").rfind("-------- Result of Mt-MIM analysis --------\n\n", 0),
+      ReadTextFileChars("result-sum.txt").rfind("-------- Result of Mt-MIM analysis --------\n\n", 0),
       0u);
 
   TaskRun textOnly(TwoPopulations());

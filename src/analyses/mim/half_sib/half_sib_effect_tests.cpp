@@ -1,0 +1,80 @@
+// Effect tests and position optimisation of the half-sib MIM models, and the
+// criteria's penalties.
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "analyses/mim/half_sib/half_sib_mim.h"
+#include "foundation/format_text.h"
+
+double CriterionPenalty(int code, int n, double x) {
+  const double ln = std::log(static_cast<double>(n));
+  switch (code) {
+    case 2:
+      return 2.0;
+    case 3:
+      return 2.0 * std::log(ln);
+    case 4:
+      return 2.0 * ln;
+    case 5:
+      return 3.0 * ln;
+    case 6:
+      return ln * x * 0.1;
+    default:
+      return ln;
+  }
+}
+
+void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
+                           std::span<const MtMimPairList> pairs) {
+  std::FILE* out = std::fopen(kEffectTestFileName, "w");
+  if (out == nullptr) return;
+  std::fputs("Num   QTL1   QTL2       LR        Type\n--------------\n", out);
+  const double full = FitWholeMtModel(model, qtl, pairs);
+  int longest = 0;
+  for (int p = 0; p < model.m_popnum; ++p) longest = std::max(longest, model.Pop(p).included);
+  std::vector<int> mask(longest, 0);
+  model.ClearEffectMasks();
+  int number = 1;
+  for (int p = 0; p < model.m_popnum; ++p) {
+    for (int t = 0; t < model.Pop(p).m_mtnum; ++t) {
+      for (int e = 0; e < model.Pop(p).included; ++e) {
+        mask[e] = 1;
+        model.SetEffectMask(p, t, mask);
+        const double restricted = model.Fit(0, "");
+        mask[e] = 0;
+        model.SetEffectMask(p, t, mask);
+        if (std::isnan(full) || std::isnan(restricted)) {
+          std::fputs(FormatText("%2d     %s\n", number++, model.FitMessage().c_str()).c_str(), out);
+          continue;
+        }
+        // A main effect names its QTL, a pair effect both of the pair's.
+        const MtMimEffectDescriptor& d = model.Pop(p).descriptors[model.Pop(p).includedEffects[e]];
+        const std::string second = d.qtl2 < 0 ? std::string("X") : FormatText("%2d", d.qtl2 + 1);
+        std::fputs(
+            FormatText("%2d     %2d     %2s   %10.4f   %s\n", number++, d.qtl1 + 1, second.c_str(),
+                       2.0 * (full - restricted), model.KindName(d.kind).c_str())
+                .c_str(),
+            out);
+      }
+    }
+  }
+  std::fclose(out);
+}
+
+void WriteEffectTestsSparse(CMtMimSparseModel& model, std::span<const MtMimQtlList> qtl,
+                            std::span<const MtMimPairList> pairs) {
+  std::FILE* created = std::fopen(kEffectTestFileName, "w");
+  if (created == nullptr) return;
+  std::fclose(created);
+  const double full = FitFinalMtModel(model, qtl, pairs, kEffectTestFileName);
+  TestIncludedEffects(model, full, kEffectTestFileName, nullptr, nullptr);
+}
+
+double OptimizeMtQtlPositions(CMtMimModelBase& model, std::span<MtMimQtlList> qtl,
+                              std::span<const MtMimPairList> pairs, const std::string& reportFile,
+                              const CSourceData& source, double step) {
+  MoveQtlToBestPositions(model, qtl, pairs, source, step, reportFile, nullptr, nullptr);
+  return FitWholeMtModel(model, qtl, pairs);
+}
