@@ -30,8 +30,6 @@ void WorkingRun::Start(const Kind& kind, Work work, Done done,
   control.stop_requested = [this, stop_value] { return worker_.Cancel() == stop_value; };
   control.trait_started = [this](int trait) { current_trait_.store(trait); };
   control.edit_cofactors = std::move(edit_cofactors);
-  // The last run's completion may run before its thread has quite ended.
-  worker_.Join();
   worker_.Start(
       window_, [work = std::move(work), control = std::move(control)] { work(control); },
       [this, done = std::move(done)](const platform::ui::WorkerOutcome& outcome) {

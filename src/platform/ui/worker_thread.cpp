@@ -54,13 +54,17 @@ void WorkerThread::Run(const Work& work, const Done& done) {
   } catch (...) {
     outcome = Outcome(std::current_exception());
   }
+  // The run counts as ended before its completion is posted, so that the
+  // completion may start the next run.
+  {
+    std::lock_guard lock(mutex_);
+    running_.store(false);
+    ended_.notify_all();
+  }
   WindowHandle owner = owner_;
   Loop().PostCall([owner, done, outcome] {
     if (FromHandle(owner) != nullptr) done(outcome);
   });
-  std::lock_guard lock(mutex_);
-  running_.store(false);
-  ended_.notify_all();
 }
 
 void WorkerThread::Join() {

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -96,6 +97,22 @@ TEST_F(WorkerThreadTest, ARunPostsItsMessageAndItsOutcomeReachesTheUiThread) {
   EXPECT_EQ(priority, 19);  // the lowest
   script.AdvanceClock(std::chrono::seconds(3725));
   EXPECT_EQ(window.worker.ElapsedSeconds(), 3725);
+}
+
+TEST_F(WorkerThreadTest, ACompletionCanStartTheNextRun) {
+  // Each completion starts the next run at once, as a permutation test's
+  // window does between traits; twenty of them give the race every chance.
+  constexpr int kRuns = 20;
+  std::atomic<int> runs{0};
+  int completions = 0;
+  std::function<void(const WorkerOutcome&)> next = [&](const WorkerOutcome& outcome) {
+    EXPECT_FALSE(outcome.Failed()) << outcome.message;
+    EXPECT_FALSE(window.worker.IsRunning());
+    if (++completions < kRuns) window.worker.Start(window, [&runs] { ++runs; }, next);
+  };
+  window.worker.Start(window, [&runs] { ++runs; }, next);
+  ASSERT_TRUE(script.PumpUntil([&] { return completions == kRuns; }));
+  EXPECT_EQ(runs.load(), kRuns);
 }
 
 TEST_F(WorkerThreadTest, AnEngineErrorInTheWorkerBecomesAFailedOutcome) {
