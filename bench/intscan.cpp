@@ -1,12 +1,14 @@
 // Intscan on a generated backcross and F2 of 500 individuals, 10 chromosomes
 // of 20 markers 5 cM apart, walked at 1 cM: one genome scan (interval
-// mapping), and 100 permutations of that scan.
+// mapping), and 100 permutations of that scan; each on one thread and on
+// all of the machine's (threads:0).
 
 #include "engine/modules/intscan.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -100,17 +102,35 @@ int run_intscan(std::vector<std::string> options) {
   return result;
 }
 
+// Limits the engine's threads to `threads` (0: all) while it lives.
+class ThreadLimit {
+ public:
+  explicit ThreadLimit(int64_t threads) {
+    if (threads > 0) {
+      ::setenv("VELTRIX_THREADS", std::to_string(threads).c_str(), 1);
+    } else {
+      ::unsetenv("VELTRIX_THREADS");
+    }
+  }
+  ~ThreadLimit() { ::unsetenv("VELTRIX_THREADS"); }
+};
+
 void BM_GenomeScan(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);
+  const ThreadLimit limit(state.range(1));
   for (auto _ : state) {
     std::filesystem::remove("out.qrt");
     if (run_intscan({}) != 0) state.SkipWithError("Intscan failed");
   }
 }
-BENCHMARK(BM_GenomeScan)->Arg(0)->Arg(1)->ArgName("F2")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenomeScan)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"F2", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_HundredPermutations(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);
+  const ThreadLimit limit(state.range(1));
   run_intscan({});
   for (auto _ : state) {
     std::filesystem::remove("veltrix.z3c");
@@ -120,9 +140,8 @@ void BM_HundredPermutations(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_HundredPermutations)
-    ->Arg(0)
-    ->Arg(1)
-    ->ArgName("F2")
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"F2", "threads"})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -8,6 +8,8 @@
 namespace engine {
 namespace {
 
+thread_local std::string* captured_text = nullptr;
+
 bool is_white(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
@@ -21,9 +23,29 @@ FILE* engine_stdin() { return engine_state().input; }
 void console_printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::vfprintf(engine_stdout(), format, args);
+  if (captured_text != nullptr) {
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, format, measure);
+    va_end(measure);
+    if (length > 0) {
+      const std::size_t start = captured_text->size();
+      captured_text->resize(start + static_cast<std::size_t>(length) + 1);
+      std::vsnprintf(captured_text->data() + start, static_cast<std::size_t>(length) + 1, format,
+                     args);
+      captured_text->resize(start + static_cast<std::size_t>(length));
+    }
+  } else {
+    std::vfprintf(engine_stdout(), format, args);
+  }
   va_end(args);
 }
+
+ConsoleCapture::ConsoleCapture(std::string& text) : previous_(captured_text) {
+  captured_text = &text;
+}
+
+ConsoleCapture::~ConsoleCapture() { captured_text = previous_; }
 
 void console_error_printf(const char* format, ...) {
   va_list args;

@@ -18,6 +18,20 @@ FILE* engine_stdin();
 
 // printf to the engine's standard output and standard error.
 void console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// While one lives, console_printf on its thread appends to `text` instead of
+// writing to the standard output: a scan on a worker thread keeps its lines
+// until they can be printed in the order of the scans.
+class ConsoleCapture {
+ public:
+  explicit ConsoleCapture(std::string& text);
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+
+ private:
+  std::string* previous_;
+};
 void console_error_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // A newline and then n copies of the character.

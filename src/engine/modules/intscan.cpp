@@ -77,29 +77,8 @@ int design_columns(const params* P, int dummy_columns) {
   return cols + 2 * dummy_columns;
 }
 
-void allocate_workspace(IntscanRun& run) {
-  const int nn = run.nn;
-  run.ws = cdlinpakws(nullptr, nn, run.cols, 1);
-  run.ws->C = dvector(1, nn);
-  run.ws->D = dvector(1, nn);
-  run.ws->E = dvector(1, nn);
-  run.ws->F = dvector(1, nn);
-  run.e = dvector(1, nn);
-  run.z = dvector(1, nn);
-  run.rho = dvector(1, nn);
-  run.next_w1 = dvector(1, nn);
-  run.next_w2 = dvector(1, nn);
-  run.maxima = dvector(0, run.map->chromosomes);
-}
-
 void release_workspace(IntscanRun& run) {
-  free_dvector(run.e, 1, run.nn);
-  free_dvector(run.z, 1, run.nn);
-  free_dvector(run.rho, 1, run.nn);
-  free_dvector(run.next_w1, 1, run.nn);
-  free_dvector(run.next_w2, 1, run.nn);
-  free_dvector(run.maxima, 0, run.map->chromosomes);
-  run.ws = cdlinpakws(run.ws, run.nn, run.cols, 0);
+  release_fit_workspace(run);
   if (run.marker_lr != nullptr) {
     free_dmatrix(run.marker_lr, 1, run.map->chromosomes, 1, run.map->max_markers);
   }
@@ -199,7 +178,7 @@ int intscan_run(int argc, char** argv) {
   if (run.map->other_traits > 0) code_other_traits(run.individuals, run.nn, run.map);
   run.dummy_columns = dummy_column_count(run.map);
   run.cols = design_columns(P, run.dummy_columns);
-  allocate_workspace(run);
+  allocate_fit_workspace(run);
   const int nbp = P->nbp;
 
   if (names_one_trait(P)) copy_trait_values(run);
@@ -207,7 +186,7 @@ int intscan_run(int argc, char** argv) {
   run.qtl_count = qtl_model_size(P);
   if (P->Model == kQtlModel) run.qtl_positions = mark_trait_qtl_nodes(P, P->genome, P->whichtrait);
   if (P->Model == kCofactorModel && names_one_trait(P)) read_cofactor_ranks(P, P->genome);
-  run.values.reset(P, P->genome, run.qtl_count);
+  run.values->reset(P, P->genome, run.qtl_count);
   const ScanRange range = scan_range(P->genome, run.map, P->wchrom);
   run.first = range.first;
   run.last = range.last;

@@ -62,6 +62,23 @@ int strongest_marker(double** statistics, const markermap* map, int k) {
   return IndexOfMaxAbs(map->markers_per_chrom[k], statistics[k], 1);
 }
 
+// The strongest marker of chromosome k with the statistic of marker `first`
+// counted as 0 (the first of equals). The statistics are only read: scans on
+// several threads share them.
+int strongest_marker_but(double* const* statistics, const markermap* map, int k, int first) {
+  if (map->markers_per_chrom[k] <= 0) return 0;
+  auto magnitude = [&](int j) { return j == first ? 0.0 : std::fabs(statistics[k][j]); };
+  int best = 1;
+  double largest = magnitude(1);
+  for (int j = 2; j <= map->markers_per_chrom[k]; ++j) {
+    if (magnitude(j) > largest) {
+      largest = magnitude(j);
+      best = j;
+    }
+  }
+  return best;
+}
+
 // Model 4: the strongest marker of every other chromosome.
 void strongest_elsewhere(BackgroundList& background, double** statistics, const markermap* map,
                          int c) {
@@ -83,10 +100,7 @@ void window_and_two_strongest(BackgroundList& background, double** statistics, c
   for (int k = 1; k <= map->chromosomes; ++k) {
     if (k == window.chromosome) continue;
     const int first = strongest_marker(statistics, map, k);
-    const double kept = statistics[k][first];
-    statistics[k][first] = 0.0;
-    const int second = strongest_marker(statistics, map, k);
-    statistics[k][first] = kept;
+    const int second = strongest_marker_but(statistics, map, k, first);
     add_background(background, k, first);
     add_background(background, k, second);
   }
@@ -259,8 +273,8 @@ double fit_background(IntscanRun& run) {
   for (int k = 1; k <= n; ++k) intercept[k] = 1.0;
   for (int j = 1; j <= background.count; ++j) {
     const double* values = background.qtl[j] > 0
-                               ? run.values.qtl(background.qtl[j])
-                               : run.values.marker(background.chromosome[j], background.marker[j]);
+                               ? run.values->qtl(background.qtl[j])
+                               : run.values->marker(background.chromosome[j], background.marker[j]);
     fill_column(run, 1 + j, values, shift);
   }
   fill_dummy_columns(run, 2 + background.count);

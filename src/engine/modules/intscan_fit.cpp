@@ -277,11 +277,11 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
   linpakworkspace* ws = run.ws;
   double* row = ws->results[1];
   std::fill(row, row + 19, 0.0);
-  if (run.priors.holds(index)) {
-    run.priors.load(index, ws->C, ws->D);
+  if (run.priors->holds(index)) {
+    run.priors->load(index, ws->C, ws->D);
   } else {
     qtl_genotype_probs(P, ws->C, ws->D, run.nn, run.individuals, node, left, right);
-    run.priors.store(index, ws->C, ws->D);
+    run.priors->store(index, ws->C, ws->D);
   }
 
   const double s2 = P->traitvar;

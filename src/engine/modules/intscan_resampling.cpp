@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/console.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
 #include "engine/core/file_types.h"
@@ -18,6 +21,7 @@
 #include "engine/core/uniform_generator.h"
 #include "engine/modules/intscan_scan.h"
 #include "foundation/format_text.h"
+#include "foundation/parallel_for.h"
 
 namespace engine {
 namespace {
@@ -171,28 +175,89 @@ double as_printed(double statistic) { return std::nearbyint(statistic * 1e7) / 1
 // Counts, at every position, the permuted statistics that reach the
 // unpermuted one (compared as printed, so that the data as they are reach
 // their own statistics), and logs the permuted scan to "LRvals.txt".
-class PermutationSink : public ScanSink {
+class PermutationCounter {
  public:
-  PermutationSink(const std::vector<double>& G, std::vector<int>& H)
-      : G_(G), H_(H), log_(kPermutedScansFile, "a") {
-    if (log_) put(log_.get(), "%4d  ", ++engine_state().permuted_scans);
-  }
-  void position(const genome_node*, double, const double* row) override {
-    ++k_;
-    if (k_ < G_.size() && as_printed(row[1]) >= G_[k_]) ++H_[k_];
-    if (row[1] > largest_) largest_ = row[1];
-    if (log_) put(log_.get(), "%.2f ", row[1]);
-  }
-  void finish() override {
-    if (log_) put(log_.get(), "max = %f\n", largest_);
+  PermutationCounter(const std::vector<double>& G, std::vector<int>& H) : G_(G), H_(H) {}
+  void add(const std::vector<double>& statistics) {
+    OutputFile log(kPermutedScansFile, "a");
+    if (log) put(log.get(), "%4d  ", ++engine_state().permuted_scans);
+    double largest = 0.0;
+    for (std::size_t k = 1; k < statistics.size(); ++k) {
+      const double statistic = statistics[k];
+      if (k < G_.size() && as_printed(statistic) >= G_[k]) ++H_[k];
+      if (statistic > largest) largest = statistic;
+      if (log) put(log.get(), "%.2f ", statistic);
+    }
+    if (log) put(log.get(), "max = %f\n", largest);
   }
 
  private:
   const std::vector<double>& G_;
   std::vector<int>& H_;
-  OutputFile log_;
-  std::size_t k_ = 0;
-  double largest_ = 0.0;
+};
+
+// One permuted scan, kept until it is written in the order of the
+// permutations: the permuted response, the statistic (result entry 1) of
+// every position, the largest statistics of the genome and of each
+// chromosome, and the scan's console lines.
+struct PermutedScan {
+  std::vector<double> response;    // [1..n]
+  std::vector<double> statistics;  // [1..positions]
+  std::vector<double> maxima;      // [0..chromosomes]
+  std::string console;
+};
+
+class StatisticSink : public ScanSink {
+ public:
+  explicit StatisticSink(std::vector<double>& statistics) : statistics_(statistics) {}
+  void position(const genome_node*, double, const double* row) override {
+    statistics_.push_back(row[1]);
+  }
+
+ private:
+  std::vector<double>& statistics_;
+};
+
+// Scans the permuted response of `scan` with the run and keeps the outcome.
+void scan_permuted(IntscanRun& run, PermutedScan& scan) {
+  scan.console.clear();
+  scan.statistics.assign(1, 0.0);
+  const ConsoleCapture capture(scan.console);
+  run.response = scan.response.data();
+  StatisticSink sink(scan.statistics);
+  scan_genome(run, &sink);
+  scan.maxima.assign(run.maxima, run.maxima + run.map->chromosomes + 1);
+}
+
+// The runs that scan permutations: the run itself on the calling thread
+// (worker 0) and copies of it for the other threads, made once the run's
+// first scan has filled the prior cache. While a scan still computes priors
+// (it splices positions into the shared genome list) or writes genotype
+// tables to the log, the scans run one at a time on the calling thread.
+class PermutationWorkers {
+ public:
+  explicit PermutationWorkers(IntscanRun& run) : run_(run), threads_(WorkerThreadCount()) {}
+  // How many scans to run next, at most `remaining`.
+  int batch(int remaining) {
+    if (!run_.priors->full() || engine_state().debug_level > 1) return 1;
+    return std::min(remaining, threads_ * kScansPerThread);
+  }
+  void scan(std::vector<PermutedScan>& scans, int count) {
+    const int threads = std::min(threads_, count);
+    while (static_cast<int>(copies_.size()) + 1 < threads) {
+      copies_.push_back(std::make_unique<ScanWorker>(run_));
+    }
+    ParallelFor(count, threads, [&](int worker, int index) {
+      IntscanRun& run = worker == 0 ? run_ : copies_[worker - 1]->run();
+      scan_permuted(run, scans[index]);
+    });
+  }
+
+ private:
+  static constexpr int kScansPerThread = 4;
+  IntscanRun& run_;
+  int threads_;
+  std::vector<std::unique_ptr<ScanWorker>> copies_;
 };
 
 // The number after "-boots" in a sums file: -2 when there is none, -3 when
@@ -347,21 +412,34 @@ void run_permutation_test(IntscanRun& run) {
   const double* y = run.ws->y[1];
   std::vector<int> order(static_cast<std::size_t>(run.nn) + 1);
   for (int k = 0; k <= run.nn; ++k) order[k] = k;
-  std::vector<double> permuted(static_cast<std::size_t>(run.nn) + 1, 0.0);
-  run.response = permuted.data();
   // The permutations move the trait values only: the priors stay.
-  run.priors.enable(npos, run.n);
-  for (; j <= P->permutations; ++j) {
-    if (shuffle) shuffle_ivector(order.data(), 1, u);
-    for (int k = 1; k <= u; ++k) permuted[k] = y[order[k]];
-    PermutationSink sink(G, H);
-    scan_genome(run, &sink);
-    write_permutation_maxima(maxima, j, run.maxima, P->rwd != 0 ? run.map->chromosomes : 0);
-    write_output_header(run.program, table, run.start, 0, kPermutationTableType, P);
-    write_block_header(run, table, 1);
-    write_permutation_table(run, table, G, H, j);
+  run.priors->enable(npos, run.n);
+  PermutationWorkers workers(run);
+  PermutationCounter counter(G, H);
+  std::vector<PermutedScan> scans;
+  while (j <= P->permutations) {
+    const int count = workers.batch(P->permutations - j + 1);
+    if (static_cast<int>(scans.size()) < count) scans.resize(static_cast<std::size_t>(count));
+    // The orders are drawn in sequence, as one scan after another would draw them.
+    for (int b = 0; b < count; ++b) {
+      if (shuffle) shuffle_ivector(order.data(), 1, u);
+      std::vector<double>& permuted = scans[b].response;
+      permuted.assign(static_cast<std::size_t>(run.nn) + 1, 0.0);
+      for (int k = 1; k <= u; ++k) permuted[k] = y[order[k]];
+    }
+    workers.scan(scans, count);
+    for (int b = 0; b < count; ++b, ++j) {
+      const PermutedScan& scan = scans[b];
+      if (!scan.console.empty()) console_printf("%s", scan.console.c_str());
+      counter.add(scan.statistics);
+      write_permutation_maxima(maxima, j, scan.maxima.data(),
+                               P->rwd != 0 ? run.map->chromosomes : 0);
+      write_output_header(run.program, table, run.start, 0, kPermutationTableType, P);
+      write_block_header(run, table, 1);
+      write_permutation_table(run, table, G, H, j);
+    }
   }
-  run.priors.disable();
+  run.priors->disable();
   run.response = y;
 }
 

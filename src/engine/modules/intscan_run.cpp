@@ -8,6 +8,7 @@
 #include "engine/core/linpak_workspace.h"
 #include "engine/core/map_function.h"
 #include "engine/core/markermap.h"
+#include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
 
@@ -66,30 +67,62 @@ void PriorCache::enable(int positions, int n) {
   disable();
   const std::size_t size = static_cast<std::size_t>(positions) * 2 * static_cast<std::size_t>(n);
   if (positions <= 0 || n <= 0 || size > kBudget) return;
-  priors_.resize(size);
+  // Left unfilled: every position is stored before it is loaded.
+  priors_.reset(new double[size]);
   positions_ = positions;
   n_ = n;
 }
 
 void PriorCache::disable() {
-  priors_.clear();
-  priors_.shrink_to_fit();
+  priors_.reset();
   positions_ = n_ = filled_ = 0;
 }
 
 void PriorCache::load(int position, double* pi1, double* pi2) const {
-  const double* kept = priors_.data() + static_cast<std::size_t>(position - 1) * 2 * n_;
+  const double* kept = priors_.get() + static_cast<std::size_t>(position - 1) * 2 * n_;
   std::copy(kept, kept + n_, pi1 + 1);
   std::copy(kept + n_, kept + 2 * n_, pi2 + 1);
 }
 
 void PriorCache::store(int position, const double* pi1, const double* pi2) {
   if (position != filled_ + 1 || position > positions_) return;
-  double* kept = priors_.data() + static_cast<std::size_t>(position - 1) * 2 * n_;
+  double* kept = priors_.get() + static_cast<std::size_t>(position - 1) * 2 * n_;
   std::copy(pi1 + 1, pi1 + n_ + 1, kept);
   std::copy(pi2 + 1, pi2 + n_ + 1, kept + n_);
   filled_ = position;
 }
+
+void allocate_fit_workspace(IntscanRun& run) {
+  const int nn = run.nn;
+  run.ws = cdlinpakws(nullptr, nn, run.cols, 1);
+  run.ws->C = dvector(1, nn);
+  run.ws->D = dvector(1, nn);
+  run.ws->E = dvector(1, nn);
+  run.ws->F = dvector(1, nn);
+  run.e = dvector(1, nn);
+  run.z = dvector(1, nn);
+  run.rho = dvector(1, nn);
+  run.next_w1 = dvector(1, nn);
+  run.next_w2 = dvector(1, nn);
+  run.maxima = dvector(0, run.map->chromosomes);
+}
+
+void release_fit_workspace(IntscanRun& run) {
+  free_dvector(run.e, 1, run.nn);
+  free_dvector(run.z, 1, run.nn);
+  free_dvector(run.rho, 1, run.nn);
+  free_dvector(run.next_w1, 1, run.nn);
+  free_dvector(run.next_w2, 1, run.nn);
+  free_dvector(run.maxima, 0, run.map->chromosomes);
+  run.ws = cdlinpakws(run.ws, run.nn, run.cols, 0);
+}
+
+ScanWorker::ScanWorker(const IntscanRun& run) : run_(run) {
+  allocate_fit_workspace(run_);
+  run_.progress_file = false;
+}
+
+ScanWorker::~ScanWorker() { release_fit_workspace(run_); }
 
 void collect_response(IntscanRun& run) {
   double* y = run.ws->y[1];

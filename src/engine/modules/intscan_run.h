@@ -6,6 +6,7 @@
 // Per-individual vectors hold the individuals in use ('y'), in individual
 // order, at indices 1..n; the fits walk them contiguously.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +58,8 @@ class DesignValues {
 
 // The priors of every test position of a scan, kept for the scans that
 // follow with the same individuals in use (the permutations), within a
-// memory budget; positions are numbered from 1 in scan order.
+// memory budget; positions are numbered from 1 in scan order. Once filled it
+// is only read, so scans on several threads share it.
 class PriorCache {
  public:
   // Keeps the priors of `positions` positions of n individuals when they fit
@@ -65,6 +67,7 @@ class PriorCache {
   void enable(int positions, int n);
   void disable();
   bool holds(int position) const { return position >= 1 && position <= filled_; }
+  bool full() const { return positions_ > 0 && filled_ == positions_; }
   // Copies the kept priors of the position into pi1[1..n], pi2[1..n].
   void load(int position, double* pi1, double* pi2) const;
   // Keeps the priors of the next position (position = filled + 1).
@@ -74,7 +77,7 @@ class PriorCache {
   int positions_ = 0;
   int n_ = 0;
   int filled_ = 0;
-  std::vector<double> priors_;  // position k: pi1 then pi2, 2n values
+  std::unique_ptr<double[]> priors_;  // position k: pi1 then pi2, 2n values
 };
 
 struct IntscanRun {
@@ -108,9 +111,35 @@ struct IntscanRun {
   int n = 0;                         // individuals in use
   int p = 0;                         // columns of the current background design
   double background_variance = 0.0;  // sigma0^2 of the current interval
+  bool progress_file = true;         // the scans write the progress file
   BackgroundList background;
-  DesignValues values;
-  PriorCache priors;
+  // Shared with the copies of the run that scan on worker threads, which
+  // only read them: every value a scan needs is computed by a first scan on
+  // the calling thread.
+  std::shared_ptr<DesignValues> values = std::make_shared<DesignValues>();
+  std::shared_ptr<PriorCache> priors = std::make_shared<PriorCache>();
+};
+
+// Allocates and releases the fit workspace of a run for its nn individuals,
+// cols design columns and the map's chromosomes (the engine's allocators: on
+// the calling thread only).
+void allocate_fit_workspace(IntscanRun& run);
+void release_fit_workspace(IntscanRun& run);
+
+// A copy of a run that scans on a worker thread: the records, range,
+// background statistics, design values and prior cache of the run, its own
+// fit workspace (allocated and released on the constructing thread) and no
+// progress file.
+class ScanWorker {
+ public:
+  explicit ScanWorker(const IntscanRun& run);
+  ~ScanWorker();
+  ScanWorker(const ScanWorker&) = delete;
+  ScanWorker& operator=(const ScanWorker&) = delete;
+  IntscanRun& run() { return run_; }
+
+ private:
+  IntscanRun run_;
 };
 
 // Collects the analysed trait's values of the individuals in use into y and

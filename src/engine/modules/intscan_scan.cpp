@@ -87,7 +87,7 @@ bool scanned_node(const genome_node* node, const markermap* map) {
 double scan_genome(IntscanRun& run, ScanSink* sink) {
   const params* P = run.P;
   const bool verbose = P->Verbosity == 1;
-  FILE* progress = open_file(kProgressFile, "w");
+  FILE* progress = run.progress_file ? open_file(kProgressFile, "w") : nullptr;
   std::fill(run.maxima, run.maxima + run.map->chromosomes + 1, 0.0);
   const double* row = run.ws->results[1];
   double L0 = 0.0;

@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/engine_state.h"
+#include "engine/core/module_run.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/uniform_generator.h"
+#include "engine/modules/stepscan.h"
 #include "intscan_fixture.h"
 #include "scan_mixture_reference.h"
 
@@ -176,6 +180,66 @@ TEST_F(IntscanResamplingTest, SeededPermutationsReproduceAndResume) {
   for (int j = 0; j < 20; ++j) {
     EXPECT_EQ(maxima[20 + j].first, 21 + j);
     EXPECT_EQ(maxima[20 + j].second, second_maxima[j].second);
+  }
+}
+
+// Seeded permutation runs on one thread and on eight write the same files,
+// byte for byte, and so do their continuations from 20 to 40 permutations:
+// interval mapping of a backcross and of an F2, and composite interval
+// mapping with Stepscan's cofactors (the verbose console included).
+TEST_F(IntscanResamplingTest, PermutationFilesDoNotDependOnTheNumberOfThreads) {
+  struct Case {
+    const char* name;
+    bool intercross;
+    const char* model;
+    bool verbose;
+  };
+  const Case cases[] = {{"IM backcross", false, "3", false},
+                        {"IM F2", true, "3", false},
+                        {"CIM backcross", false, "6", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cross = testing::scan::simulate_scan_cross(
+        c.intercross, {{{0.0, 0.1, 0.2, 0.3}, 0.0}, {{0.0, 0.12, 0.25}, 0.0}},
+        {{1, 0.15, 0.8, 0.3}, {2, 0.2, 0.6, 0.0}}, 60, 33u);
+    write_data();
+    EngineState& state = engine_state();
+    ASSERT_EQ(call_module(stepscan_main,
+                          {"Stepscan", "-V", "-A", "-i", "cross.inp", "-o", "tmp.00r", "-m",
+                           "map.inp", "-M", "0", "-t", "1", "-F", "0.1", "-B", "0.1"},
+                          {nullptr, state.output, state.errors}),
+              testing::ran_to_end(0));
+    std::vector<std::string> options = {"-A", "-i", "cross.inp", "-m", "map.inp", "-o", "out.qrt",
+                                        "-t", "1",  "-d", "5",         "-M", c.model, "-S",
+                                        "tmp.00r", "-n", "2", "-w", "10"};
+    if (!c.verbose) options.push_back("-V");
+    std::filesystem::remove("out.qrt");
+    ASSERT_EQ(intscan(options), 0);
+    const std::string stem = std::string("veltrix.z") + c.model;
+    std::vector<std::string> files[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      ::setenv("VELTRIX_THREADS", pass == 0 ? "1" : "8", 1);
+      for (const std::string& file : {stem + "c", stem + "e", std::string("LRvals.txt")}) {
+        std::filesystem::remove(file);
+      }
+      clear_output();
+      // "LRvals.txt" numbers the tests and scans of the process.
+      engine_state().permutation_tests = 0;
+      engine_state().permuted_scans = 0;
+      for (const char* permutations : {"20", "40"}) {
+        std::vector<std::string> resampling = options;
+        resampling.insert(resampling.end(), {"-r", permutations, "-s", "111"});
+        ASSERT_EQ(intscan(resampling), 0);
+      }
+      files[pass] = {read_file(stem + "c"), read_file(stem + "e"), read_file("LRvals.txt"),
+                     output()};
+    }
+    ::unsetenv("VELTRIX_THREADS");
+    EXPECT_THAT(files[0][0], HasSubstr(" -perm 40   -start "));
+    for (std::size_t k = 0; k < files[0].size(); ++k) EXPECT_EQ(files[0][k], files[1][k]) << k;
+    if (c.verbose) {
+      EXPECT_THAT(files[0][3], HasSubstr("Chromosome 2, Marker "));
+    }
   }
 }
 
