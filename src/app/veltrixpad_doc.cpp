@@ -105,6 +105,13 @@ CVeltrixpadDoc::CVeltrixpadDoc() {
     UpdateTitle();
     ShowCimView();
   });
+  OnCommandId(kMethodBayesian, [this] {
+    m_treememo = m_treesel;
+    m_runstate = 0;
+    m_method = 5;
+    UpdateTitle();
+    ShowBayesianView();
+  });
   InstallCommandRules();
 }
 

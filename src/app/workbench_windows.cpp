@@ -3,6 +3,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "app/result_graph_windows.h"
+#include "app/veltrixpad_form2_view.h"
 #include "app/veltrixpad_form3_view.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
@@ -26,5 +27,6 @@ struct WorkbenchEngine {
 void RegisterWorkbenchWindows() {
   static const WorkbenchEngine engine;
   RegisterCimWindow(ShellWindows(), engine.drivers);
+  RegisterBayesianWindow(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
 }

@@ -9,6 +9,7 @@ void RegisterAll() {
   RegisterSmallDialogs();
   RegisterAboutBox();
   RegisterCimWindows();
+  RegisterBayesianWindows();
   RegisterSplash();
   RegisterResultGraph();
 }

@@ -13,6 +13,7 @@ void RegisterFileTree();
 void RegisterSmallDialogs();
 void RegisterAboutBox();
 void RegisterCimWindows();
+void RegisterBayesianWindows();
 void RegisterSplash();
 void RegisterResultGraph();
 

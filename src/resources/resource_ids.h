@@ -37,6 +37,12 @@ inline constexpr int kCimForm = 3017;
 inline constexpr int kCimControlDialog = 151;
 inline constexpr int kCimMarkersDialog = 225;
 
+// Bayesian interval mapping: the working form, its greeting (string table)
+// and the parameter dialog.
+inline constexpr int kBayesianForm = 3029;
+inline constexpr int kBimGreeting = 61452;
+inline constexpr int kBimParamsDialog = 224;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

@@ -49,7 +49,10 @@ class FakeEngine {
       "-------------------------------------------------------\n"
       "-------------------------------------------------------\n";
 
-  FakeEngine() {
+  // The drivers call the given Bayesian library, or the program's own.
+  explicit FakeEngine(BayesianScanLibrary* bayesian = nullptr)
+      : drivers_(modules_, bayesian != nullptr ? *bayesian : bayesian_,
+                 {nullptr, Quiet(), Quiet()}) {
     Shared().Reset();
     modules_.add("Linkgen", Linkgen);
     modules_.add("Popugen", Popugen);
@@ -172,5 +175,5 @@ class FakeEngine {
     static FILE* null = std::fopen("/dev/null", "w");
     return null;
   }
-  EngineDrivers drivers_{modules_, bayesian_, {nullptr, Quiet(), Quiet()}};
+  EngineDrivers drivers_;
 };
