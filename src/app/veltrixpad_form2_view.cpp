@@ -6,6 +6,7 @@
 #include "analyses/scan/bim_parameter_file.h"
 #include "analyses/scan/engine_work_files.h"
 #include "app/bim_params_dlg.h"
+#include "app/selection_lists.h"
 #include "app/veltrixpad_doc.h"
 #include "app/window_registry.h"
 #include "dataset/source_data.h"
@@ -71,17 +72,7 @@ void CVeltrixpadForm2View::OnInitialUpdate() {
 void CVeltrixpadForm2View::ResetForm() {
   ui::ComboBox& chromosomes = Combo(kChromosomeList);
   ui::ComboBox& traits = Combo(kTraitList);
-  chromosomes.ResetContent();
-  traits.ResetContent();
-  if (const std::shared_ptr<CSourceData>& data = data_) {
-    if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
-    for (int c = 0; c < data->m_chromosomeCount; ++c)
-      chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
-    const int listed = data->TraitsInMemory();
-    if (listed > 1) traits.AddString("All Traits");
-    for (int t = 0; t < listed; ++t)
-      traits.AddString(FormatText("Trait%d -- %s", t + 1, data->m_traits[t].m_name.c_str()));
-  }
+  FillSelectionLists(chromosomes, traits, data_.get());
   chromosomes.SetCurSel(0);
   traits.SetCurSel(0);
   std::string name = GetPathPart(Doc().m_srcpath, 2);
