@@ -132,3 +132,44 @@ inline std::unique_ptr<CSourceData> SimulatedDataSet(
   }
   return data;
 }
+
+// Makes a simulated data set half-sib data: a probability grid every 0.5 cM
+// of each chromosome holding each individual's probability of class 0 (Aa)
+// at the point, from its flanking markers (all typed).
+inline void AddHalfSibGrid(CSourceData& source) {
+  const auto haldane = [](double cM) { return 0.5 * (1.0 - std::exp(-0.02 * cM)); };
+  source.m_halfSib = 1;
+  source.m_gridPointCounts.clear();
+  source.m_gridCodes.clear();
+  source.m_gridPositions.clear();
+  source.m_gridProbabilities.clear();
+  for (int c = 0; c < source.m_chromosomeCount; ++c) {
+    const std::vector<CMarkerInfo>& markers = source.m_markers[c];
+    const int m = source.m_markerCounts[c];
+    std::vector<double> positions;
+    std::vector<std::vector<double>> probabilities;
+    for (double x = 0.0; x <= markers[m - 1].m_position; x += 0.5) {
+      int k = 0;
+      while (k + 2 < m && markers[k + 1].m_position <= x) ++k;
+      const double rLeft = haldane(x - markers[k].m_position);
+      const double rRight = haldane(markers[k + 1].m_position - x);
+      std::vector<double> aa(source.m_sampleSize);
+      for (int i = 0; i < source.m_sampleSize; ++i) {
+        const bool leftAa = markers[k].m_genotypes[i] == "Aa";
+        const bool rightAa = markers[k + 1].m_genotypes[i] == "Aa";
+        const auto joint = [&](bool qtlAa) {
+          return (qtlAa == leftAa ? 1.0 - rLeft : rLeft) *
+                 (qtlAa == rightAa ? 1.0 - rRight : rRight);
+        };
+        aa[i] = joint(true) / (joint(true) + joint(false));
+      }
+      positions.push_back(x);
+      probabilities.push_back(aa);
+    }
+    const int points = static_cast<int>(positions.size());
+    source.m_gridPointCounts.push_back(points);
+    source.m_gridCodes.push_back(std::vector<int>(points, c + 1));
+    source.m_gridPositions.push_back(positions);
+    source.m_gridProbabilities.push_back(probabilities);
+  }
+}

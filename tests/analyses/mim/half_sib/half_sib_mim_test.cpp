@@ -144,6 +144,28 @@ TEST(ForwardSelectModelTest, FindsBothQtlAndStops) {
   EXPECT_EQ(ReadTextFileChars("NewModel.txt").find("\n-l "), std::string::npos);
 }
 
+// On half-sib data every candidate fit takes its probabilities from the grid;
+// a grid of the backcross's own probabilities gives the backcross's model.
+TEST(ForwardSelectModelTest, HalfSibGridOfTheBackcrossProbabilitiesGivesItsModel) {
+  ScratchFolder folder("halfsib-grid");
+  const double threshold = CriterionPenalty(4, 150, 0.0);
+  const auto backcross = TwoQtlCross();
+  ForwardSelectModel(threshold, 0, *backcross, 2.0, nullptr);
+  const NewModel expected = ReadNewModel(*backcross);
+  const auto halfSib = TwoQtlCross();
+  AddHalfSibGrid(*halfSib);
+  ForwardSelectModel(threshold, 0, *halfSib, 2.0, nullptr);
+  const NewModel model = ReadNewModel(*halfSib);
+  ASSERT_EQ(expected.qtlCount, 2);
+  ASSERT_EQ(model.qtlCount, 2);
+  for (int q = 0; q < 2; ++q) {
+    EXPECT_EQ(model.qtl[q].chromosome, expected.qtl[q].chromosome) << q;
+    EXPECT_NEAR(model.qtl[q].position, expected.qtl[q].position, 1e-6) << q;
+    EXPECT_NEAR(model.qtl[q].additive, expected.qtl[q].additive, 1e-5) << q;
+  }
+  EXPECT_NEAR(model.criteria[0], expected.criteria[0], 1e-3);
+}
+
 TEST(ForwardAddQtlTest, AddsTheSecondQtlOrHandsTheModelBack) {
   ScratchFolder folder("halfsib-add");
   const auto source = TwoQtlCross();
@@ -196,6 +218,21 @@ TEST(HalfSibEffectTestsTest, WritesTheDenseTableAndTheSparseBlocks) {
   EXPECT_GT(lr[0], 40.0);
   EXPECT_GT(lr[1], 20.0);
   EXPECT_LT(lr[2], 10.0);  // the QTL at 50 cM of chromosome 2 moves nothing
+  // An effect held at 0 leaves the model without its QTL: each LR is twice
+  // the gain of the full model over the two-QTL model of the other QTL.
+  CMtMimModel whole(counts, &data, "rlt.txt");
+  whole.SetQtlPositions(0, qtl[0].chrom.data(), qtl[0].pos.data());
+  const double full = whole.Fit(0, "");
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::pair<int, double>> others;
+    for (int q = 0; q < 3; ++q)
+      if (q != k) others.push_back({qtl[0].chrom[q], qtl[0].pos[q]});
+    const int two[] = {2};
+    CMtMimModel without(two, &data, "rlt.txt");
+    const MtMimQtlList list = List(others);
+    without.SetQtlPositions(0, list.chrom.data(), list.pos.data());
+    EXPECT_NEAR(lr[k], 2.0 * (full - without.Fit(0, "")), 1e-3) << k;
+  }
   // The whole model's sections went to the models' report file.
   EXPECT_NE(ReadTextFileChars("rltfname.txt").find("\n*** Effects ***\n"), std::string::npos);
 
