@@ -70,7 +70,7 @@ void ReadGeneratedFile(benchmark::State& state, bool byIndividual) {
     if (!CheckSourceHeader(text, n, c, m).empty()) state.SkipWithError("header refused");
     CSourceData data(n, c, m);
     std::ostringstream traitFile;
-    if (data.ReadMcd(traitFile, text, "y") != 1) state.SkipWithError(data.m_errorText.c_str());
+    if (data.ReadMcd(traitFile, text, LoadProgress::kHidden) != 1) state.SkipWithError(data.m_errorText.c_str());
     benchmark::DoNotOptimize(data.m_totalMarkers);
   }
   state.SetComplexityN(markers);

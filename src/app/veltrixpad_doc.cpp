@@ -212,7 +212,7 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   const std::string fresh_path = trait_path + "~";
   std::ofstream trait_file(fresh_path, std::ios::binary | std::ios::trunc);
   const int loaded =
-      data->ReadMcd(trait_file, text, progress == LoadProgress::kShown ? "n" : "y");
+      data->ReadMcd(trait_file, text, progress);
   trait_file.close();
   if (loaded == 0) {
     RemoveQuietly(fresh_path);

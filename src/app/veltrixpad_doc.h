@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "app/window_registry.h"
+#include "dataset/source_data.h"
 #include "platform/ui/document.h"
 
-class CSourceData;
 class CMappingResult;
 struct CommandFacts;
 class CMainFrame;
@@ -40,9 +40,6 @@ enum TreeCommand {
 
 // The groups of the file tree; a file's group is its file type.
 enum TreeGroup { kMessagesGroup = 0, kSourceGroup = 1, kResultGroup = 2, kTextGroup = 3 };
-
-// Whether the source reader shows its progress bar in the status bar.
-enum class LoadProgress { kShown, kHidden };
 
 // The message text shown while the root of a tree group is selected.
 const std::string& TreeGroupMessage(int group);

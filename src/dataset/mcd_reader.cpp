@@ -51,11 +51,10 @@ std::string McdReader::KeywordValue(int found) {
   return tokens.size() > 1 ? std::move(tokens[1]) : std::string();
 }
 
-int CSourceData::ReadMcd(std::ostream& traitFile, std::string text,
-                         const std::string& progressFlag) {
+int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {
   m_generation = 0;
   m_xChromosome = -1;
-  StatusProgress progress(kProgressRange, progressFlag == "n");
+  StatusProgress progress(kProgressRange, shown == LoadProgress::kShown);
   progress.Step();
 
   const std::string stripped = text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))

@@ -356,26 +356,27 @@ std::vector<McdTraitColumn> EveryTrait(const CSourceData& data, bool workingValu
   return traits;
 }
 
-void CSourceData::WriteMcd(const std::string& path, int part, int workingValues) const {
+void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values) const {
+  const bool working = values == TraitValues::kWorking;
   McdLayout layout;
-  layout.map = part == 0 || part == 1;
-  layout.cross = part == 0 || part == 2;
-  if (part == 0) {
-    layout.traits = EveryTrait(*this, workingValues != 0);
+  layout.map = part == McdPart::kWhole || part == McdPart::kMap;
+  layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
+  if (part == McdPart::kWhole) {
+    layout.traits = EveryTrait(*this, working);
     layout.readData = true;
     layout.probabilityFile = true;
-  } else if (part == 2) {
-    layout.traits = WindowTraits(*this, workingValues != 0);
+  } else if (part == McdPart::kCross) {
+    layout.traits = WindowTraits(*this, working);
   }
   WriteTextFile(McdText(*this, layout), path);
 }
 
-void CSourceData::WriteEngineMcd(const std::string& path, int part, int workingValues) const {
+void CSourceData::WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const {
   McdLayout layout;
-  layout.map = part == 0 || part == 1;
-  layout.cross = part == 0 || part == 2;
+  layout.map = part == McdPart::kWhole || part == McdPart::kMap;
+  layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
   layout.mapStyle = McdMapStyle::kIntervals;
-  if (layout.cross) layout.traits = EveryTrait(*this, workingValues != 0);
+  if (layout.cross) layout.traits = EveryTrait(*this, values == TraitValues::kWorking);
   WriteTextFile(McdText(*this, layout), path);
 }
 

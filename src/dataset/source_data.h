@@ -59,6 +59,22 @@ inline constexpr int kTraitMajorLayout = 1;
 inline constexpr int kIndividualMajorLayout = 2;
 
 // One marker of one chromosome.
+// Whether reading a ".mcd" file shows the progress bar of the main window's
+// status bar.
+enum class LoadProgress { kShown, kHidden };
+
+// What a ".mcd" writer puts in its file (the values are the writers' part
+// codes).
+enum class McdPart : int {
+  kWhole = 0,    // the map and cross parts: the data set saved
+  kMap = 1,      // the map part
+  kCross = 2,    // the cross part
+  kNothing = 3,  // only creates the file
+};
+
+// Which values of the traits a writer writes.
+enum class TraitValues { kRaw, kWorking };
+
 struct CMarkerInfo {
   std::string m_name;
   std::string m_colocatedNames;  // further markers at the same position
@@ -149,11 +165,10 @@ class CSourceData {
 
   // Fills this freshly constructed data set from the text of a ".mcd" file.
   // A large trait set (more than kTraitWindowSize traits) also writes all
-  // its traits to the trait file. A progress flag "n" shows the progress bar
-  // of the main window's status bar while reading. Returns 1 on success; on
-  // failure 0, with the first error in m_errorText, the warnings so far in
-  // m_warnings, and the data set otherwise as constructed (empty).
-  int ReadMcd(std::ostream& traitFile, std::string text, const std::string& progressFlag);
+  // its traits to the trait file. Returns 1 on success; on failure 0, with
+  // the first error in m_errorText, the warnings so far in m_warnings, and
+  // the data set otherwise as constructed (empty).
+  int ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown);
 
   // The keyword at a line start, searched from `start` (below 0 counts as 0).
   // Case flag 0: exact match; the result is the index of the character just
@@ -239,20 +254,20 @@ class CSourceData {
   // Every writer creates (or empties) the file at `path`; a file that cannot
   // be created is reported in a message box and nothing is written.
 
-  // `part` 0 saves the whole data set: its map and cross parts with every
-  // trait (raw values, or with workingValues 1 the trait records' working
-  // values) and everything the reader read: individual names (then the
-  // genotype block is written individual by individual), the half-sib
-  // symbols and sire gametes, the X chromosome, SNP positions as read with
-  // the SNP flag, and the probability file's name. `part` 1 (map part) and
-  // 2 (cross part with the traits of the window) write the engine's inputs
-  // ("temp.00c" is part 2) in the plain layout; 3 and any other value only
-  // create the file.
-  void WriteMcd(const std::string& path, int part, int workingValues) const;
+  // McdPart::kWhole saves the whole data set: its map and cross parts with
+  // every trait (raw values, or the trait records' working values) and
+  // everything the reader read: individual names (then the genotype block is
+  // written individual by individual), the half-sib symbols and sire
+  // gametes, the X chromosome, SNP positions as read with the SNP flag, and
+  // the probability file's name. kMap and kCross (the cross part with the
+  // traits of the window) write the engine's inputs ("temp.00c" is the cross
+  // part) in the plain layout; kNothing and any other value only create the
+  // file.
+  void WriteMcd(const std::string& path, McdPart part, TraitValues values) const;
   // The map part as an interval map (each marker's distance to the next;
-  // "temp.00m" is `part` 1); `part` 0 and 2 also write the cross part with
-  // every trait.
-  void WriteEngineMcd(const std::string& path, int part, int workingValues) const;
+  // "temp.00m" is the map part); kWhole and kCross also write the cross part
+  // with every trait.
+  void WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const;
   // The data set without the individuals whose value string of one other
   // trait equals a value. Selection "(n)...(value)": n (from 1) between the
   // first "(" and ")", the value between the last "(" and ")".

@@ -1,10 +1,12 @@
 // Writing a result back as ".qrt" text ("Save to New Name...").
 
 #include <cctype>
+#include <span>
 
 #include "foundation/format_text.h"
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
+#include "results/qrt_point.h"
 
 namespace {
 
@@ -15,9 +17,6 @@ constexpr const char* kF2ColumnHeader =
 constexpr const char* kTwoGenotypeColumnHeader =
     "c  m position     H0:H1       R2(0:1)    TR2(0:1)       H1:a          S1           . . . . "
     ". . . . . . . .\r\n";
-
-// The F2-type point line: all 18 values in the order the reader takes them.
-constexpr int kF2Slots[] = {2, 3, 4, 10, 11, 12, 13, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
 
 // A trait name as one token of the "-tnum" line: white space inside it
 // becomes "_" and an empty name "Trait-%d", so that the names and standard
@@ -61,13 +60,19 @@ std::string CMappingResult::ToQrtText() const {
             for (int slot : layout.slots) text += FormatText(" %.7f", point.slot[slot]);
           }
           text += "\n";
-        } else if (two_genotype) {
-          const auto& s = point.slot;
-          text += FormatText("%d %d %7.4f %.7f %.7f %.7f %.7f %.7f 0 0 0 0 0 0 0 0 0 0 0 0 0\n", h,
-                             point.Marker(), morgans, s[2], s[14], s[17], s[10], s[20]);
         } else {
+          // A point line of result-row columns; a two-genotype cross's ends
+          // with a 0 for each column it does not fill.
           text += FormatText("%d %d %7.4f", h, point.Marker(), morgans);
-          for (int slot : kF2Slots) text += FormatText(" %.7f", point.slot[slot]);
+          for (int slot : two_genotype ? std::span<const int>(kTwoGenotypeRowSlots)
+                                       : std::span<const int>(kF2RowSlots)) {
+            text += FormatText(" %.7f", point.slot[slot]);
+          }
+          if (two_genotype) {
+            for (int column = kTwoGenotypeResultColumns; column < kResultColumns; ++column) {
+              text += " 0";
+            }
+          }
           text += "\n";
         }
       }

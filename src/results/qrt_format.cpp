@@ -5,6 +5,7 @@
 
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "results/qrt_point.h"
 
 namespace {
 
@@ -30,12 +31,12 @@ CodeKind KindOfCode(const std::string& code, bool x_file) {
 
 constexpr std::array kTwoGenotypeH1H0{2, 10};
 constexpr std::array kTwoGenotypeGxE{2, 7, 10};
-constexpr std::array kTwoGenotypeOther{2, 14, 17, 10, 20};
+
 constexpr std::array kF2H3H0{2, 11, 13};
 constexpr std::array kF2H3H1{2, 3, 8, 11, 13, 10};
 constexpr std::array kF2H3H2{2, 4, 9, 11, 13, 12};
 constexpr std::array kF2GxE{2, 7, 11, 13};
-constexpr std::array kF2Other{2, 3, 4, 10, 11, 12, 13, 8, 9, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+
 
 // Blanks and tabs that may stand before a key on its line.
 constexpr int kMaxKeyIndent = 99;
@@ -76,7 +77,7 @@ QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x
         layout.slots = kTwoGenotypeGxE;
         break;
       default:
-        layout.slots = kTwoGenotypeOther;
+        layout.slots = kTwoGenotypeRowSlots;
         layout.slot10_limit = 650.0;
         break;
     }
@@ -96,7 +97,7 @@ QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x
       layout.slots = kF2GxE;
       break;
     default:
-      layout.slots = kF2Other;
+      layout.slots = kF2RowSlots;
       layout.copy_h3_effects = !x_file && (code == "320" || code == "520");
       break;
   }

@@ -14,12 +14,73 @@
 //   12, 13  dominance effect under H2 and under H3
 //   14-16   R2 of the three tests, 17-19 TR2, 20-22 S1 to S3
 //
-// A slot that the point line does not fill is 0.
+// A slot that the point line does not fill is 0. The columns of the
+// engine's result rows (foundation/result_row.h) go to the slots that
+// F2ColumnSlot and TwoGenotypeColumnSlot give.
 
 #include <array>
 #include <cstdint>
 
+#include "foundation/result_row.h"
+
 inline constexpr int kQrtSlotCount = 23;
+
+// The slot of a result-row column of an F2-type cross.
+constexpr int F2ColumnSlot(int column) {
+  switch (column) {
+    case kLrH0H3:
+      return 2;
+    case kLrH1H3:
+      return 3;
+    case kLrH2H3:
+      return 4;
+    case kAdditiveH1:
+      return 10;
+    case kAdditiveH3:
+      return 11;
+    case kDominanceH2:
+      return 12;
+    case kDominanceH3:
+      return 13;
+    case kLrH0H1:
+      return 8;
+    case kLrH0H2:
+      return 9;
+    default:
+      return column + 4;  // R2, TR2 and S1 to S3: slots 14 to 22
+  }
+}
+
+// The slot of a result-row column of a two-genotype cross.
+constexpr int TwoGenotypeColumnSlot(int column) {
+  switch (column) {
+    case kTwoGenotypeLr:
+      return 2;
+    case kTwoGenotypeR2:
+      return 14;
+    case kTwoGenotypeTr2:
+      return 17;
+    case kTwoGenotypeAdditive:
+      return 10;
+    default:
+      return 20;  // the normality statistic S1
+  }
+}
+
+// The slots of the first `N` columns of a result row, in column order.
+template <int N>
+constexpr std::array<int, N> ColumnSlots(int (*slot_of)(int)) {
+  std::array<int, N> slots{};
+  for (int column = 1; column <= N; ++column) slots[column - 1] = slot_of(column);
+  return slots;
+}
+
+// A point line of the engine's result rows: all columns of an F2-type cross,
+// the five of a two-genotype cross.
+inline constexpr std::array<int, kResultColumns> kF2RowSlots =
+    ColumnSlots<kResultColumns>(F2ColumnSlot);
+inline constexpr std::array<int, kTwoGenotypeResultColumns> kTwoGenotypeRowSlots =
+    ColumnSlots<kTwoGenotypeResultColumns>(TwoGenotypeColumnSlot);
 
 struct QrtPoint {
   std::array<double, kQrtSlotCount> slot{};

@@ -29,8 +29,8 @@ TEST_F(DataSetCopy, ACopySavesAsTheOriginal) {
     source->CopyTo(copy);
     EXPECT_EQ(copy.m_errorText, "kept");
     EXPECT_GE(copy.IndividualCapacity(), source->m_sampleSize);
-    source->WriteMcd("source.mcd", 0, 0);
-    copy.WriteMcd("copy.mcd", 0, 0);
+    source->WriteMcd("source.mcd", McdPart::kWhole, TraitValues::kRaw);
+    copy.WriteMcd("copy.mcd", McdPart::kWhole, TraitValues::kRaw);
     EXPECT_EQ(folder().Read("copy.mcd"), folder().Read("source.mcd"));
     // The copy is a data set of its own.
     copy.m_markers[0][0].m_genotypes[0] = "changed";
@@ -115,7 +115,7 @@ TEST_F(DataSetCopy, CopiesATraitToAnOtherTraitAndBack) {
   EXPECT_EQ(d->m_otherTraitCount, 2);
   EXPECT_EQ(d->m_traitCount, 3);
 
-  d->WriteMcd("new.mcd", 0, 0);
+  d->WriteMcd("new.mcd", McdPart::kWhole, TraitValues::kRaw);
   const auto saved = Load(folder().Read("new.mcd"));
   EXPECT_EQ(saved->m_otherTraits[1].m_valueStrings[2], ".");
   EXPECT_DOUBLE_EQ(saved->m_traits[2].m_rawValues[3], 1.0);

@@ -54,7 +54,7 @@ std::vector<std::string> OtherValues(const CSourceData& d, int o) {
 
 // Saves the data set and reads the file back.
 std::unique_ptr<CSourceData> SavedAndRead(const CSourceData& d, const ScratchDirectory& scratch) {
-  d.WriteMcd(scratch.File("saved.mcd"), 0, 0);
+  d.WriteMcd(scratch.File("saved.mcd"), McdPart::kWhole, TraitValues::kRaw);
   return Load(scratch.Read("saved.mcd"));
 }
 
@@ -160,7 +160,7 @@ TEST_F(EditOperations, DataWithoutNamesKeepTheReadersNumbering) {
   EXPECT_EQ(d->HasDefaultIndividualNames(), 1);
   d->InsertIndividuals(0, 0, {}, {}, {}, 1);
   EXPECT_EQ(d->HasDefaultIndividualNames(), 1);
-  d->WriteMcd("saved.mcd", 0, 0);
+  d->WriteMcd("saved.mcd", McdPart::kWhole, TraitValues::kRaw);
   EXPECT_NE(folder().Read("saved.mcd").find("-start markers\n"), std::string::npos);
 }
 

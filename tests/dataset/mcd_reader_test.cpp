@@ -294,14 +294,14 @@ TEST(McdReader, ShowsProgressOnlyWhenAskedAndRemovesTheBar) {
   ProgressRecorder recorder;
   platform::InstallDesktop(&recorder);
   const std::string text = McdFixture("backcross.mcd");
-  for (const std::string flag : {"n", "y"}) {
+  for (const LoadProgress shown : {LoadProgress::kShown, LoadProgress::kHidden}) {
     recorder.calls.clear();
     int n = 0, c = 0, m = 0;
     CheckSourceHeader(text, n, c, m);
     CSourceData data(n, c, m);
     std::ostringstream traits;
-    ASSERT_EQ(data.ReadMcd(traits, text, flag), 1);
-    if (flag == "y") {
+    ASSERT_EQ(data.ReadMcd(traits, text, shown), 1);
+    if (shown == LoadProgress::kHidden) {
       EXPECT_TRUE(recorder.calls.empty());
       continue;
     }

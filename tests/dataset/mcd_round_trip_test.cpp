@@ -164,7 +164,7 @@ class RoundTrip : public InScratchFolder {
     const LoadedMcd first = LoadMcdText(text);
     ASSERT_EQ(first.headerMessage, "");
     ASSERT_EQ(first.result, 1) << first.data->m_errorText;
-    first.data->WriteMcd("saved.mcd", 0, 0);
+    first.data->WriteMcd("saved.mcd", McdPart::kWhole, TraitValues::kRaw);
     const std::string saved = folder().Read("saved.mcd");
 
     const LoadedMcd second = LoadMcdText(saved);
@@ -172,7 +172,7 @@ class RoundTrip : public InScratchFolder {
     ASSERT_EQ(second.result, 1) << second.data->m_errorText << "\n" << saved;
     ExpectSameData(*first.data, *second.data);
 
-    second.data->WriteMcd("again.mcd", 0, 0);
+    second.data->WriteMcd("again.mcd", McdPart::kWhole, TraitValues::kRaw);
     EXPECT_EQ(folder().Read("again.mcd"), saved);
   }
 };

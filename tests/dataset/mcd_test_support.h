@@ -34,7 +34,7 @@ inline LoadedMcd LoadMcdText(const std::string& text, const std::string& fileNam
   loaded.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
   loaded.data->m_fileName = fileName;
   std::ostringstream traitFile;
-  loaded.result = loaded.data->ReadMcd(traitFile, text, "y");
+  loaded.result = loaded.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
   loaded.traitFile = traitFile.str();
   return loaded;
 }

@@ -32,7 +32,7 @@ TEST(StripMcdComments, TheLargePassStartsAboveThreeHundredThousandCharacters) {
     int n = 0, c = 0, m = 0;
     CSourceData data(n, c, m);
     std::ostringstream traits;
-    data.ReadMcd(traits, text, "y");
+    data.ReadMcd(traits, text, LoadProgress::kHidden);
     return data.m_errorText;
   };
   EXPECT_EQ(read(kLargeMcdText), "#bychromosome directive not found");

@@ -113,17 +113,17 @@ std::vector<std::string> Block(const std::string& text, const std::string& first
 
 TEST_F(McdWriter, WritesTheMapAndCrossPartsOfASmallDataSet) {
   const auto d = Load(kSmall);
-  d->WriteMcd("all.mcd", 0, 0);
+  d->WriteMcd("all.mcd", McdPart::kWhole, TraitValues::kRaw);
   EXPECT_EQ(Read("all.mcd"), std::string(kSmallMapPart) + kSmallCrossPart);
-  d->WriteMcd("map.mcd", 1, 0);
+  d->WriteMcd("map.mcd", McdPart::kMap, TraitValues::kRaw);
   EXPECT_EQ(Read("map.mcd"), kSmallMapPart);
-  d->WriteMcd("cross.mcd", 2, 0);
+  d->WriteMcd("cross.mcd", McdPart::kCross, TraitValues::kRaw);
   EXPECT_EQ(Read("cross.mcd"), kSmallCrossPart);
 
   // The part argument 3 (and any other) leaves an existing file empty.
-  d->WriteMcd("cross.mcd", 3, 0);
+  d->WriteMcd("cross.mcd", McdPart::kNothing, TraitValues::kRaw);
   EXPECT_EQ(Read("cross.mcd"), "");
-  d->WriteMcd("map.mcd", 7, 0);
+  d->WriteMcd("map.mcd", static_cast<McdPart>(7), TraitValues::kRaw);
   EXPECT_EQ(Read("map.mcd"), "");
 }
 
@@ -132,7 +132,7 @@ TEST_F(McdWriter, WritesWorkingValuesOnRequest) {
   d->m_traits[1].m_workingValues[0] = 5;
   d->m_traits[1].m_workingValues[1] = 3;
   d->m_traits[1].m_workingValues[2] = kMissingValue;
-  d->WriteMcd("cross.mcd", 2, 1);
+  d->WriteMcd("cross.mcd", McdPart::kCross, TraitValues::kWorking);
   EXPECT_THAT(Lines(Read("cross.mcd")),
               ::testing::Contains("h                5.000000 3.000000  . "));
 }
@@ -140,7 +140,7 @@ TEST_F(McdWriter, WritesWorkingValuesOnRequest) {
 TEST_F(McdWriter, ReportsAFileItCannotCreate) {
   const auto d = Load(kSmall);
   const std::string path = folder().File("no-such-folder/out.mcd");
-  d->WriteMcd(path, 0, 0);
+  d->WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
   d->WriteMcdReversed(path, "1");
   const auto boxes = platform::HeadlessDesktop().MessageBoxes();
   ASSERT_EQ(boxes.size(), 2u);
@@ -204,7 +204,7 @@ TEST_F(McdWriter, BreaksGenotypeTraitAndOtherTraitLinesAndEndsEachMarkerOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
     const auto d = Load(Backcross(c.n));
-    d->WriteMcd("out.mcd", 0, 0);
+    d->WriteMcd("out.mcd", McdPart::kWhole, TraitValues::kRaw);
     const std::string text = Read("out.mcd");
     const std::string genotypes = Section(text, "-start markers");
     EXPECT_EQ(CellsPerLine(Block(genotypes, "m1 ", "m2 ")), c.genotypeLines);
@@ -237,14 +237,14 @@ TEST_F(McdWriter, SavesEveryTraitOfALargeSetAndGivesTheEngineTheWindow) {
   d->LoadTraitWindow(0, traitFile, kTraitMajorLayout);
   d->LoadTraitWindow(320, traitFile, kTraitMajorLayout);
 
-  d->WriteMcd("cross.mcd", 2, 0);
+  d->WriteMcd("cross.mcd", McdPart::kCross, TraitValues::kRaw);
   const std::string window = Read("cross.mcd");
   EXPECT_THAT(Lines(window), ::testing::Contains("-traits 80"));
   const std::vector<std::string> traits = Block(window, "t321 ", "-stop traits");
   ASSERT_EQ(traits.size(), 80u);
   EXPECT_EQ(traits[79], "t400             399.000000 399.250000 399.500000 ");
 
-  d->WriteMcd("all.mcd", 0, 0);
+  d->WriteMcd("all.mcd", McdPart::kWhole, TraitValues::kRaw);
   const std::string all = Read("all.mcd");
   EXPECT_THAT(Lines(all), ::testing::Contains("-traits 400"));
   EXPECT_EQ(Block(all, "t1 ", "-stop traits").size(), 400u);
@@ -256,7 +256,7 @@ TEST_F(McdWriter, SavesEveryTraitOfALargeSetAndGivesTheEngineTheWindow) {
 
 TEST_F(McdWriter, WritesTheEngineMapAsIntervals) {
   const auto d = Load(kSmall);
-  d->WriteEngineMcd("temp.00m", 1, 0);
+  d->WriteEngineMcd("temp.00m", McdPart::kMap, TraitValues::kRaw);
   EXPECT_EQ(Read("temp.00m"),
             "#FileID small\n#bychromosome\n-type interval\n-function 1\n-Units cM\n"
             "-chromosomes 2\n-maximum 3\n-named yes\n-start\n-Chromosome c1\n"
@@ -267,7 +267,7 @@ TEST_F(McdWriter, WritesTheEngineMapAsIntervals) {
             "m4                        15.0000\n"
             "m5                         0.0000\n"
             "-stop\n");
-  d->WriteEngineMcd("both.mcd", 0, 0);
+  d->WriteEngineMcd("both.mcd", McdPart::kWhole, TraitValues::kRaw);
   const std::string both = Read("both.mcd");
   EXPECT_TRUE(both.ends_with(kSmallCrossPart));
   const auto again = Load(both);
@@ -376,7 +376,7 @@ TEST_F(McdWriter, SavesWhatOnlyTheFileKnewAndLeavesItOutOfTheEngineInputs) {
       "-stop\n#bycross\n-SampleSize 2\n-Cross RI1\n-traits 1\n-TranslationTable\nAA 2 A\n"
       "Aa 1 H\naa 0 B\nA- 12 D\na- 10 C\n-- -1 -\n-start individuals markers\nL1 A B A -\n"
       "L2 B B A A\n-stop individuals markers\n-start traits\nw 1 2\n-stop traits\n-SNPflag 1\n-quit\n");
-  d->WriteMcd("all.mcd", 0, 0);
+  d->WriteMcd("all.mcd", McdPart::kWhole, TraitValues::kRaw);
   const std::string all = Read("all.mcd");
   EXPECT_THAT(Lines(all), ::testing::Contains("-xchrom 2 XY"));
   EXPECT_THAT(Lines(all), ::testing::Contains("rs2                     3000.00000"));
@@ -385,8 +385,8 @@ TEST_F(McdWriter, SavesWhatOnlyTheFileKnewAndLeavesItOutOfTheEngineInputs) {
                                       "L2                    B B A A ", "-stop individuals markers"}));
   EXPECT_TRUE(all.ends_with("-stop traits\n-SNPflag 1\n-quit\n-end\n"));
 
-  d->WriteMcd("map.mcd", 1, 0);
-  d->WriteMcd("cross.mcd", 2, 0);
+  d->WriteMcd("map.mcd", McdPart::kMap, TraitValues::kRaw);
+  d->WriteMcd("cross.mcd", McdPart::kCross, TraitValues::kRaw);
   const std::string engine = Read("map.mcd") + Read("cross.mcd");
   EXPECT_EQ(engine.find("-xchrom"), std::string::npos);
   EXPECT_EQ(engine.find("-SNPflag"), std::string::npos);
@@ -397,7 +397,7 @@ TEST_F(McdWriter, SavesWhatOnlyTheFileKnewAndLeavesItOutOfTheEngineInputs) {
 TEST_F(McdWriter, WritesAnEmptyGenotypeAsTheMissingSymbol) {
   const auto d = Load(kSmall);
   d->m_markers[0][1].m_genotypes[0].clear();
-  d->WriteMcd("out.mcd", 0, 0);
+  d->WriteMcd("out.mcd", McdPart::kWhole, TraitValues::kRaw);
   EXPECT_THAT(Lines(Read("out.mcd")), ::testing::Contains("m2                    - H - "));
 }
 

@@ -89,7 +89,7 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
     // workbench, so that the files it names ("-population", "-ProbFile")
     // resolve against it.
     const CurrentFolderScope inDataFolder(std::filesystem::absolute(path).parent_path().string());
-    source.result = source.data->ReadMcd(traitFile, text, "y");
+    source.result = source.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
   }
   source.error = source.data->m_errorText;
   source.warnings = source.data->m_warnings;
@@ -145,7 +145,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
     return chain.message.empty();
   };
   if (!step("Linkgen", kSourceFormatMap, [&] {
-        return ConvertMapForEngine(drivers, data, 0, kSourceFormatMap, kEngineMapFile);
+        return ConvertMapForEngine(drivers, data, TraitValues::kRaw, kSourceFormatMap, kEngineMapFile);
       })) {
     return chain;
   }
@@ -154,7 +154,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
     return chain;
   }
   if (!step("Popugen", kSourceFormatCross, [&] {
-        return ConvertCrossForEngine(drivers, data, 0, kSourceFormatCross, kEngineCrossFile);
+        return ConvertCrossForEngine(drivers, data, TraitValues::kRaw, kSourceFormatCross, kEngineCrossFile);
       })) {
     return chain;
   }

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr int kMapPart = 1;
-constexpr int kCrossPart = 2;
-
 // The numbered files name(1), name(2), ... up to the first that cannot be
 // deleted.
 template <typename NameOf>
@@ -24,27 +21,29 @@ void DeleteNumberedFiles(int last, NameOf name_of) {
 
 }  // namespace
 
-EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
-                        const std::string& source_path, const std::string& engine_path) {
+EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                              TraitValues values, const std::string& source_path,
+                              const std::string& engine_path) {
   DeleteQuietly("veltrix.rc");
-  data.WriteEngineMcd(source_path, kMapPart, flag);
+  data.WriteEngineMcd(source_path, McdPart::kMap, values);
   return drivers.RunLinkgen(source_path, engine_path);
 }
 
-EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
-                          const std::string& source_path, const std::string& engine_path) {
-  data.WriteMcd(source_path, kCrossPart, flag);
+EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                                TraitValues values, const std::string& source_path,
+                                const std::string& engine_path) {
+  data.WriteMcd(source_path, McdPart::kCross, values);
   return drivers.RunPopugen(source_path, engine_path);
 }
 
 EngineRun ExportMapForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
-                       const std::string& output_path) {
+                             const std::string& output_path) {
   CopyMapSection(mcd_path, kSourceFormatMap);
   return drivers.RunLinkgen(kSourceFormatMap, output_path);
 }
 
 EngineRun ExportCrossForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
-                         const std::string& output_path) {
+                               const std::string& output_path) {
   CopyCrossSection(mcd_path, kSourceFormatCross);
   return drivers.RunPopugen(kSourceFormatCross, output_path);
 }

@@ -7,32 +7,33 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_work_files.h"
-
-class CSourceData;
+#include "dataset/source_data.h"
 
 // Deletes the engine's resource file "veltrix.rc", so that the analysis
 // starts from the engine's defaults plus its command lines; writes the data
-// set's map as an interval map to the source-format path (flag 0 raw trait
-// values, 1 working values, as the writers take it); runs Linkgen from it to
-// the engine path. Returns Linkgen's run (its result is 1 when a map resulted).
-EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
-                        const std::string& source_path, const std::string& engine_path);
+// set's map as an interval map to the source-format path (with the trait
+// values asked for, as the writers take them); runs Linkgen from it to the
+// engine path. Returns Linkgen's run (its result is 1 when a map resulted).
+EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                              TraitValues values, const std::string& source_path,
+                              const std::string& engine_path);
 
 // Writes the data set's cross part (individuals, genotypes, the traits in
 // memory, other traits, names with their "+" marks) to the source-format
-// path, with raw (flag 0) or working (flag 1) trait values, and runs Popugen
-// from it to the engine path. Returns Popugen's run.
-EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data, int flag,
-                          const std::string& source_path, const std::string& engine_path);
+// path, with raw or working trait values, and runs Popugen from it to the
+// engine path. Returns Popugen's run.
+EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                                TraitValues values, const std::string& source_path,
+                                const std::string& engine_path);
 
 // The map of a ".mcd" file on disk in the engine's format: its map section
 // copied to "temp.00m", then Linkgen to the output path.
 EngineRun ExportMapForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
-                       const std::string& output_path);
+                             const std::string& output_path);
 // The cross data of a ".mcd" file on disk in the engine's format: its cross
 // section copied to "temp.00c", then Popugen to the output path.
 EngineRun ExportCrossForEngine(const EngineDrivers& drivers, const std::string& mcd_path,
-                         const std::string& output_path);
+                               const std::string& output_path);
 
 // Copies the head of a ".mcd" file with its map section: every line up to
 // and including the first line "-stop" (or to the end of the source).

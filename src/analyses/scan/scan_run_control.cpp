@@ -32,12 +32,12 @@ void CheckEngineRun(const std::string& module, const EngineRun& run) {
 void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data) {
   for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile})
     DeleteQuietly(file);
-  const EngineRun map = ConvertMapForEngine(drivers, data, 0, kSourceFormatMap, kEngineMapFile);
+  const EngineRun map = ConvertMapForEngine(drivers, data, TraitValues::kRaw, kSourceFormatMap, kEngineMapFile);
   CheckEngineRun("Linkgen", map);
   if (map.code == 0) {
     throw ScanRunError(
         FormatText("Linkgen made no map of %s: the map has the wrong format.", kSourceFormatMap));
   }
   CheckEngineRun("Popugen",
-                 ConvertCrossForEngine(drivers, data, 0, kSourceFormatCross, kEngineCrossFile));
+                 ConvertCrossForEngine(drivers, data, TraitValues::kRaw, kSourceFormatCross, kEngineCrossFile));
 }

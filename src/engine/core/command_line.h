@@ -4,11 +4,10 @@
 // seeding, the working directory, the parameter check and the option list in
 // the log.
 //
-// Every module entry follows the same order (see module_run.h): set the module
-// type; create the block (create_params(nullptr, 1, nullptr)); start =
-// time_stamp(); parse_command_line; write the header of each output file
-// (write_output_header); the module's work; finish_run(P, start, 1); release
-// the block (create_params(P, 0, nullptr)).
+// Every module run follows the same order: start_module_run (module_start.h:
+// the module type, the block, the start time, parse_command_line); the
+// header of each output file (write_output_header); the module's work;
+// end_module_run.
 
 #include <string>
 

@@ -4,6 +4,7 @@
 #include "engine/core/memory_accounting.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/run_memory.h"
+#include "foundation/result_row.h"
 
 namespace engine {
 namespace {
@@ -46,7 +47,7 @@ linpakworkspace* cdlinpakws(linpakworkspace* record, int n, int p, int flag) {
     ws->coef = dmatrix(1, 1, 1, p);
     ws->qraux = dvector(1, p);
     ws->jpvt = imatrix(1, 1, 1, p);
-    ws->results = dmatrix(1, 2, 0, 18);
+    ws->results = dmatrix(1, 2, 0, kResultColumns);
     ws->work = dvector(1, p);
     ws->results2 = ws->results[2];
     log_allocation("In cdlinpakws(), allocated 1 linpakworkspace at %p\n", static_cast<void*>(ws));
@@ -61,7 +62,7 @@ linpakworkspace* cdlinpakws(linpakworkspace* record, int n, int p, int flag) {
     free_dmatrix(record->B, 1, 1, 1, n_allocated);
     free_dmatrix(record->coef, 1, 1, 1, p_allocated);
     free_imatrix(record->jpvt, 1, 1, 1, p_allocated);
-    free_dmatrix(record->results, 1, 2, 0, 18);
+    free_dmatrix(record->results, 1, 2, 0, kResultColumns);
     log_allocation("In cdlinpakws(), deallocated 1 linpakworkspace at %p\n",
                    static_cast<void*>(record));
     delete_record(record);

@@ -32,7 +32,7 @@ struct linpakworkspace {
   double* D;         // [1..n] optional
   double* E;         // [1..n] optional
   double* F;         // [1..n] optional
-  double** results;  // [1..2][0..18] result rows of the modules
+  double** results;  // [1..2][0..18] result rows of the modules (foundation/result_row.h)
   double* results2;  // row 2 of results
   double* work;      // [1..p] work vector of the QR decomposition (least_squares_qr)
 };

@@ -6,14 +6,9 @@
 //
 //   namespace {
 //   int linkgen_run(int argc, char** argv) {
-//     engine_state().module_type = kLinkgen;
-//     params* P = create_params(nullptr, 1, nullptr);
-//     const std::string start = time_stamp();
-//     parse_command_line(argc, argv, start, "Create or translate a genetic linkage map", P,
-//                        kLinkgen);
+//     const ModuleStart run = start_module_run(argc, argv, kLinkgen, kPurpose);
 //     ...
-//     finish_run(P, start, 1);
-//     create_params(P, 0, nullptr);
+//     end_module_run(run);
 //     return 1;
 //   }
 //   }  // namespace

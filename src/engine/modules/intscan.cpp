@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/intscan.h"
 
 #include <string>
@@ -14,13 +13,13 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_model.h"
 #include "engine/core/qtl_record.h"
-#include "engine/core/time_stamp.h"
 #include "engine/modules/category_codes.h"
 #include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_resampling.h"
@@ -130,7 +129,7 @@ void scan_selected_traits(IntscanRun& run, int nbp_before_ranks) {
     P->whichtrait = t;
     copy_trait_values(run);
     if (P->Model == kCofactorModel) read_cofactor_ranks(P, P->genome);
-    write_block_header(run, P->zfile, 0);
+    write_block_header(run, P->zfile, BlockKind::kScanResults);
     ResultRowSink rows(P->zfile);
     scan_genome(run, &rows);
   }
@@ -139,12 +138,11 @@ void scan_selected_traits(IntscanRun& run, int nbp_before_ranks) {
 int intscan_run(int argc, char** argv) {
   IntscanRun run;
   run.offset = trait_offset(argc, argv);
-  engine_state().module_type = kIntscan;
-  params* P = create_params(nullptr, 1, nullptr);
-  run.P = P;
-  run.start = time_stamp();
   run.program = argc > 0 && argv[0] != nullptr ? argv[0] : "Intscan";
-  parse_command_line(argc, argv, run.start, kPurpose, P, kIntscan);
+  const ModuleStart setup = start_module_run(argc, argv, kIntscan, kPurpose);
+  params* P = setup.P;
+  run.P = P;
+  run.start = setup.start;
   check_output_file(P->error, P->zfile);
 
   P->walk *= 0.01;
@@ -204,9 +202,8 @@ int intscan_run(int argc, char** argv) {
   P->walk *= 100.0;
   P->swqM = swqM;
   P->nbp = nbp;
-  finish_run(P, run.start, 1);
   release_workspace(run);
-  create_params(P, 0, nullptr);
+  end_module_run(setup);
   return 0;
 }
 

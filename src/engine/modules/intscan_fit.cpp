@@ -13,6 +13,7 @@
 #include "engine/modules/intscan_run.h"
 #include "engine/modules/trait_moments.h"
 #include "foundation/linpack.h"
+#include "foundation/result_row.h"
 
 namespace engine {
 namespace {
@@ -166,7 +167,7 @@ double reported_additive(int cls, double a) {
 
 }  // namespace
 
-MixtureFit ecm_single_trait(IntscanRun& run, int h) {
+SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
   linpakworkspace* ws = run.ws;
   const int n = run.n;
   const int p = run.p;
@@ -189,7 +190,7 @@ MixtureFit ecm_single_trait(IntscanRun& run, int h) {
   std::copy(ws->D + 1, ws->D + n + 1, m.w2 + 1);
   std::copy(ws->rsd[1] + 1, ws->rsd[1] + n + 1, e + 1);
 
-  MixtureFit fit;
+  SingleTraitFit fit;
   double a = 0.0;
   double d = 0.0;
   double previous = 0.0;
@@ -276,7 +277,7 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
   const params* P = run.P;
   linpakworkspace* ws = run.ws;
   double* row = ws->results[1];
-  std::fill(row, row + 19, 0.0);
+  std::fill(row, row + kResultColumns + 1, 0.0);
   if (run.priors->holds(index)) {
     run.priors->load(index, ws->C, ws->D);
   } else {
@@ -286,69 +287,69 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
 
   const double s2 = P->traitvar;
   const double v0 = run.background_variance;
-  auto r2 = [&](const MixtureFit& f) { return (v0 - f.variance) / s2; };
-  auto tr2 = [&](const MixtureFit& f) { return (s2 - f.variance) / s2; };
+  auto r2 = [&](const SingleTraitFit& f) { return (v0 - f.variance) / s2; };
+  auto tr2 = [&](const SingleTraitFit& f) { return (s2 - f.variance) / s2; };
   auto ratio = [](double L1, double L0_) { return 2.0 * (L1 - L0_); };
   // A fit is failed when the ECM bailed out, and when any of its statistics
   // is not a finite number (a trait without variance, a likelihood that
   // overflowed): its row entries get the failure values.
-  auto fitted = [&](const MixtureFit& f) {
+  auto fitted = [&](const SingleTraitFit& f) {
     return f.error == 0 && std::isfinite(ratio(f.L, L0)) && std::isfinite(r2(f)) &&
            std::isfinite(tr2(f)) && std::isfinite(f.a) && std::isfinite(f.d);
   };
 
   const int cls = result_class(P);
   if (cls == kClassBackcrossP1 || cls == kClassBackcrossP2 || cls == kClassRecombinantInbred) {
-    const MixtureFit f = ecm_single_trait(run, 1);
+    const SingleTraitFit f = ecm_single_trait(run, 1);
     if (fitted(f)) {
-      row[4] = reported_additive(fit_class(P), f.a);
-      row[1] = ratio(f.L, L0);
-      row[2] = r2(f);
-      row[3] = tr2(f);
-      row[5] = f.normality;
+      row[kTwoGenotypeAdditive] = reported_additive(fit_class(P), f.a);
+      row[kTwoGenotypeLr] = ratio(f.L, L0);
+      row[kTwoGenotypeR2] = r2(f);
+      row[kTwoGenotypeTr2] = tr2(f);
+      row[kTwoGenotypeNormality] = f.normality;
     } else {
-      row[4] = reported_additive(fit_class(P), kFailedEffect);
-      row[1] = kFailedRatio;
+      row[kTwoGenotypeAdditive] = reported_additive(fit_class(P), kFailedEffect);
+      row[kTwoGenotypeLr] = kFailedRatio;
     }
     return;
   }
   if (cls != kClassIntercross && cls != kClassRandomMated) return;
 
-  const MixtureFit f1 = ecm_single_trait(run, 1);
-  row[16] = f1.normality;
-  const MixtureFit f2 = ecm_single_trait(run, 2);
-  row[17] = f2.normality;
-  const MixtureFit f3 = ecm_single_trait(run, 3);
-  row[18] = f3.normality;
+  const SingleTraitFit f1 = ecm_single_trait(run, 1);
+  row[kNormalityH1] = f1.normality;
+  const SingleTraitFit f2 = ecm_single_trait(run, 2);
+  row[kNormalityH2] = f2.normality;
+  const SingleTraitFit f3 = ecm_single_trait(run, 3);
+  row[kNormalityH3] = f3.normality;
   const bool ok1 = fitted(f1);
   const bool ok2 = fitted(f2);
   const bool ok3 = fitted(f3);
-  row[4] = ok1 ? f1.a : kFailedEffect;
-  row[6] = ok2 ? f2.d : kFailedEffect;
-  row[5] = ok3 ? f3.a : kFailedEffect;
-  row[7] = ok3 ? f3.d : kFailedEffect;
-  row[8] = ok1 ? ratio(f1.L, L0) : kFailedRatio;
-  row[9] = ok2 ? ratio(f2.L, L0) : kFailedRatio;
+  row[kAdditiveH1] = ok1 ? f1.a : kFailedEffect;
+  row[kDominanceH2] = ok2 ? f2.d : kFailedEffect;
+  row[kAdditiveH3] = ok3 ? f3.a : kFailedEffect;
+  row[kDominanceH3] = ok3 ? f3.d : kFailedEffect;
+  row[kLrH0H1] = ok1 ? ratio(f1.L, L0) : kFailedRatio;
+  row[kLrH0H2] = ok2 ? ratio(f2.L, L0) : kFailedRatio;
   if (ok2 && ok3) {
-    row[3] = ratio(f3.L, f2.L);
-    row[11] = r2(f2);
-    row[14] = tr2(f2);
+    row[kLrH2H3] = ratio(f3.L, f2.L);
+    row[kR2H2] = r2(f2);
+    row[kTr2H2] = tr2(f2);
   } else {
-    row[3] = kFailedRatio;
+    row[kLrH2H3] = kFailedRatio;
   }
   if (ok1 && ok3) {
-    row[2] = ratio(f3.L, f1.L);
-    row[10] = r2(f1);
-    row[13] = tr2(f1);
+    row[kLrH1H3] = ratio(f3.L, f1.L);
+    row[kR2H1] = r2(f1);
+    row[kTr2H1] = tr2(f1);
   } else {
-    row[2] = kFailedRatio;
+    row[kLrH1H3] = kFailedRatio;
   }
   if (ok3) {
-    row[1] = ratio(f3.L, L0);
-    row[12] = r2(f3);
-    row[15] = tr2(f3);
+    row[kLrH0H3] = ratio(f3.L, L0);
+    row[kR2H3] = r2(f3);
+    row[kTr2H3] = tr2(f3);
   } else {
-    row[1] = kFailedRatio;
+    row[kLrH0H3] = kFailedRatio;
   }
 }
 

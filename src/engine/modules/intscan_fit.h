@@ -9,8 +9,8 @@ namespace engine {
 struct genome_node;
 struct IntscanRun;
 
-// What one fit leaves behind.
-struct MixtureFit {
+// What one single-trait mixture fit leaves behind.
+struct SingleTraitFit {
   int error = 0;           // 0 success; else a sum of 1, 10, 100 and 1000
   double L = 0.0;          // log-likelihood (666.0 after a failure)
   double a = 0.0;          // additive effect (666.0 after a failure)
@@ -24,7 +24,7 @@ struct MixtureFit {
 // use, with the priors of the position in the workspace's C and D and the
 // QR factors and residuals of the interval's background fit. The posteriors
 // are left in E and F.
-MixtureFit ecm_single_trait(IntscanRun& run, int h);
+SingleTraitFit ecm_single_trait(IntscanRun& run, int h);
 
 // Computes the priors at the position `left` Morgans right of the node's
 // marker and `right` Morgans left of the next one (-2.0 for a telomere side),

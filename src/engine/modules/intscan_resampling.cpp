@@ -22,12 +22,16 @@
 #include "engine/modules/intscan_scan.h"
 #include "foundation/format_text.h"
 #include "foundation/parallel_for.h"
+#include "foundation/result_row.h"
 
 namespace engine {
 namespace {
 
 constexpr const char* kPermutedScansFile = "LRvals.txt";
-constexpr int kResultRowWords = 21;  // chromosome, marker, position, 18 entries
+// A result row's words: the chromosome, the marker and the position, then
+// its columns.
+constexpr int kWordsBeforeColumns = 3;
+constexpr int kResultRowWords = kWordsBeforeColumns + kResultColumns;
 
 // File types of the resampling files.
 constexpr int kPermutationMaximaType = 61;
@@ -80,13 +84,13 @@ bool read_result_row(WordReader& words, std::array<std::string, kResultRowWords>
   return true;
 }
 
-// The column of the unpermuted statistic in the result rows (1-based word).
+// The word of the unpermuted statistic in the result rows (1-based).
 int statistic_column(const params* P) {
-  if (P->cross == 3 || P->cross == 4) {
-    if (P->Hypothesis == 2 || P->Hypothesis == 31) return 5;
-    if (P->Hypothesis == 3 || P->Hypothesis == 32) return 6;
+  if (P->cross == kSelfed || P->cross == kRandomMated) {
+    if (P->Hypothesis == 2 || P->Hypothesis == 31) return kWordsBeforeColumns + kLrH1H3;
+    if (P->Hypothesis == 3 || P->Hypothesis == 32) return kWordsBeforeColumns + kLrH2H3;
   }
-  return 4;
+  return kWordsBeforeColumns + kMainLr;
 }
 
 // The unpermuted statistics G[1..] of the run's block in the result file.
@@ -211,7 +215,7 @@ class StatisticSink : public ScanSink {
  public:
   explicit StatisticSink(std::vector<double>& statistics) : statistics_(statistics) {}
   void position(const genome_node*, double, const double* row) override {
-    statistics_.push_back(row[1]);
+    statistics_.push_back(row[kMainLr]);
   }
 
  private:
@@ -310,15 +314,15 @@ class SumsRowSink : public ScanSink {
     std::array<double, 6> sums{};
     read_sums(sums);
     if (!output_) return;
-    const double lr = row[1];
+    const double lr = row[kMainLr];
     if (intercross_) {
-      const double a = row[5];
-      const double d = row[7];
+      const double a = row[kAdditiveH3];
+      const double d = row[kDominanceH3];
       put(output_.get(), "\n%2d %2d %7.4f %20.5f %20.5f %20.15f %20.15f %20.15f %20.15f",
           node->chromosome, node->marker, position, sums[0] + lr, sums[1] + lr * lr, sums[2] + a,
           sums[3] + a * a, sums[4] + d, sums[5] + d * d);
     } else {
-      const double a = row[4];
+      const double a = row[kTwoGenotypeAdditive];
       put(output_.get(), "\n%2d %2d %7.4f %20.5f %20.5f %20.15f %20.15f  0.0 0.0", node->chromosome,
           node->marker, position, sums[0] + lr, sums[1] + lr * lr, sums[2] + a, sums[3] + a * a);
     }
@@ -374,7 +378,7 @@ int resume_or_start_sums(IntscanRun& run, const std::string& path) {
     return count > 0 ? count : 0;
   }
   write_output_header(run.program, path, run.start, 0, kBootstrapType, run.P);
-  write_block_header(run, path, 3, 0);
+  write_block_header(run, path, BlockKind::kResamplingSums, 0);
   start_sums_file(run, path);
   return 0;
 }
@@ -398,7 +402,7 @@ void run_permutation_test(IntscanRun& run) {
     std::fill(H.begin(), H.end(), 0);
     read_result_statistics(run, G);
     write_output_header(run.program, maxima, run.start, 1, kPermutationMaximaType, P);
-    write_block_header(run, maxima, 2);
+    write_block_header(run, maxima, BlockKind::kExperimentwiseMaxima);
   }
   bool shuffle = true;
   if (P->permutations == 1) {
@@ -435,7 +439,7 @@ void run_permutation_test(IntscanRun& run) {
       write_permutation_maxima(maxima, j, scan.maxima.data(),
                                P->rwd != 0 ? run.map->chromosomes : 0);
       write_output_header(run.program, table, run.start, 0, kPermutationTableType, P);
-      write_block_header(run, table, 1);
+      write_block_header(run, table, BlockKind::kComparisonwisePermutations);
       write_permutation_table(run, table, G, H, j);
     }
   }
@@ -448,7 +452,7 @@ void run_bootstrap(IntscanRun& run) {
   const std::string output = resampling_file(run, 'b');
   const int count = resume_or_start_sums(run, sums);
   write_output_header(run.program, output, run.start, 0, kBootstrapType, run.P);
-  write_block_header(run, output, 3, count + 1);
+  write_block_header(run, output, BlockKind::kResamplingSums, count + 1);
   SumsRowSink sink(run, output, sums);
   scan_genome(run, &sink);
 }
@@ -458,7 +462,7 @@ void run_jackknife(IntscanRun& run) {
   std::string output = resampling_file(run, 'j');
   int count = resume_or_start_sums(run, sums) + 1;
   write_output_header(run.program, output, run.start, 0, kJackknifeType, run.P);
-  write_block_header(run, output, 3, count);
+  write_block_header(run, output, BlockKind::kResamplingSums, count);
   const int first = count;
   for (int k = first; k <= run.nn; ++k) {
     individual& left_out = run.individuals[k];
@@ -466,7 +470,7 @@ void run_jackknife(IntscanRun& run) {
     left_out.in_use = 'n';
     collect_response(run);
     write_output_header(run.program, output, run.start, 0, kJackknifeType, run.P);
-    write_block_header(run, output, 3, count);
+    write_block_header(run, output, BlockKind::kResamplingSums, count);
     {
       SumsRowSink sink(run, output, sums);
       scan_genome(run, &sink);

@@ -11,6 +11,7 @@
 #include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_fit.h"
 #include "engine/modules/likelihood_ratio_note.h"
+#include "foundation/result_row.h"
 
 namespace engine {
 namespace {
@@ -72,7 +73,7 @@ ResultRowSink::~ResultRowSink() {
 void ResultRowSink::position(const genome_node* node, double position, const double* row) {
   if (stream_ == nullptr) return;
   put(stream_, "\n%2d %2d %7.4f ", node->chromosome, node->marker, position);
-  for (int k = 1; k <= 18; ++k) put(stream_, "%14.7f ", row[k]);
+  for (int k = 1; k <= kResultColumns; ++k) put(stream_, "%14.7f ", row[k]);
 }
 
 void ResultRowSink::finish() {
@@ -121,7 +122,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
         const FlankingDistances distances = flanking_distances(node, run.map, x);
         test_position(run, node, distances.left, distances.right, L0, ++index);
         if (engine_state().debug_level > 1 && telomeric(distances)) write_genotype_table(run);
-        const double lr = row[1];
+        const double lr = row[kMainLr];
         run.maxima[0] = std::max(run.maxima[0], lr);
         run.maxima[node->chromosome] = std::max(run.maxima[node->chromosome], lr);
         if (sink != nullptr) sink->position(node, position, row);
@@ -132,33 +133,32 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
   return run.maxima[0];
 }
 
-void write_block_header(const IntscanRun& run, const std::string& path, int kind, int count) {
+void write_block_header(const IntscanRun& run, const std::string& path, BlockKind kind,
+                        int count) {
   OutputFile file(path, "a");
   if (!file) return;
   FILE* out = file.get();
   const params* P = run.P;
-  const int printed_trait = (kind == 0 ? run.offset : 1) + P->whichtrait - 1;
+  const int printed_trait = (kind == BlockKind::kScanResults ? run.offset : 1) + P->whichtrait - 1;
   write_common_block_lines(out, run, printed_trait);
   switch (kind) {
-    case 0:
+    case BlockKind::kScanResults:
       write_column_titles(out, P);
       break;
-    case 1:
+    case BlockKind::kComparisonwisePermutations:
       put(out, "\n#Position is from the left telomere on the chromosome");
       put(out, "\n#Row Chrom Mark Position  LR(Samp)    P-Val     Count     ");
       break;
-    case 2:
+    case BlockKind::kExperimentwiseMaxima:
       if (P->rwd != 0) put(out, "\n#                -rwd          Chromosome");
       put(out, "\n#  Repetition    GlobalMax ");
       for (int c = 1; P->rwd != 0 && c <= run.map->chromosomes; ++c) put(out, "      %3d      ", c);
       put(out, " -start  ");
       break;
-    case 3:
+    case BlockKind::kResamplingSums:
       put(out, "\n#Position is from the left telomere on the chromosome");
       put(out, "\n#Chrom   Mark   Position    LR     LR2    A    A2     D    D2  -boots %d  -start",
           count);
-      break;
-    default:
       break;
   }
 }

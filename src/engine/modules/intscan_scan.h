@@ -74,10 +74,17 @@ void walk_scan(const IntscanRun& run, Seen&& seen, Interval&& interval, At&& at)
 // is also run.maxima[0]; run.maxima[c] is the largest on chromosome c.
 double scan_genome(IntscanRun& run, ScanSink* sink);
 
-// Appends a block header to the file: kind 0 the result block of a scan
-// (with the trait-number offset), 1 the comparisonwise permutation table, 2
-// the experimentwise permutation maxima, 3 the resampling sums (with the
-// replicate count `count`).
-void write_block_header(const IntscanRun& run, const std::string& path, int kind, int count = 0);
+// The blocks of Intscan's files (the values are the specified kind codes).
+enum class BlockKind : int {
+  kScanResults = 0,                // the result block of a scan (with the trait-number offset)
+  kComparisonwisePermutations = 1,  // the comparisonwise permutation table
+  kExperimentwiseMaxima = 2,       // the experimentwise permutation maxima
+  kResamplingSums = 3,             // the bootstrap or jackknife sums (with the replicate count)
+};
+
+// Appends the header of a block to the file; `count` is the replicate count
+// of the resampling sums.
+void write_block_header(const IntscanRun& run, const std::string& path, BlockKind kind,
+                        int count = 0);
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/jointscan.h"
 
 #include <algorithm>
@@ -16,10 +15,10 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_model.h"
-#include "engine/core/time_stamp.h"
 #include "engine/modules/jointscan_cofactors.h"
 #include "engine/modules/jointscan_design.h"
 #include "engine/modules/jointscan_fits.h"
@@ -149,10 +148,9 @@ int** choose_ranked_cofactors(JointRun& run, int* cofactors) {
 }
 
 int jointscan_run(int argc, char** argv) {
-  engine_state().module_type = kJointscan;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kPurpose, P, kJointscan);
+  const ModuleStart setup = start_module_run(argc, argv, kJointscan, kPurpose);
+  params* P = setup.P;
+  const std::string& start = setup.start;
   check_output_file(P->error, P->zfile + "0");
   const std::string program = argv[0];
   P->walk *= 0.01;
@@ -207,8 +205,7 @@ int jointscan_run(int argc, char** argv) {
   P->walk *= 100.0;
   P->swqM = swq_method;
   P->reps = 0;
-  finish_run(P, start, 1);
-  create_params(P, 0, nullptr);
+  end_module_run(setup);
   return 0;
 }
 

@@ -84,10 +84,10 @@ class LogSum {
   long exponent_ = 0;
 };
 
-// The state of one ECM fit.
-class MixtureFit {
+// The state of one multi-trait ECM fit.
+class JointMixtureFit {
  public:
-  MixtureFit(jointscan_workspace& w, int n, int p, int type, const params* P)
+  JointMixtureFit(jointscan_workspace& w, int n, int p, int type, const params* P)
       : w_(w),
         fit_(*w.fit),
         n_(n),
@@ -130,7 +130,7 @@ class MixtureFit {
   double s2_ = 0.0;  // sum of w2 (class 3)
 };
 
-int MixtureFit::run() {
+int JointMixtureFit::run() {
   // Start from the priors, the background residuals and the background
   // covariance.
   vector_copy(n_, fit_.C, 1, fit_.E, 1);
@@ -179,7 +179,7 @@ int MixtureFit::run() {
 
 // The end of the passes: the traits' own log-likelihoods of the last pass
 // (they do not steer the passes, so only the last pass needs them).
-int MixtureFit::stop() {
+int JointMixtureFit::stop() {
   for (int k = 1; k <= t_; ++k) {
     if (!ecm_single_likelihood(k)) return fail();
   }
@@ -187,7 +187,7 @@ int MixtureFit::stop() {
 }
 
 // New effects of every trait from the working residuals and the posteriors.
-bool MixtureFit::ecm_update_effects() {
+bool JointMixtureFit::ecm_update_effects() {
   const double* w1 = fit_.E;
   const double* w2 = fit_.F;
   s1_ = vector_sum(n_, w1, 1);
@@ -216,7 +216,7 @@ bool MixtureFit::ecm_update_effects() {
 
 // The common effects: the traits' effects weighted by the row sums of the
 // current inverse covariance.
-bool MixtureFit::ecm_common_effects() {
+bool JointMixtureFit::ecm_common_effects() {
   double* v = fit_.trait_vector1;
   double total = 0.0;
   double a = 0.0;
@@ -241,24 +241,24 @@ bool MixtureFit::ecm_common_effects() {
 }
 
 // The expected QTL contribution to trait k of individual i.
-double MixtureFit::shift(int k, int i) const {
+double JointMixtureFit::shift(int k, int i) const {
   const double a = w_.additive[k];
   if (!three_classes_) return a * fit_.E[i];
   return 2.0 * a * fit_.E[i] + (a + w_.dominance[k]) * fit_.F[i];
 }
 
-void MixtureFit::ecm_adjust_response(int k) {
+void JointMixtureFit::ecm_adjust_response(int k) {
   const double* y = fit_.y[k];
   for (int i = 1; i <= n_; ++i) fit_.A[i] = y[i] - shift(k, i);
 }
 
-void MixtureFit::ecm_restore_residuals(int k) {
+void JointMixtureFit::ecm_restore_residuals(int k) {
   double* e = fit_.B[k];
   for (int i = 1; i <= n_; ++i) e[i] += shift(k, i);
 }
 
 // The residual variance of trait k alone; 0 fails the fit.
-bool MixtureFit::ecm_single_variance(int k) {
+bool JointMixtureFit::ecm_single_variance(int k) {
   const double* e = fit_.B[k];
   const double a = w_.additive[k];
   const double ad = a + w_.dominance[k];
@@ -273,7 +273,7 @@ bool MixtureFit::ecm_single_variance(int k) {
 
 // The log-likelihood of trait k alone at the effects and variance of the
 // pass.
-bool MixtureFit::ecm_single_likelihood(int k) {
+bool JointMixtureFit::ecm_single_likelihood(int k) {
   const double* e = fit_.B[k];
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
@@ -300,7 +300,7 @@ bool MixtureFit::ecm_single_likelihood(int k) {
 
 // The residual covariance of the mixture at the current effects; the
 // diagonal's sums of squares are those of the traits' own variances.
-void MixtureFit::ecm_covariance() {
+void JointMixtureFit::ecm_covariance() {
   for (int k = 1; k <= t_; ++k) {
     const double ak = w_.additive[k];
     const double adk = ak + w_.dominance[k];
@@ -318,7 +318,7 @@ void MixtureFit::ecm_covariance() {
 // classes, relative to the largest of them (so that none underflows alone);
 // the joint likelihood and the posteriors of the pass share them. The forms
 // m(e - mu) = m(e) - 2 mu' S^-1 e + m(mu) reuse S^-1 mu of each class.
-void MixtureFit::ecm_class_densities() {
+void JointMixtureFit::ecm_class_densities() {
   double** inverse = fit_.covariance_inverse;
   double* v = w_.residual_vector;
   double* homozygous = w_.homozygous_mean;
@@ -357,7 +357,7 @@ void MixtureFit::ecm_class_densities() {
   }
 }
 
-void MixtureFit::ecm_joint_likelihood() {
+void JointMixtureFit::ecm_joint_likelihood() {
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
   LogSum sum;
@@ -376,7 +376,7 @@ void MixtureFit::ecm_joint_likelihood() {
   fit_.results[0][entries_.likelihood] += scale + sum.value();
 }
 
-bool MixtureFit::ecm_posteriors() {
+bool JointMixtureFit::ecm_posteriors() {
   const double* p1 = fit_.C;
   const double* p2 = fit_.D;
   for (int i = 1; i <= n_; ++i) {
@@ -400,11 +400,11 @@ bool MixtureFit::ecm_posteriors() {
   return true;
 }
 
-void MixtureFit::bail_out(const char* message) const {
+void JointMixtureFit::bail_out(const char* message) const {
   if (verbose_) console_printf("%s", message);
 }
 
-int MixtureFit::fail() {
+int JointMixtureFit::fail() {
   for (int i = 0; i <= t_; ++i) {
     fit_.results[i][entries_.additive] = kFailedEffect;
     fit_.results[i][entries_.dominance] = kFailedEffect;
@@ -412,7 +412,7 @@ int MixtureFit::fail() {
   return 1;
 }
 
-int MixtureFit::succeed() {
+int JointMixtureFit::succeed() {
   // A dominance-only fit estimates no additive effect: its additive entry
   // belongs to another fit and keeps its value.
   if (type_ == kDominanceFit) return 0;
@@ -470,7 +470,7 @@ double covariance_det_inverse(double** S, double** inverse, int t, int* pivots, 
 }
 
 int ecm_multi_trait(jointscan_workspace& w, int n, int p, int type, const params* P) {
-  return MixtureFit(w, n, p, type, P).run();
+  return JointMixtureFit(w, n, p, type, P).run();
 }
 
 void set_null_likelihoods(jointscan_workspace& w, double det) {

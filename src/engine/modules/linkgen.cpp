@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/linkgen.h"
 
 #include <algorithm>
@@ -15,11 +14,12 @@
 #include "engine/core/map_writers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/random_deviates.h"
-#include "engine/core/time_stamp.h"
+#include "engine/core/run_setup.h"
 #include "engine/core/uniform_generator.h"
 #include "engine/modules/map_gnuplot.h"
 
@@ -50,10 +50,9 @@ void write_map_outputs(params* P, const markermap* map) {
 }
 
 int linkgen_run(int argc, char** argv) {
-  engine_state().module_type = kLinkgen;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kPurpose, P, kLinkgen);
+  const ModuleStart run = start_module_run(argc, argv, kLinkgen, kPurpose);
+  params* P = run.P;
+  const std::string& start = run.start;
   check_output_file(P->error, P->map);
   write_output_header(argv[0], P->map, start, 0, kLinkgenMapType, P);
   engine_state().map_parameter = P->mapparam;
@@ -69,8 +68,7 @@ int linkgen_run(int argc, char** argv) {
   }
   write_map_outputs(P, P->markermap);
   P->Rmode = 0;  // a simulation mode never carries over to the next run
-  finish_run(P, start, 1);
-  create_params(P, 0, nullptr);
+  end_module_run(run);
   return 1;
 }
 

@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/orderer.h"
 
 #include <algorithm>
@@ -21,10 +20,11 @@
 #include "engine/core/map_writers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
-#include "engine/core/time_stamp.h"
+#include "engine/core/run_setup.h"
 #include "engine/modules/orderer_linkage_groups.h"
 #include "engine/modules/orderer_order_improvement.h"
 #include "engine/modules/orderer_segregation.h"
@@ -131,11 +131,10 @@ void estimate_all_pairs(const params* P, genome_node** nodes, int M) {
 }
 
 int orderer_run(int argc, char** argv) {
-  engine_state().module_type = kOrderer;
-  params* P = create_params(nullptr, 1, nullptr);
-  P->gout = 0;
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kOrdererPurpose, P, kOrderer);
+  const ModuleStart run =
+      start_module_run(argc, argv, kOrderer, kOrdererPurpose, [](params& fresh) { fresh.gout = 0; });
+  params* P = run.P;
+  const std::string& start = run.start;
   check_output_file(P->error, P->map);
   check_output_file(P->error, P->ifile);
   const std::string program = argv[0];
@@ -152,8 +151,7 @@ int orderer_run(int argc, char** argv) {
   read_cross(P, P->iinfile, 1);
   if (!map_given) {
     if (orderer_make_map(P, start, program) == 0) {
-      finish_run(P, start, 0);
-      create_params(P, 0, nullptr);
+      end_module_run(run, 0);
       return 0;
     }
     read_map(P, P->stem + ".e1m");
@@ -166,8 +164,7 @@ int orderer_run(int argc, char** argv) {
   for (int k = 1; k <= P->nn; ++k) genotypes_to_bitcodes(P->individuals[k], P->markermap);
   write_output_header(program, P->ifile, start, 0, kPopugenDataType, P);
   write_popugen_data(P, P->individuals, P->nn, P->ifile);
-  finish_run(P, start, 1);
-  create_params(P, 0, nullptr);
+  end_module_run(run);
   return 1;
 }
 

@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/popugen.h"
 
 #include <string>
@@ -18,11 +17,12 @@
 #include "engine/core/map_writers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_model.h"
 #include "engine/core/qtl_record.h"
-#include "engine/core/time_stamp.h"
+#include "engine/core/run_setup.h"
 #include "engine/modules/cross_simulation.h"
 #include "engine/modules/population_lines.h"
 #include "foundation/format_text.h"
@@ -265,12 +265,12 @@ void translate_data(params* P, bool had_map, const std::string& program,
 }
 
 int popugen_run(int argc, char** argv) {
-  engine_state().module_type = kPopugen;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  P->qtls = nullptr;
-  P->gout = 0;  // only "-g" on the command line chooses another format
-  parse_command_line(argc, argv, start, kPurpose, P, kPopugen);
+  const ModuleStart run = start_module_run(argc, argv, kPopugen, kPurpose, [](params& fresh) {
+    fresh.qtls = nullptr;
+    fresh.gout = 0;  // only "-g" on the command line chooses another format
+  });
+  params* P = run.P;
+  const std::string& start = run.start;
   check_output_file(P->error, P->ifile);
   write_output_header(argv[0], P->ifile, start, 0, kPopugenDataType + P->gout, P);
   const bool had_map = file_exists(P->map) != 0;
@@ -284,9 +284,8 @@ int popugen_run(int argc, char** argv) {
   P->interactive = 0;
   P->reps = 0;
   P->gout = 0;
-  finish_run(P, start, 1);
   simulation.release();
-  create_params(P, 0, nullptr);
+  end_module_run(run);
   return 1;
 }
 

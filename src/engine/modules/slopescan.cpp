@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/slopescan.h"
 
 #include <cmath>
@@ -16,11 +15,11 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/special_functions.h"
-#include "engine/core/time_stamp.h"
 #include "engine/modules/category_codes.h"
 #include "engine/modules/collinearity.h"
 #include "engine/modules/marker_values.h"
@@ -40,10 +39,8 @@ void append_to_output(const std::string& path, const char* text) {
 }
 
 int slopescan_run(int argc, char** argv) {
-  engine_state().module_type = kSlopescan;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kPurpose, P, kSlopescan);
+  const ModuleStart setup = start_module_run(argc, argv, kSlopescan, kPurpose);
+  params* P = setup.P;
   check_output_file(P->error, P->lrfile);
   read_map(P, P->map);
   read_cross(P, P->ifile, 1);
@@ -59,8 +56,7 @@ int slopescan_run(int argc, char** argv) {
       run.analyse_trait(t);
     }
   }
-  finish_run(P, start, 1);
-  create_params(P, 0, nullptr);
+  end_module_run(setup);
   return 0;
 }
 

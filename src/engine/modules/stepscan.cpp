@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/stepscan.h"
 
 #include <algorithm>
@@ -16,9 +15,9 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
-#include "engine/core/time_stamp.h"
 #include "engine/modules/category_codes.h"
 #include "engine/modules/marker_values.h"
 #include "engine/modules/stepwise_methods.h"
@@ -130,10 +129,9 @@ void put_dashes(FILE* stream) {
 }
 
 int stepscan_run(int argc, char** argv) {
-  engine_state().module_type = kStepscan;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kPurpose, P, kStepscan);
+  const ModuleStart run = start_module_run(argc, argv, kStepscan, kPurpose);
+  params* P = run.P;
+  const std::string& start = run.start;
   check_output_file(P->error, P->swqfile);
   read_map(P, P->map);
   read_cross(P, P->ifile, 1);
@@ -161,9 +159,8 @@ int stepscan_run(int argc, char** argv) {
     write_ranking(P->genome, P, P->swqfile, regression.sample_size(), D);
   }
 
-  finish_run(P, start, 1);
   cdlinpakws(ws, 0, 0, 0);
-  create_params(P, 0, nullptr);
+  end_module_run(run);
   return 0;
 }
 

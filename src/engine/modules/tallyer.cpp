@@ -1,4 +1,3 @@
-#include "engine/core/run_setup.h"
 #include "engine/modules/tallyer.h"
 
 #include <algorithm>
@@ -17,10 +16,10 @@
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
+#include "engine/core/module_start.h"
 #include "engine/core/module_type.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
-#include "engine/core/time_stamp.h"
 #include "engine/modules/marker_segregation.h"
 #include "engine/modules/trait_moments.h"
 
@@ -139,10 +138,8 @@ Classes count_classes(const individual* individuals, int count, int i, int j) {
 }
 
 int tallyer_run(int argc, char** argv) {
-  engine_state().module_type = kTallyer;
-  params* P = create_params(nullptr, 1, nullptr);
-  const std::string start = time_stamp();
-  parse_command_line(argc, argv, start, kPurpose, P, kTallyer);
+  const ModuleStart run = start_module_run(argc, argv, kTallyer, kPurpose);
+  params* P = run.P;
   check_output_file(P->error, P->tally);
   P->qtls = nullptr;
   read_map(P, P->map);
@@ -176,8 +173,7 @@ int tallyer_run(int argc, char** argv) {
   write_missing_data_table(P->individuals, map, P);
   for (int k = 1; k <= n; ++k) bitcodes_to_genotypes(P->individuals[k], map);
   write_segregation_summary(P->individuals, map, P);
-  finish_run(P, start, 1);
-  create_params(P, 0, nullptr);
+  end_module_run(run);
   return 0;
 }
 

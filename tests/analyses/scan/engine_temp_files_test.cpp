@@ -80,10 +80,10 @@ TEST_F(EngineTempFilesTest, ConversionsWriteTheDataSetAndStartFromTheEngineDefau
   LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   folder().Write("veltrix.rc", "settings of an earlier run");
-  ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile);
+  ConvertMapForEngine(drivers_, *loaded.data, TraitValues::kRaw, kSourceFormatMap, kEngineMapFile);
   EXPECT_FALSE(Exists("veltrix.rc"));
   folder().Write("veltrix.rc", "settings of Linkgen's run");
-  ConvertCrossForEngine(drivers_, *loaded.data, 0, kSourceFormatCross, kEngineCrossFile);
+  ConvertCrossForEngine(drivers_, *loaded.data, TraitValues::kRaw, kSourceFormatCross, kEngineCrossFile);
   EXPECT_TRUE(Exists("veltrix.rc"));  // Popugen's run reads what Linkgen's left
   EXPECT_EQ(modules_run,
             (std::vector<std::string>{"Linkgen temp.00m tmp.00m", "Popugen temp.00c tmp.00c"}));

@@ -65,9 +65,9 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
     const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
 
-    ASSERT_EQ(ConvertMapForEngine(drivers_, *loaded.data, 0, kSourceFormatMap, kEngineMapFile).code,
+    ASSERT_EQ(ConvertMapForEngine(drivers_, *loaded.data, TraitValues::kRaw, kSourceFormatMap, kEngineMapFile).code,
               1);
-    ConvertCrossForEngine(drivers_, *loaded.data, 0, kSourceFormatCross, kEngineCrossFile);
+    ConvertCrossForEngine(drivers_, *loaded.data, TraitValues::kRaw, kSourceFormatCross, kEngineCrossFile);
     ASSERT_TRUE(Exists(kEngineMapFile) && Exists(kEngineCrossFile));
 
     for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
