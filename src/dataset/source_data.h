@@ -58,7 +58,6 @@ inline constexpr int kTranslationTableRows = 6;
 inline constexpr int kTraitMajorLayout = 1;
 inline constexpr int kIndividualMajorLayout = 2;
 
-// One marker of one chromosome.
 // Whether reading a ".mcd" file shows the progress bar of the main window's
 // status bar.
 enum class LoadProgress { kShown, kHidden };
@@ -75,6 +74,7 @@ enum class McdPart : int {
 // Which values of the traits a writer writes.
 enum class TraitValues { kRaw, kWorking };
 
+// One marker of one chromosome.
 struct CMarkerInfo {
   std::string m_name;
   std::string m_colocatedNames;  // further markers at the same position
