@@ -200,7 +200,7 @@ bool ReplaceWord(std::string& line, int index, const std::string& text) {
 }  // namespace
 
 int PositionToInterval(double position, int chromosome, int& leftMarker, double& rLeft,
-                       double& rRight, const CSourceData& data) {
+                       double& rRight, const CSourceData& data, OnMarker onMarker) {
   const bool haldane = IsHaldane(data);
   leftMarker = 0;
   rLeft = 0.0;
@@ -220,11 +220,11 @@ int PositionToInterval(double position, int chromosome, int& leftMarker, double&
   const double left = markers[n == 1 ? 0 : k - 1].m_position;
   double dL = (position - left) * 0.01;
   double dR = (markers[k].m_position - position) * 0.01;
-  if (std::fabs(dL) < 0.0001) {
+  if (onMarker == OnMarker::kMoveIntoInterval && std::fabs(dL) < 0.0001) {
     dL += 0.001;
     dR -= 0.001;
   }
-  if (std::fabs(dR) < 0.0001) {
+  if (onMarker == OnMarker::kMoveIntoInterval && std::fabs(dR) < 0.0001) {
     dL -= 0.001;
     dR += 0.001;
   }

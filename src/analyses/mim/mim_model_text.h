@@ -34,10 +34,13 @@ inline constexpr char kModelBlockEnd[] =
 // The flanking interval of a QTL at `position` cM on the 0-based chromosome:
 // the left marker (1-based) and the recombination fractions to the left and
 // the right marker under the data set's map function. A QTL on a marker is
-// moved 0.1 cM into an interval; a position beyond the last marker uses the
-// last interval. Returns nonzero for Kosambi, 0 for Haldane.
+// moved 0.1 cM into an interval unless `onMarker` keeps it there (a fraction
+// of 0); a position beyond the last marker uses the last interval. Returns
+// nonzero for Kosambi, 0 for Haldane.
+enum class OnMarker { kMoveIntoInterval, kKeep };
 int PositionToInterval(double position, int chromosome, int& leftMarker, double& rLeft,
-                       double& rRight, const CSourceData& data);
+                       double& rRight, const CSourceData& data,
+                       OnMarker onMarker = OnMarker::kMoveIntoInterval);
 
 // The position in cM at recombination fraction rLeft to the right of the
 // marker (chromosome and marker 1-based) under the data set's map function.

@@ -66,7 +66,8 @@ void WriteNewModelFile(int trait, const CSourceData& source, double logLikelihoo
     double rLeft = 0.0;
     double rRight = 0.0;
     if (chromosomes[q] >= 0 && chromosomes[q] < source.m_chromosomeCount) {
-      PositionToInterval(positions[q], chromosomes[q], marker, rLeft, rRight, source);
+      PositionToInterval(positions[q], chromosomes[q], marker, rLeft, rRight, source,
+                         OnMarker::kKeep);
     }
     const double effect = q < static_cast<int>(additive.size()) ? additive[q] : 0.0;
     text += FormatText("-l     %d      %d      %d      %f     %f     %.7f        0.0000\n", q + 1,

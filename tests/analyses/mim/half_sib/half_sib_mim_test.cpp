@@ -69,10 +69,11 @@ TEST(WriteNewModelFileTest, WritesTheFittedModelTheTraitAndTheTime) {
   tzset();
   const auto source = TwoQtlCross();
   source->m_traits[0].m_name = "Yield";
-  const int chromosomes[] = {0, 1};
-  const double positions[] = {23.0, 31.5};
-  const double additive[] = {1.25, -0.5};
-  WriteNewModelFile(0, *source, -210.123456, 2, chromosomes, positions, additive, 433.5,
+  // The last two QTL lie on a marker and on the last marker: they stay there.
+  const int chromosomes[] = {0, 1, 0, 1};
+  const double positions[] = {23.0, 31.5, 20.0, 50.0};
+  const double additive[] = {1.25, -0.5, 0.25, 0.125};
+  WriteNewModelFile(0, *source, -210.123456, 4, chromosomes, positions, additive, 433.5,
                     1190122339);
   const std::string expected =
       "#       71450316   -filetype Locigen.out \n#\n#\tQTL Veltrixian v. 1.15c, May 2001\n"
@@ -84,26 +85,30 @@ TEST(WriteNewModelFileTest, WritesTheFittedModelTheTraitAndTheTime) {
       "well.\n"
       "#\n-t     1   is the number of traits\n#\n#\n"
       "-p      -210.1235    433.5000    is the model's log likelihood and BIC value\n"
-      "#\n#\n\n-k    2\n# for trait -named Yield which is  -number     1\n#\n"
+      "#\n#\n\n-k    4\n# for trait -named Yield which is  -number     1\n#\n"
       "#      #  ..Chrom..Markr.    .RecombiL.    .RecombiR.    .Additive.    .Dominance\n" +
       FormatText("-l     1      1      3      %f     %f     1.2500000        0.0000\n",
                  Haldane(3.0), Haldane(7.0)) +
       FormatText("-l     2      2      4      %f     %f     -0.5000000        0.0000\n",
                  Haldane(1.5), Haldane(8.5)) +
+      FormatText("-l     3      1      3      0.000000     %f     0.2500000        0.0000\n",
+                 Haldane(10.0)) +
+      FormatText("-l     4      2      5      %f     0.000000     0.1250000        0.0000\n",
+                 Haldane(10.0)) +
       "#\n#   QTL1   QTL2   Type       Value  \n#\n#\n#********* ********* ********* ********* \n"
       "#\n#\n#End of this block of information\n#\n-end model\n#\n";
   EXPECT_EQ(ReadTextFileChars("NewModel.txt"), expected);
 
   // Without a criterion value its field stays empty; the model still reads.
-  WriteNewModelFile(0, *source, -210.123456, 2, chromosomes, positions, additive, std::nullopt,
+  WriteNewModelFile(0, *source, -210.123456, 4, chromosomes, positions, additive, std::nullopt,
                     1190122339);
   const std::string text = ReadTextFileChars("NewModel.txt");
   EXPECT_NE(text.find("-p      -210.1235        is the model's"), std::string::npos);
   const NewModel model = ReadNewModel(*source);
-  ASSERT_EQ(model.qtlCount, 2);
+  ASSERT_EQ(model.qtlCount, 4);
   EXPECT_NEAR(model.criteria[0], -210.1235, 1e-9);
   EXPECT_EQ(model.criteria[1], 0.0);
-  EXPECT_NEAR(model.qtl[0].position, 23.0, 1e-4);
+  for (int q = 0; q < 4; ++q) EXPECT_NEAR(model.qtl[q].position, positions[q], 1e-4) << q;
   EXPECT_EQ(model.qtl[1].chromosome, 1);
   EXPECT_NEAR(model.qtl[0].additive, 1.25, 1e-9);
 }
@@ -184,7 +189,7 @@ TEST(ForwardAddQtlTest, AddsTheSecondQtlOrHandsTheModelBack) {
   EXPECT_NEAR(positions[1], 30.0, 4.0);
   model = ReadNewModel(*source);
   ASSERT_EQ(model.qtlCount, 1);
-  EXPECT_NEAR(model.qtl[0].position, 20.0, 0.2);
+  EXPECT_NEAR(model.qtl[0].position, 20.0, 1e-4);
   EXPECT_NEAR(model.qtl[0].additive, 2.0, 0.5);
   CMtMimData data;
   ASSERT_EQ(BuildMtMimData(*source, data, CMtMimSelection{1, {0}, {1}, {{0}}}), 0);
