@@ -6,9 +6,6 @@
 
 namespace {
 
-constexpr double kBackcrossPrior[3] = {0.5, 0.5, 0.0};
-constexpr double kIntercrossPrior[3] = {0.25, 0.5, 0.25};
-
 // The first interval j of the chromosome with pos(j) <= x <= pos(j + 1);
 // -1 when there is none.
 int FindQtlInterval(const CCategoryTraitData& block, int chromosome, int x) {
@@ -25,8 +22,8 @@ int FindQtlInterval(const CCategoryTraitData& block, int chromosome, int x) {
 class QtlProbabilityWalk {
  public:
   QtlProbabilityWalk(const CCategoryTraitData& block, int chromosome, int j,
-                     const std::vector<TransitionMatrix>& intervals, const TransitionMatrix& toLeft,
-                     const TransitionMatrix& toRight)
+                     const std::vector<GenotypeMatrix>& intervals, const GenotypeMatrix& toLeft,
+                     const GenotypeMatrix& toRight)
       : block_(block),
         firstMarker_(block.m_firstMarker[chromosome]),
         markers_(block.m_markerCounts[chromosome]),
@@ -83,32 +80,24 @@ class QtlProbabilityWalk {
   int j_;
   int classes_;
   const double* prior_;
-  const std::vector<TransitionMatrix>& intervals_;
-  const TransitionMatrix& toLeft_;
-  const TransitionMatrix& toRight_;
+  const std::vector<GenotypeMatrix>& intervals_;
+  const GenotypeMatrix& toLeft_;
+  const GenotypeMatrix& toRight_;
 };
 
 }  // namespace
 
-void FillKernelTransitionMatrix(TransitionMatrix& t, double r, int crossKind) {
-  const double s = 1.0 - r;
-  if (crossKind == 1) {
-    t[0][0] = t[1][1] = s;
-    t[0][1] = t[1][0] = r;
-    return;
-  }
-  t[0][0] = t[2][2] = s * s;
-  t[0][1] = t[2][1] = 2.0 * r * s;
-  t[0][2] = t[2][0] = r * r;
-  t[1][0] = t[1][2] = r * s;
-  t[1][1] = r * r + s * s;
+GenotypeMatrix KernelTransition(double r, int crossKind) {
+  return crossKind == 1 ? BackcrossTransition(r, 1, CrossParent::kFirst) : RandomUnionTransition(r);
 }
 
 const double* CategoryGenotypePrior(int crossKind) {
-  return crossKind == 1 ? kBackcrossPrior : kIntercrossPrior;
+  static const GenotypeVector backcross = BackcrossFrequencies(1, CrossParent::kFirst);
+  static const GenotypeVector intercross = SelfedFrequencies(2);
+  return crossKind == 1 ? backcross.data() : intercross.data();
 }
 
-void PropagateThrough(const TransitionMatrix& t, int classes, double* v) {
+void PropagateThrough(const GenotypeMatrix& t, int classes, double* v) {
   double moved[3] = {0.0, 0.0, 0.0};
   for (int a = 0; a < classes; ++a) {
     for (int b = 0; b < classes; ++b) moved[a] += t[a][b] * v[b];
@@ -134,12 +123,12 @@ bool CalcQtlGenotypeProbs(int m, const int* positions, const int* chromosomes,
     const int markers = block.m_markerCounts[c];
     work.transitions.resize(markers + 1);
     for (int k = 0; k + 1 < markers; ++k) {
-      FillKernelTransitionMatrix(work.transitions[k], HaldaneFraction(pos[k + 1] - pos[k]), kind);
+      work.transitions[k] = KernelTransition(HaldaneFraction(pos[k + 1] - pos[k]), kind);
     }
-    TransitionMatrix& toLeft = work.transitions[markers - 1];
-    TransitionMatrix& toRight = work.transitions[markers];
-    FillKernelTransitionMatrix(toLeft, HaldaneFraction(x - pos[j]), kind);
-    FillKernelTransitionMatrix(toRight, HaldaneFraction(pos[j + 1] - x), kind);
+    GenotypeMatrix& toLeft = work.transitions[markers - 1];
+    GenotypeMatrix& toRight = work.transitions[markers];
+    toLeft = KernelTransition(HaldaneFraction(x - pos[j]), kind);
+    toRight = KernelTransition(HaldaneFraction(pos[j + 1] - x), kind);
     const QtlProbabilityWalk walk(block, c, j, work.transitions, toLeft, toRight);
     for (int f = 0; f < n; ++f) {
       walk.Probabilities(f, &work.genotypeProbabilities[(static_cast<std::size_t>(f) * m + q) * 3]);

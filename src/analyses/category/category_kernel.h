@@ -12,16 +12,12 @@
 // and 0 the Aa class) or as g - 1 and 0.5 - |g - 1| (cross kind 2; 2 AA, 1
 // Aa, 0 aa).
 
-#include <array>
 #include <vector>
 
 #include "analyses/category/category_configurations.h"
 #include "analyses/category/category_trait_data.h"
 #include "analyses/category/cumulative_logit_fit.h"
-
-// T[a][b]: the probability of genotype b at the next locus given genotype a
-// at this one (the first classes x classes entries are used).
-using TransitionMatrix = std::array<std::array<double, 3>, 3>;
+#include "foundation/genotype_transitions.h"
 
 // The storage a caller keeps for the fits of one block (or of blocks of the
 // same data set): sized by the first fits and reused by every later one.
@@ -32,24 +28,27 @@ struct CategoryWorkArrays {
   ConfigurationEnumerator enumerator;
   CategoryEffectFitter fitter;
   std::vector<double> thresholds;
-  std::vector<TransitionMatrix> transitions;    // scratch of the probabilities
+  std::vector<GenotypeMatrix> transitions;      // scratch of the probabilities
   std::vector<const double*> qtlProbabilities;  // scratch of the enumeration
   // Fits since construction (or since the caller set it to 0) that did not
   // end with kConverged.
   int failedFits = 0;
 };
 
-// The transition matrix over an interval of recombination fraction r (s =
-// 1 - r), row by row: cross kind 1: (s, r), (r, s); cross kind 2: (s^2, 2rs,
-// r^2), (rs, r^2 + s^2, rs), (r^2, 2rs, s^2).
-void FillKernelTransitionMatrix(TransitionMatrix& t, double r, int crossKind);
+// The transition matrix over an interval of recombination fraction r: T[a][b]
+// is the probability of genotype b at the next locus given genotype a at
+// this one (the first classes x classes entries are used). With s = 1 - r,
+// row by row: cross kind 1 (the first backcross): (s, r), (r, s); cross kind
+// 2 (the F2): (s^2, 2rs, r^2), (rs, r^2 + s^2, rs), (r^2, 2rs, s^2). Both
+// are symmetric, so the kernel's order of the genotypes does not matter.
+GenotypeMatrix KernelTransition(double r, int crossKind);
 
 // The genotype prior: (0.5, 0.5) for cross kind 1, (0.25, 0.5, 0.25) for
 // cross kind 2.
 const double* CategoryGenotypePrior(int crossKind);
 
 // v = T v over the first `classes` entries: v'[a] = sum over b of T[a][b] v[b].
-void PropagateThrough(const TransitionMatrix& t, int classes, double* v);
+void PropagateThrough(const GenotypeMatrix& t, int classes, double* v);
 
 // Haldane's recombination fraction of a distance in whole cM.
 double HaldaneFraction(double centiMorgans);

@@ -54,8 +54,7 @@ void Normalised(const double* prior, const double* a, const double* b, int class
 
 // v' [l] = sum over j of v[j] T[l][j] for the distance d in cM.
 void MoveBy(double d, int k, const double* v, double* out) {
-  TransitionMatrix t;
-  FillKernelTransitionMatrix(t, HaldaneFraction(d), k);
+  const GenotypeMatrix t = KernelTransition(HaldaneFraction(d), k);
   std::copy_n(v, k + 1, out);
   PropagateThrough(t, k + 1, out);
 }

@@ -10,20 +10,13 @@
 // Each is a walk through the two-locus transition matrices T_t(r) of the
 // marker intervals, each marker restricting the genotypes its text allows.
 // The QTL's own intervals use rL = r(x - p_L) and rR = r(p_R - p_L) - rL.
+// T_t and f_t are those of selfed generations (SelfedTransition and
+// SelfedFrequencies in foundation/genotype_transitions.h).
 
 #include <string>
 #include <vector>
 
 struct CMimData;
-
-// T_t(r), t >= 2: the genotype distribution at a second locus at
-// recombination fraction r given the genotype at the first, row-major
-// (entry [g][h] at 3g + h). Returns out.
-double* FtGenotypeTransition(double* out, int t, double r);
-
-// The single-locus F_t frequencies of codes 0, 1, 2:
-// (1/2 - 2^-t, 2^(1-t), 1/2 - 2^-t).
-void FtGenotypeFrequencies(int t, double* frequencies);
 
 // The codes a marker genotype text allows (allowed[g] 1 or 0): the symbols
 // AA, Aa, aa allow 0, 1, 2; A- allows 0 and 1; a- allows 1 and 2; any other

@@ -2,18 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/genotype_transitions.h"
 #include "ft_reference.h"
 #include "mim_fixture.h"
 
 namespace {
 
-TEST(FtGenotypeTransitionTest, MatchesTheSpecialCasesAndSelfingGenerationByGeneration) {
-  double t2[9];
-  FtGenotypeTransition(t2, 2, 0.1);
+// The selfed generations' transitions and frequencies that the F_t
+// probabilities walk through.
+TEST(SelfedTransitionTest, MatchesTheSpecialCasesAndSelfingGenerationByGeneration) {
+  const auto entries = [](const GenotypeMatrix& m) {
+    std::array<double, 9> out;
+    for (int g = 0; g < 3; ++g) {
+      for (int h = 0; h < 3; ++h) out[3 * g + h] = m[g][h];
+    }
+    return out;
+  };
+  const std::array<double, 9> t2 = entries(SelfedTransition(0.1, 2));
   const double f2[9] = {0.81, 0.18, 0.01, 0.09, 0.82, 0.09, 0.01, 0.18, 0.81};
   for (int k = 0; k < 9; ++k) EXPECT_NEAR(t2[k], f2[k], 1e-15) << k;
-  double t3[9];
-  FtGenotypeTransition(t3, 3, 0.5);
+  const std::array<double, 9> t3 = entries(SelfedTransition(0.5, 3));
   for (int g = 0; g < 3; ++g) {
     EXPECT_NEAR(t3[3 * g], 0.375, 1e-15);
     EXPECT_NEAR(t3[3 * g + 1], 0.25, 1e-15);
@@ -21,18 +29,14 @@ TEST(FtGenotypeTransitionTest, MatchesTheSpecialCasesAndSelfingGenerationByGener
   }
   for (int t : {2, 3, 4, 6, 9}) {
     for (double r : {0.0, 0.02, 0.1, 0.27, 0.5}) {
-      double out[9];
-      FtGenotypeTransition(out, t, r);
-      const std::array<double, 9> selfed = SelfedTransition(t, r);
+      const std::array<double, 9> out = entries(SelfedTransition(r, t));
+      const std::array<double, 9> selfed = SelfedGenerationByGeneration(t, r);
       for (int k = 0; k < 9; ++k)
         EXPECT_NEAR(out[k], selfed[k], 1e-12) << t << " " << r << " " << k;
     }
   }
-  double late[9];
-  FtGenotypeTransition(late, 40, 0.1);
-  EXPECT_NEAR(late[0], 1 / 1.2, 1e-9);
-  double frequencies[3];
-  FtGenotypeFrequencies(3, frequencies);
+  EXPECT_NEAR(SelfedTransition(0.1, 40)[0][0], 1 / 1.2, 1e-9);
+  const GenotypeVector frequencies = SelfedFrequencies(3);
   EXPECT_EQ(frequencies[0], 0.375);
   EXPECT_EQ(frequencies[1], 0.25);
 }
@@ -117,8 +121,7 @@ TEST(FtGenotypeProbabilitiesTest, EdgeCasesOfMarkersAndFlanks) {
   EXPECT_NEAR(on[1], 1.0, 1e-15);
   // Nothing typed: the F_t frequencies.
   for (int t : {2, 5}) {
-    double f[3];
-    FtGenotypeFrequencies(t, f);
+    const GenotypeVector f = SelfedFrequencies(t);
     const std::array<double, 3> q = Probabilities(record, t, 14.0, 1);
     for (int g = 0; g < 3; ++g) EXPECT_NEAR(q[g], f[g], 1e-15) << t;
   }

@@ -12,7 +12,7 @@
 // T_t(r) by selfing: ordered haplotype pairs of two loci (haplotype bit 1:
 // allele A at locus 1, bit 0: allele B at locus 2), from the F1 (AB, ab);
 // code = 2 - number of A (or B) alleles.
-inline std::array<double, 9> SelfedTransition(int t, double r) {
+inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
   std::array<double, 16> pairs{};
   pairs[3 * 4 + 0] = 1.0;
   for (int generation = 2; generation <= t; ++generation) {
@@ -101,7 +101,7 @@ inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>
     double w = code[0] == 1 ? 0.5 : 0.25;
     for (int s = 0; s < n && w > 0; ++s) {
       if (!allowed(loci[s], code[s])) w = 0;
-      if (s + 1 < n) w *= SelfedTransition(2, fraction[s])[code[s] * 3 + code[s + 1]];
+      if (s + 1 < n) w *= SelfedGenerationByGeneration(2, fraction[s])[code[s] * 3 + code[s + 1]];
     }
     for (int s = 0; s < n; ++s) {
       if (loci[s].marker == -1) marginal[code[s]] += w;
