@@ -5,23 +5,15 @@
 
 #include "foundation/linpack.h"
 #include "foundation/matrix.h"
+#include "foundation/symmetric_inverse.h"
 
 namespace multi_location {
 
 namespace {
 
-void CopyUpperTriangle(const OneBasedMatrix& from, OneBasedMatrix& to, int n) {
-  for (int j = 1; j <= n; ++j) {
-    for (int i = 1; i <= j; ++i) to[j][i] = from[j][i];
-  }
-}
-
-// The inverse routines leave the upper triangle; the lower one mirrors it.
-void MirrorUpperTriangle(OneBasedMatrix& m, int n) {
-  for (int j = 1; j <= n; ++j) {
-    for (int i = 1; i < j; ++i) m[i][j] = m[j][i];
-  }
-}
+// A matrix whose indefinite factorisation has a reciprocal condition of 0
+// is singular; its determinant is then -1.
+constexpr SymmetricInverseRules kSymmetricRules = {0.0, -1.0, DeterminantScaling::kMultiplyByTenth};
 
 }  // namespace
 
@@ -29,27 +21,10 @@ void MirrorUpperTriangle(OneBasedMatrix& m, int n) {
 // matrix both layouts hold the same numbers, so the upper triangle they read
 // and write (i <= j) is m[j][i] here.
 double SymInverseDet(const OneBasedMatrix& a, OneBasedMatrix& inverse, int n, int job) {
-  if (n == 1) {
-    const double value = a[1][1];
-    inverse[1][1] = value == 0.0 ? 0.0 : 1.0 / value;
-    return value;
-  }
-  double det[3] = {0.0, 1.0, 0.0};
-  CopyUpperTriangle(a, inverse, n);
-  if (CholeskyFactor(inverse.data(), n, n) == 0) {
-    CholeskyDetInverse(inverse.data(), n, n, det, job);
-  } else {
-    CopyUpperTriangle(a, inverse, n);
-    std::vector<int> pivots(static_cast<size_t>(n) + 1);
-    std::vector<double> work(static_cast<size_t>(n) + 1);
-    double rcond = 0.0;
-    SymFactorCondition(inverse.data(), n, n, pivots.data(), rcond, work.data());
-    if (rcond == 0.0) return -1.0;
-    int inertia[4] = {0, 0, 0, 0};
-    SymDetInverse(inverse.data(), n, n, pivots.data(), det, inertia, work.data(), job + 100);
-  }
-  if (job % 10 != 0) MirrorUpperTriangle(inverse, n);
-  return det[1] * std::pow(10.0, det[2]);
+  std::vector<int> pivots(static_cast<size_t>(n) + 1);
+  std::vector<double> work(static_cast<size_t>(n) + 1);
+  return SymmetricDetInverse(a.data(), inverse.data(), n, pivots.data(), work.data(), job,
+                             kSymmetricRules);
 }
 
 bool LuInverse(OneBasedMatrix& a, int n, int job, double* determinant) {
@@ -80,7 +55,7 @@ bool LuInverse(OneBasedMatrix& a, int n, int job, double* determinant) {
 
 bool IsPositiveDefinite(const OneBasedMatrix& a, int n) {
   OneBasedMatrix copy(n, n);
-  CopyUpperTriangle(a, copy, n);
+  CopyUpperTriangle(a.data(), copy.data(), n);
   if (CholeskyFactor(copy.data(), n, n) != 0) return false;
   for (int j = 1; j <= n; ++j) {
     if (!std::isfinite(copy[j][j])) return false;

@@ -36,6 +36,7 @@ class OneBasedMatrix {
   int rows() const { return rows_; }
   int cols() const { return cols_; }
   double** data() { return pointers_.data(); }
+  double* const* data() const { return pointers_.data(); }
   double* operator[](int row) { return pointers_[row]; }
   const double* operator[](int row) const { return pointers_[row]; }
 

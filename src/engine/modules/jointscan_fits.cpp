@@ -8,15 +8,16 @@
 #include "engine/core/params.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/mixture_classes.h"
+#include "foundation/symmetric_inverse.h"
 
 namespace engine {
 namespace {
 
-// A covariance matrix counts as singular when a trait keeps less than this
-// share of its variance after the traits before it (or the condition
-// estimate of the indefinite factorisation falls below it): the traits are
-// then linear functions of each other to working precision.
-constexpr double kSingularTolerance = 1e-10;
+// A covariance matrix counts as singular when a trait keeps less than 1e-10
+// of its variance after the traits before it (or the condition estimate of
+// the indefinite factorisation falls below it): the traits are then linear
+// functions of each other to working precision. Its determinant is then 0.
+constexpr SymmetricInverseRules kCovarianceRules = {1e-10, 0.0, DeterminantScaling::kDivideByTen};
 
 constexpr int kMaxPasses = 9999;
 constexpr double kConvergence = 1e-8;
@@ -42,29 +43,6 @@ FitEntries fit_entries(int type) {
     default:
       return {2, 5, 7};
   }
-}
-
-double determinant_value(const double* det) { return det[1] * std::pow(10.0, det[2]); }
-
-void fill_lower_triangle(double** a, int t) {
-  for (int j = 1; j <= t; ++j) {
-    for (int i = 1; i < j; ++i) a[i][j] = a[j][i];
-  }
-}
-
-void copy_upper_triangle(double** from, double** to, int t) {
-  for (int j = 1; j <= t; ++j) {
-    for (int i = 1; i <= j; ++i) to[j][i] = from[j][i];
-  }
-}
-
-// True when a Cholesky pivot shows that a trait's variance is (almost) all
-// explained by the traits before it.
-bool collinear_pivot(double** S, double** factor, int t) {
-  for (int j = 1; j <= t; ++j) {
-    if (factor[j][j] * factor[j][j] <= kSingularTolerance * S[j][j]) return true;
-  }
-  return false;
 }
 
 // The sum of the logarithms of positive factors, kept as a product whose
@@ -446,27 +424,7 @@ double ratio(bool failed, double l1, double l0) {
 
 double covariance_det_inverse(double** S, double** inverse, int t, int* pivots, double* work,
                               int job) {
-  if (t == 1) {
-    const double det = S[1][1];
-    inverse[1][1] = det == 0.0 ? 0.0 : 1.0 / det;
-    return det;
-  }
-  double det[3] = {0.0, 0.0, 0.0};
-  copy_upper_triangle(S, inverse, t);
-  if (CholeskyFactor(inverse, t, t) == 0) {
-    if (collinear_pivot(S, inverse, t)) return 0.0;
-    CholeskyDetInverse(inverse, t, t, det, job);
-  } else {
-    copy_upper_triangle(S, inverse, t);
-    double rcond = 0.0;
-    SymFactorCondition(inverse, t, t, pivots, rcond, work);
-    if (!(rcond > kSingularTolerance)) return 0.0;
-    int inertia[4] = {0, 0, 0, 0};
-    SymDetInverse(inverse, t, t, pivots, det, inertia, work, job + 100,
-                  DeterminantScaling::kDivideByTen);
-  }
-  fill_lower_triangle(inverse, t);
-  return determinant_value(det);
+  return SymmetricDetInverse(S, inverse, t, pivots, work, job, kCovarianceRules);
 }
 
 int ecm_multi_trait(jointscan_workspace& w, int n, int p, int type, const params* P) {
