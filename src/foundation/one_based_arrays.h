@@ -2,7 +2,7 @@
 // Arrays addressed from chosen lower bounds (usually 1): the one home of the
 // window side's and the engine's 1-based arrays.
 //
-// A vector [lo..hi] is one offset block (below): its elements are addressed
+// A vector [lo..hi] is one offset block (offset_block.h): its elements are addressed
 // v[lo] to v[hi]. An array of several dimensions is a vector of pointers for
 // its first index whose entries are the arrays of the remaining indexes.
 //
@@ -24,31 +24,7 @@
 #include <cstddef>
 #include <string>
 
-// --- Offset blocks ---
-
-// Where the blocks of offset vectors come from: `allocate` gives a
-// zero-filled block of at least one byte (nullptr when memory runs out),
-// `release` frees it.
-struct BlockStorage {
-  void* (*allocate)(std::size_t bytes);
-  void (*release)(void* block);
-};
-
-// The heap (calloc and free): the storage of the window side's arrays.
-extern const BlockStorage kHeapStorage;
-
-// A zero-filled block for the vector [lo..hi] of elements of `element_size`
-// bytes, handed out as the address of index 0. The block covers the indexes
-// min(lo, 0) to max(hi, 0), so the elements and the handle itself lie in it
-// and addressing stays defined. nullptr when memory runs out, when the block
-// would hold more elements than an int counts, or when hi < lo - 1.
-void* AllocateOffsetBlock(int lo, int hi, std::size_t element_size,
-                          const BlockStorage& storage = kHeapStorage);
-
-// Frees a block of AllocateOffsetBlock made with the same lower bound,
-// element size and storage (nothing for nullptr).
-void ReleaseOffsetBlock(void* handle, int lo, std::size_t element_size,
-                        const BlockStorage& storage = kHeapStorage);
+#include "foundation/offset_block.h"
 
 // --- The i1mat family ---
 

@@ -3,7 +3,7 @@
 #include "engine/core/fatal_error.h"
 #include "engine/core/memory_accounting.h"
 #include "engine/core/run_memory.h"
-#include "foundation/one_based_arrays.h"
+#include "foundation/offset_block.h"
 
 namespace engine {
 namespace {

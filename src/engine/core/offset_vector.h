@@ -1,6 +1,6 @@
 #pragma once
 // Offset vectors and matrices: the engine's 1-based (or any-based) arrays,
-// the offset blocks of foundation/one_based_arrays.h taken from the engine's
+// the offset blocks of foundation/offset_block.h taken from the engine's
 // run memory.
 //
 // A vector made for [lb..ub] is addressed v[lb] to v[ub]; every element starts
