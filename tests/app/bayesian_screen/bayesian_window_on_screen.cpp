@@ -1,0 +1,129 @@
+// The Bayesian interval mapping window on a real (virtual) screen with the
+// real engine and Bayesian library: the workbench opens the backcross
+// example, the window opens from its Method command, its parameter dialog
+// is shown, and both traits are mapped with short chains while the screen
+// is saved (PNG files in this build folder). A blank picture, a window that
+// does not open and a run that does not end fail the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../../foundation/scratch_directory.h"
+#include "app/bim_params_dlg.h"
+#include "app/main_frame.h"
+#include "app/veltrixpad_app.h"
+#include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_form2_view.h"
+#include "app/workbench_windows.h"
+#include "foundation/whole_file.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using Form = CVeltrixpadForm2View;
+
+platform::wx::GuiSession* session = nullptr;
+
+// Handles the screen's events until `done` holds; false when `limit` passed.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > until) return false;
+    session->ProcessPendingEvents();
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+void PumpFor(std::chrono::milliseconds span) {
+  PumpUntil([] { return false; }, span);
+}
+
+void Screenshot(const std::string& name) {
+  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
+  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
+  EXPECT_TRUE(shot.saved) << path;
+  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
+}
+
+// Short chains, so that a trait takes seconds under the sanitizers.
+constexpr const char* kShortChains =
+    "1\n0.1  0.1\n4000  20\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
+
+TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
+  ScratchDirectory folder;
+  platform::UseSettingsFile(folder.File("settings.ini"));
+  const std::string path = folder.Write(
+      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
+  StartOptions options = ParseStartOptions({path});
+  options.show_splash = false;
+  auto app = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+  ASSERT_TRUE(app->InitInstance());
+  PumpFor(1500ms);
+  CMainFrame& frame = *app->MainFrame();
+  CVeltrixpadDoc& doc = *app->m_pDoc;
+
+  ASSERT_TRUE(frame.RouteCommand(resources::cmd::kMethodBayesian));
+  PumpFor(500ms);
+  auto* form = dynamic_cast<Form*>(frame.InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  Screenshot("bayesian-window.png");
+
+  {
+    CBimParamsDlg dialog(form);
+    dialog.CreateModeless();
+    dialog.Show();
+    dialog.Spin(CBimParamsDlg::kRevjumpSpin).Step(32);
+    PumpFor(700ms);
+    Screenshot("bayesian-parameters.png");
+    dialog.Destroy();
+    PumpFor(300ms);
+  }
+
+  {
+    std::ofstream parameters(doc.m_workdir + "/nval.dat");
+    parameters << kShortChains;
+  }
+  form->m_paramsset = 1;
+  const std::string result = form->m_rltfile;
+  form->Press(Form::kStart);
+  ASSERT_EQ(doc.m_runstate, Form::kBayesianRun.run_state);
+  PumpUntil([form] { return !form->ItemText(Form::kElapsed).empty(); }, 5s);
+  PumpFor(1200ms);
+  EXPECT_NE(doc.m_runstate, 0) << "the run ended before its picture";
+  Screenshot("bayesian-running.png");
+  ASSERT_TRUE(PumpUntil([&doc] { return doc.m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(doc.m_filepath, result);
+  const std::string text = ReadWholeFile(result);
+  EXPECT_NE(text.find("========= Trait - 2 ========="), std::string::npos) << text.substr(0, 400);
+  EXPECT_NE(text.find("-intensity"), std::string::npos);
+  Screenshot("bayesian-result.png");
+
+  frame.Destroy();
+  session->ProcessPendingEvents();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  platform::wx::GuiSession gui(argc, argv);
+  session = &gui;
+  resources::RegisterAll();
+  RegisterWorkbenchWindows();
+  return RUN_ALL_TESTS();
+}
