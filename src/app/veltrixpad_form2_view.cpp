@@ -53,6 +53,10 @@ CVeltrixpadForm2View::CVeltrixpadForm2View(CVeltrixpadDoc& doc, const EngineDriv
   OnNotification(kParameters, Notify::kClicked, [this] { OnParameters(); });
 }
 
+CVeltrixpadForm2View::~CVeltrixpadForm2View() {
+  if (run_.IsActive()) ProgressPage().WriteText(platform::kProgressPageCancelText);
+}
+
 int CVeltrixpadForm2View::TraitCount() const { return data_ ? data_->m_traitCount : 0; }
 
 void CVeltrixpadForm2View::DoDataExchange(ui::DataExchange& exchange) {

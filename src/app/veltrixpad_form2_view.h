@@ -40,6 +40,9 @@ class CVeltrixpadForm2View : public platform::ui::FormView {
   static constexpr const char* kDefaultSeed = "1058995109";
 
   CVeltrixpadForm2View(CVeltrixpadDoc& doc, const EngineDrivers& drivers);
+  // A window that goes during a run asks the library to end its trait
+  // (the run then stops before its next one).
+  ~CVeltrixpadForm2View() override;
 
   void OnInitialUpdate() override;
   void DoDataExchange(platform::ui::DataExchange& exchange) override;

@@ -59,9 +59,9 @@ void Screenshot(const std::string& name) {
   EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
 }
 
-// Short chains, so that a trait takes seconds under the sanitizers.
+// Short chains: a trait takes seconds under the sanitizers, a few ticks.
 constexpr const char* kShortChains =
-    "1\n0.1  0.1\n4000  20\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
+    "1\n0.1  0.1\n20000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
 
 TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   ScratchDirectory folder;
@@ -101,7 +101,9 @@ TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   const std::string result = form->m_rltfile;
   form->Press(Form::kStart);
   ASSERT_EQ(doc.m_runstate, Form::kBayesianRun.run_state);
-  PumpUntil([form] { return !form->ItemText(Form::kElapsed).empty(); }, 5s);
+  // The first tick shows the library's status while the chain goes on.
+  PumpUntil([form, &doc] { return !form->ItemText(Form::kElapsed).empty() || doc.m_runstate == 0; },
+            1min);
   PumpFor(1200ms);
   EXPECT_NE(doc.m_runstate, 0) << "the run ended before its picture";
   Screenshot("bayesian-running.png");
