@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "analyses/mim/qtl_scan_positions.h"
@@ -92,8 +93,9 @@ double FitFinalMtModel(CMtMimModelBase& model, std::span<const MtMimQtlList> qtl
   return FitWholeMtModel(model, qtl, pairs);
 }
 
-bool TestIncludedEffects(CMtMimModelBase& model, double full, const std::string& file,
-                         MtMimProgress* progress, const std::atomic<bool>* cancel) {
+bool ForEachEffectHeldAtZero(CMtMimModelBase& model, const std::atomic<bool>* cancel,
+                             const std::function<void(int, int, int)>& before,
+                             const std::function<void(int, int, int, double)>& after) {
   int longest = 0;
   for (int p = 0; p < model.m_popnum; ++p) longest = std::max(longest, model.Pop(p).included);
   std::vector<int> mask(longest, 0);
@@ -103,24 +105,36 @@ bool TestIncludedEffects(CMtMimModelBase& model, double full, const std::string&
     for (int t = 0; t < model.Pop(p).m_mtnum; ++t) {
       for (int e = 0; e < model.Pop(p).included; ++e) {
         if (IsCancelled(cancel)) return false;
+        if (before) before(p, t, e);
+        mask[e] = 1;
+        model.SetEffectMask(p, t, mask);
+        const double restricted = model.Fit(0, "");
+        mask[e] = 0;
+        model.SetEffectMask(p, t, mask);
+        after(p, t, e, restricted);
+      }
+    }
+  }
+  return true;
+}
+
+bool TestIncludedEffects(CMtMimModelBase& model, double full, const std::string& file,
+                         MtMimProgress* progress, const std::atomic<bool>* cancel) {
+  return ForEachEffectHeldAtZero(
+      model, cancel,
+      [&](int p, int t, int e) {
         if (progress != nullptr) {
           progress->population = p;
           progress->trait = t;
           progress->effect = e;
         }
-        mask[e] = 1;
-        model.SetEffectMask(p, t, mask);
         AppendToFile(file, FormatText("\n=========== Model <P-%d,T-%d,E-%d> = 0.0 ===========\n",
                                       p + 1, t + 1, e + 1));
-        const double restricted = model.Fit(0, "");
-        mask[e] = 0;
-        model.SetEffectMask(p, t, mask);
+      },
+      [&](int, int, int, double restricted) {
         AppendLikelihoodRatio(file, "\n********** LR (LOD) = %.2f (%.2f) **********\n", full,
                               restricted, kLodFactor, model);
-      }
-    }
-  }
-  return true;
+      });
 }
 
 bool MoveQtlToBestPositions(CMtMimModelBase& model, std::span<MtMimQtlList> qtl,

@@ -6,6 +6,7 @@
 // neighbours.
 
 #include <atomic>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -58,6 +59,15 @@ double FitWholeMtModel(CMtMimModelBase& model, std::span<const MtMimQtlList> qtl
 // "\npopulation number is %d\n" appended to the file.
 double FitFinalMtModel(CMtMimModelBase& model, std::span<const MtMimQtlList> qtl,
                        std::span<const MtMimPairList> pairs, const std::string& file);
+
+// For every population, trait and included effect of the model (masks
+// cleared first): before(p, t, e), the fit (no extra statistics, no report)
+// with that effect held at 0, then after(p, t, e, its log-likelihood, NaN
+// when it failed); the effect is released after its fit. False when
+// cancelled (tested before each fit).
+bool ForEachEffectHeldAtZero(CMtMimModelBase& model, const std::atomic<bool>* cancel,
+                             const std::function<void(int, int, int)>& before,
+                             const std::function<void(int, int, int, double)>& after);
 
 // For every population, trait and included effect of the fitted model: the
 // fit with that effect held at 0, appended to the file as

@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 #include "analyses/mim/half_sib/half_sib_mim.h"
 #include "foundation/format_text.h"
@@ -32,34 +31,20 @@ void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl
   if (out == nullptr) return;
   std::fputs("Num   QTL1   QTL2       LR        Type\n--------------\n", out);
   const double full = FitWholeMtModel(model, qtl, pairs);
-  int longest = 0;
-  for (int p = 0; p < model.m_popnum; ++p) longest = std::max(longest, model.Pop(p).included);
-  std::vector<int> mask(longest, 0);
-  model.ClearEffectMasks();
   int number = 1;
-  for (int p = 0; p < model.m_popnum; ++p) {
-    for (int t = 0; t < model.Pop(p).m_mtnum; ++t) {
-      for (int e = 0; e < model.Pop(p).included; ++e) {
-        mask[e] = 1;
-        model.SetEffectMask(p, t, mask);
-        const double restricted = model.Fit(0, "");
-        mask[e] = 0;
-        model.SetEffectMask(p, t, mask);
-        if (std::isnan(full) || std::isnan(restricted)) {
-          std::fputs(FormatText("%2d     %s\n", number++, model.FitMessage().c_str()).c_str(), out);
-          continue;
-        }
-        // A main effect names its QTL, a pair effect both of the pair's.
-        const MtMimEffectDescriptor& d = model.Pop(p).descriptors[model.Pop(p).includedEffects[e]];
-        const std::string second = d.qtl2 < 0 ? std::string("X") : FormatText("%2d", d.qtl2 + 1);
-        std::fputs(
-            FormatText("%2d     %2d     %2s   %10.4f   %s\n", number++, d.qtl1 + 1, second.c_str(),
-                       2.0 * (full - restricted), model.KindName(d.kind).c_str())
-                .c_str(),
-            out);
-      }
+  ForEachEffectHeldAtZero(model, nullptr, nullptr, [&](int p, int, int e, double restricted) {
+    if (std::isnan(full) || std::isnan(restricted)) {
+      std::fputs(FormatText("%2d     %s\n", number++, model.FitMessage().c_str()).c_str(), out);
+      return;
     }
-  }
+    // A main effect names its QTL, a pair effect both of the pair's.
+    const MtMimEffectDescriptor& d = model.Pop(p).descriptors[model.Pop(p).includedEffects[e]];
+    const std::string second = d.qtl2 < 0 ? std::string("X") : FormatText("%2d", d.qtl2 + 1);
+    std::fputs(FormatText("%2d     %2d     %2s   %10.4f   %s\n", number++, d.qtl1 + 1,
+                          second.c_str(), 2.0 * (full - restricted), model.KindName(d.kind).c_str())
+                   .c_str(),
+               out);
+  });
   std::fclose(out);
 }
 

@@ -6,9 +6,9 @@
 // "NewModel.txt"; and the penalty of the model-selection criteria that the
 // window takes as the searches' LR threshold.
 //
-// The fits of a model at given QTL (FitMtModel: RunMtMimFit without a
-// report) and the whole-model fits with their dump sections
-// (FitWholeMtModel, FitFinalMtModel) are those of the multi-trait tasks
+// The fits of a model at given QTL (RunMtMimFit with an empty report name)
+// and the whole-model fits with their dump sections (FitWholeMtModel,
+// FitFinalMtModel) are those of the multi-trait tasks
 // (analyses/multitrait_mim/mt_mim_model_fits.h); they take either model
 // class.
 
@@ -37,12 +37,6 @@ struct HalfSibSearchProgress {
 // 2, 3 2 ln(ln n), 4 2 ln n, 5 3 ln n, 6 ln n x X x 0.1; any other code
 // ln n.
 double CriterionPenalty(int code, int n, double x);
-
-// A model fitted at the QTL and pairs of its lists (no report).
-inline double FitMtModel(CMtMimModelBase& model, int mainOn, int epistasis, int extra,
-                         std::span<const MtMimQtlList> qtl, std::span<const MtMimPairList> pairs) {
-  return RunMtMimFit(model, mainOn, epistasis, extra, qtl, pairs, "");
-}
 
 // The effect tests of a dense model: the whole model (FitWholeMtModel), then
 // each included effect held at 0 in turn, written to "qtltestall.txt" as a
