@@ -9,6 +9,7 @@
 #include "app/splash_window.h"
 #include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_form_view.h"
 #include "app/veltrixpad_tree_view.h"
 #include "app/veltrixpad_view.h"
 #include "platform/ui/backend.h"
@@ -72,6 +73,8 @@ bool CMainFrame::CreateMainWindow(ui::Size client, CVeltrixpadDoc& doc) {
   if (!CreateBars()) return false;
   CreateClientPanes();
   Create();
+  // The form's initial update fills its controls, which exist from here on.
+  static_cast<ui::View*>(inner_->Pane(0, 0))->OnInitialUpdate();
   CSplashWindow::ShowSplash(this);
   // Its ticks make the idle update refresh the date and time.
   GetStatusBar()->SetTimer(kStatusTimer, kStatusTimerMs);
@@ -111,13 +114,14 @@ void CMainFrame::CreateClientPanes() {
   if (auto* app = CVeltrixpadApp::Instance()) app->m_pDoc = doc_;
   RemoveUnofferedCommands();
   tree_view_->OnInitialUpdate();
-  static_cast<ui::View&>(form).OnInitialUpdate();
   text_view_->OnInitialUpdate();
 }
 
 std::unique_ptr<ui::View> CMainFrame::MakeForm(FormSlot slot) {
   std::unique_ptr<ui::View> form = ShellWindows().MakeForm(slot, *doc_);
-  // Until the data-summary form is registered the home pane stays empty.
+  // The data-summary form is the shell's own (tests may register another).
+  if (form == nullptr && slot == FormSlot::kDataSummary)
+    form = std::make_unique<CVeltrixpadFormView>();
   if (form == nullptr) form = std::make_unique<ui::View>();
   form->SetDocument(doc_);
   return form;

@@ -94,24 +94,7 @@ std::string TraitFilePath(const std::string& source_path) {
 
 CVeltrixpadDoc::CVeltrixpadDoc() {
   SetTitle("Start");
-  using namespace resources::cmd;
-  OnCommandId(kFileOpen, [this] { OnFileOpen(); });
-  OnCommandId(kFileClose, [this] { OnFileClose(); });
-  OnCommandId(kFilePrint, [this] { OnFilePrint(); });
-  OnCommandId(kMethodCim, [this] {
-    m_treememo = m_treesel;
-    m_runstate = 0;
-    m_method = 3;
-    UpdateTitle();
-    ShowCimView();
-  });
-  OnCommandId(kMethodBayesian, [this] {
-    m_treememo = m_treesel;
-    m_runstate = 0;
-    m_method = 5;
-    UpdateTitle();
-    ShowBayesianView();
-  });
+  InstallDocumentCommands();
   InstallCommandRules();
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "analyses/category/category_trait_data.h"
 #include "app/window_registry.h"
 #include "dataset/source_data.h"
 #include "platform/ui/document.h"
@@ -50,6 +51,11 @@ std::string TraitFilePath(const std::string& source_path);
 
 // True when the file can be opened for reading.
 bool CanReadFile(const std::string& path);
+
+// Which markers of a chromosome (their positions in map order) Tools >
+// Delete Markers of Same Position keeps: each marker at least 0.01 cM from
+// the next one, and the last.
+std::vector<bool> SameMarkerPositionKeeps(const std::vector<double>& positions);
 
 // The most entries the multi-trait result list holds.
 inline constexpr int kResultListSize = 20;
@@ -106,6 +112,41 @@ class CVeltrixpadDoc : public platform::ui::Document {
   void OnFileClose();
   void OnFilePrint();
 
+  // The other commands of the main menu, the toolbar and the accelerators
+  // (document_commands.cpp). Windows of other parts of the workbench open
+  // through the shell's registry.
+  void OnFileNew();
+  void OnFileImport();
+  void OnFileSave();  // the document is never saved under its own name
+  void OnFileSaveAs();
+  void OnFileSimulation();
+  void OnFileExport();
+  // The engine's basic statistics with the summaries of the marker
+  // genotypes and other traits, opened as a text file.
+  void OnViewDataSummary();
+  void OnViewResultGraph();
+  void OnMethodMim();
+  void OnMethodMultiTraitMim();
+  void OnMethodCategoryTrait();
+  void OnMethodEqtlMim();
+  void OnToolsWorkingDirectory();
+  // Moves names between the traits and the other traits, then saves the
+  // data set under a new name and opens it.
+  void OnToolsCopyTraits();
+  // Saves a copy of the data set without the markers that lie less than
+  // 0.01 cM before the next one.
+  void OnToolsDeleteSamePosition();
+  void OnToolsNotepad();
+  void OnToolsCalculator();
+  void OnHelpManual();
+  void OnToolsMultiLocationTest();
+  void OnToolsRegression();
+  void OnToolsChangeFilenames();
+  void OnToolsEqtlWorking();
+  void OnToolsScoreSimulation();
+  void OnMethodMimScoreSearch();
+  void OnTest();
+
   // An analysis run: the working windows call BeginRun when a run starts
   // and EndRun when it has ended (whatever their run state says). While a
   // run is active the current directory and the trait file of the running
@@ -131,6 +172,7 @@ class CVeltrixpadDoc : public platform::ui::Document {
   int m_d3num = -1;        // Design III number of the data set
   std::string m_workdir;   // working directory
   int m_ctotrait = 0;      // other trait of the category analysis
+  CCategoryTraitData m_ctdata;  // its block, filled and sorted
   // Multi-trait selection: per trait 1 when selected; the pairs of selected
   // traits; pairwise flag, IM (0) or CIM (1), hypothesis code, typed list.
   std::vector<int> m_mtflags;
@@ -172,6 +214,12 @@ class CVeltrixpadDoc : public platform::ui::Document {
  private:
   // Every command of the rule table (command_rules.h) is enabled by its rule.
   void InstallCommandRules();
+  void InstallDocumentCommands();
+  // A Method command that opens a working window: the remembered source,
+  // the run state (Single Marker Analysis keeps it), the method code and the
+  // title, then the window.
+  enum class RunStateOnMethod { kKept, kReset };
+  void OnMethodCommand(int command, int method, FormSlot slot, RunStateOnMethod run_state);
   bool LoadSourceData(const std::string& path, const std::string& text, LoadProgress progress);
   bool ShowWorkingView(FormSlot slot);
   // Sets the document's title and the main window's caption.

@@ -1,9 +1,11 @@
 #include "app/workbench_windows.h"
 
+#include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "app/result_graph_windows.h"
 #include "app/veltrixpad_form2_view.h"
+#include "app/shell_requests.h"
 #include "app/veltrixpad_form3_view.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
@@ -22,11 +24,20 @@ struct WorkbenchEngine {
 
 }  // namespace
 
+void RegisterBasicStatistics(WindowRegistry& registry, const EngineDrivers& drivers) {
+  registry.RegisterWindow<BasicStatisticsRequest>([&drivers](BasicStatisticsRequest& request) {
+    const ChainResult chain = RunBasicStatisticsChain(drivers, *request.data, request.report_path);
+    request.ok = chain.ok;
+    request.message = chain.message;
+  });
+}
+
 // Each window family adds its registrations here, e.g.
 //   ShellWindows().RegisterWindow<ResultGraphRequest>([](ResultGraphRequest& request) { ... });
 void RegisterWorkbenchWindows() {
   static const WorkbenchEngine engine;
   RegisterCimWindow(ShellWindows(), engine.drivers);
   RegisterBayesianWindow(ShellWindows(), engine.drivers);
+  RegisterBasicStatistics(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
 }

@@ -5,3 +5,9 @@
 // of their own instead.
 
 void RegisterWorkbenchWindows();
+
+class EngineDrivers;
+class WindowRegistry;
+
+// The engine's basic statistics of View > Data Summary, run on the drivers.
+void RegisterBasicStatistics(WindowRegistry& registry, const EngineDrivers& drivers);

@@ -12,6 +12,7 @@ void RegisterAll() {
   RegisterBayesianWindows();
   RegisterSplash();
   RegisterResultGraph();
+  RegisterDataSummary();
 }
 
 }  // namespace resources

@@ -16,5 +16,6 @@ void RegisterCimWindows();
 void RegisterBayesianWindows();
 void RegisterSplash();
 void RegisterResultGraph();
+void RegisterDataSummary();
 
 }  // namespace resources

@@ -43,6 +43,11 @@ inline constexpr int kBayesianForm = 3029;
 inline constexpr int kBimGreeting = 61452;
 inline constexpr int kBimParamsDialog = 224;
 
+// The data-summary form (the home form of the upper right pane) and the
+// basic-information dialog.
+inline constexpr int kDataSummaryForm = 3030;
+inline constexpr int kBasicInfoDialog = 3043;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

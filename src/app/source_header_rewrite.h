@@ -1,0 +1,78 @@
+#pragma once
+// The basic-information edit of a source-data file: its header facts (the
+// missing-trait symbol, the genotype translation table, the cross type with
+// its generation, the map function, the position type and units) rewritten
+// in the file's text. A changed value is written in front of the old one,
+// followed by the line-comment mark "//", so the old value stays in the file
+// as a comment; a changed map function rewrites the marker positions the
+// same way.
+
+#include <array>
+#include <string>
+
+class CSourceData;
+
+// The header facts as the dialog shows and edits them.
+struct BasicInfoChoices {
+  // The cross list's index (0 "B1" ... 10 "T(B2)RF(n)"), -1 for a cross that
+  // the list does not hold: such a cross stays as it is.
+  int cross = -1;
+  int generation = 2;
+  std::string missing;
+  std::array<std::string, 6> symbols;  // AA, Aa, aa, A-, a-, --
+  // The map list's index (0 Haldane, 1 Kosambi, 2 Fixed), -1 for a map
+  // function that the list does not hold: it stays as it is.
+  int map_function = -1;
+  int position_type = 0;  // 0 position, 1 interval
+  int units = 0;          // 0 cM, 1 M, 2 recombination fractions
+};
+
+// The header rewrite's codes (which keyword a value is written behind).
+enum HeaderValueCode {
+  kMissingSymbolValue = 1,
+  kFirstSymbolValue = 2,  // 2 AA ... 7 --
+  kCrossValue = 8,
+  kMapFunctionValue = 9,
+  kPositionTypeValue = 10,
+  kUnitsValue = 11,
+};
+
+// The cross list's index of a cross text (any case) and the generation it
+// names ("sf3" 5 and 3); -1 and generation 2 for a cross outside the list.
+int CrossTypeIndex(const std::string& cross, int& generation);
+// The cross text of a list index and generation ("SF3"); "B1" for an index
+// outside the list.
+std::string CrossTypeName(int index, int generation);
+
+// The second word of the line that starts at the first "-type" of the text,
+// or "position" when the text has none.
+std::string GetPositionType(const std::string& text);
+// As GetPositionType for "-Units" (or "-units"), or "cM" when neither is there.
+std::string GetUnitsText(const std::string& text);
+// The list indexes of a position type ("inte..." 1, else 0) and of a units
+// text ("m" 1, "r" 2, else 0; any case).
+int PositionTypeIndex(const std::string& type);
+int UnitsIndex(const std::string& units);
+
+// Writes " <value> //" behind the first keyword of the code (for the
+// translation table: in front of the symbol column of the class's line).
+// A text without the keyword stays as it is.
+void InsertHeaderValue(std::string& text, const std::string& value, int code);
+
+// Writes each marker's value "%8.4f // " in front of the old value of its
+// line, from the data set's positions: distances to the next marker (0 for
+// a chromosome's last) for the interval type, positions otherwise; in
+// Morgans for units 1 and as recombination fractions of the distances
+// under the data set's map function for units 2.
+void RewriteMarkerPositions(std::string& text, const CSourceData& data, int position_type,
+                            int units);
+
+// The dialog's start: the facts of the data set and of its file's text.
+BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text);
+
+// The text with every changed fact written into it; the data set's marker
+// positions are converted when the map function changes. Returns the empty
+// text (with the reason in `refusal`) when the positions cannot be given in
+// the new map: recombination fractions need ascending positions.
+std::string RewriteSourceHeader(const std::string& text, CSourceData& data,
+                                const BasicInfoChoices& choices, std::string& refusal);
