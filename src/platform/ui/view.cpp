@@ -38,7 +38,10 @@ void FormView::OnCreate() {
   const DialogTemplate& form = AppResources().Dialog(template_id_);
   Rect outer = DialogUnitsToPixels(form.rect);
   content_ = {outer.Width(), outer.Height()};
+  // A form placed in a pane before it was created keeps the pane's size.
+  const Rect placed = GetRect();
   if (Children().empty()) CreateControls(form);
+  if (placed.Width() > 0 && placed.Height() > 0) SetRect(placed);
 }
 
 }  // namespace platform::ui
