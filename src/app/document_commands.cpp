@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/data_summary_report.h"
+#include "app/mim_score_profile.h"
 #include "app/shell_requests.h"
 #include "app/veltrixpad_doc.h"
 #include "app/working_dir_dlg.h"
@@ -110,6 +111,7 @@ void CVeltrixpadDoc::InstallDocumentCommands() {
       {kToolsRegression, &CVeltrixpadDoc::OnToolsRegression},
       {kToolsChangeFilenames, &CVeltrixpadDoc::OnToolsChangeFilenames},
       {kToolsEqtlWorking, &CVeltrixpadDoc::OnToolsEqtlWorking},
+      {kToolsMimScore, &CVeltrixpadDoc::OnToolsMimScore},
       {kToolsScoreSimulation, &CVeltrixpadDoc::OnToolsScoreSimulation},
       {kMethodMimScoreSearch, &CVeltrixpadDoc::OnMethodMimScoreSearch},
       {kTest, &CVeltrixpadDoc::OnTest},
@@ -462,6 +464,19 @@ void CVeltrixpadDoc::OnToolsChangeFilenames() { platform::MessageBox("Finshed!  
 void CVeltrixpadDoc::OnToolsEqtlWorking() {
   ExprDataRequest dialog;
   ShellWindows().Open(dialog);
+}
+
+void CVeltrixpadDoc::OnToolsMimScore() {
+  if (m_pSrcData == nullptr) return;
+  const std::string name = Stem(m_srcpath) + "-LR.txt";
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    platform::MessageBox("Veltrixpad cannot create the file <" + name + ">. ");
+    return;
+  }
+  WriteMimScoreProfile(*m_pSrcData, out);
+  out.close();
+  platform::MessageBox("End of operation - result at < " + name + ">");
 }
 
 void CVeltrixpadDoc::OnToolsScoreSimulation() {

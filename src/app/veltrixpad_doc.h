@@ -143,6 +143,9 @@ class CVeltrixpadDoc : public platform::ui::Document {
   void OnToolsRegression();
   void OnToolsChangeFilenames();
   void OnToolsEqtlWorking();
+  // The LR profile of every trait at every half centiMorgan, written to
+  // "<source name>-LR.txt" in the current directory.
+  void OnToolsMimScore();
   void OnToolsScoreSimulation();
   void OnMethodMimScoreSearch();
   void OnTest();
