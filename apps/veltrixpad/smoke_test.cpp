@@ -4,11 +4,15 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/basic_info_dlg.h"
 #include "app/main_frame.h"
+#include "app/source_header_rewrite.h"
 #include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_form_view.h"
 #include "app/veltrixpad_tree_view.h"
 #include "app/veltrixpad_view.h"
+#include "dataset/source_data.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
@@ -179,6 +183,28 @@ class SampleDialog : public ui::Dialog {
   std::string png_;
 };
 
+// The basic-information dialog of the data set, saved to a PNG once it is
+// drawn, then cancelled.
+class BasicInfoScreenshot : public CBasicInfoDlg {
+ public:
+  BasicInfoScreenshot(ui::Window* owner, const std::string& png) : CBasicInfoDlg(owner), png_(png) {}
+  bool OnInitDialog() override {
+    CBasicInfoDlg::OnInitDialog();
+    SetTimer(kScreenshotTimer, kScreenshotDelayMs);
+    return true;
+  }
+  void OnTimer(int timer_id) override {
+    if (timer_id != kScreenshotTimer) return;
+    KillTimer(kScreenshotTimer);
+    shot = platform::wx::SaveScreenshot(png_);
+    EndDialog(platform::IDCANCEL);
+  }
+  platform::wx::ScreenshotInfo shot;
+
+ private:
+  std::string png_;
+};
+
 // Reports the screenshot; 1 when it was not saved or is blank.
 int CheckScreenshot(const platform::wx::ScreenshotInfo& shot, const std::string& png) {
   std::printf("screenshot %s: %dx%d, %d%s colours\n", png.c_str(), shot.width, shot.height,
@@ -240,9 +266,26 @@ int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app, const s
   check(!text.empty() && frame.TextView().Text().Content() == text,
         "the text view does not hold the file's text");
   check(app.m_pDoc->m_srcpath == path, "the document's source file is not " + path);
+  auto* form = dynamic_cast<CVeltrixpadFormView*>(frame.InnerSplitter().Pane(0, 0));
+  check(form != nullptr && form->ItemText(CVeltrixpadFormView::kFileName) ==
+                               "File name: " + GetPathPart(path, 1),
+        "the data-summary form does not show " + path);
   const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(png);
+  int basic_info = 0;
+  if (form != nullptr && app.m_pDoc->m_pSrcData != nullptr) {
+    const std::string basic_png = GetPathPart(png, 4) + "-basic-info.png";
+    const CSourceData& data = *app.m_pDoc->m_pSrcData;
+    BasicInfoScreenshot dialog(form, basic_png);
+    dialog.m_chrnum = data.m_chromosomeCount;
+    dialog.m_traitnum = data.m_traitCount;
+    dialog.m_indnum = data.m_sampleSize;
+    dialog.m_otraitnum = data.m_otherTraitCount;
+    dialog.m_choices = ReadBasicInfo(data, text);
+    dialog.DoModal();
+    basic_info = CheckScreenshot(dialog.shot, basic_png);
+  }
   frame.Destroy();
   session.ProcessPendingEvents();
   const int screenshot = CheckScreenshot(shot, png);
-  return failures == 0 ? screenshot : 1;
+  return failures == 0 && basic_info == 0 ? screenshot : 1;
 }
