@@ -275,6 +275,12 @@ void CVeltrixpadFormView::OnBasicInfo() {
   if (data == nullptr) return;
   const std::string path = m_pDoc->m_srcpath;
   const std::string text = ReadTextFileChars(path);
+  // A file that is gone or empty has no header to edit (and is never
+  // replaced by one made up).
+  if (text.empty()) {
+    platform::MessageBox("Veltrixpad cannot open the file <" + path + ">. ");
+    return;
+  }
   CBasicInfoDlg dialog(this);
   dialog.m_chrnum = data->m_chromosomeCount;
   dialog.m_traitnum = data->m_traitCount;

@@ -214,6 +214,12 @@ TEST_F(BasicInfoTest, TheFormWritesTheFileAndOpensItAgainOrLeavesItOnCancel) {
   EXPECT_THAT(ReadWholeFile(path), HasSubstr("-Cross b2 // B1"));
   EXPECT_EQ(doc().m_pSrcData->m_crossType, "b2");
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+
+  // A file removed meanwhile is said to be missing, not written anew.
+  std::filesystem::remove(path);
+  form.Press(CVeltrixpadFormView::kBasicInfo);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Veltrixpad cannot open the file <" + path + ">. "));
 }
 
 }  // namespace
