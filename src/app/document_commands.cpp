@@ -180,7 +180,7 @@ void CVeltrixpadDoc::OnFileSaveAs() {
     std::filesystem::remove(*path, ignored);
     ShellWindows().Open(excel);
   } else {
-    m_pSrcData->WriteMcd(*path, 0, 0);
+    m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
   }
   platform::MessageBox(FormatText("File %s has been saved.   \r\n", path->c_str()));
   SetModifiedFlag(false);
@@ -402,7 +402,7 @@ void CVeltrixpadDoc::OnToolsCopyTraits() {
       ChooseMcdToSave(m_workdir + "/" + Stem(m_srcpath) + "_new",
                       {{"Veltrixpad Data Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
-  data.WriteMcd(*path, 0, 0);
+  data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
   platform::MessageBox(FormatText(
       "File %s, which has new trait (otrait) values, has been saved.   \r\n", path->c_str()));
   SetModifiedFlag(false);
@@ -419,7 +419,7 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
                       {{"Data Source Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
   if (path->ends_with("mt-mim.mcd")) {
-    current.WriteMcd("mt-mim-data.txt", 3, 0);
+    current.WriteMcd("mt-mim-data.txt", McdPart::kNothing, TraitValues::kRaw);
     platform::MessageBox("mt-mim-data & mt-mim-qtl files are created");
     return;
   }
@@ -431,7 +431,7 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
     for (int j = static_cast<int>(keep.size()) - 1; j >= 0; --j)
       if (!keep[j]) copy.DeleteMarker(c, j);
   }
-  copy.WriteMcd(*path, 0, 0);
+  copy.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
   platform::MessageBox("The new mcd file is created");
 }
 

@@ -304,6 +304,6 @@ void CVeltrixpadFormView::OnBasicInfo() {
 
 void CVeltrixpadFormView::SaveAndReopen() {
   CVeltrixpadDoc* doc = m_pDoc;
-  doc->m_pSrcData->WriteMcd(doc->m_srcpath, 0, 0);
+  doc->m_pSrcData->WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw);
   doc->OpenFileOfType(doc->m_srcpath, kSourceFileKind, LoadProgress::kShown);
 }
