@@ -34,127 +34,33 @@ double normality_of(const double* residuals, int n) {
   return moments[kMomentNormality];
 }
 
-// The parts of one fit's state that its passes share.
-struct Mixture {
-  int n;
-  bool intercross;    // three genotype classes QQ, Qq, qq
-  bool inbred;        // recombinant inbred lines: QQ and qq
-  const double* pi1;  // prior of QQ (qq for B2)
-  const double* pi2;  // prior of Qq
-  double* w1;         // posteriors of this pass
-  double* w2;
-  double* next_w1;  // posteriors of the next pass
-  double* next_w2;
-  const double* e;  // working residuals
-};
-
-// Sums logarithms a few at a time: the log of a product of up to sixteen
-// terms, or of each term where their product leaves the normal range.
-class LogSum {
- public:
-  void add(double q) {
-    terms_[count_++] = q;
-    if (count_ == kTerms) flush();
-  }
-  double total() {
-    flush();
-    return sum_;
-  }
-
- private:
-  static constexpr int kTerms = 16;
-  void flush() {
-    double product = 1.0;
-    for (int k = 0; k < count_; ++k) product *= terms_[k];
-    if (std::isnormal(product)) {
-      sum_ += std::log(product);
+// The effects of a pass from the sums of the posteriors (s1, s2) and of the
+// residuals weighted by them (ew1, ew2); a sum of zero leaves the effect and
+// adds its failure to `error`.
+void update_effects(bool intercross, int h, double s1, double ew1, double s2, double ew2,
+                    double& a, double& d, int& error) {
+  if (!intercross) {
+    if (s1 == 0.0) {
+      error += 1;
     } else {
-      for (int k = 0; k < count_; ++k) sum_ += std::log(terms_[k]);
+      a = ew1 / s1;
     }
-    count_ = 0;
+    return;
   }
-  double terms_[kTerms];
-  int count_ = 0;
-  double sum_ = 0.0;
-};
-
-// Beyond this exponent a class density exp(-x) nears the bottom of the
-// double range, where the posteriors are taken from the densities
-// themselves so that a density of zero counts as zero.
-constexpr double kLargestSafeExponent = 700.0;
-
-// The posteriors of an individual from the class densities u1 (QQ), u2 and
-// u0 scaled by their priors; false when they sum to zero (the posteriors
-// stay as they were).
-bool posteriors_from_densities(const Mixture& m, int k, double a, double d, double variance) {
-  const double e = m.e[k];
-  const double scale = 2.0 * variance;
-  double u1;
-  double u2;
-  double u0 = 0.0;
-  if (m.intercross) {
-    u1 = std::exp(-(e - 2.0 * a) * (e - 2.0 * a) / scale);
-    u2 = m.pi2[k] * std::exp(-(e - a - d) * (e - a - d) / scale);
-    u0 = (1.0 - m.pi1[k] - m.pi2[k]) * std::exp(-e * e / scale);
+  if (h == 2) {
+    a = 0.0;
+  } else if (s1 == 0.0) {
+    error += 1;
   } else {
-    u1 = std::exp(-(e - a) * (e - a) / scale);
-    u2 = (m.inbred ? 1.0 - m.pi1[k] : m.pi2[k]) * std::exp(-e * e / scale);
+    a = ew1 / (2.0 * s1);
   }
-  const double T = u0 + u2 + m.pi1[k] * u1;
-  m.next_w1[k] = m.w1[k];
-  if (m.intercross) m.next_w2[k] = m.w2[k];
-  if (T == 0.0) return false;
-  m.next_w1[k] = m.pi1[k] * u1 / T;
-  if (m.intercross) m.next_w2[k] = u2 / T;
-  return true;
-}
-
-// The log-likelihood terms of one pass: the sum over the individuals of
-// ln q, q the mixture density relative to the density of the class without
-// effect (terms with q <= 0 left out). The posteriors of the next pass are
-// the classes' shares of q; they come from the same exponentials. Returns
-// false in `posteriors_ok` when an individual's densities all vanish.
-double likelihood_and_posteriors(const Mixture& m, double a, double d, double variance,
-                                 bool& posteriors_ok) {
-  LogSum logs;
-  posteriors_ok = true;
-  const double h = a + d;
-  const double inverse = 1.0 / variance;
-  const double half_inverse = 0.5 * inverse;
-  for (int k = 1; k <= m.n; ++k) {
-    const double e = m.e[k];
-    const double pi1 = m.pi1[k];
-    // The exponents of the classes relative to the class without effect.
-    double x1;
-    double x2 = 0.0;
-    double c2;
-    double rest;
-    if (m.intercross) {
-      x1 = 2.0 * a * (e - a) * inverse;
-      x2 = h * (e - h / 2.0) * inverse;
-      c2 = m.pi2[k] * std::exp(x2);
-      rest = 1.0 - pi1 - m.pi2[k];
-    } else {
-      x1 = a * (2.0 * e - a) * half_inverse;
-      c2 = m.inbred ? 1.0 - pi1 : m.pi2[k];
-      rest = 0.0;
-    }
-    // Without an additive effect (the dominance-only fit) the factor is 1.
-    const double c1 = a == 0.0 ? pi1 : pi1 * std::exp(x1);
-    const double q = c1 + c2 + rest;
-    if (q > 0.0) logs.add(q);
-
-    // The exponent of the class nearest to the residual.
-    const double nearest = e * e * half_inverse - std::max({x1, x2, 0.0});
-    if (std::isfinite(q) && q > 0.0 && nearest < kLargestSafeExponent) {
-      const double share = 1.0 / q;
-      m.next_w1[k] = c1 * share;
-      if (m.intercross) m.next_w2[k] = c2 * share;
-    } else if (!posteriors_from_densities(m, k, a, d, variance)) {
-      posteriors_ok = false;
-    }
+  if (h == 1) {
+    d = 0.0;
+  } else if (s2 == 0.0) {
+    error += 10;
+  } else {
+    d = ew2 / s2 - a;
   }
-  return logs.total();
 }
 
 // The effect stored for H1:a: halved for recombinant inbred lines, negated
@@ -172,75 +78,81 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
   const int n = run.n;
   const int p = run.p;
   const int cls = fit_class(run.P);
+  const bool intercross = cls == kClassIntercross;
   const double* y = run.response;
   double* e = run.e;
   double* z = run.z;
   double* rho = run.rho;
-  Mixture m{n,
-            cls == kClassIntercross,
-            cls == kClassRecombinantInbred,
-            ws->C,
-            ws->D,
-            ws->E,
-            ws->F,
-            run.next_w1,
-            run.next_w2,
-            e};
-  std::copy(ws->C + 1, ws->C + n + 1, m.w1 + 1);
-  std::copy(ws->D + 1, ws->D + n + 1, m.w2 + 1);
+  double* w1 = ws->E;
+  double* w2 = ws->F;
+  double* next_w1 = run.next_w1;
+  double* next_w2 = run.next_w2;
+  std::copy(ws->C + 1, ws->C + n + 1, w1 + 1);
+  std::copy(ws->D + 1, ws->D + n + 1, w2 + 1);
   std::copy(ws->rsd[1] + 1, ws->rsd[1] + n + 1, e + 1);
+  // With the intercept alone in the background, the residuals of a pass are
+  // those of the background fit shifted by the mean of the QTL effects:
+  // e = r + shift, and their sum of squares follows from the sums of r.
+  const bool shifted = run.shift_background && p == 1;
+  const double* r = ws->rsd[1];
+  double r_sum = 0.0;
+  double r_squares = 0.0;
+  if (shifted) {
+    for (int k = 1; k <= n; ++k) {
+      r_sum += r[k];
+      r_squares += r[k] * r[k];
+    }
+  }
+  MixturePassInput pass;
+  pass.n = n;
+  pass.intercross = intercross;
+  pass.inbred = cls == kClassRecombinantInbred;
+  pass.r = (shifted ? r : e) + 1;
+  pass.pi1 = ws->C + 1;
+  pass.pi2 = ws->D + 1;
+
+  // The sums of the first pass: the priors and the background residuals.
+  double s1 = 0.0;
+  double ew1 = 0.0;
+  double s2 = 0.0;
+  double ew2 = 0.0;
+  for (int k = 1; k <= n; ++k) {
+    s1 += w1[k];
+    ew1 += e[k] * w1[k];
+  }
+  if (intercross) {
+    for (int k = 1; k <= n; ++k) {
+      s2 += w2[k];
+      ew2 += e[k] * w2[k];
+    }
+  }
 
   SingleTraitFit fit;
   double a = 0.0;
   double d = 0.0;
+  double effect1 = 0.0;
+  double effect2 = 0.0;
   double previous = 0.0;
   for (int t = 0;;) {
-    // Effects from the residuals weighted by the posteriors.
-    double s1 = 0.0;
-    double s2 = 0.0;
-    double ew1 = 0.0;
-    double ew2 = 0.0;
-    for (int k = 1; k <= n; ++k) {
-      s1 += m.w1[k];
-      ew1 += e[k] * m.w1[k];
-    }
-    if (m.intercross) {
-      for (int k = 1; k <= n; ++k) {
-        s2 += m.w2[k];
-        ew2 += e[k] * m.w2[k];
-      }
-      if (h == 2) {
-        a = 0.0;
-      } else if (s1 == 0.0) {
-        fit.error += 1;
-      } else {
-        a = ew1 / (2.0 * s1);
-      }
-      if (h == 1) {
-        d = 0.0;
-      } else if (s2 == 0.0) {
-        fit.error += 10;
-      } else {
-        d = ew2 / s2 - a;
-      }
-    } else if (s1 == 0.0) {
-      fit.error += 1;
-    } else {
-      a = ew1 / s1;
-    }
-
-    // Background coefficients of the response less the QTL effect.
-    const double effect1 = m.intercross ? 2.0 * a : a;
-    const double effect2 = m.intercross ? a + d : 0.0;
-    for (int k = 1; k <= n; ++k) z[k] = y[k] - effect1 * m.w1[k] - effect2 * m.w2[k];
-    QrSolve(ws->X, n, n, p, std::min(n, p), ws->qraux, z, nullptr, rho, nullptr, rho, nullptr, 10);
+    update_effects(intercross, h, s1, ew1, s2, ew2, a, d, fit.error);
+    effect1 = intercross ? 2.0 * a : a;
+    effect2 = intercross ? a + d : 0.0;
     double squares = 0.0;
-    for (int k = 1; k <= n; ++k) {
-      e[k] = rho[k] + effect1 * m.w1[k] + effect2 * m.w2[k];
-      squares += e[k] * e[k];
+    if (shifted) {
+      pass.shift = (effect1 * s1 + effect2 * s2) / n;
+      squares = r_squares + 2.0 * pass.shift * r_sum + n * pass.shift * pass.shift;
+    } else {
+      // Background coefficients of the response less the QTL effect.
+      for (int k = 1; k <= n; ++k) z[k] = y[k] - effect1 * w1[k] - effect2 * w2[k];
+      QrSolve(ws->X, n, n, p, std::min(n, p), ws->qraux, z, nullptr, rho, nullptr, rho, nullptr,
+              10);
+      for (int k = 1; k <= n; ++k) {
+        e[k] = rho[k] + effect1 * w1[k] + effect2 * w2[k];
+        squares += e[k] * e[k];
+      }
     }
-    fit.variance = m.intercross ? (squares - 4.0 * a * a * s1 - (a + d) * (a + d) * s2) / n
-                                : (squares - a * a * s1) / n;
+    fit.variance = intercross ? (squares - 4.0 * a * a * s1 - (a + d) * (a + d) * s2) / n
+                              : (squares - a * a * s1) / n;
     // A variance that is not positive (zero, or driven below zero by an
     // additive-only fit that diverges) leaves no likelihood to compare.
     if (!(fit.variance > 0.0)) fit.error += 100;
@@ -249,20 +161,32 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
         console_printf("\nBailing out (%d) of ECM algorithm...", fit.error);
       break;
     }
-    bool posteriors_ok = true;
-    fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) +
-            likelihood_and_posteriors(m, a, d, fit.variance, posteriors_ok);
+    pass.w1 = w1 + 1;
+    pass.w2 = w2 + 1;
+    pass.next_w1 = next_w1 + 1;
+    pass.next_w2 = next_w2 + 1;
+    const MixturePassSums sums = mixture_pass(pass, a, d, fit.variance, run.kernel);
+    fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) + sums.log_q;
 
     if (t >= kMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
     ++t;
-    if (!posteriors_ok) fit.error += 1000;
-    std::swap(m.w1, m.next_w1);
-    if (m.intercross) std::swap(m.w2, m.next_w2);
+    if (!sums.posteriors_ok) fit.error += 1000;
+    std::swap(w1, next_w1);
+    if (intercross) std::swap(w2, next_w2);
     previous = fit.L;
+    s1 = sums.s1;
+    ew1 = sums.ew1;
+    s2 = sums.s2;
+    ew2 = sums.ew2;
+  }
+  if (shifted) {
+    for (int k = 1; k <= n; ++k) {
+      rho[k] = r[k] + pass.shift - effect1 * w1[k] - effect2 * w2[k];
+    }
   }
   // The posteriors of the last pass stay in the workspace.
-  if (m.w1 != ws->E) std::copy(m.w1 + 1, m.w1 + n + 1, ws->E + 1);
-  if (m.w2 != ws->F) std::copy(m.w2 + 1, m.w2 + n + 1, ws->F + 1);
+  if (w1 != ws->E) std::copy(w1 + 1, w1 + n + 1, ws->E + 1);
+  if (w2 != ws->F) std::copy(w2 + 1, w2 + n + 1, ws->F + 1);
   if (fit.error != 0) {
     a = d = fit.L = kFailedEffect;
   }
@@ -315,6 +239,12 @@ void test_position(IntscanRun& run, genome_node* node, double left, double right
   }
   if (cls != kClassIntercross && cls != kClassRandomMated) return;
 
+  if (run.statistic_only) {
+    // The permutation test reads H0:H3 alone.
+    const SingleTraitFit f3 = ecm_single_trait(run, 3);
+    row[kLrH0H3] = fitted(f3) ? ratio(f3.L, L0) : kFailedRatio;
+    return;
+  }
   const SingleTraitFit f1 = ecm_single_trait(run, 1);
   row[kNormalityH1] = f1.normality;
   const SingleTraitFit f2 = ecm_single_trait(run, 2);

@@ -29,7 +29,9 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h);
 // Computes the priors at the position `left` Morgans right of the node's
 // marker and `right` Morgans left of the next one (-2.0 for a telomere side),
 // or takes them from the run's cache of the scan's position `index`, runs the
-// fits of the cross and fills the result row results[1][1..18].
+// fits of the cross and fills the result row results[1][1..18] (with
+// run.statistic_only, entry 1 alone: intercross-type crosses fit the full
+// model only).
 void test_position(IntscanRun& run, genome_node* node, double left, double right, double L0,
                    int index);
 

@@ -418,6 +418,7 @@ void run_permutation_test(IntscanRun& run) {
   for (int k = 0; k <= run.nn; ++k) order[k] = k;
   // The permutations move the trait values only: the priors stay.
   run.priors->enable(npos, run.n);
+  run.statistic_only = true;
   PermutationWorkers workers(run);
   PermutationCounter counter(G, H);
   std::vector<PermutedScan> scans;
@@ -444,6 +445,7 @@ void run_permutation_test(IntscanRun& run) {
     }
   }
   run.priors->disable();
+  run.statistic_only = false;
   run.response = y;
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/modules/marker_values.h"
 #include "engine/modules/mixture_classes.h"
+#include "engine/modules/mixture_pass.h"
 
 namespace engine {
 
@@ -112,6 +113,11 @@ struct IntscanRun {
   int p = 0;                         // columns of the current background design
   double background_variance = 0.0;  // sigma0^2 of the current interval
   bool progress_file = true;         // the scans write the progress file
+  bool statistic_only = false;       // the scans compute result entry 1 alone (permutations)
+  KernelPath kernel = best_kernel_path();  // how the passes of the fits run
+  // An intercept-only background is refitted in each pass by shifting the
+  // background residuals (false: by a QR solve, as with covariates).
+  bool shift_background = true;
   BackgroundList background;
   // Shared with the copies of the run that scan on worker threads, which
   // only read them: every value a scan needs is computed by a first scan on
