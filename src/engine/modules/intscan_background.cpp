@@ -264,6 +264,22 @@ void choose_background(IntscanRun& run, const genome_node* node) {
   background.model = model;
 }
 
+namespace {
+
+// The values of background column j (1..B).
+const double* background_values(IntscanRun& run, int j) {
+  const BackgroundList& background = run.background;
+  return background.qtl[j] > 0
+             ? run.values->qtl(background.qtl[j])
+             : run.values->marker(background.chromosome[j], background.marker[j]);
+}
+
+}  // namespace
+
+void compute_background_values(IntscanRun& run) {
+  for (int j = 1; j <= run.background.count; ++j) background_values(run, j);
+}
+
 double fit_background(IntscanRun& run) {
   linpakworkspace* ws = run.ws;
   const BackgroundList& background = run.background;
@@ -272,10 +288,7 @@ double fit_background(IntscanRun& run) {
   double* intercept = ws->X[1];
   for (int k = 1; k <= n; ++k) intercept[k] = 1.0;
   for (int j = 1; j <= background.count; ++j) {
-    const double* values = background.qtl[j] > 0
-                               ? run.values->qtl(background.qtl[j])
-                               : run.values->marker(background.chromosome[j], background.marker[j]);
-    fill_column(run, 1 + j, values, shift);
+    fill_column(run, 1 + j, background_values(run, j), shift);
   }
   fill_dummy_columns(run, 2 + background.count);
   run.p = 1 + background.count + run.dummy_columns;

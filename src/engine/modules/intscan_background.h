@@ -28,6 +28,11 @@ double** read_marker_lr(const std::string& file, int chromosomes, int max_marker
 // Chooses the background of the interval of `node` into run.background.
 void choose_background(IntscanRun& run, const genome_node* node);
 
+// Computes the genotype values of the background columns of run.background
+// that the run has not computed yet (on the calling thread: a background QTL
+// splices its position into the genome list).
+void compute_background_values(IntscanRun& run);
+
 // Fits the response of the individuals in use on the background design
 // (intercept, background columns, dummy columns of the categorical other
 // traits) by QR without pivoting, keeps the factors and the residuals in the

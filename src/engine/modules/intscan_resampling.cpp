@@ -419,6 +419,7 @@ void run_permutation_test(IntscanRun& run) {
   // The permutations move the trait values only: the priors stay.
   run.priors->enable(npos, run.n);
   run.statistic_only = true;
+  run.parallel_positions = false;  // the permutations share the threads
   PermutationWorkers workers(run);
   PermutationCounter counter(G, H);
   std::vector<PermutedScan> scans;
@@ -446,6 +447,7 @@ void run_permutation_test(IntscanRun& run) {
   }
   run.priors->disable();
   run.statistic_only = false;
+  run.parallel_positions = true;
   run.response = y;
 }
 

@@ -62,15 +62,16 @@ const double* DesignValues::qtl(int i) {
   return values.data();
 }
 
-void PriorCache::enable(int positions, int n) {
+bool PriorCache::enable(int positions, int n) {
   constexpr std::size_t kBudget = std::size_t{32} << 20;  // doubles: 256 MB
   disable();
   const std::size_t size = static_cast<std::size_t>(positions) * 2 * static_cast<std::size_t>(n);
-  if (positions <= 0 || n <= 0 || size > kBudget) return;
+  if (positions <= 0 || n <= 0 || size > kBudget) return false;
   // Left unfilled: every position is stored before it is loaded.
   priors_.reset(new double[size]);
   positions_ = positions;
   n_ = n;
+  return true;
 }
 
 void PriorCache::disable() {

@@ -64,8 +64,8 @@ class DesignValues {
 class PriorCache {
  public:
   // Keeps the priors of `positions` positions of n individuals when they fit
-  // the budget; otherwise keeps none.
-  void enable(int positions, int n);
+  // the budget (true); otherwise keeps none.
+  bool enable(int positions, int n);
   void disable();
   bool holds(int position) const { return position >= 1 && position <= filled_; }
   bool full() const { return positions_ > 0 && filled_ == positions_; }
@@ -114,6 +114,7 @@ struct IntscanRun {
   double background_variance = 0.0;  // sigma0^2 of the current interval
   bool progress_file = true;         // the scans write the progress file
   bool statistic_only = false;       // the scans compute result entry 1 alone (permutations)
+  bool parallel_positions = true;    // a scan fits its intervals on several threads
   KernelPath kernel = best_kernel_path();  // how the passes of the fits run
   // An intercept-only background is refitted in each pass by shifting the
   // background residuals (false: by a QR solve, as with covariates).

@@ -1,16 +1,22 @@
 #include "engine/modules/intscan_scan.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/console.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
 #include "engine/core/file_words.h"
+#include "engine/core/genotype_probs.h"
 #include "engine/core/linpak_workspace.h"
 #include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_fit.h"
 #include "engine/modules/likelihood_ratio_note.h"
+#include "foundation/parallel_for.h"
 #include "foundation/result_row.h"
 
 namespace engine {
@@ -59,6 +65,143 @@ void write_column_titles(FILE* out, const params* P) {
   }
 }
 
+// The console line of a scan where node starts a chromosome (or the range).
+void print_chromosome_start(const IntscanRun& run, const genome_node* node) {
+  if (node == run.first) {
+    console_printf("\nChromosome %d, Marker ", node->chromosome);
+  } else if (node->prev->chromosome != node->chromosome) {
+    console_printf("R\nChromosome %d, Marker ", node->chromosome);
+  }
+}
+
+// The console mark of the interval of node.
+void print_interval_mark(const genome_node* node) {
+  if (node->marker == 0) {
+    console_printf("L.");
+  } else {
+    console_printf("%d.", node->marker);
+  }
+}
+
+void write_progress_line(FILE* progress, const genome_node* node) {
+  if (progress == nullptr) return;
+  put(progress, " Chromosome %d --- Marker %.3d\n", node->chromosome, node->marker);
+  std::fflush(progress);
+}
+
+// The maxima of the scan and the sink take the position's row.
+void record_row(IntscanRun& run, ScanSink* sink, const genome_node* node, double position,
+                const double* row) {
+  run.maxima[0] = std::max(run.maxima[0], row[kMainLr]);
+  run.maxima[node->chromosome] = std::max(run.maxima[node->chromosome], row[kMainLr]);
+  if (sink != nullptr) sink->position(node, position, row);
+}
+
+// A scan whose intervals are fitted on several threads: the priors of every
+// position and the background values of every interval are computed first,
+// in scan order, on the calling thread (they splice positions into the
+// genome list); each thread then fits whole intervals with its own copy of
+// the run, and the rows, console lines and progress lines follow in scan
+// order. False (nothing done) when the priors do not fit the cache.
+class ParallelScan {
+ public:
+  ParallelScan(IntscanRun& run, int threads) : run_(run), threads_(threads) {}
+
+  bool run(ScanSink* sink) {
+    int positions = 0;
+    walk_scan(
+        run_, [](const genome_node*) {}, [&](genome_node* node) {
+          intervals_.emplace_back();
+          intervals_.back().node = node;
+        },
+        [&](genome_node*, double x, double position) {
+          intervals_.back().positions.push_back({x, position});
+          ++positions;
+        });
+    if (positions == 0 || !run_.priors->enable(positions, run_.n)) return false;
+    prepare();
+    rows_.resize(static_cast<std::size_t>(positions) + 1);
+    fit_intervals();
+    write(sink);
+    run_.priors->disable();
+    return true;
+  }
+
+ private:
+  struct Interval {
+    genome_node* node = nullptr;
+    std::vector<std::pair<double, double>> positions;  // offset x, printed position
+    int first = 0;                                     // index of the first position
+    std::string console;
+  };
+
+  // The priors into the cache and the background values, in scan order.
+  void prepare() {
+    linpakworkspace* ws = run_.ws;
+    int index = 0;
+    for (Interval& interval : intervals_) {
+      choose_background(run_, interval.node);
+      compute_background_values(run_);
+      interval.first = index + 1;
+      for (const auto& [x, position] : interval.positions) {
+        const FlankingDistances distances = flanking_distances(interval.node, run_.map, x);
+        qtl_genotype_probs(run_.P, ws->C, ws->D, run_.nn, run_.individuals, interval.node,
+                           distances.left, distances.right);
+        run_.priors->store(++index, ws->C, ws->D);
+      }
+    }
+  }
+
+  void fit_intervals() {
+    const int count = static_cast<int>(intervals_.size());
+    const int threads = std::min(threads_, count);
+    std::vector<std::unique_ptr<ScanWorker>> copies;
+    for (int w = 1; w < threads; ++w) copies.push_back(std::make_unique<ScanWorker>(run_));
+    ParallelFor(count, threads, [&](int worker, int i) {
+      IntscanRun& run = worker == 0 ? run_ : copies[worker - 1]->run();
+      Interval& interval = intervals_[i];
+      const ConsoleCapture capture(interval.console);
+      choose_background(run, interval.node);
+      const double L0 = fit_background(run);
+      int index = interval.first;
+      for (const auto& [x, position] : interval.positions) {
+        const FlankingDistances distances = flanking_distances(interval.node, run.map, x);
+        test_position(run, interval.node, distances.left, distances.right, L0, index);
+        const double* row = run.ws->results[1];
+        std::copy(row, row + rows_[index].size(), rows_[index].begin());
+        ++index;
+      }
+    });
+  }
+
+  void write(ScanSink* sink) {
+    const bool verbose = run_.P->Verbosity == 1;
+    FILE* progress = run_.progress_file ? open_file(kProgressFile, "w") : nullptr;
+    std::size_t next = 0;
+    std::size_t index = 0;
+    walk_scan(
+        run_,
+        [&](const genome_node* node) {
+          if (verbose) print_chromosome_start(run_, node);
+        },
+        [&](genome_node* node) {
+          if (verbose) print_interval_mark(node);
+          write_progress_line(progress, node);
+          const std::string& console = intervals_[next++].console;
+          if (!console.empty()) console_printf("%s", console.c_str());
+        },
+        [&](genome_node* node, double, double position) {
+          record_row(run_, sink, node, position, rows_[++index].data());
+        });
+    close_file(kProgressFile, progress);
+  }
+
+  IntscanRun& run_;
+  int threads_;
+  std::vector<Interval> intervals_;
+  std::vector<std::array<double, kResultColumns + 1>> rows_;  // [1..positions]
+};
+
 }  // namespace
 
 ResultRowSink::ResultRowSink(const std::string& path)
@@ -88,33 +231,28 @@ bool scanned_node(const genome_node* node, const markermap* map) {
 double scan_genome(IntscanRun& run, ScanSink* sink) {
   const params* P = run.P;
   const bool verbose = P->Verbosity == 1;
-  FILE* progress = run.progress_file ? open_file(kProgressFile, "w") : nullptr;
   std::fill(run.maxima, run.maxima + run.map->chromosomes + 1, 0.0);
+  // The genotype tables of the log are written position by position.
+  const int threads = run.parallel_positions && engine_state().debug_level <= 1
+                          ? WorkerThreadCount()
+                          : 1;
+  if (threads > 1 && ParallelScan(run, threads).run(sink)) {
+    if (verbose) console_printf("R\n");
+    if (sink != nullptr) sink->finish();
+    return run.maxima[0];
+  }
+  FILE* progress = run.progress_file ? open_file(kProgressFile, "w") : nullptr;
   const double* row = run.ws->results[1];
   double L0 = 0.0;
   int index = 0;
   walk_scan(
       run,
       [&](const genome_node* node) {
-        if (!verbose) return;
-        if (node == run.first) {
-          console_printf("\nChromosome %d, Marker ", node->chromosome);
-        } else if (node->prev->chromosome != node->chromosome) {
-          console_printf("R\nChromosome %d, Marker ", node->chromosome);
-        }
+        if (verbose) print_chromosome_start(run, node);
       },
       [&](genome_node* node) {
-        if (verbose) {
-          if (node->marker == 0) {
-            console_printf("L.");
-          } else {
-            console_printf("%d.", node->marker);
-          }
-        }
-        if (progress != nullptr) {
-          put(progress, " Chromosome %d --- Marker %.3d\n", node->chromosome, node->marker);
-          std::fflush(progress);
-        }
+        if (verbose) print_interval_mark(node);
+        write_progress_line(progress, node);
         choose_background(run, node);
         L0 = fit_background(run);
       },
@@ -122,10 +260,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
         const FlankingDistances distances = flanking_distances(node, run.map, x);
         test_position(run, node, distances.left, distances.right, L0, ++index);
         if (engine_state().debug_level > 1 && telomeric(distances)) write_genotype_table(run);
-        const double lr = row[kMainLr];
-        run.maxima[0] = std::max(run.maxima[0], lr);
-        run.maxima[node->chromosome] = std::max(run.maxima[node->chromosome], lr);
-        if (sink != nullptr) sink->position(node, position, row);
+        record_row(run, sink, node, position, row);
       });
   if (verbose) console_printf("R\n");
   if (sink != nullptr) sink->finish();

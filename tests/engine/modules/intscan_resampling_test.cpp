@@ -183,8 +183,9 @@ TEST_F(IntscanResamplingTest, SeededPermutationsReproduceAndResume) {
   }
 }
 
-// Seeded permutation runs on one thread and on eight write the same files,
-// byte for byte, and so do their continuations from 20 to 40 permutations:
+// A scan and seeded permutation runs on one thread and on eight write the
+// same files, byte for byte, and so do the permutations' continuations from
+// 20 to 40:
 // interval mapping of a backcross and of an F2, and composite interval
 // mapping with Stepscan's cofactors (the verbose console included).
 TEST_F(IntscanResamplingTest, PermutationFilesDoNotDependOnTheNumberOfThreads) {
@@ -213,8 +214,6 @@ TEST_F(IntscanResamplingTest, PermutationFilesDoNotDependOnTheNumberOfThreads) {
                                         "-t", "1",  "-d", "5",         "-M", c.model, "-S",
                                         "tmp.00r", "-n", "2", "-w", "10"};
     if (!c.verbose) options.push_back("-V");
-    std::filesystem::remove("out.qrt");
-    ASSERT_EQ(intscan(options), 0);
     const std::string stem = std::string("veltrix.z") + c.model;
     std::vector<std::string> files[2];
     for (int pass = 0; pass < 2; ++pass) {
@@ -223,6 +222,8 @@ TEST_F(IntscanResamplingTest, PermutationFilesDoNotDependOnTheNumberOfThreads) {
         std::filesystem::remove(file);
       }
       clear_output();
+      std::filesystem::remove("out.qrt");
+      ASSERT_EQ(intscan(options), 0);
       // "LRvals.txt" numbers the tests and scans of the process.
       engine_state().permutation_tests = 0;
       engine_state().permuted_scans = 0;
@@ -232,7 +233,7 @@ TEST_F(IntscanResamplingTest, PermutationFilesDoNotDependOnTheNumberOfThreads) {
         ASSERT_EQ(intscan(resampling), 0);
       }
       files[pass] = {read_file(stem + "c"), read_file(stem + "e"), read_file("LRvals.txt"),
-                     output()};
+                     output(), read_file("out.qrt")};
     }
     ::unsetenv("VELTRIX_THREADS");
     EXPECT_THAT(files[0][0], HasSubstr(" -perm 40   -start "));
