@@ -68,6 +68,24 @@ bool LaunchConfiguredProgram(const std::string& key, const std::string& fallback
   return false;
 }
 
+std::vector<std::string> TraitNames(const CSourceData& data) {
+  std::vector<std::string> names;
+  for (int t = 0; t < data.TraitsInMemory(); ++t) names.push_back(data.m_traits[t].m_name);
+  return names;
+}
+
+std::vector<std::string> OtherTraitNames(const CSourceData& data) {
+  std::vector<std::string> names;
+  for (int o = 0; o < data.m_otherTraitCount; ++o) names.push_back(data.m_otherTraits[o].m_name);
+  return names;
+}
+
+// The index of the first entry equal to the name, or -1.
+int IndexOf(const std::vector<std::string>& names, const std::string& name) {
+  auto found = std::find(names.begin(), names.end(), name);
+  return found == names.end() ? -1 : static_cast<int>(found - names.begin());
+}
+
 // The EM precision of a choice of the MIM trait dialog.
 double EmPrecision(int choice) {
   static const double kPrecisions[] = {1e-3, 1e-4, 1e-5, 1e-6};
@@ -171,9 +189,10 @@ void CVeltrixpadDoc::OnFileSaveAs() {
                        kAllFiles});
   if (!path) return;
   if (path->ends_with("xls")) {
+    // The workbook replaces an existing file only when its writer is there.
     SourceExcelExportRequest excel{.path = *path, .data = m_pSrcData.get()};
     if (!ShellWindows().HasWindow<SourceExcelExportRequest>()) {
-      ShellWindows().Open(excel);
+      ShellWindows().Open(excel);  // says that it is not available
       return;
     }
     std::error_code ignored;
@@ -369,33 +388,22 @@ void CVeltrixpadDoc::OnToolsWorkingDirectory() {
 void CVeltrixpadDoc::OnToolsCopyTraits() {
   if (m_pSrcData == nullptr) return;
   CSourceData& data = *m_pSrcData;
+  const std::vector<std::string> trait_names = TraitNames(data);
+  const std::vector<std::string> other_names = OtherTraitNames(data);
   CopyTraitRequest copy;
-  for (int t = 0; t < data.TraitsInMemory(); ++t) copy.traits.push_back(data.m_traits[t].m_name);
-  for (int o = 0; o < data.m_otherTraitCount; ++o)
-    copy.other_traits.push_back(data.m_otherTraits[o].m_name);
+  copy.traits = trait_names;
+  copy.other_traits = other_names;
   if (!ShellWindows().Open(copy)) return;
   if (copy.ok) {
-    const std::vector<std::string> trait_names = [&] {
-      std::vector<std::string> names;
-      for (int t = 0; t < data.TraitsInMemory(); ++t) names.push_back(data.m_traits[t].m_name);
-      return names;
-    }();
-    const std::vector<std::string> other_names = [&] {
-      std::vector<std::string> names;
-      for (int o = 0; o < data.m_otherTraitCount; ++o) names.push_back(data.m_otherTraits[o].m_name);
-      return names;
-    }();
-    const auto index_of = [](const std::vector<std::string>& names, const std::string& name) {
-      auto found = std::find(names.begin(), names.end(), name);
-      return found == names.end() ? -1 : static_cast<int>(found - names.begin());
-    };
+    // A name that moved to the other list (compared exactly, the first
+    // match counts) is appended there, made from its old entry.
     for (const std::string& name : copy.traits) {
-      const int other = index_of(other_names, name);
-      if (index_of(trait_names, name) < 0 && other >= 0) data.CopyOtherTraitToTrait(other);
+      const int other = IndexOf(other_names, name);
+      if (IndexOf(trait_names, name) < 0 && other >= 0) data.CopyOtherTraitToTrait(other);
     }
     for (const std::string& name : copy.other_traits) {
-      const int trait = index_of(trait_names, name);
-      if (index_of(other_names, name) < 0 && trait >= 0) data.CopyTraitToOtherTrait(trait);
+      const int trait = IndexOf(trait_names, name);
+      if (IndexOf(other_names, name) < 0 && trait >= 0) data.CopyTraitToOtherTrait(trait);
     }
   }
   std::optional<std::string> path =
