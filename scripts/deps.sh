@@ -4,7 +4,7 @@
 VELTRIX_PACKAGES=(
   g++ cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libwxgtk3.2-dev libcairo2-dev xvfb xauth
+  libwxgtk3.2-dev libcairo2-dev libxlsxwriter-dev zlib1g-dev xvfb xauth
 )
 
 veltrix_install_missing() {

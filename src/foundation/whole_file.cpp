@@ -69,9 +69,11 @@ bool WriteTextFileWhole(const std::string& text, const std::string& path) {
   return false;
 }
 
-void WriteTextFile(const std::string& text, const std::string& path) {
+bool WriteTextFile(const std::string& text, const std::string& path) {
   auto file = CreateTextFile(path);
-  if (file) *file << CrLfToLf(UpToFirstNul(text));
+  if (!file) return false;
+  *file << CrLfToLf(UpToFirstNul(text));
+  return true;
 }
 
 void WriteColumnsFile(const double* const* columns, int column_count, int row_count,

@@ -46,9 +46,9 @@ std::string PartialFileName(const std::string& path);
 bool WriteTextFileWhole(const std::string& text, const std::string& path);
 
 // Creates or replaces the file and writes the text up to its first NUL byte.
-// A file that cannot be created is reported in a message box and nothing is
-// written.
-void WriteTextFile(const std::string& text, const std::string& path);
+// A file that cannot be created is reported in a message box, nothing is
+// written and the result is false.
+bool WriteTextFile(const std::string& text, const std::string& path);
 
 // Writes one line per row r = 1..rows: "%-3d\t" with r, then "%6.2f\t" with
 // columns[c][r - 1] for each column c in order, then "\n". A file that cannot

@@ -80,13 +80,6 @@ MimModel ReadMimModel(const std::vector<std::string_view>& lines, std::size_t li
 // A value as the peak report prints it (two decimals) and its readers take it.
 double AsReported(double value) { return ParseNumber(FormatText("%.2f", value)); }
 
-int EpistasisTypeCode(const std::string& type) {
-  if (type == "AA") return 0;
-  if (type == "AD") return 1;
-  if (type == "DA") return 2;
-  return 3;
-}
-
 // The result path with its extension replaced by "-mimq.qtl".
 std::string MimQtlPath(const std::string& path) {
   const std::string extension = GetPathPart(path, 3);

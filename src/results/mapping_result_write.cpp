@@ -18,10 +18,9 @@ constexpr const char* kTwoGenotypeColumnHeader =
     "c  m position     H0:H1       R2(0:1)    TR2(0:1)       H1:a          S1           . . . . "
     ". . . . . . . .\r\n";
 
-// A trait name as one token of the "-tnum" line: white space inside it
-// becomes "_" and an empty name "Trait-%d", so that the names and standard
-// deviations read back in place.
-std::string NameToken(const std::string& name, int trait) {
+}  // namespace
+
+std::string TraitNameToken(const std::string& name, int trait) {
   if (name.empty()) return FormatText("Trait-%d", trait + 1);
   std::string token = name;
   for (char& c : token) {
@@ -29,8 +28,6 @@ std::string NameToken(const std::string& name, int trait) {
   }
   return token;
 }
-
-}  // namespace
 
 std::string CMappingResult::ToQrtText() const {
   // Results of two-genotype crosses are written in their five-column form;
@@ -83,7 +80,7 @@ std::string CMappingResult::ToQrtText() const {
   text += FormatText("-tnum %d", m_tnum);
   for (int t = 0; t < m_tnum; ++t) {
     text += ' ';
-    text += NameToken(m_traitnames[t], t);
+    text += TraitNameToken(m_traitnames[t], t);
   }
   for (int t = 0; t < m_tnum; ++t) text += FormatText(" %.4f", m_traitsd[t]);
   text += "\r\n";

@@ -20,10 +20,6 @@ constexpr double kHalfLod = 2.3025;
 // LR differences up to this are taken as equal when interpolating.
 constexpr double kFlatLr = 0.00001;
 
-// The effect slots of the reports: under H3 for F2-type results.
-int AdditiveSlot(int cross_code) { return cross_code == 3 ? 11 : 10; }
-int DominanceSlot(int cross_code) { return cross_code == 3 ? 13 : 12; }
-
 // The LR of a failed fit.
 constexpr double kFailedLr = -666.0;
 
@@ -50,8 +46,8 @@ void SetSite(ProfilePeak& peak, PeakSite site, int index, double lr, const QrtPo
   peak.index[site] = index;
   peak.lr[site] = lr;
   peak.position[site] = point.slot[0];
-  peak.additive[site] = point.slot[AdditiveSlot(cross_code)];
-  peak.dominance[site] = point.slot[DominanceSlot(cross_code)];
+  peak.additive[site] = point.slot[PeakAdditiveSlot(cross_code)];
+  peak.dominance[site] = point.slot[PeakDominanceSlot(cross_code)];
 }
 
 std::string ReportLine(int trait, int chromosome, const ProfilePeak& peak) {

@@ -35,5 +35,10 @@ struct ProfilePeak {
 // The peaks of one chromosome of one trait, in order along the chromosome.
 using PeakTable = std::vector<ProfilePeak>;
 
+// The effect slots of a point that the peaks carry: under H3 for F2-type
+// (cross code 3) results, else under H1 and H2.
+inline int PeakAdditiveSlot(int cross_code) { return cross_code == 3 ? 11 : 10; }
+inline int PeakDominanceSlot(int cross_code) { return cross_code == 3 ? 13 : 12; }
+
 // Peaks kept per chromosome and trait.
 inline constexpr int kMaxPeaksPerChromosome = 1000;

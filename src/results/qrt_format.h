@@ -70,3 +70,8 @@ std::string ReadQrtInfoBlock(const std::string& path, const std::string& end_tok
 // non-zero flag the token's second character matches in either case and the
 // result is the position of the token's first character.
 int FindTokenAtLineStart(const std::string& text, const std::string& token, int start, int flag);
+
+// A trait name as one token of the files that list trait names: white space
+// inside it becomes "_" and an empty name "Trait-%d" (trait counted from
+// 0), so that every later token reads back in place.
+std::string TraitNameToken(const std::string& name, int trait);

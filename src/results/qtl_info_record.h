@@ -26,3 +26,25 @@ struct QtlEpistasisRecord {
 
 // Epistasis records kept for each trait.
 inline constexpr int kEpistasisRecordCount = 50;
+
+// The type of a pair as QTL information files code it: 0 "AA", 1 "AD",
+// 2 "DA", any other code "DD".
+inline std::string EpistasisTypeText(int code) {
+  switch (code) {
+    case 0:
+      return "AA";
+    case 1:
+      return "AD";
+    case 2:
+      return "DA";
+    default:
+      return "DD";
+  }
+}
+
+inline int EpistasisTypeCode(const std::string& type) {
+  if (type == "AA") return 0;
+  if (type == "AD") return 1;
+  if (type == "DA") return 2;
+  return 3;
+}

@@ -1,0 +1,149 @@
+// QTL information files: both layouts, the epistasis section, the faults a
+// file can have, and the names the result-graph window proposes.
+
+#include <gtest/gtest.h>
+
+#include "graphs/graph_fixture.h"
+#include "platform/headless_services.h"
+#include "result_files.h"
+#include "results/qtl_info_file.h"
+
+namespace {
+
+constexpr const char* kHead =
+    "=== QTL information ===\n// comment //\n// comment //\n";
+
+// A result of `traits` traits on the two chromosomes of the graph fixture.
+std::shared_ptr<CMappingResult> Result(int traits) {
+  return MakeResult(TwoChromosomes(), traits, 2, [](int, int, double, int) { return 0.0; });
+}
+
+std::vector<std::string> Messages() {
+  std::vector<std::string> texts;
+  for (const auto& box : platform::HeadlessDesktop().MessageBoxes()) texts.push_back(box.text);
+  return texts;
+}
+
+class QtlInfoFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { platform::HeadlessDesktop().Reset(); }
+  void TearDown() override { platform::HeadlessDesktop().Reset(); }
+
+  int Read(CMappingResult& result, const std::string& text) {
+    return ReadQtlInfoFile(result, folder.Write("q.qtl", text));
+  }
+
+  ScratchDirectory folder;
+};
+
+}  // namespace
+
+TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
+  auto result = Result(2);
+  // Carriage returns, leading blanks and a short QTL group are tolerated.
+  const std::string text = std::string(kHead) +
+                           "-qtls of trait 1\r\n"
+                           "  2 12.5 0.5 -0.1 10 15 8 17 40 -0.25 0.05 35 45 30 50\r\n"
+                           "1 20.0 1.5\r\n"
+                           "\r\n"
+                           "-qtls of trait 2\n"
+                           "0\n"
+                           "0\n"
+                           "-end\n"
+                           "-epi\n\n// comment //\n\n-qtls of trait 1\n"
+                           "2\n0 1 1 0.250000\n1 2 7 -0.5\n-end\n";
+  ASSERT_EQ(Read(*result, text), 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(result->m_qtlflag, 1);
+  EXPECT_EQ(result->m_qtltotal, 3);
+  EXPECT_EQ(result->m_qtlnum, (std::vector<std::vector<int>>{{2, 1}, {0, 0}}));
+  const QtlInfoRecord& second = result->m_qtls[0][0][1];
+  EXPECT_DOUBLE_EQ(second.position, 40.0);
+  EXPECT_DOUBLE_EQ(second.additive, -0.25);
+  EXPECT_DOUBLE_EQ(second.lod2_right, 50.0);
+  // Missing numbers read as 0.
+  const QtlInfoRecord& short_group = result->m_qtls[0][1][0];
+  EXPECT_DOUBLE_EQ(short_group.additive, 1.5);
+  EXPECT_DOUBLE_EQ(short_group.dominance, 0.0);
+  EXPECT_DOUBLE_EQ(short_group.lod1_left, 0.0);
+  // The pairs belong to the first trait; type 7 reads as "DD".
+  EXPECT_EQ(result->m_epinum, (std::vector<int>{2, 0}));
+  EXPECT_EQ(result->m_epis[0][0].type, "AD");
+  EXPECT_DOUBLE_EQ(result->m_epis[0][0].effect, 0.25);
+  EXPECT_EQ(result->m_epis[0][1].qtl2, 2);
+  EXPECT_EQ(result->m_epis[0][1].type, "DD");
+}
+
+TEST_F(QtlInfoFileTest, OneBlockForAllTraits) {
+  auto result = Result(3);
+  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n"), 1);
+  EXPECT_EQ(result->m_qtltotal, 1);  // counted once
+  for (int t = 0; t < 3; ++t) {
+    ASSERT_EQ(result->m_qtlnum[t][0], 1) << t;
+    EXPECT_DOUBLE_EQ(result->m_qtls[t][0][0].lod1_right, 35.0);
+  }
+  // An "-epi" line without a pair table: the QTL stay, no pairs.
+  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n-epi\n"), 1);
+  EXPECT_EQ(result->m_epinum[0], 0);
+}
+
+TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
+  const std::string one = "1 30 0.4 0 25 35 20 40\n";
+  struct Case {
+    std::string text;
+    std::string message;
+    bool keeps_previous;
+  };
+  const std::string not_matched =
+      "The QTL information file is invalid because the trait or chromosome number is not matched.";
+  const Case cases[] = {
+      {"-qtls\n" + one + "0\n-end\n", "Veltrixpad cannot recognize the QTL information file's format. ",
+       true},
+      // A block that does not begin with "-qtls".
+      {std::string(kHead) + "QTL\n" + one + "0\n-end\n", not_matched + "  ", false},
+      // Written for two traits, read for three: layout B without "-end".
+      {std::string(kHead) + "-qtls 1\n" + one + "0\n-qtls 2\n0\n0\n-end\n", not_matched + " ", false},
+      {std::string(kHead) + "-qtls 1\n0\n0\n-qtls 2\n0\n0\n-qtls 3\n0\n0\n-end\n",
+       "No QTL information in this QTL information file. ", false},
+      {std::string(kHead) + "-qtls\n-1\n0\n-end\n",
+       "The QTL information file is invalid because a QTL count is out of range. ", false},
+      {std::string(kHead) + "-qtls\n2000000000 1 2 3\n0\n-end\n",
+       "The QTL information file is invalid because a QTL count is out of range. ", false},
+      {std::string(kHead) + "-qtls\n" + one + "0\n-end\n-epi\n-qtls of trait 1\n51\n",
+       "The QTL information file is invalid because its number of epistatic pairs is out of range. ",
+       false},
+  };
+  for (const Case& c : cases) {
+    auto result = Result(3);
+    ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), 1);
+    platform::HeadlessDesktop().Reset();
+    EXPECT_EQ(Read(*result, c.text), 0) << c.text;
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.text;
+    EXPECT_EQ(result->m_qtlflag, c.keeps_previous ? 1 : 0) << c.text;
+    EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
+    platform::HeadlessDesktop().Reset();
+  }
+  // A file that cannot be opened: the reader's message, then the format's.
+  auto result = Result(1);
+  EXPECT_EQ(ReadQtlInfoFile(*result, folder.File("none.qtl")), 0);
+  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().back(), "Veltrixpad cannot recognize the QTL information file's format. ");
+}
+
+TEST(QtlFileNames, ProposalsFollowTheResultName) {
+  struct Case {
+    const char* path;
+    const char* qtl;
+    const char* automatic;
+  };
+  const Case cases[] = {
+      {"/d/x-C.qrt", "/d/x.qtl", "/d/x-at.qtl"},     {"/d/x-I.qrt", "/d/x.qtl", "/d/x-at.qtl"},
+      {"/d/x-M.qrt", "/d/x.qtl", "/d/x-at.qtl"},     {"/d/x.qrt", "/d/x.qtl", "/d/x-at.qtl"},
+      {"/d/x-at.qtl", "/d/x-at.qtl", "/d/x-at.qtl"}, {"/my-Cross/x.qrt", "/my-Cross/x.qtl", "/my-Cross/x-at.qtl"},
+  };
+  for (const Case& c : cases) {
+    const QtlFileNames names = ProposeQtlFileNames(c.path);
+    EXPECT_EQ(names.qtl_file, c.qtl) << c.path;
+    EXPECT_EQ(names.automatic_file, c.automatic) << c.path;
+  }
+}
