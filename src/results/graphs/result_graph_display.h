@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/ui/drawing.h"
+#include "results/graphs/graph_parameters.h"
 #include "results/mapping_result.h"
 
 namespace platform::ui {
@@ -60,7 +61,7 @@ enum EffectKind : int {
 inline constexpr double kMissingEffect = 666.0;
 // The LR-to-LOD divisor of the graphs.
 inline constexpr double kLodDivisor = 4.605;
-// Trace marks kept at most.
+// Trace marks kept at most (one slot stays unused).
 inline constexpr int kTraceMarkCapacity = 200;
 // The toolbar strip at the top of the window's client area, in pixels.
 inline constexpr int kToolbarStrip = 29;
@@ -237,6 +238,47 @@ class ResultGraphDisplay {
   // Paints the whole graph: on screen into the client rectangle, or, with
   // m_printing set, into a page's printable rectangle.
   void Paint(platform::ui::Canvas& canvas, platform::ui::Rect area);
+
+  // --- Navigation and display switches (result_graph_navigation.cpp) ---
+  // The first shown trait, or -1.
+  int FirstShownTrait() const;
+  // Moves the first shown trait's place to the trait after it (+1) or
+  // before it (-1) and recomputes the scales.
+  void StepTrait(int direction);
+  // Shows every trait, or only the first, and recomputes the scales.
+  void ShowAllTraits(bool all);
+  // The first slot that shows a chromosome, or -1.
+  int FirstShownSlot() const;
+  // Hides the chromosome of the first shown slot and shows the one of the
+  // slot after it (+1) or before it (-1); recomputes spans and scales.
+  void StepChromosome(int direction);
+  // The band below the profiles: room for one row of QTL per shown trait
+  // while QTL intervals are drawn.
+  void UpdateQtlBand();
+  // The margins that follow the legend, marker-name and chromosome-name
+  // switches, with the layout.
+  void ApplyLegendMargins();
+  void ApplyMarkerNameMargins();
+  void ApplyChromosomeNameMargins();
+  // LR and LOD scale: the divisor and the axis top.
+  void SwitchLrScale();
+
+  // --- Parameters dialog (graph_parameters.cpp) ---
+  GraphParameters CurrentParameters() const;
+  // Takes the dialog's values after OK, each integer held to its range.
+  void ApplyParameters(const GraphParameters& parameters);
+
+  // --- Tracing (result_graph_trace.cpp) ---
+  // Adds a mark at a point of the drawing: in the profile window its LR,
+  // in the effect window its effect. False when the point lies outside
+  // every chromosome or the marks are full.
+  bool AddTraceMark(int x, int y);
+  // " chromosome, position, value " of the point under the pointer.
+  std::string TraceReadout(int x, int y) const;
+  // The pointer's readout near the top right and, with the hairs on, a
+  // crosshair through it, drawn inverted over the painted graph.
+  void DrawTraceOverlay(platform::ui::Canvas& canvas, platform::ui::Point pointer,
+                        platform::ui::Size client) const;
 
   // --- Device geometry of the last paint (notation of the layout) ---
   int Wx(double per_mille) const;

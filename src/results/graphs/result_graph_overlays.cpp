@@ -272,7 +272,8 @@ void ResultGraphDisplay::DrawTitle(ui::Canvas& canvas) {
 void ResultGraphDisplay::DrawTraceMarks(ui::Canvas& canvas) {
   for (int i = 0; i < m_nmarks && i < static_cast<int>(m_markpos.size()); ++i) {
     const int c = m_markchrom[i];
-    const double w = m_markval[i] / m_lrdiv;
+    // Profile marks hold LRs; effect marks hold the effect as it was read.
+    const double w = m_markinlod[i] == 1 ? m_markval[i] / m_lrdiv : m_markval[i];
     const int x = PositionToX(c, m_markpos[i]);
     const int start = PositionToX(c, 0.0);
     const int y = m_markinlod[i] == 1 ? ValueToY(w) : EffectToY(w);
