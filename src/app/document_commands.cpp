@@ -17,6 +17,7 @@
 #include "app/mim_score_profile.h"
 #include "app/shell_requests.h"
 #include "app/veltrixpad_doc.h"
+#include "app/window_requests.h"
 #include "app/working_dir_dlg.h"
 #include "dataset/genotype_probabilities.h"
 #include "dataset/source_data.h"
@@ -140,6 +141,10 @@ void CVeltrixpadDoc::InstallDocumentCommands() {
   OnMethodCommand(kMethodIm, 2, FormSlot::kIm, RunStateOnMethod::kReset);
   OnMethodCommand(kMethodCim, 3, FormSlot::kCim, RunStateOnMethod::kReset);
   OnMethodCommand(kMethodBayesian, 5, FormSlot::kBayesian, RunStateOnMethod::kReset);
+  OnCommandId(kToolsChromosomeGraph, [this] {
+    ChromosomeGraphRequest request{m_pSrcData.get()};
+    ShellWindows().Open(request);
+  });
 }
 
 void CVeltrixpadDoc::OnMethodCommand(int command, int method, FormSlot slot,

@@ -61,7 +61,10 @@ void COnePageGraphDlg::PrintPage(ui::Canvas& canvas, ui::Rect page) {
 }
 
 void COnePageGraphDlg::OnCopy() {
-  ui::CopyWindowToClipboard(*this);
+  if (!ui::CopyWindowToClipboard(*this)) {
+    platform::MessageBox("Veltrixpad cannot copy the graph to the clipboard. ");
+    return;
+  }
   platform::MessageBox("Graph has been copied to the Windows clipboard. ");
   Invalidate();
 }

@@ -19,19 +19,19 @@ constexpr int kEffectCommands[] = {kAdditive, kDominance, kR2, kTR2, kS};
 }  // namespace
 
 CResultGraphDlg::CResultGraphDlg() : ui::Dialog(resources::kResultGraphDialog) {
-  HandleCommand(kAdditive, [this] { OnEffectCommand(kAdditiveEffect); });
-  HandleCommand(kDominance, [this] { OnEffectCommand(kDominanceEffect); });
-  HandleCommand(kR2, [this] { OnEffectCommand(kR2Effect); });
-  HandleCommand(kTR2, [this] { OnEffectCommand(kTR2Effect); });
-  HandleCommand(kS, [this] { OnEffectCommand(kSEffect); });
-  HandleCommand(kOneSd, [this] { OnOneStandardDeviation(); });
-  HandleCommand(kOnePage, [this] { OnOnePage(); });
-  HandleCommand(kExit, [this] { OnClose(); });
-}
-
-void CResultGraphDlg::HandleCommand(int id, std::function<void()> handler) {
-  m_handled.insert(id);
-  OnCommandId(id, std::move(handler));
+  OnCommandId(kAdditive, [this] { OnEffectCommand(kAdditiveEffect); });
+  OnCommandId(kDominance, [this] { OnEffectCommand(kDominanceEffect); });
+  OnCommandId(kR2, [this] { OnEffectCommand(kR2Effect); });
+  OnCommandId(kTR2, [this] { OnEffectCommand(kTR2Effect); });
+  OnCommandId(kS, [this] { OnEffectCommand(kSEffect); });
+  OnCommandId(kOneSd, [this] { OnOneStandardDeviation(); });
+  OnCommandId(kOnePage, [this] { OnOnePage(); });
+  OnCommandId(kExit, [this] { OnClose(); });
+  RegisterNavigation();
+  RegisterSwitches();
+  RegisterFileCommands();
+  OnCommandId(kQtlInformation, [this] { OnShowQtlInformation(); });
+  OnCommandId(kMarksToQtlFile, [this] { OnMarksToQtlFile(); });
 }
 
 bool CResultGraphDlg::OnInitDialog() {
@@ -62,10 +62,14 @@ void CResultGraphDlg::LabelToolbar() {
 
 void CResultGraphDlg::ResetForResult() {
   m_graph.InitDisplayState();
-  m_commands.clear();
+  // The texts of the two "show all" toggles stay as they are.
+  std::map<int, CommandLook> kept;
+  for (int id : {kAllTraits, kAllChroms})
+    if (m_commands.contains(id) && m_commands[id].text) kept[id].text = m_commands[id].text;
+  m_commands = std::move(kept);
   if (ui::Menu* menu = MenuBar())
-    for (int id : menu->Commands()) m_commands[id] = CommandLook{};
-  CheckCommand(kColourBackground);
+    for (int id : menu->Commands()) m_commands.try_emplace(id);
+  m_tracepoint.reset();
   if (m_graph.m_crosscode == 2 && m_graph.m_mtraits != "14" && m_graph.m_mtraits != "420")
     EnableCommand(kHypothesis, false);
   ApplyEffectCommandStates();
@@ -75,6 +79,7 @@ void CResultGraphDlg::ResetForResult() {
 }
 
 void CResultGraphDlg::ApplyEffectCommandStates() {
+  for (int id : kEffectCommands) CheckCommand(id, false);
   CheckCommand(kAdditive);
   EnableCommand(kAdditive);
   const std::string& code = m_graph.m_mtraits;
@@ -85,12 +90,10 @@ void CResultGraphDlg::ApplyEffectCommandStates() {
 }
 
 void CResultGraphDlg::ApplyNavigationStates() {
-  EnableCommand(kPrevChrom, false);
-  EnableCommand(kPrevTrait, false);
   const bool chromosomes = m_graph.m_nchroms > 1;
-  for (int id : {kNextChrom, kSelectChroms, kAllChroms}) EnableCommand(id, chromosomes);
+  for (int id : {kSelectChroms, kAllChroms}) EnableCommand(id, chromosomes);
   const bool traits = m_graph.m_ntraits > 1;
-  for (int id : {kNextTrait, kSelectTraits, kAllTraits}) EnableCommand(id, traits);
+  for (int id : {kSelectTraits, kAllTraits}) EnableCommand(id, traits);
 }
 
 void CResultGraphDlg::EnableCommand(int id, bool on) { m_commands[id].enabled = on; }
@@ -100,25 +103,88 @@ void CResultGraphDlg::CheckCommand(int id, bool on) { m_commands[id].checked = o
 void CResultGraphDlg::SetCommandText(int id, const std::string& text) { m_commands[id].text = text; }
 
 bool CResultGraphDlg::IsCommandEnabled(int id) const {
+  ui::CommandState state(id);
+  AnswerFromDisplay(state);
   auto found = m_commands.find(id);
-  return m_handled.contains(id) && (found == m_commands.end() || found->second.enabled);
+  return state.IsEnabled() && (found == m_commands.end() || found->second.enabled);
 }
 
 bool CResultGraphDlg::IsCommandChecked(int id) const {
+  ui::CommandState state(id);
   auto found = m_commands.find(id);
-  return found != m_commands.end() && found->second.checked;
+  state.SetCheck(found != m_commands.end() && found->second.checked ? 1 : 0);
+  AnswerFromDisplay(state);
+  return state.Checked() == 1;
 }
 
 bool CResultGraphDlg::OnUpdateCommandUI(ui::CommandState& state) {
   auto found = m_commands.find(state.Id());
-  if (found == m_commands.end() && !m_handled.contains(state.Id())) return false;
-  state.Enable(IsCommandEnabled(state.Id()));
-  state.SetCheck(IsCommandChecked(state.Id()) ? 1 : 0);
-  if (found != m_commands.end() && found->second.text) state.SetText(*found->second.text);
+  if (found == m_commands.end()) return ui::Dialog::OnUpdateCommandUI(state);
+  state.Enable(found->second.enabled);
+  state.SetCheck(found->second.checked ? 1 : 0);
+  if (found->second.text) state.SetText(*found->second.text);
+  AnswerFromDisplay(state);
+  if (!found->second.enabled) state.Enable(false);
   return true;
 }
 
-void CResultGraphDlg::OnPaint(ui::Canvas& canvas) { m_graph.Paint(canvas, ClientRect()); }
+void CResultGraphDlg::AnswerFromDisplay(ui::CommandState& state) const {
+  const ResultGraphDisplay& g = m_graph;
+  auto check = [&state](int flag) { state.SetCheck(flag == 1 ? 1 : 0); };
+  switch (state.Id()) {
+    case kNextTrait:
+      state.Enable(g.m_nseltraits == 1 && !g.m_traitsel.empty() && g.m_traitsel.back() != 1);
+      break;
+    case kPrevTrait:
+      state.Enable(g.m_nseltraits == 1 && !g.m_traitsel.empty() && g.m_traitsel.front() != 1);
+      break;
+    case kNextChrom:
+      state.Enable(g.m_nselchroms == 1 && !g.m_chromslot.empty() && g.m_chromslot.back() < 0);
+      break;
+    case kPrevChrom:
+      state.Enable(g.m_nselchroms == 1 && !g.m_chromslot.empty() && g.m_chromslot.front() < 0);
+      break;
+    case kLrScale:
+      state.SetText(g.m_lrdiv >= 4.0 ? "Show Graph in &LR Scale" : "Show Graph in &LOD Scale");
+      break;
+    case kBlackWhite:
+      state.SetText(g.m_bw == 1 ? "&Show Colorful Graph" : "&Show Black and White Graph");
+      break;
+    case kThresholdLines:
+      state.SetText(g.m_showthresh == 1 ? "Hide Threshold Lines" : "Show Threshold Lines");
+      check(g.m_showthresh);
+      break;
+    case kColourBackground:
+      check(g.m_colorbg);
+      break;
+    case kHorizontalGrids:
+      check(g.m_hgrid);
+      break;
+    case kVerticalGrids:
+      check(g.m_vgrid);
+      break;
+    case kLegend:
+      check(g.m_legend);
+      break;
+    case kMarkerNames:
+      check(g.m_markernames);
+      break;
+    case kChromosomeNames:
+      check(g.m_chromnames);
+      break;
+    case kTrace:
+      check(g.m_trace);
+      break;
+    default:
+      break;
+  }
+}
+
+void CResultGraphDlg::OnPaint(ui::Canvas& canvas) {
+  m_graph.Paint(canvas, ClientRect());
+  if (m_graph.m_trace == 1 && m_tracepoint)
+    m_graph.DrawTraceOverlay(canvas, *m_tracepoint, ClientSize());
+}
 
 void CResultGraphDlg::OnSize(int, int) { Invalidate(true); }
 

@@ -6,18 +6,25 @@
 // state, geometry and drawing live in ResultGraphDisplay (m_graph), which
 // the commands change before they repaint.
 //
+// Commands: opening, adding and saving result files, printing and copying
+// the graph, the exports (result_graph_files.cpp); stepping and selecting
+// traits and chromosomes, the display switches, the parameters and
+// hypothesis dialogs (result_graph_commands.cpp); QTL information, the
+// marks file, tracing and the popup menu (result_graph_qtl.cpp).
+//
 // The window keeps one state per command of its menu (enabled, checked,
-// text) that the menu and the toolbar both show; a command is available
-// once the window has a handler for it (HandleCommand), and grayed before.
+// text) that the menu and the toolbar both show; the trait and chromosome
+// steps and the display switches answer from the display state itself.
 
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "platform/ui/dialog.h"
 #include "results/graphs/result_graph_display.h"
+
+struct ResultExport;
 
 class CResultGraphDlg : public platform::ui::Dialog {
  public:
@@ -31,12 +38,17 @@ class CResultGraphDlg : public platform::ui::Dialog {
   bool OnUpdateCommandUI(platform::ui::CommandState& state) override;
   void OnPaint(platform::ui::Canvas& canvas) override;
   void OnSize(int cx, int cy) override;
+  void OnInput(const platform::ui::InputEvent& event) override;
   // The close box hides the window, as Exit does; it lives on.
   void OnClose() override;
 
   // Draws the graph on a printed page (paper fonts, margins, no toolbar
   // strip), then repaints the screen.
   void PrintPage(platform::ui::Canvas& canvas, platform::ui::Rect page);
+
+  // Reads a result file and shows it in place of the current one: 1, or 0
+  // after the reader's message (the current result stays).
+  int OpenResultFile(const std::string& path);
 
   // Command state, shown by the menu item and the toolbar button alike.
   void EnableCommand(int id, bool on = true);
@@ -51,10 +63,6 @@ class CResultGraphDlg : public platform::ui::Dialog {
   // command), and the window title.
   void ResetForResult();
 
- protected:
-  // Makes a command of the menu available with its handler.
-  void HandleCommand(int id, std::function<void()> handler);
-
  private:
   struct CommandLook {
     bool enabled = true;
@@ -62,6 +70,9 @@ class CResultGraphDlg : public platform::ui::Dialog {
     std::optional<std::string> text;
   };
 
+  // The state of the commands that follow the display: the steps by what
+  // is shown, the switches by their setting.
+  void AnswerFromDisplay(platform::ui::CommandState& state) const;
   void ApplyEffectCommandStates();
   void ApplyNavigationStates();
   void OnEffectCommand(int kind);
@@ -69,6 +80,37 @@ class CResultGraphDlg : public platform::ui::Dialog {
   void OnOnePage();
   void LabelToolbar();
 
+  // result_graph_commands.cpp
+  void RegisterNavigation();
+  void OnStepTrait(int direction);
+  void OnStepChromosome(int direction);
+  void OnSelectTraits();
+  void OnSelectChromosomes();
+  void OnShowAllTraits();
+  void OnShowAllChromosomes();
+  void RegisterSwitches();
+  void OnDisplayParameters();
+  void OnHypothesis();
+
+  // result_graph_files.cpp
+  void RegisterFileCommands();
+  void OnOpen();
+  void OnAdd();
+  void OnSaveToNewName();
+  void OnPrint();
+  void OnCopy();
+  ResultExport ExportSource() const;
+  // Asks for the export file (its name, its filter's text and extension)
+  // and, unless cancelled, writes it under the wait cursor.
+  void RunExport(const std::string& name, const std::string& filter, const std::string& extension,
+                 const std::function<void(const std::string&)>& write);
+
+  // result_graph_qtl.cpp
+  void OnShowQtlInformation();
+  void OnMarksToQtlFile();
+  void ShowContextMenu(platform::ui::Point at);
+
   std::map<int, CommandLook> m_commands;
-  std::set<int> m_handled;
+  // Where the pointer was last seen while tracing.
+  std::optional<platform::ui::Point> m_tracepoint;
 };

@@ -6,6 +6,7 @@
 #include <string>
 
 class CMappingResult;
+class CSourceData;
 
 // A modeless result-graph window on a result file that has been read.
 struct ResultGraphRequest {
@@ -14,4 +15,10 @@ struct ResultGraphRequest {
   std::string folder;  // its folder
   std::string name;    // its name without folder and extension
   std::shared_ptr<CMappingResult> result;
+};
+
+// The modal chromosome-graph window on a data set's map.
+struct ChromosomeGraphRequest {
+  static constexpr const char* kWindowName = "chromosome graph";
+  const CSourceData* data = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "app/chrom_graph_dlg.h"
 #include "app/result_graph_windows.h"
 #include "app/shell_requests.h"
 #include "app/veltrixpad_form2_view.h"
@@ -40,4 +41,5 @@ void RegisterWorkbenchWindows() {
   RegisterBayesianWindow(ShellWindows(), engine.drivers);
   RegisterBasicStatistics(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
+  RegisterChromosomeGraphWindow();
 }

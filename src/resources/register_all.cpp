@@ -13,6 +13,8 @@ void RegisterAll() {
   RegisterSplash();
   RegisterResultGraph();
   RegisterDataSummary();
+  RegisterResultGraphDialogs();
+  RegisterChromosomeGraph();
 }
 
 }  // namespace resources

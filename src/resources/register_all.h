@@ -17,5 +17,7 @@ void RegisterBayesianWindows();
 void RegisterSplash();
 void RegisterResultGraph();
 void RegisterDataSummary();
+void RegisterResultGraphDialogs();
+void RegisterChromosomeGraph();
 
 }  // namespace resources

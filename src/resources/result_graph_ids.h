@@ -1,6 +1,7 @@
 #pragma once
 // Numeric ids of the graph windows' resources and commands: the result-graph
-// window (dialog, menu, toolbar, popup menu) and the one-page graph window.
+// window (dialog, menu, toolbar, popup menu) with its dialogs, the one-page
+// graph window and the chromosome graph window with its dialogs.
 
 namespace resources {
 
@@ -10,6 +11,19 @@ inline constexpr int kResultGraphPopup = 135;
 inline constexpr int kResultGraphToolbar = 216;
 inline constexpr int kOnePageGraphDialog = 3027;
 inline constexpr int kOnePageGraphMenu = 133;
+// The result graph's settings dialogs and QTL dialogs.
+inline constexpr int kGraphParamsDialog = 228;
+inline constexpr int kSelectTraitsDialog = 3036;
+inline constexpr int kHypothesisDialog = 150;
+inline constexpr int kQtlInfoDialog = 222;
+inline constexpr int kQtlTraitSelectDialog = 156;
+// The parameters dialog's preview of the chosen trait's line.
+inline constexpr int kLinePreview = 1350;
+// The chromosome graph window and its dialogs.
+inline constexpr int kChromGraphDialog = 217;
+inline constexpr int kChromGraphMenu = 132;
+inline constexpr int kSelectChromDialog = 3008;
+inline constexpr int kAddQtlPosDialog = 218;
 
 // Commands of the result-graph window.
 namespace graph_cmd {
@@ -77,5 +91,26 @@ inline constexpr int kTitleSmaller = 32891;
 inline constexpr int kFontLarger = 32964;
 inline constexpr int kFontSmaller = 32873;
 }  // namespace page_cmd
+
+// Commands of the chromosome graph window.
+namespace chrom_cmd {
+inline constexpr int kCopy = 32809;
+inline constexpr int kPrint = 32830;
+inline constexpr int kExit = 32771;
+inline constexpr int kProportional = 32962;
+inline constexpr int kNextPage = 32791;
+inline constexpr int kFirstPage = 32871;
+inline constexpr int kAddQtl = 32881;
+inline constexpr int kSelectChroms = 32874;
+inline constexpr int kNumberLabels = 32827;
+inline constexpr int kFontLarger = 32872;
+inline constexpr int kFontSmaller = 32873;
+inline constexpr int kSpaceMore = 32875;
+inline constexpr int kSpaceLess = 32876;
+inline constexpr int kNameLarger = 32879;
+inline constexpr int kNameSmaller = 32878;
+inline constexpr int kColumnsMore = 32882;
+inline constexpr int kColumnsFewer = 32883;
+}  // namespace chrom_cmd
 
 }  // namespace resources

@@ -107,9 +107,6 @@ TEST_F(ResultGraphWindowTest, EffectCommandsShowHideAndScale) {
   EXPECT_TRUE(Item(window, kOneSd).checked);
   EXPECT_TRUE(window.ChooseMenuCommand(kOneSd));
   EXPECT_EQ(window.m_graph.m_sdiv, std::vector<double>{1.0});
-  // Commands not built yet are grayed.
-  EXPECT_FALSE(Item(window, kOpen).enabled);
-  EXPECT_FALSE(window.ChooseMenuCommand(kOpen));
   // Exit hides the window; it lives on.
   EXPECT_TRUE(window.ChooseMenuCommand(kExit));
   EXPECT_FALSE(window.IsVisible());

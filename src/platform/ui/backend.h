@@ -30,8 +30,8 @@ struct Change;
 class Backend : public virtual DesktopServices {
  public:
   // Puts a drawing on the clipboard as a bitmap of the picture's size, in
-  // place of its text.
-  virtual void SetClipboardPicture(const ui::Picture& picture) = 0;
+  // place of its text; false when the clipboard could not take it.
+  virtual bool SetClipboardPicture(const ui::Picture& picture) = 0;
 
   // Common dialogs; nothing when the user cancelled.
   virtual std::optional<std::string> ChooseFile(const ui::FileDialogRequest& request) = 0;

@@ -4,11 +4,21 @@
 
 namespace platform {
 
-void HeadlessBackend::SetClipboardPicture(const ui::Picture& picture) {
+bool HeadlessBackend::SetClipboardPicture(const ui::Picture& picture) {
+  {
+    std::lock_guard lock(mutex_);
+    if (clipboard_refuses_) return false;
+  }
   HeadlessServices::SetClipboardText("");
   std::lock_guard lock(mutex_);
   clipboard_picture_ = picture;
   clipboard_picture_at_ = ClipboardTextChanges();
+  return true;
+}
+
+void HeadlessBackend::RefuseClipboardPictures(bool refuse) {
+  std::lock_guard lock(mutex_);
+  clipboard_refuses_ = refuse;
 }
 
 template <typename T>
@@ -160,6 +170,7 @@ void HeadlessBackend::Reset() {
   HeadlessServices::Reset();
   std::lock_guard lock(mutex_);
   clipboard_picture_.reset();
+  clipboard_refuses_ = false;
   modal_scripts_.clear();
   modal_dialogs_.clear();
   file_answers_.clear();

@@ -39,7 +39,7 @@ class HeadlessBackend : public Backend, public HeadlessServices {
  public:
   using ModalScript = std::function<void(ui::Dialog&)>;
 
-  void SetClipboardPicture(const ui::Picture& picture) override;
+  bool SetClipboardPicture(const ui::Picture& picture) override;
   std::optional<std::string> ChooseFile(const ui::FileDialogRequest& request) override;
   std::optional<std::string> ChooseFolder(const std::string& title,
                                           const std::string& root) override;
@@ -62,6 +62,8 @@ class HeadlessBackend : public Backend, public HeadlessServices {
   void QueueFontAnswer(std::optional<ui::Font> font);
   void QueuePrintAnswer(std::optional<ui::PrintSetup> setup);
   void QueuePopupAnswer(int command);
+  // A clipboard that refuses pictures (another program holds it open).
+  void RefuseClipboardPictures(bool refuse);
 
   // Inspection, beside the desktop's.
   std::vector<int> ModalDialogs() const;  // template ids, in the order opened
@@ -81,6 +83,7 @@ class HeadlessBackend : public Backend, public HeadlessServices {
   mutable std::mutex mutex_;
   std::optional<ui::Picture> clipboard_picture_;
   std::uint64_t clipboard_picture_at_ = 0;  // the desktop's text changes when it was set
+  bool clipboard_refuses_ = false;
   std::map<int, ModalScript> modal_scripts_;
   std::vector<int> modal_dialogs_;
   std::deque<std::optional<std::string>> file_answers_;

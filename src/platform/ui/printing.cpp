@@ -44,8 +44,10 @@ Picture RenderWindow(Window& window) {
   return canvas.TakePicture();
 }
 
-void CopyWindowToClipboard(Window& window) {
-  CurrentBackend().SetClipboardPicture(RenderWindow(window));
+bool CopyWindowToClipboard(Window& window) { return CopyPictureToClipboard(RenderWindow(window)); }
+
+bool CopyPictureToClipboard(const Picture& picture) {
+  return CurrentBackend().SetClipboardPicture(picture);
 }
 
 }  // namespace platform::ui

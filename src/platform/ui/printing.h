@@ -41,7 +41,9 @@ class Window;
 
 // A window's drawing at its client size.
 Picture RenderWindow(Window& window);
-// Puts a window's drawing on the clipboard as a bitmap.
-void CopyWindowToClipboard(Window& window);
+// Puts a window's drawing (or a picture) on the clipboard as a bitmap;
+// false when the clipboard did not take it.
+bool CopyWindowToClipboard(Window& window);
+bool CopyPictureToClipboard(const Picture& picture);
 
 }  // namespace platform::ui

@@ -115,11 +115,12 @@ void WxBackend::SetClipboardText(const std::string& text) {
   });
 }
 
-void WxBackend::SetClipboardPicture(const ui::Picture& picture) {
-  ui::RunOnUiThread([&] {
+bool WxBackend::SetClipboardPicture(const ui::Picture& picture) {
+  return ui::RunOnUiThread([&] {
     wxBitmap bitmap = PictureBitmap(picture);
+    if (!bitmap.IsOk()) return false;
     wxClipboardLocker lock;
-    if (!!lock) wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
+    return !!lock && wxTheClipboard->SetData(new wxBitmapDataObject(bitmap));
   });
 }
 

@@ -24,7 +24,7 @@ class WxBackend : public Backend {
                      unsigned style) override;
   std::string ClipboardText() override;
   void SetClipboardText(const std::string& text) override;
-  void SetClipboardPicture(const ui::Picture& picture) override;
+  bool SetClipboardPicture(const ui::Picture& picture) override;
   bool Launch(const std::vector<std::string>& argv) override;
   void ShowStatusProgress(int position, int range) override;
   void SetWaitCursor(bool on) override;

@@ -128,6 +128,18 @@ const CMappingResult& ResultGraphDisplay::Shown() const {
   return m_result ? *m_result : kEmpty;
 }
 
+void ResultGraphDisplay::QtlInformationChanged() {
+  if (m_shown && m_result) {
+    m_shown->m_qtlflag = m_result->m_qtlflag;
+    m_shown->m_qtltotal = m_result->m_qtltotal;
+    m_shown->m_qtlnum = m_result->m_qtlnum;
+    m_shown->m_qtls = m_result->m_qtls;
+    m_shown->m_epinum = m_result->m_epinum;
+    m_shown->m_epis = m_result->m_epis;
+  }
+  UpdateQtlBand();
+}
+
 void ResultGraphDisplay::InitDisplayState() {
   // Everything returns to its default except the identity, the user's axis
   // limits, the QTL information paths and the device rectangle.

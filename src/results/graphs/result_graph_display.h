@@ -188,6 +188,9 @@ class ResultGraphDisplay {
   void InitDisplayState();
   // The result as drawn: the result itself, or its copy in Mb for SNP results.
   const CMappingResult& Shown() const;
+  // After the result's QTL information changed: the drawn copy takes it,
+  // and the QTL band follows.
+  void QtlInformationChanged();
 
   void ComputeLayout();
   void ComputeChromosomeSpans();
