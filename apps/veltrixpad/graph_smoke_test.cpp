@@ -4,12 +4,23 @@
 #include <cstdio>
 #include <thread>
 
+#include "app/chrom_graph_dlg.h"
+#include "app/graph_params_dlg.h"
+#include "app/hypothesis_dlg.h"
 #include "app/main_frame.h"
 #include "app/one_page_graph_dlg.h"
+#include "app/qtl_info_dlg.h"
+#include "app/qtl_trait_select_dlg.h"
 #include "app/result_graph_dlg.h"
 #include "app/result_graph_windows.h"
+#include "app/select_traits_dlg.h"
 #include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
+#include "dataset/source_data.h"
+#include "foundation/whole_file.h"
+#include "resources/result_graph_ids.h"
+#include "results/qtl_info_file.h"
+#include "results/qtl_locating.h"
 
 namespace {
 
@@ -38,15 +49,103 @@ bool Screenshot(const std::string& png) {
   return true;
 }
 
-std::string PagePicture(const std::string& png) {
+// The picture's path with "-<what>" before its extension.
+std::string Beside(const std::string& png, const std::string& what) {
   const std::size_t dot = png.find_last_of('.');
-  return dot == std::string::npos ? png + "-page" : png.substr(0, dot) + "-page" + png.substr(dot);
+  return dot == std::string::npos ? png + "-" + what
+                                  : png.substr(0, dot) + "-" + what + png.substr(dot);
+}
+
+// Shows a dialog modeless over the workbench, saves the screen, closes it.
+bool Shoot(platform::wx::GuiSession& session, platform::ui::Dialog& dialog, const std::string& png) {
+  dialog.CreateModeless();
+  dialog.Show();
+  Settle(session);
+  const bool saved = Screenshot(png);
+  dialog.Destroy();
+  session.ProcessPendingEvents();
+  return saved;
+}
+
+// The graph with its overlays: the whole genome with both traits, legend,
+// grids, marker and chromosome names, a title, the QTL located from the
+// result's peaks with their intervals, and two trace marks.
+void ShowOverlays(CResultGraphDlg& graph, const std::string& qtl_file) {
+  ResultGraphDisplay& g = graph.m_graph;
+  for (int command : {resources::graph_cmd::kAllTraits, resources::graph_cmd::kLegend,
+                      resources::graph_cmd::kMarkerNames, resources::graph_cmd::kChromosomeNames,
+                      resources::graph_cmd::kHorizontalGrids, resources::graph_cmd::kTrace})
+    graph.ChooseMenuCommand(command);
+  g.m_title = "Backcross interval mapping";
+  if (LocateQtl(*g.m_result, g.m_testidx, g.m_thresh, 1.0, 5.0, qtl_file) &&
+      ReadQtlInfoFile(*g.m_result, qtl_file) == 1) {
+    g.m_qtlpath = qtl_file;
+    g.m_showqtl = 1;
+    g.m_showepi = 1;
+    g.QtlInformationChanged();
+  }
+  graph.Invalidate();
+}
+
+bool ShootSettingsDialogs(platform::wx::GuiSession& session, CResultGraphDlg& graph,
+                          const std::string& png) {
+  ResultGraphDisplay& g = graph.m_graph;
+  bool passed = true;
+  CGraphParamsDlg parameters(&graph);
+  parameters.m_params = g.CurrentParameters();
+  parameters.m_lrdiv = g.m_lrdiv;
+  parameters.m_traitnames = g.Shown().m_traitnames;
+  parameters.m_traitsel = g.m_traitsel;
+  passed = Shoot(session, parameters, Beside(png, "params")) && passed;
+
+  CSelectTraitsDlg traits(&graph);
+  traits.m_caption = "Traits Selection Dialog";
+  traits.m_result = &g.Shown();
+  traits.m_traitsel = g.m_traitsel;
+  passed = Shoot(session, traits, Beside(png, "traits")) && passed;
+  CSelectTraitsDlg chromosomes(&graph);
+  chromosomes.m_caption = "Chromosomes Selection Dialog";
+  chromosomes.m_mode = CSelectTraitsDlg::kChromosomeMode;
+  chromosomes.m_result = &g.Shown();
+  chromosomes.m_chromslot = g.m_chromslot;
+  passed = Shoot(session, chromosomes, Beside(png, "chroms")) && passed;
+
+  CHypothesisDlg hypothesis(&graph);
+  passed = Shoot(session, hypothesis, Beside(png, "hypothesis")) && passed;
+
+  CQtlInfoDlg qtl(&graph);
+  const QtlFileNames names = ProposeQtlFileNames(g.m_path);
+  qtl.m_qtlfile = names.qtl_file;
+  qtl.m_savefile = names.automatic_file;
+  passed = Shoot(session, qtl, Beside(png, "qtlinfo")) && passed;
+
+  CQtlTraitSelectDlg marks(&graph);
+  for (int i = 0; i < g.m_nmarks; ++i)
+    marks.m_marks.push_back({g.m_markchrom[i], g.m_markpos[i], g.m_markval[i] / g.m_lrdiv});
+  passed = Shoot(session, marks, Beside(png, "qtltraits")) && passed;
+  return passed;
+}
+
+bool ShootChromosomeGraph(platform::wx::GuiSession& session, CVeltrixpadApp& app,
+                          const std::string& source, const std::string& png) {
+  if (!app.m_pDoc->OpenFileOfType(source, kSourceFileKind, LoadProgress::kHidden) ||
+      !app.m_pDoc->m_pSrcData) {
+    std::fprintf(stderr, "veltrixpad: %s does not read\n", source.c_str());
+    return false;
+  }
+  CChromGraphDlg chromosomes(*app.m_pDoc->m_pSrcData);
+  chromosomes.m_graph.m_qtlcount = 2;
+  chromosomes.m_graph.m_qtls[0] = {0, 40.0, 30.0, 52.0};
+  chromosomes.m_graph.m_qtls[1] = {1, 25.0, 24.5, 25.5};
+  chromosomes.m_graph.m_labelqtl = 1;
+  return Shoot(session, chromosomes, Beside(png, "chromgraph"));
 }
 
 }  // namespace
 
 int RunGraphSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
-                      const std::string& result_path, const std::string& png) {
+                      const std::string& result_path, const std::string& source_path,
+                      const std::string& png) {
   Settle(session);
   app.m_pDoc->ShowResultGraph(result_path);
   Settle(session);
@@ -57,8 +156,7 @@ int RunGraphSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
   }
   CResultGraphDlg& graph = *windows.front();
   // The whole genome, as a user would look at it first.
-  graph.m_graph.ToggleAllChromosomes();
-  graph.Invalidate();
+  graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
   Settle(session);
   bool passed = Screenshot(png);
 
@@ -67,11 +165,20 @@ int RunGraphSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app,
   page.m_page.m_traitsel.assign(graph.m_graph.m_ntraits, 1);
   page.m_page.m_chromslot = graph.m_graph.m_chromslot;
   page.m_page.m_colour = 1;
-  page.CreateModeless();
-  page.Show();
+  passed = Shoot(session, page, Beside(png, "page")) && passed;
+
+  ShowOverlays(graph, Beside(png, "qtl") + ".qtl");
   Settle(session);
-  passed = Screenshot(PagePicture(png)) && passed;
-  page.Destroy();
+  // Two marks where the first trait's profile peaks on the first chromosome.
+  ResultGraphDisplay& g = graph.m_graph;
+  g.AddTraceMark(g.PositionToX(0, 25.0), g.ValueToY(2.0));
+  g.AddTraceMark(g.PositionToX(1, 40.0), g.ValueToY(1.0));
+  graph.Invalidate();
+  Settle(session);
+  passed = Screenshot(Beside(png, "qtl")) && passed;
+  passed = ShootSettingsDialogs(session, graph, png) && passed;
+  if (!source_path.empty()) passed = ShootChromosomeGraph(session, app, source_path, png) && passed;
+
   CloseResultGraphWindows();
   app.MainFrame()->Destroy();
   session.ProcessPendingEvents();

@@ -9,10 +9,13 @@
 //   veltrixpad --control-gallery PNG     opens a dialog with every kind of
 //                                         control over the main window, saves
 //                                         the screen to PNG and exits
-//   veltrixpad --graph-smoke-test PNG FILE.qrt
-//                                         shows the result file as a graph and
-//                                         then as a one-page graph, saving the
-//                                         screen each time, and exits
+//   veltrixpad --graph-smoke-test PNG FILE.qrt [FILE.mcd]
+//                                         shows the result file as a graph,
+//                                         its one-page graph, the graph with
+//                                         overlays and QTL, its dialogs and
+//                                         the chromosome graph of FILE.mcd,
+//                                         saving the screen each time, and
+//                                         exits
 //   veltrixpad --cim-smoke-test DIR FILE  runs composite interval mapping of
 //                                         FILE from its window, saves the
 //                                         screen while it runs and with its
@@ -42,7 +45,7 @@ int Usage() {
                "usage: veltrixpad [FILE...]\n"
                "       veltrixpad --smoke-test PNG [FILE...]\n"
                "       veltrixpad --control-gallery PNG\n"
-               "       veltrixpad --graph-smoke-test PNG FILE.qrt\n"
+               "       veltrixpad --graph-smoke-test PNG FILE.qrt [FILE.mcd]\n"
                "       veltrixpad --cim-smoke-test DIR FILE\n");
   return 2;
 }
@@ -80,8 +83,9 @@ int main(int argc, char** argv) {
     if (!gallery_png.empty()) return RunControlGallery(session, *app.MainFrame(), gallery_png);
     if (!smoke_png.empty()) return RunSmokeTest(session, app, smoke_png);
     if (!graph_png.empty()) {
-      if (results.size() != 1) return Usage();
-      return RunGraphSmokeTest(session, app, results.front(), graph_png);
+      if (results.empty() || results.size() > 2) return Usage();
+      return RunGraphSmokeTest(session, app, results.front(), results.size() == 2 ? results[1] : "",
+                               graph_png);
     }
     if (!cim_dir.empty()) return RunCimSmokeTest(session, app, cim_dir);
     return session.Run();

@@ -1,6 +1,7 @@
 #include "app/chrom_graph_dlg.h"
 
 #include "app/add_qtl_pos_dlg.h"
+#include "app/print_one_page.h"
 #include "app/select_chrom_dlg.h"
 #include "app/window_registry.h"
 #include "app/window_requests.h"
@@ -90,12 +91,7 @@ void CChromGraphDlg::OnCopy() {
 }
 
 void CChromGraphDlg::OnPrint() {
-  std::optional<ui::PrintSetup> setup = ui::ChoosePrinter(ui::PrintDialogRequest{});
-  if (!setup) return;
-  ui::PrintJob job(*setup, "Veltrixpad");
-  PrintPage(job.StartPage(), {0, 0, setup->page_size.cx, setup->page_size.cy});
-  job.EndPage();
-  job.EndDocument();
+  PrintOnePage([this](ui::Canvas& page, ui::Rect area) { PrintPage(page, area); });
 }
 
 void CChromGraphDlg::OnProportional() {

@@ -1,5 +1,6 @@
 #include "app/one_page_graph_dlg.h"
 
+#include "app/print_one_page.h"
 #include "platform/message_box.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/common_dialogs.h"
@@ -70,10 +71,5 @@ void COnePageGraphDlg::OnCopy() {
 }
 
 void COnePageGraphDlg::OnPrint() {
-  std::optional<ui::PrintSetup> setup = ui::ChoosePrinter(ui::PrintDialogRequest{});
-  if (!setup) return;
-  ui::PrintJob job(*setup, "Veltrixpad");
-  ui::Canvas& page = job.StartPage();
-  PrintPage(page, {0, 0, setup->page_size.cx, setup->page_size.cy});
-  job.EndDocument();
+  PrintOnePage([this](ui::Canvas& page, ui::Rect area) { PrintPage(page, area); });
 }

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "app/result_graph_dlg.h"
+#include "app/print_one_page.h"
 #include "app/title_text_dlg.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -154,12 +155,7 @@ void CResultGraphDlg::OnSaveToNewName() {
 }
 
 void CResultGraphDlg::OnPrint() {
-  std::optional<ui::PrintSetup> setup = ui::ChoosePrinter(ui::PrintDialogRequest{});
-  if (!setup) return;
-  ui::PrintJob job(*setup, "Veltrixpad");
-  ui::Canvas& page = job.StartPage();
-  PrintPage(page, {0, 0, setup->page_size.cx, setup->page_size.cy});
-  job.EndDocument();
+  PrintOnePage([this](ui::Canvas& page, ui::Rect area) { PrintPage(page, area); });
 }
 
 void CResultGraphDlg::OnCopy() {

@@ -14,7 +14,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kTitleColumnWidth = 1160;  // twips
+// The title column holds "Chromosomes" in the toolkit's font.
+constexpr int kTitleColumnWidth = 1600;  // twips
 
 }  // namespace
 

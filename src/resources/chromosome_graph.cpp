@@ -91,7 +91,7 @@ void RegisterChromosomeGraph() {
                                style::kSizingBorder | style::kMinimizeBox | style::kMaximizeBox;
   resources.Add(DialogTemplate{kChromGraphDialog,
                                "Chromosome Graph Display",
-                               {0, 0, 520, 380},
+                               {0, 0, 480, 330},
                                window,
                                {},
                                kChromGraphMenu});

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../results/graphs/graph_fixture.h"
+#include "result_graph_fixture.h"
 #include "app/one_page_graph_dlg.h"
 #include "app/result_graph_dlg.h"
 #include "app/result_graph_windows.h"
@@ -21,36 +21,16 @@ using namespace resources::graph_cmd;
 
 namespace {
 
-class ResultGraphWindowTest : public ::testing::Test {
+class ResultGraphWindowTest : public ResultGraphFixture {
  protected:
-  void SetUp() override {
-    resources::RegisterAll();
-    RegisterResultGraphWindows();
-  }
-  void TearDown() override {
-    CloseResultGraphWindows();
-    ShellWindows().Clear();
-  }
-
-  // Opens a window on a result of two chromosomes through the registry.
+  // A window on a result of two chromosomes.
   CResultGraphDlg& Open(int traits, int cross_code, const std::string& mtraits = "-1") {
     auto result = MakeResult(TwoChromosomes(), traits, cross_code, [](int, int, double p, int s) {
       return s == 2 ? 20.0 - p / 10.0 : s >= 10 ? 0.5 : 0.0;
     });
     result->m_mtraits = mtraits;
-    ResultGraphRequest request{"/data/cross-I.qrt", "/data", "cross-I", result};
-    EXPECT_TRUE(ShellWindows().Open(request));
-    script.PumpUntilIdle();
-    return *ResultGraphWindows().back();
+    return ResultGraphFixture::Open(result);
   }
-
-  // What the menu shows of a command.
-  static const ui::MenuItem& Item(CResultGraphDlg& window, int command) {
-    window.MenuBar()->ApplyCommandStates(window, false);
-    return *window.MenuBar()->Find(command);
-  }
-
-  ui::test::Script script;
 };
 
 }  // namespace

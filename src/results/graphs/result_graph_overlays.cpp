@@ -182,10 +182,13 @@ void ResultGraphDisplay::DrawColourScale(ui::Canvas& canvas) {
 
 void ResultGraphDisplay::DrawChromosomeNames(ui::Canvas& canvas) {
   const CMappingResult& result = Shown();
+  // Turned marker names start where the names would stand: the names then
+  // go to the bottom of the profile window, below them.
+  const int y = m_markernames == 1 ? m_drawrect.top + Hy(m_lodframe.bottom) - FontH()
+                                   : Y1() - Hy(8) + FontAndHalf();
   for (int k : SelectedChromosomes()) {
     const int x = PositionToX(k, (m_chromstart[k] + m_chromend[k]) / 3);
-    canvas.TextOut(x, Y1() - Hy(8) + FontAndHalf(),
-                   ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));
+    canvas.TextOut(x, y, ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));
   }
 }
 

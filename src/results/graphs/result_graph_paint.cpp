@@ -75,7 +75,8 @@ void ResultGraphDisplay::Paint(ui::Canvas& canvas, ui::Rect area) {
     ui::Font turned = ArialFont(static_cast<int>(m_drawrect.Height() * m_mklabelsize * m_fonth * 0.001),
                                static_cast<int>(m_drawrect.Width() * m_fontw * 0.0005));
     turned.escapement = -880;
-    canvas.SelectFont(FitFontToCell(canvas, turned));
+    // Turned names are spaced by their height, so the face keeps its own width.
+    canvas.SelectFont(turned);
     DrawMarkerNames(canvas);
     canvas.SelectFont(base);
   }
