@@ -12,7 +12,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kInformationWidth = 2500;  // twips
+// Wide enough for the column titles in the desktop's dialog font.
+constexpr int kOrderWidth = 1300;        // twips
+constexpr int kInformationWidth = 3000;  // twips
 constexpr ui::Colour kCurrentBack = ui::Rgb(0, 0, 156);
 
 }  // namespace
@@ -43,6 +45,7 @@ bool CQtlTraitSelectDlg::OnInitDialog() {
   grid.SetCols(3);
   grid.SetFixedRows(1);
   grid.SetFixedCols(2);
+  grid.SetColWidth(0, kOrderWidth);
   grid.SetColWidth(1, kInformationWidth);
   grid.SetTextMatrix(0, 0, "OrderNum");
   grid.SetTextMatrix(0, 1, "QTL_Position_Information");

@@ -89,6 +89,34 @@ TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
   script.OnModal(resources::kQtlInfoDialog, [](ui::Dialog& d) { d.Press(platform::IDCANCEL); });
   ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
   EXPECT_EQ(window.m_graph.m_qtlpath, folder.File("x.qtl"));
+
+  // Two QTL of c1 with an additive-by-dominance pair: a box midway between
+  // their effect bars, labelled with the type and the QTL.
+  folder.Write("pair.qtl",
+               "=== QTL information ===\n// a //\n// b //\n-qtls\n"
+               "2 20.0 0.5 0 15 25 10 30 60.0 -0.5 0 55 65 50 70\n0\n0\n-end\n"
+               "-epi\n-qtls of trait 1\n1\n0 1 1 0.25\n-end\n");
+  script.OnModal<CQtlInfoDlg>(resources::kQtlInfoDialog, [this](CQtlInfoDlg& d) {
+    d.Edit(CQtlInfoDlg::kQtlFile).Type(folder.File("pair.qtl"));
+    d.Press(platform::IDOK);
+  });
+  ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
+  ASSERT_EQ(window.m_graph.Shown().m_epinum[0], 1);
+  const ui::Picture pair = script.Paint(window);
+  const int middle =
+      (window.m_graph.PositionToX(0, 20.0) + window.m_graph.PositionToX(0, 60.0)) / 2;
+  const int width = window.m_graph.m_drawrect.Width();
+  int labels = 0;
+  for (const ui::DrawOp& op : pair.ops)
+    if (op.kind == ui::DrawKind::kText && op.text == "AD-(1,2)") {
+      ++labels;
+      EXPECT_EQ(op.points[0].x, middle - 25 * width / 1000);
+    }
+  EXPECT_EQ(labels, 1);
+  // Four rectangles per QTL as above, then the pair's box.
+  const std::vector<ui::DrawOp> boxes = RectanglesOf(pair);
+  ASSERT_EQ(boxes.size(), before + 2 * 4 + 1);
+  EXPECT_EQ(boxes.back().points[0].x + boxes.back().points[1].x, 2 * middle);
 }
 
 TEST_F(ResultGraphQtlTest, LocatingGivesTheSameQtlOnTheLrAndLodScales) {
