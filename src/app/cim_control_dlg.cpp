@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "analyses/scan/other_trait_marks.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -109,4 +110,29 @@ void CCimControlDlg::OnOK() {
   m_pInIo = m_pInEdit;
   m_pOutIo = m_pOutEdit;
   EndDialog(platform::IDOK);
+}
+
+bool EditCimControlSettings(platform::ui::Window* owner, CSourceData* data,
+                            MappingSettings& settings, std::string& other_traits, int& manual) {
+  CCimControlDlg dialog(owner);
+  dialog.m_otraits = other_traits;
+  dialog.m_manual = manual;
+  dialog.m_nbpIo = settings.background;
+  dialog.m_windowIo = settings.window;
+  dialog.m_methodIo = settings.regression_method;
+  dialog.m_pInIo = settings.probability_in;
+  dialog.m_pOutIo = settings.probability_out;
+  dialog.m_modelOut = settings.model;
+  dialog.m_pData = data;
+  if (dialog.DoModal() != platform::IDOK) return false;
+  manual = dialog.m_manual;
+  settings.model = dialog.m_modelOut;
+  settings.background = dialog.m_nbpIo;
+  settings.window = dialog.m_windowIo;
+  settings.regression_method = dialog.m_methodIo;
+  settings.probability_in = dialog.m_pInIo;
+  settings.probability_out = dialog.m_pOutIo;
+  other_traits = dialog.m_otraits;
+  if (!other_traits.empty() && data != nullptr) MarkChosenOtherTraits(*data, other_traits);
+  return true;
 }

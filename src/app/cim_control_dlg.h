@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "analyses/scan/mapping_runs.h"
 #include "platform/ui/dialog.h"
 
 class CSourceData;
@@ -59,6 +60,15 @@ class CCimControlDlg : public platform::ui::Dialog {
   void EnableByMethod();
   void ShowOtherTraitList();
 };
+
+// The dialog on a composite interval mapping window's settings: the CIM
+// model, the control markers (count, regression method, probabilities),
+// the window size, the other traits as background variables and whether the
+// user chooses each run's control markers. After OK the settings take the
+// answers and a non-empty other-trait list marks the chosen other traits
+// with "+" (an empty one changes no mark); false when cancelled.
+bool EditCimControlSettings(platform::ui::Window* owner, CSourceData* data,
+                            MappingSettings& settings, std::string& other_traits, int& manual);
 
 // The numbered other traits as "OTrait List" shows them, two to a line.
 std::string OtherTraitNameList(const CSourceData& data);

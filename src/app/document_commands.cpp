@@ -118,6 +118,7 @@ void CVeltrixpadDoc::InstallDocumentCommands() {
       {kViewResultGraph, &CVeltrixpadDoc::OnViewResultGraph},
       {kMethodMim, &CVeltrixpadDoc::OnMethodMim},
       {kMethodMultiTraitMim, &CVeltrixpadDoc::OnMethodMultiTraitMim},
+      {kMethodMultiTraits, &CVeltrixpadDoc::OnMethodMultiTraits},
       {kMethodCategoryTrait, &CVeltrixpadDoc::OnMethodCategoryTrait},
       {kMethodEqtlMim, &CVeltrixpadDoc::OnMethodEqtlMim},
       {kToolsWorkingDirectory, &CVeltrixpadDoc::OnToolsWorkingDirectory},

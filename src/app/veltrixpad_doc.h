@@ -111,6 +111,11 @@ class CVeltrixpadDoc : public platform::ui::Document {
   void OnFileOpen();
   void OnFileClose();
   void OnFilePrint();
+  // Method > Multiple Traits IM-CIM Analysis: the setting dialog chooses the
+  // traits, pairs, method and hypothesis, which become the multi-trait
+  // fields below; the window of the method opens when at least two traits
+  // were chosen.
+  void OnMethodMultiTraits();
 
   // The other commands of the main menu, the toolbar and the accelerators
   // (document_commands.cpp). Windows of other parts of the workbench open

@@ -7,6 +7,7 @@
 #include "app/result_graph_windows.h"
 #include "app/shell_requests.h"
 #include "app/veltrixpad_form2_view.h"
+#include "app/multi_trait_windows.h"
 #include "app/veltrixpad_form3_view.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
@@ -40,6 +41,7 @@ void RegisterWorkbenchWindows() {
   RegisterCimWindow(ShellWindows(), engine.drivers);
   RegisterBayesianWindow(ShellWindows(), engine.drivers);
   RegisterBasicStatistics(ShellWindows(), engine.drivers);
+  RegisterMultiTraitWindows(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
   RegisterChromosomeGraphWindow();
 }

@@ -10,6 +10,7 @@ void RegisterAll() {
   RegisterAboutBox();
   RegisterCimWindows();
   RegisterBayesianWindows();
+  RegisterMultiTraitWindows();
   RegisterSplash();
   RegisterResultGraph();
   RegisterDataSummary();

@@ -14,6 +14,7 @@ void RegisterSmallDialogs();
 void RegisterAboutBox();
 void RegisterCimWindows();
 void RegisterBayesianWindows();
+void RegisterMultiTraitWindows();
 void RegisterSplash();
 void RegisterResultGraph();
 void RegisterDataSummary();

@@ -42,6 +42,11 @@ inline constexpr int kCimMarkersDialog = 225;
 inline constexpr int kBayesianForm = 3029;
 inline constexpr int kBimGreeting = 61452;
 inline constexpr int kBimParamsDialog = 224;
+// Multi-trait mapping: the setting dialog and the working forms of interval
+// mapping and composite interval mapping.
+inline constexpr int kMultiTraitSettingDialog = 159;
+inline constexpr int kMultiTraitImForm = 3038;
+inline constexpr int kMultiTraitCimForm = 3039;
 
 // The data-summary form (the home form of the upper right pane) and the
 // basic-information dialog.

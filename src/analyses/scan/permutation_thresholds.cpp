@@ -55,6 +55,8 @@ int PermutationThresholdIndex(int permutations, double level) {
 
 double RoundToHundredths(double value) { return std::trunc(100.0 * value + 0.5) / 100.0; }
 
+double RoundToTenths(double value) { return std::trunc(10.0 * value + 0.5) / 10.0; }
+
 PermutationThresholds ComputePermutationThresholds(int first_trait,
                                                    std::span<const std::string> texts,
                                                    int permutations, double level) {

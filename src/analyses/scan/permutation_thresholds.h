@@ -33,6 +33,9 @@ int PermutationThresholdIndex(int permutations, double level);
 // The value kept to two decimals: the whole part of 100 x value + 0.5,
 // divided by 100.
 double RoundToHundredths(double value);
+// The value kept to one decimal: the whole part of 10 x value + 0.5,
+// divided by 10.
+double RoundToTenths(double value);
 
 struct PermutationThresholds {
   std::string table;  // the text of the threshold table

@@ -29,15 +29,16 @@ void CheckEngineRun(const std::string& module, const EngineRun& run) {
   if (!failure.empty()) throw ScanRunError(failure);
 }
 
-void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data) {
+void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                             TraitValues trait_values) {
   for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile})
     DeleteQuietly(file);
-  const EngineRun map = ConvertMapForEngine(drivers, data, TraitValues::kRaw, kSourceFormatMap, kEngineMapFile);
+  const EngineRun map = ConvertMapForEngine(drivers, data, trait_values, kSourceFormatMap, kEngineMapFile);
   CheckEngineRun("Linkgen", map);
   if (map.code == 0) {
     throw ScanRunError(
         FormatText("Linkgen made no map of %s: the map has the wrong format.", kSourceFormatMap));
   }
   CheckEngineRun("Popugen",
-                 ConvertCrossForEngine(drivers, data, TraitValues::kRaw, kSourceFormatCross, kEngineCrossFile));
+                 ConvertCrossForEngine(drivers, data, trait_values, kSourceFormatCross, kEngineCrossFile));
 }

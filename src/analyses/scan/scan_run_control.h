@@ -17,8 +17,8 @@
 #include <string>
 
 #include "analyses/scan/engine_drivers.h"
+#include "dataset/source_data.h"
 
-class CSourceData;
 
 struct ScanRunControl {
   // True when the window asks the run to stop before its next trait.
@@ -52,7 +52,9 @@ void CheckEngineRun(const std::string& module, const EngineRun& run);
 
 // Converts the data set for the engine as every analysis starts, map first:
 // "temp.00m" through Linkgen into "tmp.00m", "temp.00c" through Popugen into
-// "tmp.00c" (flag 0: raw trait values); the four files are deleted first,
-// so that a file that cannot be written leaves no stale input. Throws
-// ScanRunError when a module fails or Linkgen makes no map.
-void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data);
+// "tmp.00c" (the raw trait values, or the working values that a permutation
+// test permutes); the four files are deleted first, so that a
+// file that cannot be written leaves no stale input. Throws ScanRunError
+// when a module fails or Linkgen makes no map.
+void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
+                             TraitValues trait_values = TraitValues::kRaw);

@@ -5,8 +5,11 @@
 // the engine inputs, Stepscan a cofactor table ("tmp.00r"), Intscan one
 // profile block per run into its result file and, with "-r N", N replicate
 // maxima into "veltrix.z3e" (maximum r of trait t: 10 t + r / 100, so
-// the thresholds are known in advance). A module may be made to fail with an
-// engine error at a chosen run.
+// the thresholds are known in advance), Jointscan (on the traits whose names
+// carry "+" in "temp.00c") a result piece per trait and one for the joint
+// test (in its k-th run, the largest statistic of trait t's piece is
+// 10 t + k / 100, of the joint piece 100 + k / 100). A module may be made to
+// fail with an engine error at a chosen run.
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,16 @@
 #include "engine/core/module_registry.h"
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
+
+// A Jointscan run: its output stem, "-M", "-c", "-I" and the traits it
+// analysed (1-based numbers of the traits marked "+").
+struct FakeJointRun {
+  std::string output;
+  std::string model;
+  std::string chromosome;
+  std::string hypothesis;
+  std::vector<int> traits;
+};
 
 struct FakeRun {
   std::string module;
@@ -58,6 +71,7 @@ class FakeEngine {
     modules_.add("Popugen", Popugen);
     modules_.add("Stepscan", Stepscan);
     modules_.add("Intscan", Intscan);
+    modules_.add("Jointscan", Jointscan);
   }
 
   const EngineDrivers& Drivers() const { return drivers_; }
@@ -71,6 +85,10 @@ class FakeEngine {
     for (const FakeRun& run : Runs())
       if (run.module == "Stepscan" || run.module == "Intscan") described.push_back(run.Describe());
     return described;
+  }
+  std::vector<FakeJointRun> JointRuns() const {
+    std::lock_guard lock(Shared().mutex);
+    return Shared().joint_runs;
   }
   // The module fails (an engine error, exit code 1) on its n-th run (1-based).
   void FailAt(const std::string& module, int run) {
@@ -91,9 +109,11 @@ class FakeEngine {
     std::string failing_module;
     int failing_run = 0;
     std::function<void(const FakeRun&)> hook;
+    std::vector<FakeJointRun> joint_runs;
     void Reset() {
       std::lock_guard lock(mutex);
       runs.clear();
+      joint_runs.clear();
       failing_module.clear();
       failing_run = 0;
       hook = nullptr;
@@ -165,6 +185,47 @@ class FakeEngine {
       for (int r = 1; r <= std::atoi(replicates.c_str()); ++r)
         maxima << FormatText("\n%5d %15.5f", r, 10.0 * trait + r / 100.0);
     }
+    return 0;
+  }
+
+  // The 1-based numbers of the traits whose names carry "+" in the cross
+  // part that the window wrote for Popugen.
+  static std::vector<int> MarkedTraits() {
+    std::ifstream cross("temp.00c");
+    std::vector<int> marked;
+    bool in_traits = false;
+    int number = 0;
+    for (std::string line; std::getline(cross, line);) {
+      if (line.rfind("-start traits", 0) == 0) {
+        in_traits = true;
+      } else if (line.rfind("-stop traits", 0) == 0) {
+        in_traits = false;
+      } else if (in_traits) {
+        ++number;
+        if (line.rfind("+", 0) == 0) marked.push_back(number);
+      }
+    }
+    return marked;
+  }
+  static void WritePiece(const std::string& path, double largest) {
+    std::ofstream piece(path, std::ios::app);
+    piece << "\n# Chromosome   Marker   MarkerName  Position    LR(H1:H0)\n-s";
+    for (double value : {largest / 2, largest, largest / 3})
+      piece << FormatText("\n     1          1     Mk-1-1  0.0000000 %10.4f", value);
+    piece << "\n-e\n";
+  }
+  static int Jointscan(int argc, char** argv) {
+    if (Record("Jointscan", argc, argv)) return Fail(argc, argv);
+    FakeJointRun run{Option(argc, argv, "-o"), Option(argc, argv, "-M"), Option(argc, argv, "-c"),
+                     Option(argc, argv, "-I"), MarkedTraits()};
+    int k = 0;
+    {
+      std::lock_guard lock(Shared().mutex);
+      Shared().joint_runs.push_back(run);
+      k = static_cast<int>(Shared().joint_runs.size());
+    }
+    for (int t : run.traits) WritePiece(FormatText("%s%d", run.output.c_str(), t), 10.0 * t + k / 100.0);
+    WritePiece(run.output + "0", 100.0 + k / 100.0);
     return 0;
   }
 

@@ -1,0 +1,187 @@
+#include "analyses/scan/multi_trait_permutation.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/multi_trait_setting.h"
+#include "analyses/scan/permutation_thresholds.h"
+#include "dataset/bubble_sorts.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "foundation/whole_file.h"
+
+namespace {
+
+constexpr int kEveryTrait = 1;
+
+std::ofstream CreateReport(const std::string& path) {
+  std::ofstream report(path, std::ios::binary | std::ios::trunc);
+  if (!report)
+    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+  return report;
+}
+
+// A report's path in the current directory, made absolute so that the window
+// finds it wherever the current directory goes later.
+std::string ReportPath(const MultiTraitRun& run, const char* ending) {
+  return std::filesystem::absolute(GetPathPart(run.result_path, 2) + ending).string();
+}
+
+// The largest statistic of a result piece.
+double PieceMaximum(const std::string& output_path, int number) {
+  return ReadChromosomeBlockValue(ReadTextFileChars(MultiTraitPiece(output_path, number)));
+}
+
+// One replication: the trait values permuted, converted for the engine
+// and mapped into the pieces of the result path; the maxima of the traits'
+// pieces (1-based numbers) and then of the joint test's.
+std::vector<double> PermutedMaxima(const EngineDrivers& drivers, CSourceData& data,
+                                   const MultiTraitRun& run, const std::vector<int>& traits) {
+  DeleteQuietly(MultiTraitPiece(run.result_path, 0));
+  for (int t : traits) DeleteQuietly(MultiTraitPiece(run.result_path, t + 1));
+  data.PermuteTraitValues(run.independent, kEveryTrait);
+  ConvertDataSetForEngine(drivers, data, TraitValues::kWorking);
+  MapMarkedTraits(drivers, run, traits.front() + 1, run.result_path, {});
+  std::vector<double> maxima;
+  for (int t : traits) maxima.push_back(PieceMaximum(run.result_path, t + 1));
+  maxima.push_back(PieceMaximum(run.result_path, 0));
+  return maxima;
+}
+
+void SortColumns(MaximaTable& table) {
+  if (table.empty()) return;
+  std::vector<double*> rows;
+  for (std::vector<double>& row : table) rows.push_back(row.data());
+  SortColumnsDescending(rows.data(), static_cast<int>(rows.size()), 0,
+                        static_cast<int>(table.front().size()) - 1);
+}
+
+void WriteSortedTable(std::ostream& report, const std::vector<int>& traits,
+                      const MaximaTable& table) {
+  for (int t : traits) report << FormatText("%s ", FormatText("   Trait-%d", t + 1).c_str());
+  report << "  All-Traits   Order     P-Val\n";
+  const int count = static_cast<int>(table.size());
+  for (int i = 0; i < count; ++i) {
+    const std::vector<double>& row = table[static_cast<std::size_t>(i)];
+    for (std::size_t k = 0; k + 1 < row.size(); ++k) report << FormatText("%10.4f ", row[k]);
+    report << FormatText("%10.4f     %3d    %8.4f\n", row.back(), i + 1,
+                         static_cast<double>(i + 1) / count);
+  }
+}
+
+MaximaTable PermuteAllTraits(const EngineDrivers& drivers, CSourceData& data,
+                             const MultiTraitRun& run, const ScanRunControl& control,
+                             MultiTraitProgress& progress, std::ostream& report) {
+  for (int t : run.traits) report << FormatText("Trait-%d\t\t", t + 1);
+  report << "All-Traits\tReplication\n" << std::flush;
+  if (run.method == MappingMethod::kComposite) DeleteQuietly(kCofactorFile);
+  data.MarkSelectedTraitNames();
+  MaximaTable table;
+  for (int r = 1; r <= run.permutations && !run.traits.empty(); ++r) {
+    progress.replication.store(r);
+    if (control.stop_requested()) break;
+    std::vector<double> row = PermutedMaxima(drivers, data, run, run.traits);
+    for (std::size_t k = 0; k + 1 < row.size(); ++k) report << FormatText("%f\t", row[k]);
+    report << FormatText("%f\t%d\n", row.back(), r) << std::flush;
+    table.push_back(std::move(row));
+  }
+  return table;
+}
+
+std::vector<MaximaTable> PermutePairs(const EngineDrivers& drivers, CSourceData& data,
+                                      const MultiTraitRun& run, const ScanRunControl& control,
+                                      MultiTraitProgress& progress, std::ostream& report) {
+  report << "Rank ";
+  std::vector<MaximaTable> tables;
+  bool stopped = false;
+  for (std::size_t j = 0; j < run.pairs.size(); ++j) {
+    const auto [a, b] = run.pairs[j];
+    progress.pair.store(static_cast<int>(j) + 1);
+    SelectTraitPair(data, run.pairs[j]);
+    const std::string pair = FormatText("(%d,%d)", a + 1, b + 1);
+    const std::string first = UnmarkedTraitName(data, a);
+    const std::string second = UnmarkedTraitName(data, b);
+    report << first << pair << "\t\t" << second << pair << "\t\t" << first << "+" << second
+           << "\t\t" << std::flush;
+    data.MarkSelectedTraitNames();
+    MaximaTable& table = tables.emplace_back();
+    for (int r = 1; r <= run.permutations && !stopped; ++r) {
+      progress.replication.store(r);
+      stopped = control.stop_requested();
+      if (!stopped) table.push_back(PermutedMaxima(drivers, data, run, {a, b}));
+    }
+  }
+  return tables;
+}
+
+// The sorted rows of every pair: a row number, then each pair's three
+// maxima; "-" where a stopped test left a pair with fewer rows.
+void WriteSortedPairRows(std::ostream& report, const std::vector<MaximaTable>& tables) {
+  std::size_t rows = 0;
+  for (const MaximaTable& table : tables) rows = std::max(rows, table.size());
+  report << "\n";
+  for (std::size_t i = 0; i < rows; ++i) {
+    report << FormatText("%5d   ", static_cast<int>(i) + 1);
+    for (const MaximaTable& table : tables) {
+      for (int c = 0; c < 3; ++c)
+        report << (i < table.size() ? FormatText("%f\t\t", table[i][static_cast<std::size_t>(c)])
+                                    : std::string("-\t\t"));
+    }
+    report << "\n";
+  }
+}
+
+}  // namespace
+
+void RunMultiTraitPermutations(const EngineDrivers& drivers, CSourceData& data,
+                               const MultiTraitRun& run, const ScanRunControl& control,
+                               MultiTraitProgress& progress,
+                               MultiTraitPermutationOutcome& outcome) {
+  outcome.report_path = ReportPath(run, "-pm-tmp.txt");
+  outcome.tables.clear();
+  std::ofstream raw = CreateReport(outcome.report_path);
+  if (run.Pairwise()) {
+    outcome.tables = PermutePairs(drivers, data, run, control, progress, raw);
+    for (MaximaTable& table : outcome.tables) SortColumns(table);
+    WriteSortedPairRows(raw, outcome.tables);
+    return;
+  }
+  MaximaTable table = PermuteAllTraits(drivers, data, run, control, progress, raw);
+  raw.close();
+  outcome.report_path = ReportPath(run, "-pm.txt");
+  std::ofstream sorted = CreateReport(outcome.report_path);
+  SortColumns(table);
+  WriteSortedTable(sorted, run.traits, table);
+  outcome.tables.push_back(std::move(table));
+}
+
+std::string TakeMultiTraitThresholds(const MultiTraitRun& run, std::span<const MaximaTable> tables,
+                                     double level, std::vector<double>& thresholds) {
+  // Entries of the window's table that column c of table k goes to.
+  const auto entry = [&run](std::size_t k, std::size_t c) -> std::size_t {
+    if (run.Pairwise()) return 3 * k + c;
+    return c < run.traits.size() ? static_cast<std::size_t>(run.traits[c]) + 1 : 0;
+  };
+  std::string kept;
+  for (std::size_t k = 0; k < tables.size(); ++k) {
+    const MaximaTable& table = tables[k];
+    if (table.empty()) {
+      kept += run.Pairwise() ? " " + CurrentPairText(run, static_cast<int>(k) + 1) : "";
+      continue;
+    }
+    const std::vector<double>& row = table[static_cast<std::size_t>(
+        PermutationThresholdIndex(static_cast<int>(table.size()), level))];
+    for (std::size_t c = 0; c < row.size(); ++c)
+      if (entry(k, c) < thresholds.size()) thresholds[entry(k, c)] = RoundToTenths(row[c]);
+  }
+  if (tables.empty() || (!run.Pairwise() && tables.front().empty()))
+    return "No permutation finished: the thresholds stay as they were. ";
+  if (!kept.empty())
+    return "No permutation finished for the pairs" + kept +
+           ": their thresholds stay as they were. ";
+  return "";
+}

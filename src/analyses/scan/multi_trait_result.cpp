@@ -1,0 +1,99 @@
+#include "analyses/scan/multi_trait_result.h"
+
+#include <fstream>
+#include <vector>
+
+#include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/multi_trait_run.h"
+#include "analyses/scan/multi_trait_setting.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+#include "results/qrt_format.h"
+
+namespace {
+
+void AppendPiece(std::ostream& result, const std::string& piece) {
+  AppendFileToStream(result, piece);
+  result.flush();
+  DeleteQuietly(piece);
+}
+
+std::string Threshold(std::span<const double> thresholds, std::size_t entry) {
+  return FormatText("%5.2f ", entry < thresholds.size() ? thresholds[entry] : kDefaultThreshold);
+}
+
+// "-tnum" and the names and standard deviations of the traits analysed
+// jointly, the joint test named "Joint-Trait" with the deviation 1.0.
+std::string JointTraitsText(const CSourceData& data, const std::vector<int>& traits) {
+  std::string text = FormatText("-tnum %d  ", static_cast<int>(traits.size()) + 1);
+  for (int t : traits) text += UnmarkedTraitName(data, t) + "  ";
+  text += "Joint-Trait  ";
+  for (int t : traits) text += FormatText("%f  ", data.m_traits[t].m_stdDev);
+  return text + " 1.0  ";
+}
+
+// The same for the pairs: each pair's traits named "A(a,b)" and "B(a,b)",
+// its joint test "A+B".
+std::string PairTraitsText(const CSourceData& data, const std::vector<std::pair<int, int>>& pairs) {
+  std::string names = FormatText("-tnum %d ", 3 * static_cast<int>(pairs.size()));
+  std::string values;
+  for (const auto& [a, b] : pairs) {
+    const std::string first = UnmarkedTraitName(data, a);
+    const std::string second = UnmarkedTraitName(data, b);
+    const std::string pair = FormatText("(%d,%d)", a + 1, b + 1);
+    names += " " + first + pair + " " + second + pair + " " + first + "+" + second;
+    values += FormatText(" %f %f 1.0 ", data.m_traits[a].m_stdDev, data.m_traits[b].m_stdDev);
+  }
+  return names + values;
+}
+
+}  // namespace
+
+bool CreateMultiTraitResult(const std::string& path, const char* line_end) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << kQrtTitleLine1 << line_end << kQrtTitleLine2 << line_end << line_end;
+  return static_cast<bool>(file);
+}
+
+void AppendMultiTraitPieces(std::ostream& result, const MultiTraitRun& run) {
+  if (!run.Pairwise()) {
+    for (int t : run.traits) AppendPiece(result, MultiTraitPiece(run.result_path, t + 1));
+    AppendPiece(result, MultiTraitPiece(run.result_path, 0));
+    return;
+  }
+  for (const std::pair<int, int>& pair : run.pairs) {
+    const std::string output = MultiTraitPairOutput(run.result_path, pair);
+    for (int number : {pair.first + 1, pair.second + 1, 0})
+      AppendPiece(result, MultiTraitPiece(output, number));
+  }
+}
+
+void WriteQrtMultiTraitInfo(std::ostream& file, const CSourceData& data, const MultiTraitRun& run,
+                            std::span<const double> thresholds) {
+  file << "\n"
+       << (run.Pairwise() ? PairTraitsText(data, run.pairs) : JointTraitsText(data, run.traits));
+  const bool one_chromosome = run.chromosome >= 1 && run.chromosome <= data.m_chromosomeCount;
+  file << FormatText("\n-cnum %d\n\n", one_chromosome ? 1 : data.m_chromosomeCount);
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    if (one_chromosome && c != run.chromosome - 1) continue;
+    file << FormatText("%s %d ", data.m_chromosomeNames[c].c_str(), data.m_markerCounts[c]);
+    for (int m = 0; m < data.m_markerCounts[c]; ++m) {
+      const CMarkerInfo& marker = data.m_markers[c][m];
+      file << FormatText("%s %.4f ", marker.m_name.c_str(), marker.m_position);
+    }
+    file << "\r\n";
+  }
+  file << "\r\n-threshold ";
+  if (run.Pairwise()) {
+    for (std::size_t entry = 0; entry < 3 * run.pairs.size(); ++entry)
+      file << Threshold(thresholds, entry);
+  } else {
+    for (int t : run.traits) file << Threshold(thresholds, static_cast<std::size_t>(t) + 1);
+    file << Threshold(thresholds, 0);
+  }
+  file << FormatText("\n-mtraits %d ", MultiTraitResultType(run.hypothesis_code));
+  file << FormatText("\n-otrait %d ", data.m_otherTraitCount);
+  file << FormatText("\n-cross %s ", data.m_crossType.c_str());
+  file << "\n";
+}
