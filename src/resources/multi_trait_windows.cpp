@@ -93,6 +93,8 @@ DialogTemplate MultiTraitForm(const MultiTraitFormIds& ids) {
 DialogTemplate MultiTraitSettingDialog() {
   constexpr int kWide = 300;
   constexpr int kRadioWidth = 56;
+  constexpr int kTestWidth = 70;
+  constexpr int kDefinitionWidth = 100;
   TemplateLayout dialog(kMultiTraitSettingDialog, "Multiple Traits Setting");
   dialog.Group(-1, "Method selection")
       .Radio(1184, "IM method", style::kGroup | style::kTabStop, kRadioWidth)
@@ -111,28 +113,23 @@ DialogTemplate MultiTraitSettingDialog() {
       .Row()
       .Check(1142, "Two traits at a time", style::kTabStop)
       .EndGroup();
+  // The radios of one group stay together; each test stands under its
+  // hypothesis.
+  dialog.Row().Group(1093, "Hypothesis test selection");
+  const char* const hypotheses[] = {"H3 : H0", "H3 : H1", "H3 : H2", "H4"};
+  const char* const tests[] = {"Test a and d", "Test dominant", "Test additive", "Test GxE"};
+  for (int k = 0; k < 4; ++k)
+    dialog.Radio(1188 + k, hypotheses[k], k == 0 ? style::kGroup | style::kTabStop : 0, kTestWidth);
+  dialog.Row();
+  for (int k = 0; k < 4; ++k) dialog.Static(1087 + k, tests[k], kTestWidth);
+  dialog.EndGroup();
   dialog.Row()
-      .Group(1093, "Hypothesis test selection")
-      .Radio(1188, "H3 : H0", style::kGroup | style::kTabStop, kRadioWidth)
-      .Static(1087, "Test a and d", 70)
-      .Row()
-      .Radio(1189, "H3 : H1", 0, kRadioWidth)
-      .Static(1088, "Test dominant", 70)
-      .Row()
-      .Radio(1190, "H3 : H2", 0, kRadioWidth)
-      .Static(1089, "Test additive", 70)
-      .Row()
-      .Radio(1191, "H4", 0, kRadioWidth)
-      .Static(1090, "Test GxE", 70)
-      .EndGroup()
       .Group(1082, "Hypothesis definitions")
-      .Static(1083, "H0:    a=0 and d=0", 100)
+      .Static(1083, "H0:    a=0 and d=0", kDefinitionWidth)
+      .Static(1084, "H1:    a<>0 and d=0", kDefinitionWidth)
       .Row()
-      .Static(1084, "H1:    a<>0 and d=0", 100)
-      .Row()
-      .Static(1085, "H2:    a=0 and d<>0", 100)
-      .Row()
-      .Static(1086, "H3:    a<>0 and d<>0", 100)
+      .Static(1085, "H2:    a=0 and d<>0", kDefinitionWidth)
+      .Static(1086, "H3:    a<>0 and d<>0", kDefinitionWidth)
       .EndGroup();
   dialog.Row()
       .RightAligned()
