@@ -12,25 +12,27 @@ void CVeltrixpadDoc::OnMethodMultiTraits() {
   CMultiTraitSettingDlg dialog;
   dialog.m_pSrcData = m_pSrcData.get();
   if (dialog.DoModal() != platform::IDOK) return;
+  StartMultiTraitMethod(dialog);
+}
+
+bool CVeltrixpadDoc::StartMultiTraitMethod(const CMultiTraitSettingDlg& answers) {
+  if (!m_pSrcData) return false;
   CSourceData& data = *m_pSrcData;
-  m_mtpairwise = dialog.m_pairwise;
-  m_mtlist = dialog.m_traitlist;
+  m_mtpairwise = answers.m_pairwise;
+  m_mtlist = answers.m_traitlist;
   m_mtflags = SelectTraitsByList(data, m_mtlist);
   if (data.CountSelectedTraits() <= 1) {
     platform::MessageBox("You should choose more than one trait for multiple-trait analysis! ");
-    return;
+    return false;
   }
-  m_mtcode = MultiTraitHypothesisCode(dialog.m_hypo, data.IsF2TypeCross() != 0);
+  m_mtcode = MultiTraitHypothesisCode(answers.m_hypo, data.IsF2TypeCross() != 0);
   if (m_mtpairwise == 1) {
     m_mtpairs = SelectedTraitPairs(data);
     m_mtpairnum = static_cast<int>(m_mtpairs.size());
   }
   m_runstate = 0;
-  m_mtcim = dialog.m_imcim;
+  m_mtcim = answers.m_imcim;
   m_method = m_mtcim == 1 ? 7 : 6;
   UpdateTitle();
-  if (m_mtcim == 1)
-    ShowMultiTraitCimView();
-  else
-    ShowMultiTraitImView();
+  return m_mtcim == 1 ? ShowMultiTraitCimView() : ShowMultiTraitImView();
 }

@@ -17,8 +17,8 @@
 #include "platform/current_directory.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
-#include "results/mapping_result.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
 
 namespace fs = std::filesystem;
 

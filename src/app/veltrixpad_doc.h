@@ -22,6 +22,7 @@
 
 class CMappingResult;
 struct CommandFacts;
+class CMultiTraitSettingDlg;
 class CMainFrame;
 
 namespace platform::ui {
@@ -116,6 +117,10 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // fields below; the window of the method opens when at least two traits
   // were chosen.
   void OnMethodMultiTraits();
+  // The answers of a setting dialog that ended with OK taken as that
+  // command takes them; false (after the message) when fewer than two
+  // traits were chosen.
+  bool StartMultiTraitMethod(const CMultiTraitSettingDlg& answers);
 
   // The other commands of the main menu, the toolbar and the accelerators
   // (document_commands.cpp). Windows of other parts of the workbench open

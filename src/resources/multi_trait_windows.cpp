@@ -19,7 +19,7 @@ using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
 constexpr int kListWidth = 150;
-constexpr int kProgressWidth = 200;
+constexpr int kProgressWidth = 176;
 constexpr int kProgressLines = 10;
 constexpr int kThresholdLabelWidth = 74;
 

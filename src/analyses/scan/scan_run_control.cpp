@@ -33,12 +33,13 @@ void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& da
                              TraitValues trait_values) {
   for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile})
     DeleteQuietly(file);
-  const EngineRun map = ConvertMapForEngine(drivers, data, trait_values, kSourceFormatMap, kEngineMapFile);
+  const EngineRun map =
+      ConvertMapForEngine(drivers, data, trait_values, kSourceFormatMap, kEngineMapFile);
   CheckEngineRun("Linkgen", map);
   if (map.code == 0) {
     throw ScanRunError(
         FormatText("Linkgen made no map of %s: the map has the wrong format.", kSourceFormatMap));
   }
-  CheckEngineRun("Popugen",
-                 ConvertCrossForEngine(drivers, data, trait_values, kSourceFormatCross, kEngineCrossFile));
+  CheckEngineRun("Popugen", ConvertCrossForEngine(drivers, data, trait_values, kSourceFormatCross,
+                                                  kEngineCrossFile));
 }

@@ -224,7 +224,8 @@ class FakeEngine {
       Shared().joint_runs.push_back(run);
       k = static_cast<int>(Shared().joint_runs.size());
     }
-    for (int t : run.traits) WritePiece(FormatText("%s%d", run.output.c_str(), t), 10.0 * t + k / 100.0);
+    for (int t : run.traits)
+      WritePiece(FormatText("%s%d", run.output.c_str(), t), 10.0 * t + k / 100.0);
     WritePiece(run.output + "0", 100.0 + k / 100.0);
     return 0;
   }
