@@ -5,6 +5,7 @@
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/multi_trait_result.h"
 #include "analyses/scan/multi_trait_setting.h"
+#include "app/selection_lists.h"
 #include "app/veltrixpad_doc.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -93,17 +94,11 @@ void MultiTraitScanForm::OnInitialUpdate() {
 }
 
 void MultiTraitScanForm::InitMtControls() {
-  ui::ComboBox& chromosomes = Combo(kChromosomeList);
-  ui::ComboBox& traits = Combo(kTraitList);
-  chromosomes.ResetContent();
-  traits.ResetContent();
-  if (const std::shared_ptr<CSourceData>& data = data_) {
-    data->MarkSelectedTraitNames();
-    if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
-    for (int c = 0; c < data->m_chromosomeCount; ++c)
-      chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
-  }
+  if (data_) data_->MarkSelectedTraitNames();
+  FillChromosomeList(Combo(kChromosomeList), data_.get());
   // The window maps the selected traits together; it lists no single one.
+  ui::ComboBox& traits = Combo(kTraitList);
+  traits.ResetContent();
   traits.AddString(pairwise_ ? "All Traits (pariwise)" : "All Traits");
   Spin(kWalkSpin).SetRange(kSpinLowest, kSpinHighest);
   Spin(kWalkSpin).SetPos(static_cast<int>(2 * std::atof(m_walkspeed.c_str())));

@@ -4,14 +4,19 @@
 #include "foundation/format_text.h"
 #include "platform/ui/controls.h"
 
-void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,
-                        const CSourceData* data) {
+void FillChromosomeList(platform::ui::ComboBox& chromosomes, const CSourceData* data) {
   chromosomes.ResetContent();
-  traits.ResetContent();
   if (data == nullptr) return;
   if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
   for (int c = 0; c < data->m_chromosomeCount; ++c)
     chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
+}
+
+void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,
+                        const CSourceData* data) {
+  FillChromosomeList(chromosomes, data);
+  traits.ResetContent();
+  if (data == nullptr) return;
   const int listed = data->TraitsInMemory();
   if (listed > 1) traits.AddString("All Traits");
   for (int t = 0; t < listed; ++t)

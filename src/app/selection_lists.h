@@ -11,6 +11,10 @@ namespace platform::ui {
 class ComboBox;
 }
 
+// Empties the chromosome list and fills it from the data set (left empty
+// when there is none).
+void FillChromosomeList(platform::ui::ComboBox& chromosomes, const CSourceData* data);
+
 // Empties both lists and fills them from the data set (left empty when
 // there is none).
 void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,

@@ -7,10 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +26,7 @@
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 #include "workbench_fixture.h"
+#include "worker_gate.h"
 
 namespace {
 
@@ -36,32 +35,6 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Form = MultiTraitScanForm;
-
-// Holds the worker at a point of its run until the test lets it go on.
-class Gate {
- public:
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  bool Reached() {
-    std::lock_guard lock(mutex_);
-    return reached_;
-  }
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false;
-  bool open_ = false;
-};
 
 // The setting dialog's answers.
 struct Setting {

@@ -19,7 +19,6 @@
 #include "analyses/scan/engine_drivers.h"
 #include "dataset/source_data.h"
 
-
 struct ScanRunControl {
   // True when the window asks the run to stop before its next trait.
   std::function<bool()> stop_requested = [] { return false; };
