@@ -297,9 +297,24 @@ double fit_background(IntscanRun& run) {
   double* residuals = ws->rsd[1];
   QrSolve(ws->X, n, n, run.p, std::min(n, run.p), ws->qraux, run.response, nullptr, residuals,
           nullptr, residuals, nullptr, 10);
+  if (run.p < n) form_background_basis(run);
   const double variance = DotProduct(n, residuals, 1, residuals, 1) / n;
   run.background_variance = variance;
   return -0.5 * n * (std::log(std::fabs(variance)) + 1.0);
+}
+
+void form_background_basis(IntscanRun& run) {
+  linpakworkspace* ws = run.ws;
+  const int n = run.n;
+  double* unit = run.z;
+  std::fill(unit + 1, unit + n + 1, 0.0);
+  for (int j = 1; j <= run.p; ++j) {
+    unit[j] = 1.0;
+    double* column = run.basis.data() + static_cast<std::size_t>(j - 1) * run.nn;
+    QrSolve(ws->X, n, n, run.p, run.p, ws->qraux, unit, column, nullptr, nullptr, nullptr,
+            nullptr, 10000);
+    unit[j] = 0.0;
+  }
 }
 
 }  // namespace engine

@@ -40,4 +40,9 @@ void compute_background_values(IntscanRun& run);
 // returns the log-likelihood L0 = -n/2 (ln sigma0^2 + 1).
 double fit_background(IntscanRun& run);
 
+// Forms run.basis from the QR factors of the background design in the
+// workspace (p < n columns): the first p columns of Q, an orthonormal basis
+// of the design's column space.
+void form_background_basis(IntscanRun& run);
+
 }  // namespace engine

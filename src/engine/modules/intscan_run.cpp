@@ -106,6 +106,7 @@ void allocate_fit_workspace(IntscanRun& run) {
   run.next_w1 = dvector(1, nn);
   run.next_w2 = dvector(1, nn);
   run.maxima = dvector(0, run.map->chromosomes);
+  run.basis.assign(static_cast<std::size_t>(nn) * run.cols + 1, 0.0);
 }
 
 void release_fit_workspace(IntscanRun& run) {

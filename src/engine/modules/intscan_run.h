@@ -119,6 +119,12 @@ struct IntscanRun {
   // An intercept-only background is refitted in each pass by shifting the
   // background residuals (false: by a QR solve, as with covariates).
   bool shift_background = true;
+  // A background with covariates is refitted in each pass through an
+  // orthonormal basis of its design's columns (false: by a QR solve).
+  bool project_background = true;
+  // Column j of that basis at basis[(j - 1) * nn + 1..n] (allocated for the
+  // run's nn individuals and cols columns; filled by the background fit).
+  std::vector<double> basis;
   BackgroundList background;
   // Shared with the copies of the run that scan on worker threads, which
   // only read them: every value a scan needs is computed by a first scan on

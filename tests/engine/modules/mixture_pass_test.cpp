@@ -16,6 +16,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/run_setup.h"
+#include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_fit.h"
 #include "engine/modules/intscan_run.h"
 #include "engine_test_support.h"
@@ -178,22 +179,24 @@ TEST(MixturePassTest, VanishingDensitiesKeepThePosteriors) {
   }
 }
 
-// Whole fits of an intercept-only background: refitted by shifting the
-// residuals on every vector path, against the QR solve of every pass with
-// the plain formulas: likelihood ratios within 1e-6, effects and variances
-// within 1e-8.
-class InterceptFitTest : public testing::EngineTest {};
+// Whole fits of an intercept-only background, refitted by shifting the
+// residuals, and of a background with two covariates, refitted through an
+// orthonormal basis of its design, on every vector path, against the QR
+// solve of every pass with the plain formulas: likelihood ratios within
+// 1e-6, effects and variances within 1e-8.
+class BackgroundFitTest : public testing::EngineTest {};
 
-TEST_F(InterceptFitTest, ShiftedBackgroundMatchesTheQrFit) {
+TEST_F(BackgroundFitTest, ShiftedAndProjectedBackgroundsMatchTheQrFit) {
   constexpr int n = 150;
+  constexpr int kColumns = 3;
   params* P = create_params(nullptr, 1, nullptr);
   P->Verbosity = 0;
   IntscanRun run;
   run.P = P;
   run.n = n;
   run.nn = n;
-  run.p = 1;
-  run.ws = cdlinpakws(nullptr, n, 1, 1);
+  run.ws = cdlinpakws(nullptr, n, kColumns, 1);
+  run.basis.assign(n * kColumns + 1, 0.0);
   linpakworkspace* ws = run.ws;
   for (double** v : {&ws->C, &ws->D, &ws->E, &ws->F, &run.e, &run.z, &run.rho, &run.next_w1,
                      &run.next_w2}) {
@@ -205,29 +208,40 @@ TEST_F(InterceptFitTest, ShiftedBackgroundMatchesTheQrFit) {
     const char* name;
     int cross;
     std::vector<int> hypotheses;
+    int columns;
   };
-  const Case cases[] = {{"backcross", kBackcrossP1, {1}},
-                        {"inbred lines", kRecombinantInbred, {1}},
-                        {"F2", kSelfed, {1, 2, 3}}};
+  const Case cases[] = {{"backcross", kBackcrossP1, {1}, 1},
+                        {"inbred lines", kRecombinantInbred, {1}, 1},
+                        {"F2", kSelfed, {1, 2, 3}, 1},
+                        {"backcross with covariates", kBackcrossP1, {1}, 3},
+                        {"F2 with covariates", kSelfed, {1, 2, 3}, 3}};
   std::mt19937 random(17u);
   std::normal_distribution<double> normal(0.0, 1.0);
   std::uniform_real_distribution<double> uniform(0.0, 1.0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     P->cross = c.cross;
+    run.p = c.columns;
     const bool intercross = c.cross == kSelfed;
     for (int k = 1; k <= n; ++k) {
       ws->C[k] = uniform(random);
       ws->D[k] = intercross ? (1.0 - ws->C[k]) * uniform(random) : 1.0 - ws->C[k];
       const double genotype = uniform(random) < ws->C[k] ? 1.0 : 0.0;
-      ws->y[1][k] = 5.0 + 0.8 * genotype + normal(random);
       ws->X[1][k] = 1.0;
+      double background = 0.0;
+      for (int j = 2; j <= c.columns; ++j) {
+        ws->X[j][k] = uniform(random) < 0.5 ? -1.0 : 1.0;
+        background += 0.5 * ws->X[j][k];
+      }
+      ws->y[1][k] = 5.0 + 0.8 * genotype + background + normal(random);
     }
-    QrDecompose(ws->X, n, n, 1, ws->qraux, ws->jpvt[1], 0, ws->work);
-    QrSolve(ws->X, n, n, 1, 1, ws->qraux, ws->y[1], nullptr, ws->rsd[1], nullptr, ws->rsd[1],
-            nullptr, 10);
+    QrDecompose(ws->X, n, n, c.columns, ws->qraux, ws->jpvt[1], 0, ws->work);
+    QrSolve(ws->X, n, n, c.columns, c.columns, ws->qraux, ws->y[1], nullptr, ws->rsd[1], nullptr,
+            ws->rsd[1], nullptr, 10);
+    form_background_basis(run);
     for (int h : c.hypotheses) {
       run.shift_background = false;
+      run.project_background = false;
       run.kernel = KernelPath::kPlain;
       const SingleTraitFit plain = ecm_single_trait(run, h);
       ASSERT_EQ(plain.error, 0);
@@ -235,6 +249,7 @@ TEST_F(InterceptFitTest, ShiftedBackgroundMatchesTheQrFit) {
       for (KernelPath path : kPaths) {
         if (!kernel_path_available(path) || path == KernelPath::kPlain) continue;
         run.shift_background = true;
+        run.project_background = true;
         run.kernel = path;
         fits.push_back(ecm_single_trait(run, h));
         const SingleTraitFit& fit = fits.back();
@@ -252,7 +267,7 @@ TEST_F(InterceptFitTest, ShiftedBackgroundMatchesTheQrFit) {
     free_dvector(v, 1, n);
   }
   ws->C = ws->D = ws->E = ws->F = nullptr;
-  cdlinpakws(ws, n, 1, 0);
+  cdlinpakws(ws, n, kColumns, 0);
   create_params(P, 0, nullptr);
 }
 
