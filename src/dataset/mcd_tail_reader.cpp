@@ -125,15 +125,8 @@ void McdReader::FillOwnPopulation(CPopulationInfo& population) const {
       population.m_traitValues[i][t] = d.m_traits[t].m_rawValues[i];
     }
   }
-  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
-  for (int c = 0; c < d.m_chromosomeCount; ++c) {
-    auto& chromosome = population.m_genotypes[c];
-    chromosome.resize(static_cast<size_t>(d.m_markerCounts[c]));
-    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-      const auto& genotypes = d.m_markers[c][k].m_genotypes;
-      chromosome[k].assign(genotypes.begin(), genotypes.begin() + d.m_sampleSize);
-    }
-  }
+  // The genotypes stay in the data set's own marker records, not copied.
+  population.m_genotypes.clear();
 }
 
 bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {

@@ -123,7 +123,8 @@ struct CPopulationInfo {
   int m_otherTraitCount = 0;
   std::vector<std::string> m_otherTraitNames;  // population 0 only, left empty
   int m_sampleSize = 0;
-  // [chromosome][marker][individual]
+  // [chromosome][marker][individual]; empty for population 0, whose
+  // genotypes are the data set's own (m_markers[c][k].m_genotypes)
   std::vector<std::vector<std::vector<std::string>>> m_genotypes;
   // [individual][trait]
   std::vector<std::vector<double>> m_traitValues;

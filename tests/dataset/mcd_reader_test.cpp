@@ -82,7 +82,8 @@ TEST(McdReader, ReadsTheBackcrossExample) {
 
   EXPECT_EQ(d.m_populationCount, 1);
   EXPECT_EQ(d.m_populations[0].m_fileName, "backcross.mcd");
-  EXPECT_EQ(d.m_populations[0].m_genotypes[0][1][4], "-");
+  EXPECT_EQ(d.m_markers[0][1].m_genotypes[4], "-");
+  EXPECT_TRUE(d.m_populations[0].m_genotypes.empty());
   EXPECT_TRUE(IsMissingValue(d.m_populations[0].m_traitValues[2][0]));
   EXPECT_EQ(d.m_snpFlag, 0);
   EXPECT_EQ(d.m_largeTraitSet, 0);
