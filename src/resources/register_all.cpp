@@ -16,6 +16,7 @@ void RegisterAll() {
   RegisterDataSummary();
   RegisterResultGraphDialogs();
   RegisterChromosomeGraph();
+  RegisterDataEditDialogs();
 }
 
 }  // namespace resources

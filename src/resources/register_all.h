@@ -20,5 +20,6 @@ void RegisterResultGraph();
 void RegisterDataSummary();
 void RegisterResultGraphDialogs();
 void RegisterChromosomeGraph();
+void RegisterDataEditDialogs();
 
 }  // namespace resources

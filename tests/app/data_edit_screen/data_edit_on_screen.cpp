@@ -1,0 +1,107 @@
+// The source-data grid dialog on a real (virtual) screen with the bundled
+// backcross example: the marker, trait and other-trait views, and the grid
+// following the dialog when it is made larger. The screenshots (PNG files in
+// this build folder) are for the eye; a blank picture fails the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "../../foundation/scratch_directory.h"
+#include "app/source_grid_dlg.h"
+#include "dataset/mcd_text.h"
+#include "dataset/source_data.h"
+#include "foundation/whole_file.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Grid = CSourceGridDlg;
+
+platform::wx::GuiSession* session = nullptr;
+
+void PumpFor(std::chrono::milliseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  while (std::chrono::steady_clock::now() < until) {
+    session->ProcessPendingEvents();
+    std::this_thread::sleep_for(20ms);
+  }
+}
+
+void Screenshot(const std::string& name) {
+  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
+  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
+  EXPECT_TRUE(shot.saved) << path;
+  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
+}
+
+std::unique_ptr<CSourceData> LoadExample() {
+  const std::string text =
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  int individuals = 0;
+  int chromosomes = 0;
+  int markers = 0;
+  EXPECT_EQ(CheckSourceHeader(text, individuals, chromosomes, markers), "");
+  auto data = std::make_unique<CSourceData>(individuals, chromosomes, markers);
+  std::ostringstream traits;
+  EXPECT_EQ(data->ReadMcd(traits, text, LoadProgress::kHidden), 1);
+  return data;
+}
+
+TEST(SourceGridOnScreen, ShowsTheExamplesViewsAndFollowsAResize) {
+  ScratchDirectory folder;
+  platform::UseSettingsFile(folder.File("settings.ini"));
+  std::unique_ptr<CSourceData> data = LoadExample();
+  struct View {
+    int mode;
+    const char* caption;
+    const char* picture;
+  };
+  for (const View& view : {View{Grid::kMarkers, "Marker Information Dialog", "grid-markers.png"},
+                           View{Grid::kTraits, "Trait Information Dialog", "grid-traits.png"},
+                           View{Grid::kOtherTraits, "Other Trait Information Dialog",
+                                "grid-other-traits.png"}}) {
+    Grid dialog;
+    dialog.m_pData = data.get();
+    dialog.m_caption = view.caption;
+    dialog.m_mode = view.mode;
+    dialog.m_chr = 1;
+    dialog.m_firstReq = 0;
+    dialog.m_last = data->TraitsInMemory() - 1;
+    dialog.CreateModeless();
+    dialog.Show();
+    PumpFor(600ms);
+    if (view.mode == Grid::kTraits) {
+      dialog.Grid(Grid::kGrid).ClickCell(4, 2);
+      for (int key : {int{'1'}, int{'2'}, int{'.'}, int{'5'}}) dialog.Grid(Grid::kGrid).KeyPress(key);
+      PumpFor(300ms);
+    }
+    Screenshot(view.picture);
+    if (view.mode == Grid::kMarkers) {
+      const platform::ui::Size size = dialog.ClientSize();
+      dialog.UserResize(size.cx + 120, size.cy + 60);
+      PumpFor(600ms);
+      Screenshot("grid-resized.png");
+    }
+    dialog.Destroy();
+    PumpFor(200ms);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  platform::wx::GuiSession gui(argc, argv);
+  session = &gui;
+  resources::RegisterAll();
+  return RUN_ALL_TESTS();
+}
