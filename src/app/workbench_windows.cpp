@@ -4,6 +4,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "app/chrom_graph_dlg.h"
+#include "app/data_edit_windows.h"
 #include "app/multi_trait_windows.h"
 #include "app/result_graph_windows.h"
 #include "app/shell_requests.h"
@@ -44,4 +45,5 @@ void RegisterWorkbenchWindows() {
   RegisterMultiTraitWindows(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
   RegisterChromosomeGraphWindow();
+  RegisterDataEditWindows(ShellWindows());
 }
