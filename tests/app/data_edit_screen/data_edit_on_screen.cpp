@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "../../foundation/scratch_directory.h"
+#include "app/chrom_marker_dlg.h"
+#include "app/item_edit_dlg.h"
 #include "app/source_grid_dlg.h"
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
@@ -94,6 +96,27 @@ TEST(SourceGridOnScreen, ShowsTheExamplesViewsAndFollowsAResize) {
     dialog.Destroy();
     PumpFor(200ms);
   }
+}
+
+// Each editing dialog as it opens on the example, in the layout it opens in.
+template <typename Dialog>
+void ShowEditDialog(CSourceData& data, const std::string& picture) {
+  Dialog dialog;
+  dialog.m_pData = &data;
+  dialog.CreateModeless();
+  dialog.Show();
+  PumpFor(500ms);
+  Screenshot(picture);
+  dialog.Destroy();
+  PumpFor(200ms);
+}
+
+TEST(EditDialogsOnScreen, OpenOnTheExample) {
+  std::unique_ptr<CSourceData> data = LoadExample();
+  ShowEditDialog<CChromMarkerDlg>(*data, "edit-chromosomes.png");
+  ShowEditDialog<CIndividualDlg>(*data, "edit-individuals.png");
+  ShowEditDialog<CTraitEditDlg>(*data, "edit-traits.png");
+  ShowEditDialog<COtherTraitEditDlg>(*data, "edit-other-traits.png");
 }
 
 }  // namespace
