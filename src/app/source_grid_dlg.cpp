@@ -5,7 +5,10 @@
 #include <charconv>
 #include <cmath>
 
+#include "app/add_delete_values_dlg.h"
+#include "app/data_edit_dlg.h"
 #include "dataset/source_data.h"
+#include "dataset/edit_cells.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
@@ -108,6 +111,7 @@ CSourceGridDlg::CSourceGridDlg(ui::Window* owner)
   OnNotification(kGrid, ui::Notify::kGridClick, [this] { SelectCell(); });
   OnNotification(kUpdateCell, ui::Notify::kClicked, [this] { OnUpdateCell(); });
   OnNotification(kCellEdit, ui::Notify::kSetFocus, [this] { UpdateData(true); });
+  OnNotification(kAddDeleteValues, ui::Notify::kClicked, [this] { OnAddDeleteValues(); });
 }
 
 void CSourceGridDlg::DoDataExchange(ui::DataExchange& exchange) {
@@ -440,5 +444,122 @@ void CSourceGridDlg::RestoreEditedCells() {
   } else {
     for (const auto& [cell, old] : m_otraitUndo)
       data.m_otherTraits[cell.first].m_valueStrings[cell.second] = old;
+  }
+}
+
+bool CSourceGridDlg::Confirm(const std::string& question) const {
+  return platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) == platform::IDYES;
+}
+
+namespace {
+
+// Trait values among cells that give a name, then one value per individual.
+bool CheckTraitCells(const CSourceData& data, const std::vector<std::string>& cells, int first,
+                     int stride) {
+  for (std::size_t k = 0; k < cells.size(); ++k)
+    if (stride == 0 || (static_cast<int>(k) - first) % stride != 0)
+      if (!CheckTraitValue(data, cells[k])) return false;
+  return true;
+}
+
+// Genotype cells given individual by individual (`markers` each), turned
+// marker by marker.
+std::vector<std::string> MarkerMajor(const std::vector<std::string>& cells, int markers,
+                                     int individuals) {
+  std::vector<std::string> turned(cells.size());
+  for (int i = 0; i < individuals; ++i)
+    for (int j = 0; j < markers; ++j)
+      turned[static_cast<std::size_t>(j) * individuals + i] =
+          cells[static_cast<std::size_t>(i) * markers + j];
+  return turned;
+}
+
+}  // namespace
+
+void CSourceGridDlg::OnAddDeleteValues() {
+  CSourceData& data = *m_pData;
+  UpdateData(true);
+  ui::FlexGrid& grid = Grid(kGrid);
+  m_selRow = grid.Row();
+  m_selCol = grid.Col();
+  CAddDeleteValuesDlg values(this);
+  values.m_preselect = m_lastOp;
+  values.m_chromosomes = data.m_chromosomeCount;
+  values.m_individuals = data.m_sampleSize;
+  if (data.m_chromosomeCount > 0)
+    values.m_markers = data.m_markerCounts[m_mode == kMarkers ? m_chr : 0];
+  values.m_totalMarkers = data.GetTotalMarkerCount();
+  values.m_traits = data.m_traitCount;
+  values.m_otherTraits = data.m_otherTraitCount;
+  values.m_row = m_selRow;
+  values.m_col = m_selCol;
+  values.m_chr = m_chr;
+  values.m_viewMode = m_mode;
+  if (values.DoModal() == platform::IDOK) {
+    m_lastOp = values.m_op;
+    bool close = false;
+    const bool changed = ApplyStructuralEdit(values, close);
+    if (close) {
+      m_bChanged = 1;
+      EndDialog(platform::IDOK);
+      return;
+    }
+    FillGrid(m_mode);
+    if (changed) {
+      // The recorded cells no longer name the cells they were taken from.
+      m_markerUndo.clear();
+      m_traitUndo.clear();
+      m_otraitUndo.clear();
+      m_bChanged = 1;
+    }
+    EnableItem(platform::IDOK, true);
+    EnableItem(kUpdateCell, false);
+  }
+  grid.SetRow(std::min(m_selRow, grid.Rows() - 1));
+  grid.SetCol(std::min(m_selCol, grid.Cols() - 1));
+  SelectCell();
+}
+
+bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool& close) {
+  using Op = CAddDeleteValuesDlg::Operation;
+  CSourceData& data = *m_pData;
+  const int c = values.m_count;
+  const int n = data.m_sampleSize;
+  switch (values.m_op) {
+    case Op::kDeleteIndividual: data.DeleteIndividual(values.m_indno - 1); return true;
+    case Op::kAddIndividuals:
+      if (!CheckTraitCells(data, values.m_newTraits, 0, 0)) return false;
+      data.InsertIndividuals(0, values.m_insertAfter, values.m_newGeno, values.m_newTraits,
+                             values.m_newOtraits, c);
+      return true;
+    case Op::kDeleteChromosome:
+      if (!Confirm("Do you want to delete the current chromosome and save your changes? "))
+        return false;
+      data.DeleteChromosome(m_chr);
+      close = true;
+      return true;
+    case Op::kAddChromosome:
+      for (const std::string& position : values.m_newPositions)
+        if (!CheckPositionValue(position)) return false;
+      if (!Confirm("Do you want to add the chromosome and save your changes? ")) return false;
+      data.InsertChromosome(c, values.m_newLabels, values.m_newPositions,
+                            MarkerMajor(values.m_newGeno, c, n));
+      close = true;
+      return true;
+    case Op::kDeleteMarker: data.DeleteMarker(m_chr, m_selCol - 1); return true;
+    case Op::kAddMarkers:
+      for (const std::vector<std::string>& marker : values.m_newMarkers)
+        if (!CheckPositionValue(EditCell(marker, 1))) return false;
+      for (const std::vector<std::string>& marker : values.m_newMarkers)
+        data.InsertMarker(m_chr, marker);
+      return true;
+    case Op::kDeleteTrait: data.DeleteTrait(m_first + m_selCol - 1); return true;
+    case Op::kAddTraits:
+      if (!CheckTraitCells(data, values.m_newTraits, 0, n + 1)) return false;
+      data.AddTraits(values.m_newTraits, c);
+      return true;
+    case Op::kDeleteOtherTrait: data.DeleteOtherTrait(m_selCol - 1); return true;
+    case Op::kAddOtherTraits: data.AddOtherTraits(values.m_newOtraits, c); return true;
+    default: return false;
   }
 }

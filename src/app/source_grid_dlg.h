@@ -16,6 +16,7 @@
 #include "app/resizable_dlg.h"
 
 class CSourceData;
+class CAddDeleteValuesDlg;
 
 class CSourceGridDlg : public CResizableDlg {
  public:
@@ -48,6 +49,9 @@ class CSourceGridDlg : public CResizableDlg {
   void OnUpdateCell();
   // A character typed into the grid (8: backspace).
   void OnKeyPressGrid(int key);
+  // The Add / Delete Values dialog on the selected cell, and its operation
+  // applied to the data set.
+  void OnAddDeleteValues();
 
   // Set by the caller before the modal run.
   std::string m_caption;
@@ -88,6 +92,10 @@ class CSourceGridDlg : public CResizableDlg {
   // value back; true when that refused a trait value (with a message).
   bool ResolvePendingCell();
   void RestoreEditedCells();
+  // Applies a confirmed Add / Delete Values operation; false when the user
+  // declined or a value was refused.
+  bool ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool& close);
+  bool Confirm(const std::string& question) const;
 
   // The first old value of every edited cell.
   std::map<std::tuple<int, int, int>, std::string> m_markerUndo;  // chromosome, marker, individual

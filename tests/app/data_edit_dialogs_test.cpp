@@ -3,7 +3,10 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "app/add_delete_values_dlg.h"
 #include "app/chrom_marker_dlg.h"
+#include "app/source_grid_dlg.h"
+#include "platform/ui/flex_grid.h"
 #include "app/item_edit_dlg.h"
 #include "foundation/missing_value.h"
 #include "platform/ui/clipboard.h"
@@ -285,6 +288,130 @@ TEST_F(DataEditDialogsTest, TraitsAndOtherTraitsAreAppendedAndDeleted) {
   EXPECT_DOUBLE_EQ(saved.m_traits[1].m_rawValues[9], 10.0);
   ASSERT_EQ(saved.m_otherTraitCount, 2);
   EXPECT_EQ(saved.m_otherTraits[1].m_valueStrings[9], "r");
+}
+
+using Values = CAddDeleteValuesDlg;
+
+TEST_F(DataEditDialogsTest, AddDeleteValuesCollectsPastedValuesAndChecksTheirCount) {
+  // Marker view of c1 (3 markers), row 3 (individual 2), column 2.
+  auto open = [&](int op, int markers, int chromosomes, const std::function<void(Values&)>& act) {
+    Values dlg;
+    dlg.m_preselect = op;
+    dlg.m_chromosomes = chromosomes;
+    dlg.m_individuals = 10;
+    dlg.m_markers = markers;
+    dlg.m_totalMarkers = 6;
+    dlg.m_traits = 2;
+    dlg.m_otherTraits = 1;
+    dlg.m_row = 3;
+    dlg.m_col = 2;
+    dlg.m_viewMode = 1;
+    script.OnModal<Values>(resources::kAddDeleteValuesDialog, act);
+    dlg.DoModal();
+  };
+  open(0, 3, 2, [](Values& d) {
+    EXPECT_EQ(d.ItemText(Values::kMessages),
+              "Current Position: \r\n  Individual - 2 \r\n  Chromosome - 1 \r\n  Marker - 2 \r\n");
+    EXPECT_TRUE(d.Radio(1171).IsEnabled());
+    EXPECT_TRUE(d.Radio(1172).IsEnabled());
+    EXPECT_FALSE(d.Radio(1168).IsEnabled());  // traits belong to the trait view
+    d.Press(platform::IDCANCEL);
+  });
+  open(0, 2, 1, [](Values& d) {
+    EXPECT_FALSE(d.Radio(1171).IsEnabled());  // one chromosome
+    EXPECT_FALSE(d.Radio(1172).IsEnabled());  // two markers
+    d.Press(platform::IDCANCEL);
+  });
+
+  // Add markers: n + 2 = 12 values per marker, shown 12 to a line.
+  std::vector<std::string> pasted;
+  open(0, 3, 2, [&](Values& d) {
+    d.Radio(1167).Click();
+    EXPECT_FALSE(d.Button(platform::IDOK).IsEnabled());
+    ui::SetClipboardText("x 5 1 2 1 2 1 2 1 2 1 2\ny 6 1 1 1 1 1 1 1 1 1 1\n");
+    d.Press(Values::kPaste);
+    pasted.push_back(d.ItemText(Values::kDataFile));
+    EXPECT_THAT(d.ItemText(Values::kData),
+                ::testing::StartsWith("x, 5, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, \r\ny, 6, "));
+    d.Press(platform::IDOK);  // 24 values for one marker: refused
+    d.Spin(Values::kCountSpin).Step(1);  // the count changed: paste again
+    EXPECT_EQ(d.ItemText(Values::kData), "");
+    EXPECT_FALSE(d.Button(platform::IDOK).IsEnabled());
+    d.Press(Values::kPaste);
+    pasted.push_back(d.ItemText(Values::kDataFile));
+    d.Press(platform::IDOK);
+    ASSERT_EQ(d.m_newMarkers.size(), 2u);
+    EXPECT_EQ(d.m_newMarkers[1][0], "y");
+    EXPECT_EQ(d.m_newMarkers[1].size(), 12u);
+  });
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "The number of values in the selection (24) \r\ndoes not match the number of values "
+            "you specified (12).\r\n\r\nPlease re-specify the number of values you want to add "
+            "and try again. ");
+  ASSERT_EQ(pasted.size(), 2u);
+  const int first = std::atoi(pasted[0].substr(8).c_str());
+  EXPECT_EQ(pasted[0], "NewFile-" + std::to_string(first) + ".txt");
+  EXPECT_EQ(pasted[1], "NewFile-" + std::to_string(first + 1) + ".txt");
+  EXPECT_EQ(ReadWholeFile(folder().File(pasted[1])),
+            "x 5 1 2 1 2 1 2 1 2 1 2\ny 6 1 1 1 1 1 1 1 1 1 1\n\n");
+}
+
+TEST_F(DataEditDialogsTest, TheGridAppliesAddedTraitsAndAChromosomeThatReadBack) {
+  auto grid = [&](int mode, const std::function<void(CSourceGridDlg&)>& act) {
+    CSourceGridDlg dlg;
+    dlg.m_pData = &data();
+    dlg.m_mode = mode;
+    dlg.m_last = 1;
+    script.OnModal<CSourceGridDlg>(resources::kSourceGridDialog, act);
+    return dlg.DoModal();
+  };
+  const std::string file = folder().Write(
+      "traits.txt", "fat 1 2 3 4 5 6 7 8 9 10\nlean 1 2 3 4 5 6 7 . 9 10\n");
+  script.AnswerFile(file);
+  script.OnModal<Values>(resources::kAddDeleteValuesDialog, [](Values& d) {
+    d.Radio(1168).Click();
+    d.Edit(Values::kCount).SetText("2");
+    d.Press(Values::kBrowse);
+    d.Press(platform::IDOK);
+  });
+  grid(CSourceGridDlg::kTraits, [](CSourceGridDlg& d) {
+    d.OnAddDeleteValues();
+    EXPECT_EQ(d.Grid(CSourceGridDlg::kGrid).Cols(), 3);  // the view keeps its range
+    EXPECT_TRUE(d.Button(platform::IDOK).IsEnabled());
+    d.Press(platform::IDOK);
+  });
+  ASSERT_EQ(data().m_traitCount, 4);
+
+  // Two markers at 0 and 7.5 cM, then each individual's two genotypes.
+  std::string values = "0 7.5 k1 k2";
+  for (int i = 0; i < 10; ++i) values += i % 2 ? " 1 2" : " 2 1";
+  ui::SetClipboardText(values);
+  script.OnModal<Values>(resources::kAddDeleteValuesDialog, [](Values& d) {
+    d.Radio(1166).Click();
+    d.Edit(Values::kCount).SetText("2");
+    d.Press(Values::kPaste);
+    d.Press(platform::IDOK);
+  });
+  script.AnswerMessageBox(platform::IDYES);
+  EXPECT_EQ(grid(CSourceGridDlg::kMarkers, [](CSourceGridDlg& d) {
+              d.OnAddDeleteValues();
+            }),
+            platform::IDOK);
+
+  LoadedMcd reread = SavedAndRead();
+  const CSourceData& saved = *reread.data;
+  ASSERT_EQ(saved.m_traitCount, 4);
+  EXPECT_EQ(saved.m_traits[3].m_name, "lean");
+  EXPECT_TRUE(IsMissingValue(saved.m_traits[3].m_rawValues[7]));
+  ASSERT_EQ(saved.m_chromosomeCount, 3);
+  EXPECT_EQ(saved.m_chromosomeNames[2], "C-3");
+  EXPECT_THAT(MarkerNames(saved, 2), ElementsAre("k1", "k2"));
+  EXPECT_DOUBLE_EQ(saved.m_markers[2][1].m_position, 7.5);
+  // Each individual keeps its own two genotypes.
+  EXPECT_EQ(saved.m_markers[2][0].m_genotypes[0], "2");
+  EXPECT_EQ(saved.m_markers[2][1].m_genotypes[0], "1");
+  EXPECT_EQ(saved.m_markers[2][0].m_genotypes[1], "1");
+  EXPECT_EQ(saved.m_markers[2][1].m_genotypes[1], "2");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "../../foundation/scratch_directory.h"
+#include "app/add_delete_values_dlg.h"
 #include "app/chrom_marker_dlg.h"
 #include "app/item_edit_dlg.h"
 #include "app/source_grid_dlg.h"
@@ -117,6 +118,27 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
   ShowEditDialog<CIndividualDlg>(*data, "edit-individuals.png");
   ShowEditDialog<CTraitEditDlg>(*data, "edit-traits.png");
   ShowEditDialog<COtherTraitEditDlg>(*data, "edit-other-traits.png");
+
+  // Add / Delete Values on the marker view's third individual, adding a
+  // chromosome.
+  CAddDeleteValuesDlg values;
+  values.m_preselect = CAddDeleteValuesDlg::kAddChromosome;
+  values.m_chromosomes = data->m_chromosomeCount;
+  values.m_individuals = data->m_sampleSize;
+  values.m_markers = data->m_markerCounts[0];
+  values.m_totalMarkers = data->GetTotalMarkerCount();
+  values.m_traits = data->m_traitCount;
+  values.m_otherTraits = data->m_otherTraitCount;
+  values.m_row = 4;
+  values.m_col = 2;
+  values.m_viewMode = 1;
+  values.CreateModeless();
+  values.Show();
+  values.Radio(CAddDeleteValuesDlg::kRadios[CAddDeleteValuesDlg::kAddChromosome]).Click();
+  PumpFor(500ms);
+  Screenshot("add-delete-values.png");
+  values.Destroy();
+  PumpFor(200ms);
 }
 
 }  // namespace
