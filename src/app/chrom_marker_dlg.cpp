@@ -80,7 +80,7 @@ void CChromMarkerDlg::OnOK() {
   if (m_chrsel < 0 || m_chrsel >= m_pData->m_chromosomeCount) m_chrsel = 0;
   if (m_adddel == 1) {
     const bool chromosome = m_delkind == 1;
-    if (!Confirm(chromosome ? "Do you want to delete the selected chromosome? "
+    if (!AskYesNo(chromosome ? "Do you want to delete the selected chromosome? "
                             : "Do you want to delete the selected markers? "))
       return;
     DeleteSelected();

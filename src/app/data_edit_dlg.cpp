@@ -21,6 +21,10 @@ std::string ReadInputText(const std::string& path) {
   return path.empty() ? GetClipboardText() : ReadTextFileChars(path);
 }
 
+bool AskYesNo(const std::string& question) {
+  return platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) == platform::IDYES;
+}
+
 int CountInputValues(const std::string& text) {
   EditLineTokens tokens(text);
   int count = 0;
@@ -157,6 +161,3 @@ bool CDataEditDlg::ReadCheckedInput(int expected, std::string& text) const {
   return false;
 }
 
-bool CDataEditDlg::Confirm(const std::string& question) const {
-  return platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) == platform::IDYES;
-}

@@ -19,6 +19,8 @@ class CSourceData;
 // The input of an addition: the clipboard's text for an empty path, else the
 // file's text (empty when it cannot be read).
 std::string ReadInputText(const std::string& path);
+// Asks a Yes/No question; true for Yes.
+bool AskYesNo(const std::string& question);
 // The whitespace-separated values of a text.
 int CountInputValues(const std::string& text);
 // Tells the user that the input holds `found` values instead of `expected`.
@@ -91,7 +93,6 @@ class CDataEditDlg : public platform::ui::Dialog {
   // The input text when it holds `expected` values; else the count message,
   // and false.
   bool ReadCheckedInput(int expected, std::string& text) const;
-  bool Confirm(const std::string& question) const;
 
  private:
   void OnFromClipboard();

@@ -83,7 +83,7 @@ void CItemEditDlg::EnableDeleteGroup(bool on) { EnableItem(kNumbers, on); }
 void CItemEditDlg::OnOK() {
   UpdateData(true);
   if (m_adddel == 1) {
-    if (!Confirm(kind_.question)) return;
+    if (!AskYesNo(kind_.question)) return;
     if (!DeleteOtherwise())
       DeleteListedItems(m_numbers, ItemCount(), kind_.minimum, [this](int item) { DeleteItem(item); });
     EndDialog(platform::IDOK);

@@ -424,9 +424,8 @@ void CSourceGridDlg::OnCancel() {
     EndDialog(platform::IDCANCEL);
     return;
   }
-  if (platform::MessageBox(
-          " Your recent changes have not been saved. \r\n\r\n Do you want to discard all changes? ",
-          "Veltrixpad", platform::MB_YESNO) != platform::IDYES)
+  if (!AskYesNo(
+          " Your recent changes have not been saved. \r\n\r\n Do you want to discard all changes? "))
     return;
   RestoreEditedCells();
   EndDialog(platform::IDCANCEL);
@@ -445,10 +444,6 @@ void CSourceGridDlg::RestoreEditedCells() {
     for (const auto& [cell, old] : m_otraitUndo)
       data.m_otherTraits[cell.first].m_valueStrings[cell.second] = old;
   }
-}
-
-bool CSourceGridDlg::Confirm(const std::string& question) const {
-  return platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) == platform::IDYES;
 }
 
 namespace {
@@ -533,7 +528,7 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
                              values.m_newOtraits, c);
       return true;
     case Op::kDeleteChromosome:
-      if (!Confirm("Do you want to delete the current chromosome and save your changes? "))
+      if (!AskYesNo("Do you want to delete the current chromosome and save your changes? "))
         return false;
       data.DeleteChromosome(m_chr);
       close = true;
@@ -541,7 +536,7 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
     case Op::kAddChromosome:
       for (const std::string& position : values.m_newPositions)
         if (!CheckPositionValue(position)) return false;
-      if (!Confirm("Do you want to add the chromosome and save your changes? ")) return false;
+      if (!AskYesNo("Do you want to add the chromosome and save your changes? ")) return false;
       data.InsertChromosome(c, values.m_newLabels, values.m_newPositions,
                             MarkerMajor(values.m_newGeno, c, n));
       close = true;

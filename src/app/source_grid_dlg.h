@@ -95,7 +95,6 @@ class CSourceGridDlg : public CResizableDlg {
   // Applies a confirmed Add / Delete Values operation; false when the user
   // declined or a value was refused.
   bool ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool& close);
-  bool Confirm(const std::string& question) const;
 
   // The first old value of every edited cell.
   std::map<std::tuple<int, int, int>, std::string> m_markerUndo;  // chromosome, marker, individual
