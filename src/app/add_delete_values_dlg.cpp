@@ -111,15 +111,16 @@ bool CAddDeleteValuesDlg::OnInitDialog() {
   } else {
     m_indno = m_row;
     m_posLines[3] = FormatText("  Other Trait - %d \r\n", m_col);
-    disable({kDeleteChromosome, kAddChromosome, kDeleteMarker, kAddMarkers, kDeleteTrait,
-             kAddTraits});
+    disable(
+        {kDeleteChromosome, kAddChromosome, kDeleteMarker, kAddMarkers, kDeleteTrait, kAddTraits});
     if (m_otherTraits <= 1) disable({kDeleteOtherTrait});
   }
   m_posLines[1] = FormatText("  Individual - %d \r\n", m_indno);
   m_messages = PositionMessage();
   if (m_op == kAddOtherTraits)
-    m_messages = "  Adding Other Traits: \r\n\r\n Enter data from a file by using Browse button\r\n"
-                 " or from Windows clipboard by using Paste button\r\n";
+    m_messages =
+        "  Adding Other Traits: \r\n\r\n Enter data from a file by using Browse button\r\n"
+        " or from Windows clipboard by using Paste button\r\n";
   UpdateData(false);
   return true;
 }
@@ -200,10 +201,14 @@ void CAddDeleteValuesDlg::ReadValuesFile(const std::string& file) {
   for (std::string value = tokens.Next(); !value.empty(); value = tokens.Next())
     m_values.push_back(value);
   int per_line = 0;
-  if (m_op == kAddIndividuals) per_line = m_perInd;
-  else if (m_op == kAddChromosome) per_line = m_count;
-  else if (m_op == kAddMarkers) per_line = m_individuals + 2;
-  else if (m_op == kAddTraits || m_op == kAddOtherTraits) per_line = m_individuals + 1;
+  if (m_op == kAddIndividuals)
+    per_line = m_perInd;
+  else if (m_op == kAddChromosome)
+    per_line = m_count;
+  else if (m_op == kAddMarkers)
+    per_line = m_individuals + 2;
+  else if (m_op == kAddTraits || m_op == kAddOtherTraits)
+    per_line = m_individuals + 1;
   m_data.clear();
   for (std::size_t k = 0; k < m_values.size(); ++k) {
     m_data += m_values[k] + ", ";
@@ -214,10 +219,13 @@ void CAddDeleteValuesDlg::ReadValuesFile(const std::string& file) {
 int CAddDeleteValuesDlg::ExpectedValues() const {
   const int n = m_individuals;
   switch (m_op) {
-    case kAddIndividuals: return m_perInd * m_count;
+    case kAddIndividuals:
+      return m_perInd * m_count;
     case kAddChromosome:
-    case kAddMarkers: return m_count * (n + 2);
-    default: return (n + 1) * m_count;
+    case kAddMarkers:
+      return m_count * (n + 2);
+    default:
+      return (n + 1) * m_count;
   }
 }
 
@@ -225,7 +233,8 @@ void CAddDeleteValuesDlg::OnOK() {
   UpdateData(true);
   if (IsAddition(m_op)) {
     int found = 0;
-    for (std::size_t at = m_data.find(", "); at != std::string::npos; at = m_data.find(", ", at + 2))
+    for (std::size_t at = m_data.find(", "); at != std::string::npos;
+         at = m_data.find(", ", at + 2))
       ++found;
     if (found == 0) return;
     const int expected = ExpectedValues();
@@ -275,8 +284,13 @@ void CAddDeleteValuesDlg::SplitValues() {
     case kAddMarkers:
       for (int k = 0; k < c; ++k) take(m_individuals + 2, m_newMarkers.emplace_back());
       break;
-    case kAddTraits: take((m_individuals + 1) * c, m_newTraits); break;
-    case kAddOtherTraits: take((m_individuals + 1) * c, m_newOtraits); break;
-    default: break;
+    case kAddTraits:
+      take((m_individuals + 1) * c, m_newTraits);
+      break;
+    case kAddOtherTraits:
+      take((m_individuals + 1) * c, m_newOtraits);
+      break;
+    default:
+      break;
   }
 }

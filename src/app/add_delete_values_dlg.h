@@ -28,7 +28,7 @@ class CAddDeleteValuesDlg : public platform::ui::Dialog {
   };
   static constexpr int kOperationCount = 10;
   static constexpr int kRadios[kOperationCount] = {1170, 1165, 1171, 1166, 1172,
-                                                    1167, 1003, 1168, 1004, 1169};
+                                                   1167, 1003, 1168, 1004, 1169};
   static constexpr int kInsertAfter = 1122;
   static constexpr int kBrowse = 1173;
   static constexpr int kDataFile = 1174;

@@ -81,7 +81,7 @@ void CChromMarkerDlg::OnOK() {
   if (m_adddel == 1) {
     const bool chromosome = m_delkind == 1;
     if (!AskYesNo(chromosome ? "Do you want to delete the selected chromosome? "
-                            : "Do you want to delete the selected markers? "))
+                             : "Do you want to delete the selected markers? "))
       return;
     DeleteSelected();
   } else if (!(m_addkind == 1 ? AppendChromosome() : InsertMarker())) {
@@ -109,9 +109,10 @@ bool CChromMarkerDlg::AppendChromosome() {
   const int t = std::atoi(records.Next().c_str());
   const std::string name = records.Next();
   if (t < 2 || t > kMaxAppendedMarkers) {
-    platform::MessageBox(FormatText("Marker number is not correct (%d), the first value in file "
-                                    "should be marker number. ",
-                                    t));
+    platform::MessageBox(
+        FormatText("Marker number is not correct (%d), the first value in file "
+                   "should be marker number. ",
+                   t));
     return false;
   }
   const int n = data.m_sampleSize;

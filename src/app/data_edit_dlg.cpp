@@ -37,7 +37,8 @@ void ReportCountMismatch(const std::string& path, int found, int expected) {
       path.empty() ? FormatText("Number of data in clipboard (%d) is not correct  \r\n", found)
                    : FormatText("Number of data in file <%s> (%d) is not correct  \r\n",
                                 GetPathPart(path, 1).c_str(), found);
-  platform::MessageBox(first + FormatText("\r\n       The correct number should be %d\r\n", expected));
+  platform::MessageBox(first +
+                       FormatText("\r\n       The correct number should be %d\r\n", expected));
 }
 
 int DeleteListedItems(const std::string& numbers, int count, int minimum,
@@ -160,4 +161,3 @@ bool CDataEditDlg::ReadCheckedInput(int expected, std::string& text) const {
   ReportCountMismatch(path, found, expected);
   return false;
 }
-

@@ -13,15 +13,28 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr ItemEditKind kIndividuals{resources::kIndividualDialog, "Null.txt", 1081, 1082, 6,
+constexpr ItemEditKind kIndividuals{resources::kIndividualDialog,
+                                    "Null.txt",
+                                    1081,
+                                    1082,
+                                    6,
                                     "Do you want to delete the selected individuals? "};
-constexpr ItemEditKind kTraits{resources::kTraitEditDialog, "null.txt", 1094, 1093, 1,
+constexpr ItemEditKind kTraits{resources::kTraitEditDialog,
+                               "null.txt",
+                               1094,
+                               1093,
+                               1,
                                "Do you want to delete the selected traits? "};
-constexpr ItemEditKind kOtherTraits{resources::kOtherTraitEditDialog, "null.txt", 1091, 1092, 1,
+constexpr ItemEditKind kOtherTraits{resources::kOtherTraitEditDialog,
+                                    "null.txt",
+                                    1091,
+                                    1092,
+                                    1,
                                     "Do you want to delete the selected other traits? "};
 
 // The next `count` values of a record, each followed by a blank.
-std::string ValueLine(InputRecords& records, int count, std::vector<std::string>* values = nullptr) {
+std::string ValueLine(InputRecords& records, int count,
+                      std::vector<std::string>* values = nullptr) {
   std::string line;
   for (int k = 0; k < count; ++k) {
     std::string value = records.Next();
@@ -85,7 +98,8 @@ void CItemEditDlg::OnOK() {
   if (m_adddel == 1) {
     if (!AskYesNo(kind_.question)) return;
     if (!DeleteOtherwise())
-      DeleteListedItems(m_numbers, ItemCount(), kind_.minimum, [this](int item) { DeleteItem(item); });
+      DeleteListedItems(m_numbers, ItemCount(), kind_.minimum,
+                        [this](int item) { DeleteItem(item); });
     EndDialog(platform::IDOK);
     return;
   }
@@ -204,8 +218,10 @@ std::pair<int, int> CTraitLinesEditDlg::SpinRange() const {
 }
 
 void CTraitLinesEditDlg::DeleteItem(int item) {
-  if (other_traits_) m_pData->DeleteOtherTrait(item);
-  else m_pData->DeleteTrait(item);
+  if (other_traits_)
+    m_pData->DeleteOtherTrait(item);
+  else
+    m_pData->DeleteTrait(item);
 }
 
 int CTraitLinesEditDlg::ValuesPerItem() const { return m_pData->m_sampleSize; }
@@ -223,8 +239,10 @@ bool CTraitLinesEditDlg::AppendItems(int count, const std::string& text) {
     if (!other_traits_ && !CheckTraitValues(data, values)) return false;
     lines.push_back(line);
   }
-  if (other_traits_) data.AppendOtherTraitLines(count, lines);
-  else data.AppendTraitLines(count, lines);
+  if (other_traits_)
+    data.AppendOtherTraitLines(count, lines);
+  else
+    data.AppendTraitLines(count, lines);
   return true;
 }
 

@@ -94,8 +94,8 @@ void CResizableDlg::OnPaint(ui::Canvas& canvas) {
 void CResizableDlg::OnDestroy() {
   if (m_bPersistSize && m_bResized && m_lastSize.cx != 0 && m_lastSize.cy != 0) {
     const ui::Size size = ClientSize();
-    platform::AppSettings().WriteStrings(
-        GetProfileSection(), {{"CX", FormatText("%d", size.cx)}, {"CY", FormatText("%d", size.cy)}});
+    platform::AppSettings().WriteStrings(GetProfileSection(), {{"CX", FormatText("%d", size.cx)},
+                                                               {"CY", FormatText("%d", size.cy)}});
   }
   m_lastSize = {};
   m_minSize = {};

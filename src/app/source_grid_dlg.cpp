@@ -7,8 +7,8 @@
 
 #include "app/add_delete_values_dlg.h"
 #include "app/data_edit_dlg.h"
-#include "dataset/source_data.h"
 #include "dataset/edit_cells.h"
+#include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
@@ -42,8 +42,8 @@ bool IsNumberPrefix(const std::string& text) {
   std::size_t at = 0;
   if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
   bool point = false;
-  while (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) ||
-                              (text[at] == '.' && !point))) {
+  while (at < text.size() &&
+         (std::isdigit(static_cast<unsigned char>(text[at])) || (text[at] == '.' && !point))) {
     point = point || text[at] == '.';
     ++at;
   }
@@ -94,7 +94,8 @@ TraitCellText ReadTraitCellText(const std::string& text, double& value) {
   double read = 0.0;
   const auto [stop, error] = std::from_chars(begin, end, read);
   const bool digits = text.find_first_of("0123456789") != std::string::npos;
-  if (error == std::errc() && stop == end && digits && IsNumberPrefix(text) && std::isfinite(read)) {
+  if (error == std::errc() && stop == end && digits && IsNumberPrefix(text) &&
+      std::isfinite(read)) {
     value = read;
     return TraitCellText::kNumber;
   }
@@ -130,6 +131,8 @@ void CSourceGridDlg::OnNotify(const ui::Notification& notification) {
 bool CSourceGridDlg::OnInitDialog() {
   CResizableDlg::OnInitDialog();
   m_first = m_firstReq;
+  // A chromosome the data set does not have shows its first one.
+  if (m_chr < 0 || m_chr >= m_pData->m_chromosomeCount) m_chr = 0;
   m_markerUndo.clear();
   m_traitUndo.clear();
   m_otraitUndo.clear();
@@ -150,9 +153,12 @@ void CSourceGridDlg::FillGrid(int mode) {
   ui::FlexGrid& grid = Grid(kGrid);
   grid.Clear();
   m_pendingRow = m_pendingCol = -1;
-  if (mode == kMarkers) FillMarkers();
-  else if (mode == kTraits) FillTraits();
-  else FillOtherTraits();
+  if (mode == kMarkers)
+    FillMarkers();
+  else if (mode == kTraits)
+    FillTraits();
+  else
+    FillOtherTraits();
   grid.SetColWidth(0, kNameColumnWidth);
   for (int col = 1; col < grid.Cols(); ++col) grid.SetColWidth(col, kValueColumnWidth);
   SetText(m_caption);
@@ -173,6 +179,7 @@ void CSourceGridDlg::FillNames(int first_row) {
 void CSourceGridDlg::FillMarkers() {
   const CSourceData& data = *m_pData;
   ui::FlexGrid& grid = Grid(kGrid);
+  if (data.m_chromosomeCount == 0) return;
   const int m = data.m_markerCounts[m_chr];
   const std::vector<CMarkerInfo>& markers = data.m_markers[m_chr];
   const bool fractions = !data.m_mapUnits.empty() && data.m_mapUnits[0] == 'r';
@@ -180,10 +187,10 @@ void CSourceGridDlg::FillMarkers() {
   m_title = fractions
                 ? FormatText("        Marker Genotypic Information for Chromosome %s ( %s )",
                              name.c_str(), data.m_mapUnits.c_str())
-                : FormatText("        Marker Genotypic Information for Chromosome %s (Marker "
-                             "number: %d, length: %8.4f %s)",
-                             name.c_str(), m, data.m_chromosomeLengths[m_chr],
-                             data.m_mapUnits.c_str());
+                : FormatText(
+                      "        Marker Genotypic Information for Chromosome %s (Marker "
+                      "number: %d, length: %8.4f %s)",
+                      name.c_str(), m, data.m_chromosomeLengths[m_chr], data.m_mapUnits.c_str());
   const int n = data.m_sampleSize;
   grid.SetRows(n + 2);
   grid.SetCols(m + 1);
@@ -195,9 +202,12 @@ void CSourceGridDlg::FillMarkers() {
     const CMarkerInfo& marker = markers[j - 1];
     grid.SetTextMatrix(0, j, marker.m_name);
     std::string distance;
-    if (!fractions) distance = FormatText("%10.2f", marker.m_position);
-    else if (j < m) distance = FormatText("%10.3f", markers[j].m_position - marker.m_position);
-    else distance = "     0.000";
+    if (!fractions)
+      distance = FormatText("%10.2f", marker.m_position);
+    else if (j < m)
+      distance = FormatText("%10.3f", markers[j].m_position - marker.m_position);
+    else
+      distance = "     0.000";
     grid.SetTextMatrix(1, j, distance);
     for (int i = 0; i < n; ++i) grid.SetTextMatrix(i + 2, j, marker.m_genotypes[i]);
   }
@@ -222,7 +232,8 @@ void CSourceGridDlg::FillTraits() {
     const CTraitInfo& trait = data.m_traits[t];
     grid.SetTextMatrix(0, col, FormatText("% .3d", data.m_firstTraitInMemory + t + 1));
     grid.SetTextMatrix(1, col, trait.m_name);
-    for (int i = 0; i < n; ++i) grid.SetTextMatrix(i + 2, col, TraitValueText(trait.m_rawValues[i]));
+    for (int i = 0; i < n; ++i)
+      grid.SetTextMatrix(i + 2, col, TraitValueText(trait.m_rawValues[i]));
   }
   FillNames(2);
 }
@@ -252,9 +263,12 @@ bool CSourceGridDlg::DataCell(int row, int col, int& item, int& individual) cons
   individual = row - first_row;
   item = col - 1;
   int items = 0;
-  if (m_mode == kMarkers) items = m_pData->m_markerCounts[m_chr];
-  else if (m_mode == kTraits) items = m_last - m_first + 1;
-  else items = m_pData->m_otherTraitCount;
+  if (m_mode == kMarkers && m_pData->m_chromosomeCount > 0)
+    items = m_pData->m_markerCounts[m_chr];
+  else if (m_mode == kTraits)
+    items = m_last - m_first + 1;
+  else
+    items = m_pData->m_otherTraitCount;
   if (individual < 0 || individual >= m_pData->m_sampleSize || item < 0 || item >= items)
     return false;
   if (m_mode == kTraits) item += m_first;
@@ -370,8 +384,10 @@ void CSourceGridDlg::OnKeyPressGrid(int key) {
   const TraitCellText reading =
       m_mode == kTraits ? ReadTraitCellText(m_typed, value) : TraitCellText::kNumber;
   if (reading == TraitCellText::kInvalid || (m_mode != kTraits && HasBlank(m_typed))) {
-    if (m_mode == kTraits) RefuseTraitText(m_typed);
-    else RefuseBlankText(m_typed);
+    if (m_mode == kTraits)
+      RefuseTraitText(m_typed);
+    else
+      RefuseBlankText(m_typed);
     m_typed = before;
     return;
   }
@@ -424,8 +440,8 @@ void CSourceGridDlg::OnCancel() {
     EndDialog(platform::IDCANCEL);
     return;
   }
-  if (!AskYesNo(
-          " Your recent changes have not been saved. \r\n\r\n Do you want to discard all changes? "))
+  if (!AskYesNo(" Your recent changes have not been saved. \r\n\r\n Do you want to discard all "
+                "changes? "))
     return;
   RestoreEditedCells();
   EndDialog(platform::IDCANCEL);
@@ -439,7 +455,8 @@ void CSourceGridDlg::RestoreEditedCells() {
       data.m_markers[chromosome][marker].m_genotypes[individual] = old;
     }
   } else if (m_mode == kTraits) {
-    for (const auto& [cell, old] : m_traitUndo) SetRawTraitValue(data, cell.first, cell.second, old);
+    for (const auto& [cell, old] : m_traitUndo)
+      SetRawTraitValue(data, cell.first, cell.second, old);
   } else {
     for (const auto& [cell, old] : m_otraitUndo)
       data.m_otherTraits[cell.first].m_valueStrings[cell.second] = old;
@@ -521,7 +538,9 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
   const int c = values.m_count;
   const int n = data.m_sampleSize;
   switch (values.m_op) {
-    case Op::kDeleteIndividual: data.DeleteIndividual(values.m_indno - 1); return true;
+    case Op::kDeleteIndividual:
+      data.DeleteIndividual(values.m_indno - 1);
+      return true;
     case Op::kAddIndividuals:
       if (!CheckTraitCells(data, values.m_newTraits, 0, 0)) return false;
       data.InsertIndividuals(0, values.m_insertAfter, values.m_newGeno, values.m_newTraits,
@@ -541,20 +560,29 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
                             MarkerMajor(values.m_newGeno, c, n));
       close = true;
       return true;
-    case Op::kDeleteMarker: data.DeleteMarker(m_chr, m_selCol - 1); return true;
+    case Op::kDeleteMarker:
+      data.DeleteMarker(m_chr, m_selCol - 1);
+      return true;
     case Op::kAddMarkers:
       for (const std::vector<std::string>& marker : values.m_newMarkers)
         if (!CheckPositionValue(EditCell(marker, 1))) return false;
       for (const std::vector<std::string>& marker : values.m_newMarkers)
         data.InsertMarker(m_chr, marker);
       return true;
-    case Op::kDeleteTrait: data.DeleteTrait(m_first + m_selCol - 1); return true;
+    case Op::kDeleteTrait:
+      data.DeleteTrait(m_first + m_selCol - 1);
+      return true;
     case Op::kAddTraits:
       if (!CheckTraitCells(data, values.m_newTraits, 0, n + 1)) return false;
       data.AddTraits(values.m_newTraits, c);
       return true;
-    case Op::kDeleteOtherTrait: data.DeleteOtherTrait(m_selCol - 1); return true;
-    case Op::kAddOtherTraits: data.AddOtherTraits(values.m_newOtraits, c); return true;
-    default: return false;
+    case Op::kDeleteOtherTrait:
+      data.DeleteOtherTrait(m_selCol - 1);
+      return true;
+    case Op::kAddOtherTraits:
+      data.AddOtherTraits(values.m_newOtraits, c);
+      return true;
+    default:
+      return false;
   }
 }

@@ -5,12 +5,12 @@
 #include "../foundation/in_scratch_folder.h"
 #include "app/add_delete_values_dlg.h"
 #include "app/chrom_marker_dlg.h"
-#include "app/source_grid_dlg.h"
-#include "platform/ui/flex_grid.h"
 #include "app/item_edit_dlg.h"
+#include "app/source_grid_dlg.h"
 #include "foundation/missing_value.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/headless_script.h"
 #include "resources/data_edit_ids.h"
 #include "resources/register_all.h"
@@ -68,8 +68,8 @@ std::vector<std::string> MarkerNames(const CSourceData& data, int c) {
 std::string ChromosomeInput(int t, int values_less = 0) {
   std::string text = std::to_string(t) + " c3\n";
   for (int j = 1; j <= t; ++j)
-    text += "n" + std::to_string(j) + " " + std::to_string(10 * (j - 1)) +
-            " 2 1 2 1 2\n1 2 1 2 1\n";
+    text +=
+        "n" + std::to_string(j) + " " + std::to_string(10 * (j - 1)) + " 2 1 2 1 2\n1 2 1 2 1\n";
   return values_less == 0 ? text : text.substr(0, text.size() - 2 * values_less);
 }
 
@@ -333,7 +333,7 @@ TEST_F(DataEditDialogsTest, AddDeleteValuesCollectsPastedValuesAndChecksTheirCou
     pasted.push_back(d.ItemText(Values::kDataFile));
     EXPECT_THAT(d.ItemText(Values::kData),
                 ::testing::StartsWith("x, 5, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, \r\ny, 6, "));
-    d.Press(platform::IDOK);  // 24 values for one marker: refused
+    d.Press(platform::IDOK);             // 24 values for one marker: refused
     d.Spin(Values::kCountSpin).Step(1);  // the count changed: paste again
     EXPECT_EQ(d.ItemText(Values::kData), "");
     EXPECT_FALSE(d.Button(platform::IDOK).IsEnabled());
@@ -365,8 +365,8 @@ TEST_F(DataEditDialogsTest, TheGridAppliesAddedTraitsAndAChromosomeThatReadBack)
     script.OnModal<CSourceGridDlg>(resources::kSourceGridDialog, act);
     return dlg.DoModal();
   };
-  const std::string file = folder().Write(
-      "traits.txt", "fat 1 2 3 4 5 6 7 8 9 10\nlean 1 2 3 4 5 6 7 . 9 10\n");
+  const std::string file =
+      folder().Write("traits.txt", "fat 1 2 3 4 5 6 7 8 9 10\nlean 1 2 3 4 5 6 7 . 9 10\n");
   script.AnswerFile(file);
   script.OnModal<Values>(resources::kAddDeleteValuesDialog, [](Values& d) {
     d.Radio(1168).Click();
@@ -393,9 +393,7 @@ TEST_F(DataEditDialogsTest, TheGridAppliesAddedTraitsAndAChromosomeThatReadBack)
     d.Press(platform::IDOK);
   });
   script.AnswerMessageBox(platform::IDYES);
-  EXPECT_EQ(grid(CSourceGridDlg::kMarkers, [](CSourceGridDlg& d) {
-              d.OnAddDeleteValues();
-            }),
+  EXPECT_EQ(grid(CSourceGridDlg::kMarkers, [](CSourceGridDlg& d) { d.OnAddDeleteValues(); }),
             platform::IDOK);
 
   LoadedMcd reread = SavedAndRead();

@@ -2,11 +2,12 @@
 // real dialogs: a confirmed edit saves the data set over its file and the
 // file, read again, holds the edit; a cancelled one writes nothing.
 
+#include "app/data_edit_windows.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/chrom_marker_dlg.h"
-#include "app/data_edit_windows.h"
 #include "app/source_grid_dlg.h"
 #include "app/veltrixpad_form_view.h"
 #include "dataset/source_data.h"

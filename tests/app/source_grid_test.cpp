@@ -51,38 +51,46 @@ class SourceGridTest : public InScratchFolder {
 
 TEST_F(SourceGridTest, EachViewShowsItsPartOfTheDataSet) {
   data().m_individualNames[1] = "";
-  Run(Grid::kMarkers, [](Grid& d) {
-    const ui::FlexGrid& g = d.Grid(Grid::kGrid);
-    EXPECT_EQ(d.ItemText(Grid::kTitle),
-              "        Marker Genotypic Information for Chromosome c2 (Marker number: 3, length: "
-              " 45.3000 cM)");
-    EXPECT_EQ(g.Rows(), 12);
-    EXPECT_EQ(g.Cols(), 4);
-    EXPECT_EQ(g.FixedRows(), 2);
-    EXPECT_EQ(g.TextMatrix(0, 0), "Markers");
-    EXPECT_EQ(g.TextMatrix(1, 0), "Distance");
-    EXPECT_EQ(g.TextMatrix(0, 2), "m5");
-    EXPECT_EQ(g.TextMatrix(1, 2), "     20.00");
-    EXPECT_EQ(g.TextMatrix(3, 0), "Ind_002");
-    EXPECT_EQ(g.TextMatrix(9, 2), "-");  // m5 of individual 8
-    // The first data cell is selected and highlighted; nothing to save yet.
-    EXPECT_EQ(d.ItemText(Grid::kCellEdit), "1");
-    EXPECT_EQ(g.BackColourAt(2, 1), ui::Rgb(0, 0, 156));
-    EXPECT_FALSE(d.Button(platform::IDOK).IsEnabled());
-    d.Press(platform::IDCANCEL);
-  }, 1);
+  Run(
+      Grid::kMarkers,
+      [](Grid& d) {
+        const ui::FlexGrid& g = d.Grid(Grid::kGrid);
+        EXPECT_EQ(
+            d.ItemText(Grid::kTitle),
+            "        Marker Genotypic Information for Chromosome c2 (Marker number: 3, length: "
+            " 45.3000 cM)");
+        EXPECT_EQ(g.Rows(), 12);
+        EXPECT_EQ(g.Cols(), 4);
+        EXPECT_EQ(g.FixedRows(), 2);
+        EXPECT_EQ(g.TextMatrix(0, 0), "Markers");
+        EXPECT_EQ(g.TextMatrix(1, 0), "Distance");
+        EXPECT_EQ(g.TextMatrix(0, 2), "m5");
+        EXPECT_EQ(g.TextMatrix(1, 2), "     20.00");
+        EXPECT_EQ(g.TextMatrix(3, 0), "Ind_002");
+        EXPECT_EQ(g.TextMatrix(9, 2), "-");  // m5 of individual 8
+        // The first data cell is selected and highlighted; nothing to save yet.
+        EXPECT_EQ(d.ItemText(Grid::kCellEdit), "1");
+        EXPECT_EQ(g.BackColourAt(2, 1), ui::Rgb(0, 0, 156));
+        EXPECT_FALSE(d.Button(platform::IDOK).IsEnabled());
+        d.Press(platform::IDCANCEL);
+      },
+      1);
   EXPECT_EQ(dlg->Text(), "Trait Information Dialog");
 
-  // Recombination fractions: the distances to the next marker.
+  // Recombination fractions: the distances to the next marker (a chromosome
+  // the data set does not have shows the first).
   data().m_mapUnits = "r";
-  Run(Grid::kMarkers, [](Grid& d) {
-    const ui::FlexGrid& g = d.Grid(Grid::kGrid);
-    EXPECT_EQ(d.ItemText(Grid::kTitle),
-              "        Marker Genotypic Information for Chromosome c1 ( r )");
-    EXPECT_EQ(g.TextMatrix(1, 1), "    12.500");
-    EXPECT_EQ(g.TextMatrix(1, 3), "     0.000");
-    d.Press(platform::IDCANCEL);
-  });
+  Run(
+      Grid::kMarkers,
+      [](Grid& d) {
+        const ui::FlexGrid& g = d.Grid(Grid::kGrid);
+        EXPECT_EQ(d.ItemText(Grid::kTitle),
+                  "        Marker Genotypic Information for Chromosome c1 ( r )");
+        EXPECT_EQ(g.TextMatrix(1, 1), "    12.500");
+        EXPECT_EQ(g.TextMatrix(1, 3), "     0.000");
+        d.Press(platform::IDCANCEL);
+      },
+      7);
 
   Run(Grid::kTraits, [](Grid& d) {
     const ui::FlexGrid& g = d.Grid(Grid::kGrid);
@@ -97,11 +105,14 @@ TEST_F(SourceGridTest, EachViewShowsItsPartOfTheDataSet) {
   });
 
   // A range past the traits held in memory is cut to them.
-  Run(Grid::kTraits, [](Grid& d) {
-    EXPECT_EQ(d.Grid(Grid::kGrid).Cols(), 2);
-    EXPECT_EQ(d.Grid(Grid::kGrid).TextMatrix(1, 1), "height");
-    d.Press(platform::IDCANCEL);
-  }, 0, 1, 5);
+  Run(
+      Grid::kTraits,
+      [](Grid& d) {
+        EXPECT_EQ(d.Grid(Grid::kGrid).Cols(), 2);
+        EXPECT_EQ(d.Grid(Grid::kGrid).TextMatrix(1, 1), "height");
+        d.Press(platform::IDCANCEL);
+      },
+      0, 1, 5);
 
   Run(Grid::kOtherTraits, [](Grid& d) {
     const ui::FlexGrid& g = d.Grid(Grid::kGrid);
@@ -210,11 +221,14 @@ TEST_F(SourceGridTest, EditsSavedReadBackIntoTheEditedDataSet) {
     d.Grid(Grid::kGrid).KeyPress('F');
     d.Press(platform::IDOK);
   });
-  Run(Grid::kMarkers, [](Grid& d) {
-    d.Grid(Grid::kGrid).ClickCell(4, 3);
-    d.Grid(Grid::kGrid).KeyPress('-');
-    d.Press(platform::IDOK);
-  }, 1);
+  Run(
+      Grid::kMarkers,
+      [](Grid& d) {
+        d.Grid(Grid::kGrid).ClickCell(4, 3);
+        d.Grid(Grid::kGrid).KeyPress('-');
+        d.Press(platform::IDOK);
+      },
+      1);
   data().WriteMcd(folder().File("saved.mcd"), McdPart::kWhole, TraitValues::kRaw);
   LoadedMcd reread = LoadMcdText(ReadWholeFile(folder().File("saved.mcd")));
   ASSERT_EQ(reread.result, 1) << reread.Failure();

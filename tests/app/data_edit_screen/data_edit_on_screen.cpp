@@ -68,10 +68,10 @@ TEST(SourceGridOnScreen, ShowsTheExamplesViewsAndFollowsAResize) {
     const char* caption;
     const char* picture;
   };
-  for (const View& view : {View{Grid::kMarkers, "Marker Information Dialog", "grid-markers.png"},
-                           View{Grid::kTraits, "Trait Information Dialog", "grid-traits.png"},
-                           View{Grid::kOtherTraits, "Other Trait Information Dialog",
-                                "grid-other-traits.png"}}) {
+  for (const View& view :
+       {View{Grid::kMarkers, "Marker Information Dialog", "grid-markers.png"},
+        View{Grid::kTraits, "Trait Information Dialog", "grid-traits.png"},
+        View{Grid::kOtherTraits, "Other Trait Information Dialog", "grid-other-traits.png"}}) {
     Grid dialog;
     dialog.m_pData = data.get();
     dialog.m_caption = view.caption;
@@ -84,7 +84,8 @@ TEST(SourceGridOnScreen, ShowsTheExamplesViewsAndFollowsAResize) {
     PumpFor(600ms);
     if (view.mode == Grid::kTraits) {
       dialog.Grid(Grid::kGrid).ClickCell(4, 2);
-      for (int key : {int{'1'}, int{'2'}, int{'.'}, int{'5'}}) dialog.Grid(Grid::kGrid).KeyPress(key);
+      for (int key : {int{'1'}, int{'2'}, int{'.'}, int{'5'}})
+        dialog.Grid(Grid::kGrid).KeyPress(key);
       PumpFor(300ms);
     }
     Screenshot(view.picture);
