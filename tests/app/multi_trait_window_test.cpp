@@ -116,7 +116,10 @@ TEST_F(MultiTraitWindowTest, TheSettingDialogOffersTheHypothesesOfTheCross) {
   const std::vector<Case> cases = {
       {"B1", {"1,2", 3, true}, "H1:H0", false, 14, 7, "mycross-C-M.qrt"},
       {"B1", {"1-3", 0}, "H1:H0", false, 1, 6, "mycross-I-M1.qrt"},
+      {"SF2", {"1,2", 0}, "H3:H0", true, 30, 6, "mycross-I-M30.qrt"},
+      {"SF2", {"1,2", 1}, "H3:H0", true, 31, 6, "mycross-I-M31.qrt"},
       {"SF2", {"1,2", 2}, "H3:H0", true, 32, 6, "mycross-I-M32.qrt"},
+      {"SF2", {"2,3", 3, true}, "H3:H0", true, 34, 7, "mycross-C-M.qrt"},
   };
   for (const Case& c : cases) {
     OpenData({c.cross, 2, 3});
