@@ -12,7 +12,6 @@
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
-#include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 
 namespace ui = platform::ui;
@@ -116,11 +115,8 @@ void MultiTraitScanForm::UpdateThresholdControls() {
   m_threshold = m_thresholds.empty() ? kDefaultThreshold : m_thresholds[0];
   m_trlabel = Combo(kTraitList).ItemText(0);
   const bool by_permutations = m_thrmode == 1;
-  EnableItem(kPermutationStart, by_permutations);
-  EnableItem(kThreshold, !by_permutations);
+  EnableThresholdMode(*this, by_permutations);
   EnableItem(kAssignToAll, !by_permutations);
-  EnableItem(kPermutationTimes, by_permutations);
-  EnableItem(kSignificanceLevel, by_permutations);
   // Only the threshold's own controls: a value typed elsewhere stays.
   ui::DataExchange exchange(*this, false);
   exchange.Double(kThreshold, m_threshold);
@@ -132,27 +128,17 @@ void MultiTraitScanForm::OnThresholdEdited() {
 }
 
 void MultiTraitScanForm::OnWalkScrolled(int position) {
-  m_walkspeed = FormatText("%3.1f", position * 0.5);
+  m_walkspeed = WalkSpeedText(position);
   SetItemText(kWalk, m_walkspeed);
 }
 
 void MultiTraitScanForm::OnAssignToAll() {
-  if (!UpdateData(true)) return;
-  const std::string question =
-      FormatText("Do you want to assign the value %6.2f to all traits?   ", m_threshold);
-  if (platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) != platform::IDYES) return;
-  std::fill(m_thresholds.begin(), m_thresholds.end(), m_threshold);
+  if (UpdateData(true)) AssignToAll(m_threshold, m_thresholds);
 }
 
 void MultiTraitScanForm::OnResultFile() {
   if (!UpdateData(true)) return;
-  ui::FileDialogRequest request;
-  request.save = true;
-  request.default_extension = "qrt";
-  request.initial_name = m_rltfile;
-  request.filters = {{"Mapping Result File (*.qrt)", "*.qrt"}, {"All Files (*.*)", "*.*"}};
-  request.overwrite_prompt = true;
-  if (std::optional<std::string> path = ui::ChooseSaveFile(request)) {
+  if (std::optional<std::string> path = ChooseResultFile(m_rltfile)) {
     m_rltfile = *path;
     SetItemText(kResultFile, m_rltfile);
   }

@@ -29,6 +29,7 @@
 
 #include "analyses/scan/multi_trait_permutation.h"
 #include "analyses/scan/multi_trait_run.h"
+#include "app/scan_form_controls.h"
 #include "app/working_run.h"
 #include "platform/ui/view.h"
 
@@ -51,11 +52,11 @@ class MultiTraitScanForm : public platform::ui::FormView {
   static constexpr int kTraitList = 1203;
   static constexpr int kElapsed = 1204;
   static constexpr int kManualThreshold = 1206;
-  static constexpr int kThreshold = 1207;
+  static constexpr int kThreshold = kScanFormThreshold;
   static constexpr int kPermutationThreshold = 1208;
-  static constexpr int kPermutationTimes = 1209;
-  static constexpr int kSignificanceLevel = 1210;
-  static constexpr int kPermutationStart = 1212;
+  static constexpr int kPermutationTimes = kScanFormPermutationTimes;
+  static constexpr int kSignificanceLevel = kScanFormSignificanceLevel;
+  static constexpr int kPermutationStart = kScanFormPermutationStart;
 
   // The two runs: the document's run state, the timer and the cancel value.
   static constexpr WorkingRun::Kind kMappingRun{1, 1, 1};

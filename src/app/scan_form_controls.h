@@ -1,0 +1,33 @@
+#pragma once
+// What the forms of the mapping windows (interval, composite interval and
+// multi-trait mapping) do alike with their shared controls: the result
+// file's save dialog, the walk speed of the spin, "Assign to All..." and the
+// two modes of the threshold group.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class Window;
+}
+
+// The threshold group's controls whose state follows its mode.
+inline constexpr int kScanFormThreshold = 1207;
+inline constexpr int kScanFormPermutationTimes = 1209;
+inline constexpr int kScanFormSignificanceLevel = 1210;
+inline constexpr int kScanFormPermutationStart = 1212;
+
+// The save dialog of a mapping result ("qrt", overwrite question) opened on
+// the current path; the chosen path, or nothing when it was cancelled.
+std::optional<std::string> ChooseResultFile(const std::string& current);
+
+// The walk speed of a spin position: half a centimorgan a step, "%3.1f".
+std::string WalkSpeedText(int spin_position);
+
+// Asks whether every threshold becomes the value; Yes sets them (true).
+bool AssignToAll(double value, std::vector<double>& thresholds);
+
+// By permutations: "OK" and the permutation count and level enabled, the
+// typed threshold disabled; typed thresholds the other way round.
+void EnableThresholdMode(platform::ui::Window& form, bool by_permutations);
