@@ -17,6 +17,7 @@
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
 #include "engine/core/text_reader.h"
+#include "engine/modules/background_projection.h"
 #include "engine/modules/category_codes.h"
 #include "engine/modules/cofactor_window.h"
 #include "engine/modules/intscan_run.h"
@@ -304,17 +305,7 @@ double fit_background(IntscanRun& run) {
 }
 
 void form_background_basis(IntscanRun& run) {
-  linpakworkspace* ws = run.ws;
-  const int n = run.n;
-  double* unit = run.z;
-  std::fill(unit + 1, unit + n + 1, 0.0);
-  for (int j = 1; j <= run.p; ++j) {
-    unit[j] = 1.0;
-    double* column = run.basis.data() + static_cast<std::size_t>(j - 1) * run.nn;
-    QrSolve(ws->X, n, n, run.p, run.p, ws->qraux, unit, column, nullptr, nullptr, nullptr,
-            nullptr, 10000);
-    unit[j] = 0.0;
-  }
+  form_projection_basis(run.ws->X, run.ws->qraux, run.n, run.p, run.z, run.basis.data(), run.nn);
 }
 
 }  // namespace engine

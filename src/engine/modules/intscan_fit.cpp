@@ -10,6 +10,7 @@
 #include "engine/core/genotype_probs.h"
 #include "engine/core/linpak_workspace.h"
 #include "engine/core/params.h"
+#include "engine/modules/background_projection.h"
 #include "engine/modules/intscan_run.h"
 #include "engine/modules/trait_moments.h"
 #include "foundation/linpack.h"
@@ -61,37 +62,6 @@ void update_effects(bool intercross, int h, double s1, double ew1, double s2, do
   } else {
     d = ew2 / s2 - a;
   }
-}
-
-// The dot product of x and y [1..n] in eight independent sums, joined in a
-// fixed order: the same result on every processor.
-double dot_in_lanes(const double* x, const double* y, int n) {
-  double lane[8] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-  int k = 1;
-  for (; k + 7 <= n; k += 8) {
-    for (int l = 0; l < 8; ++l) lane[l] += x[k + l] * y[k + l];
-  }
-  double tail = 0.0;
-  for (; k <= n; ++k) tail += x[k] * y[k];
-  return (((lane[0] + lane[4]) + (lane[1] + lane[5])) + ((lane[2] + lane[6]) + (lane[3] + lane[7]))) +
-         tail;
-}
-
-// The working residuals of a pass with covariates in the background:
-// e = r + H v, where v[1..n] holds the QTL effects of the individuals, r the
-// residuals of the background fit and H the projection on the design's
-// columns (basis: p orthonormal columns, `stride` apart). It equals the
-// residual of the response less v, refitted on the background, plus v.
-// Returns the sum of squares of e.
-double project_effects(const double* basis, int stride, int p, int n, const double* r,
-                       const double* v, double* e) {
-  std::copy(r + 1, r + n + 1, e + 1);
-  for (int j = 0; j < p; ++j) {
-    const double* q = basis + static_cast<std::size_t>(j) * stride;
-    const double c = dot_in_lanes(q, v, n);
-    for (int k = 1; k <= n; ++k) e[k] += c * q[k];
-  }
-  return dot_in_lanes(e, e, n);
 }
 
 // The effect stored for H1:a: halved for recombinant inbred lines, negated
@@ -175,7 +145,8 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
       squares = r_squares + 2.0 * pass.shift * r_sum + n * pass.shift * pass.shift;
     } else if (projected) {
       for (int k = 1; k <= n; ++k) z[k] = effect1 * w1[k] + effect2 * w2[k];
-      squares = project_effects(run.basis.data(), run.nn, p, n, ws->rsd[1], z, e);
+      project_onto_background(run.basis.data(), run.nn, p, n, ws->rsd[1], z, e);
+      squares = dot_in_lanes(e, e, n);
     } else {
       // Background coefficients of the response less the QTL effect.
       for (int k = 1; k <= n; ++k) z[k] = y[k] - effect1 * w1[k] - effect2 * w2[k];

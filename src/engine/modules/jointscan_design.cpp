@@ -11,6 +11,7 @@
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
+#include "engine/modules/background_projection.h"
 #include "engine/modules/category_codes.h"
 #include "engine/modules/jointscan_fits.h"
 #include "engine/modules/jointscan_workspace.h"
@@ -142,6 +143,10 @@ double fit_joint_background(jointscan_workspace& w, const params* P, const indiv
     return 0.0;
   }
   QrDecompose(fit.X, n, n, p, fit.qraux, fit.jpvt[0], 0, fit.work);
+  w.projected = p < n ? 1 : 0;
+  if (w.projected) {
+    form_projection_basis(fit.X, fit.qraux, n, p, fit.A, w.projection_basis, fit.n_allocated);
+  }
   for (int k = 1; k <= t; ++k) {
     QrSolve(fit.X, n, n, p, p < n ? p : n, fit.qraux, fit.y[k], nullptr, fit.rsd[k], nullptr,
             fit.rsd[k], nullptr, 10);

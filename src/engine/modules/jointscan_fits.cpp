@@ -6,6 +6,7 @@
 #include "engine/core/console.h"
 #include "engine/core/least_squares.h"
 #include "engine/core/params.h"
+#include "engine/modules/background_projection.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/mixture_classes.h"
 #include "foundation/symmetric_inverse.h"
@@ -83,6 +84,7 @@ class JointMixtureFit {
   bool ecm_common_effects();
   void ecm_adjust_response(int k);
   void ecm_restore_residuals(int k);
+  void ecm_projected_residuals(int k);
   bool ecm_single_variance(int k);
   bool ecm_single_likelihood(int k);
   void ecm_covariance();
@@ -123,12 +125,16 @@ int JointMixtureFit::run() {
     if (!ecm_update_effects()) return fail();
     if (type_ == kCommonFit && !ecm_common_effects()) return fail();
     for (int k = 1; k <= t_; ++k) {
-      ecm_adjust_response(k);
-      // The adjusted response regressed on the background design: the QR
-      // factors of the interval are fixed, only the residuals change.
-      QrSolve(fit_.X, n_, n_, p_, p_ < n_ ? p_ : n_, fit_.qraux, fit_.A, nullptr, fit_.B[k],
-              nullptr, fit_.B[k], nullptr, 10);
-      ecm_restore_residuals(k);
+      if (w_.projected) {
+        ecm_projected_residuals(k);
+      } else {
+        ecm_adjust_response(k);
+        // The adjusted response regressed on the background design: the QR
+        // factors of the interval are fixed, only the residuals change.
+        QrSolve(fit_.X, n_, n_, p_, p_ < n_ ? p_ : n_, fit_.qraux, fit_.A, nullptr, fit_.B[k],
+                nullptr, fit_.B[k], nullptr, 10);
+        ecm_restore_residuals(k);
+      }
       if (!ecm_single_variance(k)) return fail();
     }
     ecm_covariance();
@@ -233,6 +239,14 @@ void JointMixtureFit::ecm_adjust_response(int k) {
 void JointMixtureFit::ecm_restore_residuals(int k) {
   double* e = fit_.B[k];
   for (int i = 1; i <= n_; ++i) e[i] += shift(k, i);
+}
+
+// The same residuals through the basis of the design: e_k = r_k + H v_k,
+// v_k the expected QTL contributions.
+void JointMixtureFit::ecm_projected_residuals(int k) {
+  for (int i = 1; i <= n_; ++i) fit_.A[i] = shift(k, i);
+  project_onto_background(w_.projection_basis, fit_.n_allocated, p_, n_, fit_.rsd[k], fit_.A,
+                          fit_.B[k]);
 }
 
 // The residual variance of trait k alone; 0 fails the fit.

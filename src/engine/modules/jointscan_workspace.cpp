@@ -37,6 +37,8 @@ jointscan_workspace* alloc_jointscan_workspace(int nn, int p, int t, int cross_c
   w->heterozygous_mean = dvector(0, t);
   w->scaled_homozygous = dvector(0, t);
   w->scaled_heterozygous = dvector(0, t);
+  w->projected = 0;
+  w->projection_basis = dvector(1, nn * p);
   w->pivots = ivector(0, t);
   w->factor_work = dvector(0, t);
   return w;
@@ -50,6 +52,7 @@ void free_jointscan_workspace(jointscan_workspace* w) {
   free_dmatrix(w->background_inverse, 0, t, 0, t);
   free_dvector(w->additive, 0, t);
   free_dvector(w->dominance, 0, t);
+  free_dvector(w->projection_basis, 1, nn * w->design_columns);
   free_dvector(w->plain_density, 1, nn);
   free_dvector(w->homozygous_density, 1, nn);
   free_dvector(w->heterozygous_density, 1, nn);

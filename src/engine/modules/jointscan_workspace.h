@@ -50,6 +50,12 @@ struct jointscan_workspace {
   double* heterozygous_mean;     // [1..t] ... and a + d
   double* scaled_homozygous;     // [1..t] S^-1 times the class means
   double* scaled_heterozygous;   // [1..t]
+  // With fewer design columns than individuals, the passes refit the
+  // adjusted responses through an orthonormal basis of the interval's
+  // design (background_projection.h): column j at
+  // projection_basis + (j - 1) * nn, [1..n].
+  int projected;
+  double* projection_basis;      // [1..nn * design columns]
   int* pivots;                   // [1..t] pivots of the covariance factorisation
   double* factor_work;           // [1..t] work of the covariance factorisation
 };
