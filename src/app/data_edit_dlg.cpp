@@ -21,6 +21,15 @@ std::string ReadInputText(const std::string& path) {
   return path.empty() ? GetClipboardText() : ReadTextFileChars(path);
 }
 
+bool RefuseTraitEdits(const CSourceData& data) {
+  if (data.TraitsCanBeEdited()) return false;
+  platform::MessageBox(FormatText("Veltrixpad cannot add or delete traits of a data set with more "
+                                  "than %d traits. ",
+                                  kTraitRecordCount),
+                       "Veltrixpad", platform::MB_OK);
+  return true;
+}
+
 bool AskYesNo(const std::string& question) {
   return platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) == platform::IDYES;
 }

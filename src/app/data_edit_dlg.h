@@ -19,6 +19,9 @@ class CSourceData;
 // The input of an addition: the clipboard's text for an empty path, else the
 // file's text (empty when it cannot be read).
 std::string ReadInputText(const std::string& path);
+// Tells the user, and returns true, when the data set has too many traits
+// for traits to be added or deleted.
+bool RefuseTraitEdits(const CSourceData& data);
 // Asks a Yes/No question; true for Yes.
 bool AskYesNo(const std::string& question);
 // The whitespace-separated values of a text.

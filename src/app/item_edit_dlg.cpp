@@ -208,6 +208,11 @@ bool CTraitLinesEditDlg::OnInitDialog() {
   return CItemEditDlg::OnInitDialog();
 }
 
+void CTraitLinesEditDlg::OnOK() {
+  if (!other_traits_ && RefuseTraitEdits(*m_pData)) return;
+  CItemEditDlg::OnOK();
+}
+
 int CTraitLinesEditDlg::ItemCount() const {
   return other_traits_ ? m_pData->m_otherTraitCount : m_pData->m_traitCount;
 }

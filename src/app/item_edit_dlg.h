@@ -93,6 +93,7 @@ class CIndividualDlg : public CItemEditDlg {
 class CTraitLinesEditDlg : public CItemEditDlg {
  public:
   bool OnInitDialog() override;
+  void OnOK() override;
 
   int m_maxadd = 1;
 

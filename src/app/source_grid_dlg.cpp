@@ -570,9 +570,11 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
         data.InsertMarker(m_chr, marker);
       return true;
     case Op::kDeleteTrait:
+      if (RefuseTraitEdits(data)) return false;
       data.DeleteTrait(m_first + m_selCol - 1);
       return true;
     case Op::kAddTraits:
+      if (RefuseTraitEdits(data)) return false;
       if (!CheckTraitCells(data, values.m_newTraits, 0, n + 1)) return false;
       data.AddTraits(values.m_newTraits, c);
       return true;

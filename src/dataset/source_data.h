@@ -333,6 +333,10 @@ class CSourceData {
                         const std::vector<std::string>& positions,
                         const std::vector<std::string>& genotypeCells);
   int GetMaxMarkerCount() const;
+  // Traits are added and deleted only while the data set holds at most
+  // kTraitRecordCount of them; DeleteTrait and AddTraits change nothing
+  // otherwise.
+  bool TraitsCanBeEdited() const { return m_traitCount <= kTraitRecordCount; }
   void DeleteTrait(int t);
   // k traits from cells: a name, then one value per individual ("." or the
   // missing symbol is missing).

@@ -114,7 +114,7 @@ void CSourceData::AppendOtherTrait(const std::string& name, const std::vector<st
 }
 
 void CSourceData::DeleteTrait(int t) {
-  if (m_traitCount > kTraitRecordCount) return;
+  if (!TraitsCanBeEdited()) return;
   if (t < 0 || t >= TraitRecordsInUse()) return;
   --m_traitCount;
   if (m_largeTraitSet) {
@@ -129,7 +129,7 @@ void CSourceData::DeleteTrait(int t) {
 }
 
 void CSourceData::AddTraits(const std::vector<std::string>& cells, int k) {
-  if (m_traitCount > kTraitRecordCount || k <= 0) return;
+  if (!TraitsCanBeEdited() || k <= 0) return;
   long long cell = 0;
   std::vector<double> values(static_cast<size_t>(m_sampleSize));
   for (int j = 0; j < k; ++j) {

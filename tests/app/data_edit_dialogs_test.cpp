@@ -290,6 +290,25 @@ TEST_F(DataEditDialogsTest, TraitsAndOtherTraitsAreAppendedAndDeleted) {
   EXPECT_EQ(saved.m_otherTraits[1].m_valueStrings[9], "r");
 }
 
+TEST_F(DataEditDialogsTest, TheTraitsOfASetWithMoreThan350TraitsAreNotEditedButSaySo) {
+  std::string text = Replaced(McdFixture("backcross.mcd"), "-traits 2", "-traits 351");
+  const std::size_t from = text.find("-start traits\n") + 14;
+  std::string traits;
+  for (int t = 0; t < 351; ++t) traits += "t" + std::to_string(t) + " 1 2 3 4 5 6 7 8 9 10\n";
+  text.replace(from, text.find("-stop traits") - from, traits);
+  loaded = LoadMcdText(text);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+
+  Run<CTraitEditDlg>(resources::kTraitEditDialog, [](CTraitEditDlg& d) {
+    d.Edit(CTraitEditDlg::kNumbers).Type("1");
+    d.Press(platform::IDOK);
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_EQ(data().m_traitCount, 351);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "Veltrixpad cannot add or delete traits of a data set with more than 350 traits. ");
+}
+
 using Values = CAddDeleteValuesDlg;
 
 TEST_F(DataEditDialogsTest, AddDeleteValuesCollectsPastedValuesAndChecksTheirCount) {
