@@ -22,6 +22,10 @@ void WorkingRun::Start(const Kind& kind, Work work, Done done,
   end_program_ = false;
   blink_ = -1;
   current_trait_.store(0);
+  {
+    std::lock_guard lock(status_mutex_);
+    status_.clear();
+  }
   doc_.m_runstate = kind.run_state;
   doc_.BeginRun();
 
@@ -29,6 +33,10 @@ void WorkingRun::Start(const Kind& kind, Work work, Done done,
   const int stop_value = kind.stop_value;
   control.stop_requested = [this, stop_value] { return worker_.Cancel() == stop_value; };
   control.trait_started = [this](int trait) { current_trait_.store(trait); };
+  control.status_changed = [this](const std::string& status) {
+    std::lock_guard lock(status_mutex_);
+    status_ = status;
+  };
   control.edit_cofactors = std::move(edit_cofactors);
   worker_.Start(
       window_, [work = std::move(work), control = std::move(control)] { work(control); },
@@ -45,6 +53,11 @@ std::string WorkingRun::ElapsedLabel() {
   std::string label = BlinkingElapsedTime(worker_.ElapsedSeconds(), blink_);
   blink_ = -blink_;
   return label;
+}
+
+std::string WorkingRun::Status() const {
+  std::lock_guard lock(status_mutex_);
+  return status_;
 }
 
 void WorkingRun::RequestStop() {

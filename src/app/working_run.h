@@ -27,6 +27,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 
 #include "analyses/scan/scan_run_control.h"
@@ -76,6 +77,8 @@ class WorkingRun {
   std::string ElapsedLabel();
   // The trait the worker has started (1-based; 0 before the first).
   int CurrentTrait() const { return current_trait_.load(); }
+  // The worker's last status word (empty before the first).
+  std::string Status() const;
 
   // Asks the run to stop before its next trait (the module that runs
   // finishes its trait).
@@ -95,6 +98,8 @@ class WorkingRun {
   bool end_program_ = false;
   int blink_ = -1;
   std::atomic<int> current_trait_{0};
+  mutable std::mutex status_mutex_;
+  std::string status_;
   // Last: the thread ends before the members it uses go.
   platform::ui::WorkerThread worker_;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/message_box.h"
 #include "platform/ui/resources.h"
+#include "resources/interval_scan_form_parts.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 #include "resources/template_layout.h"
@@ -18,61 +19,20 @@ using platform::ui::ControlKind;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 150;
-constexpr int kProgressWidth = 190;
-constexpr int kProgressLines = 10;
-
 DialogTemplate CimForm() {
+  const IntervalScanCaptions captions{"Walk Speed (cM):", "LR Threshold Value(s)",
+                                      "Permutation times:", "Significance level:"};
   TemplateLayout form(kCimForm, "", style::kChild);
   // Left: what to map; middle: the progress and the run buttons; right:
   // the thresholds (the instructions point to both sides).
-  form.Column()
-      .Button(1197, "Result File...")
-      .Row()
-      .Edit(1198, kListWidth, style::kTabStop)
-      .Row()
-      .Label("Walk Speed (cM):")
-      .Edit(1200, 30, style::kTabStop)
-      .Spin(1201, 0)
-      .Row()
-      .Label("Chromosome Selection:")
-      .Row()
-      .Combo(1202, kListWidth, style::kTabStop)
-      .Row()
-      .Label("Trait Selection:")
-      .Row()
-      .Combo(1203, kListWidth, style::kTabStop)
-      .EndColumn();
-  form.Column()
-      .Static(1199, "", kProgressWidth, style::kSunken, kProgressLines)
-      .Row()
-      .Static(1204, "", kProgressWidth)
-      .Row()
-      .Button(1213, "Control...", TemplateLayout::kAuto, style::kTabStop)
+  AddMappingChoices(form, captions);
+  form.Column();
+  AddProgressLabels(form);
+  form.Button(1213, "Control...", TemplateLayout::kAuto, style::kTabStop)
       .Button(1011, "START", TemplateLayout::kAuto, style::kTabStop)
       .Button(1010, "Close", TemplateLayout::kAuto, style::kTabStop)
       .EndColumn();
-  form.Column()
-      .Group(-1, "LR Threshold Value(s)")
-      .Radio(1206, "By Manual Input", style::kGroup | style::kTabStop)
-      .Row()
-      .Radio(1208, "By Permutations")
-      .Row()
-      .Static(1061, "", 70)
-      .Edit(1207, 40, style::kTabStop)
-      .Row()
-      .Button(1060, "Assign to All...", TemplateLayout::kAuto, style::kTabStop)
-      .Row()
-      .Label("Permutation times:", 70)
-      .Edit(1209, 40, style::kTabStop)
-      .Row()
-      .Label("Significance level:", 70)
-      .Edit(1210, 40, style::kTabStop)
-      .Row()
-      .Static(1062, "", 70)
-      .Button(1212, "OK", TemplateLayout::kAuto, style::kTabStop)
-      .EndGroup()
-      .EndColumn();
+  AddThresholdColumn(form, captions);
   return form.Build();
 }
 

@@ -72,18 +72,6 @@ void WriteTraitNames(std::ostream& file, const CSourceData& data, const std::vec
   for (int t : traits) file << FormatText("%f  ", other_traits ? -1.0 : TraitStdDev(data, t));
 }
 
-void WriteChromosomeLines(std::ostream& file, const CSourceData& data,
-                          const std::vector<int>& chromosomes) {
-  for (int c : chromosomes) {
-    file << FormatText("%s %d ", data.m_chromosomeNames[c].c_str(), data.m_markerCounts[c]);
-    for (int m = 0; m < data.m_markerCounts[c]; ++m) {
-      const CMarkerInfo& marker = data.m_markers[c][m];
-      file << FormatText("%s %.4f ", marker.m_name.c_str(), marker.m_position);
-    }
-    file << "\n";
-  }
-}
-
 // The keys behind the result-type code: other traits, cross, X chromosome
 // and the SNP positions of the chosen chromosomes.
 void WriteTail(std::ostream& file, const CSourceData& data, const std::vector<int>& chromosomes) {
@@ -93,15 +81,7 @@ void WriteTail(std::ostream& file, const CSourceData& data, const std::vector<in
     file << FormatText("\n-xchrom %d %s", data.m_xChromosome + 1, data.m_xChromosomeWord.c_str());
   }
   file << "\n";
-  if (data.m_snpFlag != 1) return;
-  file << FormatText("-SNPpos %d\n\n", data.m_chromosomeCount);
-  for (int c : chromosomes) {
-    file << FormatText("%s %d ", data.m_chromosomeNames[c].c_str(), data.m_markerCounts[c]);
-    for (int m = 0; m < data.m_markerCounts[c]; ++m) {
-      file << FormatText("%.0f ", data.m_markers[c][m].m_unscaledPosition);
-    }
-    file << "\n";
-  }
+  WriteQrtSnpPositions(file, data, chromosomes);
 }
 
 void WriteFamilyBlock(std::ostream& file, const CSourceData& data, int trait, int chromosome,
@@ -113,7 +93,7 @@ void WriteFamilyBlock(std::ostream& file, const CSourceData& data, int trait, in
   file << FormatText("\n-tnum %d  ", trait == 0 ? trait_count : 1);
   WriteTraitNames(file, data, traits, name_source, other_traits);
   file << FormatText("\n-cnum %d\n\n", chromosome == 0 ? data.m_chromosomeCount : 1);
-  WriteChromosomeLines(file, data, chromosomes);
+  WriteQrtChromosomeLines(file, data, chromosomes);
   file << "\n-threshold ";
   for (int t : traits) file << ThresholdText(thresholds, t + 1, data);
   const int code = data.m_genotypeClassCount == 2 ? two_genotype_code : two_genotype_code + 10;
@@ -144,6 +124,31 @@ std::string PopulationTraitName(const CSourceData& data, int p, int t) {
 }
 
 }  // namespace
+
+void WriteQrtChromosomeLines(std::ostream& file, const CSourceData& data,
+                             const std::vector<int>& chromosomes) {
+  for (int c : chromosomes) {
+    file << FormatText("%s %d ", data.m_chromosomeNames[c].c_str(), data.m_markerCounts[c]);
+    for (int m = 0; m < data.m_markerCounts[c]; ++m) {
+      const CMarkerInfo& marker = data.m_markers[c][m];
+      file << FormatText("%s %.4f ", marker.m_name.c_str(), marker.m_position);
+    }
+    file << "\n";
+  }
+}
+
+void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
+                          const std::vector<int>& chromosomes) {
+  if (data.m_snpFlag != 1) return;
+  file << FormatText("-SNPpos %d\n\n", data.m_chromosomeCount);
+  for (int c : chromosomes) {
+    file << FormatText("%s %d ", data.m_chromosomeNames[c].c_str(), data.m_markerCounts[c]);
+    for (int m = 0; m < data.m_markerCounts[c]; ++m) {
+      file << FormatText("%.0f ", data.m_markers[c][m].m_unscaledPosition);
+    }
+    file << "\n";
+  }
+}
 
 void WriteQrtInfoBlockIm(std::ostream& file, const CSourceData& data, int trait, int chromosome,
                          std::span<const double> thresholds, int name_source, int other_traits) {
@@ -194,7 +199,7 @@ void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int pop
   }
   const std::vector<int> chromosomes = Selected(0, data.m_chromosomeCount);
   file << FormatText("\n-cnum %d\n\n", data.m_chromosomeCount);
-  WriteChromosomeLines(file, data, chromosomes);
+  WriteQrtChromosomeLines(file, data, chromosomes);
   file << "\n-threshold ";
   for (const Entry& e : entries) file << ThresholdText(thresholds, e.place, data);
   file << "\n-mtraits -3";

@@ -37,6 +37,16 @@ void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int 
                                int chromosome, std::span<const double> thresholds,
                                int name_source, int other_traits);
 
+// Pieces of the blocks that other writers share: a line per chosen
+// chromosome (0-based indexes) with its name, marker count and each marker's
+// name and position ("%s %d ", "%s %.4f ", "\n"); for SNP data, "-SNPpos"
+// with the count of all chromosomes and a line per chosen chromosome with
+// each marker's SNP position (nothing otherwise).
+void WriteQrtChromosomeLines(std::ostream& file, const CSourceData& data,
+                             const std::vector<int>& chromosomes);
+void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
+                          const std::vector<int>& chromosomes);
+
 // The block of a multi-population MIM result ("-mtraits -3"): for each of
 // the P populations (indexes of the data set's populations, 0 being the data
 // set's own file) the traits of its list (0-based indexes), named

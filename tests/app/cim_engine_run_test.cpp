@@ -6,51 +6,31 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "analyses/scan/bayesian_scan_library.h"
-#include "analyses/scan/engine_drivers.h"
 #include "app/veltrixpad_form3_view.h"
-#include "app/window_requests.h"
-#include "engine/modules/module_list.h"
-#include "results/mapping_result.h"
+#include "real_engine_fixture.h"
 #include "resources/resource_ids.h"
-#include "workbench_fixture.h"
+#include "results/mapping_result.h"
 
 namespace {
 
 using Form = CVeltrixpadForm3View;
 using ::testing::IsEmpty;
 
-class CimEngineRunTest : public WorkbenchTest {
+class CimEngineRunTest : public RealEngineTest {
  protected:
-  CimEngineRunTest() { engine::register_engine_modules(modules_); }
   void SetUp() override {
-    WorkbenchTest::SetUp();
+    RealEngineTest::SetUp();
     RegisterCimWindow(ShellWindows(), drivers_);
-    ShellWindows().RegisterWindow<ResultGraphRequest>(
-        [this](ResultGraphRequest& request) { graphs_.push_back(request); });
   }
-  Form& OpenExample() {
-    const std::string example =
-        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
-    EXPECT_TRUE(Open(WriteFile("example/backcross.mcd", example), kSourceFileKind));
-    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCim));
-    script.PumpUntilIdle();
-    return dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
-  }
+  Form& OpenExample() { return RealEngineTest::OpenExample<Form>(resources::cmd::kMethodCim); }
   void WaitForTheRunToEnd() {
-    ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }, std::chrono::minutes(5)));
+    WaitUntil([this] { return doc().m_runstate == 0; });
   }
-
-  engine::ModuleRegistry modules_;
-  BayesianIntervalMapping bayesian_;
-  EngineDrivers drivers_{modules_, bayesian_};
-  std::vector<ResultGraphRequest> graphs_;
 };
 
 TEST_F(CimEngineRunTest, TheExampleRunsFromStartToAResultGraph) {

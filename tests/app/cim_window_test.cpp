@@ -7,23 +7,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
-#include "../analyses/scan/fake_engine.h"
-#include "../analyses/scan/synthetic_mcd.h"
 #include "app/cim_control_dlg.h"
 #include "app/cim_markers_dlg.h"
 #include "app/veltrixpad_form3_view.h"
-#include "app/window_requests.h"
 #include "dataset/source_data.h"
+#include "fake_engine_fixture.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
-#include "workbench_fixture.h"
+#include "worker_gate.h"
 
 namespace {
 
@@ -33,56 +29,18 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using Form = CVeltrixpadForm3View;
 
-// Holds the worker at a point of its run until the test lets it go on.
-class Gate {
- public:
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    reached_ = true;
-    changed_.notify_all();
-    changed_.wait(lock, [this] { return open_; });
-  }
-  bool Reached() {
-    std::lock_guard lock(mutex_);
-    return reached_;
-  }
-  void Open() {
-    std::lock_guard lock(mutex_);
-    open_ = true;
-    changed_.notify_all();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  bool reached_ = false;
-  bool open_ = false;
-};
-
-class CimWindowTest : public WorkbenchTest {
+class CimWindowTest : public FakeEngineTest {
  protected:
   void SetUp() override {
-    WorkbenchTest::SetUp();
+    FakeEngineTest::SetUp();
     RegisterCimWindow(ShellWindows(), engine.Drivers());
-    ShellWindows().RegisterWindow<ResultGraphRequest>(
-        [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
   }
-
-  // Opens the data set and chooses Method > Composite Interval Mapping.
   Form& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    const std::string path = WriteFile("data/" + name, SyntheticMcdText(spec));
-    EXPECT_TRUE(Open(path, kSourceFileKind));
-    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCim));
+    Form& form = FakeEngineTest::OpenWindow<Form>(resources::cmd::kMethodCim, spec, name);
     script.PumpUntilIdle();
-    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
-    if (form == nullptr) throw std::logic_error("the CIM window did not open");
-    return *form;
-  }
-  void WaitForTheRunToEnd() {
-    ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }));
+    return form;
   }
   std::string Result() const { return folder().File("data/mycross-C.qrt"); }
-  std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
   static std::vector<std::string> Entries(ui::ComboBox& list) {
     std::vector<std::string> entries;
     for (int i = 0; i < list.Count(); ++i) entries.push_back(list.ItemText(i));
@@ -95,9 +53,6 @@ class CimWindowTest : public WorkbenchTest {
       if (!form.Item(id).IsEnabled()) return false;
     return true;
   }
-
-  FakeEngine engine;
-  std::vector<std::string> graphs;
 };
 
 TEST_F(CimWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {

@@ -21,7 +21,6 @@
 // the next chromosome). A file they cannot create and an engine module that
 // fails end them with a ScanRunError.
 
-#include <span>
 #include <string>
 
 #include "analyses/scan/mapping_runs.h"
@@ -29,16 +28,6 @@
 
 class CSourceData;
 class EngineDrivers;
-
-struct CimRun {
-  MappingSettings settings;
-  std::string result_path;
-  int first_trait = 0;  // 0-based, as the trait list gives them
-  int last_trait = 0;
-  int chromosome = 0;     // 0 all chromosomes, k chromosome k
-  int permutations = 0;   // the permutation test's number of replicates
-  std::string trait_file;  // the data set's trait file (data sets of more than 320 traits)
-};
 
 // The file in which a run over trait blocks collects "%s " with each trait's
 // name and "%f " with its standard deviation.
@@ -56,20 +45,12 @@ std::string CimPermutationCommand(const std::string& result_path, int number, in
 
 // The mapping run (see above). The data set's trait records hold the first
 // block again when it ends.
-void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const CimRun& run,
+void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                   const ScanRunControl& control);
 
 // The permutation test (see above).
-void RunCimPermutations(const EngineDrivers& drivers, CSourceData& data, const CimRun& run,
+void RunCimPermutations(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                         const ScanRunControl& control);
-
-// Appends the information block of an interval-mapping result for the
-// trait (0 all) and chromosome (0 all) selections with the thresholds to the
-// result file, the trait names and standard deviations taken from
-// "123.txt": the end of a run over trait blocks. False, after the message
-// box, when the file cannot be opened.
-bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
-                          int chromosome, std::span<const double> thresholds);
 
 // The window's progress texts once a second. The mapping run:
 // "\r\n Composite interval mapping may take long time to run!", the trait
@@ -78,9 +59,7 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
 // text's last line.
 std::string CimRunProgress(int current, int first, int last, const std::string& intscan_progress,
                            const std::string& stepscan_progress);
-// The permutation test: "\r\n CIM permutation may take long time to run!",
-// the Intscan line, the trait line, the replicates in Intscan's maxima file
-// against the number asked for, and the last line of Intscan's progress.
-std::string CimPermutationProgress(int current, int first, int last, int permutations,
-                                   const std::string& intscan_progress,
-                                   const std::string& maxima_text);
+// The permutation test: PermutationProgress (run_progress.h) under
+// "\r\n CIM permutation may take long time to run!".
+inline constexpr const char* kCimPermutationHeading =
+    "\r\n CIM permutation may take long time to run!";

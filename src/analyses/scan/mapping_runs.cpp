@@ -1,6 +1,7 @@
 #include "analyses/scan/mapping_runs.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string_view>
 
 #include "analyses/scan/engine_drivers.h"
@@ -10,6 +11,7 @@
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "platform/message_box.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
@@ -53,6 +55,18 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
   return static_cast<bool>(*file);
 }
 
+bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
+                          int chromosome, std::span<const double> thresholds, int name_source) {
+  std::ofstream file(result_path, std::ios::binary | std::ios::app);
+  if (!file) {
+    platform::MessageBox(
+        FormatText("Veltrixpad cannot create the file <%s>. ", result_path.c_str()));
+    return false;
+  }
+  WriteQrtInfoBlockIm(file, data, trait, chromosome, thresholds, name_source, 0);
+  return static_cast<bool>(file);
+}
+
 int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
                            MappingMethod method, const std::string& result_path,
                            const MappingSettings& settings) {
@@ -79,15 +93,20 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
           method == MappingMethod::kInterval
               ? IntervalMappingCommand(result_path, trait, chromosome, settings)
               : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
-      if (by_chromosome && chromosome == data.m_xChromosome + 1) {
-        scan.replace(scan.find(kEngineCrossFile), std::string_view(kEngineCrossFile).size(), kXChromosomeCrossFile);
-      }
+      if (by_chromosome && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(scan);
       run(scan, method == MappingMethod::kInterval ? &EngineDrivers::RunIntscan
                                                    : &EngineDrivers::RunIntscanWithCofactors);
     }
   }
   if (method == MappingMethod::kComposite) KeepCofactorTable();
   return failed;
+}
+
+void UseXChromosomeCross(std::string& command) {
+  const std::string input = std::string("-i ") + kEngineCrossFile;
+  const std::size_t at = command.find(input);
+  if (at != std::string::npos)
+    command.replace(at, input.size(), std::string("-i ") + kXChromosomeCrossFile);
 }
 
 void WriteXChromosomeCross(const CSourceData& data) {

@@ -28,6 +28,20 @@ struct MappingSettings {
   std::string probability_out = "0.1";  // Stepscan "-B"
 };
 
+// A run of an interval mapping window (the mapping or its permutation
+// test): the settings, the result file, the traits and chromosomes chosen
+// in the window's lists, the replicates, and the data set's trait file
+// (data sets of more than 320 traits).
+struct MappingRun {
+  MappingSettings settings;
+  std::string result_path;
+  int first_trait = 0;  // 0-based, as the trait list gives them
+  int last_trait = 0;
+  int chromosome = 0;    // 0 all chromosomes, k chromosome k
+  int permutations = 0;  // the permutation test's number of replicates
+  std::string trait_file;
+};
+
 // "Intscan -V -A -i tmp.00c -o <result> -m tmp.00m -M 3 -t <trait> -c <chromosome> -d <walk>"
 std::string IntervalMappingCommand(const std::string& result_path, int trait, int chromosome,
                                    const MappingSettings& settings);
@@ -45,6 +59,15 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 // file <%s>. ", when the file cannot be created.
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
                             std::span<const double> thresholds);
+
+// Appends the information block of an interval-mapping result for the
+// trait (0 all) and chromosome (0 all) selections with the thresholds to the
+// result file, the trait names and standard deviations taken from the file
+// that a run over trait blocks wrote (name source kNamesFrom123Txt or any
+// other value, qrt_info_block.h): the end of such a run. False, after the
+// message box, when the file cannot be opened.
+bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
+                          int chromosome, std::span<const double> thresholds, int name_source);
 
 // Runs the method for traits 1 to n of the traits in memory over every
 // chromosome, each appending its profile to the result file. A data set with
@@ -67,6 +90,10 @@ inline constexpr const char* kXChromosomeCrossFile = "tmp.0xc";
 // of the data set's X chromosome, cut before its closing "-e" or "-q" line
 // and closed with "-e" and "-q".
 void WriteXChromosomeCross(const CSourceData& data);
+
+// The command reading the X chromosome's cross data: its "-i tmp.00c"
+// becomes "-i tmp.0xc".
+void UseXChromosomeCross(std::string& command);
 
 // Keeps the cofactor table of a composite-interval-mapping run's last trait
 // ("tmp.00r") as "Cofactor.txt"; an old "Cofactor.txt" goes either way.

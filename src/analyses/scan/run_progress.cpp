@@ -1,5 +1,6 @@
 #include "analyses/scan/run_progress.h"
 
+#include "analyses/scan/permutation_thresholds.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 
@@ -28,4 +29,18 @@ std::string LastNonEmptyLine(const std::string& text) {
     last = std::move(line);
   }
   return last;
+}
+
+std::string IntscanProgressLine(const std::string& intscan_progress) {
+  return FormatText("\r\n\r\n   Now Intscan (%d) is running ...",
+                    static_cast<int>(intscan_progress.size()));
+}
+
+std::string PermutationProgress(const char* heading, int current, int first, int last,
+                                int permutations, const std::string& intscan_progress,
+                                const std::string& maxima_text) {
+  return heading + IntscanProgressLine(intscan_progress) + TraitProgressLine(current, first, last) +
+         FormatText("   Replication: %d / %d",
+                    static_cast<int>(ReadPermutationMaxima(maxima_text).size()), permutations) +
+         "\r\n\r\n          " + LastNonEmptyLine(intscan_progress);
 }

@@ -23,3 +23,15 @@ std::string TraitProgressLine(int current, int first, int last);
 // The last line of the text that holds anything but blanks and line breaks,
 // without its trailing blanks and line breaks; empty when there is none.
 std::string LastNonEmptyLine(const std::string& text);
+
+// "\r\n\r\n   Now Intscan (%d) is running ..." with the length of Intscan's
+// progress text.
+std::string IntscanProgressLine(const std::string& intscan_progress);
+
+// The progress of a permutation test under its heading: the Intscan line,
+// the trait line, "   Replication: %d / %d" with the replicates in
+// Intscan's maxima file and the number asked for, then the last line of
+// Intscan's progress.
+std::string PermutationProgress(const char* heading, int current, int first, int last,
+                                int permutations, const std::string& intscan_progress,
+                                const std::string& maxima_text);

@@ -31,8 +31,13 @@ void CheckEngineRun(const std::string& module, const EngineRun& run) {
 
 void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
                              TraitValues trait_values) {
-  for (const char* file : {kSourceFormatMap, kSourceFormatCross, kEngineMapFile, kEngineCrossFile})
-    DeleteQuietly(file);
+  ConvertMapForRun(drivers, data, trait_values);
+  ConvertCrossForRun(drivers, data, trait_values);
+}
+
+void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,
+                      TraitValues trait_values) {
+  for (const char* file : {kSourceFormatMap, kEngineMapFile}) DeleteQuietly(file);
   const EngineRun map =
       ConvertMapForEngine(drivers, data, trait_values, kSourceFormatMap, kEngineMapFile);
   CheckEngineRun("Linkgen", map);
@@ -40,6 +45,11 @@ void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& da
     throw ScanRunError(
         FormatText("Linkgen made no map of %s: the map has the wrong format.", kSourceFormatMap));
   }
+}
+
+void ConvertCrossForRun(const EngineDrivers& drivers, const CSourceData& data,
+                        TraitValues trait_values) {
+  for (const char* file : {kSourceFormatCross, kEngineCrossFile}) DeleteQuietly(file);
   CheckEngineRun("Popugen", ConvertCrossForEngine(drivers, data, trait_values, kSourceFormatCross,
                                                   kEngineCrossFile));
 }

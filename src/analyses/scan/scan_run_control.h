@@ -24,6 +24,8 @@ struct ScanRunControl {
   std::function<bool()> stop_requested = [] { return false; };
   // The run starts the trait of this 1-based number.
   std::function<void(int trait)> trait_started = [](int) {};
+  // A short word for the window's progress display: what the run does now.
+  std::function<void(const std::string& status)> status_changed = [](const std::string&) {};
   // Set when the user chooses the control markers: called after each
   // Stepscan run, on the worker, which waits for it.
   std::function<void()> edit_cofactors;
@@ -57,3 +59,9 @@ void CheckEngineRun(const std::string& module, const EngineRun& run);
 // when a module fails or Linkgen makes no map.
 void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
                              TraitValues trait_values = TraitValues::kRaw);
+// Its two steps: the map ("temp.00m", "tmp.00m") and the cross part
+// ("temp.00c", "tmp.00c"), each file deleted first.
+void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,
+                      TraitValues trait_values = TraitValues::kRaw);
+void ConvertCrossForRun(const EngineDrivers& drivers, const CSourceData& data,
+                        TraitValues trait_values = TraitValues::kRaw);

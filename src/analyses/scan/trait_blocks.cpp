@@ -25,8 +25,6 @@ bool TraitBlockPager::Reach(int trait, bool first_of_run) {
   return true;
 }
 
-std::string TraitBlockPager::Extra() const { return FormatText("%d ", base_ + 1); }
-
 void TraitBlockPager::Load(int base) {
   // The file is read afresh for each block: in the trait-major layout (one
   // line per trait behind "-start traits") the block's first line is found

@@ -32,8 +32,6 @@ class TraitBlockPager {
   int Base() const { return base_; }
   // The trait's number in the loaded block, for "-t".
   int NumberInBlock(int trait) const { return trait - base_ + 1; }
-  // The drivers' extra text: the block's first trait number, "%d ".
-  std::string Extra() const;
 
  private:
   void Load(int base);

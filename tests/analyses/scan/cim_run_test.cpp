@@ -9,49 +9,16 @@
 #include <vector>
 
 #include "analyses/scan/permutation_thresholds.h"
-#include "dataset/source_data.h"
-#include "fake_engine.h"
-#include "synthetic_mcd.h"
-#include "../../dataset/mcd_test_support.h"
-#include "../../foundation/in_scratch_folder.h"
+#include "mapping_run_fixture.h"
 
 namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class CimRunTest : public InScratchFolder {
+class CimRunTest : public MappingRunTest {
  protected:
-  CSourceData& Load(const SyntheticMcd& spec) {
-    loaded_ = LoadMcdText(SyntheticMcdText(spec), "cross.mcd");
-    EXPECT_EQ(loaded_.result, 1) << loaded_.Failure();
-    folder().Write("cross.00t", loaded_.traitFile);
-    return *loaded_.data;
-  }
-  CimRun Run(int first, int last, int chromosome) const {
-    CimRun run;
-    run.result_path = folder().File("my cross-C.qrt");
-    run.first_trait = first;
-    run.last_trait = last;
-    run.chromosome = chromosome;
-    run.trait_file = folder().File("cross.00t");
-    return run;
-  }
-  std::vector<std::string> Commands() const {
-    std::vector<std::string> lines;
-    std::ifstream file(folder().File("cmd.txt"));
-    for (std::string line; std::getline(file, line);) lines.push_back(line);
-    return lines;
-  }
-  int RunsOf(const std::string& module) const {
-    int count = 0;
-    for (const FakeRun& run : engine_.Runs()) count += run.module == module ? 1 : 0;
-    return count;
-  }
-
-  FakeEngine engine_;
-  ScanRunControl control_;
-  LoadedMcd loaded_;
+  CimRunTest() : MappingRunTest("-C.qrt") {}
 };
 
 TEST_F(CimRunTest, EachTraitRunsStepscanThenIntscanWithTheWindowsCommands) {
@@ -91,7 +58,7 @@ TEST_F(CimRunTest, EachTraitRunsStepscanThenIntscanWithTheWindowsCommands) {
     EXPECT_EQ(engine.Runs()[1].module, "Popugen");
   }
   // Model, control markers, window, walk and Stepscan's settings go in as set.
-  CimRun custom = Run(0, 0, 1);
+  MappingRun custom = Run(0, 0, 1);
   custom.settings = {"2.5", "2", "7", "12.0", "2", "0.05", "0.2"};
   RunCimTraits(engine_.Drivers(), Load({}), custom, control_);
   EXPECT_THAT(Commands(),
@@ -206,7 +173,7 @@ TEST_F(CimRunTest, TraitsBeyondTheTraitRecordsArePagedThroughTheCrossDataInBlock
 TEST_F(CimRunTest, ThePermutationTestKeepsEachTraitsReplicateMaxima) {
   CSourceData& data = Load({"B1", 2, 3});
   folder().Write("LRvals.txt", "an old run\n");
-  CimRun run = Run(1, 2, 0);
+  MappingRun run = Run(1, 2, 0);
   run.permutations = 20;
   int started = 0;
   control_.trait_started = [&started](int trait) { started = trait; };

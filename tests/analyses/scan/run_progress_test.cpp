@@ -32,9 +32,9 @@ TEST(RunProgress, TheCompositeIntervalMappingTexts) {
             head + "\r\n\r\n   Now Intscan (21) is running ...\r\n\r\n          Chromosome 4");
   EXPECT_EQ(CimRunProgress(3, 0, 9, "", "Step 2\n"),
             head + "\r\n\r\n   Now Stepscan (7) is running ...\r\n\r\n             Step 2");
-  EXPECT_EQ(CimPermutationProgress(1, 0, 0, 500, "Permutation 12\n",
-                                   "#FileID 1\n#  Repetition    GlobalMax  -start  "
-                                   "\n    1    10.1\n    2    11.2\n\n"),
+  EXPECT_EQ(PermutationProgress(kCimPermutationHeading, 1, 0, 0, 500, "Permutation 12\n",
+                                "#FileID 1\n#  Repetition    GlobalMax  -start  "
+                                "\n    1    10.1\n    2    11.2\n\n"),
             "\r\n CIM permutation may take long time to run!"
             "\r\n\r\n   Now Intscan (15) is running ...\r\n\r\n          Traits --> 1 "
             "   Replication: 2 / 500\r\n\r\n          Permutation 12");

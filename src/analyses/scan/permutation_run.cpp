@@ -1,0 +1,31 @@
+#include "analyses/scan/permutation_run.h"
+
+#include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/permutation_thresholds.h"
+#include "foundation/whole_file.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr int kAfterPermutedTraitMs = 500;
+
+}  // namespace
+
+void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
+                        const ScanRunControl& control, const PermutedTraitRuns& trait_runs) {
+  std::ofstream commands = CreateCommandsFile();
+  WriteTextFile("", kPermutedScansFile);
+  RunTraits traits(drivers, data, run.trait_file, false);
+  for (int i = run.first_trait; i <= run.last_trait && !control.stop_requested(); ++i) {
+    control.trait_started(i + 1);
+    traits.Reach(i, i == run.first_trait);
+    DeleteQuietly(kPermutationMaximaFile);
+    DeleteQuietly(kPermutationTableFile);
+    trait_runs(commands, traits, i);
+    platform::Pause(kAfterPermutedTraitMs);
+    // Intscan's replicate maxima replace what it wrote to the trait's
+    // permutation file; without maxima that stays (and reads as none).
+    const std::string maxima = ReadTextFile(kPermutationMaximaFile);
+    if (!maxima.empty()) WriteTextFile(maxima, PermutationFileName(run.result_path, i + 1));
+  }
+}

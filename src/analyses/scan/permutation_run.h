@@ -1,0 +1,27 @@
+#pragma once
+// The permutation test of the interval mapping windows, whose modules
+// differ: for each trait of the run, until the window asks it to stop, the
+// engine's permutation files ("veltrix.z3e", "veltrix.z3c") are deleted, the
+// window's engine runs of the trait (Intscan with "-r N") run, and after a
+// pause Intscan's replicate maxima ("veltrix.z3e") become the trait's
+// permutation file (permutation_thresholds.h). The commands go to "cmd.txt";
+// "LRvals.txt", Intscan's log of the permuted scans, starts empty. Traits
+// beyond the trait records are paged through the engine's cross data
+// (run_traits.h).
+
+#include <fstream>
+#include <functional>
+
+#include "analyses/scan/mapping_runs.h"
+#include "analyses/scan/run_traits.h"
+#include "analyses/scan/scan_run_control.h"
+
+class CSourceData;
+class EngineDrivers;
+
+// Runs the engine for the trait of a 0-based index, writing its commands.
+using PermutedTraitRuns =
+    std::function<void(std::ofstream& commands, const RunTraits& traits, int trait)>;
+
+void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
+                        const ScanRunControl& control, const PermutedTraitRuns& trait_runs);

@@ -1,0 +1,47 @@
+#include "analyses/scan/run_traits.h"
+
+#include "analyses/scan/mapping_runs.h"
+#include "analyses/scan/scan_run_control.h"
+#include "dataset/dataset_statistics.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+
+RunTraits::RunTraits(const EngineDrivers& drivers, CSourceData& data, const std::string& trait_file,
+                     bool x_cross, const char* names_file)
+    : data_(data), x_cross_(x_cross && data.m_xChromosome >= 0) {
+  if (HasTraitBlocks(data)) {
+    pager_ = std::make_unique<TraitBlockPager>(drivers, data, trait_file);
+    if (names_file != nullptr) names_.open(names_file, std::ios::binary | std::ios::trunc);
+    return;
+  }
+  ConvertDataSetForEngine(drivers, data);
+  if (x_cross_) WriteXChromosomeCross(data);
+}
+
+void RunTraits::Reach(int trait, bool first_of_run) {
+  if (!pager_) return;
+  if (pager_->Reach(trait, first_of_run) && x_cross_) WriteXChromosomeCross(data_);
+  if (names_.is_open()) {
+    names_ << data_.m_traits[Record(trait)].m_name << " "
+           << FormatText("%f ", GetTraitStdDev(data_, Record(trait))) << std::flush;
+  }
+}
+
+std::string RunTraits::Extra(bool trailing_blank) const {
+  if (!pager_) return kTraitsInMemoryExtra;
+  return FormatText(trailing_blank ? "%d " : "%d", pager_->Base() + 1);
+}
+
+std::vector<int> ScannedChromosomes(const CSourceData& data, int selection) {
+  if (data.m_xChromosome < 0 || selection != 0) return {selection};
+  std::vector<int> chromosomes;
+  for (int c = 1; c <= data.m_chromosomeCount; ++c) chromosomes.push_back(c);
+  return chromosomes;
+}
+
+std::string ForAllTraits(const std::string& command, int trait) {
+  const std::string number = FormatText(" -t %d ", trait);
+  std::string all = command;
+  all.replace(all.find(number), number.size(), " -t all ");
+  return all;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The workbench with the fake engine of the analysis-run tests: a result
+// graph that a window opens is recorded by its path. OpenWindow opens a
+// synthetic data set in the folder "data" and chooses a Method command.
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "../analyses/scan/fake_engine.h"
+#include "../analyses/scan/synthetic_mcd.h"
+#include "app/window_requests.h"
+#include "workbench_fixture.h"
+
+class FakeEngineTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    ShellWindows().RegisterWindow<ResultGraphRequest>(
+        [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
+  }
+
+  // The window that the Method command opened on the data set.
+  template <typename Form>
+  Form& OpenWindow(int method_command, const SyntheticMcd& spec, const std::string& name) {
+    EXPECT_TRUE(Open(WriteFile("data/" + name, SyntheticMcdText(spec)), kSourceFileKind));
+    EXPECT_TRUE(frame().RouteCommand(method_command));
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    if (form == nullptr) throw std::logic_error("the working window did not open");
+    return *form;
+  }
+  void WaitForTheRunToEnd() {
+    ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }));
+  }
+  std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
+
+  FakeEngine engine;
+  std::vector<std::string> graphs;
+};
