@@ -97,6 +97,11 @@ class CVeltrixpadDoc : public platform::ui::Document {
   bool ShowMultiTraitImView() { return ShowWorkingView(FormSlot::kMultiTraitIm); }
   bool ShowMultiTraitCimView() { return ShowWorkingView(FormSlot::kMultiTraitCim); }
   bool ShowCategoryMimView() { return ShowWorkingView(FormSlot::kCategoryMim); }
+  // The regression test window, which no menu command shows (method 9).
+  bool ShowRegressionTestView() {
+    m_method = 9;
+    return ShowWorkingView(FormSlot::kRegressionTest);
+  }
   // Leaves the working window for the data summary and reselects the source
   // file remembered when the method started.
   void ReturnToHomeView();

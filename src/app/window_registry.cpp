@@ -54,6 +54,8 @@ std::string FormSlotName(FormSlot slot) {
       return "Multiple Trait CIM Analysis";
     case FormSlot::kCategoryMim:
       return "Category Trait Analysis";
+    case FormSlot::kRegressionTest:
+      return "Regression Test";
   }
   return {};
 }

@@ -52,6 +52,7 @@ enum class FormSlot {
   kMultiTraitIm = 6,
   kMultiTraitCim = 7,
   kCategoryMim = 8,
+  kRegressionTest = 11,  // no menu command shows it
 };
 
 // What the user is told about a window that is not registered.

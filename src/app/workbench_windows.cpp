@@ -8,8 +8,11 @@
 #include "app/multi_trait_windows.h"
 #include "app/result_graph_windows.h"
 #include "app/shell_requests.h"
+#include "app/veltrixpad_form1_view.h"
 #include "app/veltrixpad_form2_view.h"
 #include "app/veltrixpad_form3_view.h"
+#include "app/veltrixpad_form5_view.h"
+#include "app/veltrixpad_formb_view.h"
 #include "app/window_registry.h"
 #include "engine/core/module_registry.h"
 #include "engine/modules/module_list.h"
@@ -39,6 +42,8 @@ void RegisterBasicStatistics(WindowRegistry& registry, const EngineDrivers& driv
 //   ShellWindows().RegisterWindow<ResultGraphRequest>([](ResultGraphRequest& request) { ... });
 void RegisterWorkbenchWindows() {
   static const WorkbenchEngine engine;
+  RegisterSingleMarkerWindow(ShellWindows(), engine.drivers);
+  RegisterImWindow(ShellWindows(), engine.drivers);
   RegisterCimWindow(ShellWindows(), engine.drivers);
   RegisterBayesianWindow(ShellWindows(), engine.drivers);
   RegisterBasicStatistics(ShellWindows(), engine.drivers);
@@ -46,4 +51,5 @@ void RegisterWorkbenchWindows() {
   RegisterResultGraphWindows();
   RegisterChromosomeGraphWindow();
   RegisterDataEditWindows(ShellWindows());
+  RegisterRegressionTestWindow(ShellWindows());
 }

@@ -17,6 +17,9 @@ void RegisterAll() {
   RegisterResultGraphDialogs();
   RegisterChromosomeGraph();
   RegisterDataEditDialogs();
+  RegisterImWindow();
+  RegisterSingleMarkerWindow();
+  RegisterRegressionTestWindow();
 }
 
 }  // namespace resources

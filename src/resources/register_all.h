@@ -21,5 +21,8 @@ void RegisterDataSummary();
 void RegisterResultGraphDialogs();
 void RegisterChromosomeGraph();
 void RegisterDataEditDialogs();
+void RegisterImWindow();
+void RegisterSingleMarkerWindow();
+void RegisterRegressionTestWindow();
 
 }  // namespace resources

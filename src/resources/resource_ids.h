@@ -53,6 +53,11 @@ inline constexpr int kMultiTraitCimForm = 3039;
 inline constexpr int kDataSummaryForm = 3030;
 inline constexpr int kBasicInfoDialog = 3043;
 
+// The interval mapping, single marker analysis and regression test forms.
+inline constexpr int kImForm = 3037;
+inline constexpr int kSingleMarkerForm = 3020;
+inline constexpr int kRegressionTestForm = 3048;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

@@ -8,8 +8,10 @@
 // the thresholds are known in advance), Jointscan (on the traits whose names
 // carry "+" in "temp.00c") a result piece per trait and one for the joint
 // test (in its k-th run, the largest statistic of trait t's piece is
-// 10 t + k / 100, of the joint piece 100 + k / 100). A module may be made to
-// fail with an engine error at a chosen run.
+// 10 t + k / 100, of the joint piece 100 + k / 100), Tallyer a statistics
+// report of its traits and Slopescan a regression table of the trait with
+// one row per marker (row m of trait t: LR 10 t + m, slope t + m / 10). A
+// module may be made to fail with an engine error at a chosen run.
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +74,8 @@ class FakeEngine {
     modules_.add("Stepscan", Stepscan);
     modules_.add("Intscan", Intscan);
     modules_.add("Jointscan", Jointscan);
+    modules_.add("Tallyer", Tallyer);
+    modules_.add("Slopescan", Slopescan);
   }
 
   const EngineDrivers& Drivers() const { return drivers_; }
@@ -96,6 +100,13 @@ class FakeEngine {
     Shared().failing_module = module;
     Shared().failing_run = run;
   }
+  // The traits of Tallyer's report and the markers (per chromosome) of
+  // Slopescan's tables; 2 traits, 2 chromosomes of 2 markers at first.
+  void ReportShape(int traits, std::vector<int> markers) {
+    std::lock_guard lock(Shared().mutex);
+    Shared().report_traits = traits;
+    Shared().report_markers = std::move(markers);
+  }
   // Called at the start of every module run (on the worker).
   void OnRun(std::function<void(const FakeRun&)> hook) {
     std::lock_guard lock(Shared().mutex);
@@ -110,8 +121,12 @@ class FakeEngine {
     int failing_run = 0;
     std::function<void(const FakeRun&)> hook;
     std::vector<FakeJointRun> joint_runs;
+    int report_traits = 2;
+    std::vector<int> report_markers = {2, 2};
     void Reset() {
       std::lock_guard lock(mutex);
+      report_traits = 2;
+      report_markers = {2, 2};
       runs.clear();
       joint_runs.clear();
       failing_module.clear();
@@ -227,6 +242,47 @@ class FakeEngine {
     for (int t : run.traits)
       WritePiece(FormatText("%s%d", run.output.c_str(), t), 10.0 * t + k / 100.0);
     WritePiece(run.output + "0", 100.0 + k / 100.0);
+    return 0;
+  }
+  static int Tallyer(int argc, char** argv) {
+    if (Record("Tallyer", argc, argv)) return Fail(argc, argv);
+    int traits = 0;
+    {
+      std::lock_guard lock(Shared().mutex);
+      traits = Shared().report_traits;
+    }
+    std::ofstream report(Option(argc, argv, "-o"), std::ios::app);
+    report << "#FileID fake\n";
+    for (int t = 1; t <= traits; ++t)
+      report << FormatText("\n\tThis is for -trait %d called t%d\n-----\n  Mean %d.0\n", t, t, t);
+    report << "\n\n  Here is a summary of missing data for each individual.\n  none\n";
+    return 0;
+  }
+  static int Slopescan(int argc, char** argv) {
+    if (Record("Slopescan", argc, argv)) return Fail(argc, argv);
+    const int trait = std::atoi(Option(argc, argv, "-t").c_str());
+    std::vector<int> markers;
+    {
+      std::lock_guard lock(Shared().mutex);
+      markers = Shared().report_markers;
+    }
+    const std::string rule = "\n" + std::string(78, '-');
+    std::ofstream report(Option(argc, argv, "-o"), std::ios::app);
+    report << FormatText("\n-t %4d is the number of trait being analyzed (t%d).", trait, trait)
+           << rule << rule
+           << "\n\n   Chrom.  Marker     b0         b1      -2ln(L0/L1)   F(1,n-2)      pr(F)"
+           << rule;
+    int row = 0;
+    for (std::size_t c = 0; c < markers.size(); ++c) {
+      for (int m = 1; m <= markers[c]; ++m) {
+        ++row;
+        report << FormatText("\n%.2d   %6d  %9.3f  %9.3f    %11.3f%11.3f   %11.9f%s",
+                             static_cast<int>(c) + 1, m, 1.0, trait + row / 10.0,
+                             10.0 * trait + row, 2.0, row % 2 == 1 ? 0.01 : 0.5,
+                             row % 2 == 1 ? " *" : "");
+      }
+    }
+    report << rule << rule << "\n";
     return 0;
   }
 

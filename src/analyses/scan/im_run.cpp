@@ -1,0 +1,71 @@
+#include "analyses/scan/im_run.h"
+
+#include <fstream>
+#include <vector>
+
+#include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/permutation_run.h"
+#include "analyses/scan/permutation_thresholds.h"
+#include "analyses/scan/run_progress.h"
+#include "analyses/scan/run_traits.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+
+namespace {
+
+// The Intscan command of a trait and chromosome; on the X chromosome path
+// the X chromosome's scan reads "tmp.0xc".
+std::string ScanCommand(const CSourceData& data, const MappingRun& run, int trait, int chromosome) {
+  std::string command = IntervalMappingCommand(run.result_path, trait, chromosome, run.settings);
+  if (data.m_xChromosome >= 0 && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(command);
+  return command;
+}
+
+}  // namespace
+
+std::string ImPermutationCommand(const std::string& result_path, int number, int trait,
+                                 int chromosome, const MappingSettings& settings,
+                                 int permutations) {
+  return IntervalMappingCommand(PermutationFileName(result_path, number), trait, chromosome,
+                                settings) +
+         FormatText(" -r %d ", permutations);
+}
+
+void RunImTraits(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
+                 const ScanRunControl& control) {
+  std::ofstream commands = CreateCommandsFile();
+  RunTraits traits(drivers, data, run.trait_file, true, kImTraitNamesFile);
+  const std::vector<int> chromosomes = ScannedChromosomes(data, run.chromosome);
+  if (traits.Paged()) {
+    LogCommand(commands, ForAllTraits(ScanCommand(data, run, 1, chromosomes.front()), 1));
+  }
+  for (int i = run.first_trait; i <= run.last_trait; ++i) {
+    control.trait_started(i + 1);
+    traits.Reach(i, i == run.first_trait);
+    for (int chromosome : chromosomes) {
+      const std::string scan = ScanCommand(data, run, traits.Number(i), chromosome);
+      if (!traits.Paged()) LogCommand(commands, scan);
+      CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
+      if (control.stop_requested()) return;
+    }
+  }
+}
+
+void RunImPermutations(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
+                       const ScanRunControl& control) {
+  RunPermutationTest(drivers, data, run, control,
+                     [&drivers, &run](std::ofstream& commands, const RunTraits& traits, int i) {
+                       const std::string scan =
+                           ImPermutationCommand(run.result_path, i + 1, traits.Number(i),
+                                                run.chromosome, run.settings, run.permutations);
+                       LogCommand(commands, scan);
+                       CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
+                     });
+}
+
+std::string ImRunProgress(int current, int first, int last, const std::string& intscan_progress) {
+  return "\r\n   Interval mapping may take long time to run!" +
+         IntscanProgressLine(intscan_progress) + TraitProgressLine(current, first, last) +
+         "\r\n\r\n          " + LastNonEmptyLine(intscan_progress);
+}
