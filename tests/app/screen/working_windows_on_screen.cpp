@@ -1,0 +1,204 @@
+// The interval mapping and single marker analysis windows on a real
+// (virtual) screen with the real engine, and the regression test window:
+// the workbench opens the backcross example with its traits copied (so that
+// a run lasts a few ticks), each working window runs from its Method
+// command, and the screen is saved while the run works and once its results
+// show (PNG files in this build folder). A picture that is blank, a window
+// that does not open and a run that does not end fail the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "../../foundation/scratch_directory.h"
+#include "analyses/scan/single_marker_result.h"
+#include "app/main_frame.h"
+#include "app/result_graph_windows.h"
+#include "app/veltrixpad_app.h"
+#include "app/veltrixpad_doc.h"
+#include "app/veltrixpad_form1_view.h"
+#include "app/veltrixpad_form5_view.h"
+#include "app/veltrixpad_formb_view.h"
+#include "app/workbench_windows.h"
+#include "foundation/whole_file.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+platform::wx::GuiSession* session = nullptr;
+
+// Handles the screen's events until `done` holds; false when `limit` passed.
+bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto until = Clock::now() + limit;
+  while (!done()) {
+    if (Clock::now() > until) return false;
+    session->ProcessPendingEvents();
+    std::this_thread::sleep_for(20ms);
+  }
+  return true;
+}
+
+void PumpFor(std::chrono::milliseconds span) {
+  PumpUntil([] { return false; }, span);
+}
+
+// The example with each trait copied: "weight1", "height1", "weight2" ...
+std::string WithCopiedTraits(const std::string& example, int copies) {
+  const std::string start = "-start traits \n";
+  const std::size_t first = example.find(start) + start.size();
+  const std::size_t end = example.find("-stop traits");
+  const std::string traits = example.substr(first, end - first);
+  std::string copied;
+  for (int copy = 1; copy <= copies; ++copy) {
+    std::string block = traits;
+    for (const char* name : {"weight", "height"}) {
+      const std::size_t at = block.find(std::string(name) + " ");
+      block.insert(at + std::string(name).size(), std::to_string(copy));
+    }
+    copied += block;
+  }
+  std::string text = example.substr(0, first) + copied + example.substr(end);
+  const std::string count = "-traits     2";
+  text.replace(text.find(count), count.size(), "-traits     " + std::to_string(2 * copies));
+  return text;
+}
+
+void Screenshot(const std::string& name) {
+  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
+  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
+  EXPECT_TRUE(shot.saved) << path;
+  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
+}
+
+class WorkingWindowsOnScreen : public ::testing::Test {
+ protected:
+  // Starts the workbench on the example with its traits copied.
+  void Start(int copies) {
+    platform::UseSettingsFile(folder_.File("settings.ini"));
+    const std::string example =
+        ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+    const std::string path = folder_.Write("backcross.mcd", WithCopiedTraits(example, copies));
+    StartOptions options = ParseStartOptions({path});
+    options.show_splash = false;
+    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+    ASSERT_TRUE(app_->InitInstance());
+    PumpFor(1500ms);
+  }
+  void TearDown() override {
+    CloseResultGraphWindows();
+    if (!app_) return;
+    app_->MainFrame()->Destroy();
+    session->ProcessPendingEvents();
+    app_.reset();
+  }
+
+  CMainFrame& Frame() { return *app_->MainFrame(); }
+  CVeltrixpadDoc& Doc() { return *app_->m_pDoc; }
+  template <typename Form>
+  Form* OpenForm(int command) {
+    EXPECT_TRUE(Frame().RouteCommand(command));
+    PumpFor(500ms);
+    return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  }
+
+  ScratchDirectory folder_;
+  std::unique_ptr<CVeltrixpadApp> app_;
+};
+
+TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult) {
+  using Form = CVeltrixpadForm5View;
+  Start(4);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  Screenshot("im-window.png");
+  const std::string result = form->m_resultFile;
+  form->Press(Form::kStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kMappingRun.run_state);
+  // The progress after a few ticks, while the run goes on.
+  PumpFor(2500ms);
+  EXPECT_NE(Doc().m_runstate, 0) << "the run ended before its picture";
+  EXPECT_NE(form->ItemText(Form::kElapsed), "");
+  Screenshot("im-running.png");
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(Doc().m_filepath, result);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("im-result.png");
+  // The graph goes, so that the window shows again.
+  CloseResultGraphWindows();
+  PumpFor(500ms);
+
+  // The permutation test of the first trait with 20 replicates.
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Edit(Form::kPermutationTimes).SetText("20");
+  form->Press(Form::kPermutationStart);
+  PumpFor(1500ms);
+  if (Doc().m_runstate != 0) Screenshot("im-permutation-running.png");
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1000ms);
+  EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
+  Screenshot("im-permutation-result.png");
+}
+
+TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
+  using Form = CVeltrixpadForm1View;
+  Start(40);
+  EXPECT_TRUE(Frame().RouteCommand(resources::cmd::kMethodSingleMarker));
+  auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  // The first tick shows the status while the run goes on.
+  PumpUntil([form] { return !form->ItemText(Form::kStatus).empty(); }, 5s);
+  EXPECT_TRUE(form->Running()) << "the run ended before its picture";
+  EXPECT_FALSE(form->Item(Form::kClose).IsEnabled());
+  Screenshot("single-marker-running.png");
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 5min));
+  PumpFor(1000ms);
+  EXPECT_NE(form->ItemText(Form::kReport).find("R2"), std::string::npos);
+  Screenshot("single-marker-done.png");
+
+  // The mapping-result file that "Graphic" makes (its save dialog is
+  // skipped here), drawn as a graph.
+  const std::string path = folder_.File("backcross-O.qrt");
+  {
+    std::ofstream file(path);
+    WriteSingleMarkerResultHead(file, *Doc().m_pSrcData);
+    ConvertSingleMarkerToQrt(file, *Doc().m_pSrcData, ReadWholeFile(form->m_reportPath), false,
+                             ScanRunControl());
+  }
+  Doc().ShowResultGraph(path);
+  PumpFor(1000ms);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("single-marker-graph.png");
+}
+
+TEST_F(WorkingWindowsOnScreen, TheRegressionTestWindowShowsItsForm) {
+  Start(1);
+  ASSERT_TRUE(Doc().ShowRegressionTestView());
+  PumpFor(500ms);
+  ASSERT_NE(dynamic_cast<CVeltrixpadFormBView*>(Frame().InnerSplitter().Pane(0, 0)), nullptr);
+  Screenshot("regression-test-window.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  platform::wx::GuiSession gui(argc, argv);
+  session = &gui;
+  resources::RegisterAll();
+  RegisterWorkbenchWindows();
+  return RUN_ALL_TESTS();
+}
