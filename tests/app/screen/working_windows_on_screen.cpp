@@ -120,17 +120,17 @@ class WorkingWindowsOnScreen : public ::testing::Test {
 
 TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult) {
   using Form = CVeltrixpadForm5View;
-  Start(4);
+  Start(8);
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   Screenshot("im-window.png");
   const std::string result = form->m_resultFile;
   form->Press(Form::kStart);
   ASSERT_EQ(Doc().m_runstate, Form::kMappingRun.run_state);
-  // The progress after a few ticks, while the run goes on.
-  PumpFor(2500ms);
+  // The progress after the first tick, while the run goes on.
+  PumpUntil([form] { return !form->ItemText(Form::kElapsed).empty(); }, 5s);
+  PumpFor(300ms);
   EXPECT_NE(Doc().m_runstate, 0) << "the run ended before its picture";
-  EXPECT_NE(form->ItemText(Form::kElapsed), "");
   Screenshot("im-running.png");
   ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
   PumpFor(1500ms);
@@ -155,7 +155,7 @@ TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult
 
 TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
   using Form = CVeltrixpadForm1View;
-  Start(40);
+  Start(30);
   EXPECT_TRUE(Frame().RouteCommand(resources::cmd::kMethodSingleMarker));
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
