@@ -172,7 +172,7 @@ void IntervalScanForm::OnResultFile() {
   }
 }
 
-bool IntervalScanForm::PrepareRun() {
+bool IntervalScanForm::PrepareRun(bool permutation_test) {
   if (!RunAvailable() || !UpdateData(true) || !data_) return false;
   run_spec_ = MappingRun();
   run_spec_.settings.walk = m_walk;
@@ -184,7 +184,21 @@ bool IntervalScanForm::PrepareRun() {
   run_spec_.last_trait = LastTrait();
   run_spec_.trait_file = trait_file_;
   run_level_ = m_sigLevel;
-  return true;
+  return TellUnmappableTraits(permutation_test);
+}
+
+bool IntervalScanForm::TellUnmappableTraits(bool permutation_test) const {
+  const int first = run_spec_.first_trait;
+  const int last = run_spec_.last_trait;
+  const std::string lines = UnmappableTraitLines(*data_, first, last);
+  if (lines.empty()) return true;
+  const long unmappable = std::count(lines.begin(), lines.end(), '\n');
+  const bool none_mappable = last < data_->TraitsInMemory() && unmappable == last - first + 1;
+  platform::MessageBox(lines + (none_mappable    ? "\nThere is no trait to map."
+                                : permutation_test ? "\nThe permutation test leaves such a trait "
+                                                     "out; its threshold stays."
+                                                   : "\nThe result holds no QTL for such a trait."));
+  return !none_mappable;
 }
 
 void IntervalScanForm::StartRun(const WorkingRun::Kind& kind, RunWork work,
@@ -198,7 +212,7 @@ void IntervalScanForm::StartRun(const WorkingRun::Kind& kind, RunWork work,
 }
 
 void IntervalScanForm::OnPermutationStart() {
-  if (!PrepareRun()) return;
+  if (!PrepareRun(true)) return;
   EnableRunControls(false);
   StartRun(kPermutationRun, PermutationWork(),
            [this](const WorkingRunEnding& ending) { OnPermutationDone(ending); });

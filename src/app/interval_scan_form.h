@@ -139,9 +139,10 @@ class IntervalScanForm : public platform::ui::FormView {
   int FirstTrait() const { return m_traitSel == 0 ? 0 : m_traitSel - 1; }
   int LastTrait() const { return m_traitSel == 0 ? TraitCount() - 1 : m_traitSel - 1; }
   // Reads the form and takes the run's data set, traits, chromosomes and
-  // settings; false when the run is not available, a value failed its check
-  // or no data set is loaded.
-  bool PrepareRun();
+  // settings, naming the traits of the run that cannot be mapped; false
+  // when the run is not available, a value failed its check, no data set is
+  // loaded or no trait of the run can be mapped.
+  bool PrepareRun(bool permutation_test = false);
   // Starts the prepared run's work on the worker; `edit_cofactors` becomes
   // the worker's dialog call (working_run.h).
   void StartRun(const WorkingRun::Kind& kind, RunWork work,
@@ -164,6 +165,10 @@ class IntervalScanForm : public platform::ui::FormView {
   void OpenMappingResult(int name_source);
 
  private:
+  // Tells the user which traits of the prepared run cannot be mapped (a
+  // mapping run scans them without finding a QTL, a permutation test leaves
+  // them out); false when none of them can.
+  bool TellUnmappableTraits(bool permutation_test) const;
   void OnPermutationDone(const WorkingRunEnding& ending);
   // The permutation files of the run's traits turned into the threshold
   // table, which opens as text, and into their new thresholds.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/other_trait_marks.h"
 #include "analyses/scan/single_marker_result.h"
 #include "analyses/scan/single_marker_run.h"
@@ -79,8 +80,12 @@ void CVeltrixpadForm1View::OnInitialUpdate() {
   run_.Start(
       kAnalysisRun,
       [&drivers = drivers_, data = data_, source = source_path_,
-       trait_file = TraitFilePath(source_path_)](const ScanRunControl& control) {
+       trait_file = TraitFilePath(source_path_), flags = m_otraitFlags](
+          const ScanRunControl& control) {
         RunSingleMarkerAnalysis(drivers, *data, source, trait_file, control);
+        // Each marker's R2 for every trait: a regression per marker and
+        // trait, too long for the window's thread on large data sets.
+        data->ComputeMarkerTestsWithCovariates(flags);
       },
       [this](const WorkingRunEnding& ending) { OnRunDone(ending); });
 }
@@ -119,7 +124,6 @@ void CVeltrixpadForm1View::OnRunDone(const WorkingRunEnding& ending) {
     m_reportText = ReadTextFile(m_reportPath);
     m_summaryText = ReadTextFile(m_summaryPath);
   }
-  data_->ComputeMarkerTestsWithCovariates(m_otraitFlags);
   EnableReportControls(true);
   ui::ComboBox& traits = Combo(kTraitList);
   traits.ResetContent();
@@ -129,6 +133,9 @@ void CVeltrixpadForm1View::OnRunDone(const WorkingRunEnding& ending) {
   m_traitText = traits.ItemText(0);
   m_report = SelectedTable();
   UpdateData(false);
+  // Their tables show no effect; the user learns why.
+  const std::string unmappable = UnmappableTraitLines(*data_, 0, data_->m_traitCount - 1);
+  if (!unmappable.empty()) platform::MessageBox(unmappable);
 }
 
 int CVeltrixpadForm1View::SelectedTrait() { return std::max(0, Combo(kTraitList).GetCurSel()); }

@@ -3,9 +3,10 @@
 // right pane. When it is first shown it asks which other traits to take as
 // factors, then runs, on its worker, the basic statistics (Tallyer) into
 // the data summary and the single-marker regression (Slopescan) of every
-// trait into the single-marker report (single_marker_run.h). When the run
-// has ended the user picks a trait and reads its regression table, with each
-// marker's R2, in the window, opens it or the trait's statistical summary in
+// trait into the single-marker report (single_marker_run.h), and each
+// marker's R2 for every trait. When the run has ended (a message names the
+// traits that cannot be mapped) the user picks a trait and reads its
+// regression table, with each marker's R2, in the window, opens it or the trait's statistical summary in
 // the text editor, and turns every trait's results into a mapping-result
 // file that opens as a graph ("Graphic", single_marker_result.h).
 //

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,38 @@ TEST_F(ImWindowTest, ThePermutationThresholdOfAOneTraitDataSetGoesIntoTheNextRes
   form.Press(Form::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(folder().Read("data/one-I.qrt"), HasSubstr("\n-threshold 10.20 \n"));
+}
+
+TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationTest) {
+  Form& form = OpenWindow({"B1", 2, 3});
+  std::vector<double>& values = doc().m_pSrcData->m_traits[1].m_rawValues;
+  std::fill(values.begin(), values.end(), 7.0);
+  const std::string named = "Trait 2 (t2) cannot be mapped: its values do not vary.\n";
+  // The mapping run scans it all the same: the result has its block.
+  form.Press(Form::kStart);
+  EXPECT_EQ(Messages().back(), named + "\nThe result holds no QTL for such a trait.");
+  WaitForTheRunToEnd();
+  EXPECT_EQ(engine.Described().size(), 3u);
+  EXPECT_THAT(graphs, ElementsAre(Result()));
+
+  form.Edit(Form::kPermutationTimes).SetText("20");
+  form.Press(Form::kPermutationStart);
+  EXPECT_EQ(Messages().back(),
+            named + "\nThe permutation test leaves such a trait out; its threshold stays.");
+  WaitForTheRunToEnd();
+  EXPECT_THAT(engine.Described(), ElementsAre("Intscan t1 +1 c0 tmp.00c", "Intscan t2 +1 c0 tmp.00c",
+                                              "Intscan t3 +1 c0 tmp.00c", "Intscan t1 +1 c0 tmp.00c",
+                                              "Intscan t3 +1 c0 tmp.00c"));
+  EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
+  EXPECT_NE(form.m_thresholds[3], Form::kDefaultThreshold);
+
+  // That trait alone: nothing to map, nothing runs.
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+  form.Combo(Form::kTraitList).Choose(2);
+  form.Press(Form::kPermutationStart);
+  EXPECT_EQ(Messages().back(), named + "\nThere is no trait to map.");
+  EXPECT_EQ(doc().m_runstate, 0);
+  EXPECT_TRUE(form.Item(Form::kStart).IsEnabled());
 }
 
 TEST_F(ImWindowTest, CategoryTraitsAndHalfSibDataAreNotMappedHere) {

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/veltrixpad_form1_view.h"
 #include "dataset/source_data.h"
 #include "fake_engine_fixture.h"
+#include "foundation/missing_value.h"
 #include "platform/headless_services.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -73,6 +75,16 @@ TEST_F(SingleMarkerWindowTest, TheChosenOtherTraitsAreMarkedAndTheRunStartsAtOnc
   ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodSingleMarker));
   EXPECT_THAT(OtherTraitNames(), ElementsAre("o1", "o2", "o3"));
   WaitForTheRunToEnd(dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0)));
+}
+
+TEST_F(SingleMarkerWindowTest, TheEndOfTheRunNamesTheTraitsThatCannotBeMapped) {
+  ASSERT_TRUE(Open(WriteFile("data/cross.mcd", SyntheticMcdText({"B1", 2, 3})), kSourceFileKind));
+  std::vector<double>& values = doc().m_pSrcData->m_traits[2].m_rawValues;
+  std::fill(values.begin() + 1, values.end(), kMissingValue);
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodSingleMarker));
+  WaitForTheRunToEnd(dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0)));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Trait 3 (t3) cannot be mapped: it has fewer than two values.\n"));
 }
 
 TEST_F(SingleMarkerWindowTest, CloseWaitsForTheRunWhoseStatusBlinks) {

@@ -96,33 +96,47 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
   return source;
 }
 
-std::vector<std::string> TraitMappingObstacles(const CSourceData& data) {
-  const int n = data.m_sampleSize;
-  std::string dataSetObstacle;
-  if (n < 2) {
-    dataSetObstacle = "the data set has fewer than two individuals";
-  } else if (data.m_totalMarkers < 1) {
-    dataSetObstacle = "the data set has no markers";
-  } else if (!HasScoredGenotype(data)) {
-    dataSetObstacle = "no genotype of the data set is scored";
+std::string DataSetMappingObstacle(const CSourceData& data) {
+  if (data.m_sampleSize < 2) return "the data set has fewer than two individuals";
+  if (data.m_totalMarkers < 1) return "the data set has no markers";
+  if (!HasScoredGenotype(data)) return "no genotype of the data set is scored";
+  return "";
+}
+
+std::string TraitValuesObstacle(const CSourceData& data, int t) {
+  std::vector<double> values;
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    const double value = data.m_traits[t].m_rawValues[i];
+    if (!IsMissingValue(value)) values.push_back(value);
   }
+  if (values.size() < 2) return "it has fewer than two values";
+  if (std::all_of(values.begin(), values.end(),
+                  [&](double value) { return value == values.front(); })) {
+    return "its values do not vary";
+  }
+  return "";
+}
+
+std::vector<std::string> TraitMappingObstacles(const CSourceData& data) {
+  const std::string dataSetObstacle = DataSetMappingObstacle(data);
   std::vector<std::string> obstacles(static_cast<std::size_t>(data.TraitsInMemory()),
                                      dataSetObstacle);
   if (!dataSetObstacle.empty()) return obstacles;
-  for (int t = 0; t < data.TraitsInMemory(); ++t) {
-    std::vector<double> values;
-    for (int i = 0; i < n; ++i) {
-      const double value = data.m_traits[t].m_rawValues[i];
-      if (!IsMissingValue(value)) values.push_back(value);
-    }
-    if (values.size() < 2) {
-      obstacles[t] = "it has fewer than two values";
-    } else if (std::all_of(values.begin(), values.end(),
-                           [&](double value) { return value == values.front(); })) {
-      obstacles[t] = "its values do not vary";
-    }
-  }
+  for (int t = 0; t < data.TraitsInMemory(); ++t) obstacles[t] = TraitValuesObstacle(data, t);
   return obstacles;
+}
+
+std::string UnmappableTraitLines(const CSourceData& data, int first, int last) {
+  const std::string dataSetObstacle = DataSetMappingObstacle(data);
+  std::string lines;
+  for (int t = std::max(first, 0); t <= std::min(last, data.TraitsInMemory() - 1); ++t) {
+    const std::string obstacle =
+        dataSetObstacle.empty() ? TraitValuesObstacle(data, t) : dataSetObstacle;
+    if (obstacle.empty()) continue;
+    lines += FormatText("Trait %d (%s) cannot be mapped: %s.\n", t + 1,
+                        data.m_traits[t].m_name.c_str(), obstacle.c_str());
+  }
+  return lines;
 }
 
 ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceData& data,

@@ -37,6 +37,15 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 // trait with fewer than two values, or whose values are all equal (without
 // variance), is not mapped.
 std::vector<std::string> TraitMappingObstacles(const CSourceData& data);
+// The data set's obstacle alone (the empty text when it has none), and a
+// trait record's own (values), which counts only where the data set has
+// none.
+std::string DataSetMappingObstacle(const CSourceData& data);
+std::string TraitValuesObstacle(const CSourceData& data, int t);
+// For the working windows: "Trait <t + 1> (<name>) cannot be mapped:
+// <obstacle>.\n" for each trait record t from first to last (those in
+// memory) that cannot be mapped; empty when all can.
+std::string UnmappableTraitLines(const CSourceData& data, int first, int last);
 
 // One engine module run of the chain.
 struct ChainStep {

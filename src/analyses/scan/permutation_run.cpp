@@ -1,5 +1,6 @@
 #include "analyses/scan/permutation_run.h"
 
+#include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "foundation/whole_file.h"
@@ -16,11 +17,19 @@ void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const M
   std::ofstream commands = CreateCommandsFile();
   WriteTextFile("", kPermutedScansFile);
   RunTraits traits(drivers, data, run.trait_file, false);
+  const bool data_set_mappable = DataSetMappingObstacle(data).empty();
   for (int i = run.first_trait; i <= run.last_trait && !control.stop_requested(); ++i) {
     control.trait_started(i + 1);
     traits.Reach(i, i == run.first_trait);
     DeleteQuietly(kPermutationMaximaFile);
     DeleteQuietly(kPermutationTableFile);
+    // A trait that cannot be mapped has no permutation maxima (each of its
+    // scans would fail, slowly): its file goes, so that no earlier run's
+    // maxima are taken for it, and its threshold stays.
+    if (!data_set_mappable || !TraitValuesObstacle(data, traits.Record(i)).empty()) {
+      DeleteQuietly(PermutationFileName(run.result_path, i + 1));
+      continue;
+    }
     trait_runs(commands, traits, i);
     platform::Pause(kAfterPermutedTraitMs);
     // Intscan's replicate maxima replace what it wrote to the trait's

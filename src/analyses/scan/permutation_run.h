@@ -7,7 +7,8 @@
 // permutation file (permutation_thresholds.h). The commands go to "cmd.txt";
 // "LRvals.txt", Intscan's log of the permuted scans, starts empty. Traits
 // beyond the trait records are paged through the engine's cross data
-// (run_traits.h).
+// (run_traits.h). A trait that cannot be mapped (TraitMappingObstacles) is
+// left out: its permutation file is removed.
 
 #include <fstream>
 #include <functional>

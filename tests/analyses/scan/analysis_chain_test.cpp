@@ -224,6 +224,17 @@ TEST_F(AnalysisChainTest, ObstaclesNameWhatKeepsATraitFromBeingMapped) {
     c.spoil(*copy.data);
     EXPECT_EQ(TraitMappingObstacles(*copy.data), c.obstacles);
   }
+
+  // The windows' lines, for the traits of a run that are in memory.
+  SourceFile copy = Read(Fixture("backcross.mcd"));
+  std::fill_n(copy.data->m_traits[1].m_rawValues.begin(), 10, 7.0);
+  EXPECT_EQ(UnmappableTraitLines(*copy.data, 0, 5),
+            "Trait 2 (height) cannot be mapped: its values do not vary.\n");
+  EXPECT_EQ(UnmappableTraitLines(*copy.data, 0, 0), "");
+  copy.data->m_sampleSize = 1;
+  EXPECT_EQ(UnmappableTraitLines(*copy.data, 0, 1),
+            "Trait 1 (weight) cannot be mapped: the data set has fewer than two individuals.\n"
+            "Trait 2 (height) cannot be mapped: the data set has fewer than two individuals.\n");
 }
 
 // An interrupted chain must not leave a result that looks complete: the

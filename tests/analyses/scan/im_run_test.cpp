@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,20 @@ TEST_F(ImRunTest, ThePermutationTestKeepsEachTraitsMaximaUnderItsOwnNumber) {
   EXPECT_EQ(Commands().back(), "Intscan -V -A -i tmp.00c -o " + stem +
                                    "-t321-pm.txt -m tmp.00m -M 3 -t 1 -c 0 -d 1.0 -r 5 ");
   EXPECT_EQ(ReadPermutationMaxima(folder().Read("my cross-I-t1-pm.txt")).size(), 5u);
+}
+
+TEST_F(ImRunTest, APermutationTestLeavesOutATraitThatCannotBeMapped) {
+  CSourceData& data = Load({"B1", 2, 3});
+  std::fill(data.m_traits[1].m_rawValues.begin(), data.m_traits[1].m_rawValues.end(), 7.0);
+  // An earlier run's maxima of that trait must not count for this one.
+  folder().Write("my cross-I-t2-pm.txt", "#  Repetition    GlobalMax\n1 99.0\n");
+  MappingRun run = Run(0, 2, 0);
+  run.permutations = 20;
+  RunImPermutations(engine_.Drivers(), data, run, control_);
+  EXPECT_THAT(engine_.Described(),
+              ElementsAre("Intscan t1 +1 c0 tmp.00c", "Intscan t3 +1 c0 tmp.00c"));
+  EXPECT_FALSE(std::filesystem::exists(folder().File("my cross-I-t2-pm.txt")));
+  EXPECT_EQ(ReadPermutationMaxima(folder().Read("my cross-I-t3-pm.txt")).size(), 20u);
 }
 
 }  // namespace
