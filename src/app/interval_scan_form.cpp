@@ -8,6 +8,8 @@
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
+#include "app/scan_form_controls.h"
+#include "app/selection_lists.h"
 #include "app/veltrixpad_doc.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -90,16 +92,7 @@ void IntervalScanForm::InitializeForm(MappingMethod method) {
 void IntervalScanForm::ResetForm() {
   ui::ComboBox& chromosomes = Combo(kChromosomeList);
   ui::ComboBox& traits = Combo(kTraitList);
-  chromosomes.ResetContent();
-  traits.ResetContent();
-  if (const std::shared_ptr<CSourceData> data = Data()) {
-    if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
-    for (int c = 0; c < data->m_chromosomeCount; ++c)
-      chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
-    if (m_traitsInMemory > 1) traits.AddString("All Traits");
-    for (int t = 0; t < m_traitsInMemory; ++t)
-      traits.AddString(FormatText("Trait%d -- %s", t + 1, data->m_traits[t].m_name.c_str()));
-  }
+  FillSelectionLists(chromosomes, traits, Data().get());
   m_chromText = chromosomes.ItemText(0);
   m_traitText = traits.ItemText(0);
   Spin(kWalkSpin).SetRange(kSpinLowest, kSpinHighest);
@@ -131,10 +124,7 @@ void IntervalScanForm::UpdateThresholdControls() {
     m_thresholdFor = m_traitSel == 0 ? "For All Traits" : FormatText("For Traits-%d", m_traitSel);
     EnableItem(kAssignToAll, !by_permutations);
   }
-  EnableItem(kPermutationStart, by_permutations);
-  EnableItem(kThreshold, !by_permutations);
-  EnableItem(kPermutationTimes, by_permutations);
-  EnableItem(kSignificanceLevel, by_permutations);
+  EnableThresholdMode(*this, by_permutations);
   // Only the threshold's own controls: a value typed elsewhere stays.
   ui::DataExchange exchange(*this, false);
   exchange.Double(kThreshold, m_threshold);
@@ -147,26 +137,16 @@ void IntervalScanForm::OnThresholdEdited() {
 }
 
 void IntervalScanForm::OnWalkScrolled(int position) {
-  m_walk = FormatText("%3.1f", position * 0.5);
+  m_walk = WalkSpeedText(position);
   SetItemText(kWalk, m_walk);
 }
 
 void IntervalScanForm::OnAssignToAll() {
-  if (!UpdateData(true)) return;
-  const std::string question =
-      FormatText("Do you want to assign the value %6.2f to all traits?   ", m_threshold);
-  if (platform::MessageBox(question, "Veltrixpad", platform::MB_YESNO) != platform::IDYES) return;
-  std::fill(m_thresholds.begin(), m_thresholds.end(), m_threshold);
+  if (UpdateData(true)) AssignToAll(m_threshold, m_thresholds);
 }
 
 void IntervalScanForm::OnResultFile() {
-  ui::FileDialogRequest request;
-  request.save = true;
-  request.default_extension = "qrt";
-  request.initial_name = m_resultFile;
-  request.filters = {{"Mapping Result File (*.qrt)", "*.qrt"}, {"All Files (*.*)", "*.*"}};
-  request.overwrite_prompt = true;
-  if (std::optional<std::string> path = ui::ChooseSaveFile(request)) {
+  if (std::optional<std::string> path = ChooseResultFile(m_resultFile)) {
     m_resultFile = *path;
     SetItemText(kResultFile, m_resultFile);
   }
