@@ -78,8 +78,10 @@ void MessageLoop::RunOnUiThread(const std::function<void()>& call) {
     } catch (...) {
       error = std::current_exception();
     }
+    // The error moves to the waiter so that its last owner is the waiting
+    // thread, which rethrows it.
     std::lock_guard lock(waiter->mutex);
-    waiter->error = error;
+    waiter->error = std::move(error);
     waiter->done = true;
     waiter->done_signal.notify_all();
   };
@@ -89,9 +91,13 @@ void MessageLoop::RunOnUiThread(const std::function<void()>& call) {
   }
   posted_.notify_all();
   CurrentBackend().QueueChanged();
-  std::unique_lock lock(waiter->mutex);
-  waiter->done_signal.wait(lock, [&] { return waiter->done; });
-  if (waiter->error) std::rethrow_exception(waiter->error);
+  std::exception_ptr error;
+  {
+    std::unique_lock lock(waiter->mutex);
+    waiter->done_signal.wait(lock, [&] { return waiter->done; });
+    error = std::move(waiter->error);
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 void MessageLoop::SetTimer(WindowHandle target, int timer_id, int period_ms) {
