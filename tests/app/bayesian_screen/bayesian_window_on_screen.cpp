@@ -26,38 +26,19 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
+#include "../screen_test_support.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 using Form = CVeltrixpadForm2View;
 
-platform::wx::GuiSession* session = nullptr;
-
-// Handles the screen's events until `done` holds; false when `limit` passed.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto until = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > until) return false;
-    session->ProcessPendingEvents();
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-void PumpFor(std::chrono::milliseconds span) {
-  PumpUntil([] { return false; }, span);
-}
-
-void Screenshot(const std::string& name) {
-  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
-  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
-  EXPECT_TRUE(shot.saved) << path;
-  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
-}
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+using screen_test::session;
 
 // Short chains: a trait takes seconds under the sanitizers, a few ticks.
 constexpr const char* kShortChains =

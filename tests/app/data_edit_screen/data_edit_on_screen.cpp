@@ -22,6 +22,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/wx/gui_session.h"
+#include "../screen_test_support.h"
 #include "resources/register_all.h"
 
 namespace {
@@ -29,22 +30,10 @@ namespace {
 using namespace std::chrono_literals;
 using Grid = CSourceGridDlg;
 
-platform::wx::GuiSession* session = nullptr;
-
-void PumpFor(std::chrono::milliseconds span) {
-  const auto until = std::chrono::steady_clock::now() + span;
-  while (std::chrono::steady_clock::now() < until) {
-    session->ProcessPendingEvents();
-    std::this_thread::sleep_for(20ms);
-  }
-}
-
-void Screenshot(const std::string& name) {
-  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
-  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
-  EXPECT_TRUE(shot.saved) << path;
-  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
-}
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+using screen_test::session;
 
 std::unique_ptr<CSourceData> LoadExample() {
   const std::string text =

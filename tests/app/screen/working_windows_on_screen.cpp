@@ -30,30 +30,18 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
+#include "../screen_test_support.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-platform::wx::GuiSession* session = nullptr;
-
-// Handles the screen's events until `done` holds; false when `limit` passed.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto until = Clock::now() + limit;
-  while (!done()) {
-    if (Clock::now() > until) return false;
-    session->ProcessPendingEvents();
-    std::this_thread::sleep_for(20ms);
-  }
-  return true;
-}
-
-void PumpFor(std::chrono::milliseconds span) {
-  PumpUntil([] { return false; }, span);
-}
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+using screen_test::session;
 
 // The example with each trait copied: "weight1", "height1", "weight2" ...
 std::string WithCopiedTraits(const std::string& example, int copies) {
@@ -74,13 +62,6 @@ std::string WithCopiedTraits(const std::string& example, int copies) {
   const std::string count = "-traits     2";
   text.replace(text.find(count), count.size(), "-traits     " + std::to_string(2 * copies));
   return text;
-}
-
-void Screenshot(const std::string& name) {
-  const std::string path = std::string(VELTRIX_SCREENSHOT_DIR) + "/" + name;
-  const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
-  EXPECT_TRUE(shot.saved) << path;
-  EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
 }
 
 class WorkingWindowsOnScreen : public ::testing::Test {
