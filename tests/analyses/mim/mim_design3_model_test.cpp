@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "analyses/mim/d3_model_spec.h"
+#include "analyses/mim/d3_qtl_model.h"
 #include "analyses/mim/mim_parameters.h"
 #include "ft_reference.h"
 #include "mim_fixture.h"

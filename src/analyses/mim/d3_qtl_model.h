@@ -18,12 +18,12 @@ struct CD3ModelSpec {
   int dominance[kD3FlagCapacity] = {};  // by QTL
   int aadd[kD3FlagCapacity] = {};       // by pair number
   int adda[kD3FlagCapacity] = {};       // by pair number
-  // Tables that travel with the specification; no Design III step reads them.
+  // Pair tables copied along with the model; no Design III step reads them.
   int pairTable1[kD3MaxQtl][kD3MaxQtl] = {};
   int pairTable2[kD3MaxQtl][kD3MaxQtl] = {};
 };
 
-// Loads the specification into models[k] (positions, main effects,
+// Loads the QTL model into models[k] (positions, main effects,
 // epistasis) and fits it from zero effects.
 double FitDesign3Spec(const std::atomic<bool>* stop, int k, CMimDesign3Model* const* models,
                       const CD3ModelSpec& spec, int& iterations, int full);

@@ -1,4 +1,4 @@
-#include "analyses/mim/d3_model_spec.h"
+#include "analyses/mim/d3_qtl_model.h"
 
 #include <utility>
 #include <vector>
