@@ -61,11 +61,6 @@ class BayesianWindowTest : public WorkbenchTest {
   }
   std::string Result() const { return folder().File("data/mycross-BIM.txt"); }
   std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
-  static std::vector<std::string> Entries(ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.Count(); ++i) entries.push_back(list.ItemText(i));
-    return entries;
-  }
   static bool RunControlsEnabled(Form& form) {
     for (int id : {Form::kChromosomeList, Form::kTraitList, Form::kSeed, Form::kNewSeed,
                    Form::kResultFileButton, Form::kParameters, Form::kStart, Form::kResultFile})

@@ -41,11 +41,6 @@ class CimWindowTest : public FakeEngineTest {
     return form;
   }
   std::string Result() const { return folder().File("data/mycross-C.qrt"); }
-  static std::vector<std::string> Entries(ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.Count(); ++i) entries.push_back(list.ItemText(i));
-    return entries;
-  }
   static bool RunControlsEnabled(Form& form) {
     for (int id : {Form::kResultFileButton, Form::kControl, Form::kWalkSpin, Form::kChromosomeList,
                    Form::kTraitList, Form::kStart, Form::kManualThreshold,

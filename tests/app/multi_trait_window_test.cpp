@@ -93,11 +93,6 @@ class MultiTraitWindowTest : public WorkbenchTest {
     for (int t = 0; t < data.m_traitCount; ++t) names.push_back(data.m_traits[t].m_name);
     return names;
   }
-  static std::vector<std::string> Entries(ui::ComboBox& list) {
-    std::vector<std::string> entries;
-    for (int i = 0; i < list.Count(); ++i) entries.push_back(list.ItemText(i));
-    return entries;
-  }
 
   FakeEngine engine;
   std::vector<std::string> graphs;

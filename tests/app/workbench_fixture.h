@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../foundation/in_scratch_folder.h"
 #include "app/main_frame.h"
@@ -18,6 +19,7 @@
 #include "app/window_registry.h"
 #include "foundation/whole_file.h"
 #include "platform/settings.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/headless_script.h"
 #include "resources/register_all.h"
 
@@ -45,6 +47,12 @@ class WorkbenchTest : public InScratchFolder {
   CMainFrame& frame() { return *app->MainFrame(); }
   CVeltrixpadTreeView& tree() { return frame().TreeView(); }
   CVeltrixpadView& text() { return frame().TextView(); }
+  // The entries of a window's list, top to bottom.
+  static std::vector<std::string> Entries(platform::ui::ComboBox& list) {
+    std::vector<std::string> entries;
+    for (int i = 0; i < list.Count(); ++i) entries.push_back(list.ItemText(i));
+    return entries;
+  }
 
   // The reader's backcross fixture (10 individuals, 2 traits, 1 other trait).
   static std::string BackcrossText() {
