@@ -2,7 +2,6 @@
 // chromosome and trait lists, the message pane), its greeting in the string
 // table, and the parameter dialog of the parameter file "nval.dat".
 
-#include "platform/message_box.h"
 #include "platform/ui/resources.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
@@ -12,8 +11,6 @@ namespace resources {
 
 namespace {
 
-using platform::IDCANCEL;
-using platform::IDOK;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
@@ -96,10 +93,7 @@ DialogTemplate BimParamsDialog() {
   ParameterLine(dialog, "dom.prior.mn dom.prior.sd", 1329, 1330, "dominance effects prior");
   ParameterLine(dialog, "qtl.prior.mn", 1332, 0,
                 "prior on number of QTL: Poisson(a); geometric(1-1/a); fast decay Poisson(a)/nqtl");
-  dialog.Row()
-      .RightAligned()
-      .Button(IDOK, "OK", TemplateLayout::kAuto, style::kDefault | style::kTabStop)
-      .Button(IDCANCEL, "Cancel", TemplateLayout::kAuto, style::kTabStop);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 

@@ -2,7 +2,6 @@
 // chromosome and trait lists, thresholds, progress), the control dialog and
 // the control-marker dialog.
 
-#include "platform/message_box.h"
 #include "platform/ui/resources.h"
 #include "resources/interval_scan_form_parts.h"
 #include "resources/register_all.h"
@@ -13,8 +12,6 @@ namespace resources {
 
 namespace {
 
-using platform::IDCANCEL;
-using platform::IDOK;
 using platform::ui::ControlKind;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
@@ -65,10 +62,7 @@ DialogTemplate CimControlDialog() {
       .Button(1116, "OTrait List", TemplateLayout::kAuto, style::kTabStop)
       .EndGroup();
   dialog.Row().Check(1122, "Set control markers manually", style::kTabStop);
-  dialog.Row()
-      .RightAligned()
-      .Button(IDOK, "OK", TemplateLayout::kAuto, style::kDefault | style::kTabStop)
-      .Button(IDCANCEL, "Cancel", TemplateLayout::kAuto, style::kTabStop);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 
@@ -77,10 +71,7 @@ DialogTemplate CimMarkersDialog() {
   dialog.Label("Click a control marker's column to select it or leave it out.");
   dialog.Row().Area(ControlKind::kGrid, 1076, 320, 64);
   dialog.Row().Label("Selected control markers:").Edit(1304, 190, style::kTabStop);
-  dialog.Row()
-      .RightAligned()
-      .Button(IDOK, "OK", TemplateLayout::kAuto, style::kDefault | style::kTabStop)
-      .Button(IDCANCEL, "Cancel", TemplateLayout::kAuto, style::kTabStop);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 

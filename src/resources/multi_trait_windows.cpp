@@ -3,7 +3,6 @@
 // (result file, walk speed, chromosome and trait lists, progress, the
 // threshold group with the permutation test).
 
-#include "platform/message_box.h"
 #include "platform/ui/resources.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
@@ -13,8 +12,6 @@ namespace resources {
 
 namespace {
 
-using platform::IDCANCEL;
-using platform::IDOK;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
@@ -131,10 +128,7 @@ DialogTemplate MultiTraitSettingDialog() {
       .Static(1085, "H2:    a=0 and d<>0", kDefinitionWidth)
       .Static(1086, "H3:    a<>0 and d<>0", kDefinitionWidth)
       .EndGroup();
-  dialog.Row()
-      .RightAligned()
-      .Button(IDOK, "OK", TemplateLayout::kAuto, style::kDefault | style::kTabStop)
-      .Button(IDCANCEL, "Cancel", TemplateLayout::kAuto, style::kTabStop);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 

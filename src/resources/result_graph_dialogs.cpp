@@ -20,13 +20,6 @@ namespace style = platform::ui::style;
 constexpr int kAuto = TemplateLayout::kAuto;
 constexpr std::uint32_t kTab = style::kTabStop;
 
-void OkCancel(TemplateLayout& dialog) {
-  dialog.Row()
-      .RightAligned()
-      .Button(IDOK, "OK", kAuto, style::kDefault | kTab)
-      .Button(IDCANCEL, "Cancel", kAuto, kTab);
-}
-
 // A labelled number with its up-down buttons.
 TemplateLayout& Counter(TemplateLayout& layout, const char* label, int label_width, int edit,
                         int spin) {
@@ -70,7 +63,7 @@ DialogTemplate GraphParamsDialog() {
   Counter(dialog, "Pen Width: ", 90, 1330, 1332).Row();
   Counter(dialog, "Marker label font size: ", 90, 1229, 1230).EndGroup();
   dialog.EndColumn();
-  OkCancel(dialog);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 
@@ -114,7 +107,7 @@ DialogTemplate HypothesisDialog() {
   dialog.Radio(1151, "TR2(H0:H1)", style::kGroup | kTab).Radio(1150, "TR2 (H0:H2)");
   dialog.Radio(1143, "TR2 (H0:H3)").EndGroup();
   dialog.EndColumn();
-  OkCancel(dialog);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 
@@ -144,7 +137,7 @@ DialogTemplate QtlTraitSelectDialog() {
   TemplateLayout dialog(kQtlTraitSelectDialog, "QTL Trait Selection Dialog");
   dialog.Area(ControlKind::kGrid, 1138, 250, 110);
   dialog.Row().Label("Edit selected cell value: ").Edit(1078, 60, kTab).Button(1079, "Update Cell", kAuto, kTab);
-  OkCancel(dialog);
+  dialog.OkCancelRow();
   return dialog.Build();
 }
 

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/message_box.h"
+
 namespace resources {
 
 namespace ui = platform::ui;
@@ -62,6 +64,13 @@ TemplateLayout& TemplateLayout::Row() {
 TemplateLayout& TemplateLayout::RightAligned() {
   boxes_.back().rows.back().right_aligned = true;
   return *this;
+}
+
+TemplateLayout& TemplateLayout::OkCancelRow() {
+  return Row()
+      .RightAligned()
+      .Button(platform::IDOK, "OK", kAuto, style::kDefault | style::kTabStop)
+      .Button(platform::IDCANCEL, "Cancel", kAuto, style::kTabStop);
 }
 
 TemplateLayout& TemplateLayout::Gap(int width) {

@@ -64,6 +64,9 @@ class TemplateLayout {
   TemplateLayout& RightAligned();
   // Empty space in the current row.
   TemplateLayout& Gap(int width);
+  // A new right-aligned row with the dialog's OK (the default) and Cancel
+  // buttons.
+  TemplateLayout& OkCancelRow();
 
   // Controls. Styles are added to each kind's usual ones.
   TemplateLayout& Label(const std::string& text, int width = kAuto);  // a static nobody addresses
