@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
 
 namespace screen_test {
 
@@ -37,6 +38,17 @@ inline void Screenshot(const std::string& name) {
   const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
   EXPECT_TRUE(shot.saved) << path;
   EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
+}
+
+// The test program's main: the tests run on a screen session with the
+// application's resources and, where given, its windows registered.
+inline int RunOnScreen(int argc, char** argv, void (*register_windows)() = nullptr) {
+  ::testing::InitGoogleTest(&argc, argv);
+  platform::wx::GuiSession gui(argc, argv);
+  session = &gui;
+  resources::RegisterAll();
+  if (register_windows != nullptr) register_windows();
+  return RUN_ALL_TESTS();
 }
 
 }  // namespace screen_test

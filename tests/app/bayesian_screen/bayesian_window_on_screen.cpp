@@ -103,10 +103,5 @@ TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  platform::wx::GuiSession gui(argc, argv);
-  session = &gui;
-  resources::RegisterAll();
-  RegisterWorkbenchWindows();
-  return RUN_ALL_TESTS();
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
 }

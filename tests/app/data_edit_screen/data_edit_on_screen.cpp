@@ -31,9 +31,7 @@ using namespace std::chrono_literals;
 using Grid = CSourceGridDlg;
 
 using screen_test::PumpFor;
-using screen_test::PumpUntil;
 using screen_test::Screenshot;
-using screen_test::session;
 
 std::unique_ptr<CSourceData> LoadExample() {
   const std::string text =
@@ -133,10 +131,4 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  platform::wx::GuiSession gui(argc, argv);
-  session = &gui;
-  resources::RegisterAll();
-  return RUN_ALL_TESTS();
-}
+int main(int argc, char** argv) { return screen_test::RunOnScreen(argc, argv); }

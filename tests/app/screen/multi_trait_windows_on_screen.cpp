@@ -13,29 +13,21 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
-#include <utility>
-#include <vector>
 
-#include "../../foundation/scratch_directory.h"
 #include "app/main_frame.h"
 #include "app/multi_trait_setting_dlg.h"
 #include "app/result_graph_windows.h"
-#include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
 #include "app/veltrixpad_form6_view.h"
 #include "app/veltrixpad_form7_view.h"
 #include "app/veltrixpad_tree_view.h"
 #include "app/workbench_windows.h"
-#include "foundation/whole_file.h"
-#include "platform/settings.h"
+#include "workbench_on_screen.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
-#include "../screen_test_support.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
@@ -46,39 +38,6 @@ using namespace std::chrono_literals;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-using screen_test::session;
-
-// The example with each trait copied: "weight1", "height1", "weight2" ...;
-// copy k takes the values of the individuals k - 1 places on, so that no two
-// traits are the same (a joint test of equal traits has no answer).
-std::string WithCopiedTraits(const std::string& example, int copies) {
-  const std::string start = "-start traits \n";
-  const std::size_t first = example.find(start) + start.size();
-  const std::size_t end = example.find("-stop traits");
-  std::istringstream words(example.substr(first, end - first));
-  std::vector<std::pair<std::string, std::vector<std::string>>> traits;
-  for (std::string word; words >> word;) {
-    if (word == "weight" || word == "height")
-      traits.push_back({word, {}});
-    else
-      traits.back().second.push_back(word);
-  }
-  std::string copied;
-  for (int copy = 1; copy <= copies; ++copy) {
-    for (const auto& [name, values] : traits) {
-      copied += name + std::to_string(copy);
-      for (std::size_t i = 0; i < values.size(); ++i) {
-        copied += (i % 10 == 0 ? "\n " : " ");
-        copied += values[(i + static_cast<std::size_t>(copy) - 1) % values.size()];
-      }
-      copied += "\n";
-    }
-  }
-  std::string text = example.substr(0, first) + copied + example.substr(end);
-  const std::string count = "-traits     2";
-  text.replace(text.find(count), count.size(), "-traits     " + std::to_string(2 * copies));
-  return text;
-}
 
 // The setting dialog's answers.
 struct Setting {
@@ -88,32 +47,8 @@ struct Setting {
   bool pairwise;
 };
 
-class MultiTraitWindowsOnScreen : public ::testing::Test {
+class MultiTraitWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  // Starts the workbench on the example with its traits copied.
-  void Start(const char* example_name, int copies) {
-    platform::UseSettingsFile(folder_.File("settings.ini"));
-    const std::string example =
-        ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/" + example_name + ".mcd");
-    const std::string path =
-        folder_.Write(std::string(example_name) + ".mcd", WithCopiedTraits(example, copies));
-    StartOptions options = ParseStartOptions({path});
-    options.show_splash = false;
-    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    ASSERT_TRUE(app_->InitInstance());
-    PumpFor(1500ms);
-  }
-  void TearDown() override {
-    CloseResultGraphWindows();
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    session->ProcessPendingEvents();
-    app_.reset();
-  }
-
-  CMainFrame& Frame() { return *app_->MainFrame(); }
-  CVeltrixpadDoc& Doc() { return *app_->m_pDoc; }
-
   // The setting dialog shown over the main window with the answers filled
   // in, saved as `picture` when it is named; then the Method command takes
   // the answers and its window opens.
@@ -164,8 +99,6 @@ class MultiTraitWindowsOnScreen : public ::testing::Test {
         << result << " is not listed";
   }
 
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
 };
 
 TEST_F(MultiTraitWindowsOnScreen, TheSettingDialogOffersTheHypothesesOfTheCross) {
@@ -223,10 +156,5 @@ TEST_F(MultiTraitWindowsOnScreen, CompositeIntervalMappingTwoTraitsAtATime) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  platform::wx::GuiSession gui(argc, argv);
-  session = &gui;
-  resources::RegisterAll();
-  RegisterWorkbenchWindows();
-  return RUN_ALL_TESTS();
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
 }

@@ -15,22 +15,19 @@
 #include <string>
 #include <thread>
 
-#include "../../foundation/scratch_directory.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/main_frame.h"
 #include "app/result_graph_windows.h"
-#include "app/veltrixpad_app.h"
 #include "app/veltrixpad_doc.h"
 #include "app/veltrixpad_form1_view.h"
 #include "app/veltrixpad_form5_view.h"
 #include "app/veltrixpad_formb_view.h"
 #include "app/workbench_windows.h"
+#include "workbench_on_screen.h"
 #include "foundation/whole_file.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
-#include "../screen_test_support.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
@@ -41,67 +38,20 @@ using namespace std::chrono_literals;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-using screen_test::session;
 
-// The example with each trait copied: "weight1", "height1", "weight2" ...
-std::string WithCopiedTraits(const std::string& example, int copies) {
-  const std::string start = "-start traits \n";
-  const std::size_t first = example.find(start) + start.size();
-  const std::size_t end = example.find("-stop traits");
-  const std::string traits = example.substr(first, end - first);
-  std::string copied;
-  for (int copy = 1; copy <= copies; ++copy) {
-    std::string block = traits;
-    for (const char* name : {"weight", "height"}) {
-      const std::size_t at = block.find(std::string(name) + " ");
-      block.insert(at + std::string(name).size(), std::to_string(copy));
-    }
-    copied += block;
-  }
-  std::string text = example.substr(0, first) + copied + example.substr(end);
-  const std::string count = "-traits     2";
-  text.replace(text.find(count), count.size(), "-traits     " + std::to_string(2 * copies));
-  return text;
-}
-
-class WorkingWindowsOnScreen : public ::testing::Test {
+class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  // Starts the workbench on the example with its traits copied.
-  void Start(int copies) {
-    platform::UseSettingsFile(folder_.File("settings.ini"));
-    const std::string example =
-        ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
-    const std::string path = folder_.Write("backcross.mcd", WithCopiedTraits(example, copies));
-    StartOptions options = ParseStartOptions({path});
-    options.show_splash = false;
-    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    ASSERT_TRUE(app_->InitInstance());
-    PumpFor(1500ms);
-  }
-  void TearDown() override {
-    CloseResultGraphWindows();
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    session->ProcessPendingEvents();
-    app_.reset();
-  }
-
-  CMainFrame& Frame() { return *app_->MainFrame(); }
-  CVeltrixpadDoc& Doc() { return *app_->m_pDoc; }
   template <typename Form>
   Form* OpenForm(int command) {
     EXPECT_TRUE(Frame().RouteCommand(command));
     PumpFor(500ms);
     return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   }
-
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
 };
 
 TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult) {
   using Form = CVeltrixpadForm5View;
-  Start(16);
+  Start("backcross", 16);
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   Screenshot("im-window.png");
@@ -139,7 +89,7 @@ TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult
 
 TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
   using Form = CVeltrixpadForm1View;
-  Start(30);
+  Start("backcross", 30);
   EXPECT_TRUE(Frame().RouteCommand(resources::cmd::kMethodSingleMarker));
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
@@ -168,7 +118,7 @@ TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
 }
 
 TEST_F(WorkingWindowsOnScreen, TheRegressionTestWindowShowsItsForm) {
-  Start(1);
+  Start("backcross", 1);
   ASSERT_TRUE(Doc().ShowRegressionTestView());
   PumpFor(500ms);
   ASSERT_NE(dynamic_cast<CVeltrixpadFormBView*>(Frame().InnerSplitter().Pane(0, 0)), nullptr);
@@ -178,10 +128,5 @@ TEST_F(WorkingWindowsOnScreen, TheRegressionTestWindowShowsItsForm) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ::testing::InitGoogleTest(&argc, argv);
-  platform::wx::GuiSession gui(argc, argv);
-  session = &gui;
-  resources::RegisterAll();
-  RegisterWorkbenchWindows();
-  return RUN_ALL_TESTS();
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
 }
