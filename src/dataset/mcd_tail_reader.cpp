@@ -98,8 +98,10 @@ void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
     CPopulationInfo& population = d.m_populations[p];
     population.m_fileName = fileNames[p - 1];
     // A file that cannot be opened, or that does not say its name, sample
-    // size and trait count, ends the list of populations.
+    // size and trait count, ends the list of populations, with a warning.
     if (!ReadPopulationFile(p, population)) {
+      Warn(FormatText("The population file <%s> could not be read; %d population(s) are used. ",
+                      population.m_fileName.c_str(), p));
       d.m_populationCount = p;
       d.m_populations.resize(static_cast<size_t>(p));
       break;

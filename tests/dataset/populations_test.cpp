@@ -31,6 +31,8 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   ASSERT_EQ(d.m_populations.size(), 3u);
   EXPECT_EQ(d.m_populations[0].m_fileName, "main.mcd");
   EXPECT_EQ(d.m_snpFlag, 1);
+  EXPECT_EQ(d.m_warnings,
+            "The population file <missing.mcd> could not be read; 3 population(s) are used. ");
 
   const CPopulationInfo& p2 = d.m_populations[1];
   EXPECT_EQ(p2.m_fileName, "pop2.mcd");
