@@ -98,6 +98,10 @@ EngineRun EngineDrivers::RunPopugen(const std::string& input_path, const std::st
                   std::nullopt);
 }
 
+EngineRun EngineDrivers::RunOrderer(const std::vector<std::string>& arguments) const {
+  return RunWords("Orderer", arguments, std::nullopt);
+}
+
 EngineRun EngineDrivers::RunCommand(const char* module, const std::string& command,
                               CommandSplitting splitting, bool model_fallback,
                               const std::optional<std::string>& extra) const {

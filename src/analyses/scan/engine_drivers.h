@@ -44,7 +44,7 @@ struct EngineRun {
 class EngineDrivers {
  public:
   // The modules are found by name in the registry ("Stepscan", "Intscan",
-  // "Jointscan", "Tallyer", "Slopescan", "Linkgen", "Popugen"); both the
+  // "Jointscan", "Tallyer", "Slopescan", "Linkgen", "Popugen", "Orderer"); both the
   // registry and the library must outlive the drivers.
   EngineDrivers(const engine::ModuleRegistry& modules, BayesianScanLibrary& bayesian,
                 engine::ModuleConsole console = {});
@@ -84,6 +84,10 @@ class EngineDrivers {
   // "Popugen -A -V -i <input> -o <output>": engine cross data from a cross
   // part in the source-data format.
   EngineRun RunPopugen(const std::string& input_path, const std::string& output_path) const;
+  // Orderer on its whole argument vector (arguments[0] is "Orderer"): a
+  // linkage map estimated from cross data. Its result is 1 when it made a
+  // map.
+  EngineRun RunOrderer(const std::vector<std::string>& arguments) const;
 
  private:
   EngineRun RunCommand(const char* module, const std::string& command, CommandSplitting splitting,

@@ -1,0 +1,57 @@
+#pragma once
+// Expression and gene tables for expression-QTL work: a GEO SOFT family file
+// made into the expression table ".express", and a GFF3 gene annotation file
+// with its FASTA part made into the gene sequence table ".gene" for the genes
+// that the expression table names.
+//
+// ".express": "#BEGIN#", "#TNUM# <K>", "#TLAB#" and the K labels (20 to a
+// line), "#SNUM# <S>", then per sample "#<5-digit number>#  <accession>
+// <title>  " with one value per platform row (" . " for a rejected one, 20
+// to a line) and "#RTNUM# <values written>", and "#END#".
+// ".gene": "#BEGIN#", per matched feature "#<label number># <id> <sequence>
+// <start> <end> <bases>", "#TOTAL# <matches>", "#END#".
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TextLineFile;
+
+// Progress texts of a conversion, for two text fields of the window: the
+// count (samples counted, sample or feature in work) and the lines read of
+// the sequence being read.
+struct ConversionProgress {
+  std::function<void(const std::string&)> count;
+  std::function<void(const std::string&)> record;
+};
+
+// Reads lines from the file's position; true at the first line that begins
+// with the key, which the key then holds whole. False at an empty line or
+// at the end of the file.
+bool FindLineStartingWith(TextLineFile& file, std::string& key);
+
+struct ExpressionLabels {
+  std::vector<std::string> labels;  // one per platform row
+  std::string message;              // why the conversion stopped; empty when it did not
+};
+
+// A SOFT file (one whose first line is not "#BEGIN#") is converted into the
+// expression table at the output path; a file that already is an expression
+// table is only read. Returns the labels. The conversion stops with "String
+// '!Platform_data_row_count' could not been found!" or "String
+// '!platform_table_begin' could not been found!" (the table then left
+// incomplete), or when a file cannot be opened or created. A platform row's
+// label is its tokens behind the first joined by "_"; a sample row gives its
+// sixth number unless the seventh exceeds 0.001 in absolute value.
+ExpressionLabels ConvertExpressionFile(const std::string& express_path,
+                                       const std::string& output_path,
+                                       const ConversionProgress& progress = {});
+
+// Writes the gene table for the features of the GFF3 file whose "ID="
+// attribute (up to ";Name=") equals a label, each with the bases from its
+// start to its end position (1-based, both included, cut to its sequence)
+// of the FASTA record whose header names its sequence. The features end at
+// a blank line or at "##FASTA". Returns why it could not be done (a file
+// that cannot be opened or created), else the empty text.
+std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std::string>& labels,
+                            const std::string& output_path, const ConversionProgress& progress = {});

@@ -1,0 +1,21 @@
+#pragma once
+// MapMaker map and raw files translated by the engine's own modules into a
+// Linkgen map and a Popugen cross text, which ConvertSuiteFilesToSource then
+// makes into source data.
+
+#include <string>
+
+#include "import_export/import_outcome.h"
+
+class EngineDrivers;
+
+// The translations land in the current directory under these names.
+inline constexpr const char* kMapMakerMapOutput = "te6mp.map";
+inline constexpr const char* kMapMakerCrossOutput = "te6mp.cro";
+
+// Runs Linkgen on the map file into "te6mp.map", then Popugen on the raw file
+// into "te6mp.cro", in process. Fails with "Wrong map file format!" when
+// Linkgen makes no map, with "Wrong cross file format!" when Popugen fails;
+// the second module does not run after the first failed.
+ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
+                                   const std::string& cross_path);

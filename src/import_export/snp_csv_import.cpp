@@ -1,0 +1,305 @@
+#include "import_export/snp_csv_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+
+#include "foundation/format_text.h"
+#include "foundation/one_based_arrays.h"
+#include "foundation/path_parts.h"
+#include "foundation/text_case.h"
+#include "foundation/text_line_file.h"
+#include "foundation/text_scan.h"
+#include "foundation/text_table.h"
+#include "import_export/import_files.h"
+
+namespace {
+
+bool BeginsWith(const std::string& line, const std::string& word) {
+  return UpperCased(line.substr(0, word.size())) == word;
+}
+
+// The fields behind the label of a header line, trimmed.
+std::vector<std::string> HeaderFields(const std::string& line) {
+  std::vector<std::string> fields;
+  int position = -1;
+  SplitNextField(line, position, ',');  // the label
+  while (position < static_cast<int>(line.size())) {
+    fields.push_back(TrimWhitespace(SplitNextField(line, position, ',')));
+  }
+  return fields;
+}
+
+struct Population {
+  int sample_size = 0;
+  int traits = 0;
+  int other_traits = 0;
+  std::vector<int> marker_counts;  // per chromosome
+  int first_row = 0;               // of its block in the table
+
+  int Markers() const {
+    int total = 0;
+    for (int count : marker_counts) total += count;
+    return total;
+  }
+  int Largest() const {
+    int largest = 0;
+    for (int count : marker_counts) largest = std::max(largest, count);
+    return largest;
+  }
+};
+
+struct CsvHeader {
+  std::vector<Population> populations;
+  int map_function = 2;
+  std::string cross;
+  std::string missing;
+  std::array<std::string, 6> symbols;
+};
+
+// The first `count` fields as non-negative integers; none when there are
+// fewer fields or a negative count.
+std::optional<std::vector<int>> Counts(const std::vector<std::string>& fields, std::size_t from,
+                                       std::size_t count) {
+  if (fields.size() < from + count) return std::nullopt;
+  std::vector<int> counts;
+  for (std::size_t k = from; k < from + count; ++k) {
+    const int value = std::atoi(fields[k].c_str());
+    if (value < 0) return std::nullopt;
+    counts.push_back(value);
+  }
+  return counts;
+}
+
+// The header's counts and settings, checked against the table's size.
+std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, const CsvTable& table) {
+  if (lines.size() < 11) return std::nullopt;
+  std::vector<std::vector<std::string>> fields;
+  for (int k = 0; k <= 10; ++k) fields.push_back(HeaderFields(lines[k]));
+  const std::optional<std::vector<int>> population_count = Counts(fields[1], 0, 1);
+  if (!population_count || population_count->front() < 1 ||
+      population_count->front() > table.rows()) {
+    return std::nullopt;
+  }
+  const std::size_t P = static_cast<std::size_t>(population_count->front());
+  const auto sizes = Counts(fields[2], 0, P);
+  const auto traits = Counts(fields[3], 0, P);
+  const auto chromosomes = Counts(fields[4], 0, P);
+  const auto others = Counts(fields[10], 0, P);
+  if (!sizes || !traits || !chromosomes || !others || fields[6].empty() || fields[7].empty() ||
+      fields[8].empty() || fields[9].size() < 6) {
+    return std::nullopt;
+  }
+  CsvHeader header;
+  header.map_function = LowerCased(fields[6].front()) == "haldane" ? 1 : 2;
+  header.cross = fields[7].front();
+  header.missing = fields[8].front();
+  for (int s = 0; s < 6; ++s) header.symbols[s] = fields[9][s];
+
+  std::int64_t row = 0;
+  std::size_t marker_field = 0;
+  for (std::size_t p = 0; p < P; ++p) {
+    Population population;
+    population.sample_size = (*sizes)[p];
+    population.traits = (*traits)[p];
+    population.other_traits = (*others)[p];
+    if ((*chromosomes)[p] > table.columns()) return std::nullopt;
+    const auto counts = Counts(fields[5], marker_field, static_cast<std::size_t>((*chromosomes)[p]));
+    if (!counts) return std::nullopt;
+    marker_field += counts->size();
+    population.marker_counts = *counts;
+    population.first_row = static_cast<int>(row);
+    row += static_cast<std::int64_t>(population.sample_size) + 4;
+    const std::int64_t columns = 1 + static_cast<std::int64_t>(population.Markers()) +
+                                 population.traits + population.other_traits;
+    if (row > table.rows() || columns > table.columns()) return std::nullopt;
+    header.populations.push_back(std::move(population));
+  }
+  return header;
+}
+
+// Writes the values of one trait row, breaking the line behind the value of
+// index j when j > `after` and j is a multiple of `period`.
+void WriteValues(std::string& out, const CsvTable& table, const Population& population,
+                 const std::string& missing, int column, int after, int period) {
+  for (int j = 0; j < population.sample_size; ++j) {
+    const std::string& cell = table.Cell(population.first_row + 4 + j, column);
+    out += FormatText("%s ", TrimWhitespace(cell).empty() ? missing.c_str() : cell.c_str());
+    if (j > after && j % period == 0) out += "\n    ";
+  }
+  out += "\n";
+}
+
+// The first empty genotype cell and the number of them.
+struct EmptyGenotypes {
+  int count = 0;
+  int chromosome = 0;
+  int marker = 0;
+
+  void Note(int c, int m) {
+    if (count++ == 0) {
+      chromosome = c;
+      marker = m;
+    }
+  }
+};
+
+std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p,
+                           EmptyGenotypes& empty) {
+  const Population& population = header.populations[p];
+  const int first = population.first_row;
+  // The map type word stands in the first block only.
+  const bool intervals = LowerCased(TrimWhitespace(table.Cell(1, 0))) == "interval";
+  std::string out;
+  out += FormatText("#FileID 123456789%d\n#bychromosome\n -type position\n", p + 1);
+  out += FormatText(" -function %d\n -units cM\n -chromosomes %d\n", header.map_function,
+                    static_cast<int>(population.marker_counts.size()));
+  out += FormatText(" -maximum %d\n -named yes\n -start\n", population.Largest());
+  int column = 1;
+  for (int count : population.marker_counts) {
+    out += FormatText(" -Chromosome %s\n", TrimWhitespace(table.Cell(first + 3, column)).c_str());
+    // Interval maps: each chromosome's positions are the running sums of its
+    // intervals.
+    double position = 0.0;
+    for (int m = 0; m < count; ++m, ++column) {
+      const std::string name = TrimWhitespace(table.Cell(first, column));
+      const std::string& value = table.Cell(first + 1, column);
+      if (intervals) {
+        position += std::atof(value.c_str());
+        out += FormatText("  %s\t%.2f\n", name.c_str(), position);
+      } else {
+        out += FormatText("  %s\t%s\n", name.c_str(), value.c_str());
+      }
+    }
+  }
+  out += FormatText(" -stop\n#bycross\n -SampleSize %d\n", population.sample_size);
+  out += FormatText(" -Cross %s\n -traits %d\n -otraits %d\n -missingtrait %s\n",
+                    header.cross.c_str(), population.traits, population.other_traits,
+                    header.missing.c_str());
+  out += " -TranslationTable\n";
+  static constexpr std::array<const char*, 6> kRows = {"  AA\t2\t%s\n", "  Aa\t1\t%s\n",
+                                                       "  aa\t0\t%s\n", "  A-\t12\t%s\n",
+                                                       "  a-\t10\t%s\n", "  --\t-1\t%s\n"};
+  for (int s = 0; s < 6; ++s) out += FormatText(kRows[s], header.symbols[s].c_str());
+  out += " -start individuals markers\n";
+  for (int i = 0; i < population.sample_size; ++i) {
+    const int row = first + 4 + i;
+    std::string name = TrimWhitespace(table.Cell(row, 0));
+    if (name.empty()) name = std::to_string(i + 1);
+    out += FormatText(std::isdigit(static_cast<unsigned char>(name[0])) ? "    I-%s\t" : "    %s\t",
+                      name.c_str());
+    column = 1;
+    for (std::size_t c = 0; c < population.marker_counts.size(); ++c) {
+      for (int m = 0; m < population.marker_counts[c]; ++m, ++column) {
+        std::string genotype = TrimWhitespace(table.Cell(row, column));
+        if (genotype.empty()) {
+          empty.Note(static_cast<int>(c) + 1, m + 1);
+          genotype = "*";
+        }
+        out += genotype + " ";
+      }
+    }
+    out += "\n";
+  }
+  out += " -stop individuals markers\n -start traits\n";
+  const int markers = population.Markers();
+  for (int t = 0; t < population.traits; ++t) {
+    const int trait_column = 1 + markers + t;
+    out += FormatText("  %s\t", TrimWhitespace(table.Cell(first, trait_column)).c_str());
+    WriteValues(out, table, population, header.missing, trait_column, 10, 12);
+  }
+  out += " -stop traits\n";
+  if (population.other_traits > 0) {
+    out += " -start otraits\n";
+    for (int o = 0; o < population.other_traits; ++o) {
+      const int other_column = 1 + markers + population.traits + o;
+      out += FormatText("  %s\t", TrimWhitespace(table.Cell(first, other_column)).c_str());
+      WriteValues(out, table, population, header.missing, other_column, 50, 52);
+    }
+    out += " -stop otraits\n";
+  }
+  return out;
+}
+
+std::string PopulationFileName(const std::string& base, int p) {
+  return FormatText("%s-P%d.mcd", base.c_str(), p);
+}
+
+}  // namespace
+
+std::vector<std::string> ReadFileLines(const std::string& path, int first, int last) {
+  TextLineFile file;
+  if (!file.Open(path)) return {};
+  std::vector<std::string> lines;
+  int non_empty = 0;
+  for (std::string line; file.ReadLine(line);) {
+    if (!IsBlankLine(line)) ++non_empty;
+    lines.push_back(line);
+  }
+  last = std::min({last, non_empty - 1, static_cast<int>(lines.size()) - 1});
+  if (first < 0 || first > last) return {};
+  return std::vector<std::string>(lines.begin() + first, lines.begin() + last + 1);
+}
+
+CsvTable::CsvTable(const std::string& path, int header_lines) {
+  cells_ = ReadTextTable("NULL", path, rows_, columns_, ',', header_lines);
+  if (cells_ == nullptr) rows_ = columns_ = 0;
+}
+
+CsvTable::~CsvTable() {
+  if (cells_ != nullptr) FreeCStringTable(cells_, rows_);
+}
+
+ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
+                                      const std::vector<std::string>& header_lines,
+                                      const CsvTable& table, bool snp) {
+  const std::optional<CsvHeader> header = ParseHeader(header_lines, table);
+  if (!header) return {};
+  const int P = static_cast<int>(header->populations.size());
+  const std::string listed_base = GetPathPart(base_path, 1);
+  EmptyGenotypes empty;
+  ConvertedText converted;
+  for (int p = 0; p < P; ++p) {
+    std::string text = PopulationText(*header, table, p, empty);
+    if (p == 0 && P > 1) {
+      text += FormatText(" -population %d ", P);
+      for (int q = 2; q <= P; ++q) text += PopulationFileName(listed_base, q) + " ";
+      text += "\n";
+    }
+    if (snp) text += " -SNPflag 1\n";
+    text += " -quit\n -end\n";
+    const std::string path = PopulationFileName(base_path, p + 1);
+    if (!WriteImportFile(path, text)) return ConvertedText::Failed(CannotCreateFileMessage(path));
+    converted.text += text;
+  }
+  if (empty.count > 0) {
+    converted.warning =
+        FormatText("Warnning: Genotype symbol is empty at chr-%d and Mk-%d !", empty.chromosome,
+                   empty.marker) +
+        FormatText(" (%d empty genotype symbols, each written as *) ", empty.count);
+  }
+  return converted;
+}
+
+ConvertedText ImportSnpCsv(const std::string& csv_path, const std::string& target_path) {
+  std::vector<std::string> lines = ReadFileLines(csv_path, 0, 12);
+  if (lines.size() < 12) return {};
+  // Line 11 is the SNP line "SNPS,<Y or N>" or the end line.
+  bool snp = false;
+  int header_lines = 12;
+  if (BeginsWith(lines[11], "SNPS")) {
+    if (lines.size() < 13) return {};
+    snp = lines[11].size() > 5 && std::toupper(static_cast<unsigned char>(lines[11][5])) == 'Y';
+    lines.erase(lines.begin() + 11);
+    header_lines = 13;
+  }
+  if (!BeginsWith(lines[0], "#START#") || !BeginsWith(lines[11], "#END#")) return {};
+  const CsvTable table(csv_path, header_lines);
+  const std::string folder = GetPathPart(target_path, 0);
+  const std::string base = GetPathPart(GetPathPart(csv_path, 1), 4);
+  const std::string name = base.empty() ? GetPathPart(csv_path, 1) : base;
+  return WriteSnpPopulationFiles(folder.empty() ? name : folder + "/" + name, lines, table, snp);
+}

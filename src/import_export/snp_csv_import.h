@@ -1,0 +1,63 @@
+#pragma once
+// CSV files in the program's own layout, with one or more populations and
+// optionally SNP data, made into source-data files.
+//
+// The header (0-based lines, fields split at commas, the first field of
+// lines 1 to 10 a label): line 0 "#START#"; 1 the population count P; 2 the
+// sample size of each population; 3 their trait counts; 4 their chromosome
+// counts; 5 the marker counts of population 1's chromosomes, then population
+// 2's, ...; 6 the map function ("haldane" in any case is 1, anything else
+// 2); 7 the cross; 8 the missing-trait symbol; 9 the genotype symbols of AA,
+// Aa, aa, A-, a- and --; 10 the other-trait counts; then the optional SNP
+// line "SNPS,Y" (or "SNPS,N") and the end line "#END#". The table follows:
+// per population a block of its sample size plus 4 rows: marker, trait and
+// other-trait names; the map type word and the marker positions (or
+// intervals); a row not read; each chromosome's label in the column of its
+// first marker; then per individual its name, genotypes, trait values and
+// other-trait values.
+
+#include <string>
+#include <vector>
+
+#include "import_export/import_outcome.h"
+
+// The file's lines `first` to `last` (0-based), no further than its number
+// of non-empty lines; none when it cannot be opened.
+std::vector<std::string> ReadFileLines(const std::string& path, int first, int last);
+
+// A table of text cells, each row as many cells as the widest line has.
+class CsvTable {
+ public:
+  // Reads the rows of the file behind its header lines, split at commas.
+  CsvTable(const std::string& path, int header_lines);
+  ~CsvTable();
+  CsvTable(const CsvTable&) = delete;
+  CsvTable& operator=(const CsvTable&) = delete;
+
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  const std::string& Cell(int row, int column) const { return cells_[row][column]; }
+
+ private:
+  std::string** cells_ = nullptr;
+  int rows_ = 0;
+  int columns_ = 0;
+};
+
+// Writes one source-data file per population, "<base>-P<p>.mcd", where the
+// base is a path without extension, and returns the texts of all
+// populations one after another (the first file lists the others by name
+// without folder, "-population"). The empty text when the header lines
+// (0 to 10) or the table do not hold what the counts require; the error
+// "Veltrixpad cannot create the file <path>. " when a file cannot be
+// written. Empty genotype cells are written as "*" and reported once in
+// the warning, with their count and the first place.
+ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
+                                      const std::vector<std::string>& header_lines,
+                                      const CsvTable& table, bool snp);
+
+// Reads the CSV file and writes its population files beside the target file
+// (named after the CSV file); returns the text for the target as
+// WriteSnpPopulationFiles does, or the empty text when the header is not in
+// the layout.
+ConvertedText ImportSnpCsv(const std::string& csv_path, const std::string& target_path);

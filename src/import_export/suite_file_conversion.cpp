@@ -1,0 +1,276 @@
+#include "import_export/suite_file_conversion.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+#include "import_export/import_files.h"
+
+namespace {
+
+void EraseFirst(std::string& text, const std::string& word) {
+  const std::size_t at = text.find(word);
+  if (at != std::string::npos) text.erase(at, word.size());
+}
+
+void InsertAtFirst(std::string& text, const std::string& word, const std::string& insertion) {
+  const std::size_t at = text.find(word);
+  if (at != std::string::npos) text.insert(at, insertion);
+}
+
+// The second token of the line that begins with the keyword: none when there
+// is no such line, the empty text when the line has one token only.
+std::optional<std::string> KeywordValue(const std::string& text, const std::string& keyword) {
+  const std::size_t line = FindKeywordLine(text, keyword);
+  if (line == std::string::npos) return std::nullopt;
+  const std::vector<std::string> tokens = TokensOfLineAt(text, line);
+  return tokens.size() > 1 ? tokens[1] : std::string();
+}
+
+// The position right behind the line that begins with the keyword, or npos.
+std::size_t BehindKeywordLine(const std::string& text, const std::string& keyword) {
+  const std::size_t line = FindKeywordLine(text, keyword);
+  if (line == std::string::npos) return line;
+  const std::size_t end = text.find('\n', line);
+  return end == std::string::npos ? text.size() : end + 1;
+}
+
+// The token `token` (from 0) of each of the `count` lines behind the line
+// that begins with the keyword, or none without such a line. The names end
+// early at the end of the text; a line with fewer tokens gives an empty name.
+std::optional<std::vector<std::string>> NamesBehind(const std::string& text,
+                                                    const std::string& keyword, int count,
+                                                    std::size_t token) {
+  std::size_t at = BehindKeywordLine(text, keyword);
+  if (at == std::string::npos) return std::nullopt;
+  std::vector<std::string> names;
+  int position = static_cast<int>(at);
+  for (int k = 0; k < count; ++k) {
+    const std::string line = GetNextLine(position, text);
+    if (line.empty()) break;
+    const std::vector<std::string> tokens = LineTokens(line);
+    names.push_back(tokens.size() > token ? tokens[token] : std::string());
+  }
+  return names;
+}
+
+// The name at the index, or the empty text.
+std::string NameAt(const std::vector<std::string>& names, int index) {
+  return index < static_cast<int>(names.size()) ? names[index] : std::string();
+}
+
+// The map part of a Linkgen text map.
+struct SuiteMap {
+  std::string text;  // the source-data map part, "#FileID" to the blank line after " -stop"
+  std::vector<int> marker_counts;
+};
+
+// The values of the interval table: row j of the table, from row 0 on (the
+// tokens behind "-l", its number and "|"); none when a row is malformed.
+std::optional<std::vector<std::vector<std::string>>> ReadIntervalRows(const std::string& text,
+                                                                      int rows) {
+  const std::size_t first = FindKeywordLine(text, "-l");
+  if (first == std::string::npos) return std::nullopt;
+  std::vector<std::vector<std::string>> table;
+  int position = static_cast<int>(first);
+  for (int j = 0; j <= rows; ++j) {
+    std::vector<std::string> tokens = LineTokens(GetNextLine(position, text));
+    if (tokens.size() < 3 || tokens[2] != "|") return std::nullopt;
+    table.emplace_back(tokens.begin() + 3, tokens.end());
+  }
+  return table;
+}
+
+std::optional<SuiteMap> ReadSuiteMap(const std::string& text) {
+  int line_position = 0;
+  const std::vector<std::string> first_line = LineTokens(GetNextLine(line_position, text));
+  const std::string file_id = first_line.size() > 1 ? first_line[1] : std::string();
+  const std::optional<std::string> function = KeywordValue(text, "-f");
+  std::optional<std::string> units = KeywordValue(text, "-u");
+  const std::optional<std::string> chromosomes = KeywordValue(text, "-c");
+  const std::size_t number_line = FindKeywordLine(text, "-Number");
+  if (!function || !units || !chromosomes || number_line == std::string::npos) return std::nullopt;
+  if (*units == "c") units = "cM";
+
+  const int C = std::atoi(chromosomes->c_str());
+  const std::vector<std::string> number_tokens = TokensOfLineAt(text, number_line);
+  if (C < 0 || number_tokens.size() < 2 + static_cast<std::size_t>(C)) return std::nullopt;
+  SuiteMap map;
+  for (int i = 0; i < C; ++i) {
+    const int count = std::atoi(number_tokens[2 + i].c_str());
+    if (count < 0) return std::nullopt;
+    map.marker_counts.push_back(count);
+  }
+  const int maximum =
+      map.marker_counts.empty() ? 0 : *std::max_element(map.marker_counts.begin(), map.marker_counts.end());
+  const std::optional<std::vector<std::vector<std::string>>> rows = ReadIntervalRows(text, maximum);
+  if (!rows) return std::nullopt;
+
+  const std::vector<std::string> chromosome_names =
+      NamesBehind(text, "-b  ChromosomeNames", C, 1).value_or(std::vector<std::string>());
+  int total = 0;
+  for (int count : map.marker_counts) total += count;
+  const std::vector<std::string> marker_names =
+      NamesBehind(text, "-b MarkerNames", total, 2).value_or(std::vector<std::string>());
+
+  std::string& out = map.text;
+  out += FormatText("#FileID %s\n#bychromosome\n -type interval\n", file_id.c_str());
+  out += FormatText(" -function %s\n", function->c_str());
+  out += FormatText(" -units %s\n", units->c_str());
+  out += FormatText(" -chromosomes %s\n", chromosomes->c_str());
+  out += FormatText(" -maximum %d\n -named yes\n -start\n", maximum);
+  int marker = 0;
+  for (int i = 0; i < C; ++i) {
+    std::string name = NameAt(chromosome_names, i);
+    if (name.empty()) name = FormatText("Chr-%d", i + 1);
+    out += FormatText(" -Chromosome %s\n", name.c_str());
+    for (int j = 1; j <= map.marker_counts[i]; ++j, ++marker) {
+      // Row j lists the values of the chromosomes that have a marker j, in
+      // chromosome order.
+      std::size_t column = 0;
+      for (int c = 0; c < i; ++c) column += map.marker_counts[c] >= j ? 1 : 0;
+      const std::vector<std::string>& row = (*rows)[j];
+      if (column >= row.size()) return std::nullopt;
+      std::string marker_name = NameAt(marker_names, marker);
+      if (marker_name.empty()) marker_name = FormatText("MK-%d_%d", i + 1, j);
+      out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), std::atof(row[column].c_str()));
+    }
+  }
+  out += " -stop\n\n";
+  return map;
+}
+
+// The individual blocks of a Popugen cross text, read behind its "-s" line.
+class IndividualBlocks {
+ public:
+  IndividualBlocks(const std::string& text, std::size_t start)
+      : text_(text), position_(static_cast<int>(start)) {}
+
+  // The tokens of the next line of the block; none at the end of the text,
+  // at the block's end line "-e" or at a line without tokens.
+  std::optional<std::vector<std::string>> Next() {
+    std::vector<std::string> tokens = LineTokens(GetNextLine(position_, text_));
+    if (tokens.empty() || (tokens.size() == 1 && tokens[0] == "-e")) return std::nullopt;
+    return tokens;
+  }
+
+ private:
+  const std::string& text_;
+  int position_;
+};
+
+constexpr const char* kWrongCrossFile = "Wrong cross file format!";
+
+}  // namespace
+
+std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text) {
+  if (map_text.find("#FileID") == std::string::npos) {
+    const std::size_t hash = map_text.find('#');
+    if (hash != std::string::npos) map_text.insert(hash + 1, "FileID");
+    InsertAtFirst(map_text, "by", "\n#");
+    InsertAtFirst(map_text, "-file", "// ");
+  }
+  EraseFirst(map_text, "-quit");
+  EraseFirst(map_text, "-end");
+  const std::size_t hash = cross_text.find('#');
+  if (hash != std::string::npos) cross_text.insert(hash, "// ");
+  if (cross_text.find("-quit") == std::string::npos) cross_text += "\n-quit\n-end";
+  return map_text + "\n----------------------\n#bycross\n" + cross_text;
+}
+
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text) {
+  const std::optional<SuiteMap> map = ReadSuiteMap(map_text);
+  if (!map) return ConvertedText::WrongFormat();
+  const std::optional<std::string> sample_size = KeywordValue(cross_text, "-n");
+  const std::optional<std::string> cross = KeywordValue(cross_text, "-cross");
+  const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");
+  if (!sample_size || !cross || !traits) return ConvertedText::WrongFormat();
+  const int n = std::max(std::atoi(sample_size->c_str()), 0);
+  const int t = std::max(std::atoi(traits->c_str()), 0);
+  const std::optional<std::string> other_traits = KeywordValue(cross_text, "-otraits");
+  const int o = other_traits ? std::max(std::atoi(other_traits->c_str()), 0) : 0;
+  // Each trait and other trait takes a line of the text at least.
+  const auto lines = std::count(cross_text.begin(), cross_text.end(), '\n') + 1;
+  if (t > lines || o > lines) return ConvertedText::WrongFormat();
+  const std::optional<std::vector<std::string>> trait_names =
+      NamesBehind(cross_text, "-Names of the traits...", t, 1);
+  if (!trait_names || static_cast<int>(trait_names->size()) < t) return ConvertedText::WrongFormat();
+  for (const std::string& name : *trait_names) {
+    if (name.empty()) return ConvertedText::WrongFormat();
+  }
+  const std::vector<std::string> listed_other_names =
+      NamesBehind(cross_text, "-Names of the other traits...", o, 1).value_or(std::vector<std::string>());
+  std::vector<std::string> other_names;
+  for (int e = 0; e < o; ++e) {
+    const std::string name = NameAt(listed_other_names, e);
+    other_names.push_back(name.empty() ? FormatText("OT-%d", e + 1) : name);
+  }
+
+  std::string out = map->text;
+  out += "#bycross\n";
+  out += FormatText(" -SampleSize %s\n", sample_size->c_str());
+  out += FormatText(" -Cross %s\n", cross->c_str());
+  out += FormatText(" -traits %s\n", traits->c_str());
+  if (other_traits) out += FormatText(" -otraits %s\n", other_traits->c_str());
+  out += FormatText(" -missingtrait  %s\n -case %s\n -TranslationTable\n", ".", "yes");
+  out += "   AA    2     2\n   Aa    1     1\n   aa    0     0\n";
+  out += "   A-    12   12\n   a-   10    10\n   --   -1    -1\n";
+  out += " -start individuals markers\n";
+
+  const std::size_t blocks_start = BehindKeywordLine(cross_text, "-s");
+  if (blocks_start == std::string::npos) return ConvertedText::Failed(kWrongCrossFile);
+  IndividualBlocks blocks(cross_text, blocks_start);
+  // [trait][individual], filled as the blocks are read (the counts of the
+  // header are not trusted for sizes).
+  std::vector<std::vector<double>> trait_values(t);
+  std::vector<std::vector<std::string>> other_values(o);
+  for (int k = 0; k < n; ++k) {
+    if (!blocks.Next()) return ConvertedText::Failed(kWrongCrossFile);  // number and group
+    out += FormatText("   I-%d   ", k + 1);
+    for (int count : map->marker_counts) {
+      const std::optional<std::vector<std::string>> codes = blocks.Next();
+      if (!codes || codes->size() < static_cast<std::size_t>(count)) {
+        return ConvertedText::Failed(kWrongCrossFile);
+      }
+      for (int j = 0; j < count; ++j) out += (*codes)[j] + " ";
+    }
+    out += " \n";
+    for (int d = 0; d < t; ++d) {
+      const std::optional<std::vector<std::string>> value = blocks.Next();
+      if (!value) return ConvertedText::Failed(kWrongCrossFile);
+      trait_values[d].push_back(value->front() == "." ? kMissingValue : std::atof(value->front().c_str()));
+    }
+    for (int e = 0; e < o; ++e) {
+      const std::optional<std::vector<std::string>> value = blocks.Next();
+      if (!value) return ConvertedText::Failed(kWrongCrossFile);
+      other_values[e].push_back(value->front());
+    }
+  }
+
+  out += " -stop individuals markers\n -start traits\n";
+  for (int d = 0; d < t; ++d) {
+    out += FormatText("   %s  ", (*trait_names)[d].c_str());
+    for (int k = 0; k < n; ++k) {
+      const double value = trait_values[d][k];
+      out += IsMissingValue(value) ? std::string(" .  ") : FormatText("%f ", value);
+      if ((k + 1) % 10 == 0 && k + 1 < n) out += "\n   ";
+    }
+    out += " \n";
+  }
+  out += " -stop traits\n";
+  if (o > 0) {
+    out += " -start otraits\n";
+    for (int e = 0; e < o; ++e) {
+      out += FormatText("   %s  ", other_names[e].c_str());
+      for (int k = 0; k < n; ++k) out += other_values[e][k] + " ";
+      out += "\n";
+    }
+    out += " -stop otraits\n";
+  }
+  out += " -quit\n -end\n";
+  return ConvertedText::Made(std::move(out));
+}

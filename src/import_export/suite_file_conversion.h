@@ -1,0 +1,25 @@
+#pragma once
+// The mapping engine's map and cross files made into source-data (".mcd")
+// text. The callers read the input files whole and write the text returned.
+
+#include <string>
+
+#include "import_export/import_outcome.h"
+
+// Joins a map section and a cross section that are already in the
+// source-data grammar (the map and cross parts the export writes, or the
+// engine's "map.inp" and "cross.inp"): an engine header line of the map
+// without "#FileID" becomes a "#FileID" line and a "#bychromosome" line, the
+// map's first "-quit" and "-end" go, the cross file's own first header line
+// is commented out, and the cross part gets "-quit" and "-end" when it lacks
+// them. Never fails.
+std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text);
+
+// Rewrites a Linkgen text map (file type "Linkgen.out") and a Popugen cross
+// text (file type "Popugen.out") as source-data text: an interval map, the
+// genotype codes unchanged (the translation table maps each code to itself),
+// individuals named "I-1", "I-2", ..., traits and other traits by name.
+// The empty text when a line the conversion needs is missing; also when the
+// cross text has no "-s" line or its individual blocks are shorter than its
+// counts say, and then with the error "Wrong cross file format!".
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text);

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../foundation/in_scratch_folder.h"
+#include "import_export/expression_tables.h"
+
+namespace {
+
+const std::string kSoft =
+    "^DATABASE = GeoMiame\n"
+    "^PLATFORM = GPL1\n"
+    "!Platform_data_row_count = 3\n"
+    "!platform_table_begin\n"
+    "ID\tGB_ACC\tSPOT\n"
+    "ID1\tGB1\tDDR1\n"
+    "ID2\tgene7\n"
+    "ID3\tX\tY\tZ\n"
+    "!platform_table_end\n"
+    "^SAMPLE = GSM11\n"
+    "!Sample_title = liver sample one\n"
+    "!sample_table_begin\n"
+    "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n"
+    "ID1\t1\t2\t3\t4\t5.5\t0.0005\n"
+    "ID2\t1\t2\t3\t4\t6.25\t0.04\n"
+    "ID3\t1\t2\t3\t4\tabc\t0\n"
+    "!sample_table_end\n"
+    "^SAMPLE = GSM12\n"
+    "!Sample_title = kidney\n"
+    "!sample_table_begin\n"
+    "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n"
+    "ID1\t1\t2\t3\t4\t1\t-0.002\n"
+    "ID2\t1\t2\t3\t4\t2\t0\n"
+    "!sample_table_end\n";
+
+const std::string kExpress =
+    "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7 X_Y_Z \n#SNUM# 2"
+    "\n#00001#  GSM11  liver  5.500000  . 0.000000 \n#RTNUM# 2\n"
+    "\n#00002#  GSM12  kidney   . 2.000000 \n#RTNUM# 1\n"
+    "\n#END#\n";
+
+using ExpressionTables = InScratchFolder;
+
+TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
+  folder().Write("family.soft", kSoft);
+  std::vector<std::string> counts;
+  const ExpressionLabels converted = ConvertExpressionFile(
+      "family.soft", "study.express", {[&](const std::string& text) { counts.push_back(text); }, {}});
+  EXPECT_EQ(converted.message, "");
+  EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"}));
+  EXPECT_EQ(folder().Read("study.express"), kExpress);
+  EXPECT_EQ(counts, std::vector<std::string>({"    1", "    2", " 1 / 2", " 2 / 2"}));
+
+  // An expression table is only read.
+  const ExpressionLabels read = ConvertExpressionFile("study.express", "again.express");
+  EXPECT_EQ(read.labels, converted.labels);
+  EXPECT_FALSE(Exists("again.express"));
+}
+
+TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {
+  folder().Write("no_count.soft", "^PLATFORM = GPL1\n!platform_table_begin\n");
+  EXPECT_EQ(ConvertExpressionFile("no_count.soft", "a.express").message,
+            "String '!Platform_data_row_count' could not been found!");
+  folder().Write("no_table.soft", "^PLATFORM = GPL1\n!Platform_data_row_count = 2\n\n!platform_table_begin\n");
+  EXPECT_EQ(ConvertExpressionFile("no_table.soft", "b.express").message,
+            "String '!platform_table_begin' could not been found!");
+  EXPECT_EQ(folder().Read("b.express"), "#BEGIN#\n#TNUM# 2\n#TLAB#\n");
+  EXPECT_EQ(ConvertExpressionFile("missing.soft", "c.express").message,
+            "Veltrixpad cannot open the file <missing.soft>. ");
+}
+
+TEST_F(ExpressionTables, GeneTableTakesEachFeaturesBasesFromItsNamedSequence) {
+  // chrU, whose features are not wanted, stands between chr1 and chr2; the
+  // blank line ends the features; GB1_DDR1 runs past its sequence's end.
+  folder().Write("genes.gff",
+                 "##gff-version 3\n"
+                 "chr1\tsrc\tgene\t3\t6\t.\t+\t.\tID=gene7;Name=abc\n"
+                 "chr1\tsrc\tgene\t1\t2\t.\t+\t.\tID=other;Name=x\n"
+                 "chrU\tsrc\tgene\t1\t2\t.\t+\t.\tID=unwanted;Name=u\n"
+                 "chr2\tsrc\tgene\t2\t40\t.\t+\t.\tID=GB1_DDR1;Name=y\n"
+                 "chr3\tsrc\tgene\t1\t4\t.\t+\t.\tID=X_Y_Z;Name=z\n"
+                 "\n"
+                 "chr3\tsrc\tgene\t1\t4\t.\t+\t.\tID=gene7;Name=after-blank\n"
+                 "##FASTA\n"
+                 ">chr1 first\nACGTAC\nGT\n"
+                 ">chrU unplaced\nNNNN\n"
+                 ">chr2\nTTGGCCAA\n"
+                 ">chr3\nGGGG\n");
+  const std::string message =
+      ConvertGeneFile("genes.gff", {"GB1_DDR1", "gene7", "X_Y_Z"}, "study.gene");
+  EXPECT_EQ(message, "");
+  EXPECT_EQ(folder().Read("study.gene"),
+            "#BEGIN#\n"
+            "#2# gene7 chr1 3 6 GTAC\n"
+            "#1# GB1_DDR1 chr2 2 40 TGGCCAA\n"
+            "#3# X_Y_Z chr3 1 4 GGGG\n"
+            "\n#TOTAL# 3\n#END#\n");
+  EXPECT_EQ(ConvertGeneFile("missing.gff", {}, "x.gene"), "Veltrixpad cannot open the file <missing.gff>. ");
+}
+
+}  // namespace

@@ -1,0 +1,195 @@
+// Data sets that leave through the engine's files and come back through the
+// importers: the engine's map and cross files (Linkgen and Popugen output),
+// the map and cross sections of the INP export, a cross section whose map
+// Orderer estimates, and MapMaker files.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../dataset/mcd_test_support.h"
+#include "../foundation/in_scratch_folder.h"
+#include "analyses/scan/engine_temp_files.h"
+#include "foundation/missing_value.h"
+#include "import_export/colocated_markers.h"
+#include "import_export/map_estimation.h"
+#include "import_export/mapmaker_conversion.h"
+#include "import_export/suite_file_conversion.h"
+#include "real_engine.h"
+
+namespace {
+
+// The intercross example: 300 F2 individuals, 4 chromosomes of 12 markers,
+// two traits.
+std::string ExampleText() {
+  return ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/intercross.mcd");
+}
+
+std::unique_ptr<CSourceData> Load(const std::string& text) {
+  LoadedMcd loaded = LoadMcdText(text);
+  EXPECT_EQ(loaded.result, 1) << loaded.Failure();
+  return std::move(loaded.data);
+}
+
+// The marker records of a data set by name.
+std::map<std::string, const CMarkerInfo*> MarkersByName(const CSourceData& d) {
+  std::map<std::string, const CMarkerInfo*> markers;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int m = 0; m < d.m_markerCounts[c]; ++m) markers[d.m_markers[c][m].m_name] = &d.m_markers[c][m];
+  }
+  return markers;
+}
+
+void ExpectSameGenotypes(const CSourceData& original, const CMarkerInfo& a, const CSourceData& imported,
+                         const CMarkerInfo& b) {
+  for (int i = 0; i < original.m_sampleSize; ++i) {
+    ASSERT_EQ(imported.GetGenotypeCode(b.m_genotypes[i]), original.GetGenotypeCode(a.m_genotypes[i]))
+        << a.m_name << " individual " << i + 1;
+  }
+}
+
+void ExpectSameTraits(const CSourceData& original, const CSourceData& imported) {
+  ASSERT_EQ(imported.m_traitCount, original.m_traitCount);
+  for (int t = 0; t < original.m_traitCount; ++t) {
+    EXPECT_EQ(imported.m_traits[t].m_name, original.m_traits[t].m_name);
+    for (int i = 0; i < original.m_sampleSize; ++i) {
+      const double a = original.m_traits[t].m_rawValues[i];
+      const double b = imported.m_traits[t].m_rawValues[i];
+      if (IsMissingValue(a)) EXPECT_TRUE(IsMissingValue(b));
+      else EXPECT_NEAR(b, a, 1e-6);
+    }
+  }
+}
+
+// The map (names, positions to 0.01 cM), the genotypes and the traits agree.
+void ExpectSameData(const CSourceData& original, const CSourceData& imported) {
+  ASSERT_EQ(imported.m_chromosomeCount, original.m_chromosomeCount);
+  ASSERT_EQ(imported.m_sampleSize, original.m_sampleSize);
+  for (int c = 0; c < original.m_chromosomeCount; ++c) {
+    EXPECT_EQ(imported.m_chromosomeNames[c], original.m_chromosomeNames[c]);
+    ASSERT_EQ(imported.m_markerCounts[c], original.m_markerCounts[c]);
+    for (int m = 0; m < original.m_markerCounts[c]; ++m) {
+      const CMarkerInfo& a = original.m_markers[c][m];
+      const CMarkerInfo& b = imported.m_markers[c][m];
+      EXPECT_EQ(b.m_name, a.m_name);
+      EXPECT_NEAR(b.m_position, a.m_position, 0.01) << a.m_name;
+      ExpectSameGenotypes(original, a, imported, b);
+    }
+  }
+  ExpectSameTraits(original, imported);
+}
+
+// The marker names of each chromosome of an engine "map.inp" text, without
+// the markers that lie at the place of the next one on their chromosome.
+std::vector<std::vector<std::string>> MapInpGroups(const std::string& text) {
+  std::vector<std::vector<std::pair<std::string, double>>> groups;
+  std::istringstream lines(text.substr(text.find("\n-Chromosome")));
+  for (std::string line; std::getline(lines, line) && line != "-stop";) {
+    std::istringstream tokens(line);
+    std::string first;
+    double interval = 0.0;
+    tokens >> first >> interval;
+    if (first == "-Chromosome") groups.emplace_back();
+    else if (!first.empty()) groups.back().emplace_back(first, interval);
+  }
+  std::vector<std::vector<std::string>> names;
+  for (const auto& group : groups) {
+    names.emplace_back();
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      if (k + 1 == group.size() || std::fabs(group[k].second) >= 1e-6) names.back().push_back(group[k].first);
+    }
+  }
+  return names;
+}
+
+using SuiteRoundTrip = InScratchFolder;
+
+TEST_F(SuiteRoundTrip, EngineMapAndCrossFilesComeBackAsTheSameDataSet) {
+  RealEngine engine;
+  const std::unique_ptr<CSourceData> original = Load(ExampleText());
+  ASSERT_EQ(ConvertMapForEngine(engine.drivers(), *original, TraitValues::kRaw, "temp.00m", "x.map").code, 1);
+  ASSERT_EQ(ConvertCrossForEngine(engine.drivers(), *original, TraitValues::kRaw, "temp.00c", "x.cro").code, 1);
+  const ConvertedText converted = ConvertSuiteFilesToSource(ReadWholeFile("x.map"), ReadWholeFile("x.cro"));
+  ASSERT_EQ(converted.error, "");
+  const std::unique_ptr<CSourceData> imported = Load(converted.text);
+  ExpectSameData(*original, *imported);
+  EXPECT_EQ(imported->m_individualNames[299], "I-300");
+}
+
+TEST_F(SuiteRoundTrip, InpMapAndCrossSectionsJoinIntoTheSameDataSet) {
+  const std::unique_ptr<CSourceData> original = Load(ExampleText());
+  original->WriteMcd("Mx.inp", McdPart::kMap, TraitValues::kRaw);
+  original->WriteMcd("Cx.inp", McdPart::kCross, TraitValues::kRaw);
+  const std::unique_ptr<CSourceData> imported =
+      Load(JoinMapAndCrossSections(ReadWholeFile("Mx.inp"), ReadWholeFile("Cx.inp")));
+  ExpectSameData(*original, *imported);
+}
+
+TEST_F(SuiteRoundTrip, AnInpCrossSectionComesBackWithTheMapOrdererEstimates) {
+  RealEngine engine;
+  const std::unique_ptr<CSourceData> original = Load(ExampleText());
+  original->WriteMcd("Cx.inp", McdPart::kCross, TraitValues::kRaw);
+  const ImportOutcome outcome = ImportInpEstimatingMap(engine.drivers(), ReadWholeFile("Cx.inp"), "est",
+                                                       OrdererSettings{}, "est.mcd");
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  for (const char* file : {"tmp.inp", "veltrix.cro", "est.map", "veltrix.e1m", "veltrix.e1c"}) {
+    EXPECT_TRUE(Exists(file)) << file;
+  }
+  const std::unique_ptr<CSourceData> imported = Load(ReadWholeFile("est.mcd"));
+  EXPECT_EQ(imported->m_sampleSize, original->m_sampleSize);
+
+  // The chromosomes and their marker order are Orderer's groups, each made
+  // of one chromosome's markers; every marker keeps its genotypes.
+  const std::vector<std::vector<std::string>> groups = MapInpGroups(ReadWholeFile("veltrix.e1m"));
+  ASSERT_EQ(imported->m_chromosomeCount, static_cast<int>(groups.size()));
+  EXPECT_EQ(groups.size(), 4u);
+  const auto originals = MarkersByName(*original);
+  for (int c = 0; c < imported->m_chromosomeCount; ++c) {
+    ASSERT_EQ(imported->m_markerCounts[c], static_cast<int>(groups[c].size()));
+    const std::string chromosome = groups[c][0].substr(0, groups[c][0].find('m'));
+    for (int m = 0; m < imported->m_markerCounts[c]; ++m) {
+      const CMarkerInfo& marker = imported->m_markers[c][m];
+      EXPECT_EQ(marker.m_name, groups[c][m]);
+      EXPECT_TRUE(marker.m_name.starts_with(chromosome + "m")) << marker.m_name;
+      ASSERT_TRUE(originals.contains(marker.m_name));
+      ExpectSameGenotypes(*original, *originals.at(marker.m_name), *imported, marker);
+    }
+  }
+  ExpectSameTraits(*original, *imported);
+}
+
+TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
+  RealEngine engine;
+  const std::string data = std::string(VELTRIX_TEST_DATA) + "/import_export/";
+  const ImportOutcome outcome =
+      ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.maps", data + "mapmaker.raw");
+  ASSERT_TRUE(outcome.ok()) << outcome.message;
+  const ConvertedText converted =
+      ConvertSuiteFilesToSource(ReadWholeFile(kMapMakerMapOutput), ReadWholeFile(kMapMakerCrossOutput));
+  ASSERT_EQ(converted.error, "");
+  const std::unique_ptr<CSourceData> imported = Load(converted.text);
+  ASSERT_EQ(imported->m_chromosomeCount, 2);
+  EXPECT_EQ(imported->m_markerCounts[0], 3);
+  EXPECT_EQ(imported->m_markerCounts[1], 2);
+  EXPECT_EQ(imported->m_sampleSize, 6);
+  EXPECT_EQ(imported->m_markers[1][0].m_name, "m4");
+  // Haldane: r = 0.0906 and 0.1296 are 10.0 and 15.0 cM.
+  EXPECT_NEAR(imported->m_markers[0][1].m_position, 10.0, 0.05);
+  EXPECT_NEAR(imported->m_markers[0][2].m_position, 25.0, 0.05);
+  EXPECT_EQ(imported->m_markers[0][0].m_genotypes[4], "-1");  // missing
+  EXPECT_NE(imported->GetGenotypeCode(imported->m_markers[0][0].m_genotypes[0]),
+            imported->GetGenotypeCode(imported->m_markers[0][0].m_genotypes[2]));
+  EXPECT_TRUE(IsMissingValue(imported->m_traits[0].m_rawValues[2]));
+  EXPECT_DOUBLE_EQ(imported->m_traits[0].m_rawValues[5], 6.5);
+
+  EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.raw", data + "mapmaker.raw").message,
+            "Wrong map file format!");
+  EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.maps", "missing.raw").message,
+            "Wrong cross file format!");
+}
+
+}  // namespace

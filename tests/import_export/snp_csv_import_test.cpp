@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../dataset/mcd_test_support.h"
+#include "../foundation/in_scratch_folder.h"
+#include "foundation/missing_value.h"
+#include "import_export/snp_csv_import.h"
+
+namespace {
+
+// One population of SNP data: individuals named 17, A17 and 3, an empty
+// genotype and an empty trait value.
+const std::string kSnpCsv =
+    "#START#,,,\n"
+    "Populations,1\n"
+    "SampleSize,3\n"
+    "Traits,1\n"
+    "Chromosomes,2\n"
+    "Markers,2,1\n"
+    "MapFunction,HALDANE\n"
+    "Cross,B1\n"
+    "Missing,.\n"
+    "Symbols,A,H,B,C,D,-\n"
+    "OTraits,1\n"
+    "SNPS,Y\n"
+    "#END#\n"
+    ",m1,m2,m3,weight,sex\n"
+    "position,0,12.5,3\n"
+    ",,,,,\n"
+    ",c1,,c2,,\n"
+    "17,A,H,A,1.5,M\n"
+    "A17,H,,A,,F\n"
+    "3,A,A,H,2.5,M\n";
+
+using CsvImport = InScratchFolder;
+
+TEST_F(CsvImport, WritesOnePopulationWithItsSnpFlag) {
+  folder().Write("snp.csv", kSnpCsv);
+  const ConvertedText converted = ImportSnpCsv(folder().File("snp.csv"), folder().File("snp_csv_In.mcd"));
+  ASSERT_EQ(converted.error, "");
+  EXPECT_EQ(converted.text,
+            "#FileID 1234567891\n#bychromosome\n -type position\n"
+            " -function 1\n -units cM\n -chromosomes 2\n -maximum 2\n -named yes\n -start\n"
+            " -Chromosome c1\n  m1\t0\n  m2\t12.5\n -Chromosome c2\n  m3\t3\n"
+            " -stop\n#bycross\n -SampleSize 3\n"
+            " -Cross B1\n -traits 1\n -otraits 1\n -missingtrait .\n -TranslationTable\n"
+            "  AA\t2\tA\n  Aa\t1\tH\n  aa\t0\tB\n  A-\t12\tC\n  a-\t10\tD\n  --\t-1\t-\n"
+            " -start individuals markers\n"
+            "    I-17\tA H A \n    A17\tH * A \n    I-3\tA A H \n"
+            " -stop individuals markers\n -start traits\n  weight\t1.5 . 2.5 \n -stop traits\n"
+            " -start otraits\n  sex\tM F M \n -stop otraits\n"
+            " -SNPflag 1\n -quit\n -end\n");
+  EXPECT_EQ(folder().Read("snp-P1.mcd"), converted.text);
+  EXPECT_EQ(converted.warning,
+            "Warnning: Genotype symbol is empty at chr-1 and Mk-2 ! "
+            "(1 empty genotype symbols, each written as *) ");
+
+  const LoadedMcd loaded = LoadMcdText(converted.text);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  const CSourceData& d = *loaded.data;
+  EXPECT_EQ(d.m_snpFlag, 1);
+  EXPECT_EQ(d.m_sampleSize, 3);
+  EXPECT_EQ(d.m_individualNames[0], "I-17");
+  EXPECT_EQ(d.m_individualNames[1], "A17");
+  EXPECT_EQ(d.m_markers[0][1].m_genotypes[2], "A");
+  EXPECT_DOUBLE_EQ(d.m_markers[0][1].m_unscaledPosition, 12.5);
+  EXPECT_TRUE(IsMissingValue(d.m_traits[0].m_rawValues[1]));
+  EXPECT_EQ(d.m_otherTraits[0].m_valueStrings[1], "F");
+}
+
+TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
+  const std::string csv =
+      "#start#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\nChromosomes,2,1\nMarkers,2,1,2\n"
+      "MapFunction,Kosambi\nCross,B1\nMissing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nsnps,n\n#end#\n"
+      // population 1: intervals (the map type word of the first block)
+      ",a1,a2,a3,t\nInterval,5,10,2.5\n,\n,c1,,c2\nx1,A,H,A,1\nx2,A,A,H,2\nx3,H,H,H,3\n"
+      // population 2
+      ",b1,b2,u\n,0,7\n,\n,k1\ny1,A,H,9\ny2,H,A,8\n";
+  std::filesystem::create_directory(folder().File("in"));
+  std::filesystem::create_directory(folder().File("out"));
+  folder().Write("in/x.csv", csv);
+  const ConvertedText converted = ImportSnpCsv(folder().File("in/x.csv"), folder().File("out/x_csv_In.mcd"));
+  ASSERT_EQ(converted.error, "");
+  EXPECT_EQ(converted.warning, "");
+  const std::string first = folder().Read("out/x-P1.mcd");
+  const std::string second = folder().Read("out/x-P2.mcd");
+  EXPECT_FALSE(Exists("in/x-P1.mcd"));
+  EXPECT_EQ(converted.text, first + second);
+  EXPECT_NE(first.find(" -function 2\n"), std::string::npos);
+  // Running sums of the intervals, afresh on each chromosome.
+  EXPECT_NE(first.find(" -Chromosome c1\n  a1\t5.00\n  a2\t15.00\n -Chromosome c2\n  a3\t2.50\n"),
+            std::string::npos);
+  EXPECT_TRUE(first.ends_with(" -stop traits\n -population 2 x-P2.mcd \n -quit\n -end\n"));
+  EXPECT_EQ(first.find("-SNPflag"), std::string::npos);
+  EXPECT_NE(second.find("#FileID 1234567892\n"), std::string::npos);
+  // The first block's map type word holds for every population.
+  EXPECT_NE(second.find(" -Chromosome k1\n  b1\t0.00\n  b2\t7.00\n"), std::string::npos);
+
+  // Read from the target's folder, the first population names the second.
+  std::filesystem::current_path(folder().File("out"));
+  const LoadedMcd loaded = LoadMcdText(converted.text, "x_csv_In.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(loaded.data->m_warnings.find("population"), std::string::npos) << loaded.data->m_warnings;
+  ASSERT_EQ(loaded.data->m_populationCount, 2);
+  EXPECT_EQ(loaded.data->m_populations[1].m_sampleSize, 2);
+  EXPECT_EQ(loaded.data->m_populations[1].m_traitNames[0], "u");
+}
+
+TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
+  const std::string header_only = kSnpCsv.substr(0, kSnpCsv.find(",m1"));
+  const std::vector<std::string> wrong = {
+      Replaced(kSnpCsv, "#START#", "START"),
+      Replaced(kSnpCsv, "#END#", "#STOP#"),
+      Replaced(kSnpCsv, "SNPS,Y\n", "SNPS,Y\nextra\n"),
+      Replaced(kSnpCsv, "Populations,1", "Populations,0"),
+      Replaced(kSnpCsv, "SampleSize,3", "SampleSize,4"),        // one row short
+      Replaced(kSnpCsv, "Markers,2,1", "Markers,2"),            // fewer counts than chromosomes
+      Replaced(kSnpCsv, "Markers,2,1", "Markers,2,3"),          // more columns than the table has
+      Replaced(kSnpCsv, "Symbols,A,H,B,C,D,-", "Symbols,A,H"),  // fewer than six symbols
+      header_only,
+  };
+  for (std::size_t k = 0; k < wrong.size(); ++k) {
+    folder().Write("bad.csv", wrong[k]);
+    const ConvertedText converted = ImportSnpCsv(folder().File("bad.csv"), folder().File("bad.mcd"));
+    EXPECT_EQ(converted.text, "") << "case " << k;
+    EXPECT_EQ(converted.error, "") << "case " << k;
+    EXPECT_FALSE(Exists("bad-P1.mcd")) << "case " << k;
+  }
+
+  folder().Write("snp.csv", kSnpCsv);
+  const ConvertedText unwritable = ImportSnpCsv(folder().File("snp.csv"), folder().File("none/t.mcd"));
+  EXPECT_EQ(unwritable.text, "");
+  EXPECT_EQ(unwritable.error, "Veltrixpad cannot create the file <" + folder().File("none/snp-P1.mcd") + ">. ");
+}
+
+}  // namespace
