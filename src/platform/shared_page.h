@@ -16,10 +16,16 @@ class SharedPage {
 
   // Writes a zero-terminated text at offset 0 (cut to 4095 bytes).
   void WriteText(const std::string& text);
+  // Writes the text unless the page holds `kept` (a cancel text that must
+  // not be overwritten before its reader saw it); true when it wrote.
+  bool WriteTextUnless(const std::string& text, const std::string& kept);
   // The bytes from offset 0 up to the first zero byte.
   std::string ReadText() const;
 
  private:
+  void Store(const std::string& text);
+  std::string Load() const;
+
   mutable std::mutex mutex_;
   std::array<char, kSize> bytes_{};
 };

@@ -73,6 +73,11 @@ TEST_F(ServicesTest, TheProgressPageIsSharedZeroFilledAndNeverCleared) {
   EXPECT_EQ(page.ReadText(), "Trait 3: 45 %");
   page.WriteText("* Cancel... *");
   EXPECT_EQ(page.ReadText(), "* Cancel... *");
+  // A status line never replaces a cancel text its run has not seen yet.
+  EXPECT_FALSE(page.WriteTextUnless("QTL-01", kProgressPageCancelText));
+  EXPECT_EQ(page.ReadText(), "* Cancel... *");
+  EXPECT_TRUE(page.WriteTextUnless("QTL-02", "another text"));
+  EXPECT_EQ(page.ReadText(), "QTL-02");
   page.WriteText(std::string(5000, 'x'));  // cut to the page
   EXPECT_EQ(page.ReadText().size(), SharedPage::kSize - 1);
 }

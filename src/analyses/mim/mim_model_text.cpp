@@ -269,10 +269,10 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
 }
 
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
-                     CMimEpistasisRow* pairs) {
+                     CMimEpistasisRow* pairs, const std::string& fileName) {
   qtlCount = 0;
   pairCount = 0;
-  ModelTextWords words(ReadTextFileChars(kMimModelFileName));
+  ModelTextWords words(ReadTextFileChars(fileName));
   return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
 }
 

@@ -54,11 +54,12 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
                        const CMimEpistasisRow* pairs, const CSourceData& data, double logLikelihood,
                        double bic, const std::string& fileName = {});
 
-// Reads "mimrlt.eqt" into rows of kMimMaxQtlRows and kMimMaxPairRows entries.
-// 1 when a model with at least one QTL was read; 0 (both counts 0) when the
-// file does not open, ends early or is malformed.
+// Reads "mimrlt.eqt" (or the named model text) into rows of kMimMaxQtlRows
+// and kMimMaxPairRows entries. 1 when a model with at least one QTL was
+// read; 0 (both counts 0) when the file does not open, ends early or is
+// malformed.
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
-                     CMimEpistasisRow* pairs);
+                     CMimEpistasisRow* pairs, const std::string& fileName = kMimModelFileName);
 
 // The same for "NewModel.txt", which also gives the log-likelihood and the
 // BIC of its "-p" line (criteria[0], criteria[1]; an empty BIC field reads

@@ -1,7 +1,7 @@
 #pragma once
 // The QTL model that the in-process MIM searches, refinements, effect tests
-// and model reports work on, as the MIM worker holds it: at most 13 QTL
-// (chromosome, position, effect flags) and the epistasis flags of their
+// and model reports work on, as the MIM worker and the MIM library hold it:
+// at most 20 QTL (chromosome, position, effect flags) and the epistasis flags of their
 // pairs in pair order; and the arrays of single-trait models, indexed by
 // their QTL count, on which they fit it.
 
@@ -13,8 +13,9 @@
 #include "analyses/mim/mim_three_genotype_model.h"
 #include "analyses/mim/mim_two_genotype_model.h"
 
-// The searches work on the models of 0 to 13 QTL.
-inline constexpr int kMimSearchMaxQtl = 13;
+// A search model holds as many QTL as a model enumerates its configurations
+// for; the callers' model arrays (indexed by QTL count) bound each search.
+inline constexpr int kMimSearchMaxQtl = kMimMaxEnumeratedQtl;
 inline constexpr int kMimSearchMaxPairs = kMimSearchMaxQtl * (kMimSearchMaxQtl - 1) / 2;
 
 // The four kinds of epistatic effect of a pair of three-genotype QTL; a
