@@ -1,0 +1,48 @@
+#include "analyses/mim_workbench/mim_command_line.h"
+
+#include <cmath>
+
+#include "analyses/mim_workbench/mim_job_record.h"
+#include "foundation/format_text.h"
+
+namespace {
+
+constexpr char kCommandStart[] =
+    "Mulscan -i tmp.00c -o mimrlt.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O veltrix.mqt "
+    "-s 4366417612 -t ";
+
+bool IsRefineJob(int jobCode) {
+  return jobCode == kMimNewModel || jobCode == kMimOptimize || jobCode == kMimAddQtl ||
+         jobCode == kMimAddEpistasis || jobCode == kMimTestQtl || jobCode == kMimTestEpistasis;
+}
+
+}  // namespace
+
+std::string BuildMimCommandLine(const std::string& workCode, int jobCode, int criterion,
+                                double walkSpeed, int traitIndex, double criterionX) {
+  std::string command = kCommandStart + FormatText("%d ", traitIndex + 1);
+  if (jobCode == kMimEstimate || jobCode == kMimEffects) {
+    return command + " -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I " + workCode + " -p 0";
+  }
+  if (!IsRefineJob(jobCode)) return "";
+  command += FormatText(" -q 18 -k 36 -d %.1f -S %d ", walkSpeed, criterion);
+  if (criterion == 6) command += FormatText("-X %g ", criterionX);
+  return command + "-L 0.0 -I " + workCode + " -p 0";
+}
+
+std::string BuildSummaryEstimateCommand(int traitIndex) {
+  return "Mulscan -i tmp.00c -o mimrltM.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O "
+         "veltrix.mqt -s 4366417612 -t " +
+         FormatText("%d ", traitIndex + 1) + " -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I " +
+         kMimEstimateCode + " -p 0";
+}
+
+std::string AddQtlWorkCode(bool f2Type) { return f2Type ? "sMprtSeC" : "sMprtAeC"; }
+
+std::string AddEpistasisWorkCode(int qtlCount, int setPairFlags, int individuals) {
+  const int q = qtlCount;
+  const int budget =
+      static_cast<int>(std::trunc(2.0 * std::sqrt(static_cast<double>(individuals)))) - q -
+      setPairFlags;
+  return 2 * q * (q - 1) > budget ? "sMprtsEC" : "sMprtsBC";
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The job record of the MIM window: what the window sets before it starts a
+// job on the MIM worker (mim_worker.h), and what the worker hands back. The
+// window writes the record only while no job runs and reads the worker's
+// fields after the job has ended; during a job the worker writes the
+// progress fields, which the window's timer reads as they are, and the
+// progress label, which both sides copy only under its lock.
+//
+// A one-population job, as the window prepares it:
+//   - the engine's map and cross files "tmp.00m" and "tmp.00c" written for
+//     the data set, and for jobs on an existing model the model text
+//     "mimrlt.eqt" (WriteMimModelFile);
+//   - mimJobCode and mimCommandLine (BuildMimCommandLine,
+//     mim_command_line.h); for the summary (job 7) the three
+//     mimSummaryCommands instead;
+//   - mimSourceData, mimTraitIndex and mimEffectsDominance always; for the
+//     effect tests (jobs 2 and 7) the mimEffects... fields; for the refine
+//     jobs mimCriterion and mimOptimizeInProcess, and whatever the in-process
+//     searches read (mim_worker.h).
+// After the job: "NewModel.txt" holds the model of jobs 1, 3, 41, 51, 52, 61
+// and 62 (ReadNewModelFile), mimResultWords the best find of jobs 51 and 52
+// (mim_result_words.h), "qtltestall.txt" the effect tests of jobs 2 and 7,
+// "mimrltM.txt" and "mimgraphrlt.txt" the summary and graph of job 7.
+
+#include <array>
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "analyses/mim/mim_model_rows.h"
+#include "analyses/mim/mim_parameters.h"
+
+class CSourceData;
+
+// The job codes of the one-population path.
+enum MimJobCode : int {
+  kMimEstimate = 1,
+  kMimEffects = 2,
+  kMimNewModel = 3,
+  kMimScoreSearch = 333,
+  kMimOptimize = 41,
+  kMimAddQtl = 51,
+  kMimAddEpistasis = 52,
+  kMimTestQtl = 61,
+  kMimTestEpistasis = 62,
+  kMimSummary = 7,
+};
+
+// The label of the effect being tested, replaced by the worker and copied
+// by the window's timer, each under the lock.
+class MimProgressLabel {
+ public:
+  void Set(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    text_ = text;
+  }
+  std::string Get() const {
+    std::lock_guard lock(mutex_);
+    return text_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string text_;
+};
+
+struct MimJobRecord {
+  // --- Set by the window ---
+  int mimJobCode = 0;
+  std::string mimCommandLine;                   // jobs 1, 2, 3, 41 to 62
+  std::array<std::string, 3> mimSummaryCommands;  // job 7: effects, estimate, graph
+  const CSourceData* mimSourceData = nullptr;
+  int mimTraitIndex = 0;       // the trait record, 0-based
+  int mimEffectsDominance = 0;  // 1 on F2-type data (three genotype classes)
+  // Jobs 2 and 7: the window's current model as the effect tests see it:
+  // its QTL count and its pairs (0-based QTL of each).
+  int mimEffectsQtlCount = 0;
+  std::vector<MimQtlPair> mimEffectsPairs;
+  // Refine jobs: the criterion code of the Refine dialog (7 and up are the
+  // score criteria, run in process) and whether job 41 runs in process.
+  double mimCriterion = 1.0;
+  int mimOptimizeInProcess = 0;
+
+  // --- Written by the worker ---
+  std::string mimResultWords;  // jobs 51 and 52, the library's words
+  MimProgressLabel mimProgressLabel;
+  std::atomic<int> mimSummaryStep{0};   // job 7: 0 effect tests, 1 estimate, 2 graph
+  std::atomic<int> mimDoneInProcess{0};  // 1 after a refine job ran in process, 0 in the library
+  int mimEffectNumber = 0;  // running number of the effect tables' lines
+  // The model of "mimrlt.eqt" as the effect tests read it.
+  std::vector<CMimQtlRow> mimWorkQtlRows;
+  std::vector<CMimEpistasisRow> mimWorkPairs;
+};
+
+// How a job ended, for the window's completion handler.
+struct MimJobOutcome {
+  enum class Ending { kDone, kCancelled, kFailed };
+  Ending ending = Ending::kDone;
+  // Why it failed; for a job that was done, a notice for the user (a report
+  // file that could not be created), or empty.
+  std::string message;
+
+  bool Done() const { return ending == Ending::kDone; }
+};
