@@ -78,11 +78,19 @@ struct Call {
   Job job = Job::kUnknown;
   std::vector<std::string> words;
   std::vector<std::string> extras;  // the words behind the counted ones
+  bool graph_file_behind = false;   // N_Mulscan: extras[0] names the graph file
   std::array<std::optional<std::string>, 8> results;
   Mulvix::Outcome outcome;
 };
 
 thread_local Call* current_call = nullptr;
+
+// The graph file of the profile job.
+std::string GraphFile(const Call& call) {
+  return call.graph_file_behind && !call.extras.empty() && !call.extras[0].empty()
+             ? call.extras[0]
+             : std::string(kGraphFile);
+}
 
 thread_local Mulvix::Outcome last_outcome;
 
@@ -335,7 +343,8 @@ void SetBestEpistasisWords(Call& call, const BestEpistasis& best) {
   call.results[7] = FormatText("%d", best.type + 3);
 }
 
-int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanArguments& arguments) {
+int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanArguments& arguments,
+                JobProgress& progress) {
   ModelFitter& fitter = *context.fitter;
   const bool three = fitter.ThreeGenotype();
   if (HandsBackModel(call.job)) {
@@ -345,8 +354,6 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
       return job.Fail(std::string("The file ") + kNewModelFileName + " cannot be written.");
     }
   }
-  JobProgress progress(FormatText("Fit-%02d QTL : %s", context.input.qtlCount,
-                                  arguments.work_code.c_str()));
   switch (call.job) {
     case Job::kEffectTest:
       return TestOneEffect(call, job, context);
@@ -382,9 +389,7 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
       const Profile profile =
           ProfileScan(fitter, context.input, *context.data.source, arguments.walk, progress);
       if (profile.cancelled) return job.Cancel();
-      const std::string file = call.extras.empty() || call.extras[0].empty()
-                                   ? std::string(kGraphFile)
-                                   : call.extras[0];
+      const std::string file = GraphFile(call);
       if (!WriteFile(file, ProfileGraphText(profile, *context.data.source, three))) {
         return job.Fail("The graph file " + file + " cannot be written.");
       }
@@ -426,8 +431,7 @@ int CallBody(int, char**) {
     RemoveQuietly(files.tests);
     RemoveQuietly(arguments.output_file);
   } else if (call.job == Job::kGraph) {
-    RemoveQuietly(call.extras.empty() || call.extras[0].empty() ? std::string(kGraphFile)
-                                                                : call.extras[0]);
+    RemoveQuietly(GraphFile(call));
   } else if (HandsBackModel(call.job)) {
     RemoveQuietly(arguments.output_file);
     RemoveQuietly(arguments.output_model_file);
@@ -445,7 +449,9 @@ int CallBody(int, char**) {
                                  arguments.cross_file.c_str()));
     }
     context.record = SelectTrait(context.data, arguments.first_trait - 1);
-    context.fitter = MakeModelFitter(*context.data.source, context.record, nullptr);
+    JobProgress progress(FormatText("Job-%02d : %s trait %d", static_cast<int>(call.job),
+                                    arguments.work_code.c_str(), arguments.first_trait));
+    context.fitter = MakeModelFitter(*context.data.source, context.record, progress.CancelFlag());
     if (context.fitter->Individuals() < 3 || context.fitter->NullFit().Failed()) {
       return job.Fail(FormatText("Trait %d has too few values, or values that do not vary.",
                                  arguments.first_trait));
@@ -460,7 +466,7 @@ int CallBody(int, char**) {
       const std::string unusable = ReadInputModel(arguments, context);
       if (!unusable.empty()) return job.Fail(unusable);
     }
-    return RunModelJob(call, job, context, arguments);
+    return RunModelJob(call, job, context, arguments, progress);
   } catch (const ProcessExit& exit) {
     return job.Fail("The data cannot be read" +
                     (exit.message().empty() ? std::string(".") : ": " + exit.message()));
@@ -528,6 +534,7 @@ int Mulvix::Mulscan(int argc, char** argv) {
 
 int Mulvix::N_Mulscan(int argc, char** argv, double*) {
   mim_library::Call call = mim_library::CallOf(Job::kUnknown, argc, argv, 1);
+  call.graph_file_behind = true;
   return mim_library::Run(call, argc, argv, mim_library::CallBody);
 }
 

@@ -13,6 +13,8 @@
 namespace mim_library {
 namespace {
 
+constexpr double kEndTolerance = 0.001;  // cM
+
 // The model QTL nearest x on chromosome c (the first on ties); -1 when the
 // chromosome has none.
 int Owner(const MimSearchModel& model, int c, double x) {
@@ -34,7 +36,9 @@ std::vector<ProfilePoint> WalkPoints(const MimSearchModel& model, const CSourceD
     if (markers < 1) continue;
     const double first = source.m_markers[c][0].m_position;
     const double last = source.m_markers[c][markers - 1].m_position;
-    for (int k = 0; first + k * walk < last; ++k) {
+    // Walk points closer to the last marker than the map's rounding give
+    // way to it.
+    for (int k = 0; first + k * walk < last - kEndTolerance; ++k) {
       points.push_back({c, first + k * walk, Owner(model, c, first + k * walk)});
     }
     points.push_back({c, last, Owner(model, c, last)});

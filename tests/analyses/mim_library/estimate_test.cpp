@@ -1,0 +1,198 @@
+// The library's data and fits against independent computations: the
+// engine's files read back as the data set they were written from, and the
+// estimate and the effect tests of a model whose QTL sit on fully typed
+// markers against ordinary least squares on those markers.
+
+#include <cmath>
+
+#include "analyses/mim/mim_data.h"
+#include "analyses/mim_library/engine_data_set.h"
+#include "dataset/source_data.h"
+#include "engine/core/module_run.h"
+#include "library_fixture.h"
+
+namespace {
+
+using mim_library::EngineDataSet;
+
+EngineDataSet* loading = nullptr;
+std::string load_problem;
+
+int LoadInEngineRun(int, char**) {
+  load_problem = mim_library::LoadEngineDataSet("tmp.00m", "tmp.00c", "", loading);
+  return 1;
+}
+
+// The class (0 AA, 1 Aa, 2 aa, 3 A-, 4 a-, 5 other) of each genotype symbol.
+int GenotypeClass(const CMimData& data, const std::string& symbol) {
+  for (int s = 0; s < 5; ++s) {
+    if (symbol == data.symbols[s]) return s;
+  }
+  return 5;
+}
+
+TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
+  for (const bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "backcross");
+    LibraryCross cross;
+    cross.intercross = intercross;
+    cross.missingMarkerRate = 0.05;
+    cross.missingTrait = {3, 17};
+    Prepare(cross);
+    EngineDataSet read;
+    loading = &read;
+    char name[] = "load";
+    char* argv[] = {name, nullptr};
+    engine::run_module(1, argv, LoadInEngineRun);
+    ASSERT_EQ(load_problem, "");
+    ASSERT_EQ(read.TraitCount(), 2);
+    EXPECT_EQ(read.trait_names[1], "noise");
+
+    CMimData window;
+    CMimData library;
+    BuildMimData(0, Data(), window);
+    BuildMimData(mim_library::SelectTrait(read, 0), *read.source, library);
+    EXPECT_EQ(library.crossname, window.crossname);
+    EXPECT_EQ(library.crosstype, window.crosstype);
+    EXPECT_EQ(library.generation, window.generation);
+    EXPECT_EQ(library.mapfunc, window.mapfunc);
+    ASSERT_EQ(library.indnum, window.indnum);
+    ASSERT_EQ(library.mknum, window.mknum);
+    for (int c = 0; c < window.chrnum; ++c) {
+      for (int k = 0; k < window.mknum[c]; ++k) {
+        EXPECT_NEAR(library.mkpos[c][k], window.mkpos[c][k], 1e-3);
+        for (int i = 0; i < window.indnum; ++i) {
+          ASSERT_EQ(GenotypeClass(library, library.genotype[c][k][i]),
+                    GenotypeClass(window, window.genotype[c][k][i]))
+              << c << " " << k << " " << i;
+        }
+      }
+    }
+    for (int i = 0; i < window.indnum; ++i) {
+      EXPECT_EQ(IsPresentTraitValue(library.traitval[i]), IsPresentTraitValue(window.traitval[i]));
+      if (IsPresentTraitValue(window.traitval[i])) {
+        EXPECT_NEAR(library.traitval[i], window.traitval[i], 1e-9);
+      }
+    }
+  }
+}
+
+// Least squares of y on an intercept and the columns: the coefficients
+// (intercept first) and the residual sum of squares, by the normal
+// equations with Gauss-Jordan elimination.
+struct LeastSquares {
+  std::vector<double> beta;
+  double rss = 0.0;
+};
+
+LeastSquares FitLeastSquares(const std::vector<double>& y,
+                             const std::vector<std::vector<double>>& columns) {
+  const size_t p = columns.size() + 1;
+  const size_t n = y.size();
+  const auto x = [&](size_t i, size_t j) { return j == 0 ? 1.0 : columns[j - 1][i]; };
+  std::vector<std::vector<double>> a(p, std::vector<double>(p + 1, 0.0));
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t j = 0; j < p; ++j) {
+      for (size_t k = 0; k < p; ++k) a[j][k] += x(i, j) * x(i, k);
+      a[j][p] += x(i, j) * y[i];
+    }
+  }
+  for (size_t j = 0; j < p; ++j) {
+    for (size_t r = 0; r < p; ++r) {
+      if (r == j) continue;
+      const double f = a[r][j] / a[j][j];
+      for (size_t k = j; k <= p; ++k) a[r][k] -= f * a[j][k];
+    }
+  }
+  LeastSquares fit;
+  for (size_t j = 0; j < p; ++j) fit.beta.push_back(a[j][p] / a[j][j]);
+  for (size_t i = 0; i < n; ++i) {
+    double e = y[i];
+    for (size_t j = 0; j < p; ++j) e -= fit.beta[j] * x(i, j);
+    fit.rss += e * e;
+  }
+  return fit;
+}
+
+// A model text of QTL exactly on markers (no recombination to the left
+// marker): chromosome and marker 1-based.
+std::string ModelOnMarkers(const std::vector<std::pair<int, int>>& markers) {
+  std::string text = FormatText("-k %zu\n", markers.size());
+  for (size_t q = 0; q < markers.size(); ++q) {
+    text += FormatText("-l %zu %d %d 0.000000 0.095163 0.1000 0.1000\n", q + 1,
+                       markers[q].first, markers[q].second);
+  }
+  return text + "#\n-end model\n";
+}
+
+// The first number behind "LR =" in the report's sixth line.
+double ReportedLr(const std::string& report) {
+  const size_t at = report.find("LR = ");
+  return at == std::string::npos ? -1.0 : std::atof(report.c_str() + at + 5);
+}
+
+TEST_F(LibraryTest, TheEstimateOfQtlOnTypedMarkersIsLeastSquaresAndEffectTestsTheirRatio) {
+  for (const bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "backcross");
+    LibraryCross cross;
+    cross.intercross = intercross;
+    cross.qtl = {{0, 2, 0.8, 0.3}, {1, 3, -0.6, 0.0}};
+    cross.missingTrait = {5};
+    Prepare(cross);
+    folder().Write("mimrlt.eqt", ModelOnMarkers({{1, 3}, {2, 4}}));
+    Call(Command("sMPrtseC"));
+    ASSERT_EQ(Mulvix::LastOutcome().ending, Mulvix::Ending::kDone) << Mulvix::LastOutcome().message;
+
+    // Design columns of the markers: additive 0.5 for AA and -0.5 for Aa in
+    // a backcross; 1, 0, -1 and dominance -0.5, 0.5, -0.5 in an F2.
+    CMimData data;
+    BuildMimData(0, Data(), data);
+    std::vector<double> y;
+    std::vector<std::vector<double>> columns(intercross ? 4 : 2);
+    for (int i = 0; i < data.indnum; ++i) {
+      if (!IsPresentTraitValue(data.traitval[i])) continue;
+      y.push_back(data.traitval[i]);
+      int q = 0;
+      for (const auto& [c, m] : {std::pair{0, 2}, std::pair{1, 3}}) {
+        const std::string& g = data.genotype[c][m][i];
+        const int code = g == data.symbols[0] ? 0 : g == data.symbols[1] ? 1 : 2;
+        if (intercross) {
+          columns[q++].push_back(1.0 - code);
+          columns[q++].push_back(code == 1 ? 0.5 : -0.5);
+        } else {
+          columns[q++].push_back(code == 0 ? 0.5 : -0.5);
+        }
+      }
+    }
+    const double n = static_cast<double>(y.size());
+    const LeastSquares full = FitLeastSquares(y, columns);
+    const LeastSquares none = FitLeastSquares(y, {});
+    const ReadModel model = ReadNewModel();
+    ASSERT_EQ(model.result, 1);
+    ASSERT_EQ(model.qtl.size(), 2u);
+    // The model text keeps a QTL on a marker 0.1 cM inside its interval.
+    EXPECT_NEAR(model.qtl[0].position, Data().m_markers[0][2].m_position + 0.1, 1e-6);
+    EXPECT_NEAR(model.qtl[1].position, Data().m_markers[1][3].m_position + 0.1, 1e-6);
+    const int stride = intercross ? 2 : 1;
+    EXPECT_NEAR(model.qtl[0].additive, full.beta[1], 1e-4);
+    EXPECT_NEAR(model.qtl[1].additive, full.beta[1 + stride], 1e-4);
+    if (intercross) {
+      EXPECT_NEAR(model.qtl[0].dominance, full.beta[2], 1e-4);
+      EXPECT_NEAR(model.qtl[1].dominance, full.beta[4], 1e-4);
+    }
+    EXPECT_NEAR(model.loglik, -0.5 * n * (std::log(2.0 * M_PI * full.rss / n) + 1.0), 1e-4);
+    EXPECT_NEAR(ReportedLr(folder().Read("mimrlt.txt")), n * std::log(none.rss / full.rss), 1e-3);
+
+    // The LR of the first QTL's additive effect: least squares without it.
+    std::vector<std::vector<double>> without = columns;
+    without.erase(without.begin());
+    const double expected = n * std::log(FitLeastSquares(y, without).rss / full.rss);
+    const std::array<std::string, 8> words = Call(Command("sMpTtsec"), "1 1 1 ");
+    EXPECT_NEAR(std::atof(words[0].c_str()), expected, 1e-4);
+    // A pair that has no epistatic effect in the model: every type "0".
+    const std::array<std::string, 8> pair = Call(Command("sMpTtsec"), "3 1 2 ");
+    EXPECT_EQ(pair[0] + pair[1] + pair[2] + pair[3], "0000");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "analyses/mim_workbench/mim_command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "analyses/mim_workbench/mim_job_record.h"
+#include "analyses/mim_workbench/mim_result_words.h"
+#include "dataset/source_data.h"
+
+namespace {
+
+constexpr char kStart[] =
+    "Mulscan -i tmp.00c -o mimrlt.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O veltrix.mqt "
+    "-s 4366417612 -t ";
+
+TEST(MimCommandLineTest, JobsBuildTheirCommands) {
+  struct Case {
+    const char* code;
+    int job;
+    int criterion;
+    double walk;
+    int trait;
+    double x;
+    std::string expected;  // behind the fixed start; empty: no command
+  };
+  const Case cases[] = {
+      {"sMPrtseC", kMimEstimate, 1, 1.0, 0, 10, "1  -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I sMPrtseC -p 0"},
+      {"sMpAtseC", kMimOptimize, 5, 2.0, 2, 10, "3  -q 18 -k 36 -d 2.0 -S 5 -L 0.0 -I sMpAtseC -p 0"},
+      {"smprtSeC", kMimNewModel, 6, 1.5, 0, 15,
+       "1  -q 18 -k 36 -d 1.5 -S 6 -X 15 -L 0.0 -I smprtSeC -p 0"},
+      {"sMpGtsec", kMimSummary, 1, 1.0, 0, 10, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string command = BuildMimCommandLine(c.code, c.job, c.criterion, c.walk, c.trait, c.x);
+    EXPECT_EQ(command, c.expected.empty() ? "" : kStart + c.expected) << c.code;
+  }
+  EXPECT_EQ(BuildSummaryEstimateCommand(0),
+            "Mulscan -i tmp.00c -o mimrltM.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O "
+            "veltrix.mqt -s 4366417612 -t 1  -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I sMPrtseC -p 0");
+}
+
+TEST(MimCommandLineTest, RefineWorkCodesFollowTheCrossAndTheParameterBudget) {
+  EXPECT_EQ(AddQtlWorkCode(true), "sMprtSeC");
+  EXPECT_EQ(AddQtlWorkCode(false), "sMprtAeC");
+  // 100 individuals, 2 set pair flags: 2q(q-1) against 20 - q - 2.
+  EXPECT_EQ(AddEpistasisWorkCode(3, 2, 100), "sMprtsBC");  // 12 > 15 is false
+  EXPECT_EQ(AddEpistasisWorkCode(4, 2, 100), "sMprtsEC");  // 24 > 14
+}
+
+TEST(MimResultWordsTest, OnlyFindsThatExistAreOffered) {
+  CSourceData data(10, 2, 4);
+  data.m_chromosomeCount = 2;
+  data.m_markerCounts[0] = 4;
+  data.m_markerCounts[1] = 3;
+  const std::optional<MimBestPosition> position = ReadBestPosition("Mulscan 2 3 4.500000", data);
+  ASSERT_TRUE(position.has_value());
+  EXPECT_EQ(position->chromosome, 2);
+  EXPECT_EQ(position->marker, 3);
+  EXPECT_EQ(position->distance, 4.5);
+  for (const char* words : {"Mulscan 0 0 0", "Mulscan 3 1 0.0", "Mulscan 2 4 1.0",
+                            "mimrlt.txt -e veltrix.log -m"}) {
+    EXPECT_FALSE(ReadBestPosition(words, data).has_value()) << words;
+  }
+
+  const std::optional<MimBestEpistasis> pair = ReadBestEpistasis("mimrlt.txt 1 3 5", 3);
+  ASSERT_TRUE(pair.has_value());
+  EXPECT_EQ(pair->first, 1);
+  EXPECT_EQ(pair->second, 3);
+  EXPECT_EQ(pair->typeCode, 5);
+  for (const char* words : {"x 0 0 0", "x 2 1 3", "x 1 4 3", "x 1 2 7", "x 2 2 3",
+                            "mimrlt.txt -e veltrix.log -m"}) {
+    EXPECT_FALSE(ReadBestEpistasis(words, 3).has_value()) << words;
+  }
+}
+
+}  // namespace
