@@ -1,9 +1,9 @@
 #include "analyses/mim_library/eqtl_run.h"
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 
+#include "analyses/mim_library/library_files.h"
 #include "analyses/mim_library/library_jobs.h"
 #include "analyses/mim_library/profile_graph.h"
 #include "dataset/source_data.h"
@@ -188,13 +188,6 @@ std::string ReportText(const std::vector<TraitMapping>& mappings) {
   return text;
 }
 
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return !file.fail();
-}
-
 }  // namespace
 
 EqtlFiles EqtlFileNames(const std::string& map_file) {
@@ -220,13 +213,13 @@ std::string RunEqtl(EngineDataSet& data, const MulscanArguments& arguments,
     }
   }
   const EqtlFiles files = EqtlFileNames(arguments.map_file);
-  if (!WriteFile(files.profiles, ProfileText(mappings, arguments))) {
+  if (!WriteWholeFile(files.profiles, ProfileText(mappings, arguments))) {
     return "The file " + files.profiles + " cannot be written.";
   }
-  if (!WriteFile(files.tests, TestText(mappings))) {
+  if (!WriteWholeFile(files.tests, TestText(mappings))) {
     return "The file " + files.tests + " cannot be written.";
   }
-  if (!arguments.output_file.empty() && !WriteFile(arguments.output_file, ReportText(mappings))) {
+  if (!arguments.output_file.empty() && !WriteWholeFile(arguments.output_file, ReportText(mappings))) {
     return "The file " + arguments.output_file + " cannot be written.";
   }
   int mapped = 0;

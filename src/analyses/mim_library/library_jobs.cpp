@@ -31,9 +31,8 @@ bool Passes(double lr, int parameters, const SearchRules& rules) {
   return lr > parameters * rules.penalty + rules.margin;
 }
 
-JobOutcome Cancelled(const MimSearchModel& model, const ModelFit& fit) {
-  return {model, fit, true};
-}
+// The outcome of a cancelled job: the model it started from, not fitted.
+JobOutcome Cancelled(const MimSearchModel& model) { return {model, ModelFit{}, true}; }
 
 // One forward step: the best free walk position for one more QTL.
 struct QtlStep {
@@ -89,22 +88,24 @@ struct WeakestGroup {
   double margin = 0.0;
 };
 
-WeakestGroup Weakest(const ModelFit& fit, const CandidateFits& tests,
-                     const std::vector<std::vector<int>>& groups, const SearchRules& rules) {
+WeakestGroup Weakest(const EffectTests& tests, const std::vector<std::vector<int>>& groups,
+                     const SearchRules& rules) {
   WeakestGroup weakest;
   for (int g = 0; g < static_cast<int>(groups.size()); ++g) {
     if (tests.held[g].Failed()) continue;
-    const double margin = Ratio(fit, tests.held[g]) -
-                          static_cast<double>(groups[g].size()) * rules.penalty - rules.margin;
+    const double margin =
+        tests.lr[g] - static_cast<double>(groups[g].size()) * rules.penalty - rules.margin;
     if (weakest.group < 0 || margin < weakest.margin) weakest = {g, margin};
   }
   return weakest;
 }
 
 // The fits of the model with each group of effects held at zero and their
-// likelihood ratios against the fit.
+// likelihood ratios against the fit; with a label, a status line per group
+// ("QTL-02 test : 2 of 3").
 EffectTests TestHeldGroups(ModelFitter& fitter, const MimSearchModel& model, const ModelFit& fit,
-                           const std::vector<std::vector<int>>& groups) {
+                           const std::vector<std::vector<int>>& groups,
+                           JobProgress* progress = nullptr, const char* label = "") {
   EffectTests tests;
   if (groups.empty()) return tests;
   const CandidateFits fits =
@@ -112,6 +113,9 @@ EffectTests TestHeldGroups(ModelFitter& fitter, const MimSearchModel& model, con
         candidate.model = model;
         candidate.held = groups[g];
         candidate.fit_full = false;
+        if (progress != nullptr) {
+          progress->Status("%s-%02d test : %d of %zu", label, g + 1, g + 1, groups.size());
+        }
       });
   if (fits.cancelled) {
     tests.cancelled = true;
@@ -120,17 +124,6 @@ EffectTests TestHeldGroups(ModelFitter& fitter, const MimSearchModel& model, con
   tests.held = fits.held;
   for (const ModelFit& held : fits.held) tests.lr.push_back(Ratio(fit, held));
   return tests;
-}
-
-CandidateFits TestGroups(ModelFitter& fitter, const MimSearchModel& model,
-                         const std::vector<std::vector<int>>& groups, JobProgress& progress,
-                         const char* label) {
-  return fitter.FitCandidates(static_cast<int>(groups.size()), [&](int g, Candidate& candidate) {
-    candidate.model = model;
-    candidate.held = groups[g];
-    candidate.fit_full = false;
-    progress.Status("%s-%02d test : %d of %zu", label, g + 1, g + 1, groups.size());
-  });
 }
 
 }  // namespace
@@ -157,7 +150,7 @@ JobOutcome SearchForward(ModelFitter& fitter, const SearchRules& rules, JobProgr
   JobOutcome outcome{EmptyModel(), fitter.NullFit()};
   for (;;) {
     const QtlStep step = StepForward(fitter, outcome.model, outcome.fit, rules, progress);
-    if (step.cancelled) return Cancelled(EmptyModel(), fitter.NullFit());
+    if (step.cancelled) return Cancelled(EmptyModel());
     if (!step.accepted) return outcome;
     outcome.model = step.model;
     outcome.fit = step.fit;
@@ -169,7 +162,7 @@ JobOutcome AddQtl(ModelFitter& fitter, const MimSearchModel& model, const Search
   const ModelFit fit = fitter.Fit(model);
   if (fit.Failed()) return {model, fit};
   const QtlStep step = StepForward(fitter, model, fit, rules, progress);
-  if (step.cancelled) return Cancelled(model, fit);
+  if (step.cancelled) return Cancelled(model);
   *best = step.best;
   if (!step.accepted) return {model, fit};
   return {step.model, step.fit};
@@ -202,7 +195,7 @@ JobOutcome AddEpistasis(ModelFitter& fitter, const MimSearchModel& model, const 
         progress.Status("EPI-%02d %d x %d : %s", present + 1, first + 1, second + 1,
                         kTypeNames[missing[c].type]);
       });
-  if (fits.cancelled) return Cancelled(model, fit);
+  if (fits.cancelled) return Cancelled(model);
   const int chosen = BestFit(fits.full);
   if (chosen < 0) return {model, fit};
   best->found = true;
@@ -222,9 +215,10 @@ JobOutcome DropQtl(ModelFitter& fitter, const MimSearchModel& model, const Searc
     const std::vector<ModelEffect> effects = ListModelEffects(outcome.model, three);
     std::vector<std::vector<int>> groups;
     for (int q = 0; q < outcome.model.qtlCount; ++q) groups.push_back(EffectsOfQtl(effects, q));
-    const CandidateFits tests = TestGroups(fitter, outcome.model, groups, progress, "QTL");
-    if (tests.cancelled) return Cancelled(model, fitter.Fit(model));
-    const WeakestGroup weakest = Weakest(outcome.fit, tests, groups, rules);
+    const EffectTests tests =
+        TestHeldGroups(fitter, outcome.model, outcome.fit, groups, &progress, "QTL");
+    if (tests.cancelled) return Cancelled(model);
+    const WeakestGroup weakest = Weakest(tests, groups, rules);
     if (weakest.group < 0 || weakest.margin > 0.0) break;
     outcome.model = WithoutQtl(outcome.model, weakest.group, three);
     outcome.fit = fitter.Fit(outcome.model);
@@ -246,9 +240,10 @@ JobOutcome DropEpistasis(ModelFitter& fitter, const MimSearchModel& model,
       epistatic.push_back(e);
     }
     if (groups.empty()) break;
-    const CandidateFits tests = TestGroups(fitter, outcome.model, groups, progress, "EPI");
-    if (tests.cancelled) return Cancelled(model, fitter.Fit(model));
-    const WeakestGroup weakest = Weakest(outcome.fit, tests, groups, rules);
+    const EffectTests tests =
+        TestHeldGroups(fitter, outcome.model, outcome.fit, groups, &progress, "EPI");
+    if (tests.cancelled) return Cancelled(model);
+    const WeakestGroup weakest = Weakest(tests, groups, rules);
     if (weakest.group < 0 || weakest.margin > 0.0) break;
     const ModelEffect& removed = effects[epistatic[weakest.group]];
     outcome.model = WithEpistasis(outcome.model, removed.pair, removed.type, false);
@@ -261,7 +256,7 @@ JobOutcome OptimizeModel(ModelFitter& fitter, const MimSearchModel& model, JobPr
   MimSearchModel moved = model;
   progress.Status("QTL-%02d move : %d QTL", 1, model.qtlCount);
   if (!fitter.OptimizePositions(moved) || progress.Cancelled()) {
-    return Cancelled(model, fitter.Fit(model));
+    return Cancelled(model);
   }
   return {moved, fitter.Fit(moved)};
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -16,6 +15,7 @@
 #include "analyses/mim_library/engine_data_set.h"
 #include "analyses/mim_library/eqtl_run.h"
 #include "analyses/mim_library/job_progress.h"
+#include "analyses/mim_library/library_files.h"
 #include "analyses/mim_library/library_jobs.h"
 #include "analyses/mim_library/model_report.h"
 #include "analyses/mim_library/mulscan_arguments.h"
@@ -94,25 +94,6 @@ std::string GraphFile(const Call& call) {
 
 thread_local Mulvix::Outcome last_outcome;
 
-void RemoveQuietly(const std::string& path) {
-  if (path.empty()) return;
-  std::error_code error;
-  std::filesystem::remove(path, error);
-}
-
-bool WriteFile(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << text;
-  file.close();
-  return !file.fail();
-}
-
-void AppendLog(const std::string& path, const std::string& line) {
-  if (path.empty()) return;
-  std::ofstream log(path, std::ios::app);
-  log << line << '\n';
-}
-
 // The value of an option among the words; empty when it is not there.
 std::string OptionValue(const std::vector<std::string>& words, const std::string& option) {
   for (size_t i = 1; i + 1 < words.size(); ++i) {
@@ -142,18 +123,18 @@ class CallReport {
     call_.outcome = {Mulvix::Ending::kFailed, message};
     std::fprintf(engine::engine_state().errors, "%s: %s\n", call_.words[0].c_str(),
                  message.c_str());
-    AppendLog(arguments_.log_file, LogPrefix() + "failed: " + message);
+    AppendLine(arguments_.log_file, LogPrefix() + "failed: " + message);
     platform::OpenSharedPage(platform::kProgressPageName).WriteText("Job-end : " + message);
     return 0;
   }
   int Cancel() {
     call_.outcome = {Mulvix::Ending::kCancelled, "cancelled"};
-    AppendLog(arguments_.log_file, LogPrefix() + "cancelled");
+    AppendLine(arguments_.log_file, LogPrefix() + "cancelled");
     return 0;
   }
   int Done(const std::string& message) {
     call_.outcome = {Mulvix::Ending::kDone, message};
-    AppendLog(arguments_.log_file, LogPrefix() + message);
+    AppendLine(arguments_.log_file, LogPrefix() + message);
     return 1;
   }
 
@@ -174,8 +155,6 @@ struct JobContext {
   std::unique_ptr<ModelFitter> fitter;
   SearchRules rules;
   MimSearchModel input;
-  std::vector<CMimQtlRow> input_qtl;
-  std::vector<CMimEpistasisRow> input_pairs;
 };
 
 double Penalty(const MulscanArguments& arguments, int individuals) {
@@ -206,8 +185,6 @@ std::string ReadInputModel(const MulscanArguments& arguments, JobContext& contex
   }
   qtl.resize(qtlCount);
   pairs.resize(pairCount);
-  context.input_qtl = qtl;
-  context.input_pairs = pairs;
   return ModelFromRows(qtl, pairs, context.fitter->ThreeGenotype(), &context.input);
 }
 
@@ -314,7 +291,7 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
                       arguments.output_model_file)) {
     return job.Fail("The file " + arguments.output_model_file + " cannot be written.");
   }
-  if (!report.empty() && !WriteFile(arguments.output_file, report)) {
+  if (!report.empty() && !WriteWholeFile(arguments.output_file, report)) {
     return job.Fail("The file " + arguments.output_file + " cannot be written.");
   }
   return job.Done(FormatText("a model of %d QTL and %d epistatic effects, ln L %.6f, BIC %.4f",
@@ -390,7 +367,7 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
           ProfileScan(fitter, context.input, *context.data.source, arguments.walk, progress);
       if (profile.cancelled) return job.Cancel();
       const std::string file = GraphFile(call);
-      if (!WriteFile(file, ProfileGraphText(profile, *context.data.source, three))) {
+      if (!WriteWholeFile(file, ProfileGraphText(profile, *context.data.source, three))) {
         return job.Fail("The graph file " + file + " cannot be written.");
       }
       return job.Done(FormatText("the profile of %zu positions in %s", profile.points.size(),

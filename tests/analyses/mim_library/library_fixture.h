@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -25,79 +24,7 @@
 #include "foundation/text_scan.h"
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
-#include "../mim/mim_fixture.h"
-
-// A QTL of a simulated cross on a marker: its effect per allele difference
-// (backcross AA - Aa; F2 half of AA - aa) and, in an F2, its dominance.
-struct LibraryQtl {
-  int chromosome;  // 0-based
-  int marker;      // 0-based
-  double additive;
-  double dominance = 0.0;
-};
-
-struct LibraryCross {
-  bool intercross = false;
-  int individuals = 200;
-  int chromosomes = 3;
-  int markers = 6;
-  double spacing = 10.0;
-  double missingMarkerRate = 0.0;
-  std::uint32_t seed = 4711;
-  std::vector<LibraryQtl> qtl;
-  // Individuals whose trait value is missing.
-  std::vector<int> missingTrait;
-
-  // The ".mcd" text: marker symbols 2 (AA), 1 (Aa), 0 (aa), "-" missing; the
-  // trait is the QTL's genetic values plus standard normal noise; a second
-  // trait is pure noise.
-  std::string McdText() const {
-    SimulatedMimCross cross;
-    cross.intercross = intercross;
-    cross.individuals = individuals;
-    cross.chromosomes = chromosomes;
-    cross.markers = markers;
-    cross.spacing = spacing;
-    TestRandom random(seed);
-    cross.DrawGenotypes(random);
-    std::string text = "#FileID 4711\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
-    text += FormatText("-chromosomes %d\n-maximum %d\n-named yes\n-start\n", chromosomes, markers);
-    for (int c = 0; c < chromosomes; ++c) {
-      text += FormatText("-Chromosome c%d\n", c + 1);
-      for (int m = 0; m < markers; ++m) text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * spacing);
-    }
-    text += "-stop\n#bycross\n";
-    text += FormatText("-SampleSize %d\n-Cross %s\n-traits 2\n-otraits 0\n-missingtrait .\n",
-                       individuals, intercross ? "SF2" : "B1");
-    text += "-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n";
-    text += "-start markers\n";
-    for (int c = 0; c < chromosomes; ++c) {
-      for (int m = 0; m < markers; ++m) {
-        text += FormatText("c%dm%d", c + 1, m + 1);
-        for (int i = 0; i < individuals; ++i) {
-          const bool missing = missingMarkerRate > 0.0 && random.Uniform() < missingMarkerRate;
-          text += missing ? " -" : FormatText(" %d", 2 - cross.codes[c][m][i]);
-        }
-        text += "\n";
-      }
-    }
-    text += "-stop markers\n-start traits\nsize";
-    for (int i = 0; i < individuals; ++i) {
-      double value = random.Normal();
-      for (const LibraryQtl& q : qtl) {
-        const int code = cross.codes[q.chromosome][q.marker][i];
-        value += q.additive * (1 - code) + (code == 1 ? q.dominance : 0.0);
-      }
-      const bool missing =
-          std::find(missingTrait.begin(), missingTrait.end(), i) != missingTrait.end();
-      text += missing ? " ." : FormatText(" %.5f", value);
-    }
-    text += "\nnoise";
-    for (int i = 0; i < individuals; ++i) text += FormatText(" %.5f", random.Normal());
-    text += "\n-stop traits\n-quit\n-end\n";
-    return text;
-  }
-};
+#include "library_cross.h"
 
 class LibraryTest : public InScratchFolder {
  public:
