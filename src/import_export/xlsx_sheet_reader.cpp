@@ -1,0 +1,253 @@
+#include "import_export/xlsx_sheet_reader.h"
+
+#include <charconv>
+#include <vector>
+
+#include "foundation/format_text.h"
+#include "import_export/xlsx_package.h"
+
+namespace {
+
+constexpr const char* kOfficeDocumentType =
+    "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr std::string_view kSharedStringsType = "/sharedStrings";
+// The largest sheet a workbook can hold.
+constexpr std::size_t kMaxSheetRows = 1048576;
+constexpr std::size_t kMaxSheetColumns = 16384;
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// The sheets of the workbook part: name and relationship id, in order.
+class WorkbookHandler : public XmlPartHandler {
+ public:
+  struct Sheet {
+    std::string name;
+    std::string relationship;
+  };
+  std::vector<Sheet> sheets;
+
+  void Start(std::string_view name, const char** attributes) override {
+    if (name != "sheet") return;
+    const char* sheetName = XmlAttribute(attributes, "name");
+    const char* id = XmlAttribute(attributes, "id");
+    if (sheetName != nullptr && id != nullptr) sheets.push_back({sheetName, id});
+  }
+  void End(std::string_view) override {}
+  void Text(std::string_view) override {}
+};
+
+// The shared-string table: the text of each string item, its runs joined;
+// phonetic guides are left out.
+class SharedStringsHandler : public XmlPartHandler {
+ public:
+  std::vector<std::string> strings;
+
+  void Start(std::string_view name, const char**) override {
+    if (name == "si") {
+      strings.emplace_back();
+      inItem_ = true;
+    } else if (name == "rPh") {
+      inPhonetic_ = true;
+    } else if (name == "t") {
+      inText_ = inItem_ && !inPhonetic_;
+    }
+  }
+  void End(std::string_view name) override {
+    if (name == "si") inItem_ = false;
+    if (name == "rPh") inPhonetic_ = false;
+    if (name == "t") inText_ = false;
+  }
+  void Text(std::string_view text) override {
+    if (inText_) strings.back().append(text);
+  }
+
+ private:
+  bool inItem_ = false;
+  bool inPhonetic_ = false;
+  bool inText_ = false;
+};
+
+// "BC12" -> row 11, column 54 (from 0). False for anything else.
+bool ParseCellReference(std::string_view reference, std::size_t& row, std::size_t& column) {
+  std::size_t at = 0;
+  std::size_t letters = 0;
+  for (; at < reference.size() && reference[at] >= 'A' && reference[at] <= 'Z'; ++at) {
+    letters = letters * 26 + static_cast<std::size_t>(reference[at] - 'A' + 1);
+    if (letters > kMaxSheetColumns) return false;
+  }
+  std::size_t number = 0;
+  const auto [end, status] = std::from_chars(reference.data() + at, reference.data() + reference.size(), number);
+  if (letters == 0 || status != std::errc() || end != reference.data() + reference.size() ||
+      number == 0 || number > kMaxSheetRows)
+    return false;
+  row = number - 1;
+  column = letters - 1;
+  return true;
+}
+
+// The cells of a worksheet part. Rows and cells without a reference follow
+// the one before them.
+class WorksheetHandler : public XmlPartHandler {
+ public:
+  WorksheetHandler(const std::vector<std::string>& shared, SheetGrid& grid)
+      : shared_(shared), grid_(grid) {}
+
+  bool malformed = false;
+
+  void Start(std::string_view name, const char** attributes) override {
+    if (name == "row") {
+      StartRow(attributes);
+    } else if (name == "c") {
+      StartCell(attributes);
+    } else if (inCell_ && name == "v") {
+      capture_ = &value_;
+    } else if (inCell_ && name == "rPh") {
+      inPhonetic_ = true;
+    } else if (inCell_ && name == "t" && !inPhonetic_) {
+      capture_ = &inline_;
+    }
+  }
+
+  void End(std::string_view name) override {
+    if (name == "v" || name == "t") {
+      capture_ = nullptr;
+    } else if (name == "rPh") {
+      inPhonetic_ = false;
+    } else if (name == "c" && inCell_) {
+      inCell_ = false;
+      SetGridCell(grid_, row_, column_, CellText());
+    }
+  }
+
+  void Text(std::string_view text) override {
+    if (capture_ != nullptr) capture_->append(text);
+  }
+
+ private:
+  void StartRow(const char** attributes) {
+    const char* number = XmlAttribute(attributes, "r");
+    std::size_t row = row_ + 1;
+    if (number != nullptr) {
+      const std::string_view text(number);
+      const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), row);
+      if (status != std::errc() || row == 0 || row > kMaxSheetRows) {
+        malformed = true;
+        return;
+      }
+      --row;
+    } else if (!startedRow_) {
+      row = 0;
+    }
+    row_ = row;
+    startedRow_ = true;
+    column_ = static_cast<std::size_t>(-1);
+  }
+
+  void StartCell(const char** attributes) {
+    const char* reference = XmlAttribute(attributes, "r");
+    if (reference != nullptr) {
+      if (!ParseCellReference(reference, row_, column_)) {
+        malformed = true;
+        return;
+      }
+    } else if (++column_ >= kMaxSheetColumns) {
+      malformed = true;
+      return;
+    }
+    const char* type = XmlAttribute(attributes, "t");
+    type_ = type != nullptr ? type : "n";
+    value_.clear();
+    inline_.clear();
+    inCell_ = !malformed;
+  }
+
+  std::string CellText() {
+    if (type_ == "s") {
+      std::size_t index = 0;
+      const auto [end, status] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
+      if (status != std::errc() || index >= shared_.size()) {
+        malformed = true;
+        return {};
+      }
+      return shared_[index];
+    }
+    if (type_ == "inlineStr") return inline_;
+    if (type_ == "b") return value_ == "1" ? "TRUE" : value_ == "0" ? "FALSE" : value_;
+    if (type_ == "n") {
+      double number = 0.0;
+      const auto [end, status] = std::from_chars(value_.data(), value_.data() + value_.size(), number);
+      if (status == std::errc() && end == value_.data() + value_.size()) return SheetNumberText(number);
+    }
+    return value_;  // formula strings, errors, dates as stored
+  }
+
+  const std::vector<std::string>& shared_;
+  SheetGrid& grid_;
+  std::size_t row_ = 0;
+  std::size_t column_ = 0;
+  bool startedRow_ = false;
+  bool inCell_ = false;
+  bool inPhonetic_ = false;
+  std::string type_;
+  std::string value_;
+  std::string inline_;
+  std::string* capture_ = nullptr;
+};
+
+// The workbook part named by the package's relationships.
+std::string WorkbookPart(XlsxPackage& package, std::string& error) {
+  PartRelationships root;
+  if (!package.Relationships("", root, error)) return {};
+  for (const auto& [id, relationship] : root)
+    if (relationship.type == kOfficeDocumentType) return relationship.target;
+  return "xl/workbook.xml";
+}
+
+}  // namespace
+
+SheetGrid ReadXlsxSheet(const std::string& path, const std::string& sheetName) {
+  SheetGrid grid;
+  XlsxPackage package(path);
+  if (!package.IsOpen()) {
+    grid.error = FormatText("The file %s is not an Excel workbook (.xlsx) or cannot be opened",
+                            path.c_str());
+    return grid;
+  }
+  const std::string workbookPart = WorkbookPart(package, grid.error);
+  WorkbookHandler workbook;
+  PartRelationships relationships;
+  if (workbookPart.empty() || !package.Parse(workbookPart, workbook, grid.error) ||
+      !package.Relationships(workbookPart, relationships, grid.error))
+    return grid;
+  grid.readable = true;
+
+  std::string sheetPart;
+  for (const WorkbookHandler::Sheet& sheet : workbook.sheets) {
+    if (!SameSheetName(sheet.name, sheetName)) continue;
+    const auto relationship = relationships.find(sheet.relationship);
+    if (relationship != relationships.end()) sheetPart = relationship->second.target;
+    break;
+  }
+  if (sheetPart.empty()) return grid;
+
+  SharedStringsHandler shared;
+  for (const auto& [id, relationship] : relationships) {
+    if (!EndsWith(relationship.type, kSharedStringsType)) continue;
+    if (!package.Parse(relationship.target, shared, grid.error)) {
+      grid.readable = false;
+      return grid;
+    }
+  }
+  WorksheetHandler sheet(shared.strings, grid);
+  if (!package.Parse(sheetPart, sheet, grid.error) || sheet.malformed) {
+    if (grid.error.empty())
+      grid.error = FormatText("The workbook's sheet %s has cells it cannot hold", sheetName.c_str());
+    grid.readable = false;
+    grid.rows.clear();
+    return grid;
+  }
+  grid.found = true;
+  return grid;
+}
