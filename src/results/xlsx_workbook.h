@@ -9,5 +9,7 @@
 
 #include "results/result_exports.h"
 
-// False when the workbook could not be written at the path.
-bool WriteWorkbook(const std::vector<ExportTable>& tables, const std::string& path);
+// False when the workbook could not be written at the path; `cause`, when
+// given, then receives the writer's reason.
+bool WriteWorkbook(const std::vector<ExportTable>& tables, const std::string& path,
+                   std::string* cause = nullptr);

@@ -1,0 +1,223 @@
+#include "import_export/excel_workbook_import.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "foundation/format_text.h"
+#include "foundation/status_progress.h"
+#include "import_export/sheet_file.h"
+
+namespace {
+
+constexpr int kProgressRange = 31;
+constexpr std::array<const char*, 6> kGenotypeNames{"AA  2  ", "Aa  1  ", "aa  0  ",
+                                                     "A-  12 ", "a-  10 ", "--  -1 "};
+constexpr std::array<const char*, 6> kDefaultSymbols{"2", "1", "0", "12", "10", "-1"};
+
+// The cell's text; empty where the sheet has none.
+std::string Cell(CSheetFile& sheet, int column, int row) {
+  std::string text;
+  sheet.ReadCell(text, column, row);
+  return text;
+}
+
+int IntegerCell(CSheetFile& sheet, int column, int row) {
+  return std::atoi(Cell(sheet, column, row).c_str());
+}
+
+// True every `every`-th of the items counted from 1.
+bool IsProgressStep(int item, int every) { return (item + 1) % every == 0; }
+
+class WorkbookImport {
+ public:
+  WorkbookImport(CSheetFile& basic, CSheetFile& map, CSheetFile& cross, StatusProgress& progress)
+      : basic_(basic), map_(map), cross_(cross), progress_(progress) {}
+
+  std::string Text() {
+    exportLayout_ = Cell(basic_, 12, 2) == "Yes";
+    compact_ = Cell(basic_, 13, 2) == "No";
+    chromosomes_ = IntegerCell(basic_, 5, 2);
+    individuals_ = IntegerCell(basic_, 6, 2);
+    traits_ = IntegerCell(basic_, 8, 2);
+    otherTraits_ = IntegerCell(basic_, 9, 2);
+    missing_ = Cell(basic_, 10, 2);
+    markerCounts_.clear();
+    for (int k = 1; k <= chromosomes_; ++k) markerCounts_.push_back(IntegerCell(basic_, 5, k + 2));
+    WriteMap();
+    progress_.Step();
+    WriteCrossHeader();
+    progress_.Step();
+    if (exportLayout_) {
+      WriteChromosomeCells();
+    } else {
+      WriteMarkerCells();
+    }
+    WriteTraits();
+    WriteOtherTraits();
+    text_ += "#endcross\n-quit\n-end\n";
+    return std::move(text_);
+  }
+
+ private:
+  void WriteMap() {
+    int most = 0;
+    for (int count : markerCounts_) most = std::max(most, count);
+    text_ += FormatText("#FileID\t %d\n#bychromosome\n", IntegerCell(basic_, 1, 2));
+    text_ += "-type\t " + Cell(basic_, 2, 2) + "\n";
+    text_ += FormatText("-function\t %d\n", IntegerCell(basic_, 3, 2));
+    text_ += "-Units\t " + Cell(basic_, 4, 2) + "\n";
+    text_ += "-chromosomes\t " + Cell(basic_, 5, 2) + "\n";
+    text_ += FormatText("-maximum %d\n-named yes\n-start\n", most);
+    int markerRow = 2;  // ChrDat lists the markers of every chromosome in turn
+    for (int k = 1; k <= chromosomes_; ++k) {
+      const int count = markerCounts_[static_cast<std::size_t>(k - 1)];
+      text_ += "-Chromosome\t " + Cell(map_, 1, k + 1) + FormatText("\t %d\n", count);
+      for (int m = 0; m < count; ++m, ++markerRow) {
+        text_ += Cell(map_, 2, markerRow) +
+                 FormatText("\t %.4f\n", std::atof(Cell(map_, 3, markerRow).c_str()));
+      }
+    }
+    text_ += "-stop\n#endchromosome\n---------------------------------------\n";
+  }
+
+  void WriteCrossHeader() {
+    text_ += FormatText("#bycross\n-Samplesize\t %d\n", individuals_);
+    text_ += "-Cross\t " + Cell(basic_, 7, 2) + "\n";
+    text_ += FormatText("-traits\t %d\n", traits_);
+    if (otherTraits_ > 0) text_ += FormatText("-otraits\t %d\n", otherTraits_);
+    text_ += "-missingtrait\t " + missing_ + "\n-case yes\n-TranslationTable\n";
+    for (std::size_t g = 0; g < kGenotypeNames.size(); ++g) {
+      std::string symbol = Cell(basic_, 11, static_cast<int>(g) + 2);
+      if (symbol.empty()) symbol = kDefaultSymbols[g];
+      text_ += kGenotypeNames[g] + symbol + "\n";
+    }
+    text_ += "-start individuals markers\n";
+  }
+
+  void StepIndividuals(int i) {
+    if (IsProgressStep(i, individuals_ / 20 + 1)) progress_.Step();
+  }
+
+  // One cell per chromosome; in compact mode each character is one code.
+  void WriteChromosomeCells() {
+    genotypeColumns_ = chromosomes_;
+    for (int i = 1; i <= individuals_; ++i) {
+      text_ += Cell(cross_, 1, i + 1) + "  ";
+      for (int k = 1; k <= chromosomes_; ++k) {
+        const std::string codes = Cell(cross_, k + 1, i + 1);
+        if (compact_) {
+          for (char code : codes) (text_ += code) += ' ';
+        } else {
+          text_ += codes;
+        }
+        text_ += "  ";
+      }
+      text_ += "\n";
+      StepIndividuals(i - 1);
+    }
+  }
+
+  // One cell per marker from column 2 on, unless a long cell holds the rest.
+  void WriteMarkerCells() {
+    int total = 0;
+    for (int count : markerCounts_) total += count;
+    genotypeColumns_ = total;
+    for (int i = 1; i <= individuals_; ++i) {
+      text_ += Cell(cross_, 1, i + 1) + " ";
+      bool rest = false;
+      int before = 0;
+      for (int k = 0; k < chromosomes_ && !rest; ++k) {
+        const int count = markerCounts_[static_cast<std::size_t>(k)];
+        for (int m = 0; m < count && !rest; ++m) {
+          std::string code = Cell(cross_, 2 + before + m, i + 1);
+          if (code.size() > 6) {
+            text_ += code;
+            rest = true;
+            genotypeColumns_ = 1;
+            continue;
+          }
+          const std::size_t point = code.find('.');
+          if (code.size() >= 3 && point != std::string::npos) code.resize(point);
+          text_ += code + " ";
+        }
+        before += count;
+      }
+      text_ += "\n";
+      StepIndividuals(i - 1);
+    }
+  }
+
+  void WriteTraits() {
+    text_ += "-stop individuals markers\n-start traits\n";
+    for (int d = 0; d < traits_; ++d) {
+      const int column = genotypeColumns_ + 2 + d;
+      text_ += Cell(cross_, column, 1) + "\t ";
+      for (int j = 1; j <= individuals_; ++j) {
+        const std::string value = Cell(cross_, column, j + 1);
+        if (!value.empty() && value != missing_) {
+          text_ += FormatText("%.4f ", std::atof(value.c_str()));
+        } else {
+          text_ += "  " + missing_ + "  ";
+        }
+        if (j % 8 == 0) text_ += "\n";
+      }
+      text_ += "\n";
+      if (IsProgressStep(d, traits_ / 5 + 1)) progress_.Step();
+    }
+    text_ += "-stop traits\n";
+  }
+
+  void WriteOtherTraits() {
+    if (otherTraits_ <= 0) return;
+    text_ += "-start otraits\n";
+    for (int e = 0; e < otherTraits_; ++e) {
+      const int column = traits_ + genotypeColumns_ + 2 + e;
+      text_ += Cell(cross_, column, 1) + "\t ";
+      for (int j = 1; j <= individuals_; ++j) text_ += Cell(cross_, column, j + 1) + " ";
+      text_ += "\n";
+      if (IsProgressStep(e, otherTraits_ / 3 + 1)) progress_.Step();
+    }
+    text_ += "-stop otraits\n";
+  }
+
+  CSheetFile& basic_;
+  CSheetFile& map_;
+  CSheetFile& cross_;
+  StatusProgress& progress_;
+  bool exportLayout_ = true;
+  bool compact_ = false;
+  int chromosomes_ = 0;
+  int individuals_ = 0;
+  int traits_ = 0;
+  int otherTraits_ = 0;
+  int genotypeColumns_ = 0;
+  std::string missing_;
+  std::vector<int> markerCounts_;
+  std::string text_;
+};
+
+// The sheet, or null with the rename message when the workbook lacks it.
+std::unique_ptr<CSheetFile> OpenSheet(const std::string& path, const char* name,
+                                      std::string& message) {
+  auto sheet = std::make_unique<CSheetFile>(path, name, false);
+  if (sheet->TotalRows() > 0 || sheet->TotalColumns() > 0) return sheet;
+  message = FormatText("Please change the Excel's sheet name to '%s' ", name);
+  return nullptr;
+}
+
+}  // namespace
+
+ConvertedText ImportExcelWorkbook(const std::string& path) {
+  StatusProgress progress(kProgressRange);
+  std::string missing;
+  const auto basic = OpenSheet(path, "BasDat", missing);
+  if (!basic) return ConvertedText::Failed(missing);
+  const auto map = OpenSheet(path, "ChrDat", missing);
+  if (!map) return ConvertedText::Failed(missing);
+  const auto cross = OpenSheet(path, "CroDat", missing);
+  if (!cross) return ConvertedText::Failed(missing);
+  return ConvertedText::Made(WorkbookImport(*basic, *map, *cross, progress).Text());
+}

@@ -1,0 +1,103 @@
+// Importing workbooks made elsewhere: legacy ".xls" files written by another
+// program in the export's layout and in the older one, and workbooks that
+// lack a sheet.
+
+#include "import_export/excel_workbook_import.h"
+
+#include <gtest/gtest.h>
+
+#include "../foundation/headless_test.h"
+#include "../foundation/scratch_directory.h"
+#include "platform/headless_services.h"
+#include "workbook_test_support.h"
+
+namespace {
+
+std::string Fixture(const std::string& name) {
+  return std::string(VELTRIX_TEST_DATA) + "/import_export/" + name;
+}
+
+class ExcelWorkbookImportTest : public HeadlessTest {
+ protected:
+  ScratchDirectory folder;
+};
+
+TEST_F(ExcelWorkbookImportTest, ALegacyWorkbookInTheExportLayoutGivesTheSourceText) {
+  const ConvertedText imported = ImportExcelWorkbook(Fixture("export_layout.xls"));
+  EXPECT_EQ(imported.error, "");
+  EXPECT_EQ(imported.text,
+            "#FileID\t 2024\n#bychromosome\n-type\t position\n-function\t 1\n-Units\t cM\n"
+            "-chromosomes\t 2\n-maximum 3\n-named yes\n-start\n"
+            "-Chromosome\t C1\t 3\nM1\t 0.0000\nM2\t 12.5000\nM3\t 30.2500\n"
+            "-Chromosome\t C2\t 2\nM4\t 0.0000\nM5\t 8.1250\n"
+            "-stop\n#endchromosome\n---------------------------------------\n"
+            "#bycross\n-Samplesize\t 4\n-Cross\t B1\n-traits\t 2\n-otraits\t 1\n"
+            "-missingtrait\t .\n-case yes\n-TranslationTable\n"
+            "AA  2  2\nAa  1  1\naa  0  0\nA-  12 12\na-  10 10\n--  -1 -1\n"
+            "-start individuals markers\n"
+            "I1  2 1 1   1 2   \nI2  1 1 2   2 2   \nI3  2 -1 1   1 1   \nI4  1 2 2   -1 2   \n"
+            "-stop individuals markers\n-start traits\n"
+            "Height\t 10.5000   .  11.2500 9.0000 \nWeight\t 1.0000 2.0000 3.1250   .  \n"
+            "-stop traits\n-start otraits\nSex\t M F M F \n-stop otraits\n"
+            "#endcross\n-quit\n-end\n");
+  const LoadedMcd loaded = LoadMcdText(imported.text);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(loaded.data->m_markers[0][1].m_genotypes[2], "-1");
+  EXPECT_EQ(loaded.data->m_individualNames[3], "I4");
+  // The progress bar of the status bar is gone when the import ends.
+  EXPECT_EQ(platform::HeadlessDesktop().StatusProgress().range, 0);
+}
+
+// The older layout, one column per marker (chromosomes of 3 and 5 markers),
+// with codes typed as text ("12.0", "-1.0", "2.0") and as numbers, and the
+// same data with each individual's codes in one cell.
+TEST_F(ExcelWorkbookImportTest, ALegacyWorkbookInTheOlderLayoutReadsCodesAsIntegers) {
+  const ConvertedText columns = ImportExcelWorkbook(Fixture("older_layout.xls"));
+  ASSERT_EQ(columns.error, "");
+  const char* expected[] = {
+      "-chromosomes\t 2\n-maximum 5\n",
+      "-Chromosome\t II\t 5\nB1\t 0.0000\nB2\t 5.5000\nB3\t 11.0000\n",
+      "A-  12 12\n",  // the empty symbol cell stands for the code
+      "-start individuals markers\nP1 12 -1 2 12 -1 2 1 0 \nP2 2 1 0 2 1 0 12 10 \n"
+      "P3 0 1 2 10 12 -1 1 1 \n-stop individuals markers\n",
+      "-start traits\nYield\t 4.5000   -  5.2500 \n-stop traits\n#endcross\n",
+  };
+  for (const char* part : expected) EXPECT_NE(columns.text.find(part), std::string::npos) << part;
+  const LoadedMcd fromColumns = LoadMcdText(columns.text);
+  ASSERT_EQ(fromColumns.result, 1) << fromColumns.Failure();
+  EXPECT_EQ(fromColumns.data->m_markers[1][0].m_genotypes[0], "12");
+
+  const ConvertedText oneCell = ImportExcelWorkbook(Fixture("older_layout_one_cell.xls"));
+  ASSERT_EQ(oneCell.error, "");
+  EXPECT_NE(oneCell.text.find("\nP1 12 -1 2 12 -1 2 1 0\n"), std::string::npos) << oneCell.text;
+  const LoadedMcd fromOneCell = LoadMcdText(oneCell.text);
+  ASSERT_EQ(fromOneCell.result, 1) << fromOneCell.Failure();
+  ExpectSameDataSet(*fromColumns.data, *fromOneCell.data);
+}
+
+TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithItsName) {
+  const SheetRows some{{"a", "b"}, {"1", "2"}};
+  const std::string onlyBasic = folder.File("basic.xlsx");
+  WriteTextWorkbook(onlyBasic, {{"BasDat", some}, {"CroDat", some}});
+  const std::string noCross = folder.File("nocross.xlsx");
+  WriteTextWorkbook(noCross, {{"BasDat", some}, {"ChrDat", some}, {"Sheet3", some}});
+  const std::string emptyBasic = folder.File("empty.xlsx");
+  WriteTextWorkbook(emptyBasic, {{"BasDat", {}}, {"ChrDat", some}, {"CroDat", some}});
+  const std::pair<std::string, const char*> cases[] = {
+      {Fixture("renamed_sheet.xls"), "BasDat"},
+      {onlyBasic, "ChrDat"},
+      {noCross, "CroDat"},
+      {emptyBasic, "BasDat"},
+      {folder.File("none.xlsx"), "BasDat"},
+  };
+  for (const auto& [path, sheet] : cases) {
+    const ConvertedText imported = ImportExcelWorkbook(path);
+    EXPECT_EQ(imported.text, "") << path;
+    EXPECT_EQ(imported.error,
+              std::string("Please change the Excel's sheet name to '") + sheet + "' ")
+        << path;
+  }
+  EXPECT_EQ(platform::HeadlessDesktop().StatusProgress().range, 0);
+}
+
+}  // namespace
