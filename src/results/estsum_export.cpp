@@ -4,6 +4,7 @@
 
 #include <ctime>
 
+#include "foundation/date_text.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
@@ -12,19 +13,6 @@
 #include "results/result_exports.h"
 
 namespace {
-
-// The local time in the fixed 24-character form "Wed Jun  3 09:05:01 2009",
-// with English names whatever the locale.
-std::string DateText(std::time_t when) {
-  static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::tm local{};
-  localtime_r(&when, &local);
-  return FormatText("%s %s %2d %.2d:%.2d:%.2d %d", kDays[local.tm_wday % 7],
-                    kMonths[local.tm_mon % 12], local.tm_mday, local.tm_hour, local.tm_min,
-                    local.tm_sec, local.tm_year + 1900);
-}
 
 // The QTL of trait t in file order: chromosome by chromosome.
 struct TraitQtl {

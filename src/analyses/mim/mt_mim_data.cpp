@@ -6,13 +6,6 @@
 
 namespace {
 
-// Populations of the data set: its own file (population 0) always, the
-// others as far as their tables were read.
-int PopulationCount(const CSourceData& source) {
-  const int tables = static_cast<int>(source.m_populations.size());
-  return std::max(1, std::min(source.m_populationCount, tables));
-}
-
 // The genotype array of marker k of chromosome c for population p, or null
 // when the population's table does not hold it for every individual.
 const std::vector<std::string>* GenotypeArray(const CSourceData& source, int p, int c, int k) {
@@ -104,6 +97,11 @@ void ShareHalfSibTables(const CSourceData& source, CMtMimData& data) {
 }
 
 }  // namespace
+
+int PopulationCount(const CSourceData& source) {
+  const int tables = static_cast<int>(source.m_populations.size());
+  return std::max(1, std::min(source.m_populationCount, tables));
+}
 
 int PopulationTraitCount(const CSourceData& source, int p) {
   if (p != 0) return source.m_populations[p].m_traitCount;

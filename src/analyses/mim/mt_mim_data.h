@@ -78,6 +78,10 @@ int BuildMtMimData(const CSourceData& source, CMtMimData& data, const CMtMimSele
 // (byte-wise); -1 when none does.
 int FindTraitByName(const CSourceData& source, const std::string& name);
 
+// The populations of the data set: its own file (population 0) always, the
+// others as far as their tables were read.
+int PopulationCount(const CSourceData& source);
+
 // The number of traits whose values the data set holds for population p, its
 // individual count, and the value of trait t of individual i; the values of
 // population 0 come from the data set's trait records (or its whole trait

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "analyses/multitrait_mim/mt_mim_basic_info.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "foundation/format_text.h"
 #include "foundation/matrix.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr char kBasicInfoFileName[] = "MtMIMOutBasInfo.txt";
 constexpr char kRule[] = "\n--------------------------------------------\n";
 
 void Put(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
@@ -188,7 +188,7 @@ void CMtMimModelBase::DumpToFile(int section, int argument) const {
     // Section 0 goes to the basic-information file; the model's own file is
     // only opened (so that it exists).
     if (own != nullptr) std::fclose(own);
-    own = std::fopen(kBasicInfoFileName, "a");
+    own = std::fopen(kMtMimBasicInfoFileName, "a");
   }
   if (own == nullptr) return;
   std::FILE* out = own;

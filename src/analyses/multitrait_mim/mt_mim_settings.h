@@ -78,7 +78,8 @@ struct MtMimSettings {
   bool openPairSlot = false;
 };
 
-// The settings as the dialog first holds them: every QTL slot open
-// (chromosome -1) at the first marker of the first chromosome plus 5.25 cM,
-// every pair slot open.
+// The settings as the dialog first holds them: population slot p selects
+// the data set's population p with one trait (trait indexes 0, 1, ...) and
+// one QTL; every QTL slot open (chromosome -1) at the first marker of the
+// first chromosome plus 5.25 cM, every pair slot open.
 MtMimSettings InitialMtMimSettings(const CSourceData& source);

@@ -9,6 +9,7 @@
 
 #include "analyses/mim/qtl_scan_positions.h"
 #include "analyses/multitrait_mim/mt_mim_tasks.h"
+#include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/bubble_sorts.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -82,11 +83,12 @@ GraphPoint ProfilePoint(MtMimTaskBlock& block, int p, int j) {
   return point;
 }
 
-void WriteGraphFile(const MtMimTaskBlock& block, const std::vector<QtlProfile>& profiles) {
+// False when the file cannot be created.
+bool WriteGraphFile(const MtMimTaskBlock& block, const std::vector<QtlProfile>& profiles) {
   const MtMimSettings& settings = *block.settings;
   const CSourceData& source = *block.source;
   std::ofstream file(ResultStem(settings.resultFile) + ".qrt");
-  if (!file) return;
+  if (!file) return false;
   file << "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n";
   std::vector<int> traitCounts;
   std::vector<std::vector<int>> traitLists;
@@ -114,6 +116,8 @@ void WriteGraphFile(const MtMimTaskBlock& block, const std::vector<QtlProfile>& 
       file << "\n-e\n\n";
     }
   }
+  file.close();
+  return static_cast<bool>(file);
 }
 
 }  // namespace
@@ -151,14 +155,21 @@ MtMimTaskStatus MtMimTaskGraph(MtMimTaskBlock& block) {
       if (!profile.points.empty()) profiles.push_back(std::move(profile));
     }
   }
-  WriteGraphFile(block, profiles);
+  if (!WriteGraphFile(block, profiles) && block.failure.empty()) {
+    block.failure = CannotCreateFileMessage(ResultStem(settings.resultFile) + ".qrt");
+  }
   model.ClearEffectMasks();
   return MtMimTaskStatus::kDone;
 }
 
 void MtMimTaskSummary(MtMimTaskBlock& block) {
-  block.logLikelihood = RunMtMimFit(*block.model, 1, -1, 1, QtlLists(block), PairLists(block),
-                                    ResultStem(block.settings->resultFile) + "-sum.txt");
+  const std::string summary = ResultStem(block.settings->resultFile) + "-sum.txt";
+  if (!std::ofstream(summary) && block.failure.empty()) {
+    block.failure = CannotCreateFileMessage(summary);
+  }
+  block.logLikelihood =
+      RunMtMimFit(*block.model, 1, -1, 1, QtlLists(block), PairLists(block), summary);
+  NoteFit(block, block.logLikelihood, *block.model);
 }
 
 MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
@@ -215,8 +226,16 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
     model->SetQtlPositions(0, list.chrom.data(), list.pos.data());
     model->ComputeTraitMoments();
     block.logLikelihood = model->Fit(1, "");
+    if (std::isnan(block.logLikelihood) && block.failure.empty()) {
+      block.failure = FormatText("Trait pair line %d: ", number) + model->FitMessage();
+    }
     Append(block, FormatText("%6d   ", number));
     model->DumpToFile(15, 0);
+    if (const int left = LeftOutIndividuals(*model, 0); left > 0) {
+      Append(block, FormatText("         %d individual(s) left out of the fit: a trait of the "
+                               "pair is missing\n",
+                               left));
+    }
   }
   return MtMimTaskStatus::kDone;
 }

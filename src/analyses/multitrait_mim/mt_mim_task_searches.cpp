@@ -114,6 +114,7 @@ MtMimTaskStatus MtMimTaskSearchQtl(MtMimTaskBlock& block) {
   block.logLikelihood = MtMimTaskEstimate(
       block, search, std::span<const MtMimQtlList>(working.data(), settings.popCount),
       PairLists(block));
+  NoteFit(block, block.logLikelihood, search);
   return MtMimTaskStatus::kDone;
 }
 
@@ -162,6 +163,7 @@ MtMimTaskStatus MtMimTaskSearchEpistasis(MtMimTaskBlock& block) {
   }
   restore();
   block.logLikelihood = MtMimTaskEstimate(block, model, QtlLists(block), PairLists(block));
+  NoteFit(block, block.logLikelihood, model);
   return MtMimTaskStatus::kDone;
 }
 
@@ -171,6 +173,7 @@ MtMimTaskStatus MtMimTaskPleiotropy(MtMimTaskBlock& block) {
   WorkingLists working = settings.qtl;
   Append(block, "\n=========== CLose Linkage Model ===========\n");
   const double closeLinkage = RunMtMimFit(model, 1, 0, 1, QtlLists(block), PairLists(block), "");
+  NoteFit(block, closeLinkage, model);
   Append(block, "\n=========== End CLose Linkage Model ===========\n");
   Append(block, "\n\n=========== Start Search Pleiotropy Models ===========\n");
 
@@ -237,6 +240,7 @@ MtMimTaskStatus MtMimTaskPleiotropy(MtMimTaskBlock& block) {
   Append(block, "\n=========== End Search Pleiotropy Models ===========\n");
   Append(block, "\n\n=========== Pleiotropy Model ===========\n");
   const double pleiotropic = RunMtMimFit(pleiotropy, 1, 0, 1, lists, PairLists(block), "");
+  NoteFit(block, pleiotropic, pleiotropy);
   Append(block, "\n=========== End Pleiotropy Model ===========\n");
   if (!std::isnan(closeLinkage) && !std::isnan(pleiotropic)) {
     block.logLikelihood = 2.0 * (closeLinkage - pleiotropic);

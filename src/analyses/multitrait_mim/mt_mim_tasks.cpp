@@ -32,6 +32,15 @@ std::span<const MtMimPairList> PairLists(const MtMimTaskBlock& block) {
   return std::span<const MtMimPairList>(block.settings->pairs.data(), block.settings->popCount);
 }
 
+void NoteFit(MtMimTaskBlock& block, double logLikelihood, const CMtMimModelBase& model) {
+  if (std::isnan(logLikelihood) && block.failure.empty()) block.failure = model.FitMessage();
+}
+
+int LeftOutIndividuals(const CMtMimModelBase& model, int population) {
+  const CMtMimPopulation& pop = model.Pop(population);
+  return pop.m_indnum - static_cast<int>(pop.fitIndividuals.size());
+}
+
 }  // namespace mt_mim_tasks
 
 using namespace mt_mim_tasks;
@@ -40,6 +49,17 @@ namespace {
 
 constexpr double kLodFactor = 0.434;
 
+void AppendLeftOutIndividuals(const MtMimTaskBlock& block) {
+  const CMtMimModelBase& model = *block.model;
+  for (int p = 0; p < model.m_popnum; ++p) {
+    const int count = LeftOutIndividuals(model, p);
+    if (count == 0) continue;
+    Append(block, FormatText("\n%d individual(s) of population %d left out of the fits: a "
+                             "selected trait is missing\n",
+                             count, p + 1));
+  }
+}
+
 }  // namespace
 
 MtMimSettings InitialMtMimSettings(const CSourceData& source) {
@@ -47,7 +67,13 @@ MtMimSettings InitialMtMimSettings(const CSourceData& source) {
   const double first = source.m_chromosomeCount > 0 && source.m_markerCounts[0] > 0
                            ? source.m_markers[0][0].m_position
                            : 0.0;
-  for (MtMimQtlList& list : settings.qtl) {
+  for (int p = 0; p < kMtMimMaxPopulations; ++p) {
+    settings.popIndex[p] = p;
+    MtMimTraitList& traits = settings.traits[p];
+    traits.count = 1;
+    for (int t = 0; t < kMtMimMaxTraits; ++t) traits.index[t] = t;
+    MtMimQtlList& list = settings.qtl[p];
+    list.count = 1;
     list.chrom.fill(-1);
     list.pos.fill(first + 5.25);
   }
@@ -66,6 +92,7 @@ double MtMimTaskEstimate(const MtMimTaskBlock& block, CMtMimModelBase& model,
 MtMimTaskStatus MtMimTaskEffectTests(MtMimTaskBlock& block) {
   CMtMimSparseModel& model = *block.model;
   const double full = MtMimTaskEstimate(block, model, QtlLists(block), PairLists(block));
+  NoteFit(block, full, model);
   return TestIncludedEffects(model, full, block.settings->resultFile, &block.progress, block.cancel)
              ? MtMimTaskStatus::kDone
              : MtMimTaskStatus::kCancelled;
@@ -79,6 +106,7 @@ MtMimTaskStatus MtMimTaskOptimizePositions(MtMimTaskBlock& block) {
     return MtMimTaskStatus::kCancelled;
   }
   block.logLikelihood = MtMimTaskEstimate(block, *block.model, QtlLists(block), PairLists(block));
+  NoteFit(block, block.logLikelihood, *block.model);
   return MtMimTaskStatus::kDone;
 }
 
@@ -87,6 +115,7 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
   CMtMimSparseModel& model = *block.model;
   Append(block, "\n========== Whole Model ==========\n");
   const double whole = RunMtMimFit(model, 1, -1, 0, QtlLists(block), PairLists(block), "");
+  NoteFit(block, whole, model);
   model.DumpToFile(10, 0);
   model.DumpToFile(11, 0);
   Append(block, "\n========== Test Model ==========\n");
@@ -106,6 +135,7 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
   }
   model.SetEqualityConstraints(groups);
   const double test = RunMtMimFit(model, 1, -1, 0, QtlLists(block), PairLists(block), "");
+  NoteFit(block, test, model);
   model.DumpToFile(10, 0);
   model.DumpToFile(11, 0);
   AppendLikelihoodRatio(settings.resultFile, "\n\n========== LR (LOD) = %.2f (%.2f) ==========\n\n",
@@ -115,11 +145,13 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
 
 MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
   if (block.running.exchange(true)) return MtMimTaskStatus::kBusy;
+  block.failure.clear();
   MtMimTaskStatus status = MtMimTaskStatus::kDone;
   switch (block.task) {
     case 0:
       block.logLikelihood =
           MtMimTaskEstimate(block, *block.model, QtlLists(block), PairLists(block));
+      NoteFit(block, block.logLikelihood, *block.model);
       break;
     case 1:
       status = MtMimTaskEffectTests(block);
@@ -137,7 +169,7 @@ MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
       block.graphFlag = 0;
       if (block.askCreateGraph && block.askCreateGraph()) {
         status = MtMimTaskGraph(block);
-        block.graphFlag = status == MtMimTaskStatus::kDone ? 1 : 0;
+        block.graphFlag = status == MtMimTaskStatus::kDone && block.failure.empty() ? 1 : 0;
       }
       if (status == MtMimTaskStatus::kDone) MtMimTaskSummary(block);
       break;
@@ -153,6 +185,11 @@ MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
     default:
       status = MtMimTaskStatus::kUnknownTask;
       break;
+  }
+  if (status == MtMimTaskStatus::kDone) {
+    // Task 8 names its left-out individuals line by line.
+    if (block.task != 8) AppendLeftOutIndividuals(block);
+    if (!block.failure.empty()) status = MtMimTaskStatus::kFailed;
   }
   block.running = false;
   return status;

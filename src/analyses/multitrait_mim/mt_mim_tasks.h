@@ -18,6 +18,11 @@
 // one run: a second call on a block whose task still runs is refused. A task
 // tests the block's cancel flag between its fits; a cancelled task stops
 // there, leaves the QTL it was moving where it was, and reports kCancelled.
+// A task whose result fit fails, or that cannot write its graph or summary
+// file, runs to its end and reports kFailed with the reason in `failure`.
+// After a task that was not cancelled, the result file names, per
+// population, the individuals that the fits left out because a selected
+// trait is missing (nothing when there are none).
 // The progress fields are atomics that a timer may read during the run.
 
 #include <atomic>
@@ -34,7 +39,7 @@ class CSourceData;
 
 inline constexpr int kMtMimTaskCount = 9;
 
-enum class MtMimTaskStatus { kDone, kCancelled, kBusy, kUnknownTask };
+enum class MtMimTaskStatus { kDone, kFailed, kCancelled, kBusy, kUnknownTask };
 
 // The block that the caller fills before a run and reads after it.
 struct MtMimTaskBlock {
@@ -46,6 +51,9 @@ struct MtMimTaskBlock {
   // The run's log-likelihood (task 6: the likelihood ratio), 0.0 at the start.
   double logLikelihood = 0.0;
   int graphFlag = 0;  // task 5: 1 when the graph file was written
+  // Why the task failed (its first failed result fit, a file it could not
+  // write); empty when it did not.
+  std::string failure;
   // Task 5's question "Do you want to create graph result file? " (true:
   // yes); without it no graph is made.
   std::function<bool()> askCreateGraph;
@@ -85,4 +93,10 @@ bool Cancelled(const MtMimTaskBlock& block);
 double ScanStep(const MtMimTaskBlock& block);
 std::span<const MtMimQtlList> QtlLists(const MtMimTaskBlock& block);
 std::span<const MtMimPairList> PairLists(const MtMimTaskBlock& block);
+// Records the model's failure as the task's when the fit gave NaN and no
+// earlier failure was recorded.
+void NoteFit(MtMimTaskBlock& block, double logLikelihood, const CMtMimModelBase& model);
+// The individuals of the model's population left out of its fits because a
+// selected trait is missing.
+int LeftOutIndividuals(const CMtMimModelBase& model, int population);
 }  // namespace mt_mim_tasks

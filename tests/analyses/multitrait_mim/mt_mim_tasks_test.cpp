@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "foundation/format_text.h"
+#include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "mt_mim_simulation.h"
 #include "scratch_folder.h"
@@ -377,6 +378,53 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   EXPECT_EQ(run.settings.qtl[0].chrom[0], 0);
   EXPECT_EQ(run.settings.qtl[0].pos[1], 30.0);
   EXPECT_EQ(run.block.progress.line, 5);
+}
+
+TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
+  TaskRun run(TwoPopulations(), 1);
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.traits[0].index[1] = 0;  // one trait twice: V is singular
+  EXPECT_EQ(run.Run(0), MtMimTaskStatus::kFailed);
+  EXPECT_EQ(run.block.failure.rfind("Fit failed: ", 0), 0u);
+  EXPECT_EQ(run.block.failure, run.Model().FitMessage());
+  EXPECT_TRUE(std::isnan(run.block.logLikelihood));
+  // The next run of the block starts without the old failure.
+  run.settings.traits[0].index[1] = 1;
+  EXPECT_EQ(run.Run(0), MtMimTaskStatus::kDone);
+  EXPECT_EQ(run.block.failure, "");
+
+  TaskRun graph(TwoPopulations(), 1);
+  SetQtl(graph.settings, 0, {{0, 20.0}});
+  graph.settings.speed = 10.0;
+  std::filesystem::create_directory("result.qrt");  // the graph file cannot be created
+  graph.block.askCreateGraph = [] { return true; };
+  EXPECT_EQ(graph.Run(5), MtMimTaskStatus::kFailed);
+  EXPECT_EQ(graph.block.failure, "Veltrixpad cannot create the file <result.qrt>. ");
+  EXPECT_EQ(graph.block.graphFlag, 0);
+  EXPECT_TRUE(std::filesystem::exists("result-sum.txt"));  // the summary is still written
+}
+
+TEST(MtMimTasksTest, IndividualsMissingASelectedTraitAreCountedInTheResult) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  for (int i : {0, 4, 9}) source->m_traits[1].m_rawValues[i] = kMissingValue;
+  source->m_traits[0].m_rawValues[4] = kMissingValue;  // the same individual again
+  source->m_populations[1].m_traitValues[7][0] = kMissingValue;
+  TaskRun run(std::move(source));
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  ASSERT_EQ(run.Run(0), MtMimTaskStatus::kDone);
+  const std::string result = run.Result();
+  const std::string counts =
+      "\n3 individual(s) of population 1 left out of the fits: a selected trait is missing\n"
+      "\n1 individual(s) of population 2 left out of the fits: a selected trait is missing\n";
+  ASSERT_GE(result.size(), counts.size());
+  EXPECT_EQ(result.substr(result.size() - counts.size()), counts);
+
+  // A selection without the incomplete trait leaves nobody out.
+  TaskRun complete(TwoPopulations(), 1);
+  SetQtl(complete.settings, 0, {{0, 20.0}});
+  ASSERT_EQ(complete.Run(0), MtMimTaskStatus::kDone);
+  EXPECT_EQ(complete.Result().find("left out"), std::string::npos);
 }
 
 TEST(MtMimTasksTest, ARunningBlockRefusesASecondTaskAndACancelledTaskStops) {

@@ -1,0 +1,12 @@
+#pragma once
+// Writing the multi-trait MIM analysis's small text files: failures come
+// back as the message the window side shows.
+
+#include <string>
+
+// "Veltrixpad cannot create the file <path>. "
+std::string CannotCreateFileMessage(const std::string& path);
+
+// Creates (or empties) the file and writes the text; the empty text, or
+// CannotCreateFileMessage when the file cannot be created or written.
+std::string WriteMtMimTextFile(const std::string& text, const std::string& path);

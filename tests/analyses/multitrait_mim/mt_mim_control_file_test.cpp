@@ -1,0 +1,234 @@
+#include "analyses/multitrait_mim/mt_mim_control_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "analyses/multitrait_mim/mt_mim_basic_info.h"
+#include "analyses/multitrait_mim/mt_mim_sparse_model.h"
+#include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
+#include "foundation/whole_file.h"
+#include "mt_mim_fixture.h"
+#include "mt_mim_simulation.h"
+#include "scratch_folder.h"
+
+namespace {
+
+// Two backcross populations of two traits on two chromosomes of six markers
+// (0 to 50 cM).
+std::unique_ptr<CSourceData> TwoPopulations() {
+  SimulatedPopulation first;
+  first.individuals = 30;
+  SimulatedPopulation second;
+  second.individuals = 20;
+  second.traits = 3;
+  return SimulatedDataSet(SimulatedMap{}, {first, second}, 7);
+}
+
+MtMimSettings ReadBack(const std::string& text, const CSourceData& source) {
+  MtMimSettings settings = InitialMtMimSettings(source);
+  std::istringstream in(text);
+  ReadMtMimControlFile(in, source, settings);
+  return settings;
+}
+
+TEST(MtMimControlFileTest, SettingsWrittenAndReadBackAreTheSame) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  MtMimSettings settings = InitialMtMimSettings(*source);
+  settings.popCount = 2;
+  settings.popIndex[0] = 1;
+  settings.popIndex[1] = 0;
+  settings.traits[0].count = 2;
+  settings.traits[0].index[0] = 2;
+  settings.traits[0].index[1] = 0;
+  settings.traits[1].count = 1;
+  settings.traits[1].index[0] = 1;
+  settings.qtl[0].count = 3;
+  settings.qtl[0].chrom[0] = 0;
+  settings.qtl[0].pos[0] = 12.3456;
+  settings.qtl[0].chrom[1] = 1;
+  settings.qtl[0].pos[1] = 40.0;
+  settings.qtl[0].chrom[2] = -1;  // open
+  settings.qtl[1].count = 1;
+  settings.qtl[1].chrom[0] = 1;
+  settings.qtl[1].pos[0] = 7.5;
+  settings.pairs[0].count = 2;
+  settings.pairs[0].qtl1[0] = 0;
+  settings.pairs[0].qtl2[0] = 1;
+  settings.pairs[1].count = 0;
+  settings.pleiotropyTestCount = 1;
+  settings.pleiotropyPopulation[0] = 0;
+  settings.pleiotropy[0].count = 2;
+  settings.pleiotropy[0].qtl[0] = 0;
+  settings.pleiotropy[0].qtl[1] = 1;
+  settings.genomeTestCount = 2;
+  settings.genomeTests[0] = {0, 1, 0, 0, 0, 0};
+  settings.genomeTests[1] = {0, 0, 1, 0, 2, 1};
+
+  const std::string text = FormatMtMimControlFile(settings);
+  EXPECT_EQ(text,
+            "-populations 2 2 1 "
+            "\n#population-1#\n-traits 2 3 1 \n-qtls 3 1 12.35 2 40.00 0 0.00 \n-epis 2 1 2 0 0 "
+            "\n#population-2#\n-traits 1 2 \n-qtls 1 2 7.50 \n-epis 0 "
+            "\n-pvsltest 1\n-p 1 2 1 2 "
+            "\n-gqtltest 2\n-str1   1 1 1   1 2 3   \n-str2   2 1 1   1 1 2   "
+            "\n-end\n");
+
+  const MtMimSettings back = ReadBack(text, *source);
+  EXPECT_EQ(back.popCount, 2);
+  EXPECT_EQ(back.popIndex[0], 1);
+  EXPECT_EQ(back.popIndex[1], 0);
+  for (int p = 0; p < 2; ++p) {
+    EXPECT_EQ(back.traits[p].count, settings.traits[p].count);
+    EXPECT_EQ(back.traits[p].index, settings.traits[p].index);
+    EXPECT_EQ(back.qtl[p].count, settings.qtl[p].count);
+    EXPECT_EQ(back.pairs[p].count, settings.pairs[p].count);
+  }
+  EXPECT_EQ(back.qtl[0].chrom[0], 0);
+  EXPECT_EQ(back.qtl[0].pos[0], 12.35);  // cut as "%.2f" prints it
+  EXPECT_EQ(back.qtl[0].chrom[1], 1);
+  EXPECT_EQ(back.qtl[0].pos[1], 40.0);
+  // The open slot comes back open; its flag is the dialog's to set.
+  EXPECT_EQ(back.qtl[0].chrom[2], -1);
+  EXPECT_EQ(back.qtl[0].pos[2], 0.0);
+  EXPECT_FALSE(back.openQtlSlot);
+  EXPECT_EQ(back.qtl[1].pos[0], 7.5);
+  EXPECT_EQ(back.pairs[0].qtl1[0], 0);
+  EXPECT_EQ(back.pairs[0].qtl2[0], 1);
+  EXPECT_EQ(back.pairs[0].qtl1[1], -1);
+  EXPECT_FALSE(back.openPairSlot);
+  EXPECT_EQ(back.pleiotropyTestCount, 1);
+  EXPECT_EQ(back.pleiotropyPopulation[0], 0);
+  EXPECT_EQ(back.pleiotropy[0].count, 2);
+  EXPECT_EQ(back.pleiotropy[0].qtl[1], 1);
+  EXPECT_EQ(back.genomeTestCount, 2);
+  for (int i = 0; i < 2; ++i) {
+    const MtMimGenomeTest& a = back.genomeTests[i];
+    const MtMimGenomeTest& b = settings.genomeTests[i];
+    EXPECT_EQ(std::tie(a.population1, a.trait1, a.effect1, a.population2, a.trait2, a.effect2),
+              std::tie(b.population1, b.trait1, b.effect1, b.population2, b.trait2, b.effect2));
+  }
+  EXPECT_EQ(FormatMtMimControlFile(back), text);
+}
+
+TEST(MtMimControlFileTest, HandWrittenAndMalformedFilesReadWithinTheirBounds) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+
+  // A QTL list ended by chromosome -1 and followed directly by the tests.
+  MtMimSettings ended = ReadBack(
+      "-populations 1 1 #population-1# -traits 2 1 2 -qtls 3 1 10.00 -1 0.00 "
+      "-pvsltest 0 -gqtltest 0 -end",
+      *source);
+  EXPECT_EQ(ended.qtl[0].count, 3);
+  EXPECT_EQ(ended.qtl[0].chrom[0], 0);
+  EXPECT_EQ(ended.qtl[0].pos[0], 10.0);
+  EXPECT_EQ(ended.qtl[0].chrom[1], -1);
+  EXPECT_EQ(ended.qtl[0].chrom[2], -1);
+  EXPECT_TRUE(ended.openQtlSlot);
+  EXPECT_EQ(ended.pairs[0].count, 0);
+
+  // A pair list ended by QTL-1 -1 sets the open-pair flag.
+  MtMimSettings pairs = ReadBack(
+      "-populations 1 1 #population-1# -traits 1 1 -qtls 2 1 5 2 5 -epis 2 -1 0 "
+      "-pvsltest 0 -gqtltest 0 -end",
+      *source);
+  EXPECT_TRUE(pairs.openPairSlot);
+  EXPECT_EQ(pairs.pairs[0].qtl1[0], -1);
+
+  // Counts and numbers beyond the data set are kept within it: three
+  // populations of which the data set has two (the third is passed over),
+  // four traits of a population of two (trait 9 becomes its last, the
+  // surplus numbers are passed over), chromosome 7 of two.
+  MtMimSettings beyond = ReadBack(
+      "-populations 3 1 2 2 #population-1# -traits 4 9 1 1 1 -qtls 1 7 5.00 -epis 0 "
+      "#population-2# -traits 1 3 -qtls 1 1 5.00 -epis 0 "
+      "#population-3# -traits 1 1 -qtls 1 1 5.00 -epis 0 "
+      "-pvsltest 1 -p 2 2 1 1 -gqtltest 1 -str1 1 1 1 -str2 2 3 1 -end",
+      *source);
+  EXPECT_EQ(beyond.popCount, 2);
+  EXPECT_EQ(beyond.traits[0].count, 2);
+  EXPECT_EQ(beyond.traits[0].index[0], 1);
+  EXPECT_EQ(beyond.qtl[0].chrom[0], 1);
+  EXPECT_EQ(beyond.traits[1].index[0], 2);  // population 2 has three traits
+  EXPECT_EQ(beyond.pleiotropyTestCount, 1);
+  EXPECT_EQ(beyond.pleiotropyPopulation[0], 1);
+  EXPECT_EQ(beyond.genomeTestCount, 1);
+  EXPECT_EQ(beyond.genomeTests[0].trait2, 2);
+
+  // Counts beyond the lists' capacities, and a file cut short.
+  MtMimSettings huge = ReadBack(
+      "-populations 1 1 #population-1# -traits 1 1 -qtls 500 1 5.0 -epis 99999 1 2", *source);
+  EXPECT_EQ(huge.qtl[0].count, kMtMimMaxQtl);
+  EXPECT_EQ(huge.pairs[0].count, 0);  // "-epis" was read as a chromosome number
+  MtMimSettings cut = ReadBack("-populations 1 1 #population-1# -traits", *source);
+  EXPECT_EQ(cut.popCount, 1);
+  EXPECT_EQ(cut.traits[0].count, 0);
+  EXPECT_EQ(cut.genomeTestCount, 0);
+}
+
+TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
+  ScratchFolder folder("mtmim-files");
+  MimFixture fixture = TypedFixture({0.0, 20.0}, {{0, 1}, {1, 1}}, false);
+  fixture.traits = {{1.0, 2.0}, {3.0, 4.0}};
+  fixture.traitNames = {"A", "B"};
+  std::unique_ptr<CSourceData> source = fixture.Build();
+
+  EXPECT_EQ(WriteDefaultMtMimControlFile(*source, "control.txt"), "");
+  EXPECT_EQ(ReadWholeFile("control.txt"),
+            "-populations 1 1 \n#population-1#\n-traits 2 1 2 \n-qtls 1 1    5.25 "
+            "\n-epis 0 \n-pvsltest 0\n-gqtltest 0\n-end\n");
+  EXPECT_EQ(WriteDefaultTraitPairFile(*source, "pairs.txt"), "");
+  EXPECT_EQ(ReadWholeFile("pairs.txt"), "#begin\n001 A  B 2 1 5.0 1 25.0\n#end\n");
+  EXPECT_EQ(CopyTraitPairFile("pairs.txt", "pairs-new.txt"), "");
+  EXPECT_EQ(ReadWholeFile("pairs-new.txt"), ReadWholeFile("pairs.txt"));
+
+  // The default control file reads as one population, traits 1 and 2, one
+  // QTL on chromosome 1 at 5.25 cM.
+  MtMimSettings settings = InitialMtMimSettings(*source);
+  std::ifstream in("control.txt");
+  ReadMtMimControlFile(in, *source, settings);
+  EXPECT_EQ(settings.popCount, 1);
+  EXPECT_EQ(settings.traits[0].count, 2);
+  EXPECT_EQ(settings.qtl[0].chrom[0], 0);
+  EXPECT_EQ(settings.qtl[0].pos[0], 5.25);
+
+  for (const std::string& message :
+       {WriteDefaultMtMimControlFile(*source, "missing/control.txt"),
+        WriteMtMimControlFile(settings, "missing/control.txt"),
+        WriteDefaultTraitPairFile(*source, "missing/pairs.txt"),
+        CopyTraitPairFile("pairs.txt", "missing/pairs.txt")}) {
+    EXPECT_EQ(message.rfind("Veltrixpad cannot create the file <missing/", 0), 0u) << message;
+  }
+  EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+TEST(MtMimControlFileTest, BasicInformationOfARun) {
+  ScratchFolder folder("mtmim-basic");
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  MtMimSettings settings = InitialMtMimSettings(*source);
+  settings.popCount = 2;
+  settings.popIndex = {1, 0};
+  settings.traits[0].count = 2;
+  settings.traits[0].index[0] = 2;
+  settings.traits[0].index[1] = 0;
+  settings.traits[1].count = 1;
+  settings.traits[1].index[0] = 1;
+  CMtMimData data;
+  ASSERT_EQ(BuildMtMimData(*source, data, CMtMimSelection{2, {1, 0}, {2, 1}, {{2, 0}, {1}}}), 0);
+  const int counts[] = {1, 1};
+  CMtMimSparseModel model(counts, &data, "result.txt");
+  EXPECT_EQ(WriteBasicInfo(settings, data, model), "");
+  const std::string text = ReadWholeFile(kMtMimBasicInfoFileName);
+  const std::string head =
+      "pop_num = 2    1  0  \n"
+      "\ntrait_num (for each population)\n2   2  0  \n1   1  \n"
+      "\nindividual_num (for each population)\n20\n30\n\n\n"
+      "chr_num = 2\n";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  // A second run writes the file anew.
+  EXPECT_EQ(WriteBasicInfo(settings, data, model), "");
+  EXPECT_EQ(ReadWholeFile(kMtMimBasicInfoFileName), text);
+}
+
+}  // namespace
