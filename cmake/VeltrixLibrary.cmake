@@ -1,9 +1,15 @@
-# veltrix_library(NAME <target> [DEPS <targets>...] [PUBLIC_LIBS <libs>...])
+# veltrix_library(NAME <target> [AREAS] [DEPS <targets>...] [PUBLIC_LIBS <libs>...])
 # Builds every .cpp of the calling folder into one static library whose
 # include root is src/, so headers are included as "foundation/matrix.h".
+# With AREAS the .cpp files of its subfolders (one level down) join it too:
+# the window side keeps its areas (shell/, scan/, ...) in one library.
 function(veltrix_library)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS;PUBLIC_LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "AREAS" "NAME" "DEPS;PUBLIC_LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_AREAS)
+    file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+    list(APPEND sources ${area_sources})
+  endif()
   if(sources)
     add_library(${ARG_NAME} STATIC ${sources})
     target_include_directories(${ARG_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -15,12 +21,17 @@ function(veltrix_library)
   endif()
 endfunction()
 
-# veltrix_test(NAME <program> [DEPS <targets>...])
-# One GoogleTest program from the .cpp files of the calling folder, run by CTest
-# with the fixture folder tests/data as VELTRIX_TEST_DATA.
+# veltrix_test(NAME <program> [AREAS] [DEPS <targets>...])
+# One GoogleTest program from the .cpp files of the calling folder (with
+# AREAS also those one folder down), run by CTest with the fixture folder
+# tests/data as VELTRIX_TEST_DATA.
 function(veltrix_test)
-  cmake_parse_arguments(ARG "" "NAME" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "AREAS" "NAME" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(ARG_AREAS)
+    file(GLOB area_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/*.cpp)
+    list(APPEND sources ${area_sources})
+  endif()
   add_executable(${ARG_NAME} ${sources})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE

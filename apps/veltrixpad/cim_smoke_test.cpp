@@ -6,12 +6,12 @@
 #include <functional>
 #include <thread>
 
-#include "app/main_frame.h"
-#include "app/veltrixpad_app.h"
-#include "app/veltrixpad_doc.h"
-#include "app/veltrixpad_form3_view.h"
-#include "app/window_registry.h"
-#include "app/window_requests.h"
+#include "app/scan/composite_interval_mapping_window.h"
+#include "app/shell/application.h"
+#include "app/shell/document.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/window_registry.h"
+#include "app/shell/window_requests.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/frame.h"
 #include "resources/resource_ids.h"

@@ -29,13 +29,13 @@
 #include <utility>
 #include <vector>
 
-#include "app/main_frame.h"
-#include "app/veltrixpad_app.h"
-#include "app/workbench_windows.h"
-#include "platform/wx/gui_session.h"
-#include "resources/register_all.h"
+#include "app/shell/application.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/workbench_windows.h"
 #include "cim_smoke_test.h"
 #include "graph_smoke_test.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
 #include "smoke_test.h"
 
 namespace {

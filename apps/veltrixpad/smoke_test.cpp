@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <thread>
 
-#include "app/basic_info_dlg.h"
-#include "app/main_frame.h"
-#include "app/source_header_rewrite.h"
-#include "app/veltrixpad_app.h"
-#include "app/veltrixpad_doc.h"
-#include "app/veltrixpad_form_view.h"
-#include "app/veltrixpad_tree_view.h"
-#include "app/veltrixpad_view.h"
+#include "app/data_set/basic_info_dlg.h"
+#include "app/data_set/data_summary_form.h"
+#include "app/shell/application.h"
+#include "app/shell/document.h"
+#include "app/shell/file_tree_view.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/text_view.h"
 #include "dataset/source_data.h"
+#include "dataset/source_header_rewrite.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"

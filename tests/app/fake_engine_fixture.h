@@ -9,7 +9,7 @@
 
 #include "../analyses/scan/fake_engine.h"
 #include "../analyses/scan/synthetic_mcd.h"
-#include "app/window_requests.h"
+#include "app/shell/window_requests.h"
 #include "workbench_fixture.h"
 
 class FakeEngineTest : public WorkbenchTest {

@@ -10,7 +10,7 @@
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
-#include "app/window_requests.h"
+#include "app/shell/window_requests.h"
 #include "engine/modules/module_list.h"
 #include "workbench_fixture.h"
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "../foundation/in_scratch_folder.h"
-#include "app/main_frame.h"
-#include "app/veltrixpad_app.h"
-#include "app/veltrixpad_doc.h"
-#include "app/veltrixpad_tree_view.h"
-#include "app/veltrixpad_view.h"
-#include "app/window_registry.h"
+#include "app/shell/application.h"
+#include "app/shell/document.h"
+#include "app/shell/file_tree_view.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/text_view.h"
+#include "app/shell/window_registry.h"
 #include "foundation/whole_file.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"

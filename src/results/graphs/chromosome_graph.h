@@ -5,7 +5,7 @@
 // QTL positions entered by the user as red boxes over their intervals. It
 // pages through the chromosomes that do not fit, draws the shown ones in the
 // chosen order and, for maps of at most 65 markers a chromosome, can space
-// the labels in proportion to map distance. The window (app/chrom_graph_dlg.h)
+// the labels in proportion to map distance. The window (app/graphs/chrom_graph_dlg.h)
 // holds one and changes its settings; it knows no window and no toolkit.
 //
 // Sizes are thousandths of the drawing rectangle's height (fonts, space) or

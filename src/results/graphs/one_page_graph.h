@@ -2,7 +2,7 @@
 // The one-page graph: the LR or LOD profiles of a mapping result as a page
 // of small panels, one per shown chromosome, in rows and columns, so that a
 // whole genome fits on one screen or one printed page. Toolkit-free: the
-// window (app/one_page_graph_dlg.h) holds one, steps its settings from its
+// window (app/graphs/one_page_graph_dlg.h) holds one, steps its settings from its
 // menu and asks it to paint; the headless chain paints it into a file.
 
 #include <string>

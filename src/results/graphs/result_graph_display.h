@@ -4,7 +4,7 @@
 // drawing rectangle, the display switches, fonts, pens and trace marks, with
 // the mappings between values and device pixels and the painting of the
 // whole graph onto a canvas. It knows no window and no toolkit: the window
-// (app/result_graph_dlg.h) owns one, changes it through its commands and
+// (app/graphs/result_graph_dlg.h) owns one, changes it through its commands and
 // asks it to paint; the headless chain paints it into picture files.
 //
 // Names follow the window's fields (m_...), which the window's commands,

@@ -1,0 +1,151 @@
+#include "app/data_set/chrom_marker_dlg.h"
+
+#include <cstdlib>
+
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "platform/message_box.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+#include "resources/data_edit_ids.h"
+
+namespace ui = platform::ui;
+
+CChromMarkerDlg::CChromMarkerDlg(ui::Window* owner)
+    : CDataEditDlg(resources::kChromMarkerDialog, "null.txt", owner) {
+  OnNotification(kChromosomes, ui::Notify::kSelChange, [this] { OnSelchangeChromosome(); });
+  OnNotificationRange(kDeleteMarkers, kDeleteChromosome, ui::Notify::kClicked, [this](int) {
+    UpdateData(true);
+    EnableItem(kNumbers, m_delkind == 0);
+  });
+  OnNotificationRange(kInsertMarker, kAppendChromosome, ui::Notify::kClicked, [this](int) {
+    UpdateData(true);
+    EnableItem(kChromosomes, m_addkind == 0);
+  });
+}
+
+void CChromMarkerDlg::DoDataExchange(ui::DataExchange& exchange) {
+  CDataEditDlg::DoDataExchange(exchange);
+  exchange.ComboIndex(kChromosomes, m_chrsel);
+  exchange.Radio(kInsertMarker, m_addkind);
+  exchange.Radio(kDeleteMarkers, m_delkind);
+  exchange.Text(kMarkerCount, m_countText);
+}
+
+bool CChromMarkerDlg::OnInitDialog() {
+  const CSourceData& data = *m_pData;
+  m_chrcount = data.m_chromosomeCount;
+  m_chrlabels.clear();
+  ui::ComboBox& list = Combo(kChromosomes);
+  for (int c = 0; c < m_chrcount; ++c) {
+    m_chrlabels.push_back(
+        FormatText("Chromosome %d --- %s", c + 1, data.m_chromosomeNames[c].c_str()));
+    list.AddString(m_chrlabels.back());
+  }
+  m_countText = FormatText("%d", data.m_markerCounts[m_chrsel]);
+  if (m_chrcount < 2) {
+    m_adddel = 0;
+    ShowAddLayout();
+    EnableItem(kDelete, false);
+  } else {
+    ShowDeleteLayout();
+  }
+  UpdateData(false);
+  return true;
+}
+
+void CChromMarkerDlg::EnableAddGroup(bool on) {
+  EnableItem(kFilename, on && m_fromClip == 0);
+  EnableItem(kFile, on && m_fromClip == 0);
+  if (on) EnableItem(kChromosomes, m_addkind == 0);
+  for (int id : {kFromClipboard, kPreview, kInsertMarker, kAppendChromosome}) EnableItem(id, on);
+}
+
+void CChromMarkerDlg::EnableDeleteGroup(bool on) {
+  EnableItem(kNumbers, on && m_delkind == 0);
+  EnableItem(kDeleteMarkers, on);
+  EnableItem(kDeleteChromosome, on);
+  if (on) EnableItem(kChromosomes, true);
+}
+
+void CChromMarkerDlg::OnSelchangeChromosome() {
+  UpdateData(true);
+  if (m_chrsel >= 0 && m_chrsel < m_pData->m_chromosomeCount)
+    m_countText = FormatText("%d", m_pData->m_markerCounts[m_chrsel]);
+  UpdateData(false);
+}
+
+void CChromMarkerDlg::OnOK() {
+  UpdateData(true);
+  if (m_chrsel < 0 || m_chrsel >= m_pData->m_chromosomeCount) m_chrsel = 0;
+  if (m_adddel == 1) {
+    const bool chromosome = m_delkind == 1;
+    if (!AskYesNo(chromosome ? "Do you want to delete the selected chromosome? "
+                             : "Do you want to delete the selected markers? "))
+      return;
+    DeleteSelected();
+  } else if (!(m_addkind == 1 ? AppendChromosome() : InsertMarker())) {
+    return;
+  }
+  EndDialog(platform::IDOK);
+}
+
+void CChromMarkerDlg::DeleteSelected() {
+  CSourceData& data = *m_pData;
+  if (m_delkind == 1) {
+    data.DeleteChromosome(m_chrsel);
+    return;
+  }
+  DeleteListedItems(m_numbers, data.m_markerCounts[m_chrsel], kMinimumMarkers,
+                    [&](int marker) { data.DeleteMarker(m_chrsel, marker); });
+}
+
+bool CChromMarkerDlg::AppendChromosome() {
+  CSourceData& data = *m_pData;
+  const std::string path = InputPath();
+  const std::string text = ReadInputText(path);
+  const int found = CountInputValues(text);
+  InputRecords records(text);
+  const int t = std::atoi(records.Next().c_str());
+  const std::string name = records.Next();
+  if (t < 2 || t > kMaxAppendedMarkers) {
+    platform::MessageBox(
+        FormatText("Marker number is not correct (%d), the first value in file "
+                   "should be marker number. ",
+                   t));
+    return false;
+  }
+  const int n = data.m_sampleSize;
+  const int expected = t * (n + 2) + 2;
+  if (found != expected) {
+    ReportCountMismatch(path, found, expected);
+    return false;
+  }
+  std::vector<std::string> names;
+  std::vector<std::string> positions;
+  std::vector<std::string> genotypes;
+  for (int j = 0; j < t; ++j) {
+    records.StartRecord();
+    names.push_back(records.Next());
+    positions.push_back(records.Next());
+    if (!CheckPositionValue(positions.back())) return false;
+    std::string line;
+    for (int i = 0; i < n; ++i) line += records.Next() + " ";
+    genotypes.push_back(line);
+  }
+  data.AppendChromosome(t, name, names, positions, genotypes);
+  return true;
+}
+
+bool CChromMarkerDlg::InsertMarker() {
+  CSourceData& data = *m_pData;
+  std::string text;
+  if (!ReadCheckedInput(data.m_sampleSize + 2, text)) return false;
+  InputRecords records(text);
+  std::vector<std::string> values;
+  for (std::string value = records.Next(); !value.empty(); value = records.Next())
+    values.push_back(value);
+  if (!CheckPositionValue(values[1])) return false;
+  data.InsertMarker(m_chrsel, values);
+  return true;
+}

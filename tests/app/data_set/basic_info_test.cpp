@@ -1,0 +1,225 @@
+// The basic-information edit: the header rewrite of a source file's text
+// (changed values in front of the old ones, marker positions converted for
+// a new map function) read back by the source reader, the dialog's ties
+// between the map lists, and the edit from the data-summary form.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "../workbench_fixture.h"
+#include "analyses/scan/analysis_chain.h"
+#include "app/data_set/basic_info_dlg.h"
+#include "app/data_set/data_summary_form.h"
+#include "dataset/source_header_rewrite.h"
+#include "foundation/format_text.h"
+#include "foundation/map_functions.h"
+#include "platform/ui/controls.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+// A backcross whose header spells its type and units as the example does.
+std::string SmallText(const std::string& type = "positions", const std::string& values = "0.0 20.0 45.0") {
+  std::istringstream positions(values);
+  double a = 0, b = 0, c = 0;
+  positions >> a >> b >> c;
+  return "#FileID 7\n#bychromosome\n-type       " + type +
+         "\n-function 1  Haldane\n-Units cM  centiMorgans\n-chromosomes 1\n-maximum 3\n"
+         "-named yes\n-start\n-Chromosome c1\n"
+         "// a comment line among the markers\n" +
+         FormatText("m1  %.4f\nm2  %.4f\nm3  %.4f\n", a, b, c) +
+         "-stop\n#bycross\n-SampleSize 4\n-Cross B1\n-traits 1\n-otraits 0\n"
+         "-missingtrait .\n-case yes\n-TranslationTable\n"
+         "  AA 2 2\n  Aa 1 1\n  aa 0 0\n  A- 12 12\n  a- 10 10\n  -- -1 -\n"
+         "-start markers\nm1 2 1 1 2\nm2 2 1 - 2\nm3 1 1 2 2\n-stop markers\n"
+         "-start traits\nw 1.0 2.0 3.5 4.0\n-stop traits\n-quit\n-end\n";
+}
+
+class BasicInfoTest : public WorkbenchTest {
+ protected:
+  // The data set of a text, as the reader reads it.
+  std::unique_ptr<CSourceData> Read(const std::string& text) {
+    const std::string path = WriteFile("read/data.mcd", text);
+    std::ostringstream traits;
+    SourceFile source = ReadSourceFile(path, traits);
+    EXPECT_EQ(source.result, 1) << source.error;
+    return std::move(source.data);
+  }
+  // The text rewritten for the choices; the choices start from the file.
+  std::string Rewrite(const std::string& text, const std::function<void(BasicInfoChoices&)>& edit,
+                      std::string* refusal = nullptr) {
+    std::unique_ptr<CSourceData> data = Read(text);
+    BasicInfoChoices choices = ReadBasicInfo(*data, text);
+    edit(choices);
+    std::string why;
+    std::string rewritten = RewriteSourceHeader(text, *data, choices, why);
+    if (refusal != nullptr) *refusal = why;
+    return rewritten;
+  }
+  static std::vector<double> Positions(const CSourceData& data) {
+    std::vector<double> positions;
+    for (int j = 0; j < data.m_markerCounts[0]; ++j) positions.push_back(data.m_markers[0][j].m_position);
+    return positions;
+  }
+};
+
+TEST_F(BasicInfoTest, CrossTextsAndListIndexesGoBothWays) {
+  struct Case {
+    const char* text;
+    int index;
+    int generation;
+    const char* name;
+  } cases[] = {{"B1", 0, 2, "B1"},         {"b2", 1, 2, "B2"},          {"RI1", 3, 2, "Ri1"},
+               {"SF3", 5, 3, "SF3"},       {"rf7", 6, 7, "RF7"},        {"T(B1)SF4", 7, 4, "T(B1)SF4"},
+               {"t(b2)rf2", 10, 2, "T(B2)RF2"}, {"Design3", -1, 2, "B1"}};
+  for (const Case& c : cases) {
+    int generation = 2;
+    EXPECT_EQ(CrossTypeIndex(c.text, generation), c.index) << c.text;
+    EXPECT_EQ(generation, c.generation) << c.text;
+    EXPECT_EQ(CrossTypeName(c.index, c.generation), c.name) << c.text;
+  }
+}
+
+TEST_F(BasicInfoTest, UnchangedChoicesLeaveTheTextAsItIs) {
+  // The file spells "positions" and "cM": compared by meaning, nothing is written.
+  for (const std::string& text : {SmallText(), BackcrossText()})
+    EXPECT_EQ(Rewrite(text, [](BasicInfoChoices&) {}), text);
+}
+
+TEST_F(BasicInfoTest, ChangedHeaderValuesAreWrittenInFrontOfTheOldOnes) {
+  const std::string text = SmallText();
+  std::string rewritten = Rewrite(text, [](BasicInfoChoices& c) {
+    c.cross = 5;
+    c.generation = 3;
+    c.missing = "NA";
+    c.symbols[1] = "H";
+  });
+  EXPECT_THAT(rewritten, HasSubstr("\n-Cross sf3 // B1\n"));
+  EXPECT_THAT(rewritten, HasSubstr("\n-missingtrait NA // .\n"));
+  // Only the Aa line of the table changes.
+  EXPECT_THAT(rewritten, HasSubstr("-TranslationTable\n  AA 2 2\n  Aa 1  H //1\n  aa 0 0\n"
+                                   "  A- 12 12\n  a- 10 10\n  -- -1 -\n"));
+  std::unique_ptr<CSourceData> data = Read(rewritten);
+  EXPECT_EQ(data->m_crossType, "sf3");
+  EXPECT_EQ(data->m_missingSymbol, "NA");
+  EXPECT_EQ(data->m_genotypeSymbols[1], "H");
+  EXPECT_EQ(data->m_genotypeSymbols[0], "2");
+
+  // A header without the keyword keeps its value whatever is chosen.
+  std::string without = text;
+  without.erase(without.find("-missingtrait ."), std::string("-missingtrait .\n").size());
+  EXPECT_EQ(Rewrite(without, [](BasicInfoChoices& c) { c.missing = "NA"; }), without);
+}
+
+TEST_F(BasicInfoTest, ANewMapFunctionRewritesEveryMarkerPositionConverted) {
+  // Haldane to Kosambi on an interval map: distances, the last one 0.
+  const std::string text = SmallText("interval", "20.0 25.0 0.0");
+  const std::string rewritten = Rewrite(text, [](BasicInfoChoices& c) { c.map_function = 1; });
+  EXPECT_THAT(rewritten, HasSubstr("-function 2 // 1  Haldane"));
+  const auto kosambi = [](double haldane_cm) {
+    return 100.0 * MapDistance(RecombinationFraction(haldane_cm / 100.0, true), false);
+  };
+  EXPECT_THAT(rewritten, HasSubstr("m1  " + FormatText("%8.4f // ", kosambi(20.0)) + "20.0000\n"));
+  EXPECT_THAT(rewritten, HasSubstr("m2  " + FormatText("%8.4f // ", kosambi(25.0)) + "25.0000\n"));
+  EXPECT_THAT(rewritten, HasSubstr("m3  " + FormatText("%8.4f // ", 0.0) + "0.0000\n"));
+  std::unique_ptr<CSourceData> data = Read(rewritten);
+  EXPECT_EQ(data->m_mapFunction, "2");
+  EXPECT_NEAR(Positions(*data)[2], kosambi(20.0) + kosambi(25.0), 1e-4);
+}
+
+TEST_F(BasicInfoTest, RecombinationUnitsGiveTheFractionsOfTheIntervalsNotRelabelledCentiMorgans) {
+  const std::string text = SmallText("positions", "0.0 20.0 45.0");
+  std::string rewritten = Rewrite(text, [](BasicInfoChoices& c) {
+    c.map_function = 2;
+    c.position_type = 1;
+    c.units = 2;
+  });
+  const double r1 = 0.5 * (1.0 - std::exp(-2.0 * 0.20));
+  const double r2 = 0.5 * (1.0 - std::exp(-2.0 * 0.25));
+  EXPECT_THAT(rewritten, HasSubstr("m1  " + FormatText("%8.4f // ", r1) + "0.0000\n"));
+  EXPECT_THAT(rewritten, HasSubstr("m2  " + FormatText("%8.4f // ", r2) + "20.0000\n"));
+  EXPECT_THAT(rewritten, HasSubstr("-type interval //       positions"));
+  EXPECT_THAT(rewritten, HasSubstr("-Units r // cM"));
+  std::unique_ptr<CSourceData> data = Read(rewritten);
+  EXPECT_EQ(data->m_mapFunction, "3");
+  EXPECT_EQ(data->m_markerCounts[0], 3);
+
+  // Positions that do not ascend have no fractions: refused, nothing written.
+  std::string refusal;
+  EXPECT_EQ(Rewrite(SmallText("positions", "0.0 30.0 20.0"),
+                    [](BasicInfoChoices& c) {
+                      c.map_function = 2;
+                      c.position_type = 1;
+                      c.units = 2;
+                    },
+                    &refusal),
+            "");
+  EXPECT_THAT(refusal, HasSubstr("cannot be given as recombination fractions"));
+}
+
+TEST_F(BasicInfoTest, TheDialogKeepsTheMapListsConsistent) {
+  CBasicInfoDlg dialog;
+  dialog.m_choices.cross = 0;
+  dialog.m_choices.map_function = 0;
+  script.OnModal(resources::kBasicInfoDialog, [](ui::Dialog& d) {
+    using D = CBasicInfoDlg;
+    // A first backcross: AA, Aa and A- only, no generation.
+    EXPECT_TRUE(d.Item(D::kSymbolEdits[0]).IsEnabled());
+    EXPECT_FALSE(d.Item(D::kSymbolEdits[2]).IsEnabled());
+    EXPECT_FALSE(d.Item(D::kGeneration).IsEnabled());
+    d.Combo(D::kCrossList).Choose(5);
+    EXPECT_TRUE(d.Item(D::kSymbolEdits[5]).IsEnabled());
+    EXPECT_TRUE(d.Item(D::kGeneration).IsEnabled());
+    d.Combo(D::kUnitsList).Choose(D::kRecombination);
+    EXPECT_EQ(d.Combo(D::kMapFunctionList).GetCurSel(), D::kFixed);
+    EXPECT_EQ(d.Combo(D::kPositionTypeList).GetCurSel(), D::kInterval);
+    d.Combo(D::kPositionTypeList).Choose(D::kPosition);
+    EXPECT_EQ(d.Combo(D::kMapFunctionList).GetCurSel(), D::kHaldane);
+    EXPECT_EQ(d.Combo(D::kUnitsList).GetCurSel(), D::kCentiMorgan);
+    d.Combo(D::kMapFunctionList).Choose(D::kFixed);
+    EXPECT_EQ(d.Combo(D::kUnitsList).GetCurSel(), D::kRecombination);
+    d.Combo(D::kUnitsList).Choose(D::kMorgan);
+    EXPECT_EQ(d.Combo(D::kMapFunctionList).GetCurSel(), D::kHaldane);
+    d.Press(platform::IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::IDOK);
+  EXPECT_EQ(dialog.m_choices.cross, 5);
+  EXPECT_EQ(dialog.m_choices.units, CBasicInfoDlg::kMorgan);
+}
+
+TEST_F(BasicInfoTest, TheFormWritesTheFileAndOpensItAgainOrLeavesItOnCancel) {
+  const std::string path = WriteFile("data/small.mcd", SmallText());
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  auto& form = dynamic_cast<CVeltrixpadFormView&>(*frame().InnerSplitter().Pane(0, 0));
+  script.Paint(form);
+  script.OnModal(resources::kBasicInfoDialog, [](ui::Dialog& d) { d.Press(platform::IDCANCEL); });
+  form.Press(CVeltrixpadFormView::kBasicInfo);
+  script.PumpUntilIdle();
+  EXPECT_EQ(ReadWholeFile(path), SmallText());
+
+  script.OnModal(resources::kBasicInfoDialog, [](ui::Dialog& d) {
+    d.Combo(CBasicInfoDlg::kCrossList).Choose(1);
+    d.Press(platform::IDOK);
+  });
+  form.Press(CVeltrixpadFormView::kBasicInfo);
+  script.PumpUntilIdle();
+  EXPECT_THAT(ReadWholeFile(path), HasSubstr("-Cross b2 // B1"));
+  EXPECT_EQ(doc().m_pSrcData->m_crossType, "b2");
+  EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+
+  // A file removed meanwhile is said to be missing, not written anew.
+  std::filesystem::remove(path);
+  form.Press(CVeltrixpadFormView::kBasicInfo);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Veltrixpad cannot open the file <" + path + ">. "));
+}
+
+}  // namespace

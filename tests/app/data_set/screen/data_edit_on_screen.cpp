@@ -1,0 +1,134 @@
+// The source-data grid dialog on a real (virtual) screen with the bundled
+// backcross example: the marker, trait and other-trait views, and the grid
+// following the dialog when it is made larger. The screenshots (PNG files in
+// this build folder) are for the eye; a blank picture fails the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "../../../foundation/scratch_directory.h"
+#include "../../screen_test_support.h"
+#include "app/data_set/add_delete_values_dlg.h"
+#include "app/data_set/chrom_marker_dlg.h"
+#include "app/data_set/item_edit_dlg.h"
+#include "app/data_set/source_grid_dlg.h"
+#include "dataset/mcd_text.h"
+#include "dataset/source_data.h"
+#include "foundation/whole_file.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Grid = CSourceGridDlg;
+
+using screen_test::PumpFor;
+using screen_test::Screenshot;
+
+std::unique_ptr<CSourceData> LoadExample() {
+  const std::string text =
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  int individuals = 0;
+  int chromosomes = 0;
+  int markers = 0;
+  EXPECT_EQ(CheckSourceHeader(text, individuals, chromosomes, markers), "");
+  auto data = std::make_unique<CSourceData>(individuals, chromosomes, markers);
+  std::ostringstream traits;
+  EXPECT_EQ(data->ReadMcd(traits, text, LoadProgress::kHidden), 1);
+  return data;
+}
+
+TEST(SourceGridOnScreen, ShowsTheExamplesViewsAndFollowsAResize) {
+  ScratchDirectory folder;
+  platform::UseSettingsFile(folder.File("settings.ini"));
+  std::unique_ptr<CSourceData> data = LoadExample();
+  struct View {
+    int mode;
+    const char* caption;
+    const char* picture;
+  };
+  for (const View& view :
+       {View{Grid::kMarkers, "Marker Information Dialog", "grid-markers.png"},
+        View{Grid::kTraits, "Trait Information Dialog", "grid-traits.png"},
+        View{Grid::kOtherTraits, "Other Trait Information Dialog", "grid-other-traits.png"}}) {
+    Grid dialog;
+    dialog.m_pData = data.get();
+    dialog.m_caption = view.caption;
+    dialog.m_mode = view.mode;
+    dialog.m_chr = 1;
+    dialog.m_firstReq = 0;
+    dialog.m_last = data->TraitsInMemory() - 1;
+    dialog.CreateModeless();
+    dialog.Show();
+    PumpFor(600ms);
+    if (view.mode == Grid::kTraits) {
+      dialog.Grid(Grid::kGrid).ClickCell(4, 2);
+      for (int key : {int{'1'}, int{'2'}, int{'.'}, int{'5'}})
+        dialog.Grid(Grid::kGrid).KeyPress(key);
+      PumpFor(300ms);
+    }
+    Screenshot(view.picture);
+    if (view.mode == Grid::kMarkers) {
+      const platform::ui::Size size = dialog.ClientSize();
+      dialog.UserResize(size.cx + 120, size.cy + 60);
+      PumpFor(600ms);
+      Screenshot("grid-resized.png");
+    }
+    dialog.Destroy();
+    PumpFor(200ms);
+  }
+}
+
+// Each editing dialog as it opens on the example, in the layout it opens in.
+template <typename Dialog>
+void ShowEditDialog(CSourceData& data, const std::string& picture) {
+  Dialog dialog;
+  dialog.m_pData = &data;
+  dialog.CreateModeless();
+  dialog.Show();
+  PumpFor(500ms);
+  Screenshot(picture);
+  dialog.Destroy();
+  PumpFor(200ms);
+}
+
+TEST(EditDialogsOnScreen, OpenOnTheExample) {
+  std::unique_ptr<CSourceData> data = LoadExample();
+  ShowEditDialog<CChromMarkerDlg>(*data, "edit-chromosomes.png");
+  ShowEditDialog<CIndividualDlg>(*data, "edit-individuals.png");
+  ShowEditDialog<CTraitEditDlg>(*data, "edit-traits.png");
+  ShowEditDialog<COtherTraitEditDlg>(*data, "edit-other-traits.png");
+
+  // Add / Delete Values on the marker view's third individual, adding a
+  // chromosome.
+  CAddDeleteValuesDlg values;
+  values.m_preselect = CAddDeleteValuesDlg::kAddChromosome;
+  values.m_chromosomes = data->m_chromosomeCount;
+  values.m_individuals = data->m_sampleSize;
+  values.m_markers = data->m_markerCounts[0];
+  values.m_totalMarkers = data->GetTotalMarkerCount();
+  values.m_traits = data->m_traitCount;
+  values.m_otherTraits = data->m_otherTraitCount;
+  values.m_row = 4;
+  values.m_col = 2;
+  values.m_viewMode = 1;
+  values.CreateModeless();
+  values.Show();
+  values.Radio(CAddDeleteValuesDlg::kRadios[CAddDeleteValuesDlg::kAddChromosome]).Click();
+  PumpFor(500ms);
+  Screenshot("add-delete-values.png");
+  values.Destroy();
+  PumpFor(200ms);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return screen_test::RunOnScreen(argc, argv); }

@@ -1,0 +1,126 @@
+// The chromosome graph window headless: opened through the shell's
+// registry on a data set, its paging and setting commands, the QTL position
+// and chromosome selection dialogs, copy and print.
+
+#include <gtest/gtest.h>
+
+#include "app/graphs/add_qtl_pos_dlg.h"
+#include "app/graphs/chrom_graph_dlg.h"
+#include "app/graphs/select_chrom_dlg.h"
+#include "app/shell/window_registry.h"
+#include "app/shell/window_requests.h"
+#include "dataset/source_data.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/headless_script.h"
+#include "resources/register_all.h"
+#include "resources/result_graph_ids.h"
+
+namespace ui = platform::ui;
+using namespace resources::chrom_cmd;
+
+namespace {
+
+// Three chromosomes of 20 markers every 5 cM.
+CSourceData ThreeChromosomes() {
+  CSourceData data(10, 3, 20);
+  data.m_chromosomeCount = 3;
+  for (int c = 0; c < 3; ++c) {
+    data.m_chromosomeNames[c] = "chr" + std::to_string(c + 1);
+    data.m_markerCounts[c] = 20;
+    data.m_chromosomeLengths[c] = 95.0;
+    for (int m = 0; m < 20; ++m) {
+      data.m_markers[c][m].m_name = "m" + std::to_string(m + 1);
+      data.m_markers[c][m].m_position = 5.0 * m;
+    }
+  }
+  return data;
+}
+
+}  // namespace
+
+TEST(ChromGraphWindow, PagesSettingsAndDialogs) {
+  ui::test::Script script;
+  resources::RegisterAll();
+  RegisterChromosomeGraphWindow();
+  const CSourceData data = ThreeChromosomes();
+  bool ran = false;
+  script.OnModal<CChromGraphDlg>(resources::kChromGraphDialog, [&](CChromGraphDlg& window) {
+    ran = true;
+    EXPECT_EQ(window.Text(), "Chromosome Graph Display");
+    window.UserResize(1000, 1000);
+    ChromosomeGraph& graph = window.m_graph;
+    for (int i = 0; i < 4; ++i) window.ChooseMenuCommand(kColumnsFewer);
+    EXPECT_EQ(graph.m_columns, 1);
+    script.Paint(window);
+    EXPECT_EQ(graph.m_drawn, (std::vector<int>{1, 1, 0}));  // two fit a page
+    ASSERT_TRUE(window.ChooseMenuCommand(kNextPage));
+    EXPECT_EQ(graph.m_page, 1);
+    script.Paint(window);
+    EXPECT_EQ(graph.m_drawn, (std::vector<int>{1, 1, 1}));
+    window.ChooseMenuCommand(kFontLarger);  // settings wait for the first page
+    EXPECT_EQ(graph.m_markfont, 16);
+    window.ChooseMenuCommand(kFirstPage);
+    for (int i = 0; i < 5; ++i) window.ChooseMenuCommand(kFontLarger);
+    EXPECT_EQ(graph.m_markfont, 24);
+    // Proportional labels cut the font to 20; the item's text follows.
+    window.ChooseMenuCommand(kProportional);
+    EXPECT_EQ(graph.m_proportional, 1);
+    EXPECT_EQ(graph.m_markfont, 20);
+    window.MenuBar()->ApplyCommandStates(window, false);
+    EXPECT_EQ(window.MenuBar()->Find(kProportional)->text, "Proportion of Marker Number");
+    EXPECT_TRUE(window.MenuBar()->IsChecked(kNumberLabels));
+    window.ChooseMenuCommand(kNumberLabels);
+    EXPECT_EQ(graph.m_numberlabels, 1);
+
+    // One QTL on chromosome 2 with its interval.
+    script.OnModal<CAddQtlPosDlg>(resources::kAddQtlPosDialog, [](CAddQtlPosDlg& d) {
+      EXPECT_EQ(d.ItemText(CAddQtlPosDlg::kPosition), "0");
+      EXPECT_FALSE(d.Edit(CAddQtlPosDlg::kPosition).IsEnabled());
+      d.Spin(CAddQtlPosDlg::kTotalSpin).Step(1);
+      EXPECT_EQ(d.ItemText(CAddQtlPosDlg::kCurrent), "1");
+      d.Spin(CAddQtlPosDlg::kChromosomeSpin).Step(1);
+      d.Edit(CAddQtlPosDlg::kPosition).Type("50");
+      d.Edit(CAddQtlPosDlg::kLeft).Type("45");
+      d.Edit(CAddQtlPosDlg::kRight).Type("60");
+      d.Press(CAddQtlPosDlg::kUpdate);  // ends not set yet: both at the position
+      EXPECT_EQ(d.ItemText(CAddQtlPosDlg::kLeft), "  50.0");
+      d.Edit(CAddQtlPosDlg::kLeft).Type("45");
+      d.Edit(CAddQtlPosDlg::kRight).Type("60");
+      d.Check(CAddQtlPosDlg::kLabels).Click();
+      d.Press(platform::IDOK);
+    });
+    window.ChooseMenuCommand(kAddQtl);
+    EXPECT_EQ(graph.m_qtlcount, 1);
+    EXPECT_EQ(graph.m_labelqtl, 1);
+    EXPECT_EQ(graph.m_qtls[0].chromosome, 1);
+    EXPECT_EQ(graph.m_qtls[0].left, 45.0);
+    EXPECT_EQ(graph.m_qtls[0].right, 60.0);
+
+    // Chromosomes 3 and 2, in that order.
+    script.OnModal<CSelectChromDlg>(resources::kSelectChromDialog, [](CSelectChromDlg& d) {
+      EXPECT_EQ(d.ItemText(CSelectChromDlg::kList), "1,2,3");
+      EXPECT_EQ(d.ItemText(CSelectChromDlg::kCount), "The Total Chromsomes number is  3");
+      d.Edit(CSelectChromDlg::kList).Type("3,2");
+      d.Press(platform::IDOK);
+    });
+    window.ChooseMenuCommand(kSelectChroms);
+    EXPECT_EQ(graph.m_shown, (std::vector<int>{1, 1, 0}));
+    EXPECT_EQ(graph.m_order[0], 2);
+    script.Paint(window);
+    // The QTL's red box on chromosome 2, in the second row.
+    EXPECT_EQ(graph.m_row[1], 1);
+
+    window.ChooseMenuCommand(kCopy);
+    EXPECT_EQ(script.MessageBoxTexts().back(), "Graph has been copied to the Windows clipboard!!");
+    EXPECT_TRUE(script.ClipboardPicture());
+    script.AnswerPrint(ui::PrintSetup{});
+    window.ChooseMenuCommand(kPrint);
+    ASSERT_EQ(script.Printed().size(), 1u);
+    EXPECT_EQ(script.Printed()[0].pages.size(), 1u);
+    window.ChooseMenuCommand(kExit);
+  });
+  ChromosomeGraphRequest request{&data};
+  EXPECT_TRUE(ShellWindows().Open(request));
+  EXPECT_TRUE(ran);
+  ShellWindows().Clear();
+}

@@ -1,0 +1,412 @@
+// The multi-trait windows on a fake engine: the Method command's setting
+// dialog by cross and its refusals, the windows' defaults, START to a result
+// that shows as a graph and joins the file tree, Cancel of a mapping run,
+// the progress display, the permutation test's thresholds, the CIM
+// window's control dialogs, and runs that fail.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../analyses/scan/fake_engine.h"
+#include "../../analyses/scan/synthetic_mcd.h"
+#include "../workbench_fixture.h"
+#include "../worker_gate.h"
+#include "app/scan/cim_control_dlg.h"
+#include "app/scan/cim_markers_dlg.h"
+#include "app/scan/multi_trait_composite_interval_mapping_window.h"
+#include "app/scan/multi_trait_interval_mapping_window.h"
+#include "app/scan/multi_trait_setting_dlg.h"
+#include "app/scan/multi_trait_windows.h"
+#include "app/shell/window_requests.h"
+#include "dataset/source_data.h"
+#include "platform/ui/controls.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using Form = MultiTraitScanForm;
+
+// The setting dialog's answers.
+struct Setting {
+  std::string list = "1,2";
+  int hypothesis = 0;  // 0 to 3
+  bool cim = false;
+  bool pairwise = false;
+};
+
+class MultiTraitWindowTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    RegisterMultiTraitWindows(ShellWindows(), engine.Drivers());
+    ShellWindows().RegisterWindow<ResultGraphRequest>(
+        [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
+  }
+
+  void OpenData(const SyntheticMcd& spec) {
+    ASSERT_TRUE(Open(WriteFile("data/my cross.mcd", SyntheticMcdText(spec)), kSourceFileKind));
+  }
+  // Method > Multiple Traits IM-CIM Analysis with the answers.
+  void ChooseMethod(const Setting& setting) {
+    script.OnModal<CMultiTraitSettingDlg>(
+        resources::kMultiTraitSettingDialog, [setting](CMultiTraitSettingDlg& dialog) {
+          dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText(setting.list);
+          dialog.Radio(CMultiTraitSettingDlg::kHypothesis + setting.hypothesis).Click();
+          if (setting.cim) dialog.Radio(CMultiTraitSettingDlg::kImMethod + 1).Click();
+          if (setting.pairwise) dialog.Check(CMultiTraitSettingDlg::kPairwise).Click();
+          dialog.Press(platform::IDOK);
+        });
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits));
+    script.PumpUntilIdle();
+  }
+  Form& OpenWindow(const SyntheticMcd& spec, const Setting& setting) {
+    OpenData(spec);
+    ChooseMethod(setting);
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    if (form == nullptr) throw std::logic_error("the multi-trait window did not open");
+    return *form;
+  }
+  void WaitForTheRunToEnd() {
+    ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }));
+  }
+  std::string DataFile(const std::string& name) const { return folder().File("data/" + name); }
+  std::string Bytes(const std::string& name) const {
+    std::ifstream file(DataFile(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+  std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
+  std::vector<std::string> TraitNames() {
+    std::vector<std::string> names;
+    const CSourceData& data = *doc().m_pSrcData;
+    for (int t = 0; t < data.m_traitCount; ++t) names.push_back(data.m_traits[t].m_name);
+    return names;
+  }
+
+  FakeEngine engine;
+  std::vector<std::string> graphs;
+};
+
+TEST_F(MultiTraitWindowTest, TheSettingDialogOffersTheHypothesesOfTheCross) {
+  struct Case {
+    const char* cross;
+    Setting setting;
+    const char* first_radio;
+    bool f2_radios;
+    int code;
+    int method;
+    const char* result;
+  };
+  const std::vector<Case> cases = {
+      {"B1", {"1,2", 3, true}, "H1:H0", false, 14, 7, "mycross-C-M.qrt"},
+      {"B1", {"1-3", 0}, "H1:H0", false, 1, 6, "mycross-I-M1.qrt"},
+      {"SF2", {"1,2", 0}, "H3:H0", true, 30, 6, "mycross-I-M30.qrt"},
+      {"SF2", {"1,2", 1}, "H3:H0", true, 31, 6, "mycross-I-M31.qrt"},
+      {"SF2", {"1,2", 2}, "H3:H0", true, 32, 6, "mycross-I-M32.qrt"},
+      {"SF2", {"2,3", 3, true}, "H3:H0", true, 34, 7, "mycross-C-M.qrt"},
+  };
+  for (const Case& c : cases) {
+    OpenData({c.cross, 2, 3});
+    script.OnModal<CMultiTraitSettingDlg>(
+        resources::kMultiTraitSettingDialog, [&c](CMultiTraitSettingDlg& dialog) {
+          EXPECT_EQ(dialog.ItemText(CMultiTraitSettingDlg::kTraitsGroup),
+                    "Traits selection (total traits = 3)");
+          EXPECT_EQ(dialog.ItemText(CMultiTraitSettingDlg::kTraitList), "1,2");
+          EXPECT_TRUE(dialog.IsChecked(CMultiTraitSettingDlg::kImMethod));
+          EXPECT_TRUE(dialog.IsChecked(CMultiTraitSettingDlg::kHypothesis));
+          EXPECT_EQ(dialog.ItemText(CMultiTraitSettingDlg::kHypothesis), c.first_radio);
+          EXPECT_EQ(dialog.Item(CMultiTraitSettingDlg::kHypothesis + 1).IsEnabled(), c.f2_radios);
+          EXPECT_EQ(dialog.Item(CMultiTraitSettingDlg::kHypothesis + 2).IsEnabled(), c.f2_radios);
+          EXPECT_TRUE(dialog.Item(CMultiTraitSettingDlg::kHypothesis + 3).IsEnabled());
+          EXPECT_EQ(dialog.ItemText(CMultiTraitSettingDlg::kFirstDefinition),
+                    c.f2_radios ? "H0:    a=0 and d=0" : "H0:    a=0");
+          EXPECT_EQ(dialog.ItemText(CMultiTraitSettingDlg::kFirstTestLabel),
+                    c.f2_radios ? "Test a and d" : "Test additive");
+          dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText(c.setting.list);
+          dialog.Radio(CMultiTraitSettingDlg::kHypothesis + c.setting.hypothesis).Click();
+          if (c.setting.cim) dialog.Radio(CMultiTraitSettingDlg::kImMethod + 1).Click();
+          dialog.Press(platform::IDOK);
+        });
+    ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits)) << c.cross;
+    script.PumpUntilIdle();
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    ASSERT_NE(form, nullptr) << c.cross;
+    EXPECT_EQ(doc().m_mtcode, c.code);
+    EXPECT_EQ(doc().m_method, c.method);
+    EXPECT_EQ(doc().m_mtcim, c.setting.cim ? 1 : 0);
+    EXPECT_EQ(form->m_rltfile, DataFile(c.result));
+    form->Press(form->CloseId());
+    script.PumpUntilIdle();
+    EXPECT_EQ(doc().m_working, 0);
+  }
+}
+
+TEST_F(MultiTraitWindowTest, TheCommandWantsTwoTraitsAndListsThem) {
+  OpenData({"B1", 2, 1});
+  EXPECT_FALSE(frame().IsCommandEnabled(resources::cmd::kMethodMultiTraits));
+  OpenData({"B1", 2, 5});
+  EXPECT_TRUE(frame().IsCommandEnabled(resources::cmd::kMethodMultiTraits));
+  script.OnModal<CMultiTraitSettingDlg>(
+      resources::kMultiTraitSettingDialog, [](CMultiTraitSettingDlg& dialog) {
+        dialog.Press(CMultiTraitSettingDlg::kTraitListButton);
+        dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText("7");
+        dialog.Press(platform::IDOK);
+      });
+  frame().RouteCommand(resources::cmd::kMethodMultiTraits);
+  script.PumpUntilIdle();
+  EXPECT_THAT(Messages(),
+              ElementsAre("  1 -------- t1     \r\n  2 -------- t2     \r\n  3 -------- t3     \r\n"
+                          "  4 -------- t4     \r\n  5 -------- t5     \r\n",
+                          "You should choose more than one trait for multiple-trait analysis! "));
+  EXPECT_EQ(doc().m_working, 0);
+  // Cancel leaves everything as it was.
+  script.OnModal(resources::kMultiTraitSettingDialog,
+                 [](ui::Dialog& dialog) { dialog.Press(platform::IDCANCEL); });
+  frame().RouteCommand(resources::cmd::kMethodMultiTraits);
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_EQ(Messages().size(), 2u);
+}
+
+TEST_F(MultiTraitWindowTest, TheWindowOpensOnTheMarkedSelection) {
+  Form& form = OpenWindow({"SF2", 3, 5, 1}, {"1,2,4"});
+  EXPECT_NE(dynamic_cast<CVeltrixpadForm6View*>(&form), nullptr);
+  EXPECT_THAT(TraitNames(), ElementsAre("+t1", "+t2", "t3", "+t4", "t5"));
+  EXPECT_EQ(form.ItemText(Form::kResultFile), DataFile("mycross-I-M30.qrt"));
+  EXPECT_EQ(form.ItemText(Form::kWalk), "2.0");
+  EXPECT_EQ(form.Spin(Form::kWalkSpin).GetPos(), 4);
+  EXPECT_THAT(Entries(form.Combo(Form::kChromosomeList)),
+              ElementsAre("All Chromosomes", "Chr1 -- c1", "Chr2 -- c2", "Chr3 -- c3"));
+  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("All Traits"));
+  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "All Traits");
+  EXPECT_EQ(form.ItemText(Form::kThreshold), "11.5");
+  EXPECT_EQ(form.ItemText(Form::kPermutationTimes), "10");
+  EXPECT_EQ(form.ItemText(Form::kSignificanceLevel), "0.05");
+  EXPECT_TRUE(form.IsChecked(Form::kPermutationThreshold));
+  EXPECT_FALSE(form.IsChecked(Form::kIndependent));
+  EXPECT_TRUE(form.Item(Form::kManualThreshold).IsEnabled());
+  EXPECT_TRUE(form.Item(CVeltrixpadForm6View::kOtherTraits).IsEnabled());
+  EXPECT_EQ(form.m_thresholds.size(), 6u);
+  EXPECT_EQ(form.ItemText(Form::kProgress),
+            " Use right side window to set threshold value(s)\r\n and use the Trait Selection "
+            "Window on left \r\n to select different trait for the operation\r\n\r\n --------"
+            "\r\n Click <OTriat> to choose other trait(s)\r\n\r\n Click <Start> to begin mapping "
+            "analysis...\r\n");
+  form.Spin(Form::kWalkSpin).Step(-3);
+  EXPECT_EQ(form.ItemText(Form::kWalk), "0.5");
+
+  // "OTraits..." marks the chosen other trait.
+  script.OnModal(resources::kOtherTraitSelectDialog, [](ui::Dialog& dialog) {
+    dialog.Edit(1091).SetText("1");
+    dialog.Press(platform::IDOK);
+  });
+  form.Press(CVeltrixpadForm6View::kOtherTraits);
+  EXPECT_EQ(doc().m_pSrcData->m_otherTraits[0].m_name, "+o1");
+
+  // Close clears the selection and every mark.
+  form.Press(form.CloseId());
+  script.PumpUntilIdle();
+  EXPECT_THAT(TraitNames(), ElementsAre("t1", "t2", "t3", "t4", "t5"));
+  EXPECT_EQ(doc().m_pSrcData->CountSelectedTraits(), 0);
+  EXPECT_EQ(doc().m_working, 0);
+}
+
+TEST_F(MultiTraitWindowTest, PairsHaveThreeThresholdsEachFromPermutationsOnly) {
+  Form& form = OpenWindow({"B1", 2, 4}, {"1,2,4", 0, false, true});
+  EXPECT_TRUE(form.Pairwise());
+  EXPECT_THAT(doc().m_mtpairs, ElementsAre(std::pair(0, 1), std::pair(0, 3), std::pair(1, 3)));
+  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("All Traits (pariwise)"));
+  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "All Traits (pariwise)");
+  EXPECT_FALSE(form.Item(Form::kManualThreshold).IsEnabled());
+  EXPECT_FALSE(form.Item(CVeltrixpadForm6View::kOtherTraits).IsEnabled());
+  EXPECT_EQ(form.m_thresholds.size(), 9u);
+}
+
+TEST_F(MultiTraitWindowTest, StartMapsTheTraitsShowsTheResultAndListsIt) {
+  Form& form = OpenWindow({"SF2", 2, 5}, {"1,2,4"});
+  form.Press(form.StartId());
+  EXPECT_EQ(doc().m_runstate, 1);
+  EXPECT_EQ(form.ItemText(form.CloseId()), "Cancel");
+  EXPECT_TRUE(form.Item(form.CloseId()).IsEnabled());
+  EXPECT_FALSE(form.Item(form.StartId()).IsEnabled());
+  WaitForTheRunToEnd();
+
+  const std::string result = DataFile("mycross-I-M30.qrt");
+  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_THAT(graphs, ElementsAre(result));
+  EXPECT_EQ(tree().Files().FindPath(result).group, kResultGroup);
+  EXPECT_EQ(doc().m_rltnum, 1);
+  EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+  EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
+  EXPECT_FALSE(form.Item(Form::kThreshold).IsEnabled());
+  ASSERT_EQ(engine.JointRuns().size(), 1u);
+  EXPECT_EQ(engine.JointRuns()[0].hypothesis, "30");
+  EXPECT_THAT(engine.JointRuns()[0].traits, ElementsAre(1, 2, 4));
+  const std::string text = Bytes("mycross-I-M30.qrt");
+  EXPECT_EQ(text.rfind("#=# Graphic Format of Mapping Result #=#\r\n"
+                       "#=# Used by Davozar AVI Veltrixian V2.5 #=#\r\n\r\n\n# Chromosome",
+                       0),
+            0u);
+  EXPECT_THAT(text, HasSubstr("\n-tnum 4  t1  t2  t4  Joint-Trait  "));
+  EXPECT_THAT(text, HasSubstr("\r\n-threshold 11.50 11.50 11.50 11.50 \n-mtraits 430 "));
+  EXPECT_FALSE(Exists("data/mycross-I-M30.qrt0"));
+  // The selection stays marked for the next run.
+  EXPECT_THAT(TraitNames(), ElementsAre("+t1", "+t2", "t3", "+t4", "t5"));
+}
+
+TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
+  Form& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
+  Gate gate;
+  engine.OnRun([&gate](const FakeRun& run) {
+    if (run.module == "Jointscan") gate.Wait();
+  });
+  form.Press(form.StartId());
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  // The progress of the pair that runs, once a second.
+  folder().Write("data/MIscan.t~t", "Chromosome 1\nPosition 12.0\n");
+  script.AdvanceClock(std::chrono::milliseconds(1000));
+  EXPECT_EQ(form.ItemText(Form::kElapsed), " _**_ (0 : 0' 1\") *__*");
+  EXPECT_EQ(form.ItemText(Form::kProgress),
+            "\r\n   Multi-trait IM analysis may take long time to run!"
+            "\r\n\r\n Now Jointscan (27) is running ...<1,2>\r\n\r\n          Position 12.0");
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(form.CloseId());
+  EXPECT_EQ(Messages().back(), "Do you want to exit Davozar AVI Veltrixian immediately?  ");
+  EXPECT_TRUE(form.Item(form.CloseId()).IsEnabled());
+  gate.Open();
+  WaitForTheRunToEnd();
+
+  // Every pair ran; nothing was joined or shown, and the pieces stay.
+  EXPECT_EQ(engine.JointRuns().size(), 3u);
+  EXPECT_THAT(graphs, IsEmpty());
+  EXPECT_EQ(Bytes("mycross-I-M1.qrt"),
+            "#=# Graphic Format of Mapping Result #=#\r\n"
+            "#=# Used by Davozar AVI Veltrixian V2.5 #=#\r\n\r\n");
+  EXPECT_TRUE(Exists("data/mycross-I-M1-2-3.qrt0"));
+  EXPECT_FALSE(Exists("data/MIscan.t~t"));
+  EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+
+  // The next run is not spoilt by the pieces left behind.
+  engine.OnRun(nullptr);
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  EXPECT_THAT(graphs, ElementsAre(DataFile("mycross-I-M1.qrt")));
+  const std::string text = Bytes("mycross-I-M1.qrt");
+  std::size_t blocks = 0;
+  for (std::size_t at = text.find("\n-s\n"); at != std::string::npos;
+       at = text.find("\n-s\n", at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 9u);
+  EXPECT_THAT(text, HasSubstr("-tnum 9  t1(1,2) t2(1,2) t1+t2 t1(1,3) t3(1,3) t1+t3 "));
+}
+
+TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult) {
+  Form& form = OpenWindow({"B1", 2, 5}, {"2,5"});
+  form.Press(Form::kPermutationStart);
+  EXPECT_EQ(doc().m_runstate, 6);
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_EQ(doc().m_filepath, DataFile("mycross-I-M1-pm.txt"));
+  EXPECT_EQ(doc().m_filetype, kOtherFileKind);
+  // Ten replications at 0.05: the largest maxima, 10 t + 0.1 and 100.1.
+  EXPECT_THAT(form.m_thresholds, ElementsAre(100.1, 11.5, 20.1, 11.5, 11.5, 50.1));
+  EXPECT_EQ(form.ItemText(Form::kThreshold), "100.1");
+  EXPECT_TRUE(form.Item(Form::kPermutationStart).IsEnabled());
+
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Bytes("mycross-I-M1.qrt"), HasSubstr("\r\n-threshold 20.10 50.10 100.10 \n"));
+}
+
+TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesTheReplicationsThatFinished) {
+  Form& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
+  Gate gate;
+  engine.OnRun([&gate, this](const FakeRun& run) {
+    if (run.module == "Jointscan" && engine.JointRuns().size() == 12) gate.Wait();
+  });
+  form.Edit(Form::kPermutationTimes).SetText("10");
+  form.Press(Form::kPermutationStart);
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  script.AdvanceClock(std::chrono::milliseconds(1000));
+  EXPECT_EQ(form.ItemText(Form::kProgress),
+            "\r\n   Multi-trait IM permutation may take long time!"
+            "\r\n\r\n           Replication: 3 / 10<1,3>\r\n\r\n   Now Jointscan (0) is running "
+            "......\r\n");
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(form.CloseId());
+  gate.Open();
+  WaitForTheRunToEnd();
+  // Pair (1,2) has its ten maxima, pair (1,3) the three that finished, pair
+  // (2,3) none: it keeps its thresholds, and the user is told so.
+  EXPECT_THAT(form.m_thresholds,
+              ElementsAre(10.1, 20.1, 100.1, 10.1, 30.1, 100.1, 11.5, 11.5, 11.5));
+  EXPECT_EQ(Messages().back(),
+            "No permutation finished for the pairs 2,3: their thresholds stay as they were. ");
+  EXPECT_EQ(doc().m_filepath, DataFile("mycross-I-M1-pm-tmp.txt"));
+}
+
+TEST_F(MultiTraitWindowTest, TheCimWindowTakesItsControlsAndEditsEachPairsMarkers) {
+  Form& form = OpenWindow({"B1", 2, 3, 2}, {"1-3", 0, true, true});
+  auto& cim = dynamic_cast<CVeltrixpadForm7View&>(form);
+  EXPECT_EQ(cim.m_rltfile, DataFile("mycross-C-M.qrt"));
+  EXPECT_TRUE(form.Item(CVeltrixpadForm7View::kControl).IsEnabled());
+  script.OnModal(resources::kCimControlDialog, [](ui::Dialog& dialog) {
+    dialog.Edit(CCimControlDlg::kOtherTraits).SetText("2");
+    dialog.Check(CCimControlDlg::kManual).Click();
+    dialog.Press(platform::IDOK);
+  });
+  form.Press(CVeltrixpadForm7View::kControl);
+  EXPECT_EQ(cim.m_manualCofactors, 1);
+  EXPECT_EQ(doc().m_pSrcData->m_otherTraits[1].m_name, "+o2");
+  int markers = 0;
+  script.OnModal(resources::kCimMarkersDialog, [&markers](ui::Dialog& dialog) {
+    ++markers;
+    dialog.Press(platform::IDCANCEL);
+  });
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  EXPECT_EQ(markers, 3);
+  std::vector<std::string> stepscans;
+  for (const FakeRun& run : engine.Runs())
+    if (run.module == "Stepscan") stepscans.push_back(run.trait);
+  EXPECT_THAT(stepscans, ElementsAre("1", "1", "2"));
+  EXPECT_EQ(engine.JointRuns().back().model, "6");
+  EXPECT_EQ(Bytes("mycross-C-M.qrt").rfind("#=# Graphic Format of Mapping Result #=#\n#=# Used", 0),
+            0u);
+  EXPECT_THAT(graphs, ElementsAre(DataFile("mycross-C-M.qrt")));
+}
+
+TEST_F(MultiTraitWindowTest, FailingRunsEndWithTheirMessageAndLeaveTheWindowReady) {
+  Form& form = OpenWindow({"B1", 2, 2}, {"1,2"});
+  engine.FailAt("Jointscan", 1);
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(),
+              ElementsAre("Jointscan ended with exit code 1; its messages are in veltrix.log."));
+  EXPECT_THAT(graphs, IsEmpty());
+  EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
+  EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+
+  // A permutation report that cannot be created ends the test the same way.
+  std::filesystem::create_directory(DataFile("mycross-I-M1-pm-tmp.txt"));
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(),
+            "Veltrixpad cannot create the file <" + DataFile("mycross-I-M1-pm-tmp.txt") + ">. ");
+  EXPECT_THAT(form.m_thresholds, ElementsAre(11.5, 11.5, 11.5));
+  EXPECT_TRUE(form.Item(Form::kPermutationStart).IsEnabled());
+  EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// The multiple traits setting dialog and the multi-trait working windows on a
+// real (virtual) screen with the real engine: the dialog on a backcross and
+// on an intercross, multi-trait interval mapping of twelve traits with
+// its permutation test, and multi-trait composite interval mapping two
+// traits at a time. The examples' traits are copied so that a run lasts a
+// few ticks; the screen is saved while a run works and once its result shows
+// (PNG files in this build folder). A blank picture, a window that does not
+// open, a run that does not end or a window that does not tick while its run
+// works fail the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "app/graphs/result_graph_windows.h"
+#include "app/scan/multi_trait_composite_interval_mapping_window.h"
+#include "app/scan/multi_trait_interval_mapping_window.h"
+#include "app/scan/multi_trait_setting_dlg.h"
+#include "app/shell/document.h"
+#include "app/shell/file_tree_view.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/workbench_windows.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+#include "resources/resource_ids.h"
+#include "workbench_on_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+
+// The setting dialog's answers.
+struct Setting {
+  const char* list;
+  int hypothesis;
+  bool cim;
+  bool pairwise;
+};
+
+class MultiTraitWindowsOnScreen : public screen_test::WorkbenchOnScreen {
+ protected:
+  // The setting dialog shown over the main window with the answers filled
+  // in, saved as `picture` when it is named; then the Method command takes
+  // the answers and its window opens.
+  template <typename Form>
+  Form* ChooseMethod(const Setting& setting, const std::string& picture = "") {
+    CMultiTraitSettingDlg dialog(&Frame());
+    dialog.m_pSrcData = Doc().m_pSrcData.get();
+    dialog.CreateModeless();
+    dialog.Show();
+    dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText(setting.list);
+    dialog.Radio(CMultiTraitSettingDlg::kHypothesis + setting.hypothesis).Click();
+    if (setting.cim) dialog.Radio(CMultiTraitSettingDlg::kImMethod + 1).Click();
+    if (setting.pairwise) dialog.Check(CMultiTraitSettingDlg::kPairwise).Click();
+    PumpFor(500ms);
+    if (!picture.empty()) Screenshot(picture);
+    EXPECT_TRUE(dialog.UpdateData(true));
+    dialog.Destroy();
+    EXPECT_TRUE(Doc().StartMultiTraitMethod(dialog));
+    PumpFor(500ms);
+    return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  }
+
+  // Starts the run with `button` and waits for its end. While it works the
+  // window must tick (its elapsed time changes) and is saved as `running`;
+  // a run that ends before two ticks (a fast machine) has no picture.
+  void RunAndWatch(MultiTraitScanForm& form, int button, const std::string& running) {
+    const auto working = [this] { return Doc().m_runstate != 0; };
+    form.Press(button);
+    ASSERT_TRUE(working()) << "the run did not start";
+    PumpUntil([&] { return !form.m_elapsed.empty() || !working(); }, 5s);
+    const std::string first = form.m_elapsed;
+    PumpUntil([&] { return form.m_elapsed != first || !working(); }, 3s);
+    if (working()) {
+      EXPECT_NE(form.m_elapsed, first) << "the window did not tick while the run worked";
+      Screenshot(running);
+    } else {
+      std::printf("the run ended before %s was taken\n", running.c_str());
+    }
+    ASSERT_TRUE(PumpUntil([&] { return !working(); }, 5min));
+    PumpFor(1500ms);
+  }
+
+  // The result shows as a graph and is listed under the result files.
+  void ExpectResultShown(const std::string& result) {
+    EXPECT_EQ(ResultGraphWindows().size(), 1u);
+    const TreeSlot listed = Frame().TreeView().Files().FindPath(result);
+    EXPECT_TRUE(listed.group == kResultGroup && Frame().TreeView().Files().IsPresent(listed))
+        << result << " is not listed";
+  }
+
+};
+
+TEST_F(MultiTraitWindowsOnScreen, TheSettingDialogOffersTheHypothesesOfTheCross) {
+  Start("intercross", 1);
+  auto* form = ChooseMethod<CVeltrixpadForm6View>({"1,2", 2, false, false}, "mt-setting-f2.png");
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(Doc().m_mtcode, 32);
+  TearDown();
+  Start("backcross", 1);
+  CMultiTraitSettingDlg dialog(&Frame());
+  dialog.m_pSrcData = Doc().m_pSrcData.get();
+  dialog.CreateModeless();
+  dialog.Show();
+  PumpFor(500ms);
+  EXPECT_FALSE(dialog.Item(CMultiTraitSettingDlg::kHypothesis + 1).IsEnabled());
+  Screenshot("mt-setting-backcross.png");
+  dialog.Destroy();
+}
+
+TEST_F(MultiTraitWindowsOnScreen, IntervalMappingOfAllChosenTraitsAndItsPermutationTest) {
+  using Form = CVeltrixpadForm6View;
+  Start("backcross", 6);
+  auto* form = ChooseMethod<Form>({"1-12", 0, false, false});
+  ASSERT_NE(form, nullptr);
+  Screenshot("mt-im-window.png");
+  const std::string result = form->m_rltfile;
+  // Every half centimorgan, so that the run lasts.
+  form->Edit(Form::kWalk).SetText("0.5");
+  RunAndWatch(*form, Form::kStart, "mt-im-running.png");
+  ExpectResultShown(result);
+  Screenshot("mt-im-result.png");
+  // The graph goes, so that the window shows again.
+  CloseResultGraphWindows();
+  PumpFor(500ms);
+
+  form->Edit(Form::kWalk).SetText("2.0");
+  form->Edit(Form::kPermutationTimes).SetText("3");
+  RunAndWatch(*form, Form::kPermutationStart, "mt-im-permutation-running.png");
+  EXPECT_NE(form->m_thresholds[0], Form::kDefaultThreshold);
+  Screenshot("mt-im-permutation-result.png");
+}
+
+TEST_F(MultiTraitWindowsOnScreen, CompositeIntervalMappingTwoTraitsAtATime) {
+  using Form = CVeltrixpadForm7View;
+  Start("intercross", 2);
+  auto* form = ChooseMethod<Form>({"1-3", 0, true, true});
+  ASSERT_NE(form, nullptr);
+  Screenshot("mt-cim-window.png");
+  const std::string result = form->m_rltfile;
+  RunAndWatch(*form, Form::kStart, "mt-cim-running.png");
+  ExpectResultShown(result);
+  Screenshot("mt-cim-result.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}

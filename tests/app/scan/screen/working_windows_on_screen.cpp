@@ -1,0 +1,132 @@
+// The interval mapping and single marker analysis windows on a real
+// (virtual) screen with the real engine, and the regression test window:
+// the workbench opens the backcross example with its traits copied (so that
+// a run lasts a few ticks), each working window runs from its Method
+// command, and the screen is saved while the run works and once its results
+// show (PNG files in this build folder). A picture that is blank, a window
+// that does not open and a run that does not end fail the test.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "analyses/scan/single_marker_result.h"
+#include "app/graphs/result_graph_windows.h"
+#include "app/scan/interval_mapping_window.h"
+#include "app/scan/regression_test_window.h"
+#include "app/scan/single_marker_window.h"
+#include "app/shell/document.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/workbench_windows.h"
+#include "foundation/whole_file.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/wx/gui_session.h"
+#include "resources/register_all.h"
+#include "resources/resource_ids.h"
+#include "workbench_on_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+
+class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
+ protected:
+  template <typename Form>
+  Form* OpenForm(int command) {
+    EXPECT_TRUE(Frame().RouteCommand(command));
+    PumpFor(500ms);
+    return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  }
+};
+
+TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 16);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  Screenshot("im-window.png");
+  const std::string result = form->m_resultFile;
+  // Every half centimorgan, so that the run lasts past its first tick.
+  form->Edit(Form::kWalk).SetText("0.5");
+  form->Press(Form::kStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kMappingRun.run_state);
+  // The progress after the first tick, while the run goes on (a run that
+  // ends before it, on a fast machine, has no running picture).
+  PumpUntil([this, form] { return !form->ItemText(Form::kElapsed).empty() || Doc().m_runstate == 0; },
+            5s);
+  PumpFor(300ms);
+  if (Doc().m_runstate != 0) Screenshot("im-running.png");
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(Doc().m_filepath, result);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("im-result.png");
+  // The graph goes, so that the window shows again.
+  CloseResultGraphWindows();
+  PumpFor(500ms);
+
+  // The permutation test of the first trait with 20 replicates.
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Edit(Form::kPermutationTimes).SetText("20");
+  form->Press(Form::kPermutationStart);
+  PumpFor(1500ms);
+  if (Doc().m_runstate != 0) Screenshot("im-permutation-running.png");
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1000ms);
+  EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
+  Screenshot("im-permutation-result.png");
+}
+
+TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
+  using Form = CVeltrixpadForm1View;
+  Start("backcross", 30);
+  EXPECT_TRUE(Frame().RouteCommand(resources::cmd::kMethodSingleMarker));
+  auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  // The first tick shows the status while the run goes on; Close waits.
+  EXPECT_FALSE(form->Item(Form::kClose).IsEnabled());
+  PumpUntil([form] { return !form->ItemText(Form::kStatus).empty() || !form->Running(); }, 5s);
+  if (form->Running()) Screenshot("single-marker-running.png");
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 5min));
+  PumpFor(1000ms);
+  EXPECT_NE(form->ItemText(Form::kReport).find("R2"), std::string::npos);
+  Screenshot("single-marker-done.png");
+
+  // The mapping-result file that "Graphic" makes (its save dialog is
+  // skipped here), drawn as a graph.
+  const std::string path = folder_.File("backcross-O.qrt");
+  {
+    std::ofstream file(path);
+    WriteSingleMarkerResultHead(file, *Doc().m_pSrcData);
+    ConvertSingleMarkerToQrt(file, *Doc().m_pSrcData, ReadWholeFile(form->m_reportPath), false,
+                             ScanRunControl());
+  }
+  Doc().ShowResultGraph(path);
+  PumpFor(1000ms);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("single-marker-graph.png");
+}
+
+TEST_F(WorkingWindowsOnScreen, TheRegressionTestWindowShowsItsForm) {
+  Start("backcross", 1);
+  ASSERT_TRUE(Doc().ShowRegressionTestView());
+  PumpFor(500ms);
+  ASSERT_NE(dynamic_cast<CVeltrixpadFormBView*>(Frame().InnerSplitter().Pane(0, 0)), nullptr);
+  Screenshot("regression-test-window.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}

@@ -1,0 +1,232 @@
+// The document's commands on a fixture: the data summary's report (through
+// the real Tallyer, with the marker and other-trait summaries), Save As,
+// Copy Between Trait and OTrait, Delete Markers of Same Position, the
+// windows that are not available yet, and the small commands.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include "../workbench_fixture.h"
+#include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
+#include "app/shell/shell_requests.h"
+#include "app/shell/workbench_windows.h"
+#include "dataset/genotype_probabilities.h"
+#include "engine/modules/module_list.h"
+#include "platform/headless_services.h"
+#include "platform/ui/headless_backend.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using namespace resources::cmd;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
+
+class DocumentCommandsTest : public WorkbenchTest {
+ protected:
+  DocumentCommandsTest() { engine::register_engine_modules(modules_); }
+  bool Run(int command) {
+    const bool handled = frame().RouteCommand(command);
+    script.PumpUntilIdle();
+    return handled;
+  }
+  std::unique_ptr<CSourceData> Read(const std::string& path) {
+    std::ostringstream traits;
+    SourceFile source = ReadSourceFile(path, traits);
+    EXPECT_EQ(source.result, 1) << source.error;
+    return std::move(source.data);
+  }
+  static std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+
+  engine::ModuleRegistry modules_;
+  BayesianIntervalMapping bayesian_;
+  EngineDrivers drivers_{modules_, bayesian_};
+};
+
+TEST_F(DocumentCommandsTest, TheDataSummaryFollowsTallyersReportWithTheGenotypeAndOtherTraitCounts) {
+  RegisterBasicStatistics(ShellWindows(), drivers_);
+  // A dot in the folder's name does not cut the report's name.
+  const std::string path = WriteFile("my.data/bc.mcd", BackcrossText());
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  ASSERT_TRUE(Run(kViewDataSummary));
+  const std::string report = folder().File("my.data") + "/bc-tallyer.txt";
+  EXPECT_EQ(doc().m_filepath, report);
+  EXPECT_EQ(doc().m_filetype, kOtherFileKind);
+  const std::string text = ReadWholeFile(report);
+  const std::size_t summary = text.find("\n                      Summary of Markers Information \n");
+  ASSERT_NE(summary, std::string::npos);
+  EXPECT_GT(summary, 0u);  // Tallyer's report comes first
+  // 60 genotypes: 30 "2" (AA), 28 "1" (Aa), 2 "-" (--).
+  const auto row = [](const char* name, const char* symbol, const char* count, const char* fraction) {
+    return Spaces(9) + name + Spaces(17) + symbol + Spaces(15) + count + Spaces(9) + fraction + "\n";
+  };
+  const std::string dashes = std::string(80, '-') + "\n";
+  EXPECT_THAT(text.substr(summary),
+              StartsWith("\n                      Summary of Markers Information \n" + dashes +
+                         dashes +
+                         "   Marker-genotype   Marker-genotype-symbol     Number       Percentage\n" +
+                         dashes + row("AA", "    2", "   30", " 0.5000") +
+                         row("Aa", "    1", "   28", " 0.4667") + row("aa", "    0", "    0", " 0.0000") +
+                         row("A-", "   12", "    0", " 0.0000") + row("a-", "   10", "    0", " 0.0000") +
+                         row("--", "    -", "    2", " 0.0333") + "\n        Total"));
+  EXPECT_THAT(text, HasSubstr(" 1.0000 \n" + dashes + dashes +
+                              "\n                    Summary of Other Traits Information \n"));
+  EXPECT_THAT(text, HasSubstr("\nOTrait 1 -- sex\n   Type   Values     Number       Percentage\n" +
+                              dashes + "    1      F           5           0.5000\n" +
+                              "    2      M           5           0.5000\n\n" + dashes + dashes));
+  EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+}
+
+TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
+  const std::string path = WriteFile("bc.mcd", BackcrossText());
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  ASSERT_TRUE(Run(kFileSave));
+  EXPECT_EQ(ReadWholeFile(path), BackcrossText());
+
+  const std::string copy = folder().File("copy.mcd");
+  script.AnswerFile(copy);
+  ASSERT_TRUE(Run(kFileSaveAs));
+  const ui::FileDialogRequest asked = script.Backend().FileDialogs().back();
+  EXPECT_EQ(asked.initial_name, folder().File("bc"));
+  EXPECT_EQ(asked.default_extension, "mcd");
+  EXPECT_TRUE(asked.overwrite_prompt);
+  std::unique_ptr<CSourceData> saved = Read(copy);
+  EXPECT_EQ(saved->m_traitCount, 2);
+  EXPECT_EQ(saved->m_otherTraitCount, 1);
+  EXPECT_EQ(saved->m_totalMarkers, 6);
+  EXPECT_EQ(doc().m_srcpath, path);  // the current files stay
+
+  // An Excel workbook needs its writer: said, and nothing is written.
+  script.AnswerFile(folder().File("copy.xls"));
+  ASSERT_TRUE(Run(kFileSaveAs));
+  EXPECT_FALSE(Exists("copy.xls"));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("File " + copy + " has been saved.   \r\n",
+                          WindowNotAvailableText("Excel export")));
+}
+
+TEST_F(DocumentCommandsTest, CopyBetweenTraitsAndOtherTraitsSavesTheNewDataSetAndOpensIt) {
+  ShellWindows().RegisterWindow<CopyTraitRequest>([](CopyTraitRequest& request) {
+    EXPECT_THAT(request.traits, ElementsAre("weight", "height"));
+    EXPECT_THAT(request.other_traits, ElementsAre("sex"));
+    request.traits = {"weight", "sex"};
+    request.other_traits = {"sex", "height"};
+    request.ok = true;
+  });
+  ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
+  const std::string target = folder().File("bc_new.mcd");
+  script.AnswerFile(target);
+  ASSERT_TRUE(Run(kToolsCopyTraits));
+  EXPECT_EQ(script.Backend().FileDialogs().back().initial_name, folder().File("bc_new"));
+  EXPECT_EQ(doc().m_srcpath, target);
+  ASSERT_EQ(doc().m_pSrcData->m_traitCount, 3);
+  EXPECT_EQ(doc().m_pSrcData->m_traits[2].m_name, "sex");
+  ASSERT_EQ(doc().m_pSrcData->m_otherTraitCount, 2);
+  EXPECT_EQ(doc().m_pSrcData->m_otherTraits[1].m_name, "height");
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("File " + target + ", which has new trait (otrait) values, has been saved.   \r\n"));
+}
+
+TEST_F(DocumentCommandsTest, MarkersLessThanAHundredthOfACentiMorganBeforeTheNextAreLeftOut) {
+  struct Case {
+    std::vector<double> positions;
+    std::vector<bool> keep;
+  } cases[] = {{{0.0, 0.005, 10.0}, {false, true, true}},
+               {{5.0}, {true}},
+               {{0.0, 0.01, 0.015, 0.015}, {true, false, false, true}},
+               {{}, {}}};
+  for (const Case& c : cases) EXPECT_EQ(SameMarkerPositionKeeps(c.positions), c.keep);
+
+  std::string text = BackcrossText();
+  text.replace(text.find("12.50000"), 8, "0.005000");
+  const std::string path = WriteFile("bc.mcd", text);
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  const std::string target = folder().File("thin.mcd");
+  script.AnswerFile(target);
+  ASSERT_TRUE(Run(kToolsDeleteSamePosition));
+  EXPECT_EQ(script.Backend().FileDialogs().back().initial_name, "bc-new.mcd");
+  std::unique_ptr<CSourceData> thin = Read(target);
+  ASSERT_EQ(thin->m_markerCounts[0], 2);
+  EXPECT_EQ(thin->m_markers[0][0].m_name, "m2");
+  EXPECT_EQ(thin->m_markers[0][1].m_name, "m3");
+  EXPECT_EQ(thin->m_markers[0][0].m_genotypes[4], "-");
+  EXPECT_EQ(thin->m_markerCounts[1], 3);
+  EXPECT_EQ(doc().m_srcpath, path);  // not opened
+  EXPECT_EQ(doc().m_pSrcData->m_markerCounts[0], 3);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("The new mcd file is created"));
+}
+
+TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
+  ASSERT_TRUE(Run(kFileNew));
+  ASSERT_TRUE(Run(kMethodEqtlMim));
+  ShellWindows().RegisterWindow<NewFileWizardRequest>([this](NewFileWizardRequest& request) {
+    EXPECT_EQ(request.workdir, doc().m_workdir);
+    request.finished = true;
+    request.path = WriteFile("new/made.mcd", BackcrossText());
+  });
+  ASSERT_TRUE(Run(kFileNew));
+  EXPECT_EQ(doc().m_srcpath, folder().File("new/made.mcd"));
+
+  // One trait goes straight to the MIM window; it is not there yet.
+  std::string one = BackcrossText();
+  one.replace(one.find("-traits 2"), 9, "-traits 1");
+  ASSERT_TRUE(Open(WriteFile("one.mcd", one), kSourceFileKind));
+  ASSERT_TRUE(Run(kMethodMim));
+  EXPECT_EQ(doc().m_method, 0);
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre(WindowNotAvailableText("new-file wizard"), WindowNotAvailableText("eQTL MIM"),
+                          "   Veltrixpd has created the source data file.   \r\n"
+                          "   .............................................   \r\n\r\n"
+                          "  The new source data file has been saved.   \r\n",
+                          WindowNotAvailableText(FormSlotName(FormSlot::kMim))));
+}
+
+TEST_F(DocumentCommandsTest, TheSmallCommandsDoTheirOneThing) {
+  ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
+  ASSERT_TRUE(Run(kToolsChangeFilenames));
+  ASSERT_TRUE(Run(kTest));
+  EXPECT_TRUE(Exists(kGenoProbFileName));
+  platform::AppSettings().WriteString("Programs", "Calculator", "my-calc --quiet");
+  ASSERT_TRUE(Run(kToolsCalculator));
+  EXPECT_THAT(platform::HeadlessDesktop().Launched().back(), ElementsAre("my-calc", "--quiet"));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Finshed!      ", "Done"));
+}
+
+TEST_F(DocumentCommandsTest, TheMimScoreProfileHasEveryHalfCentiMorganOfEveryTrait) {
+  ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
+  ASSERT_TRUE(Run(kToolsMimScore));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("End of operation - result at < bc-LR.txt>"));
+  std::istringstream lines(ReadWholeFile(folder().File("bc-LR.txt")));
+  std::vector<std::string> headers;
+  std::vector<double> positions;
+  int rows = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("Trait") || line.starts_with("Position")) {
+      headers.push_back(line);
+      continue;
+    }
+    double position = 0, lr = 0, effect = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%lf %lf %lf", &position, &lr, &effect), 3) << line;
+    EXPECT_GE(lr, -1e-3) << line;  // a QTL never fits worse than none
+    if (rows < 152) positions.push_back(position);
+    ++rows;
+  }
+  EXPECT_THAT(headers, ElementsAre("Trait = 1", "Position  LR  effect", "Trait = 2",
+                                   "Position  LR  effect"));
+  // Chromosome 1 from 0 to 30.0 cM, chromosome 2 from 0 to 45.0 cM.
+  EXPECT_EQ(rows, 2 * (61 + 91));
+  EXPECT_EQ(positions[60], 30.0);
+  EXPECT_EQ(positions[61], 0.0);
+  EXPECT_EQ(positions[151], 45.0);
+}
+
+}  // namespace

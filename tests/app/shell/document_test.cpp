@@ -1,0 +1,297 @@
+#include "app/shell/document.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../workbench_fixture.h"
+#include "app/shell/window_requests.h"
+#include "dataset/mcd_text.h"
+#include "dataset/source_data.h"
+#include "foundation/path_parts.h"
+#include "platform/current_directory.h"
+#include "platform/ui/resources.h"
+#include "resources/resource_ids.h"
+#include "results/mapping_result.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class DocumentTest : public WorkbenchTest {
+ protected:
+  std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
+  std::string ResultText() {
+    return ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt");
+  }
+  // The names listed under a tree group, in order.
+  std::vector<std::string> Listed(int group) {
+    ui::TreeControl& control = tree().Tree();
+    std::vector<std::string> names;
+    ui::TreeItem root = control.Children(ui::kTreeRoot).at(group);
+    for (ui::TreeItem item : control.Children(root)) names.push_back(control.ItemText(item));
+    return names;
+  }
+};
+
+TEST_F(DocumentTest, ASourceFileBecomesTheCurrentDataSetFileAndWorkingFolder) {
+  const std::string path = WriteFile("data/f1.mcd", BackcrossText());
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+
+  EXPECT_EQ(doc().m_srcpath, path);
+  EXPECT_EQ(doc().m_srcloaded, 1);
+  EXPECT_THAT(doc().m_srcnames, ElementsAre(path));
+  EXPECT_EQ(doc().Title(), folder().File("data") + "/f1.mcd ---------- Source Data");
+  EXPECT_EQ(frame().Text(), "Veltrixpad - " + doc().Title());
+  EXPECT_EQ(doc().m_workdir, folder().File("data"));
+  EXPECT_EQ(platform::CurrentDirectory(), folder().File("data"));
+  EXPECT_TRUE(Exists("data/f1.00t"));
+  ASSERT_NE(doc().m_pSrcData, nullptr);
+  EXPECT_EQ(doc().m_pSrcData->m_traitCount, 2);
+  EXPECT_EQ(doc().m_filetype, kSourceFileKind);
+  EXPECT_EQ(doc().m_filepath, path);
+  EXPECT_EQ(doc().m_filetext, BackcrossText());
+  // The tree lists and selects it; the text view shows it.
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("f1.mcd"));
+  EXPECT_EQ(tree().Selection(), (TreeSlot{kSourceGroup, 0}));
+  EXPECT_EQ(doc().m_treesel, 0);
+  EXPECT_EQ(text().Text().Content(), BackcrossText());
+  EXPECT_THAT(Messages(), IsEmpty());
+}
+
+TEST_F(DocumentTest, AResultFileMovesTheWorkingFolderAndATextFileDoesNot) {
+  const std::string result = WriteFile("results/r.qrt", ResultText());
+  const std::string notes = WriteFile("notes/n.txt", "some notes\n");
+  ASSERT_TRUE(Open(result, kResultFileKind));
+  EXPECT_EQ(platform::CurrentDirectory(), folder().File("results"));
+  ASSERT_TRUE(Open(notes, kOtherFileKind));
+  EXPECT_EQ(platform::CurrentDirectory(), folder().File("results"));
+  EXPECT_EQ(doc().m_workdir, folder().File("results"));
+
+  EXPECT_THAT(Listed(kResultGroup), ElementsAre("r.qrt"));
+  EXPECT_THAT(Listed(kTextGroup), ElementsAre("n.txt"));
+  EXPECT_EQ(doc().m_filetype, kOtherFileKind);
+  EXPECT_EQ(text().Text().Content(), "some notes\n");
+  EXPECT_EQ(doc().m_srcloaded, 0);
+  EXPECT_EQ(doc().Title(), "Start");
+}
+
+TEST_F(DocumentTest, AFileThatFailsLeavesThePreviousDataSetCurrentAndUntouched) {
+  const std::string good = WriteFile("good.mcd", BackcrossText());
+  ASSERT_TRUE(app->OpenDocumentFile(good));
+  script.PumpUntilIdle();
+  const std::shared_ptr<CSourceData> before = doc().m_pSrcData;
+  const std::string broken = ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/apps/markers_missing.mcd");
+  std::string header_error;
+  {
+    int n = 0, c = 0, m = 0;
+    header_error = CheckSourceHeader(std::string(100, 'x'), n, c, m);
+    ASSERT_FALSE(header_error.empty());
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string message;  // empty: none
+    bool shown_in_editor;
+  };
+  const Case cases[] = {
+      {"empty.mcd", "", "", false},
+      {"short.mcd", std::string(99, 'x'),
+       " It's not a valid QTL mapping source data file. \r\n\r\n"
+       " Note: Veltrixpad could not read files with Unicode text format. ",
+       false},
+      {"header.mcd", std::string(100, 'x'), header_error, true},
+      {"body.mcd", broken,
+       "Could not find token '-start markers' or '-start individuals markers', Wrong source file format, operation failed. ", true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string path = WriteFile(test.name, test.text);
+    script.Backend().Reset();
+    EXPECT_FALSE(app->OpenDocumentFile(path));
+    script.PumpUntilIdle();
+    if (test.message.empty()) EXPECT_THAT(Messages(), IsEmpty());
+    else EXPECT_THAT(Messages(), ElementsAre(test.message));
+    EXPECT_EQ(script.Backend().Launched().size(), test.shown_in_editor ? 1u : 0u);
+    EXPECT_EQ(doc().m_pSrcData, before);
+    EXPECT_EQ(doc().m_srcpath, good);
+    EXPECT_EQ(doc().m_filepath, good);
+    EXPECT_THAT(app->RecentFiles(), ElementsAre(good));
+    EXPECT_THAT(Listed(kSourceGroup), ElementsAre("good.mcd"));
+  }
+  // A file that cannot be read at all.
+  script.Backend().Reset();
+  EXPECT_FALSE(app->OpenDocumentFile(folder().File("missing.mcd")));
+  EXPECT_THAT(Messages(), ElementsAre("Veltrixpad cannot open the file <" +
+                                      folder().File("missing.mcd") + ">. "));
+}
+
+TEST_F(DocumentTest, ReaderWarningsAreShownAsTextWhileTheSourceFileStaysCurrent) {
+  std::string source = BackcrossText();
+  source.replace(source.find("2 1 1 2 - 1 2 2 1 2"), 1, "X");
+  const std::string path = WriteFile("data/warned.mcd", source);
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+
+  EXPECT_THAT(Messages(),
+              ElementsAre("  Please check warnning error messages in file <WarnErrMsg.txt>. "));
+  // Written where the current folder was when the file was read.
+  const std::string warnings = folder().Read("WarnErrMsg.txt");
+  EXPECT_THAT(warnings, ::testing::HasSubstr("isn't in TranslationTable"));
+  EXPECT_EQ(warnings, CrLfToLf(doc().m_pSrcData->m_warnings));
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("warned.mcd"));
+  EXPECT_THAT(Listed(kTextGroup), IsEmpty());
+  EXPECT_EQ(doc().m_filetype, kSourceFileKind);
+  EXPECT_EQ(text().Text().Content(), source);
+}
+
+TEST_F(DocumentTest, AFileFromTheCommandLineIsSourceDataWhateverItsNameAndEntersTheRecentList) {
+  const std::string path = WriteFile("cross.txt", BackcrossText());
+  EXPECT_TRUE(app->OpenDocumentFile(path));
+  script.PumpUntilIdle();
+  EXPECT_EQ(doc().m_filetype, kSourceFileKind);
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("cross.txt"));
+  EXPECT_THAT(app->RecentFiles(), ElementsAre(path));
+  const ui::MenuItem* entry = frame().MenuBar().Find(resources::cmd::kFileMruFirst);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->text, "&1 " + path);
+
+  // At most six entries, most recent first.
+  for (int i = 0; i < 7; ++i)
+    ASSERT_TRUE(app->OpenDocumentFile(WriteFile("s" + std::to_string(i) + ".mcd", BackcrossText())));
+  ASSERT_EQ(app->RecentFiles().size(), 6u);
+  EXPECT_EQ(app->RecentFiles().front(), folder().File("s6.mcd"));
+  // A recent-file entry opens its file again.
+  ASSERT_TRUE(frame().ChooseMenuCommand(resources::cmd::kFileMruFirst + 5));
+  EXPECT_EQ(doc().m_srcpath, folder().File("s1.mcd"));
+}
+
+TEST_F(DocumentTest, FilesOfTheCommandLineAreFoundFromTheStartingFolder) {
+  WriteFile("a/one.mcd", BackcrossText());
+  WriteFile("b/two.mcd", BackcrossText());
+  Start(ParseStartOptions({"/Embedding", "a/one.mcd", "b/two.mcd"}));
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("one.mcd", "two.mcd"));
+  EXPECT_EQ(doc().m_srcpath, folder().File("b/two.mcd"));
+  EXPECT_THAT(app->StartFiles(), ElementsAre(folder().File("a/one.mcd"), folder().File("b/two.mcd")));
+}
+
+TEST_F(DocumentTest, DuringAWorkingWindowOnlyTheDataSetFollowsANewSourceFile) {
+  const std::string first = WriteFile("a/first.mcd", BackcrossText());
+  ASSERT_TRUE(Open(first, kSourceFileKind));
+  const std::string title = doc().Title();
+  doc().m_working = 1;
+  const std::string second = WriteFile("b/second.mcd", BackcrossText());
+  ASSERT_TRUE(Open(second, kSourceFileKind));
+
+  EXPECT_EQ(doc().m_pSrcData, tree().Files().Data({kSourceGroup, 1}));
+  EXPECT_EQ(doc().m_srcpath, first);
+  EXPECT_EQ(doc().Title(), title);
+  EXPECT_EQ(doc().m_workdir, folder().File("a"));
+  EXPECT_THAT(doc().m_srcnames, ElementsAre(first));
+  EXPECT_EQ(doc().m_treesel, 0);
+  // Closing is refused while the working window is shown.
+  frame().OnClose();
+  EXPECT_TRUE(frame().IsCreated());
+  EXPECT_THAT(Messages(), ElementsAre("You should finish current operation first.  "));
+}
+
+TEST_F(DocumentTest, WhileARunIsActiveTheFolderAndTheRunningTraitFileStay) {
+  const std::string source = WriteFile("data/f1.mcd", BackcrossText());
+  ASSERT_TRUE(Open(source, kSourceFileKind));
+  folder().Write("data/f1.00t", "being read");
+  doc().BeginRun();
+  ASSERT_TRUE(Open(source, kSourceFileKind));
+  const std::string result = WriteFile("results/r.qrt", ResultText());
+  ASSERT_TRUE(Open(result, kResultFileKind));
+  EXPECT_EQ(folder().Read("data/f1.00t"), "being read");
+  EXPECT_EQ(platform::CurrentDirectory(), folder().File("data"));
+  EXPECT_EQ(doc().m_workdir, folder().File("results"));
+
+  doc().EndRun();
+  EXPECT_EQ(platform::CurrentDirectory(), folder().File("results"));
+  ASSERT_TRUE(Open(source, kSourceFileKind));
+  EXPECT_EQ(folder().Read("data/f1.00t"), "");
+  EXPECT_FALSE(Exists("data/f1.00t~"));
+}
+
+TEST_F(DocumentTest, TheTitleNamesTheSourceFileAndTheMethod) {
+  const std::string path = WriteFile("x/f1.mcd", BackcrossText());
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  doc().m_method = 3;
+  doc().UpdateTitle();
+  EXPECT_EQ(frame().Text(), "Veltrixpad - " + folder().File("x") +
+                                "/f1.mcd ---------- Composite Interval Mapping");
+}
+
+// A working form made from a one-button template.
+constexpr int kFakeFormTemplate = 30501;
+
+class FakeForm : public ui::FormView {
+ public:
+  FakeForm() : ui::FormView(kFakeFormTemplate) {}
+};
+
+TEST_F(DocumentTest, WorkingWindowsComeFromTheRegistryAtTheRecordedPaneSize) {
+  ASSERT_TRUE(Open(WriteFile("f1.mcd", BackcrossText()), kSourceFileKind));
+  doc().m_method = 3;
+  EXPECT_FALSE(doc().ShowCimView());
+  EXPECT_THAT(Messages(), ElementsAre("The Composite Interval Mapping window is not available in "
+                                      "this version of Veltrixpad."));
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_EQ(doc().m_method, 0);
+
+  ui::AppResources().Add(ui::DialogTemplate{
+      kFakeFormTemplate, "", {0, 0, 100, 40}, ui::style::kChild, {{ui::ControlKind::kPushButton, 1, "Close", {5, 5, 40, 14}}}});
+  int made = 0;
+  ShellWindows().RegisterForm(FormSlot::kCim, [&made](CVeltrixpadDoc&) {
+    ++made;
+    return std::make_unique<FakeForm>();
+  });
+  frame().InnerSplitter().MoveRowBorder(0, 500);
+  doc().m_treesel = 0;
+  doc().m_treememo = 0;
+  ASSERT_TRUE(doc().ShowCimView());
+  // Every switch makes a new form, at the size recorded at start-up.
+  frame().ShowFormView(FormSlot::kCim);
+  auto* form = dynamic_cast<FakeForm*>(frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(made, 2);
+  EXPECT_EQ(form->GetRect(), (ui::Rect{0, 0, 800, 301}));
+  EXPECT_EQ(frame().ActiveView(), form);
+  EXPECT_EQ(form->GetDocument(), &doc());
+  EXPECT_EQ(doc().m_working, 1);
+
+  doc().ReturnToHomeView();
+  script.PumpUntilIdle();
+  EXPECT_EQ(dynamic_cast<FakeForm*>(frame().InnerSplitter().Pane(0, 0)), nullptr);
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_EQ(doc().m_method, 0);
+  EXPECT_EQ(tree().Selection(), (TreeSlot{kSourceGroup, 0}));
+  EXPECT_THAT(doc().Title(), ::testing::EndsWith("---------- Source Data"));
+}
+
+TEST_F(DocumentTest, AResultGraphOpensThroughTheRegistryOnlyForAReadableResult) {
+  std::vector<ResultGraphRequest> opened;
+  ShellWindows().RegisterWindow<ResultGraphRequest>(
+      [&opened](ResultGraphRequest& request) { opened.push_back(request); });
+  const std::string not_result = WriteFile("plain.qrt", "no result here\n");
+  doc().ShowResultGraph(not_result);
+  EXPECT_THAT(Messages(),
+              ElementsAre("Veltrixpad cannot recognize the selected result file's format. "));
+  ASSERT_NE(doc().m_pResult, nullptr);
+  EXPECT_FALSE(doc().m_pResult->m_errmsg.empty());
+  EXPECT_THAT(opened, IsEmpty());
+
+  const std::string result = WriteFile("res/bc.qrt", ResultText());
+  doc().ShowResultGraph(result);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].path, result);
+  EXPECT_EQ(opened[0].folder, folder().File("res"));
+  EXPECT_EQ(opened[0].name, "bc");
+  EXPECT_EQ(opened[0].result, doc().m_pResult);
+  EXPECT_TRUE(opened[0].result->m_errmsg.empty());
+}
+
+}  // namespace
