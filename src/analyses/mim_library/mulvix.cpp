@@ -426,8 +426,8 @@ int CallBody(int, char**) {
                                  arguments.cross_file.c_str()));
     }
     context.record = SelectTrait(context.data, arguments.first_trait - 1);
-    JobProgress progress(FormatText("Job-%02d : %s trait %d", static_cast<int>(call.job),
-                                    arguments.work_code.c_str(), arguments.first_trait));
+    JobProgress progress(
+        FormatText("Trait-%02d : %s", arguments.first_trait, arguments.work_code.c_str()));
     context.fitter = MakeModelFitter(*context.data.source, context.record, progress.CancelFlag());
     if (context.fitter->Individuals() < 3 || context.fitter->NullFit().Failed()) {
       return job.Fail(FormatText("Trait %d has too few values, or values that do not vary.",
