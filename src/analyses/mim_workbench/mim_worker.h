@@ -1,8 +1,9 @@
 #pragma once
 // The work of the MIM window's worker thread on one job of the job record
 // (mim_job_record.h), without the thread: the window runs RunMimJob on its
-// worker (the platform layer's worker helper), which posts the completion
-// message WM_USER + 30 (10, 20) when it returns, however the job ended.
+// worker (app/mim/mim_worker_thread.h, on the platform layer's worker
+// helper), which posts the completion message WM_USER + 30 (10, 20) when it
+// returns, however the job ended.
 //
 // Dispatch, in this order:
 //   job 333 (the score-test forward search) runs in process;
