@@ -41,8 +41,10 @@ class Backend : public virtual DesktopServices {
   virtual std::optional<ui::Font> ChooseFont(const ui::Font& initial) = 0;
   virtual std::optional<ui::PrintSetup> ChoosePrinter(const ui::PrintDialogRequest& request) = 0;
 
-  // Prints a document: one picture per page, in the setup's device units.
-  virtual void PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+  // Prints a document: one picture per page, in the setup's device units, on
+  // the printer or into the file of the setup. Returns why it failed, or an
+  // empty text when it was printed (or the user stopped it).
+  virtual std::string PrintDocument(const ui::PrintSetup& setup, const std::string& name,
                              const std::vector<ui::Picture>& pages) = 0;
 
   // The extent of a text drawn in a font, in the font's logical units.

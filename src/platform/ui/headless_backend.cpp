@@ -60,10 +60,11 @@ std::optional<ui::PrintSetup> HeadlessBackend::ChoosePrinter(const ui::PrintDial
   return NextAnswer(print_answers_, "print dialog");
 }
 
-void HeadlessBackend::PrintDocument(const ui::PrintSetup& setup, const std::string& name,
-                                    const std::vector<ui::Picture>& pages) {
+std::string HeadlessBackend::PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+                                           const std::vector<ui::Picture>& pages) {
   std::lock_guard lock(mutex_);
   printed_.push_back({name, setup, pages});
+  return {};
 }
 
 // Fixed metrics so that layouts are reproducible: a character cell is the

@@ -46,7 +46,7 @@ class HeadlessBackend : public Backend, public HeadlessServices {
   std::optional<ui::Colour> ChooseColour(ui::Colour initial) override;
   std::optional<ui::Font> ChooseFont(const ui::Font& initial) override;
   std::optional<ui::PrintSetup> ChoosePrinter(const ui::PrintDialogRequest& request) override;
-  void PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+  std::string PrintDocument(const ui::PrintSetup& setup, const std::string& name,
                      const std::vector<ui::Picture>& pages) override;
   ui::Size MeasureText(const ui::Font& font, const std::string& text) override;
   ui::Size DialogBaseUnits() override;

@@ -25,11 +25,12 @@ void PrintJob::EndPage() {
   page_.reset();
 }
 
-void PrintJob::EndDocument() {
-  if (ended_) return;
+bool PrintJob::EndDocument() {
+  if (ended_) return failure_.empty();
   EndPage();
   ended_ = true;
-  CurrentBackend().PrintDocument(setup_, name_, pages_);
+  failure_ = CurrentBackend().PrintDocument(setup_, name_, pages_);
+  return failure_.empty();
 }
 
 void PrintJob::Abort() {

@@ -24,8 +24,10 @@ class PrintJob {
   // A new page's canvas (ending the previous page).
   Canvas& StartPage();
   void EndPage();
-  // Sends the pages to the printer.
-  void EndDocument();
+  // Sends the pages to the printer (or its file); false when that failed,
+  // and Failure() says why.
+  bool EndDocument();
+  const std::string& Failure() const { return failure_; }
   // Drops the document unprinted.
   void Abort();
 
@@ -35,6 +37,7 @@ class PrintJob {
   std::unique_ptr<RecordingCanvas> page_;
   std::vector<Picture> pages_;
   bool ended_ = false;
+  std::string failure_;
 };
 
 class Window;

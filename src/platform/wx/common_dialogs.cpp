@@ -1,5 +1,6 @@
 // The common dialogs (file, folder, colour, font, print) and printing: the
-// toolkit's own dialogs, and the recorded pages replayed on the printer.
+// toolkit's own dialogs, and the recorded pages replayed on the printer or
+// into the file that its print dialog chose.
 
 #include <wx/colordlg.h>
 #include <wx/dirdlg.h>
@@ -101,43 +102,37 @@ std::optional<ui::Font> WxBackend::ChooseFont(const ui::Font& initial) {
   });
 }
 
+// The toolkit's print dialog prints what it was opened for (to a printer,
+// or its "Print to File" printer writing the PDF or PostScript file the user
+// named): it is shown when the document is printed, with the pages and
+// range of the request. Here the pages are only prepared, all of them.
 std::optional<ui::PrintSetup> WxBackend::ChoosePrinter(const ui::PrintDialogRequest& request) {
-  return ui::RunOnUiThread([&]() -> std::optional<ui::PrintSetup> {
-    wxPrintDialogData data(print_data_);
-    data.SetMinPage(request.min_page);
-    data.SetMaxPage(request.max_page);
-    data.SetFromPage(request.from_page);
-    data.SetToPage(request.to_page);
-    data.EnablePageNumbers(request.allow_page_numbers);
-    data.EnableSelection(request.allow_selection);
-    wxPrintDialog dialog(ActiveParent(), &data);
-    if (dialog.ShowModal() != wxID_OK) return std::nullopt;
-    wxPrintDialogData& chosen = dialog.GetPrintDialogData();
-    print_data_ = chosen.GetPrintData();
-    ui::PrintSetup setup;
-    setup.printer = FromWx(print_data_.GetPrinterName());
-    setup.all_pages = chosen.GetAllPages();
-    setup.from_page = chosen.GetFromPage();
-    setup.to_page = chosen.GetToPage();
-    setup.copies = chosen.GetNoCopies();
-    if (wxDC* dc = dialog.GetPrintDC()) {
-      setup.dots_per_inch_x = dc->GetPPI().x;
-      setup.dots_per_inch_y = dc->GetPPI().y;
-      setup.page_size = {dc->GetSize().x, dc->GetSize().y};
-      delete dc;
-    }
-    return setup;
-  });
+  print_request_ = request;
+  ui::PrintSetup setup;
+  setup.all_pages = true;
+  setup.from_page = request.min_page;
+  setup.to_page = request.max_page;
+  return setup;
 }
 
-void WxBackend::PrintDocument(const ui::PrintSetup& setup, const std::string& name,
-                              const std::vector<ui::Picture>& pages) {
-  ui::RunOnUiThread([&] {
-    if (pages.empty()) return;
+std::string WxBackend::PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+                                     const std::vector<ui::Picture>& pages) {
+  return ui::RunOnUiThread([&]() -> std::string {
+    if (pages.empty()) return {};
     wxPrintDialogData data(print_data_);
+    data.SetMinPage(1);
+    data.SetMaxPage(static_cast<int>(pages.size()));
+    data.SetFromPage(1);
+    data.SetToPage(static_cast<int>(pages.size()));
+    data.EnablePageNumbers(print_request_.allow_page_numbers);
+    data.EnableSelection(print_request_.allow_selection);
     wxPrinter printer(&data);
     PicturePrintout printout(name, setup, pages);
-    printer.Print(ActiveParent(), &printout, false);
+    const bool printed = printer.Print(ActiveParent(), &printout, true);
+    print_data_ = printer.GetPrintDialogData().GetPrintData();
+    if (printed || wxPrinter::GetLastError() == wxPRINTER_CANCELLED) return {};
+    return "Veltrixpad cannot print the document: the printer or the file chosen in the print "
+           "dialog did not take it. ";
   });
 }
 

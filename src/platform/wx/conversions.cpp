@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <strings.h>
 
 #include <wx/image.h>
 #include <wx/settings.h>
@@ -49,14 +50,34 @@ bool IsPlatformDefaultFace(const std::string& face) {
   return face.empty() || face == "System" || face == "MS Shell Dlg" || face == "MS Sans Serif";
 }
 
+// The generic family of a face that this system may know only by another
+// name: a typewriter face must stay monospaced, or columns of text and
+// histograms drawn with characters no longer line up.
+wxFontFamily GenericFamilyOf(const std::string& face) {
+  static const char* const kMonospaced[] = {"Courier",  "Courier New", "Lucida Console",
+                                            "Consolas", "Fixedsys",    "Terminal",
+                                            "Lucida Sans Typewriter"};
+  static const char* const kSerif[] = {"Times New Roman", "Times", "Georgia", "Book Antiqua"};
+  for (const char* name : kMonospaced)
+    if (strcasecmp(face.c_str(), name) == 0) return wxFONTFAMILY_TELETYPE;
+  for (const char* name : kSerif)
+    if (strcasecmp(face.c_str(), name) == 0) return wxFONTFAMILY_ROMAN;
+  return wxFONTFAMILY_DEFAULT;
+}
+
 }  // namespace
 
 wxFont ToWxFont(const ui::Font& font, double scale) {
   wxFont result = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (!IsPlatformDefaultFace(font.face)) {
-    // A face the system lacks keeps the default one.
+    // A face the system lacks becomes its generic family's face, or keeps
+    // the default one.
     wxFont named = result;
-    if (named.SetFaceName(ToWx(font.face)) && named.IsOk()) result = named;
+    if (named.SetFaceName(ToWx(font.face)) && named.IsOk()) {
+      result = named;
+    } else if (wxFontFamily family = GenericFamilyOf(font.face); family != wxFONTFAMILY_DEFAULT) {
+      result = wxFont(wxFontInfo(result.GetPointSize()).Family(family));
+    }
   }
   if (font.height != 0) {
     int pixels = std::max(1, static_cast<int>(std::lround(std::abs(font.height) * scale)));

@@ -22,24 +22,6 @@ IdTable& Ids() {
   return table;
 }
 
-// The entries' ids, kinds and nesting: what an in-place update must keep.
-void AppendShape(const ui::Menu& menu, std::string& shape) {
-  shape += '(';
-  for (int i = 0; i < menu.Count(); ++i) {
-    const ui::MenuItem& item = menu.At(i);
-    if (item.separator) shape += '-';
-    else if (item.submenu) AppendShape(*item.submenu, shape);
-    else shape += std::to_string(item.id) + (item.checked ? "c" : "") + ',';
-  }
-  shape += ')';
-}
-
-std::string ShapeOf(const ui::Menu& menu) {
-  std::string shape;
-  AppendShape(menu, shape);
-  return shape;
-}
-
 void FillMenu(wxMenu& target, const ui::Menu& menu) {
   for (int i = 0; i < menu.Count(); ++i) {
     const ui::MenuItem& item = menu.At(i);
@@ -59,20 +41,27 @@ void FillMenu(wxMenu& target, const ui::Menu& menu) {
   }
 }
 
-void UpdateMenu(wxMenu& target, const ui::Menu& menu) {
-  wxMenuItemList& entries = target.GetMenuItems();
+// Whether a toolkit entry can show the model's entry as it is: the same
+// kind and command, and checkable when the entry is checked (an entry once
+// made checkable stays so).
+bool Matches(const wxMenuItem& entry, const ui::MenuItem& item) {
+  if (item.separator) return entry.IsSeparator();
+  if (item.submenu) return entry.IsSubMenu();
+  if (entry.IsSeparator() || entry.IsSubMenu()) return false;
+  return CommandOf(entry.GetId()) == item.id && (entry.IsCheckable() || !item.checked);
+}
+
+bool SameEntries(const wxMenu& target, const ui::Menu& menu) {
+  const wxMenuItemList& entries = target.GetMenuItems();
+  if (static_cast<int>(entries.size()) != menu.Count()) return false;
   int index = 0;
-  for (wxMenuItem* entry : entries) {
-    const ui::MenuItem& item = menu.At(index++);
-    if (item.separator) continue;
-    if (entry->GetItemLabel() != ToWx(item.text)) entry->SetItemLabel(ToWx(item.text));
-    if (item.submenu) {
-      UpdateMenu(*entry->GetSubMenu(), *item.submenu);
-      continue;
-    }
-    if (entry->IsEnabled() != item.enabled) entry->Enable(item.enabled);
-    if (entry->IsCheckable() && entry->IsChecked() != item.checked) entry->Check(item.checked);
-  }
+  for (const wxMenuItem* entry : entries)
+    if (!Matches(*entry, menu.At(index++))) return false;
+  return true;
+}
+
+void ClearMenu(wxMenu& target) {
+  while (target.GetMenuItemCount() > 0) target.Destroy(target.FindItemByPosition(0));
 }
 
 // A top-level entry that is a command of its own gets a menu holding it.
@@ -102,30 +91,69 @@ int CommandOf(int toolkit_id) {
 }
 
 void MenuBarMirror::Sync(wxFrame& frame, const ui::Menu& menu) {
-  std::string shape = ShapeOf(menu);
   wxMenuBar* bar = frame.GetMenuBar();
-  if (bar != nullptr && shape == shape_) {
-    for (int i = 0; i < menu.Count(); ++i) {
-      const ui::MenuItem& item = menu.At(i);
-      if (bar->GetMenuLabel(i) != ToWx(item.text)) bar->SetMenuLabel(i, ToWx(item.text));
-      if (item.submenu) UpdateMenu(*bar->GetMenu(i), *item.submenu);
-      else bar->GetMenu(i)->Enable(ToolkitId(item.id), item.enabled);
-    }
+  if (bar == nullptr) {
+    if (menu.Count() == 0) return;
+    auto* fresh = new wxMenuBar;
+    for (int i = 0; i < menu.Count(); ++i) fresh->Append(TopMenu(menu.At(i)), ToWx(menu.At(i).text));
+    frame.SetMenuBar(fresh);
     return;
   }
-  if (open_) return;  // built anew once the menu has closed
-  shape_ = shape;
-  if (menu.Count() == 0) {
-    if (bar != nullptr) {
-      frame.SetMenuBar(nullptr);
-      delete bar;
+  while (static_cast<int>(bar->GetMenuCount()) > menu.Count()) {
+    const std::size_t last = bar->GetMenuCount() - 1;
+    if (IsShown(*bar->GetMenu(last))) return;
+    delete bar->Remove(last);
+  }
+  for (int i = 0; i < menu.Count(); ++i) {
+    const ui::MenuItem& item = menu.At(i);
+    if (i >= static_cast<int>(bar->GetMenuCount())) {
+      bar->Append(TopMenu(item), ToWx(item.text));
+      continue;
     }
+    if (bar->GetMenuLabel(i) != ToWx(item.text)) bar->SetMenuLabel(i, ToWx(item.text));
+    if (item.submenu) Reconcile(*bar->GetMenu(i), *item.submenu);
+    else bar->GetMenu(i)->Enable(ToolkitId(item.id), item.enabled);
+  }
+}
+
+void MenuBarMirror::Reconcile(wxMenu& target, const ui::Menu& menu) {
+  if (!SameEntries(target, menu) && !IsShown(target)) {
+    ClearMenu(target);
+    FillMenu(target, menu);
     return;
   }
-  auto* fresh = new wxMenuBar;
-  for (int i = 0; i < menu.Count(); ++i) fresh->Append(TopMenu(menu.At(i)), ToWx(menu.At(i).text));
-  frame.SetMenuBar(fresh);
-  delete bar;
+  // Entry by entry; in a shown menu the entries that no longer match wait
+  // until it has closed.
+  int index = 0;
+  for (wxMenuItem* entry : target.GetMenuItems()) {
+    if (index >= menu.Count()) break;
+    const ui::MenuItem& item = menu.At(index++);
+    if (item.separator || !Matches(*entry, item)) continue;
+    if (entry->GetItemLabel() != ToWx(item.text)) entry->SetItemLabel(ToWx(item.text));
+    if (item.submenu) {
+      Reconcile(*entry->GetSubMenu(), *item.submenu);
+      continue;
+    }
+    if (entry->IsEnabled() != item.enabled) entry->Enable(item.enabled);
+    if (entry->IsCheckable() && entry->IsChecked() != item.checked) entry->Check(item.checked);
+  }
+}
+
+void MenuBarMirror::MenuOpened(const wxMenu* menu) {
+  if (menu != nullptr) open_.insert(menu);
+}
+
+void MenuBarMirror::MenuClosed(const wxMenu* menu) {
+  // A close without a menu closes them all.
+  if (menu == nullptr) open_.clear();
+  else open_.erase(menu);
+}
+
+bool MenuBarMirror::IsShown(const wxMenu& menu) const {
+  if (open_.count(&menu) != 0) return true;
+  for (const wxMenuItem* entry : menu.GetMenuItems())
+    if (entry->IsSubMenu() && IsShown(*entry->GetSubMenu())) return true;
+  return false;
 }
 
 wxMenu* MakePopupMenu(const ui::Menu& menu) {

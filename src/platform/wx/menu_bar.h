@@ -2,7 +2,7 @@
 // Menus of the model as toolkit menus: the menu bar of a frame (kept in step
 // with the model's edits and update-UI states) and popup menus.
 
-#include <string>
+#include <set>
 
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -11,17 +11,29 @@
 
 namespace platform::wx {
 
+// The menu bar is never replaced once made: the toolkit keeps using a bar
+// that one of its menus was opened from (sliding the pointer from menu to
+// menu goes on after the first one closes), and a bar taken away from its
+// window meanwhile ends the program. Each menu follows the model in place:
+// its entries' texts and states at once, a change of its entries (added,
+// removed, made checkable) only while it is not shown; such a change waits
+// for the menu to close.
 class MenuBarMirror {
  public:
-  // Updates the frame's menu bar to the model's menu: in place when only
-  // texts and states changed, else built anew (when no menu is open).
+  // Updates the frame's menu bar to the model's menu.
   void Sync(wxFrame& frame, const ui::Menu& menu);
-  void SetOpen(bool open) { open_ = open; }
-  bool IsOpen() const { return open_; }
+  // A menu of the window was opened or closed (bar menus, their submenus,
+  // popups).
+  void MenuOpened(const wxMenu* menu);
+  void MenuClosed(const wxMenu* menu);
+  bool AnyOpen() const { return !open_.empty(); }
 
  private:
-  std::string shape_;  // the ids and kinds of the entries the bar was built with
-  bool open_ = false;
+  // Brings a menu to the model's entries (see above).
+  void Reconcile(wxMenu& target, const ui::Menu& menu);
+  // The menu or one of its submenus is open.
+  bool IsShown(const wxMenu& menu) const;
+  std::set<const wxMenu*> open_;
 };
 
 // The toolkit's item ids are small: each command id gets one of its own,

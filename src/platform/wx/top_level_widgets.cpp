@@ -140,7 +140,15 @@ class TopLevelBinding : public Binding {
       if (window != nullptr && window->ClientSize() != ui::Size{client.x, client.y})
         window->UserResize(client.x, client.y);
     });
-    widget->Bind(wxEVT_CHAR_HOOK, [widget](wxKeyEvent& event) { OnCharHook(widget, event); });
+    widget->Bind(wxEVT_CHAR_HOOK, [this, widget](wxKeyEvent& event) {
+      // Keys pressed while a menu is open belong to the menu (Escape closes
+      // the menu, not the window).
+      if (menu_bar_.AnyOpen()) {
+        event.Skip();
+        return;
+      }
+      OnCharHook(widget, event);
+    });
     widget->Bind(wxEVT_MENU, [widget](wxCommandEvent& event) {
       ui::Window* window = LiveModel<ui::Window>(widget);
       int command = CommandOf(event.GetId());
@@ -151,7 +159,7 @@ class TopLevelBinding : public Binding {
       event.Skip();
       ui::Window* window = LiveModel<ui::Window>(widget);
       if (window == nullptr) return;
-      menu_bar_.SetOpen(true);
+      menu_bar_.MenuOpened(event.GetMenu());
       if (auto* frame = dynamic_cast<ui::Frame*>(window)) {
         frame->OnMenuOpen();
         frame->UpdateMenu();
@@ -163,9 +171,9 @@ class TopLevelBinding : public Binding {
       event.Skip();
       ui::Window* window = LiveModel<ui::Window>(widget);
       if (window == nullptr) return;
-      menu_bar_.SetOpen(false);
+      menu_bar_.MenuClosed(event.GetMenu());
       if (auto* frame = dynamic_cast<ui::Frame*>(window)) frame->OnMenuClose();
-      SyncItems();  // a change of shape waited for the close
+      SyncItems();  // a change of entries waited for the close
     });
   }
 
@@ -342,8 +350,13 @@ std::unique_ptr<Binding> MakeTopLevelBinding(ui::Window& window, wxWindow* owner
 }
 
 std::unique_ptr<Binding> MakeFrameBinding(ui::Frame& frame) {
-  auto* widget = new wxFrame(nullptr, wxID_ANY, ToWx(frame.Text()), wxDefaultPosition,
-                             wxDefaultSize, wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
+  // Made at its size: bars laid out in a frame of the toolkit's small
+  // default size would be squeezed below their smallest.
+  const ui::Rect rect = frame.GetRect();
+  const wxSize size = rect.Width() > 0 && rect.Height() > 0 ? wxSize(rect.Width(), rect.Height())
+                                                            : wxDefaultSize;
+  auto* widget = new wxFrame(nullptr, wxID_ANY, ToWx(frame.Text()), wxDefaultPosition, size,
+                             wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
   return std::make_unique<FrameBinding>(frame, widget);
 }
 

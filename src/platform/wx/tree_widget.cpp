@@ -60,6 +60,16 @@ class TreeBinding : public Binding {
     widget->Bind(wxEVT_TREE_ITEM_EXPANDED, [expanded](wxTreeEvent& e) { expanded(e, true); });
     widget->Bind(wxEVT_TREE_ITEM_COLLAPSED, [expanded](wxTreeEvent& e) { expanded(e, false); });
     BindInput(widget);
+    // The tree takes every key for itself; Tab still moves on to the next
+    // control (Shift+Tab to the one before), as in every other control.
+    widget->Bind(wxEVT_KEY_DOWN, [widget](wxKeyEvent& event) {
+      if (event.GetKeyCode() != WXK_TAB || event.ControlDown() || event.AltDown()) {
+        event.Skip();
+        return;
+      }
+      widget->Navigate(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward
+                                         : wxNavigationKeyEvent::IsForward);
+    });
   }
 
  protected:

@@ -34,8 +34,8 @@ class WxBackend : public Backend {
   std::optional<ui::Colour> ChooseColour(ui::Colour initial) override;
   std::optional<ui::Font> ChooseFont(const ui::Font& initial) override;
   std::optional<ui::PrintSetup> ChoosePrinter(const ui::PrintDialogRequest& request) override;
-  void PrintDocument(const ui::PrintSetup& setup, const std::string& name,
-                     const std::vector<ui::Picture>& pages) override;
+  std::string PrintDocument(const ui::PrintSetup& setup, const std::string& name,
+                             const std::vector<ui::Picture>& pages) override;
   ui::Size MeasureText(const ui::Font& font, const std::string& text) override;
   ui::Size DialogBaseUnits() override { return base_units_; }
   std::int64_t NowMs() override;
@@ -62,6 +62,7 @@ class WxBackend : public Backend {
   std::map<ui::Dialog*, wxGUIEventLoop*> modal_loops_;
   std::vector<ui::Dialog*> modal_stack_;
   wxPrintData print_data_;
+  ui::PrintDialogRequest print_request_;
 };
 
 }  // namespace platform::wx

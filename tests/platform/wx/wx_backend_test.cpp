@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/checkbox.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/imaglist.h>
@@ -145,6 +146,58 @@ TEST(WxBackendTest, MenuCommandsAndTimersReachTheFrame) {
   }
   EXPECT_TRUE(frame.ticked);
   frame.Destroy();
+}
+
+TEST(WxBackendTest, TheMenuBarIsKeptWhileItsMenusChangeAndAnOpenMenuWaits) {
+  // Sliding the pointer from one open menu to the next goes on in the bar
+  // the first one came from: the bar must never be replaced under it.
+  ui::Frame frame;
+  frame.SetRect({0, 0, 400, 300});
+  frame.LoadMenu(kMenu);
+  frame.Create();
+  auto* widget = WidgetOf<wxFrame>(frame);
+  ASSERT_NE(widget, nullptr);
+  wxMenuBar* bar = widget->GetMenuBar();
+  ASSERT_NE(bar, nullptr);
+  wxMenu* file = bar->GetMenu(0);
+  auto texts = [file] {
+    std::vector<std::string> labels;
+    for (const wxMenuItem* entry : file->GetMenuItems())
+      labels.push_back(entry->IsSeparator() ? "-" : FromWx(entry->GetItemLabelText()));
+    return labels;
+  };
+  // While the File menu is open its entries wait; a relabelled one follows.
+  wxMenuEvent opened(wxEVT_MENU_OPEN, 0, file);
+  widget->GetEventHandler()->ProcessEvent(opened);
+  frame.MenuBar().SubMenu(0)->Append(kSaveCommand, "&Save");
+  frame.MenuBar().SetText(kOpenCommand, "&Open...");
+  EXPECT_THAT(texts(), ::testing::ElementsAre("Open..."));
+  wxMenuEvent closed(wxEVT_MENU_CLOSE, 0, file);
+  widget->GetEventHandler()->ProcessEvent(closed);
+  EXPECT_THAT(texts(), ::testing::ElementsAre("Open...", "Save"));
+  // A checked entry becomes checkable; a menu added to the model joins the bar.
+  frame.MenuBar().Check(kSaveCommand, true);
+  frame.MenuBar().AppendPopup("&Help").Append(kBitmap, "&About");
+  EXPECT_EQ(widget->GetMenuBar(), bar);
+  EXPECT_EQ(bar->GetMenu(0), file);
+  EXPECT_TRUE(file->FindItem(ToolkitId(kSaveCommand))->IsChecked());
+  ASSERT_EQ(bar->GetMenuCount(), 2u);
+  EXPECT_EQ(bar->GetMenuLabelText(1), "Help");
+  frame.Destroy();
+}
+
+TEST(WxBackendTest, TypewriterFacesStayMonospacedWhereTheSystemLacksThem) {
+  wxScreenDC dc;
+  auto width = [&dc](const char* face, const char* text) {
+    ui::Font font;
+    font.face = face;
+    font.height = 16;
+    dc.SetFont(ToWxFont(font));
+    return dc.GetTextExtent(text).x;
+  };
+  for (const char* face : {"Courier", "Courier New", "Lucida Console"})
+    EXPECT_EQ(width(face, "iiiiiiii"), width(face, "WWWWWWWW")) << face;
+  EXPECT_LT(width("Arial", "iiiiiiii"), width("Arial", "WWWWWWWW"));
 }
 
 TEST(WxBackendTest, BitmapsAreDrawnAndGiveTheTreeAndToolbarTheirImages) {
