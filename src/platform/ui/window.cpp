@@ -159,8 +159,13 @@ void Window::CreateTree() {
 
 void Window::Destroy() {
   if (!IsCreated()) return;
+  // The program ends with its main window, whatever other windows (hidden
+  // ones kept for later, owned dialogs) are still there.
+  Application* app = Application::Instance();
+  const bool main_window = app != nullptr && app->MainWindow() == this;
   CurrentBackend().WindowDestroyed(*this);
   DestroyTree();
+  if (main_window) app->Quit(app->ExitCode());
 }
 
 void Window::DestroyTree() {

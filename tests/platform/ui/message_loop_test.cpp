@@ -129,6 +129,23 @@ TEST_F(MessageLoopTest, AnIdleUpdateMayDestroyAnotherWindow) {
   EXPECT_EQ((first ? first : second)->updates, 1);
 }
 
+TEST_F(MessageLoopTest, TheProgramEndsWithItsMainWindowWhateverWindowsAreLeft) {
+  // A window kept hidden for later (a closed result graph) stays until the
+  // end; it must not keep the program running.
+  Application app;
+  Recorder kept;
+  kept.Create();
+  kept.Show(false);
+  Recorder dialog;
+  dialog.Create();
+  app.SetMainWindow(&window);
+  dialog.Destroy();
+  EXPECT_FALSE(app.QuitRequested());
+  window.Destroy();
+  EXPECT_TRUE(app.QuitRequested());
+  EXPECT_EQ(app.ExitCode(), 0);
+}
+
 TEST_F(MessageLoopTest, InputPassesThePreTranslationHooksFirst) {
   // A splash window's filter takes key and button presses while it lives.
   class SplashApp : public Application {
