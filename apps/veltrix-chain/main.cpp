@@ -114,7 +114,7 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
       "Peaks of the main test with their 1-LOD support intervals (* at or above the "
       "threshold):\n%s",
       FormatPeakListing(*result.result, obstacles).c_str());
-  const ResultPictures pictures = WriteResultPictures(std::move(result.result), path);
+  const ResultPictures pictures = WriteResultPictures(std::move(result.result), path, mapping.title);
   std::printf("Pictures of its graphs:\n");
   for (const std::string& picture : pictures.written) std::printf("  %s\n", picture.c_str());
   if (!pictures.error.empty()) {

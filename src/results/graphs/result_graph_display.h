@@ -135,6 +135,9 @@ class ResultGraphDisplay {
   int m_legend = 0;
   int m_legendright = 1;
   int m_chromnames = 0;
+  // Chromosomes labelled with their own names (pictures in files) instead of
+  // their numbers.
+  bool m_labelbyname = false;
   int m_markernames = 0;
   int m_nolodline = 0;
   int m_noeffline = 0;

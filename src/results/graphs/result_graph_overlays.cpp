@@ -188,7 +188,9 @@ void ResultGraphDisplay::DrawChromosomeNames(ui::Canvas& canvas) {
                                    : Y1() - Hy(8) + FontAndHalf();
   for (int k : SelectedChromosomes()) {
     const int x = PositionToX(k, (m_chromstart[k] + m_chromend[k]) / 3);
-    canvas.TextOut(x, y, ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));
+    canvas.TextOut(x, y, m_labelbyname && !result.m_chrnames[k].empty()
+                             ? result.m_chrnames[k]
+                             : ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));
   }
 }
 

@@ -21,8 +21,14 @@ std::string Stem(const std::string& path) {
              : path;
 }
 
-bool DrawTraitGraph(const std::shared_ptr<CMappingResult>& result, const std::string& result_path,
-                    int trait, const std::string& png) {
+// The title stands above the profile plot, clear of the curves.
+constexpr int kTitleRowsAbovePlot = -3;
+
+}  // namespace
+
+void PaintTraitPicture(const std::shared_ptr<CMappingResult>& result, const std::string& result_path,
+                       const std::string& analysis, int trait, platform::ui::Canvas& canvas,
+                       platform::ui::Size size) {
   ResultGraphDisplay display;
   display.m_result = result;
   display.m_path = result_path;
@@ -32,9 +38,22 @@ bool DrawTraitGraph(const std::shared_ptr<CMappingResult>& result, const std::st
   std::fill(display.m_traitsel.begin(), display.m_traitsel.end(), 0);
   display.m_traitsel[trait] = 1;
   display.RecomputeScales();
+  display.m_chromnames = 1;
+  display.m_labelbyname = true;
+  display.ApplyChromosomeNameMargins();
+  if (trait < static_cast<int>(result->m_traitnames.size()))
+    display.m_title = result->m_traitnames[trait] + " - " + analysis;
+  display.m_titley = kTitleRowsAbovePlot;
   display.m_printing = 1;
+  display.Paint(canvas, {0, 0, size.cx, size.cy});
+}
+
+namespace {
+
+bool DrawTraitGraph(const std::shared_ptr<CMappingResult>& result, const std::string& result_path,
+                    const std::string& analysis, int trait, const std::string& png) {
   platform::cairo::FileCanvas canvas(png, kPictureSize, platform::cairo::FileFormat::kPng);
-  display.Paint(canvas, {0, 0, kPictureSize.cx, kPictureSize.cy});
+  PaintTraitPicture(result, result_path, analysis, trait, canvas, kPictureSize);
   return canvas.Finish();
 }
 
@@ -65,13 +84,13 @@ std::vector<std::string> ResultPicturePaths(const std::string& result_path, int 
 }
 
 ResultPictures WriteResultPictures(const std::shared_ptr<CMappingResult>& result,
-                                   const std::string& result_path) {
+                                   const std::string& result_path, const std::string& analysis) {
   ResultPictures pictures;
   const std::vector<std::string> paths = ResultPicturePaths(result_path, result->m_tnum);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const bool page = i + 1 == paths.size();
     const bool drawn = page ? DrawOnePage(*result, paths[i])
-                            : DrawTraitGraph(result, result_path, static_cast<int>(i), paths[i]);
+                            : DrawTraitGraph(result, result_path, analysis, static_cast<int>(i), paths[i]);
     if (!drawn) {
       pictures.error = paths[i];
       return pictures;

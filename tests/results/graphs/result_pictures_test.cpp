@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/cairo/file_canvas.h"
+#include "platform/ui/recording_canvas.h"
 #include "../../platform/cairo/keeping_canvas.h"
 #include "../result_files.h"
 #include "results/graphs/result_graph_display.h"
@@ -64,7 +65,7 @@ TEST(ResultPictures, EveryTraitAndTheOnePageGraphBesideTheResult) {
   ScratchDirectory folder;
   auto result = KnownResult(folder);
   const std::string path = folder.File("bc_im_two_traits.qrt");
-  const ResultPictures pictures = WriteResultPictures(result, path);
+  const ResultPictures pictures = WriteResultPictures(result, path, "Interval mapping");
   EXPECT_EQ(pictures.error, "");
   ASSERT_EQ(pictures.written,
             (std::vector<std::string>{folder.File("bc_im_two_traits-trait1.png"),
@@ -77,7 +78,26 @@ TEST(ResultPictures, EveryTraitAndTheOnePageGraphBesideTheResult) {
     EXPECT_EQ(image->height, 1000);
     EXPECT_GT(image->DistinctColours(), 16) << png;
   }
-  const ResultPictures failed = WriteResultPictures(result, folder.File("no/such/folder/r.qrt"));
+  const ResultPictures failed =
+      WriteResultPictures(result, folder.File("no/such/folder/r.qrt"), "Interval mapping");
   EXPECT_EQ(failed.error, folder.File("no/such/folder/r-trait1.png"));
   EXPECT_TRUE(failed.written.empty());
+}
+
+TEST(ResultPictures, ATraitsPictureNamesEveryChromosomeTheTraitAndTheAnalysis) {
+  ScratchDirectory folder;
+  auto result = KnownResult(folder);
+  ASSERT_GT(result->m_cnum, 1);
+  for (int trait = 0; trait < result->m_tnum; ++trait) {
+    ui::RecordingCanvas canvas({1400, 1000});
+    PaintTraitPicture(result, folder.File("bc_im_two_traits.qrt"), "Composite interval mapping",
+                      trait, canvas, {1400, 1000});
+    const std::vector<std::string> texts = canvas.Texts();
+    auto drawn = [&](const std::string& text) {
+      return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    EXPECT_TRUE(drawn(result->m_traitnames[trait] + " - Composite interval mapping"));
+    for (int k = 0; k < result->m_cnum; ++k)
+      EXPECT_TRUE(drawn(result->m_chrnames[k])) << "chromosome " << result->m_chrnames[k];
+  }
 }
