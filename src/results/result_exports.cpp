@@ -9,7 +9,6 @@
 
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
-#include "foundation/path_parts.h"
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -142,10 +141,8 @@ void ExportDelimited(const ResultExport& source, const std::string& path, char s
 }  // namespace
 
 std::string ExportPath(const std::string& chosen, const std::string& extension) {
-  const std::string name = GetPathPart(chosen, 1);
-  std::string path = chosen.substr(0, chosen.size() - name.size()) + LowerCased(name);
-  if (!path.ends_with(extension)) path += extension;
-  return path;
+  if (LowerCased(chosen).ends_with(LowerCased(extension))) return chosen;
+  return chosen + extension;
 }
 
 ProfilePointFacts FindProfilePoint(const CMappingResult& result, int trait, int chromosome,

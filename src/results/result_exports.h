@@ -43,8 +43,9 @@ struct ResultExport {
   bool trace = false;  // the trace switch
 };
 
-// The path an export writes: the chosen file's name in lower case (its
-// folder as it is) with the extension (".csv") appended unless it ends so.
+// The path an export writes: the chosen path as it is (a folder or name in
+// capitals is another one on this system), with the extension (".csv")
+// appended unless the name ends with it in any case.
 std::string ExportPath(const std::string& chosen, const std::string& extension);
 
 // The profile point of the trait and chromosome (0-based) that an export

@@ -244,9 +244,10 @@ TEST_F(ResultExportsTest, ExcelWorkbookReadsBack) {
                                                  folder.File("no/bc.xlsx") + ">. "});
 }
 
-TEST(ExportPathTest, LowerCasesTheNameAndForcesTheExtension) {
-  EXPECT_EQ(ExportPath("/Data/Run/OUT.CSV", ".csv"), "/Data/Run/out.csv");
+TEST(ExportPathTest, KeepsThePathAsChosenAndForcesTheExtension) {
+  EXPECT_EQ(ExportPath("/Data/Run/OUT.CSV", ".csv"), "/Data/Run/OUT.CSV");
   EXPECT_EQ(ExportPath("/Data/out", ".csv"), "/Data/out.csv");
   EXPECT_EQ(ExportPath("/Data/out.txt", ".csv"), "/Data/out.txt.csv");
-  EXPECT_EQ(ExportPath("Result-MapRlt.TXT", ".txt"), "result-maprlt.txt");
+  EXPECT_EQ(ExportPath("hyper-I-MapRlt.TXT", ".txt"), "hyper-I-MapRlt.TXT");
+  EXPECT_EQ(ExportPath("/Data/Hyper/hyper-I-MapRlt", ".csv"), "/Data/Hyper/hyper-I-MapRlt.csv");
 }

@@ -100,7 +100,7 @@ TEST_F(ResultGraphFilesTest, AddMergesCompatibleResultsAndNamesTheAddedTraits) {
   EXPECT_EQ(window.m_graph.m_ntraits, 4);
 }
 
-TEST_F(ResultGraphFilesTest, ExportsWriteTheChosenFileInLowerCaseWithItsExtension) {
+TEST_F(ResultGraphFilesTest, ExportsWriteTheChosenFileAsChosenWithItsExtension) {
   auto result = Result(1);
   result->m_mtraits = "210";
   CResultGraphDlg& window = Open(result);
@@ -112,9 +112,9 @@ TEST_F(ResultGraphFilesTest, ExportsWriteTheChosenFileInLowerCaseWithItsExtensio
     const char* message;
   };
   const Case cases[] = {
-      {kSaveCsv, "OUT", "out.csv", "cross-I-MapRlt", "The CSV map result file has been saved. "},
-      {kSaveText, "Run.TXT", "run.txt", "cross-I-MapRlt", "The Text Map result file has been saved. "},
-      {kSaveExcel, "Book", "book.xlsx", "cross-I", "The Excel file has been created. "},
+      {kSaveCsv, "OUT", "OUT.csv", "cross-I-MapRlt", "The CSV map result file has been saved. "},
+      {kSaveText, "Run.TXT", "Run.TXT", "cross-I-MapRlt", "The Text Map result file has been saved. "},
+      {kSaveExcel, "Book", "Book.xlsx", "cross-I", "The Excel file has been created. "},
       {kSaveEstsum, "sum", "sum.txt", "cross-I-ESTSUM", nullptr},
   };
   for (const Case& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(ResultGraphFilesTest, ExportsWriteTheChosenFileInLowerCaseWithItsExtensio
     }
   }
   EXPECT_EQ(folder.Read("sum.txt").substr(0, 40), "#      593808473   -filetype Estsum.out ");
-  EXPECT_EQ(folder.Read("out.csv").substr(0, 33), "Trait,Chromosome,Marker,Position(");
+  EXPECT_EQ(folder.Read("OUT.csv").substr(0, 33), "Trait,Chromosome,Marker,Position(");
   // Cancelled: nothing is written.
   script.CancelFile();
   ASSERT_TRUE(window.ChooseMenuCommand(kSaveCsv));
