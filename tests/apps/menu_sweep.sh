@@ -1,0 +1,122 @@
+#!/bin/bash
+# The workbench driven as a person drives it, under a virtual display with a
+# window manager: the pointer slides across the open menus of the main
+# window and of a result graph, 20 times each; the text view and the graph
+# are printed to PDF files with the print dialog's "Print to File"; Escape
+# closes an open menu of the graph but not the graph; closing the graph and
+# then the main window ends the program within 2 seconds. Fails on a crash,
+# or on a toolkit critical or warning logged from the first menu on. The
+# data set's folder becomes the program's folder, where the PDFs land.
+#
+#   xvfb-run -a -s "-screen 0 1280x800x24" menu_sweep.sh VELTRIXPAD SCREEN_SHOT DATA.mcd RESULT.qrt DIR
+set -u
+app=$1 shot=$2 data=$3 result=$4 out=$5
+mkdir -p "$out"
+log=$out/menu-sweep.log
+fail() {
+  echo "menu sweep: $*"
+  "$shot" "$out/menu-sweep-failure.png"
+  kill -9 "$pid" 2>/dev/null
+  exit 1
+}
+alive() { kill -0 "$pid" 2>/dev/null; }
+
+openbox >/dev/null 2>&1 &
+sleep 1
+"$app" "$data" >"$out/menu-sweep.out" 2>"$log" &
+pid=$!
+
+# The y of a window's menu bar: openbox reports the client 19 pixels low.
+menu_y() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo $((Y - 7)); }
+
+# The print dialog is open: its "Print to File" printer prints into
+# output.pdf of the program's folder, which is kept as `name`.
+print_to_file() {
+  local name=$1 pdf
+  pdf=$(dirname "$data")/output.pdf
+  rm -f "$pdf"
+  timeout 20 xdotool search --sync --onlyvisible --name "^Print$" >/dev/null ||
+    fail "the print dialog did not open for the $name"
+  sleep 0.5
+  xdotool key Down sleep 0.5 key Return
+  for tenth in $(seq 1 100); do
+    [ -s "$pdf" ] && break
+    sleep 0.1
+  done
+  [ -s "$pdf" ] || fail "printing the $name to a file wrote no PDF"
+  sleep 0.5
+  head -c 4 "$pdf" | grep -q "%PDF" || fail "the $name's print file is not a PDF"
+  mv "$pdf" "$out/$name.pdf"
+  sleep 1
+}
+
+# Opens the first menu and slides the pointer to the last and back, `rounds`
+# times (one xdotool run a round: the pointer moves at a person's pace).
+sweep() {
+  local win=$1 width=$2 rounds=$3 y x moves
+  y=$(menu_y "$win")
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  moves=()
+  for x in $(seq 20 12 "$width") $(seq "$width" -12 20); do
+    moves+=(mousemove $((X + x)) "$y" sleep 0.03)
+  done
+  for round in $(seq 1 "$rounds"); do
+    xdotool mousemove $((X + 20)) "$y" click 1 sleep 0.2 "${moves[@]}" key Escape sleep 0.2
+    alive || fail "the program ended in round $round over the menus of window $win"
+  done
+}
+
+main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
+[ -n "$main" ] || fail "the main window did not appear"
+sleep 4  # the splash closes
+started=$(wc -l <"$log")
+sweep "$main" 330 20
+"$shot" "$out/menu-sweep-main.png"
+xdotool windowactivate --sync "$main" key ctrl+p
+print_to_file text-view
+
+# View > Result Graph: the file is typed into the open-file dialog.
+xdotool windowactivate --sync "$main" key ctrl+g
+sleep 1.5
+xdotool key ctrl+l
+sleep 0.3
+xdotool type --delay 5 "$result"
+# Return opens the typed file (a first one may only close the completion).
+for try in 1 2 3; do
+  sleep 1
+  xdotool search --onlyvisible --name "^Open$" >/dev/null || break
+  xdotool key Return
+done
+graph=$(timeout 30 xdotool search --sync --onlyvisible --name "Graph for QTL Mapping Result" | head -1)
+[ -n "$graph" ] || fail "the result graph did not open"
+sleep 1
+sweep "$graph" 400 20
+"$shot" "$out/menu-sweep-graph.png"
+xdotool windowactivate --sync "$graph" key alt+f sleep 0.5 key p
+print_to_file result-graph
+
+# Escape closes the open menu, the graph stays.
+y=$(menu_y "$graph")
+eval "$(xdotool getwindowgeometry --shell "$graph")"
+xdotool mousemove $((X + 20)) "$y" click 1
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+xdotool search --onlyvisible --name "Graph for QTL Mapping Result" >/dev/null ||
+  fail "Escape in an open menu closed the graph window"
+
+xdotool windowactivate --sync "$graph" key alt+F4
+sleep 0.5
+xdotool windowactivate --sync "$main" key alt+F4
+for tenth in $(seq 1 20); do
+  alive || break
+  sleep 0.1
+done
+alive && fail "the program still runs 2 seconds after its main window was closed"
+wait "$pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|Gtk-WARNING"; then
+  fail "the toolkit reported the criticals above"
+fi
+echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash"
