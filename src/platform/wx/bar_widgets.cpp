@@ -53,10 +53,17 @@ std::string ButtonsShape(const ui::Toolbar& toolbar) {
 
 }  // namespace
 
+// A toolbar shows its labels while they fit in its window; in a narrower
+// window it shows its images alone, each label then the button's tooltip,
+// so that every button stays in reach.
 class ToolbarBinding : public Binding {
  public:
   ToolbarBinding(ui::Toolbar& model, wxToolBar* widget, bool owned_by_frame)
       : Binding(model, widget), toolbar_(model), owned_by_frame_(owned_by_frame) {
+    widget->GetParent()->Bind(wxEVT_SIZE, [this, widget](wxSizeEvent& event) {
+      event.Skip();
+      if (LiveModel<ui::Toolbar>(widget) != nullptr) FitLabels();
+    });
     widget->Bind(wxEVT_TOOL, [widget](wxCommandEvent& event) {
       if (auto* toolbar = LiveModel<ui::Toolbar>(widget)) {
         int command = CommandOf(event.GetId());
@@ -83,6 +90,7 @@ class ToolbarBinding : public Binding {
     if (shape != shape_) {
       shape_ = shape;
       Bar()->ClearTools();
+      ShowLabels(true);
       int place = 0;
       for (int i = 0; i < toolbar_.ButtonCount(); ++i) {
         const ui::ToolbarButton& button = toolbar_.ButtonAt(i);
@@ -91,9 +99,11 @@ class ToolbarBinding : public Binding {
           continue;
         }
         Bar()->AddCheckTool(ToolkitId(button.command), ToWx(button.label),
-                            ButtonImage(toolbar_, place++));
+                            ButtonImage(toolbar_, place++), wxNullBitmap, ToWx(button.label));
       }
       Bar()->Realize();
+      labelled_width_ = Bar()->GetBestSize().x;
+      FitLabels();
       if (auto* frame = dynamic_cast<wxFrame*>(Bar()->GetParent()); frame && owned_by_frame_)
         frame->SendSizeEvent();
     }
@@ -107,9 +117,31 @@ class ToolbarBinding : public Binding {
   }
 
  private:
+  // A toolbar without images always shows its labels.
+  bool LabelsOnly() const { return Bar()->HasFlag(wxTB_NOICONS); }
+
+  void ShowLabels(bool on) {
+    if (LabelsOnly() || Bar()->HasFlag(wxTB_TEXT) == on) return;
+    const long style = Bar()->GetWindowStyleFlag();
+    Bar()->SetWindowStyleFlag(on ? style | wxTB_TEXT : style & ~wxTB_TEXT);
+    Bar()->Realize();
+  }
+
+  void FitLabels() {
+    const int available = Bar()->GetParent()->GetClientSize().x;
+    if (LabelsOnly() || labelled_width_ <= 0 || available <= 0) return;
+    const bool labels = labelled_width_ <= available;
+    if (labels == Bar()->HasFlag(wxTB_TEXT)) return;
+    ShowLabels(labels);
+    if (auto* frame = dynamic_cast<wxFrame*>(Bar()->GetParent()); frame && owned_by_frame_)
+      frame->SendSizeEvent(wxSEND_EVENT_POST);
+    else SyncGeometry();
+  }
+
   ui::Toolbar& toolbar_;
   bool owned_by_frame_;
   std::string shape_;
+  int labelled_width_ = 0;  // the toolbar's width with its labels
 };
 
 std::unique_ptr<Binding> MakeToolbarBinding(ui::Toolbar& toolbar, Binding& parent) {

@@ -1,6 +1,7 @@
 #include "platform/wx/gui_session.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -88,6 +89,10 @@ GuiSession::GuiSession(int argc, char** argv) {
                  condition.utf8_str().data(), message.utf8_str().data(),
                  function.utf8_str().data(), file.utf8_str().data(), line);
   });
+  // Scroll bars always shown: a pane smaller than its contents must show
+  // that it scrolls (the toolkit's default hides them until the pointer
+  // comes near), unless the user chose otherwise.
+  setenv("GTK_OVERLAY_SCROLLING", "0", 0);
   wxApp::SetInstance(new ToolkitApp);
   if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
     wxEntryCleanup();

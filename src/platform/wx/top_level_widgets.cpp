@@ -217,27 +217,33 @@ class FrameBinding : public TopLevelBinding {
     widget->SetDropTarget(new FileDrop(widget));
   }
 
+  // Shown first at its size, then maximised: the window manager keeps that
+  // size for restoring the window (a window shown maximised would be
+  // restored to its smallest).
   void Reveal() override {
-    auto& frame = static_cast<ui::Frame&>(Model());
-    if (frame.IsMaximised()) Maximise();
     TopLevelBinding::Reveal();
+    if (static_cast<ui::Frame&>(Model()).IsMaximised()) Maximise();
   }
 
  protected:
   void SyncState() override {
     TopLevelBinding::SyncState();
-    auto& frame = static_cast<ui::Frame&>(Model());
-    if (frame.IsMaximised() && Widget()->IsShown() && !TopLevel()->IsMaximized()) Maximise();
+    // Maximised once when the program asks for it; the user may restore it.
+    if (static_cast<ui::Frame&>(Model()).IsMaximised() && Widget()->IsShown()) Maximise();
   }
 
  private:
   // Without a window manager a maximise request does nothing: the frame
   // also takes the display's work area itself.
   void Maximise() {
+    if (maximised_) return;
+    maximised_ = true;
     wxRect area = wxGetClientDisplayRect();
     TopLevel()->SetSize(area);
     TopLevel()->Maximize(true);
   }
+
+  bool maximised_ = false;
 };
 
 // A property sheet or wizard: a row of page tabs (tabbed sheets), the active
