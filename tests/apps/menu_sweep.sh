@@ -23,7 +23,10 @@ alive() { kill -0 "$pid" 2>/dev/null; }
 
 openbox >/dev/null 2>&1 &
 sleep 1
-"$app" "$data" >"$out/menu-sweep.out" 2>"$log" &
+# The sanitizer's leak scan at exit takes seconds of its own in a test build:
+# it is left to the other screen tests, so that the 2 seconds are the
+# program's.
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$app" "$data" >"$out/menu-sweep.out" 2>"$log" &
 pid=$!
 
 # The y of a window's menu bar: openbox reports the client 19 pixels low.
