@@ -50,7 +50,7 @@ std::string GetPathPart(const std::string& path, int mode) {
     case 1:
       return file_name;
     case 2: {
-      const auto dot = file_name.find('.');
+      const auto dot = file_name.rfind('.');
       return dot == std::string::npos ? std::string() : file_name.substr(0, dot);
     }
     case 3: {

@@ -10,7 +10,8 @@
 // whole path when there is none).
 //   0  the directory, without the separator; empty when there is none
 //   1  the file name
-//   2  the file name up to its first "."; empty when it has no "."
+//   2  the file name up to its last "." ("fake.f2" of "fake.f2.mcd"); empty
+//      when it has no "."
 //   3  the extension: the file name after its last "."; empty when it has none
 //   4  the path up to its last "." (also one in a directory name); empty when
 //      it has no "."

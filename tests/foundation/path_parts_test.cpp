@@ -10,8 +10,8 @@ TEST(GetPathPartTest, SplitsOnEitherSeparator) {
     const char* parts[5];
   };
   const Case cases[] = {
-      {"C:\\d.1\\f.a.mcd", {"C:\\d.1", "f.a.mcd", "f", "mcd", "C:\\d.1\\f.a"}},
-      {"/home/u/d.1/f.a.mcd", {"/home/u/d.1", "f.a.mcd", "f", "mcd", "/home/u/d.1/f.a"}},
+      {"C:\\d.1\\f.a.mcd", {"C:\\d.1", "f.a.mcd", "f.a", "mcd", "C:\\d.1\\f.a"}},
+      {"/home/u/d.1/f.a.mcd", {"/home/u/d.1", "f.a.mcd", "f.a", "mcd", "/home/u/d.1/f.a"}},
       {"/w\\x/y.qrt", {"/w\\x", "y.qrt", "y", "qrt", "/w\\x/y"}},
       {"f", {"", "f", "", "", ""}},
       {"/d.x/f", {"/d.x", "f", "", "", "/d"}},
@@ -27,7 +27,8 @@ TEST(GetPathPartTest, SplitsOnEitherSeparator) {
 
 TEST(MakeDataTitleTest, NamesTheAnalysis) {
   EXPECT_EQ(MakeDataTitle("/w/x.mcd", 3), "/w/x.mcd ---------- Composite Interval Mapping");
-  EXPECT_EQ(MakeDataTitle("C:\\w\\x.y.mcd", 0), "C:\\w/x.mcd ---------- Source Data");
+  EXPECT_EQ(MakeDataTitle("C:\\w\\x.y.mcd", 0), "C:\\w/x.y.mcd ---------- Source Data");
+  EXPECT_EQ(MakeDataTitle("/w/fake.f2.mcd", 0), "/w/fake.f2.mcd ---------- Source Data");
   EXPECT_EQ(MakeDataTitle("/w/x.mcd", 41), "/w/x.mcd ---------- Multiple Interval Mapping (DIII)");
   EXPECT_EQ(MakeDataTitle("/w/x.mcd", 82), "/w/x.mcd ---------- Category Trait IM");
   EXPECT_EQ(MakeDataTitle("/w/x.mcd", 10), "/w/x.mcd ---------- ");
