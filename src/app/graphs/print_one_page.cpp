@@ -1,5 +1,6 @@
 #include "app/graphs/print_one_page.h"
 
+#include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/printing.h"
 
@@ -11,5 +12,5 @@ void PrintOnePage(const std::function<void(ui::Canvas&, ui::Rect)>& print_page) 
   ui::PrintJob job(*setup, "Veltrixpad");
   print_page(job.StartPage(), {0, 0, setup->page_size.cx, setup->page_size.cy});
   job.EndPage();
-  job.EndDocument();
+  if (!job.EndDocument()) platform::MessageBox(job.Failure());
 }

@@ -6,6 +6,7 @@
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "platform/message_box.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/resources.h"
 #include "resources/resource_ids.h"
@@ -73,5 +74,5 @@ void PrintText(const std::string& text, int file_type) {
   ui::PrintJob job(*setup, ui::AppResources().String(resources::kAppTitle));
   const ui::Font font = PrintFont(file_type);
   for (int number = first; number <= last; ++number) PrintPage(job.StartPage(), lines, number, font);
-  job.EndDocument();
+  if (!job.EndDocument()) platform::MessageBox(job.Failure());
 }
