@@ -20,6 +20,7 @@ void RegisterAll() {
   RegisterImWindow();
   RegisterSingleMarkerWindow();
   RegisterRegressionTestWindow();
+  RegisterImportDialogs();
 }
 
 }  // namespace resources

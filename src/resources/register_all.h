@@ -24,5 +24,6 @@ void RegisterDataEditDialogs();
 void RegisterImWindow();
 void RegisterSingleMarkerWindow();
 void RegisterRegressionTestWindow();
+void RegisterImportDialogs();
 
 }  // namespace resources

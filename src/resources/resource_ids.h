@@ -48,6 +48,10 @@ inline constexpr int kMultiTraitSettingDialog = 159;
 inline constexpr int kMultiTraitImForm = 3038;
 inline constexpr int kMultiTraitCimForm = 3039;
 
+// The import's map estimation: its parameters and its anchor markers.
+inline constexpr int kOrdererParamsDialog = 233;
+inline constexpr int kAnchorMarkerDialog = 236;
+
 // The data-summary form (the home form of the upper right pane) and the
 // basic-information dialog.
 inline constexpr int kDataSummaryForm = 3030;
