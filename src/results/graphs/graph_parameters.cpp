@@ -41,10 +41,12 @@ GraphParameters ResultGraphDisplay::CurrentParameters() const {
 }
 
 void ResultGraphDisplay::ApplyParameters(const GraphParameters& p) {
+  // The minimum is clamped against the axis top under the new cap, so a
+  // lowered cap never leaves the minimum above the top.
   m_yminset = p.use_min != 0 ? p.min_value : 0.0;
-  m_ymin = ClampMinimum();
   m_ymaxcap = p.use_max != 0 ? p.max_value : 5000.0;
   m_ymax = MaxProfileValue(1);
+  m_ymin = ClampMinimum();
   m_penwidth = Clamped(p.penwidth, kPenWidthRange);
   m_nxlines = Clamped(p.xlines, kXLinesRange);
   m_nylines = Clamped(p.ylines, kYLinesRange);

@@ -74,11 +74,12 @@ TEST(GraphParameters, AxisLimitsFollowTheirBoxes) {
   p.use_max = 1;
   p.max_value = 20.0;
   p.use_min = 1;
-  p.min_value = 35.0;  // above the axis top minus 10: lowered to 30
+  p.min_value = 35.0;  // above the new axis top (20) minus 10: lowered to 10
   display.ApplyParameters(p);
-  EXPECT_DOUBLE_EQ(display.m_yminset, 30.0);
   EXPECT_DOUBLE_EQ(display.m_ymaxcap, 20.0);
   EXPECT_DOUBLE_EQ(display.m_ymax, 20.0);
+  EXPECT_DOUBLE_EQ(display.m_yminset, 10.0);
+  EXPECT_DOUBLE_EQ(display.m_ymin, 10.0);
   // The dialog opens with both boxes clear: OK restores the cap and the minimum.
   display.ApplyParameters(display.CurrentParameters());
   EXPECT_DOUBLE_EQ(display.m_yminset, 0.0);
