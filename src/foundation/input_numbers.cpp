@@ -1,0 +1,63 @@
+#include "foundation/input_numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "foundation/format_text.h"
+
+namespace {
+
+std::string_view WithoutPlus(std::string_view token) {
+  return token.size() > 1 && token[0] == '+' && token[1] != '-' ? token.substr(1) : token;
+}
+
+}  // namespace
+
+std::string InputProblem(std::string_view file, int line, std::string_view what) {
+  return std::string(file) + FormatText(", line %d: ", line) + std::string(what);
+}
+
+std::optional<double> FiniteNumber(std::string_view token) {
+  token = WithoutPlus(token);
+  double value = 0.0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  if (token.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::optional<int> WholeNumber(std::string_view token) {
+  token = WithoutPlus(token);
+  int value = 0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  if (token.empty() || error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+int FirstNonFiniteLine(std::string_view text) {
+  const auto separates = [](char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '(' || c == ')' ||
+           c == '=' || c == ':' || c == ';';
+  };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && separates(text[at])) ++at;
+    std::size_t end = at;
+    while (end < text.size() && !separates(text[end])) ++end;
+    std::string word(text.substr(at, end - at));
+    if (!word.empty() && (word[0] == '-' || word[0] == '+')) word.erase(0, 1);
+    for (char& c : word) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (word == "nan" || word == "inf" || word == "infinity") return LineNumberAt(text, at);
+    at = end;
+  }
+  return 0;
+}
+
+int LineNumberAt(std::string_view text, std::size_t position) {
+  position = std::min(position, text.size());
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + position, '\n'));
+}

@@ -1,0 +1,31 @@
+#pragma once
+// Numbers read from input files, checked where they are read. A reader that
+// meets a token that is not a finite number, or a count or index outside
+// what its data hold, refuses it before it allocates or computes anything,
+// with a message that names the file, the line and the token.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// "<file>, line <line>: <what>".
+std::string InputProblem(std::string_view file, int line, std::string_view what);
+
+// The whole token as a finite decimal number (a leading "+" allowed; read
+// the same in any locale); nothing for an empty token, trailing characters,
+// "nan", "inf" or a value beyond the range of double ("1e400").
+std::optional<double> FiniteNumber(std::string_view token);
+
+// The whole token as a decimal integer within the range of int; nothing
+// otherwise ("2147483648", "1e9" and "3.5" are not).
+std::optional<int> WholeNumber(std::string_view token);
+
+// The 1-based number of the line on which the byte at `position` stands.
+int LineNumberAt(std::string_view text, std::size_t position);
+
+// The 1-based line of the first word that printf writes for a number that
+// is not finite ("nan", "-nan", "inf", "-inf", in either case, also with a
+// comma or parenthesis around it) in a text a run wrote; 0 when there is
+// none. Runs use it to tell a report of such values from a result.
+int FirstNonFiniteLine(std::string_view text);
