@@ -141,9 +141,14 @@ class CMappingResult {
 
  private:
   void Reset();
-  bool ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line);
-  bool ReadChromosomeLines(const std::vector<std::string_view>& lines, std::size_t& line);
-  void ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line);
+  // The readers of the head refuse a number that is not finite, naming the
+  // file, the line and the value in m_errmsg.
+  bool ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line,
+                     const std::string& path);
+  bool ReadChromosomeLines(const std::vector<std::string_view>& lines, std::size_t& line,
+                           const std::string& path);
+  bool ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line,
+                         const std::string& path);
   bool ReadInfoKeys(const std::string& info);
   void ReadOtherTraits(const LineTokens& tokens);
   bool ReadSnpPositions(const std::string& info, int position);
@@ -151,12 +156,14 @@ class CMappingResult {
   void AllocateQtlInformation();
 
   // The two passes over the data blocks: the first counts the points of each
-  // chromosome and trait and sizes the arrays, the second fills them. The
-  // X-chromosome forms expect one block per trait and chromosome.
+  // chromosome and trait and sizes the arrays, the second fills them and
+  // refuses a point with a value that is not finite or a position before
+  // the previous point's (m_errmsg names the file, the line and the value).
+  // The X-chromosome forms expect one block per trait and chromosome.
   bool CountPoints(const std::vector<std::string_view>& lines);
-  void ReadPoints(const std::vector<std::string_view>& lines);
+  bool ReadPoints(const std::vector<std::string_view>& lines, const std::string& path);
   bool CountPointsXChrom(const std::vector<std::string_view>& lines);
-  void ReadPointsXChrom(const std::vector<std::string_view>& lines);
+  bool ReadPointsXChrom(const std::vector<std::string_view>& lines, const std::string& path);
 
   // Fills the peak table of a profile and the peaks' support intervals.
   void FindPeaks(int test_index, int trait, int chromosome, int cross_code);

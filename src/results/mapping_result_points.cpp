@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
@@ -13,10 +15,12 @@
 
 namespace {
 
-enum class BlockWalk { kDone, kMissingStart, kMissingEnd };
+enum class BlockWalk { kDone, kMissingStart, kMissingEnd, kStopped };
 
-// Calls visit(block, line) for every point line of the first `blocks` data
-// blocks; empty lines and lines beginning "=" are not point lines.
+// Calls visit(block, line, index) for every point line (index `index` of
+// the file) of the first `blocks` data blocks; empty lines and lines
+// beginning "=" are not point lines. A visit that returns false ends the
+// walk (kStopped).
 template <typename Visit>
 BlockWalk WalkDataBlocks(const std::vector<std::string_view>& lines, long long blocks,
                          Visit&& visit) {
@@ -28,7 +32,7 @@ BlockWalk WalkDataBlocks(const std::vector<std::string_view>& lines, long long b
       if (i == lines.size()) return BlockWalk::kMissingEnd;
       if (lines[i].starts_with("-e")) break;
       if (IsBlankLine(lines[i]) || lines[i].starts_with("=")) continue;
-      visit(block, lines[i]);
+      if (!visit(block, lines[i], i)) return BlockWalk::kStopped;
     }
     ++i;
   }
@@ -59,10 +63,12 @@ int ChromosomeOf(std::string_view line, const CMappingResult& result, const Bloc
 
 bool CountBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file) {
   const BlockPlan plan = PlanOf(result, x_file);
-  const BlockWalk walk = WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line) {
-    const int chromosome = ChromosomeOf(line, result, plan);
-    if (chromosome >= 0) ++result.m_ptnum[chromosome][block / plan.chromosomes_per_block];
-  });
+  const BlockWalk walk =
+      WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line, std::size_t) {
+        const int chromosome = ChromosomeOf(line, result, plan);
+        if (chromosome >= 0) ++result.m_ptnum[chromosome][block / plan.chromosomes_per_block];
+        return true;
+      });
   if (walk == BlockWalk::kMissingStart) {
     result.m_errmsg = "Could not found token -s, wrong file format";
     return false;
@@ -95,21 +101,45 @@ void FillPoint(const LineTokens& tokens, const QrtPointLayout& layout, QrtPoint&
   }
 }
 
-void ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file) {
+// What is wrong with a point: a value that is not finite, or a position
+// before the one of the chromosome's previous point; "" when nothing is.
+std::string PointProblem(const QrtPoint& point, const std::vector<QrtPoint>& before) {
+  for (double value : point.slot) {
+    if (!std::isfinite(value)) return FormatText("the value %g is not a finite number", value);
+  }
+  if (!before.empty() && point.Position() < before.back().Position()) {
+    return FormatText("the position %g cM lies before the previous point's (%g cM)",
+                      point.Position(), before.back().Position());
+  }
+  return {};
+}
+
+bool ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file,
+                const std::string& path) {
   const BlockPlan plan = PlanOf(result, x_file);
   const QrtPointLayout layout = SelectPointLayout(result.m_crosscode, result.m_mtraits, x_file, false);
   const QrtPointLayout x_layout = SelectPointLayout(result.m_crosscode, result.m_mtraits, x_file, true);
   LineTokens tokens;
-  WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line) {
-    const int chromosome = ChromosomeOf(line, result, plan);
-    if (chromosome < 0) return;
-    const bool on_x = x_file && chromosome + 1 == result.m_xchrom;
-    const QrtPointLayout& chosen = on_x ? x_layout : layout;
-    tokens.Assign(line, 4 + static_cast<int>(chosen.slots.size()));
-    QrtPoint& point =
-        result.m_points[chromosome][block / plan.chromosomes_per_block].emplace_back();
-    FillPoint(tokens, chosen, point);
-  });
+  const BlockWalk walk = WalkDataBlocks(
+      lines, plan.blocks, [&](long long block, std::string_view line, std::size_t i) {
+        const int chromosome = ChromosomeOf(line, result, plan);
+        if (chromosome < 0) return true;
+        const bool on_x = x_file && chromosome + 1 == result.m_xchrom;
+        const QrtPointLayout& chosen = on_x ? x_layout : layout;
+        tokens.Assign(line, 4 + static_cast<int>(chosen.slots.size()));
+        std::vector<QrtPoint>& points =
+            result.m_points[chromosome][block / plan.chromosomes_per_block];
+        QrtPoint point;
+        FillPoint(tokens, chosen, point);
+        const std::string problem = PointProblem(point, points);
+        if (!problem.empty()) {
+          result.m_errmsg = InputProblem(path, static_cast<int>(i) + 1, problem);
+          return false;
+        }
+        points.push_back(point);
+        return true;
+      });
+  return walk == BlockWalk::kDone;
 }
 
 }  // namespace
@@ -122,10 +152,12 @@ bool CMappingResult::CountPointsXChrom(const std::vector<std::string_view>& line
   return CountBlocks(*this, lines, true);
 }
 
-void CMappingResult::ReadPoints(const std::vector<std::string_view>& lines) {
-  ReadBlocks(*this, lines, false);
+bool CMappingResult::ReadPoints(const std::vector<std::string_view>& lines,
+                                const std::string& path) {
+  return ReadBlocks(*this, lines, false, path);
 }
 
-void CMappingResult::ReadPointsXChrom(const std::vector<std::string_view>& lines) {
-  ReadBlocks(*this, lines, true);
+bool CMappingResult::ReadPointsXChrom(const std::vector<std::string_view>& lines,
+                                      const std::string& path) {
+  return ReadBlocks(*this, lines, true, path);
 }

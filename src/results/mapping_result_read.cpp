@@ -3,10 +3,12 @@
 // mapping_result_mim.cpp.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/status_progress.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -62,6 +64,18 @@ std::optional<std::string> KeyLine(const std::string& info, const std::string& k
   return line;
 }
 
+// Token k of the line (index `line` of the file) as a number into `value`;
+// false, with the problem in `error`, when it reads as a number that is not
+// finite ("nan", "inf", "1e400").
+bool Finite(const LineTokens& tokens, int k, std::size_t line, const std::string& path,
+            double& value, std::string& error) {
+  value = tokens.Number(k);
+  if (std::isfinite(value)) return true;
+  error = InputProblem(path, static_cast<int>(line) + 1,
+                       FormatText("\"%s\" is not a finite number", tokens.Text(k).c_str()));
+  return false;
+}
+
 }  // namespace
 
 CMappingResult::CMappingResult(const std::string& path) { Read(path); }
@@ -87,23 +101,19 @@ void CMappingResult::Read(const std::string& path) {
     return;
   }
   std::size_t line = 0;
-  if (!ReadTraitLine(lines, line)) return;
+  if (!ReadTraitLine(lines, line, path)) return;
   progress.Step();
-  if (!ReadChromosomeLines(lines, line)) return;
+  if (!ReadChromosomeLines(lines, line, path)) return;
   AllocateProfiles();
   progress.Step();
-  ReadThresholdLine(lines, line);
+  if (!ReadThresholdLine(lines, line, path)) return;
   if (!ReadInfoKeys(info)) return;
   progress.Step();
 
   const bool x_file = m_xchrom != -1;
   if (!(x_file ? CountPointsXChrom(lines) : CountPoints(lines))) return;
   progress.Step();
-  if (x_file) {
-    ReadPointsXChrom(lines);
-  } else {
-    ReadPoints(lines);
-  }
+  if (!(x_file ? ReadPointsXChrom(lines, path) : ReadPoints(lines, path))) return;
   progress.Step();
   WritePeakReport(ResultFolder(path), m_crosscode);
   progress.Step();
@@ -111,7 +121,8 @@ void CMappingResult::Read(const std::string& path) {
   ReadMimPart(lines, path);
 }
 
-bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line) {
+bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line,
+                                   const std::string& path) {
   line = FindLine(lines, line, "-tnum");
   if (line == lines.size()) {
     m_errmsg = "Total trait numbers is not found! ";
@@ -137,13 +148,16 @@ bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, s
   // the first missing token.
   int token = 2;
   for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) m_traitnames[t] = tokens.Text(token++);
-  for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) m_traitsd[t] = tokens.Number(token++);
+  for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) {
+    if (!Finite(tokens, token, line, path, m_traitsd[t], m_errmsg)) return false;
+    ++token;
+  }
   ++line;
   return true;
 }
 
 bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& lines,
-                                         std::size_t& line) {
+                                         std::size_t& line, const std::string& path) {
   line = FindLine(lines, line, "-cnum");
   if (line == lines.size()) {
     m_errmsg = "Total chromosome numbers is not found! ";
@@ -176,18 +190,21 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
     m_markers[c].resize(markers);
     for (int m = 0; m < markers; ++m) {
       m_markers[c][m].name = tokens.Text(2 + 2 * m);
-      m_markers[c][m].position = tokens.Number(3 + 2 * m);
+      if (!Finite(tokens, 3 + 2 * m, line, path, m_markers[c][m].position, m_errmsg)) return false;
     }
   }
   return true;
 }
 
-void CMappingResult::ReadThresholdLine(const std::vector<std::string_view>& lines,
-                                       std::size_t line) {
+bool CMappingResult::ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line,
+                                       const std::string& path) {
   line = FindLine(lines, line, "-threshold");
-  if (line == lines.size()) return;
+  if (line == lines.size()) return true;
   const LineTokens tokens(lines[line]);
-  for (int t = 0; t < m_tnum && t + 1 < tokens.Count(); ++t) m_threshold[t] = tokens.Number(t + 1);
+  for (int t = 0; t < m_tnum && t + 1 < tokens.Count(); ++t) {
+    if (!Finite(tokens, t + 1, line, path, m_threshold[t], m_errmsg)) return false;
+  }
+  return true;
 }
 
 bool CMappingResult::ReadInfoKeys(const std::string& info) {

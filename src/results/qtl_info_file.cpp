@@ -1,9 +1,12 @@
 #include "results/qtl_info_file.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
@@ -37,30 +40,74 @@ struct QtlFileBody {
   std::vector<QtlEpistasisRecord> pairs;
 };
 
+// A QTL may stand this far (cM) beyond its chromosome's end markers:
+// positions written with one decimal round past them.
+constexpr double kChromosomeSlack = 1.0;
+
 // The lines of the file from a position: each call gives the next line
 // that is not blank, trimmed at its end.
 class LineReader {
  public:
-  LineReader(const std::string& text, int position) : text_(text), position_(position) {}
-  std::string Next() { return GetNextLine(position_, text_); }
+  LineReader(const std::string& text, int position, std::string path)
+      : text_(text), position_(position), path_(std::move(path)) {}
+  std::string Next() {
+    std::string line = GetNextLine(position_, text_);
+    line_ = LineNumberAt(text_, static_cast<std::size_t>(std::max(position_ - 1, 0)));
+    return line;
+  }
+  // What is wrong with the line last given, with the file and its number.
+  std::string Problem(const std::string& what) const { return InputProblem(path_, line_, what); }
 
  private:
   const std::string& text_;
   int position_;
+  std::string path_;
+  int line_ = 0;
 };
+
+// The chromosome span of the result's markers, widened by the slack;
+// nothing for a chromosome without markers.
+struct Span {
+  double low = 0.0;
+  double high = 0.0;
+  bool known = false;
+};
+std::vector<Span> ChromosomeSpans(const CMappingResult& result) {
+  std::vector<Span> spans(static_cast<std::size_t>(result.m_cnum));
+  for (int c = 0; c < result.m_cnum && c < static_cast<int>(result.m_markers.size()); ++c) {
+    const std::vector<QrtMarker>& markers = result.m_markers[c];
+    if (markers.empty()) continue;
+    spans[c] = {markers.front().position - kChromosomeSlack,
+                markers.back().position + kChromosomeSlack, true};
+  }
+  return spans;
+}
 
 bool IsTraitLine(std::string_view line) { return FirstToken(line) == "-qtls"; }
 
-QtlInfoRecord RecordAt(const LineTokens& tokens, int qtl) {
+// The numbers of QTL `qtl` of a chromosome line; a missing number reads as
+// 0, a number that is not finite is refused.
+std::optional<QtlInfoRecord> RecordAt(const LineTokens& tokens, int qtl, const LineReader& reader,
+                                      std::string& problem) {
   const int first = 1 + qtl * kQtlFields;
-  return {tokens.Number(first),     tokens.Number(first + 1), tokens.Number(first + 2),
-          tokens.Number(first + 3), tokens.Number(first + 4), tokens.Number(first + 5),
-          tokens.Number(first + 6)};
+  double numbers[kQtlFields];
+  for (int k = 0; k < kQtlFields; ++k) {
+    const std::string_view token = tokens[first + k];
+    const std::optional<double> number = token.empty() ? 0.0 : FiniteNumber(token);
+    if (!number) {
+      problem = reader.Problem(FormatText("the number \"%s\" of QTL %d is not a finite number",
+                                          std::string(token).c_str(), qtl + 1));
+      return std::nullopt;
+    }
+    numbers[k] = *number;
+  }
+  return QtlInfoRecord{numbers[0], numbers[1], numbers[2], numbers[3],
+                       numbers[4], numbers[5], numbers[6]};
 }
 
 // Layout A when every trait has a block of its own.
 bool EveryTraitHasABlock(const std::string& text, int body, int traits, int chromosomes) {
-  LineReader reader(text, body);
+  LineReader reader(text, body, {});
   for (int t = 0; t < traits; ++t) {
     if (!IsTraitLine(reader.Next())) return false;
     for (int c = 0; c < chromosomes; ++c) reader.Next();
@@ -71,12 +118,13 @@ bool EveryTraitHasABlock(const std::string& text, int body, int traits, int chro
 // One "-qtls" block: the trait line and one line per chromosome. Adds the
 // block's QTL count to `total`; nothing when the block is malformed (the
 // message in `problem`).
-std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, int chromosomes, int& total,
-                                        std::string& problem) {
+std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, const std::vector<Span>& spans,
+                                        int& total, std::string& problem) {
   if (!IsTraitLine(reader.Next())) {
     problem = kBlockNotMatched;
     return std::nullopt;
   }
+  const int chromosomes = static_cast<int>(spans.size());
   ChromosomeQtls block(chromosomes);
   LineTokens tokens;
   std::string line;
@@ -88,14 +136,26 @@ std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, int chromosomes, int
       problem = kCountOutOfRange;
       return std::nullopt;
     }
-    for (int q = 0; q < count; ++q) block[c].push_back(RecordAt(tokens, q));
+    for (int q = 0; q < count; ++q) {
+      const std::optional<QtlInfoRecord> record = RecordAt(tokens, q, reader, problem);
+      if (!record) return std::nullopt;
+      const Span& span = spans[c];
+      if (span.known && (record->position < span.low || record->position > span.high)) {
+        problem =
+            reader.Problem(FormatText("QTL %d at %s cM is not on chromosome %d (%g to %g cM)",
+                                      q + 1, tokens.Text(1 + q * kQtlFields).c_str(), c + 1,
+                                      span.low + kChromosomeSlack, span.high - kChromosomeSlack));
+        return std::nullopt;
+      }
+      block[c].push_back(*record);
+    }
     total += count;
   }
   return block;
 }
 
 // The optional epistasis section behind the "-end" line.
-bool ReadEpistasis(LineReader& reader, std::vector<QtlEpistasisRecord>& pairs,
+bool ReadEpistasis(LineReader& reader, int modelQtl, std::vector<QtlEpistasisRecord>& pairs,
                    std::string& problem) {
   if (TrimWhitespace(reader.Next()) != "-epi") return true;
   std::string line;
@@ -113,25 +173,57 @@ bool ReadEpistasis(LineReader& reader, std::vector<QtlEpistasisRecord>& pairs,
   for (int i = 0; i < count; ++i) {
     line = reader.Next();
     tokens.Assign(line);
-    pairs.push_back({tokens.Integer(0), tokens.Integer(1), tokens.Number(3),
-                     EpistasisTypeText(tokens.Integer(2))});
+    // The pair's QTL are counted from 0 over the model of the first trait.
+    for (int k = 0; k < 2; ++k) {
+      const std::optional<int> qtl = WholeNumber(tokens[k]);
+      if (!qtl || *qtl < 0 || *qtl >= modelQtl) {
+        problem =
+            reader.Problem(FormatText("the pair's QTL \"%s\" is not one of the model's %d QTL",
+                                      tokens.Text(k).c_str(), modelQtl));
+        return false;
+      }
+    }
+    if (tokens.Integer(0) == tokens.Integer(1)) {
+      problem =
+          reader.Problem(FormatText("the pair names QTL \"%s\" twice", tokens.Text(0).c_str()));
+      return false;
+    }
+    const std::optional<double> effect = FiniteNumber(tokens[3]);
+    if (!effect) {
+      problem = reader.Problem(
+          FormatText("the pair's effect \"%s\" is not a finite number", tokens.Text(3).c_str()));
+      return false;
+    }
+    pairs.push_back(
+        {tokens.Integer(0), tokens.Integer(1), *effect, EpistasisTypeText(tokens.Integer(2))});
   }
   return true;
 }
 
-std::optional<QtlFileBody> ReadBody(const std::string& text, int body, int traits,
-                                    int chromosomes, std::string& problem) {
+// The QTL of the first trait over all chromosomes.
+int QtlOfFirstTrait(const std::vector<ChromosomeQtls>& qtls) {
+  int count = 0;
+  if (!qtls.empty()) {
+    for (const auto& chromosome : qtls.front()) count += static_cast<int>(chromosome.size());
+  }
+  return count;
+}
+
+std::optional<QtlFileBody> ReadBody(const std::string& text, const std::string& path, int body,
+                                    const CMappingResult& result, std::string& problem) {
+  const int traits = result.m_tnum;
+  const std::vector<Span> spans = ChromosomeSpans(result);
   QtlFileBody content;
-  LineReader reader(text, body);
-  if (EveryTraitHasABlock(text, body, traits, chromosomes)) {
+  LineReader reader(text, body, path);
+  if (EveryTraitHasABlock(text, body, traits, result.m_cnum)) {
     for (int t = 0; t < traits; ++t) {
-      std::optional<ChromosomeQtls> block = ReadBlock(reader, chromosomes, content.total, problem);
+      std::optional<ChromosomeQtls> block = ReadBlock(reader, spans, content.total, problem);
       if (!block) return std::nullopt;
       content.qtls.push_back(std::move(*block));
     }
   } else {
     // One block that every trait receives.
-    std::optional<ChromosomeQtls> block = ReadBlock(reader, chromosomes, content.total, problem);
+    std::optional<ChromosomeQtls> block = ReadBlock(reader, spans, content.total, problem);
     if (!block) return std::nullopt;
     content.qtls.assign(traits, *block);
   }
@@ -143,7 +235,9 @@ std::optional<QtlFileBody> ReadBody(const std::string& text, int body, int trait
     problem = kEndNotMatched;
     return std::nullopt;
   }
-  if (!ReadEpistasis(reader, content.pairs, problem)) return std::nullopt;
+  if (!ReadEpistasis(reader, QtlOfFirstTrait(content.qtls), content.pairs, problem)) {
+    return std::nullopt;
+  }
   return content;
 }
 
@@ -185,8 +279,7 @@ int ReadQtlInfoFile(CMappingResult& result, const std::string& path) {
 
   ClearQtlInformation(result);
   std::string problem;
-  std::optional<QtlFileBody> content =
-      ReadBody(text, position, result.m_tnum, result.m_cnum, problem);
+  std::optional<QtlFileBody> content = ReadBody(text, path, position, result, problem);
   if (!content) {
     platform::MessageBox(problem);
     return 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -320,6 +321,51 @@ TEST(MappingResultRead, MalformedFilesGiveTheirErrorTexts) {
   }
   const CMappingResult missing(folder.File("missing.qrt"));
   EXPECT_EQ(missing.m_errmsg, "Veltrixpad cannot open the selected file. ");
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+// The 1-based line of the text that holds `part`.
+int LineOf(const std::string& text, const std::string& part) {
+  const std::size_t at = text.find(part);
+  return 1 + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
+}
+
+TEST(MappingResultRead, ValuesThatAreNotFiniteAndPositionsGoingBackAreRefused) {
+  ScratchDirectory folder;
+  const struct {
+    const char* name;
+    std::string text;
+    std::string line;  // the line the message names
+    std::string message;
+  } cases[] = {
+      {"LR", OnePointFile("B1", "210", "1 1 0.1 nan 0.5"), "1 1 0.1 nan",
+       "the value nan is not a finite number"},
+      {"R2", OnePointFile("B1", "210", "1 1 0.1 4 1e400"), "1 1 0.1 4 1e400",
+       "the value inf is not a finite number"},
+      {"position", OnePointFile("B1", "210", "1 1 inf 4"), "1 1 inf", "the value inf is not a finite number"},
+      {"descending", OnePointFile("B1", "210", "1 1 0.2 4", "", "1 1 0.1 5"), "1 1 0.1 5",
+       "the position 10 cM lies before the previous point's (20 cM)"},
+      {"threshold", Replaced(OnePointFile("B1", "210", "1 1 0.1 4"), "-threshold 9.5", "-threshold inf"),
+       "-threshold inf", "\"inf\" is not a finite number"},
+      {"standard deviation", Replaced(OnePointFile("B1", "210", "1 1 0.1 4"), "-tnum 1 t 1.5", "-tnum 1 t nan"),
+       "-tnum 1 t nan", "\"nan\" is not a finite number"},
+      {"marker", Replaced(OnePointFile("B1", "210", "1 1 0.1 4"), "b 10.0", "b -inf"), "b -inf",
+       "\"-inf\" is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("bad.qrt", c.text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg,
+              path + ", line " + std::to_string(LineOf(c.text, c.line)) + ": " + c.message);
+  }
+  // Equal positions in a row are no step back.
+  const CMappingResult equal(
+      folder.Write("equal.qrt", OnePointFile("B1", "210", "1 1 0.1 4", "", "1 1 0.1 5")));
+  EXPECT_EQ(equal.m_errmsg, "");
 }
 
 class ProgressRecorder : public platform::HeadlessServices {

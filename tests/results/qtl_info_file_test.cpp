@@ -123,6 +123,39 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
     EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
     platform::HeadlessDesktop().Reset();
   }
+  // Numbers that are not finite, QTL off their chromosome (c1 spans 0 to
+  // 100 cM, c2 10 to 70) and pairs the model cannot have: the file, the
+  // line (the head takes lines 1 to 3, "-qtls" line 4) and the value.
+  const std::string file = folder.File("q.qtl");
+  const std::string two = "2 30 0.4 0 25 35 20 40 60 0.2 0 55 65 50 70\n";
+  const Case numbers[] = {
+      {std::string(kHead) + "-qtls\n1 nan 0.4 0 25 35 20 40\n0\n-end\n",
+       file + ", line 5: the number \"nan\" of QTL 1 is not a finite number", false},
+      {std::string(kHead) + "-qtls\n1 30 1e400 0 25 35 20 40\n0\n-end\n",
+       file + ", line 5: the number \"1e400\" of QTL 1 is not a finite number", false},
+      {std::string(kHead) + "-qtls\n" + one + "1 1e10 0.4\n-end\n",
+       file + ", line 6: QTL 1 at 1e10 cM is not on chromosome 2 (10 to 70 cM)", false},
+      {std::string(kHead) + "-qtls\n1 -5 0.4\n0\n-end\n",
+       file + ", line 5: QTL 1 at -5 cM is not on chromosome 1 (0 to 100 cM)", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 2 0 0.25\n",
+       file + ", line 11: the pair's QTL \"2\" is not one of the model's 2 QTL", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n-1 1 0 0.25\n",
+       file + ", line 11: the pair's QTL \"-1\" is not one of the model's 2 QTL", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n1 1 0 0.25\n",
+       file + ", line 11: the pair names QTL \"1\" twice", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 0 nan\n",
+       file + ", line 11: the pair's effect \"nan\" is not a finite number", false},
+  };
+  for (const Case& c : numbers) {
+    auto result = Result(3);
+    ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), 1);
+    platform::HeadlessDesktop().Reset();
+    EXPECT_EQ(Read(*result, c.text), 0) << c.text;
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.text;
+    EXPECT_EQ(result->m_qtlflag, c.keeps_previous ? 1 : 0) << c.text;
+    EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
+    platform::HeadlessDesktop().Reset();
+  }
   // A file that cannot be opened: the reader's message, then the format's.
   auto result = Result(1);
   EXPECT_EQ(ReadQtlInfoFile(*result, folder.File("none.qtl")), 0);

@@ -24,6 +24,16 @@ constexpr ui::Colour kLevel8Colours[8] = {ui::Rgb(255, 0, 0),   ui::Rgb(165, 42,
 constexpr int kLevel8Greys[8] = {0, 26, 51, 77, 102, 128, 153, 178};
 constexpr int kLevelPenWidth = 5;
 
+// Coordinates are held within this many pixels of the origin: a value far
+// beyond its axis (an effect of 1e10 on an axis of 0.5) still lands off
+// the window, and the arithmetic around it stays within int.
+constexpr double kFarOffPixels = 1e6;
+
+int WholePixels(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<int>(std::clamp(value, -kFarOffPixels, kFarOffPixels));
+}
+
 // Result-type codes whose effects are estimated under H3.
 bool EffectsUnderH3(const std::string& mtraits) {
   for (const char* code : {"30", "430", "31", "440", "32", "450", "34", "460", "-1", "320"})
@@ -339,7 +349,7 @@ int ResultGraphDisplay::ValueToY(double v) const {
   const double d = Y1() - Y0() - g;
   // An empty value range keeps the axis drawable.
   const double range = m_ymax - m_ymin > 0.0 ? m_ymax - m_ymin : 1.0;
-  return static_cast<int>(Y1() - d * (v - m_ymin) / range - g);
+  return WholePixels(Y1() - d * (v - m_ymin) / range - g);
 }
 
 double ResultGraphDisplay::YToValue(double y) const {
@@ -360,7 +370,7 @@ int ResultGraphDisplay::EffectToY(double v) const {
   const double m = EffectExtent(m_effmax);
   const int e0 = m_drawrect.top + Hy(m_effplot.top);
   const int e1 = m_drawrect.top + Hy(m_effplot.bottom);
-  return static_cast<int>(e1 - (v + m) * (e1 - e0) / (2.0 * m));
+  return WholePixels(e1 - (v + m) * (e1 - e0) / (2.0 * m));
 }
 
 double ResultGraphDisplay::YToEffect(double y) const {
@@ -388,7 +398,7 @@ int ResultGraphDisplay::PositionToX(int chromosome, double position) const {
       chromosome >= 0 && chromosome < static_cast<int>(m_chromstart.size()) ? m_chromstart[chromosome]
                                                                             : 0.0;
   return X0() + Wx(m_leftgap) +
-         static_cast<int>(scale * (before + position - start) + n * Wx(m_chromgap));
+         WholePixels(scale * (before + position - start) + n * Wx(m_chromgap));
 }
 
 double ResultGraphDisplay::XToPosition(double x, int& chromosome) const {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -35,13 +38,21 @@ TEST_F(PeakListingTest, PeaksWithTheirOneLodIntervals) {
 // A value that is not finite is a failed fit's: trait 1 once listed a
 // support interval ending in "nan" and trait 2 a peak "LR inf LOD inf". Such a
 // point is no peak and lies below every level, as a failed fit's -666 does.
+// (A result file holding such values is refused when it is read; a result
+// made in memory may still hold them.)
 TEST_F(PeakListingTest, ValuesThatAreNotFiniteAreNeverPeaks) {
-  std::string text =
-      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt");
-  text.replace(text.find("      6.0000000"), 15, "            nan");
-  text.replace(text.find("      8.0000000"), 15, "            inf");
-  const CMappingResult result(folder().Write("failed.qrt", text));
+  const std::string path = folder().Write(
+      "failed.qrt",
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/results/bc_im_two_traits.qrt"));
+  CMappingResult result(path);
   ASSERT_EQ(result.m_errmsg, "");
+  const auto set_lr = [&result](int chromosome, int trait, double position, double lr) {
+    for (QrtPoint& point : result.m_points[chromosome][trait])
+      if (point.Position() == position) point.slot[2] = lr;
+  };
+  set_lr(0, 0, 15.0, std::nan(""));
+  set_lr(1, 1, 5.0, std::numeric_limits<double>::infinity());
+  result.WritePeakReport(ResultFolder(path), result.m_crosscode);
   // Trait 1's right 1-LOD bound lies between LR 12 at 10 cM and the failed
   // point at 15 cM: 10 + 5 (12 - 7.395) / (12 + 666) = 10.03 cM.
   EXPECT_EQ(

@@ -2,6 +2,8 @@
 // in memory and a recording canvas (the headless metrics: a character is as
 // wide as its font's width).
 
+#include "results/graphs/result_graph_display.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +11,6 @@
 
 #include "graph_fixture.h"
 #include "platform/ui/recording_canvas.h"
-#include "results/graphs/result_graph_display.h"
 
 namespace ui = platform::ui;
 
@@ -369,4 +370,24 @@ TEST(ResultGraphDisplay, SnpResultsAreShownInMegabasesWithoutChangingTheResult) 
   EXPECT_DOUBLE_EQ(result->m_points[0][0][1].Position(), 10.0);
   const std::vector<std::string> texts = Texts(PaintScreen(display));
   EXPECT_NE(std::find(texts.begin(), texts.end(), "MB"), texts.end());
+}
+
+TEST(ResultGraphDisplay, EffectsFarBeyondTheAxisDrawOffTheWindow) {
+  // QTL effects and a pair effect of 1e10 on an effect axis of about 1.
+  auto result = MakeResult(TwoChromosomes(), 1, 2, PeakOnFirst(20.0));
+  result->m_qtlflag = 1;
+  result->m_qtltotal = 2;
+  result->m_qtlnum = {{2, 0}};
+  result->m_qtls = {
+      {{{30.0, 1e10, 0.0, 25.0, 35.0, 20.0, 40.0}, {60.0, -1e10, 0.0, 55.0, 65.0}}, {}}};
+  result->m_epinum = {1};
+  result->m_epis = {{{0, 1, 1e10, "AA"}}};
+  auto display = Display(result);
+  display.m_showepi = 1;
+  EXPECT_EQ(display.EffectToY(1e10), -1000000);
+  EXPECT_EQ(display.EffectToY(-1e10), 1000000);
+  EXPECT_EQ(display.EffectToY(std::nan("")), 0);
+  const ui::Picture picture = PaintScreen(display);
+  const std::vector<std::string> texts = Texts(picture);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "AA-(1,2)"), texts.end());
 }
