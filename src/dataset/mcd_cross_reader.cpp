@@ -9,6 +9,7 @@
 
 #include "dataset/dataset_statistics.h"
 #include "dataset/mcd_reader.h"
+#include "dataset/mcd_text.h"
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -22,7 +23,6 @@ namespace {
 constexpr const char* kNotANumber = "is not a number";
 constexpr const char* kOutOfRange = "is out of range";
 
-constexpr int kMaxSampleSize = 3000;
 constexpr int kMaxTraitCount = 100000;
 constexpr int kMaxOtherTraitCount = 1000;
 
@@ -51,10 +51,9 @@ bool McdReader::ReadCrossPart() {
   d.ClearTraitSelection();
   if (d.m_largeTraitSet) {
     FinishLargeTraitSet();
-  } else {
-    ReadTail();
+    return true;
   }
-  return true;
+  return ReadTail();
 }
 
 bool McdReader::ReadCrossHeader() {

@@ -71,14 +71,17 @@ class McdReader {
   bool ReadOtherTraitBlock();
   bool ReadOtherTraitValue(std::string& value);
   void FinishLargeTraitSet();
-  void ReadTail();
+  bool ReadTail();
 
   // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
   int ReadPopulationLine(std::vector<std::string>& fileNames);
   void BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   bool ReadPopulationFile(int p, CPopulationInfo& population) const;
-  void ReadProbabilityFile();
+  // Half-sib data: the probability grid of the "-ProbFile" file; false when
+  // a position or probability is missing or out of its range (the message
+  // names the probability file and its line).
+  bool ReadProbabilityFile();
   void ReadSnpFlag(int from);
 
   CSourceData& m_data;

@@ -6,14 +6,16 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "dataset/half_sib_grid_values.h"
 #include "dataset/mcd_reader.h"
+#include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 
 namespace {
 
-constexpr int kMaxSampleSize = 3000;
 constexpr int kMaxTraitCount = 100000;
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
@@ -62,13 +64,13 @@ long long ExpectedGridPoints(double length) {
 
 }  // namespace
 
-void McdReader::ReadTail() {
+bool McdReader::ReadTail() {
   CSourceData& d = m_data;
   d.m_populationCount = 1;
   std::vector<std::string> fileNames;
   int snpFrom = kSnpFlagSearchStart;
   if (d.m_halfSib) {
-    ReadProbabilityFile();
+    if (!ReadProbabilityFile()) return false;
   } else {
     const int afterPopulationLine = ReadPopulationLine(fileNames);
     if (afterPopulationLine >= 0) snpFrom = afterPopulationLine;
@@ -76,6 +78,7 @@ void McdReader::ReadTail() {
   BuildPopulationTables(fileNames);
   ReadSnpFlag(snpFrom);
   if (d.m_halfSib) d.ImputeHalfSibTraits();
+  return true;
 }
 
 int McdReader::ReadPopulationLine(std::vector<std::string>& fileNames) {
@@ -204,13 +207,13 @@ bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {
   return true;
 }
 
-void McdReader::ReadProbabilityFile() {
+bool McdReader::ReadProbabilityFile() {
   CSourceData& d = m_data;
   const int found = Find("-ProbFile", m_cursor.Position());
-  if (found < 0) return;
+  if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
   d.m_probFileText = ReadTextFile(d.m_probFileName);
-  if (d.m_probFileText.empty()) return;
+  if (d.m_probFileText.empty()) return true;
 
   const int chromosomes = d.m_chromosomeCount;
   d.m_gridPointCounts.assign(static_cast<size_t>(chromosomes), 1);
@@ -241,25 +244,49 @@ void McdReader::ReadProbabilityFile() {
   }
 
   // Line 2: the positions; then one line of probabilities per individual.
+  // Every value must be there and within its range.
+  const std::string& file = d.m_probFileName;
+  const auto problem = [&](const std::string& what) {
+    return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
+  };
   grid.NextLine();
   d.m_gridPositions.assign(static_cast<size_t>(chromosomes), std::vector<double>());
   d.m_gridProbabilities.assign(static_cast<size_t>(chromosomes), {});
   for (int c = 0; c < chromosomes; ++c) {
     const auto points = static_cast<size_t>(d.m_gridPointCounts[c]);
     d.m_gridPositions[c].resize(points);
-    for (double& position : d.m_gridPositions[c]) {
-      position = std::strtod(grid.NextLineToken().c_str(), nullptr);
+    for (size_t k = 0; k < points; ++k) {
+      const std::string token = grid.NextLineToken();
+      if (token.empty()) {
+        return problem(FormatText("the grid positions end before point %d of chromosome %d",
+                                  static_cast<int>(k) + 1, c + 1));
+      }
+      const std::string wrong = ReadGridPosition(d, c, token, d.m_gridPositions[c][k]);
+      if (!wrong.empty()) return problem(wrong);
     }
     d.m_gridProbabilities[c].assign(points, std::vector<double>(static_cast<size_t>(d.m_sampleSize)));
   }
   for (int i = 0; i < d.m_sampleSize; ++i) {
-    if (!grid.NextLine()) break;
+    if (!grid.NextLine()) {
+      const std::size_t last = d.m_probFileText.find_last_not_of(" \t\r\n");
+      return Fail(InputProblem(
+          file, LineNumberAt(d.m_probFileText, last),
+          FormatText("the file ends before the probabilities of individual %d", i + 1)));
+    }
     for (int c = 0; c < chromosomes; ++c) {
-      for (auto& point : d.m_gridProbabilities[c]) {
-        point[i] = std::strtod(grid.NextLineToken().c_str(), nullptr);
+      for (size_t k = 0; k < d.m_gridProbabilities[c].size(); ++k) {
+        const std::string token = grid.NextLineToken();
+        if (token.empty()) {
+          return problem(
+              FormatText("the probabilities of individual %d end before point %d of chromosome %d",
+                         i + 1, static_cast<int>(k) + 1, c + 1));
+        }
+        const std::string wrong = ReadGridProbability(token, d.m_gridProbabilities[c][k][i]);
+        if (!wrong.empty()) return problem(wrong);
       }
     }
   }
+  return true;
 }
 
 void McdReader::ReadSnpFlag(int from) {

@@ -151,7 +151,7 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
                         : lower == std::string::npos ? upper
                                                      : std::max(upper, lower);
   sampleSize = std::atoi(SecondTokenOfLineAt(text, sample).c_str());
-  if (sampleSize < 1 || sampleSize > 3000) {
+  if (sampleSize < 1 || sampleSize > kMaxSampleSize) {
     return "Sample size is out of range, Wrong source file format, operation failed. ";
   }
   return {};

@@ -9,6 +9,9 @@
 // Texts longer than this take the in-place pre-pass.
 inline constexpr size_t kLargeMcdText = 300000;
 
+// The largest sample size a source-data file may hold.
+inline constexpr int kMaxSampleSize = 3000;
+
 // Checks the raw text for "-maximum", "-chromosomes" and "-SampleSize" (or
 // "-Samplesize", the later of the two) as plain substrings and reads the
 // token after each. Returns the message of the first failing check, or the

@@ -58,7 +58,8 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
   folder().Write("probs.txt",
                  "1 2 3 4 5\n0 0.5 1 1.5 2\n"
-                 "0.1 0.2 0.3 0.4 0.5\n0.2\n0.3\n0.4\n0.5\n0.6 0.7 0.8 0.9 1\n");
+                 "0.1 0.2 0.3 0.4 0.5\n0.2 0.2 0.2 0.2 0.2\n0.3 0.3 0.3 0.3 0.3\n"
+                 "0.4 0.4 0.4 0.4 0.4\n0.5 0.5 0.5 0.5 0.5\n0.6 0.7 0.8 0.9 1\n");
   const std::string text =
       "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
       "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
@@ -112,7 +113,7 @@ TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
 }
 
 TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
-  folder().Write("short.txt", "1 2\n0 0.5 1\n");
+  folder().Write("short.txt", "1 2\n0 0.5 1 0\n0.1 0.2 0.3 0.4\n0.5 0.6 0.7 0.8\n");
   const std::string text =
       "#FileID hs\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 2\n-named yes\n"
       "-start\n-Chromosome c1\nh1 0\nh2 2\n-Chromosome c2\nh3 0\n-stop\n#bycross\n"
@@ -124,6 +125,49 @@ TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
   EXPECT_EQ(loaded.data->m_gridPointCounts, std::vector<int>({3, 1}));
   EXPECT_DOUBLE_EQ(loaded.data->m_gridPositions[0][2], 1.0);
+  EXPECT_DOUBLE_EQ(loaded.data->m_gridProbabilities[1][0][1], 0.8);
+}
+
+TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
+  const std::string text =
+      "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+      "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 2\n-Cross HS-SF\n"
+      "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+      "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+      "-stop sire gametes\n-start individuals markers\nI1 AA O1\nI2 AB AB\n"
+      "-stop individuals markers\n-start traits\nt 1 2\n-stop traits\n-ProbFile p.txt\n-quit\n";
+  const std::string codes = "1 2 3 4 5\n";
+  const std::string positions = "0 0.5 1 1.5 2\n";
+  const std::string row = "0.1 0.2 0.3 0.4 0.5\n";
+  const struct {
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {codes + positions + row + "0.1 0.2 2.5 0.4 0.5\n",
+       "p.txt, line 4: the probability \"2.5\" is not a number from 0 to 1"},
+      {codes + positions + row + "0.1 -1 0.3 0.4 0.5\n",
+       "p.txt, line 4: the probability \"-1\" is not a number from 0 to 1"},
+      {codes + positions + "nan 0.2 0.3 0.4 0.5\n" + row,
+       "p.txt, line 3: the probability \"nan\" is not a number from 0 to 1"},
+      {codes + "0 0.5 1 1.5 9\n" + row + row,
+       "p.txt, line 2: the grid position 9 cM is not on chromosome 1 (0 to 2 cM)"},
+      {codes + "0 0.5 inf 1.5 2\n" + row + row,
+       "p.txt, line 2: the grid position \"inf\" is not a finite number"},
+      {codes + "0 0.5 1\n" + row + row,
+       "p.txt, line 2: the grid positions end before point 4 of chromosome 1"},
+      {codes + positions + row,
+       "p.txt, line 3: the file ends before the probabilities of individual 2"},
+      {codes + positions + row + "0.1 0.2\n",
+       "p.txt, line 4: the probabilities of individual 2 end before point 3 of chromosome 1"},
+  };
+  for (const auto& c : cases) {
+    folder().Write("p.txt", c.file);
+    const LoadedMcd loaded = LoadMcdText(text);
+    EXPECT_EQ(loaded.result, 0) << c.file;
+    EXPECT_EQ(loaded.data->m_errorText, c.message);
+  }
+  folder().Write("p.txt", codes + positions + row + row);
+  EXPECT_EQ(LoadMcdText(text).result, 1);
 }
 
 }  // namespace

@@ -2,10 +2,13 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include "dataset/half_sib_grid_values.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
 
@@ -47,12 +50,6 @@ std::string KeywordValue(const std::string& text, const std::string& keyword) {
   int position = -1;
   GetNextToken(position, line);
   return GetNextToken(position, line);
-}
-
-bool ParseNumber(const std::string& token, double& value) {
-  char* end = nullptr;
-  value = std::strtod(token.c_str(), &end);
-  return !token.empty() && end != nullptr && *end == '\0';
 }
 
 // The genotypes [chromosome][marker][individual] of a marker-major
@@ -115,10 +112,15 @@ std::string ReadTraits(const std::string& block, int replicate, const CSourceDat
     const std::string& token = tokens[next++];
     if (token == "." || token == data.m_missingSymbol) {
       values[t][i] = kMissingValue;
-    } else if (!ParseNumber(token, values[t][i])) {
-      return FormatText("Replicate %d: trait value '%s' of trait %d, individual %d is not a number",
-                        replicate, token.c_str(), t + 1, i + 1);
+      return {};
     }
+    const std::optional<double> number = FiniteNumber(token);
+    if (!number) {
+      return FormatText(
+          "Replicate %d: trait value '%s' of trait %d, individual %d is not a finite number",
+          replicate, token.c_str(), t + 1, i + 1);
+    }
+    values[t][i] = *number;
     return {};
   };
   for (int outer = 0; outer < (traitMajor ? traits : n); ++outer) {
@@ -207,33 +209,44 @@ std::string ParseReplicateProbabilities(const std::string& block, int replicate,
       }
       counts[c] = static_cast<int>(labels[c].size());
     }
-    // The positions, then one line per individual, hold a value per point.
-    const auto readRow = [&](const std::string& row,
-                             const std::function<void(int, double)>& store) {
+    // The positions, then one line per individual, hold a value per point:
+    // read(c, token) takes one, or says what is wrong with it. A row that
+    // ends early is `shortRow`.
+    const auto readRow = [&](const std::string& row, const std::string& shortRow,
+                             const std::function<std::string(int, const std::string&)>& read) {
       int at = -1;
       std::string value = GetNextToken(at, row);
       for (int c = 0; c < chromosomes; ++c) {
         for (int p = 0; p < counts[c]; ++p) {
-          double number = 0.0;
-          if (!ParseNumber(value, number)) return false;
-          store(c, number);
+          if (value.empty()) return shortRow;
+          const std::string wrong = read(c, value);
+          if (!wrong.empty()) return FormatText("Replicate %d: %s", replicate, wrong.c_str());
           value = GetNextToken(at, row);
         }
       }
-      return true;
+      return std::string();
     };
-    if (!readRow(nextLine(), [&](int c, double x) { positions[c].push_back(x); })) {
-      problem = FormatText("Replicate %d holds too few probability positions", replicate);
-    }
+    problem = readRow(nextLine(),
+                      FormatText("Replicate %d holds too few probability positions", replicate),
+                      [&](int c, const std::string& token) {
+                        double x = 0.0;
+                        std::string wrong = ReadGridPosition(data, c, token, x);
+                        positions[c].push_back(x);
+                        return wrong;
+                      });
     for (int c = 0; c < chromosomes; ++c) {
       probabilities[c].assign(counts[c], std::vector<double>(n));
     }
     for (int i = 0; i < n && problem.empty(); ++i) {
       std::vector<int> filled(chromosomes, 0);
-      if (!readRow(nextLine(), [&](int c, double x) { probabilities[c][filled[c]++][i] = x; })) {
-        problem = FormatText("Replicate %d holds too few genotype probabilities for individual %d",
-                             replicate, i + 1);
-      }
+      problem = readRow(
+          nextLine(),
+          FormatText("Replicate %d holds too few genotype probabilities for individual %d",
+                     replicate, i + 1),
+          [&](int c, const std::string& token) {
+            std::string wrong = ReadGridProbability(token, probabilities[c][filled[c]++][i]);
+            return wrong.empty() ? wrong : FormatText("individual %d: ", i + 1) + wrong;
+          });
     }
   }
   if (problem.empty() && !text.empty()) {

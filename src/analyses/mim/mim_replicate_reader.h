@@ -9,10 +9,11 @@
 // A replicate is read into a data set that already has the map, the cross
 // and the individuals: it replaces the trait count, every genotype and trait
 // value and (half-sib data) the probability file's name and tables. A block
-// that is short, cut by the end of the file or holds a value that is not a
-// number is refused with a message naming the replicate, and the data set
-// is left as it was; "." (and the data set's missing symbol) is a missing
-// trait value.
+// that is short, cut by the end of the file or holds a trait value that is
+// not a finite number, a probability outside 0 to 1 or a grid position off
+// its chromosome (dataset/half_sib_grid_values.h) is refused with a message
+// naming the replicate and the value, and the data set is left as it was;
+// "." (and the data set's missing symbol) is a missing trait value.
 
 #include <istream>
 #include <string>

@@ -102,7 +102,16 @@ TEST(ReplicateDataTest, FaultyBlocksAreRefusedNamingTheReplicate) {
        "Replicate 7 holds too few trait values"},
       {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
        "-start traits\nT1 1 2x 3\n",
-       "Replicate 7: trait value '2x' of trait 1, individual 2 is not a number"},
+       "Replicate 7: trait value '2x' of trait 1, individual 2 is not a finite number"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+       "-start traits\nT1 1 nan 3\n",
+       "Replicate 7: trait value 'nan' of trait 1, individual 2 is not a finite number"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+       "-start traits\nT1 inf 2 3\n",
+       "Replicate 7: trait value 'inf' of trait 1, individual 1 is not a finite number"},
+      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+       "-start traits\nT1 1 2 1e400\n",
+       "Replicate 7: trait value '1e400' of trait 1, individual 3 is not a finite number"},
   };
   for (const auto& c : cases) {
     auto data = SmallDataSet();
@@ -122,7 +131,7 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   for (int p = 0; p < 20; ++p) block += p < 19 ? std::to_string(0.5 * p) + " " : "0";
   block += "\r\n";
   for (int i = 0; i < 3; ++i) {
-    for (int p = 0; p < 20; ++p) block += std::to_string(0.01 * (p + 1) + i) + " ";
+    for (int p = 0; p < 20; ++p) block += std::to_string(0.01 * (p + 1) + 0.3 * i) + " ";
     block += "\r\n";
   }
   CMimData record;
@@ -131,7 +140,7 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{19, 1}));
   EXPECT_EQ(data->m_gridCodes[1][0], 2);
   EXPECT_EQ(data->m_gridPositions[0][18], 9.0);
-  EXPECT_DOUBLE_EQ(data->m_gridProbabilities[1][0][2], 2.2);
+  EXPECT_DOUBLE_EQ(data->m_gridProbabilities[1][0][2], 0.8);
   EXPECT_EQ(record.hsflag, 1);
   EXPECT_EQ(record.prob, &data->m_gridProbabilities);
 
@@ -146,6 +155,26 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   EXPECT_EQ(ParseReplicateProbabilities("1 1\n0 1\n1 1\n1\n", 4, record, *data),
             "Replicate 4 holds too few genotype probabilities for individual 2");
   EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+
+  // Probabilities outside 0 to 1 and positions off their chromosome are
+  // refused, and the tables stay as they were.
+  const struct {
+    const char* block;
+    const char* message;
+  } faults[] = {
+      {"1 1\n0 1\n1 1\n2.5 1\n1 1\n",
+       "Replicate 5: individual 2: the probability \"2.5\" is not a number from 0 to 1"},
+      {"1 1\n0 1\n-1 1\n1 1\n1 1\n",
+       "Replicate 5: individual 1: the probability \"-1\" is not a number from 0 to 1"},
+      {"1 1\n0 1\n1 1\n1 1\n1 nan\n",
+       "Replicate 5: individual 3: the probability \"nan\" is not a number from 0 to 1"},
+      {"1 1\n0 40\n1 1\n1 1\n1 1\n",
+       "Replicate 5: the grid position 40 cM is not on chromosome 1 (0 to 9.7 cM)"},
+  };
+  for (const auto& fault : faults) {
+    EXPECT_EQ(ParseReplicateProbabilities(fault.block, 5, record, *data), fault.message);
+    EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+  }
 
   // An empty block still points the record at the data set's tables.
   CMimData other;
