@@ -5,9 +5,13 @@
 #include <cstddef>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <vector>
 
+#include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/random_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -97,17 +101,75 @@ std::vector<std::string> Tokens(const std::string& line) {
   return tokens;
 }
 
-int IntegerAt(const std::vector<std::string>& tokens, std::size_t k) {
-  return k < tokens.size() ? std::atoi(tokens[k].c_str()) : 0;
+// Shows what is wrong with a file; always false.
+bool Refuse(const std::string& message) {
+  platform::MessageBox(message, "Veltrixpad", platform::MB_OK);
+  return false;
 }
-double NumberAt(const std::vector<std::string>& tokens, std::size_t k) {
-  return k < tokens.size() ? std::atof(tokens[k].c_str()) : 0.0;
+
+// The numbers of a file, each checked where it is read: a whole number
+// (counts, codes, the seed) must be one, a decimal must be finite. A token
+// that is not there reads as 0; anything else wrong is refused with the
+// file, the line and the token (`line` tells the line of a token).
+class NumberReader {
+ public:
+  NumberReader(std::string path, std::function<int()> line)
+      : m_path(std::move(path)), m_line(std::move(line)) {}
+
+  bool Integer(const std::vector<std::string>& tokens, std::size_t k, const char* what,
+               int& value) const {
+    if (k >= tokens.size()) return (value = 0, true);
+    return Integer(tokens[k], what, value);
+  }
+  bool Integer(const std::string& token, const char* what, int& value) const {
+    const std::optional<int> number = WholeNumber(token);
+    if (!number)
+      return Problem(FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
+    value = *number;
+    return true;
+  }
+  // A whole number from `low` to `high`.
+  bool Count(const std::vector<std::string>& tokens, std::size_t k, const char* what, int low,
+             int high, int& value) const {
+    if (!Integer(tokens, k, what, value)) return false;
+    if (value >= low && value <= high) return true;
+    return Problem(FormatText("the %s %d is not between %d and %d", what, value, low, high));
+  }
+  bool Number(const std::vector<std::string>& tokens, std::size_t k, const char* what,
+              double& value) const {
+    if (k >= tokens.size()) return (value = 0.0, true);
+    return Number(tokens[k], what, value);
+  }
+  bool Number(const std::string& token, const char* what, double& value) const {
+    value = std::atof(token.c_str());
+    if (std::isfinite(value)) return true;
+    return Problem(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
+  }
+  // The message of a value outside what the study can hold; always false.
+  bool Problem(const std::string& what) const {
+    return Refuse(InputProblem(m_path, m_line(), what));
+  }
+
+ private:
+  std::string m_path;
+  std::function<int()> m_line;
+};
+
+// What is wrong with a QTL position on chromosome c (from 0) of the study's
+// map: "" when it lies between the chromosome's first and last marker.
+std::string QtlPositionProblem(const CSimulationParams& params, int c, double position) {
+  const std::vector<double>& markers = params.m_markerpos[static_cast<std::size_t>(c)];
+  if (markers.empty() || (position >= markers.front() && position <= markers.back())) return {};
+  return FormatText("the QTL at %g cM is not on chromosome %d (%g to %g cM)", position, c + 1,
+                    markers.front(), markers.back());
 }
 
 class QsiReader {
  public:
-  QsiReader(CSimulationParams& params, std::string text)
-      : m_params(params), m_text(std::move(text)) {}
+  QsiReader(CSimulationParams& params, std::string text, const std::string& path)
+      : m_params(params), m_text(std::move(text)), m_numbers(path, [this] {
+          return LineNumberAt(m_text, static_cast<std::size_t>(std::max(m_position - 1, 0)));
+        }) {}
 
   bool Read() {
     if (NextLine() != kHeader) return Fail(kFormatError);
@@ -117,10 +179,7 @@ class QsiReader {
  private:
   std::string NextLine() { return GetNextLine(m_position, m_text); }
 
-  bool Fail(const std::string& message) {
-    platform::MessageBox(message, "Veltrixpad", platform::MB_OK);
-    return false;
-  }
+  bool Fail(const std::string& message) { return Refuse(message); }
 
   // The next line's tokens when its first token is the keyword.
   bool KeywordLine(const char* keyword, std::vector<std::string>& tokens) {
@@ -129,25 +188,33 @@ class QsiReader {
     return Fail(FormatText("Could not find token %s, Wrong file format!!!", keyword));
   }
 
-  bool CheckCounts() {
-    const std::string problem = CheckStudyCounts(m_params);
-    return problem.empty() || Fail(problem);
-  }
-
   bool ReadStudyLines() {
     std::vector<std::string> tokens;
-    if (!KeywordLine("-Ranseed", tokens)) return false;
-    m_params.m_seed = ValidRandomSeed(IntegerAt(tokens, 1));
-    if (!KeywordLine("-Replication", tokens)) return false;
-    m_params.m_repnum = IntegerAt(tokens, 1);
-    if (!KeywordLine("-Samples", tokens)) return false;
-    m_params.m_samplesize = IntegerAt(tokens, 1);
+    int seed = 0;
+    if (!KeywordLine("-Ranseed", tokens) || !m_numbers.Integer(tokens, 1, "seed", seed)) {
+      return false;
+    }
+    m_params.m_seed = ValidRandomSeed(seed);
+    if (!KeywordLine("-Replication", tokens) ||
+        !m_numbers.Count(tokens, 1, "replicate count", 1, kSimMaxReplicates, m_params.m_repnum)) {
+      return false;
+    }
+    if (!KeywordLine("-Samples", tokens) ||
+        !m_numbers.Count(tokens, 1, "sample size", 1, kMaxSampleSize, m_params.m_samplesize)) {
+      return false;
+    }
     if (!KeywordLine("-Cross", tokens)) return false;
     if (const int cross = SimCrossCode(tokens.size() > 1 ? tokens[1] : ""); cross >= 0) {
       m_params.m_cross = cross;
     }
-    if (!KeywordLine("-Mapfunction", tokens)) return false;
-    m_params.m_mapfunc = IntegerAt(tokens, 1);
+    if (!KeywordLine("-Mapfunction", tokens) ||
+        !m_numbers.Integer(tokens, 1, "map function", m_params.m_mapfunc)) {
+      return false;
+    }
+    if (m_params.m_mapfunc != 0 && m_params.m_mapfunc != 1) {
+      return m_numbers.Problem(FormatText(
+          "the map function %d is neither 0 (Haldane) nor 1 (Kosambi)", m_params.m_mapfunc));
+    }
     if (!KeywordLine("-Gamets", tokens)) return false;
     if (tokens.size() < 1 + m_params.m_genocode.size()) return Fail(kFormatError);
     for (std::size_t g = 0; g < m_params.m_genocode.size(); ++g) m_params.m_genocode[g] = tokens[g + 1];
@@ -156,21 +223,38 @@ class QsiReader {
 
   bool ReadMap() {
     std::vector<std::string> tokens;
-    if (!KeywordLine("-Chromosomes", tokens)) return false;
-    m_params.m_chromnum = IntegerAt(tokens, 1);
-    if (!CheckCounts()) return false;
+    if (!KeywordLine("-Chromosomes", tokens) ||
+        !m_numbers.Count(tokens, 1, "chromosome count", 1, kSimMaxChromosomes,
+                         m_params.m_chromnum)) {
+      return false;
+    }
     for (int c = 0; c < m_params.m_chromnum; ++c) {
       const auto chromosome = static_cast<std::size_t>(c);
       tokens = Tokens(NextLine());
-      const int markers = IntegerAt(tokens, 0);
+      int markers = 0;
+      if (!m_numbers.Count(tokens, 0, "marker count", 1, kSimMaxMarkers, markers)) return false;
       m_params.m_markernum[chromosome] = markers;
-      if (!CheckCounts()) return false;
+      if (static_cast<int>(tokens.size()) - 1 < markers) {
+        return m_numbers.Problem(
+            FormatText("chromosome %d announces %d markers but gives %d positions", c + 1, markers,
+                       static_cast<int>(tokens.size()) - 1));
+      }
       std::vector<double>& positions = m_params.m_markerpos[chromosome];
       positions.clear();
       std::vector<std::string>& labels = m_params.m_markername[chromosome];
       labels.clear();
       for (int m = 0; m < markers; ++m) {
-        positions.push_back(NumberAt(tokens, static_cast<std::size_t>(m) + 1));
+        double position = 0.0;
+        if (!m_numbers.Number(tokens[static_cast<std::size_t>(m) + 1], "marker position",
+                              position)) {
+          return false;
+        }
+        if (!positions.empty() && position < positions.back()) {
+          return m_numbers.Problem(
+              FormatText("the marker position %g cM lies before the one before it (%g cM)",
+                         position, positions.back()));
+        }
+        positions.push_back(position);
         labels.push_back(DefaultMarkerLabel(c, m));
       }
     }
@@ -179,24 +263,31 @@ class QsiReader {
 
   bool ReadTraitHeader() {
     std::vector<std::string> tokens;
-    if (!KeywordLine("-Traits", tokens)) return false;
-    m_params.m_traitnum = IntegerAt(tokens, 1);
-    if (!CheckCounts()) return false;
+    if (!KeywordLine("-Traits", tokens) ||
+        !m_numbers.Count(tokens, 1, "trait count", 1, kSimMaxTraits, m_params.m_traitnum)) {
+      return false;
+    }
     if (!KeywordLine("-Tratimean", tokens)) return false;
     for (int t = 0; t < m_params.m_traitnum; ++t) {
-      m_params.m_traitmean[static_cast<std::size_t>(t)] =
-          NumberAt(tokens, static_cast<std::size_t>(t) + 1);
+      if (!m_numbers.Number(tokens, static_cast<std::size_t>(t) + 1, "trait mean",
+                            m_params.m_traitmean[static_cast<std::size_t>(t)])) {
+        return false;
+      }
     }
     m_params.SizeTraitArrays();
     return true;
   }
 
-  void ReadMatrix(QtlMatrix& matrix, int n) {
+  bool ReadMatrix(QtlMatrix& matrix, int n) {
     matrix = QtlMatrix{};
     for (int i = 0; i < n; ++i) {
       const std::vector<std::string> row = Tokens(NextLine());
-      for (int j = 0; j < n; ++j) matrix[i][j] = NumberAt(row, static_cast<std::size_t>(j));
+      for (int j = 0; j < n; ++j) {
+        if (!m_numbers.Number(row, static_cast<std::size_t>(j), "effect", matrix[i][j]))
+          return false;
+      }
     }
+    return true;
   }
 
   bool ReadTraits() {
@@ -209,21 +300,31 @@ class QsiReader {
       int n = 0;
       for (int c = 0; c < m_params.m_chromnum; ++c) {
         const std::vector<std::string> tokens = Tokens(NextLine());
-        const int count = IntegerAt(tokens, 0);
+        int count = 0;
+        if (!m_numbers.Integer(tokens, 0, "QTL count", count)) return false;
+        if (count < 0 || count > kSimMaxQtl - n) return Fail(QtlCountProblem(k));
         n += count;
-        if (count < 0 || n > kSimMaxQtl) return Fail(QtlCountProblem(k));
         m_params.m_chromqtl[t][static_cast<std::size_t>(c)] = count;
         std::vector<double>& positions = m_params.m_qtlpos[t][static_cast<std::size_t>(c)];
         positions.clear();
-        for (int q = 0; q < count; ++q) positions.push_back(NumberAt(tokens, static_cast<std::size_t>(q) + 1));
+        for (int q = 0; q < count; ++q) {
+          double position = 0.0;
+          if (!m_numbers.Number(tokens, static_cast<std::size_t>(q) + 1, "QTL position",
+                                position)) {
+            return false;
+          }
+          if (const std::string problem = QtlPositionProblem(m_params, c, position);
+              !problem.empty()) {
+            return m_numbers.Problem(problem);
+          }
+          positions.push_back(position);
+        }
       }
       m_params.m_traitqtl[t] = n;
-      if (m_params.IsF2()) {
-        ReadMatrix(m_params.m_addmatrix[t], n);
-        ReadMatrix(m_params.m_dommatrix[t], n);
-      } else {
-        ReadMatrix(m_params.m_bceffect[t], n);
-      }
+      const bool read = m_params.IsF2() ? ReadMatrix(m_params.m_addmatrix[t], n) &&
+                                              ReadMatrix(m_params.m_dommatrix[t], n)
+                                        : ReadMatrix(m_params.m_bceffect[t], n);
+      if (!read) return false;
     }
     return true;
   }
@@ -231,6 +332,7 @@ class QsiReader {
   CSimulationParams& m_params;
   std::string m_text;
   int m_position = 0;
+  NumberReader m_numbers;
 };
 
 // The text of a ".qsi" file with tabs as blanks; "File <path> Can Not Open"
@@ -280,36 +382,52 @@ void WriteQsiFile(const CSimulationParams& params, const std::string& path) {
 }
 
 bool ReadQsiFile(CSimulationParams& params, const std::string& path) {
-  return QsiReader(params, ReadQsiText(path)).Read();
+  return QsiReader(params, ReadQsiText(path), path).Read();
 }
 
 bool LoadQpeFile(CSimulationParams& params, int trait, const std::string& path) {
   const std::string text = ReadTextFile(path);
   int position = -1;
   auto next = [&] { return GetNextToken(position, text); };
+  const NumberReader numbers(
+      path, [&] { return LineNumberAt(text, static_cast<std::size_t>(std::max(position, 0))); });
   const auto t = static_cast<std::size_t>(trait);
   const int n = params.m_traitqtl[t];
   if (next() != kQpeKeyword || std::atoi(next().c_str()) != n) return false;
   std::vector<int> counts;
   int total = 0;
   for (int c = 0; c < params.m_chromnum; ++c) {
-    counts.push_back(std::atoi(next().c_str()));
-    if (counts.back() < 0) return false;
-    total += counts.back();
+    int count = 0;
+    if (!numbers.Integer(next(), "QTL count", count)) return false;
+    if (count < 0 || count > kSimMaxQtl) {
+      return numbers.Problem(
+          FormatText("the QTL count %d is not between 0 and %d", count, kSimMaxQtl));
+    }
+    // More QTL than the trait has: not this trait's file.
+    if (count > n - total) return false;
+    counts.push_back(count);
+    total += count;
   }
   if (total != n) return false;
   std::vector<std::vector<double>> positions;
-  for (int count : counts) {
+  for (int c = 0; c < params.m_chromnum; ++c) {
     std::vector<double>& chromosome = positions.emplace_back();
-    for (int q = 0; q < count; ++q) chromosome.push_back(std::atof(next().c_str()));
+    for (int q = 0; q < counts[static_cast<std::size_t>(c)]; ++q) {
+      double x = 0.0;
+      if (!numbers.Number(next(), "QTL position", x)) return false;
+      if (const std::string problem = QtlPositionProblem(params, c, x); !problem.empty()) {
+        return numbers.Problem(problem);
+      }
+      chromosome.push_back(x);
+    }
   }
   QtlMatrix first{};
   QtlMatrix second{};
   for (int i = 0; i < n; ++i) {
     for (int j = params.IsF2() ? 0 : i; j < n; ++j) {
-      first[i][j] = std::atof(next().c_str());
+      if (!numbers.Number(next(), "effect", first[i][j])) return false;
       if (params.IsF2()) {
-        second[i][j] = std::atof(next().c_str());
+        if (!numbers.Number(next(), "effect", second[i][j])) return false;
       } else {
         first[j][i] = first[i][j];
       }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
 
@@ -116,7 +117,11 @@ std::string QtlCountProblem(int trait) {
 }
 
 std::string CheckStudyCounts(const CSimulationParams& params) {
-  if (params.m_samplesize < 1) return "The sample size must be at least 1. ";
+  // A replicate of more individuals would be written, but no source-data
+  // file may hold them.
+  if (params.m_samplesize < 1 || params.m_samplesize > kMaxSampleSize) {
+    return FormatText("The sample size must lie between 1 and %d. ", kMaxSampleSize);
+  }
   if (params.m_repnum < 1 || params.m_repnum > kSimMaxReplicates) {
     return FormatText("The number of replicates must lie between 1 and %d. ", kSimMaxReplicates);
   }

@@ -184,10 +184,34 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
       {"-Stop", "-Stop here", format},
       {"-Tratimean", "-TraitMean", "Could not find token -Tratimean, Wrong file format!!!"},
       {"-T2", "-T3", "Could not find (in wrong place) token -T2, Wrong file format!!!"},
-      {"-Chromosomes 2", "-Chromosomes 201",
-       "The number of chromosomes must lie between 1 and 200. "},
-      {"-Traits 2", "-Traits 321", "The number of traits must lie between 1 and 320. "},
       {"-T1\n2 ", "-T1\n26 ", "Trait 1 must have between 0 and 25 QTL. "},
+      // Numbers the study cannot hold, named with the file and the line.
+      {"-Chromosomes 2", "-Chromosomes 201",
+       "bad.qsi, line 9: the chromosome count 201 is not between 1 and 200"},
+      {"-Traits 2", "-Traits 321",
+       "bad.qsi, line 14: the trait count 321 is not between 1 and 320"},
+      {"-Mapfunction 1", "-Mapfunction 2147483647",
+       "bad.qsi, line 7: the map function 2147483647 is neither 0 (Haldane) nor 1 (Kosambi)"},
+      {"-Samples 150", "-Samples 2147483647",
+       "bad.qsi, line 5: the sample size 2147483647 is not between 1 and 3000"},
+      {"-Samples 150", "-Samples 3001",
+       "bad.qsi, line 5: the sample size 3001 is not between 1 and 3000"},
+      {"-Replication 250", "-Replication 1e9",
+       "bad.qsi, line 4: the replicate count \"1e9\" is not a whole number"},
+      {"-Chromosomes 2\n3 ", "-Chromosomes 2\n4 ",
+       "bad.qsi, line 10: chromosome 1 announces 4 markers but gives 3 positions"},
+      {" 10.12  20.50", " 10.12   5.00",
+       "bad.qsi, line 10: the marker position 5 cM lies before the one before it (10.12 cM)"},
+      {" 10.12  20.50", " 10.12 nan",
+       "bad.qsi, line 10: the marker position \"nan\" is not a finite number"},
+      {"-Tratimean     1.2346", "-Tratimean nan",
+       "bad.qsi, line 15: the trait mean \"nan\" is not a finite number"},
+      {"     15.00", "     25.00",
+       "bad.qsi, line 17: the QTL at 25 cM is not on chromosome 1 (0 to 20.5 cM)"},
+      {"-T1\n2 ", "-T1\n1e9 ", "bad.qsi, line 17: the QTL count \"1e9\" is not a whole number"},
+      {"\n1      30.00", "\n2147483647      30.00", "Trait 1 must have between 0 and 25 QTL. "},
+      {"      0.1235", "         inf",
+       "bad.qsi, line 20: the effect \"inf\" is not a finite number"},
       // A backcross file relabelled SF2 reads two matrices per trait.
       {"-Cross SF2", "-Cross SF2", ""},
   };
@@ -224,11 +248,12 @@ TEST_F(SimulationInfoFileTest, AFileThatCannotBeOpenedIsReportedAndFailsTheHeade
 TEST_F(SimulationInfoFileTest, AQpeFileGivesTheTraitOnShowItsQtl) {
   CSimulationParams backcross = TwoTraitF2();
   backcross.m_cross = kSimCrossB1;
-  folder().Write("bc.qpe", "`QTLs-position-and-effect 3\n1 2\n7.5\n10.0 35.0\n"
-                           "1.0 0.1 0.2\n2.0 0.3\n3.0\n");
+  folder().Write("bc.qpe",
+                 "`QTLs-position-and-effect 3\n1 2\n7.5\n5.0 30.0\n"
+                 "1.0 0.1 0.2\n2.0 0.3\n3.0\n");
   ASSERT_TRUE(LoadQpeFile(backcross, 0, "bc.qpe"));
   EXPECT_EQ(backcross.m_chromqtl[0], (std::vector<int>{1, 2}));
-  EXPECT_EQ(backcross.QtlPositions(0), (std::vector<double>{7.5, 10.0, 35.0}));
+  EXPECT_EQ(backcross.QtlPositions(0), (std::vector<double>{7.5, 5.0, 30.0}));
   const QtlMatrix& e = backcross.m_bceffect[0];
   EXPECT_EQ(e[0][0], 1.0);
   EXPECT_EQ(e[0][2], 0.2);
@@ -259,6 +284,32 @@ TEST_F(SimulationInfoFileTest, AnotherQpeFileChangesNothingAndSaysNothing) {
     EXPECT_EQ(params.m_addmatrix[0], original.m_addmatrix[0]);
   }
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(SimulationInfoFileTest, AQpeFileWithNumbersTheStudyCannotHoldChangesNothingAndSaysWhy) {
+  const CSimulationParams original = TwoTraitF2();  // trait 1: QTL 2 + 1, chromosome 1 to 20.5 cM
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"`QTLs-position-and-effect 3\n2147483647 1\n",
+       "q.qpe, line 2: the QTL count 2147483647 is not between 0 and 25"},
+      {"`QTLs-position-and-effect 3\n1e9 1\n",
+       "q.qpe, line 2: the QTL count \"1e9\" is not a whole number"},
+      {"`QTLs-position-and-effect 3\n2 1\n4.0 50.0\n",
+       "q.qpe, line 3: the QTL at 50 cM is not on chromosome 1 (0 to 20.5 cM)"},
+      {"`QTLs-position-and-effect 3\n2 1\n4.0 15.0\n30.0\n0.5 nan\n",
+       "q.qpe, line 5: the effect \"nan\" is not a finite number"},
+  };
+  for (const auto& c : cases) {
+    platform::HeadlessDesktop().Reset();
+    folder().Write("q.qpe", c.text);
+    CSimulationParams params = TwoTraitF2();
+    EXPECT_FALSE(LoadQpeFile(params, 0, "q.qpe")) << c.text;
+    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(params.m_qtlpos[0], original.m_qtlpos[0]);
+    EXPECT_EQ(params.m_addmatrix[0], original.m_addmatrix[0]);
+  }
 }
 
 }  // namespace
