@@ -7,6 +7,7 @@
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
@@ -63,17 +64,21 @@ std::string PairLines(const CMimEpistasisRow& pair) {
   return lines;
 }
 
-// The whitespace-separated words of a model text, read in turn.
+// The whitespace-separated words of a model text, read in turn. Numbers
+// must be whole words: an integer within the range of int, a finite
+// decimal. The first word that is refused is kept as the text's problem,
+// with the file and its line.
 class ModelTextWords {
  public:
-  explicit ModelTextWords(std::string text) : text_(std::move(text)) {}
+  ModelTextWords(std::string text, std::string fileName)
+      : text_(std::move(text)), fileName_(std::move(fileName)) {}
 
   // The next word; empty at the end of the text.
   std::string Next() {
     while (at_ < text_.size() && IsTokenWhitespace(text_[at_])) ++at_;
-    const size_t start = at_;
+    start_ = at_;
     while (at_ < text_.size() && !IsTokenWhitespace(text_[at_])) ++at_;
-    return text_.substr(start, at_ - start);
+    return text_.substr(start_, at_ - start_);
   }
   // Stands behind the next word equal to the keyword; false at the end.
   bool SkipTo(const char* keyword) {
@@ -82,59 +87,122 @@ class ModelTextWords {
     }
     return false;
   }
-  bool Int(int& value) {
+  bool Int(int& value, const char* what) {
     const std::string word = Next();
-    char* end = nullptr;
-    const long number = std::strtol(word.c_str(), &end, 10);
-    if (end == word.c_str()) return false;
-    value = static_cast<int>(number);
+    const std::optional<int> number = WholeNumber(word);
+    if (!number)
+      return Refuse(FormatText("the %s \"%s\" is not a whole number", what, word.c_str()));
+    value = *number;
     return true;
   }
-  bool Double(double& value) {
+  bool Double(double& value, const char* what) {
     const std::string word = Next();
-    char* end = nullptr;
-    value = std::strtod(word.c_str(), &end);
-    return end != word.c_str();
+    const std::optional<double> number = FiniteNumber(word);
+    if (!number)
+      return Refuse(FormatText("the %s \"%s\" is not a finite number", what, word.c_str()));
+    value = *number;
+    return true;
   }
+  // Keeps what is wrong with the last word read; always false.
+  bool Refuse(const std::string& what) {
+    if (problem_.empty()) problem_ = InputProblem(fileName_, LineNumberAt(text_, start_), what);
+    return false;
+  }
+  // A number that is not there (the end of the text, or a word that is not
+  // a number where an optional one may stand) is no problem after all.
+  void Forgive() { problem_.clear(); }
+  const std::string& Problem() const { return problem_; }
 
  private:
   std::string text_;
+  std::string fileName_;
   size_t at_ = 0;
+  size_t start_ = 0;
+  std::string problem_;
 };
 
 // One "-l" line's numbers into a QTL row; false when they do not read or
-// name no marker of the data set.
+// name no interval of the data set's map.
 bool ReadQtlLine(ModelTextWords& words, const CSourceData& data, CMimQtlRow& row) {
   int line = 0;
   int chromosome = 0;
   int marker = 0;
   double rLeft = 0.0;
   double rRight = 0.0;
-  if (!words.Int(line) || !words.Int(chromosome) || !words.Int(marker) || !words.Double(rLeft) ||
-      !words.Double(rRight) || !words.Double(row.additive) || !words.Double(row.dominance)) {
+  if (!words.Int(line, "QTL number") || !words.Int(chromosome, "chromosome") ||
+      !words.Int(marker, "marker") || !words.Double(rLeft, "recombination fraction") ||
+      !words.Double(rRight, "recombination fraction") || !words.Double(row.additive, "effect") ||
+      !words.Double(row.dominance, "effect")) {
     return false;
   }
-  if (!IsMarker(data, chromosome, marker) || !(std::fabs(rLeft) < 0.5)) return false;
+  if (chromosome < 1 || chromosome > data.m_chromosomeCount) {
+    return words.Refuse(FormatText("QTL %d is on chromosome %d; the map has %d", line, chromosome,
+                                   data.m_chromosomeCount));
+  }
+  // The left marker of an interval: the last marker has none on its right
+  // (unless it is the chromosome's only one).
+  const int markers = data.m_markerCounts[chromosome - 1];
+  if (!IsMarker(data, chromosome, marker) || (marker == markers && markers > 1)) {
+    return words.Refuse(
+        FormatText("QTL %d names marker %d, which begins no interval of chromosome %d", line,
+                   marker, chromosome));
+  }
+  // The fraction to the left marker places the QTL; the one to the right is
+  // below 0 only beyond the last marker, where the last interval is used.
+  if (!(rLeft >= 0.0 && rLeft < 0.5) || !(std::fabs(rRight) < 0.5)) {
+    return words.Refuse(
+        FormatText("QTL %d has the recombination fractions %g (left, from 0 to 0.5) and %g (right, "
+                   "between -0.5 and 0.5)",
+                   line, rLeft, rRight));
+  }
   row.chromosome = chromosome - 1;
   row.position = IntervalToPosition(chromosome, marker, rLeft, data);
   words.Next();
   return true;
 }
 
-// The "-i" lines up to "-end" into pair rows of QTL below `qtlCount`.
-void ReadPairLines(ModelTextWords& words, int qtlCount, int& pairCount, CMimEpistasisRow* pairs) {
+// The flag and value of an effect type of a pair; nothing for a word that
+// names no type.
+struct PairEffect {
+  int* flag;
+  double* value;
+};
+std::optional<PairEffect> EffectOfType(CMimEpistasisRow& pair, const std::string& type) {
+  if (type == "AA") return PairEffect{&pair.flagAA, &pair.valueAA};
+  if (type == "AD") return PairEffect{&pair.flagAD, &pair.valueAD};
+  if (type == "DA") return PairEffect{&pair.flagDA, &pair.valueDA};
+  if (type == "DD") return PairEffect{&pair.flagDD, &pair.valueDD};
+  return std::nullopt;
+}
+
+// The "-i" lines up to "-end" into pair rows of QTL below `stored`; pairs
+// of QTL beyond the stored ones (but among the file's `qtlCount`) are
+// passed over. False for a pair line that does not read, names a QTL the
+// model does not have or a type other than AA, AD, DA and DD.
+bool ReadPairLines(ModelTextWords& words, int qtlCount, int stored, int& pairCount,
+                   CMimEpistasisRow* pairs) {
   for (int k = 0; k < kMimMaxPairRows; ++k) pairs[k] = CMimEpistasisRow{};
   for (std::string word = words.Next(); !word.empty() && word != "-end"; word = words.Next()) {
     if (word != "-i") continue;
     int first = 0;
     int second = 0;
     double value = 0.0;
-    if (!words.Int(first) || !words.Int(second)) return;
+    if (!words.Int(first, "QTL number") || !words.Int(second, "QTL number")) return false;
     const std::string type = words.Next();
-    if (!words.Double(value)) return;
+    CMimEpistasisRow probe;
+    if (!EffectOfType(probe, type)) {
+      return words.Refuse(
+          FormatText("the pair type \"%s\" is none of AA, AD, DA and DD", type.c_str()));
+    }
+    if (!words.Double(value, "effect")) return false;
+    for (int qtl : {first, second}) {
+      if (qtl < 1 || qtl > qtlCount) {
+        return words.Refuse(FormatText("the pair names QTL %d; the model has %d", qtl, qtlCount));
+      }
+    }
     const int i = first - 1;
     const int j = second - 1;
-    if (i < 0 || i >= qtlCount || j < 0 || j >= qtlCount) continue;
+    if (i >= stored || j >= stored) continue;
     int k = 0;
     while (k < pairCount && !(pairs[k].qtl1 == i && pairs[k].qtl2 == j)) ++k;
     if (k == pairCount) {
@@ -143,21 +211,11 @@ void ReadPairLines(ModelTextWords& words, int qtlCount, int& pairCount, CMimEpis
       pairs[pairCount].qtl2 = j;
       ++pairCount;
     }
-    CMimEpistasisRow& pair = pairs[k];
-    if (type == "AA") {
-      pair.flagAA = 1;
-      pair.valueAA = value;
-    } else if (type == "AD") {
-      pair.flagAD = 1;
-      pair.valueAD = value;
-    } else if (type == "DA") {
-      pair.flagDA = 1;
-      pair.valueDA = value;
-    } else if (type == "DD") {
-      pair.flagDD = 1;
-      pair.valueDD = value;
-    }
+    const PairEffect effect = *EffectOfType(pairs[k], type);
+    *effect.flag = 1;
+    *effect.value = value;
   }
+  return true;
 }
 
 // Reads a model text from "-k" on (the caller has read the "-p" line of
@@ -165,7 +223,10 @@ void ReadPairLines(ModelTextWords& words, int qtlCount, int& pairCount, CMimEpis
 int ReadModelFromQtlCount(ModelTextWords& words, const CSourceData& data, int& qtlCount,
                           CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs) {
   int count = 0;
-  if (!words.SkipTo("-k") || !words.Int(count) || count <= 0 || !words.SkipTo("-l")) return 0;
+  if (!words.SkipTo("-k")) return 0;
+  if (!words.Int(count, "QTL count")) return 0;
+  if (count < 0) return words.Refuse(FormatText("the QTL count %d is negative", count));
+  if (count == 0 || !words.SkipTo("-l")) return 0;
   const int stored = count < kMimMaxQtlRows ? count : kMimMaxQtlRows;
   for (int q = 0; q < count; ++q) {
     CMimQtlRow row;
@@ -173,7 +234,7 @@ int ReadModelFromQtlCount(ModelTextWords& words, const CSourceData& data, int& q
     if (q < stored) qtl[q] = row;
   }
   int pairsRead = 0;
-  ReadPairLines(words, stored, pairsRead, pairs);
+  if (!ReadPairLines(words, count, stored, pairsRead, pairs)) return 0;
   qtlCount = stored;
   pairCount = pairsRead;
   return 1;
@@ -269,24 +330,34 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
 }
 
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
-                     CMimEpistasisRow* pairs, const std::string& fileName) {
+                     CMimEpistasisRow* pairs, const std::string& fileName,
+                     std::string* problem) {
   qtlCount = 0;
   pairCount = 0;
-  ModelTextWords words(ReadTextFileChars(fileName));
-  return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+  ModelTextWords words(ReadTextFileChars(fileName), fileName);
+  const int read = ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+  if (problem != nullptr) *problem = words.Problem();
+  return read;
 }
 
 int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
-                     const CSourceData& data, double* criteria) {
+                     const CSourceData& data, double* criteria, std::string* problem) {
   qtlCount = 0;
   pairCount = 0;
   criteria[0] = 0.0;
   criteria[1] = 0.0;
-  ModelTextWords words(ReadTextFileChars(kNewModelFileName));
-  if (!words.SkipTo("-p") || !words.Double(criteria[0])) return 0;
-  // A model without a criterion value leaves its field empty: 0 then.
-  if (!words.Double(criteria[1])) criteria[1] = 0.0;
-  return ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+  ModelTextWords words(ReadTextFileChars(kNewModelFileName), kNewModelFileName);
+  int read = 0;
+  if (words.SkipTo("-p") && words.Double(criteria[0], "log-likelihood")) {
+    // A model without a criterion value leaves its field empty: 0 then.
+    if (!words.Double(criteria[1], "BIC")) {
+      criteria[1] = 0.0;
+      words.Forgive();
+    }
+    read = ReadModelFromQtlCount(words, data, qtlCount, qtl, pairCount, pairs);
+  }
+  if (problem != nullptr) *problem = words.Problem();
+  return read;
 }
 
 bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {

@@ -57,15 +57,22 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
 // Reads "mimrlt.eqt" (or the named model text) into rows of kMimMaxQtlRows
 // and kMimMaxPairRows entries. 1 when a model with at least one QTL was
 // read; 0 (both counts 0) when the file does not open, ends early or is
-// malformed.
+// malformed. Malformed is a number that is not a whole word (an integer
+// beyond int, a decimal that is not finite), a QTL on a chromosome the map
+// lacks or at a marker that begins no interval, a recombination fraction
+// out of range, and a pair of a type other than AA, AD, DA and DD or of a
+// QTL the model lacks: `problem` (when given) then says what, with the
+// file, the line and the value ("" for a file that does not open or has no
+// model).
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
-                     CMimEpistasisRow* pairs, const std::string& fileName = kMimModelFileName);
+                     CMimEpistasisRow* pairs, const std::string& fileName = kMimModelFileName,
+                     std::string* problem = nullptr);
 
 // The same for "NewModel.txt", which also gives the log-likelihood and the
 // BIC of its "-p" line (criteria[0], criteria[1]; an empty BIC field reads
 // as 0); 0 as well when it has no "-p" line.
 int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
-                     const CSourceData& data, double* criteria);
+                     const CSourceData& data, double* criteria, std::string* problem = nullptr);
 
 // Rewrites "NewModel.txt" with new effect values, keeping the old text as
 // "NewModel-O.txt": mode 1 (three genotypes) takes an additive and a

@@ -148,11 +148,10 @@ TEST(PositionToIntervalTest, MapFunctionsGiveDifferentFractionsThatInvertExactly
 
 TEST_F(MimModelTextTest, ReadsNewModelCriteriaAndMergesPairLines) {
   const auto source = TwoChromosomes("1").Build();
-  std::ofstream("NewModel.txt")
-      << "-p 12.5 -40.25 is the model's\n-k 2\n"
-      << "-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n#\n"
-      << "-i 1 2 AA 0.5\n-i 1 2 XX 0.7\n-i 1 2 DD -0.25\n-i 2 1 AD 0.125\n-i 1 3 AA 9\n"
-      << "-end model\n-i 1 2 DA 4\n";
+  std::ofstream("NewModel.txt") << "-p 12.5 -40.25 is the model's\n-k 2\n"
+                                << "-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n#\n"
+                                << "-i 1 2 AA 0.5\n-i 1 2 DD -0.25\n-i 2 1 AD 0.125\n"
+                                << "-end model\n-i 1 2 DA 4\n";
   CMimQtlRow qtl[kMimMaxQtlRows];
   CMimEpistasisRow pairs[kMimMaxPairRows];
   int qtlCount = 0;
@@ -164,8 +163,8 @@ TEST_F(MimModelTextTest, ReadsNewModelCriteriaAndMergesPairLines) {
   ASSERT_EQ(qtlCount, 2);
   EXPECT_NEAR(qtl[0].position, 10.0 - 50.0 * std::log(0.9), 1e-12);
   EXPECT_EQ(qtl[1].additive, -0.5);
-  // (1, 2) collects AA and DD (the unknown type adds nothing); (2, 1) is a
-  // pair of its own; (1, 3) names no QTL of the model; after "-end" nothing.
+  // (1, 2) collects AA and DD; (2, 1) is a pair of its own; after "-end"
+  // nothing.
   ASSERT_EQ(pairCount, 2);
   EXPECT_EQ(pairs[0].flagAA, 1);
   EXPECT_EQ(pairs[0].flagDD, 1);
@@ -177,25 +176,60 @@ TEST_F(MimModelTextTest, ReadsNewModelCriteriaAndMergesPairLines) {
 }
 
 TEST_F(MimModelTextTest, MalformedOrMissingTextsReadNothing) {
-  const auto source = TwoChromosomes("1").Build();
-  const char* texts[] = {
-      "-k 0\n-l\n",                                          // no QTL
-      "-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n-end model\n",  // a QTL line short
-      "-k 1\n-l 1 3 2 0.05 0.04 1.5 0.25\n#\n",              // chromosome 3 does not exist
-      "-k 1\n-l 1 1 4 0.05 0.04 1.5 0.25\n#\n",              // marker 4 does not exist
-      "-k 1\n-l 1 1 2 0.5 0.04 1.5 0.25\n#\n",               // no distance for r = 0.5
-      "-t 2\n",                                              // no "-k"
+  const auto source = TwoChromosomes("1").Build();  // chromosome 1 has 3 markers
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"-k 0\n-l\n", ""},  // no QTL
+      {"-t 2\n", ""},      // no "-k"
+      {"-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n-end model\n",
+       "mimrlt.eqt, line 4: the QTL number \"-end\" is not a whole number"},  // a QTL line short
+      {"-k 1\n-l 1 3 2 0.05 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1 is on chromosome 3; the map has 2"},
+      {"-k 1\n-l 1 1 4 0.05 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1 names marker 4, which begins no interval of chromosome 1"},
+      // The last marker begins no interval: the QTL would lie past the end.
+      {"-k 1\n-l 1 1 3 0.05 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1 names marker 3, which begins no interval of chromosome 1"},
+      {"-k 1\n-l 1 1 2 0.5 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1 has the recombination fractions 0.5 (left, from 0 to 0.5) and "
+       "0.04 (right, between -0.5 and 0.5)"},
+      {"-k 1\n-l 1 1 2 -0.05 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1 has the recombination fractions -0.05 (left, from 0 to 0.5) and "
+       "0.04 (right, between -0.5 and 0.5)"},
+      {"-k 1\n-l 1 1 2 0.05 0.04 nan 0.25\n#\n",
+       "mimrlt.eqt, line 2: the effect \"nan\" is not a finite number"},
+      {"-k 2147483648\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 1: the QTL count \"2147483648\" is not a whole number"},
+      {"-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n#\n-i 2147483648 2 AA 0.2\n",
+       "mimrlt.eqt, line 5: the QTL number \"2147483648\" is not a whole number"},
+      {"-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n#\n-i 1 2 XY 0.2\n",
+       "mimrlt.eqt, line 5: the pair type \"XY\" is none of AA, AD, DA and DD"},
+      {"-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n#\n-i 1 3 AA 0.2\n",
+       "mimrlt.eqt, line 5: the pair names QTL 3; the model has 2"},
   };
   CMimQtlRow qtl[kMimMaxQtlRows];
   CMimEpistasisRow pairs[kMimMaxPairRows];
-  for (const char* text : texts) {
-    std::ofstream("mimrlt.eqt") << text;
+  for (const auto& c : cases) {
+    std::ofstream("mimrlt.eqt") << c.text;
     int qtlCount = -1;
     int pairCount = -1;
-    EXPECT_EQ(ReadMimModelFile(*source, qtlCount, qtl, pairCount, pairs), 0) << text;
+    std::string problem = "unset";
+    EXPECT_EQ(ReadMimModelFile(*source, qtlCount, qtl, pairCount, pairs, kMimModelFileName, &problem),
+              0)
+        << c.text;
+    EXPECT_EQ(problem, c.problem);
     EXPECT_EQ(qtlCount, 0);
     EXPECT_EQ(pairCount, 0);
   }
+  std::ofstream("NewModel.txt") << "-p nan 2\n-k 1\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n";
+  double values[2] = {1, 1};
+  int count = 0;
+  int pairsRead = 0;
+  std::string problem;
+  EXPECT_EQ(ReadNewModelFile(count, qtl, pairsRead, pairs, *source, values, &problem), 0);
+  EXPECT_EQ(problem, "NewModel.txt, line 1: the log-likelihood \"nan\" is not a finite number");
   std::ofstream("NewModel.txt") << "-k 1\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n";  // no "-p"
   double criteria[2] = {1, 1};
   int qtlCount = 0;
