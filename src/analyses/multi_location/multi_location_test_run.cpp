@@ -12,6 +12,8 @@
 #include "analyses/multi_location/phenotype_moments.h"
 #include "analyses/multi_location/test_run_inputs.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/whole_file.h"
 
 namespace multi_location {
 
@@ -41,6 +43,15 @@ std::vector<int> MarkerColumns(const NumberFile& markinfo) {
                                   markinfo.path.c_str(), markinfo.lines[static_cast<size_t>(m - 1)],
                                   column, kDataMarkers));
     }
+    // Two markers reading one column would be one marker twice: their
+    // interval carries no recombination and the fit no information.
+    for (int earlier = 1; earlier < m; ++earlier) {
+      if (columns[static_cast<size_t>(earlier)] == column) {
+        throw InputError(FormatText(
+            "%s, line %d: marker %d reads data column %d, as marker %d does", markinfo.path.c_str(),
+            markinfo.lines[static_cast<size_t>(m - 1)], m, column, earlier));
+      }
+    }
     columns[static_cast<size_t>(m)] = column;
   }
   return columns;
@@ -62,6 +73,15 @@ std::vector<QtlLocus> QtlList(const NumberFile& chromosomes, const NumberFile& p
       throw InputError(FormatText(
           "%s, line %d: QTL %d at %d cM is not on chromosome %d (0 to %d cM)",
           positions.path.c_str(), positions.lines[q], static_cast<int>(q) + 1, x, c, end));
+    }
+    // Two QTL at one locus cannot be told apart: their effects are one.
+    for (size_t earlier = 0; earlier < q; ++earlier) {
+      if (qtl[earlier].chromosome == c && qtl[earlier].position == x) {
+        throw InputError(
+            FormatText("%s, line %d: QTL %d is at the locus of QTL %d (chromosome %d, %d cM)",
+                       positions.path.c_str(), positions.lines[q], static_cast<int>(q) + 1,
+                       static_cast<int>(earlier) + 1, c, x));
+      }
     }
     qtl.push_back({c, x});
   }
@@ -197,6 +217,13 @@ MultiLocationTestOutcome RunMultiLocationTest(const std::string& inputFolder,
         "The multi-location MIM stopped: a cross keeps too few individuals "
         "for the model (see %s).",
         path.c_str());
+    return outcome;
+  }
+  // A statistic that is not a number makes the report no result.
+  if (const int line = FirstNonFiniteLine(ReadTextFileChars(path)); line > 0) {
+    outcome.message =
+        FormatText("The multi-location MIM gave a statistic that is not a number (%s, line %d).",
+                   path.c_str(), line);
     return outcome;
   }
   outcome.completed = true;

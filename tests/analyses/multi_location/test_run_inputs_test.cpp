@@ -71,6 +71,23 @@ TEST(MultiLocationTestRunInputs, RefusesFilesThatDoNotFitTheirLayout) {
       {"QTL beyond its chromosome",
        [](Files& f) { f["qtlpos.txt"] = EditLine(f["qtlpos.txt"], 1, [](auto) { return "140"; }); },
        "qtlpos.txt, line 1: QTL 1 at 140 cM is not on chromosome 1 (0 to 134 cM)"},
+      // Two QTL at one locus, or two markers reading one column, would
+      // leave the fits nothing to tell them apart by.
+      {"two QTL at one locus",
+       [](Files& f) {
+         f["qtlchr.txt"] = "1 1 " + f["qtlchr.txt"].substr(4);
+         for (int line : {1, 2}) {
+           f["qtlpos.txt"] = EditLine(f["qtlpos.txt"], line, [](auto) { return "10"; });
+         }
+       },
+       "qtlpos.txt, line 2: QTL 2 is at the locus of QTL 1 (chromosome 1, 10 cM)"},
+      {"two markers reading one column",
+       [](Files& f) {
+         for (int line : {1, 2}) {
+           f["markinfo.txt"] = EditLine(f["markinfo.txt"], line, [](auto) { return "1"; });
+         }
+       },
+       "markinfo.txt, line 2: marker 2 reads data column 1, as marker 1 does"},
       {"long header word",
        [](Files& f) { f["data-c1.txt"] = ReplaceFirst(f["data-c1.txt"], "Entry", "EntryNumber1"); },
        "data-c1.txt, line 1: \"EntryNumber1\" (header word 1) is longer than 11 characters"},
