@@ -17,7 +17,9 @@
 #include "engine/core/file_access.h"
 #include "engine/core/module_run.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/process_exit.h"
+#include "foundation/whole_file.h"
 #include "platform/shared_page.h"
 
 namespace bayesian {
@@ -141,6 +143,18 @@ int MapTrait(const BayscanArguments& arguments, CallReport& report) {
   if (!WriteFile(chain_file, [&](std::FILE* out) { WriteChain(out, data, priors, record); })) {
     RemoveQuietly(arguments.output_file);
     return report.Fail("The chain file " + chain_file + " cannot be written.");
+  }
+  // A chain that ran into values that are not numbers (priors too wide for
+  // the doubles) has no result.
+  for (const std::string& written : {arguments.output_file, chain_file}) {
+    const int line = FirstNonFiniteLine(ReadTextFileChars(written));
+    if (line == 0) continue;
+    const std::string message = FormatText(
+        "The chain gave values that are not numbers (%s, line %d); the priors may be too wide.",
+        written.c_str(), line);
+    RemoveQuietly(arguments.output_file);
+    RemoveQuietly(chain_file);
+    return report.Fail(message);
   }
   report.Status("done");
   report.Log(FormatText("done: %zu recorded states, %zu peaks", record.samples.size(),

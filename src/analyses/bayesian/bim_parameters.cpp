@@ -187,10 +187,11 @@ BimParameters ReadBimParameters(const std::string& text, std::vector<std::string
   BimParameters p;
   const auto any = [](double) { return true; };
   const auto positive = [](double v) { return v > 0.0; };
-  const auto not_negative = [](double v) { return v >= 0.0; };
 
   ReadRevjump(reader, roles.revjump, p);
-  reader.Number(roles.burnin, 0, "burnin", not_negative, p.burnin);
+  // The burn-in is a proportion of niter.
+  reader.Number(
+      roles.burnin, 0, "burnin", [](double v) { return v >= 0.0 && v <= 1.0; }, p.burnin);
   reader.Number(
       roles.burnin, 1, "preburn", [](double v) { return v >= 0.0 && v <= 1.0; }, p.preburn);
   reader.Whole(

@@ -35,8 +35,8 @@ struct BimParameters {
   CountPrior count_prior = CountPrior::kPoisson;
   Architecture architecture = Architecture::kCrossDefault;
   bool long_range_moves = true;
-  // Line 2: the burn-in as a proportion of niter, and the proportion of the
-  // burn-in that makes no birth or death moves.
+  // Line 2: the burn-in as a proportion of niter (0 to 1), and the
+  // proportion of the burn-in that makes no birth or death moves.
   double burnin = 0.1;
   double preburn = 0.1;
   // Line 3: iterations after the burn-in, and every how many one is recorded.

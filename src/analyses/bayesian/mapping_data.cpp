@@ -141,6 +141,10 @@ std::string LoadMappingData(const std::string& map_file, const std::string& cros
   std::vector<int> rows;  // the individuals with a value of the trait
   for (int i = 1; i <= P->nn; ++i) {
     const double value = P->individuals[i].trait_values[trait];
+    if (!std::isfinite(value)) {
+      return FormatText("The cross file %s gives individual %d the value %g of trait %d.",
+                        cross_file.c_str(), i, value, trait);
+    }
     if (value > engine::kTraitPresentAbove) {
       rows.push_back(i);
       data->values.push_back(value);

@@ -140,11 +140,19 @@ StartingState ResolveStart(const BimParameters& p, const ModelPriors& priors,
     int point = -1;
     const std::size_t s = static_cast<std::size_t>(q);
     if (s < p.start_chromosomes.size() && s < p.start_positions.size()) {
-      const int cm = static_cast<int>(std::lround(p.start_positions[s]));
+      const double position = p.start_positions[s];
       for (int g = 0; g < data.points(); ++g) {
         const GridPoint& at = data.grid[static_cast<std::size_t>(g)];
         if (at.chromosome != p.start_chromosomes[s]) continue;
-        point = std::min(at.first + cm, at.last);
+        // A position beyond the chromosome's last grid point (1 cM apart)
+        // starts at random, as one without a position.
+        if (position <= at.last - at.first + 0.5) {
+          point = std::min(at.first + static_cast<int>(std::lround(position)), at.last);
+        } else if (notes != nullptr) {
+          notes->push_back(FormatText(
+              "Starting QTL %d at %g cM lies beyond chromosome %d (%d cM); it starts at random",
+              q + 1, position, at.chromosome, at.last - at.first));
+        }
         break;
       }
     }

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <limits>
 #include <sstream>
 
 #include "analyses/bayesian/bayscan_arguments.h"
@@ -109,6 +110,37 @@ TEST_F(BayscanTest, CallsThatCannotMapStopTheRunAndSayWhy) {
   EXPECT_EQ(Page().ReadText(), "Bayscan trait 1: Trait 1 has the same value everywhere.");
   EXPECT_EQ(RunBayscan("Bayscan -V -x"), 0);
   EXPECT_EQ(Page().ReadText().rfind("Bayscan: Unknown option -x", 0), 0u);
+
+  // A trait value that is not finite, and priors so wide that the chain's
+  // values are not numbers: no result.
+  ScanCross infinite = Backcross();
+  infinite.trait[3] = std::numeric_limits<double>::infinity();
+  WriteInputs(infinite, ParameterText(100, 10));
+  EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
+  EXPECT_EQ(Page().ReadText(),
+            "Bayscan trait 1: The cross file tmp.00c gives individual 4 the value inf of trait 1.");
+  WriteInputs(Backcross(),
+              "1\n0.1  0.1\n100  10\n0\n0.5  -1\n1  1e300\n3  -1\n0  1e300\n0  0\n3\n");
+  EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
+  EXPECT_EQ(
+      Page().ReadText().rfind("Bayscan trait 1: The chain gave values that are not numbers (", 0),
+      0u)
+      << Page().ReadText();
+  EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt"));
+  EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt.mov"));
+}
+
+// A starting position beyond its chromosome starts the QTL at random, with
+// a note in the log.
+TEST_F(BayscanTest, AStartingPositionBeyondTheChromosomeStartsAtRandom) {
+  for (const char* position : {"2147483647", "1e300"}) {
+    WriteInputs(Backcross(), std::string("0\n0  0\n50  1\n1\n1\n") + position +
+                                 "\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n");
+    write_file("tmplog.txt", "");
+    ASSERT_EQ(RunBayscan(WindowCommand(5, 1)), 1) << read_file("tmplog.txt");
+    EXPECT_NE(read_file("tmplog.txt").find("Starting QTL 1 at "), std::string::npos) << position;
+    EXPECT_NE(read_file("tmplog.txt").find("lies beyond chromosome 1"), std::string::npos);
+  }
 }
 
 // The whole genome: a seed gives the same two files byte for byte, another

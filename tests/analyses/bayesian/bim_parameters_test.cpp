@@ -111,6 +111,9 @@ TEST(BimParametersTest, ValuesThatDoNotFitTakeTheirDefaultWithANote) {
       {"abc\n", "nval.dat line 1: revjump \"abc\" is not valid; 1 (Poisson) is used"},
       {"0x7\n", "nval.dat line 1: revjump \"0x7\" names no prior; Poisson is used"},
       {"1\n0.1  2\n", "nval.dat line 2: preburn \"2\" is not valid; 0.1 is used"},
+      // The burn-in is a proportion of niter: 1e300 would run forever.
+      {"1\n1e300  0.1\n", "nval.dat line 2: burnin \"1e300\" is not valid; 0.1 is used"},
+      {"1\n1000  0.1\n", "nval.dat line 2: burnin \"1000\" is not valid; 0.1 is used"},
       {"1\n0.1  0.1\n100  500\n", "nval.dat line 3: nby 500 is above niter; 100 is used"},
       {"1\n0.1  0.1\n0  100\n", "nval.dat line 3: niter \"0\" is not valid; 100000 is used"},
       {"1\n0.1  0.1\n1e3  100\n", "nval.dat line 3: niter \"1e3\" is not valid; 100000 is used"},
