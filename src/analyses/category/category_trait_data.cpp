@@ -5,13 +5,26 @@
 
 #include "analyses/category/category_genotype_code.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
+
+std::string CategoryTraitProblem(const CSourceData& data, int otherTrait) {
+  if (otherTrait < 0 || otherTrait >= data.m_otherTraitCount) {
+    return FormatText("The data set has no other trait %d.", otherTrait + 1);
+  }
+  const COtherTraitInfo& trait = data.m_otherTraits[otherTrait];
+  if (trait.m_categoryCount >= kMinCategories && trait.m_categoryCount <= kMaxCategories) return {};
+  return FormatText(
+      "Other trait %d (%s) has %d categories: a category-trait analysis needs from %d (an ordinal "
+      "model has nothing to fit with fewer) to %d (the most its fits handle).",
+      otherTrait + 1, trait.m_name.c_str(), trait.m_categoryCount, kMinCategories, kMaxCategories);
+}
 
 std::int32_t CategoryPermutationSeed() { return SeedFromClock() + 6; }
 
 bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, int otherTrait,
                            int* order, std::int32_t* seed) {
-  if (otherTrait < 0 || otherTrait >= data.m_otherTraitCount) return false;
+  if (!CategoryTraitProblem(data, otherTrait).empty()) return false;
   const int n = data.m_sampleSize;
   if (order != nullptr && n > 0) {
     std::int32_t ownSeed = CategoryPermutationSeed();

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CSourceData;
@@ -45,6 +46,16 @@ struct CCategoryTraitData {
   bool IsObserved(int code) const { return code >= 0 && code <= m_crossKind; }
 };
 
+// The categories a category trait must have: an ordinal model needs two,
+// and the kernel and the sort handle at most twenty.
+inline constexpr int kMinCategories = 2;
+inline constexpr int kMaxCategories = 20;
+
+// Why other trait `otherTrait` (from 0) of the data set cannot be analysed as
+// a category trait (it does not exist, or has fewer than 2 or more than 20
+// categories), or the empty text.
+std::string CategoryTraitProblem(const CSourceData& data, int otherTrait);
+
 // The seed of a category permutation run: taken once when the run starts,
 // and carried from fill to fill so that each fill draws a new permutation.
 std::int32_t CategoryPermutationSeed();
@@ -55,8 +66,8 @@ std::int32_t CategoryPermutationSeed();
 // individual order[f] while the genotypes stay in place, which breaks the
 // link between genotype and category for permutation tests; a run passes
 // the seed it took from CategoryPermutationSeed (without one, the fill takes
-// a fresh seed of its own). Returns false
-// (and leaves the block alone) when the data set has no such other trait.
+// a fresh seed of its own). Returns false (and leaves the block alone) when
+// CategoryTraitProblem refuses the trait.
 bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, int otherTrait,
                            int* order = nullptr, std::int32_t* seed = nullptr);
 

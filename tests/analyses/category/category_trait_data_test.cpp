@@ -99,6 +99,24 @@ TEST(FillCategoryTraitData, TakesTheMapCategoriesAndCrossKind) {
   EXPECT_FALSE(FillCategoryTraitData(block, *loaded.data, 1));
 }
 
+TEST(FillCategoryTraitData, RefusesTraitsOfOneCategoryOrOfMoreThanTwenty) {
+  const LoadedMcd one = LoadMcdText(
+      Replaced(kSixIndividuals, "grade low high . mid low high", "grade low low low low low low"));
+  ASSERT_EQ(one.result, 1) << one.Failure();
+  CCategoryTraitData block;
+  EXPECT_EQ(CategoryTraitProblem(*one.data, 0),
+            "Other trait 1 (grade) has 1 categories: a category-trait analysis needs from 2 (an "
+            "ordinal model has nothing to fit with fewer) to 20 (the most its fits handle).");
+  EXPECT_FALSE(FillCategoryTraitData(block, *one.data, 0));
+  EXPECT_EQ(block.m_sampleSize, 0);  // left alone
+
+  LoadedMcd many = LoadWithCross("B1");
+  many.data->m_otherTraits[0].m_categoryCount = 21;
+  EXPECT_NE(CategoryTraitProblem(*many.data, 0).find("has 21 categories"), std::string::npos);
+  EXPECT_FALSE(FillCategoryTraitData(block, *many.data, 0));
+  EXPECT_EQ(CategoryTraitProblem(*many.data, 1), "The data set has no other trait 2.");
+}
+
 TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
   struct Case {
     const char* cross;
