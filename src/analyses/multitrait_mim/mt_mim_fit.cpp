@@ -53,7 +53,6 @@ void ConfigurationDigits(int64_t config, int classes, int qtl, int* digits) {
 }  // namespace
 
 double CMtMimModelBase::DesignValue(const MtMimEffectDescriptor& d, const int* digits) const {
-  if (m_croflag == 3) return 0.0;  // Design III kinds have no coding
   const double a1 = m_additive[digits[d.qtl1]];
   const double d1 = m_dominance[digits[d.qtl1]];
   if (d.qtl2 < 0) return d.kind == 0 ? a1 : d1;
@@ -365,17 +364,19 @@ int CMtMimModelBase::RunEm(bool fixGeneration) {
     startMeans.push_back(pop.mean);
     startVars.push_back(pop.var);
   }
-  if (m_data->hsflag == 1) {
-    ComputeHalfSibProbabilities();
-  } else {
-    ComputeQtlProbabilities();
+  // Design III effect kinds have no design coding: a fit would report
+  // zero effects as estimates.
+  if (m_croflag == 3) Fail(kMtMimDesignIIIRefused);
+  const bool ready = !m_fitFailed && (m_data->hsflag == 1 ? ComputeHalfSibProbabilities()
+                                                          : ComputeQtlProbabilities());
+  if (ready) {
+    for (CMtMimPopulation& pop : m_pops) UpdateFitIndividuals(pop);
+    PrepareFit();
   }
-  for (CMtMimPopulation& pop : m_pops) UpdateFitIndividuals(pop);
-  PrepareFit();
   double previous = kStartLikelihood;
   double first = 0.0;
   int i = 0;
-  for (; i < kMtMimMaxEmIterations; ++i) {
+  for (; ready && i < kMtMimMaxEmIterations; ++i) {
     if (!EStep()) break;
     if (m_noQtl) return kEmNoQtl;
     if (i == 0) first = logLkVal;

@@ -17,6 +17,7 @@
 #include "analyses/mim/mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "dataset/genotype_probabilities.h"
+#include "foundation/format_text.h"
 #include "foundation/map_functions.h"
 #include "foundation/matrix.h"
 #include "foundation/text_case.h"
@@ -179,7 +180,7 @@ void CMtMimModelBase::ClassPrior(double* prior) const {
   prior[1] = std::ldexp(1.0, 1 - t);
 }
 
-void CMtMimModelBase::ComputeQtlProbabilities() {
+bool CMtMimModelBase::ComputeQtlProbabilities() {
   const int c = m_crosstype;
   double prior[3];
   ClassPrior(prior);
@@ -191,14 +192,23 @@ void CMtMimModelBase::ComputeQtlProbabilities() {
     for (int q = 0; q < pop.m_qtlnum; ++q) {
       const int chromosome = pop.qtlchr[q];
       const double x = pop.qtlpos[q];
+      if (chromosome < 0 || chromosome >= m_chrnum) {
+        Fail(FormatText("QTL %d of population %d is on chromosome %d, which the map does not have",
+                        q + 1, p + 1, chromosome + 1));
+        return false;
+      }
       int left = -1;
       int right = -1;
-      if (chromosome >= 0 && chromosome < m_chrnum) {
-        FindFlankingMarkersAt(m_data->mkpos[chromosome], x, left, right);
+      FindFlankingMarkersAt(m_data->mkpos[chromosome], x, left, right);
+      // Without a marker on its right the QTL lies off the map: its genotype
+      // could only be the prior, so the model cannot be fitted there.
+      if (right < 0) {
+        const std::vector<double>& markers = m_data->mkpos[chromosome];
+        Fail(FormatText("QTL %d of population %d at %g cM is not on chromosome %d (%g to %g cM)",
+                        q + 1, p + 1, x, chromosome + 1, markers.empty() ? 0.0 : markers.front(),
+                        markers.empty() ? 0.0 : markers.back()));
+        return false;
       }
-      // Without a marker on its right the QTL lies off the map: it keeps the
-      // prior.
-      if (right < 0) left = -1;
       const MarkerWalk walk(*m_data, p, chromosome, x, left, right, c, generation);
       for (int i = 0; i < n; ++i) {
         double u[3];
@@ -212,9 +222,10 @@ void CMtMimModelBase::ComputeQtlProbabilities() {
       }
     }
   }
+  return true;
 }
 
-void CMtMimModelBase::ComputeHalfSibProbabilities() {
+bool CMtMimModelBase::ComputeHalfSibProbabilities() {
   const int c = m_crosstype;
   double prior[3];
   ClassPrior(prior);
@@ -225,6 +236,11 @@ void CMtMimModelBase::ComputeHalfSibProbabilities() {
     pop.qq.assign(static_cast<size_t>(pop.m_qtlnum) * n * c, 0.0);
     for (int q = 0; q < pop.m_qtlnum; ++q) {
       const int chromosome = pop.qtlchr[q];
+      if (chromosome < 0 || chromosome >= m_chrnum) {
+        Fail(FormatText("QTL %d of population %d is on chromosome %d, which the map does not have",
+                        q + 1, p + 1, chromosome + 1));
+        return false;
+      }
       // The grid belongs to the data set's own population; other
       // populations and three-class data keep the prior.
       const bool grid = tables && c == 2 && m_data->popindex[p] == 0 && chromosome >= 0 &&
@@ -250,4 +266,5 @@ void CMtMimModelBase::ComputeHalfSibProbabilities() {
       }
     }
   }
+  return true;
 }

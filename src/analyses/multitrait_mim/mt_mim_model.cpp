@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 
 namespace {
@@ -191,6 +192,18 @@ void CMtMimModelBase::UpdateFitIndividuals(CMtMimPopulation& pop) {
     for (int t = 0; t < pop.m_mtnum; ++t) present = present && !IsMissingValue(pop.traits[t][i]);
     if (present) pop.fitIndividuals.push_back(i);
   }
+}
+
+std::string CMtMimModelBase::LeftOutNote() const {
+  std::string note;
+  for (int p = 0; p < m_popnum; ++p) {
+    const int left = LeftOutIndividuals(p);
+    if (left == 0) continue;
+    note += FormatText(
+        "\n%d individual(s) of population %d left out of the fits: a selected trait is missing\n",
+        left, p + 1);
+  }
+  return note;
 }
 
 void CMtMimModelBase::SetAllMainEffects(int value) {

@@ -14,8 +14,9 @@
 // the fit is the same code for both.
 //
 // Cross kinds: Design III data (3 classes) have the effect kinds "Additive",
-// "Dominant", "AA+DD", "AD+DA" (their design values are 0: the model has no
-// coding for them, so their estimates stay 0); two genotype classes
+// "Dominant", "AA+DD", "AD+DA", but the model has no design coding for them:
+// their fits fail with kMtMimDesignIIIRefused instead of reporting effects
+// of 0; two genotype classes
 // "Additive", "AA"; three classes "Additive", "Dominant", "AA", "AD", "DA",
 // "DD". The first c - 1 kinds are main kinds (one effect per QTL), the others
 // epistatic kinds (one effect per pair (i, j), i < j, in the order (0,1),
@@ -30,9 +31,11 @@
 // the individuals whose selected traits are all present (the fit's
 // individuals); the reports still list every individual.
 //
-// A fit fails visibly when a population has no fit individual, when a
-// residual covariance matrix has a determinant that is not positive, or when
-// the log-likelihood is not finite: FitFailed() is then true, FitMessage()
+// A fit fails visibly when the data are Design III data, when a QTL is on a
+// chromosome the map does not have or off its chromosome's markers, when a
+// population has no fit individual, when a residual covariance matrix has a
+// determinant that is not positive, or when the log-likelihood is not
+// finite: FitFailed() is then true, FitMessage()
 // says why, the means and V are those the fit started from, `logLkVal` and
 // the returned value are NaN, and the report and the dump sections write the
 // message in place of values.
@@ -52,6 +55,9 @@
 class CSourceData;
 
 inline constexpr int kMtMimMaxEmIterations = 200;
+
+inline constexpr char kMtMimDesignIIIRefused[] =
+    "Multi-trait MIM cannot analyse Design III data: its QTL effects have no design coding";
 
 // One effect of the flat list: its kind, its index within the kind (QTL for a
 // main kind, pair for an epistatic kind) and its QTL (second -1 for a main
@@ -187,6 +193,15 @@ class CMtMimModelBase {
   bool FitFailed() const { return m_fitFailed; }
   const std::string& FitMessage() const { return m_fitMessage; }
   const CMtMimPopulation& Pop(int p) const { return m_pops[p]; }
+  // Individuals of population p left out of the last fit (or of the trait
+  // moments) because one of their selected traits is missing.
+  int LeftOutIndividuals(int p) const {
+    return m_pops[p].m_indnum - static_cast<int>(m_pops[p].fitIndividuals.size());
+  }
+  // A line per population that leaves individuals out, saying how many
+  // ("" when none does): "\n%d individual(s) of population %d left out of
+  // the fits: a selected trait is missing\n".
+  std::string LeftOutNote() const;
   const std::string& KindName(int kind) const { return m_kindNames[kind]; }
   int EpistaticKinds() const { return m_efftypenum - m_crosstype + 1; }
   int MainKinds() const { return m_crosstype - 1; }
@@ -241,9 +256,11 @@ class CMtMimModelBase {
   void ComputePhenotypicVariances();
   void Fail(const std::string& message);
 
-  // QTL genotype probabilities (mt_mim_genotype_probabilities.cpp).
-  void ComputeQtlProbabilities();
-  void ComputeHalfSibProbabilities();
+  // QTL genotype probabilities (mt_mim_genotype_probabilities.cpp); false
+  // (and the fit failed) for a QTL on a chromosome the map does not have or
+  // off its chromosome's markers.
+  bool ComputeQtlProbabilities();
+  bool ComputeHalfSibProbabilities();
   // Prior class frequencies of the cross at the model's generation.
   void ClassPrior(double* prior) const;
 

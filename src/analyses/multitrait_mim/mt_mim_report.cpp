@@ -56,6 +56,7 @@ double Ratio(double x, double y) { return y != 0.0 ? x / y : 0.0; }
 
 void CMtMimModelBase::WriteReport(std::FILE* out) {
   Put(out, "-------- Result of Mt-MIM analysis --------\n\n");
+  if (const std::string note = LeftOutNote(); !note.empty()) Put(out, note + "\n");
   if (m_fitFailed) {
     Put(out, m_fitMessage + "\n\n-End\n");
     return;

@@ -231,7 +231,7 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
     }
     Append(block, FormatText("%6d   ", number));
     model->DumpToFile(15, 0);
-    if (const int left = LeftOutIndividuals(*model, 0); left > 0) {
+    if (const int left = model->LeftOutIndividuals(0); left > 0) {
       Append(block, FormatText("         %d individual(s) left out of the fit: a trait of the "
                                "pair is missing\n",
                                left));

@@ -36,11 +36,6 @@ void NoteFit(MtMimTaskBlock& block, double logLikelihood, const CMtMimModelBase&
   if (std::isnan(logLikelihood) && block.failure.empty()) block.failure = model.FitMessage();
 }
 
-int LeftOutIndividuals(const CMtMimModelBase& model, int population) {
-  const CMtMimPopulation& pop = model.Pop(population);
-  return pop.m_indnum - static_cast<int>(pop.fitIndividuals.size());
-}
-
 }  // namespace mt_mim_tasks
 
 using namespace mt_mim_tasks;
@@ -50,14 +45,7 @@ namespace {
 constexpr double kLodFactor = 0.434;
 
 void AppendLeftOutIndividuals(const MtMimTaskBlock& block) {
-  const CMtMimModelBase& model = *block.model;
-  for (int p = 0; p < model.m_popnum; ++p) {
-    const int count = LeftOutIndividuals(model, p);
-    if (count == 0) continue;
-    Append(block, FormatText("\n%d individual(s) of population %d left out of the fits: a "
-                             "selected trait is missing\n",
-                             count, p + 1));
-  }
+  if (const std::string note = block.model->LeftOutNote(); !note.empty()) Append(block, note);
 }
 
 }  // namespace
@@ -146,6 +134,11 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
 MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
   if (block.running.exchange(true)) return MtMimTaskStatus::kBusy;
   block.failure.clear();
+  if (block.model->m_croflag == 3) {
+    block.failure = kMtMimDesignIIIRefused;
+    block.running = false;
+    return MtMimTaskStatus::kFailed;
+  }
   MtMimTaskStatus status = MtMimTaskStatus::kDone;
   switch (block.task) {
     case 0:

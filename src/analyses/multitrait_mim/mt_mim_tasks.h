@@ -64,7 +64,9 @@ struct MtMimTaskBlock {
 };
 
 // Runs block.task to its end (or its cancel). kBusy when the block's task
-// still runs; kUnknownTask for a task number outside 0..8.
+// still runs; kUnknownTask for a task number outside 0..8; kFailed, with
+// nothing written, for Design III data, whose effects the models cannot
+// code.
 MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block);
 
 // The message that ends a task (task 5 by its graph flag).
@@ -96,7 +98,4 @@ std::span<const MtMimPairList> PairLists(const MtMimTaskBlock& block);
 // Records the model's failure as the task's when the fit gave NaN and no
 // earlier failure was recorded.
 void NoteFit(MtMimTaskBlock& block, double logLikelihood, const CMtMimModelBase& model);
-// The individuals of the model's population left out of its fits because a
-// selected trait is missing.
-int LeftOutIndividuals(const CMtMimModelBase& model, int population);
 }  // namespace mt_mim_tasks

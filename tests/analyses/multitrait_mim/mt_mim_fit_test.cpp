@@ -234,6 +234,29 @@ TEST(MtMimFitTest, AnIndividualWithAMissingValueIsLeftOutOfTheFit) {
   EXPECT_NEAR(effects[0], effects[1], 1e-9);
 }
 
+TEST(MtMimFitTest, TheReportCountsTheIndividualsLeftOutForAMissingValue) {
+  ScratchFolder folder("mtmim-left-out");
+  TwoTraitCross simulated(false);
+  MimFixture fixture = simulated.fixture;
+  fixture.traits[1][5] = kMissingValue;
+  fixture.traits[0][7] = kMissingValue;
+  fixture.traits[1][7] = kMissingValue;
+  MtMimTestData test = MakeMtMimData(fixture, {0, 1});
+  const int counts[] = {1};
+  CMtMimModel model(counts, &test.data, "unused.txt");
+  const int chromosome = 0;
+  const double position = 27.0;
+  model.SetQtlPositions(0, &chromosome, &position);
+  model.Fit(0, "report.txt");
+  EXPECT_EQ(model.LeftOutIndividuals(0), 2);
+  const std::string note =
+      "\n2 individual(s) of population 1 left out of the fits: a selected trait is missing\n";
+  EXPECT_EQ(model.LeftOutNote(), note);
+  EXPECT_EQ(ReadTextFileChars("report.txt")
+                .rfind("-------- Result of Mt-MIM analysis --------\n\n" + note + "\n", 0),
+            0u);
+}
+
 TEST(MtMimFitTest, ASingularCovarianceFailsTheFitVisibly) {
   ScratchFolder folder("mtmim-fit");
   TwoTraitCross simulated(false);

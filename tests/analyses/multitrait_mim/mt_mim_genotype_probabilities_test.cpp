@@ -111,26 +111,49 @@ TEST(MtMimGenotypeProbabilitiesTest, MatchTheEnumeratedChainForBackcrossAndF2) {
   }
 }
 
-TEST(MtMimGenotypeProbabilitiesTest, SkipsAMarkerOnThePreviousOneAndKeepsThePriorOffTheMap) {
+TEST(MtMimGenotypeProbabilitiesTest, SkipsAMarkerOnThePreviousOne) {
   // The walk to the right passes the untyped marker at 20 cM and skips the
   // typed one at the same place, so it ends at the marker at 30 cM.
   MimFixture fixture = TypedFixture({0.0, 10.0, 20.0, 20.0, 30.0}, {}, false);
   fixture.genotypes[0] = {{"--", "--"}, {"--", "--"}, {"--", "--"}, {"AA", "Aa"}, {"AA", "AA"}};
   fixture.traits = {{0.5, 1.5}};
   MtMimTestData test = MakeMtMimData(fixture, {0});
-  const int counts[] = {2};
+  const int counts[] = {1};
   CMtMimModel model(counts, &test.data, "unused.txt");
-  const int chromosomes[] = {0, 0};
-  const double positions[] = {15.0, 31.0};
-  model.SetQtlPositions(0, chromosomes, positions);
+  const int chromosome = 0;
+  const double position = 15.0;
+  model.SetQtlPositions(0, &chromosome, &position);
   model.FitQuiet();
   const std::vector<double>& qq = model.Pop(0).qq;
   const std::vector<double> expected =
       BruteForce({0.0, 10.0, 20.0, 30.0}, {"--", "--", "--", "AA"}, 15.0, false);
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_NEAR(qq[i * 2 + 1], expected[1], 1e-12) << i;
-    // Beyond the last marker: the backcross prior.
-    EXPECT_EQ(qq[(2 + i) * 2], 0.5);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(qq[i * 2 + 1], expected[1], 1e-12) << i;
+}
+
+TEST(MtMimGenotypeProbabilitiesTest, AQtlOffTheMapFailsTheFit) {
+  MimFixture fixture = TypedFixture({0.0, 10.0, 20.0}, {{0, 1}, {0, 0}, {1, 1}}, false);
+  fixture.traits = {{0.5, 1.5}};
+  MtMimTestData test = MakeMtMimData(fixture, {0});
+  const struct {
+    int chromosome;
+    double position;
+    const char* message;
+  } cases[] = {
+      {0, 20.5, "QTL 2 of population 1 at 20.5 cM is not on chromosome 1 (0 to 20 cM)"},
+      {0, -1.0, "QTL 2 of population 1 at -1 cM is not on chromosome 1 (0 to 20 cM)"},
+      {0, std::nan(""), "QTL 2 of population 1 at nan cM is not on chromosome 1 (0 to 20 cM)"},
+      {1, 5.0, "QTL 2 of population 1 is on chromosome 2, which the map does not have"},
+      {-1, 5.0, "QTL 2 of population 1 is on chromosome 0, which the map does not have"},
+  };
+  for (const auto& c : cases) {
+    const int counts[] = {2};
+    CMtMimModel model(counts, &test.data, "unused.txt");
+    const int chromosomes[] = {0, c.chromosome};
+    const double positions[] = {5.0, c.position};
+    model.SetQtlPositions(0, chromosomes, positions);
+    EXPECT_TRUE(std::isnan(model.FitQuiet())) << c.message;
+    EXPECT_TRUE(model.FitFailed()) << c.message;
+    EXPECT_EQ(model.FitMessage(), std::string("Fit failed: ") + c.message);
   }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <filesystem>
+
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
+#include "analyses/multitrait_mim/mt_mim_tasks.h"
 #include "mt_mim_fixture.h"
 
 namespace {
@@ -118,6 +122,32 @@ TEST(MtMimModelTest, APopulationWithoutQtlHoldsOneAndFitsOnce) {
   EXPECT_NEAR(logL, expected, 1e-9);
   EXPECT_EQ(model.m_lr, -5.0);
   EXPECT_EQ(model.m_iterations, 0);
+}
+
+TEST(MtMimModelTest, DesignIIIDataAreRefusedInsteadOfFittedWithZeroEffects) {
+  MtMimTestData test = CrossData("SF2", 3, 1);
+  const int counts[] = {1};
+  CMtMimSparseModel model(counts, &test.data, "unused.txt");
+  const int chromosome = 0;
+  const double position = 5.0;
+  model.SetQtlPositions(0, &chromosome, &position);
+  EXPECT_TRUE(std::isnan(model.Fit(0, "")));
+  EXPECT_TRUE(model.FitFailed());
+  EXPECT_EQ(model.FitMessage(), std::string("Fit failed: ") + kMtMimDesignIIIRefused);
+
+  // Every task refuses the data before it writes anything.
+  MtMimSettings settings;
+  settings.resultFile = "never-written.txt";
+  MtMimTaskBlock block;
+  block.model = &model;
+  block.settings = &settings;
+  for (int task : {0, 1, 5, 6, 7}) {
+    block.task = task;
+    EXPECT_EQ(RunMtMimTask(block), MtMimTaskStatus::kFailed) << task;
+    EXPECT_EQ(block.failure, kMtMimDesignIIIRefused);
+    EXPECT_FALSE(block.running);
+  }
+  EXPECT_FALSE(std::filesystem::exists("never-written.txt"));
 }
 
 TEST(MtMimModelTest, SparseModelClampsPositionsToTheMap) {
