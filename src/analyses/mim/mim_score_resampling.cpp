@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "foundation/random_numbers.h"
 
@@ -83,6 +84,7 @@ double EmpiricalPValue(int replicates, double statistic, const double* maxima) {
 }
 
 double PercentileColumn(int k, int replicates, const double* maxima) {
+  if (replicates < 1) return std::numeric_limits<double>::quiet_NaN();
   const int index = static_cast<int>(k * replicates * 0.01 - 0.5);
   return maxima[std::clamp(index, 0, replicates - 1)];
 }

@@ -69,5 +69,5 @@ void SortDescendingValues(std::vector<double>& values);
 double EmpiricalPValue(int replicates, double statistic, const double* maxima);
 
 // Percentile column k (1-based) of R sorted maxima: the upper k-percent
-// point maxima[trunc(k R 0.01 - 0.5)].
+// point maxima[trunc(k R 0.01 - 0.5)]; NaN without replicates (R < 1).
 double PercentileColumn(int k, int replicates, const double* maxima);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <limits>
 
 #include "analyses/mim/mim_replicate_reader.h"
 #include "analyses/mim/mim_scan_positions.h"
@@ -124,9 +125,14 @@ MimScoreStep ScanScoreReplicate(int q, int replicate, int repetition, MimScoreQt
   }
   const std::vector<double>& maxima = scan.maxima[0];
   const int replications = settings.replications;
-  const double ws1 = maxima[ScoreStudyPercentileIndex(1, replications)];
-  const double ws5 = maxima[ScoreStudyPercentileIndex(5, replications)];
-  const double ws10 = maxima[ScoreStudyPercentileIndex(10, replications)];
+  // Without replicates there is no threshold, and no QTL is accepted.
+  const auto percentile = [&](int k) {
+    return maxima.empty() ? std::numeric_limits<double>::quiet_NaN()
+                          : maxima[ScoreStudyPercentileIndex(k, replications)];
+  };
+  const double ws1 = percentile(1);
+  const double ws5 = percentile(5);
+  const double ws10 = percentile(10);
   detail << FormatText("Replication = %d  Bootstrap = %d QTLs = %d\n", replicate, repetition, q);
   detail << FormatText(
       "maxW = %7.2f (%d,%.1f) :  WS(%%1) = %.2f, WS(%%5) = %.2f, WS(%%10) = %.2f\n", maxW,
@@ -177,6 +183,10 @@ int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
 std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, int first, int last,
                           const MimScoreStudySettings& settings, std::ostream& result,
                           std::ostream& detail) {
+  if (settings.replications < 1) {
+    return FormatText("The number of score replications must be at least 1, not %d",
+                      settings.replications);
+  }
   CSourceData& data = study.Data();
   const bool halfSib = data.m_halfSib == 1;
   std::string line;

@@ -95,7 +95,8 @@ int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
 // data set and searched after a "=== Replication %d ===" header; half-sib
 // replicates also read their block of the probability file that the first
 // replicate names. Returns "" when the file was searched to its end (or the
-// cancel flag was set), else the message that ends the study.
+// cancel flag was set), else the message that ends the study (also for
+// fewer than 1 score replication, before anything is read).
 std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, int first, int last,
                           const MimScoreStudySettings& settings, std::ostream& result,
                           std::ostream& detail);

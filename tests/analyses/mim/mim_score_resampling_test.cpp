@@ -27,6 +27,9 @@ TEST(ScoreResamplingTest, EmpiricalPValueAndPercentiles) {
   EXPECT_EQ(PercentileColumn(1, 1000, thousand.data()), thousand[9]);
   EXPECT_EQ(PercentileColumn(30, 1000, thousand.data()), thousand[299]);
   EXPECT_EQ(PercentileColumn(1, 10, thousand.data()), thousand[0]);
+  // Without replicates there is no percentile (and nothing is read).
+  EXPECT_TRUE(std::isnan(PercentileColumn(5, 0, nullptr)));
+  EXPECT_EQ(EmpiricalPValue(0, 3.0, nullptr), 1.0);
 }
 
 // Contributions of three candidates over five individuals, one effect each,

@@ -97,6 +97,22 @@ TEST_F(ScoreStudyFilesTest, StepWithoutAFreePositionIsRefused) {
   EXPECT_NE(detail.str().find("QTLs = 2\nmaxW = -99999"), std::string::npos) << detail.str();
 }
 
+TEST_F(ScoreStudyFilesTest, NoScoreReplicationsAcceptNoQtlAndTheStudyRefusesThem) {
+  SimulatedStudy simulated(1);
+  ASSERT_TRUE(simulated.Write("one"));
+  MimScoreStudy study(*simulated.data);
+  settings_.replications = 0;
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  EXPECT_TRUE(result.str().starts_with("0  ")) << result.str();
+  std::istringstream replicates("#TotalRep 1 1\n");
+  std::ostringstream studyResult;
+  EXPECT_EQ(RunScoreStudy(study, replicates, 1, 1, settings_, studyResult, detail),
+            "The number of score replications must be at least 1, not 0");
+  EXPECT_EQ(studyResult.str(), "");
+}
+
 // The replicate text of a data set with its genotypes and traits written
 // individual by individual.
 std::string IndividualMajor(const CSourceData& data) {
