@@ -20,13 +20,11 @@ constexpr int kAfterStepscanMs = 200;
 constexpr const char* kNoOutput = " > NULL";
 
 // The Intscan command of a trait and chromosome; on the X chromosome path
-// the X chromosome's scan reads "tmp.0xc", and no command ends in "> NULL".
+// no command ends in "> NULL".
 std::string ScanCommand(const CSourceData& data, const MappingRun& run, int trait, int chromosome) {
   std::string command =
       CompositeIntervalMappingCommand(run.result_path, trait, chromosome, run.settings);
-  if (data.m_xChromosome < 0) return command;
-  command.resize(command.size() - std::string_view(kNoOutput).size());
-  if (chromosome == data.m_xChromosome + 1) UseXChromosomeCross(command);
+  if (data.m_xChromosome >= 0) command.resize(command.size() - std::string_view(kNoOutput).size());
   return command;
 }
 
@@ -45,12 +43,13 @@ void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const Mapping
                   const ScanRunControl& control) {
   std::ofstream commands = CreateCommandsFile();
   RunTraits traits(drivers, data, run.trait_file, true, kTraitBlockNamesFile);
-  const std::vector<int> chromosomes = ScannedChromosomes(data, run.chromosome);
   if (traits.Paged()) {
+    const int first = ScannedChromosomes(data, run.chromosome).front();
     LogCommand(commands, ForAllTraits(CofactorSelectionCommand(1, run.settings), 1));
-    LogCommand(commands, ForAllTraits(ScanCommand(data, run, 1, chromosomes.front()), 1));
+    LogCommand(commands, ForAllTraits(ScanCommand(data, run, 1, first), 1));
   }
-  for (int i = run.first_trait; i <= run.last_trait; ++i) {
+  bool stopped = false;
+  for (int i = run.first_trait; i <= run.last_trait && !stopped; ++i) {
     DeleteQuietly(kIntscanProgressFile);
     control.trait_started(i + 1);
     traits.Reach(i, i == run.first_trait);
@@ -60,12 +59,15 @@ void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const Mapping
     CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
     platform::Pause(kAfterStepscanMs);
     if (control.edit_cofactors) control.edit_cofactors();
-    for (int chromosome : chromosomes) {
-      const std::string scan = ScanCommand(data, run, trait, chromosome);
-      if (!traits.Paged()) LogCommand(commands, scan);
-      CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
-      if (control.stop_requested()) return;
-    }
+    ScanChromosomes(
+        data, run.chromosome,
+        [&](int chromosome) { return ScanCommand(data, run, trait, chromosome); },
+        [&](const std::string& scan) {
+          if (!traits.Paged()) LogCommand(commands, scan);
+          CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
+          stopped = control.stop_requested();
+          return !stopped;
+        });
   }
 }
 

@@ -12,18 +12,6 @@
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 
-namespace {
-
-// The Intscan command of a trait and chromosome; on the X chromosome path
-// the X chromosome's scan reads "tmp.0xc".
-std::string ScanCommand(const CSourceData& data, const MappingRun& run, int trait, int chromosome) {
-  std::string command = IntervalMappingCommand(run.result_path, trait, chromosome, run.settings);
-  if (data.m_xChromosome >= 0 && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(command);
-  return command;
-}
-
-}  // namespace
-
 std::string ImPermutationCommand(const std::string& result_path, int number, int trait,
                                  int chromosome, const MappingSettings& settings,
                                  int permutations) {
@@ -36,19 +24,25 @@ void RunImTraits(const EngineDrivers& drivers, CSourceData& data, const MappingR
                  const ScanRunControl& control) {
   std::ofstream commands = CreateCommandsFile();
   RunTraits traits(drivers, data, run.trait_file, true, kImTraitNamesFile);
-  const std::vector<int> chromosomes = ScannedChromosomes(data, run.chromosome);
+  const auto command = [&run](int trait) {
+    return [&run, trait](int chromosome) {
+      return IntervalMappingCommand(run.result_path, trait, chromosome, run.settings);
+    };
+  };
   if (traits.Paged()) {
-    LogCommand(commands, ForAllTraits(ScanCommand(data, run, 1, chromosomes.front()), 1));
+    const int first = ScannedChromosomes(data, run.chromosome).front();
+    LogCommand(commands, ForAllTraits(command(1)(first), 1));
   }
-  for (int i = run.first_trait; i <= run.last_trait; ++i) {
+  bool stopped = false;
+  for (int i = run.first_trait; i <= run.last_trait && !stopped; ++i) {
     control.trait_started(i + 1);
     traits.Reach(i, i == run.first_trait);
-    for (int chromosome : chromosomes) {
-      const std::string scan = ScanCommand(data, run, traits.Number(i), chromosome);
+    ScanChromosomes(data, run.chromosome, command(traits.Number(i)), [&](const std::string& scan) {
       if (!traits.Paged()) LogCommand(commands, scan);
       CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
-      if (control.stop_requested()) return;
-    }
+      stopped = control.stop_requested();
+      return !stopped;
+    });
   }
 }
 

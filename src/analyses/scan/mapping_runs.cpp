@@ -77,29 +77,43 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
     *commands << command << "\n" << std::flush;
     if (!(drivers.*driver)(command, kTraitsInMemoryExtra).RanToEnd()) ++failed;
   };
-  // One scan over every chromosome, or one per chromosome when there is an
-  // X chromosome (whose scan reads the cross data of the X chromosome).
-  const bool by_chromosome = data.m_xChromosome >= 0;
-  if (by_chromosome) WriteXChromosomeCross(data);
-  const int first = by_chromosome ? 1 : kAllChromosomes;
-  const int last = by_chromosome ? data.m_chromosomeCount : kAllChromosomes;
+  if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);
+  const bool interval = method == MappingMethod::kInterval;
   for (int trait = 1; trait <= data.TraitsInMemory(); ++trait) {
     DeleteQuietly(kIntscanProgressFile);
-    if (method == MappingMethod::kComposite) {
-      run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
-    }
-    for (int chromosome = first; chromosome <= last; ++chromosome) {
-      std::string scan =
-          method == MappingMethod::kInterval
-              ? IntervalMappingCommand(result_path, trait, chromosome, settings)
-              : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
-      if (by_chromosome && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(scan);
-      run(scan, method == MappingMethod::kInterval ? &EngineDrivers::RunIntscan
-                                                   : &EngineDrivers::RunIntscanWithCofactors);
-    }
+    if (!interval) run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
+    ScanChromosomes(
+        data, kAllChromosomes,
+        [&](int chromosome) {
+          return interval
+                     ? IntervalMappingCommand(result_path, trait, chromosome, settings)
+                     : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
+        },
+        [&](const std::string& scan) {
+          run(scan,
+              interval ? &EngineDrivers::RunIntscan : &EngineDrivers::RunIntscanWithCofactors);
+          return true;
+        });
   }
-  if (method == MappingMethod::kComposite) KeepCofactorTable();
+  if (!interval) KeepCofactorTable();
   return failed;
+}
+
+std::vector<int> ScannedChromosomes(const CSourceData& data, int selection) {
+  if (data.m_xChromosome < 0 || selection != kAllChromosomes) return {selection};
+  std::vector<int> chromosomes;
+  for (int c = 1; c <= data.m_chromosomeCount; ++c) chromosomes.push_back(c);
+  return chromosomes;
+}
+
+void ScanChromosomes(const CSourceData& data, int selection,
+                     const std::function<std::string(int chromosome)>& command,
+                     const std::function<bool(const std::string& scan)>& run) {
+  for (int chromosome : ScannedChromosomes(data, selection)) {
+    std::string scan = command(chromosome);
+    if (data.m_xChromosome >= 0 && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(scan);
+    if (!run(scan)) return;
+  }
 }
 
 void UseXChromosomeCross(std::string& command) {

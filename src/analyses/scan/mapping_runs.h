@@ -6,8 +6,10 @@
 // engine inputs ("tmp.00m", "tmp.00c") must have been converted first, and
 // the process's current directory is the working directory of the runs.
 
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 class CSourceData;
 class EngineDrivers;
@@ -82,6 +84,20 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
 int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
                            MappingMethod method, const std::string& result_path,
                            const MappingSettings& settings);
+
+// The chromosomes that one Intscan run of a trait scans: the selection
+// (0 all) in one run, or each chromosome on its own when the data set has an
+// X chromosome and all are selected.
+std::vector<int> ScannedChromosomes(const CSourceData& data, int selection);
+
+// One trait's scans over the chromosomes of the selection
+// (ScannedChromosomes): for each chromosome the command that `command` makes
+// for it, reading "tmp.0xc" on the X chromosome, is handed to `run`; the
+// scans end early when `run` returns false. Every scan of the workbench and
+// of the headless chain goes through here.
+void ScanChromosomes(const CSourceData& data, int selection,
+                     const std::function<std::string(int chromosome)>& command,
+                     const std::function<bool(const std::string& scan)>& run);
 
 // The engine's cross data of the X chromosome.
 inline constexpr const char* kXChromosomeCrossFile = "tmp.0xc";

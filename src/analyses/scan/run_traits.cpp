@@ -32,13 +32,6 @@ std::string RunTraits::Extra(bool trailing_blank) const {
   return FormatText(trailing_blank ? "%d " : "%d", pager_->Base() + 1);
 }
 
-std::vector<int> ScannedChromosomes(const CSourceData& data, int selection) {
-  if (data.m_xChromosome < 0 || selection != 0) return {selection};
-  std::vector<int> chromosomes;
-  for (int c = 1; c <= data.m_chromosomeCount; ++c) chromosomes.push_back(c);
-  return chromosomes;
-}
-
 std::string ForAllTraits(const std::string& command, int trait) {
   const std::string number = FormatText(" -t %d ", trait);
   std::string all = command;

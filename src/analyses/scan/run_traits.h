@@ -46,11 +46,6 @@ class RunTraits {
   std::ofstream names_;
 };
 
-// The chromosomes that one Intscan run of a trait scans: the selection
-// (0 all) in one run, or each chromosome on its own when the data set has an
-// X chromosome and all are selected.
-std::vector<int> ScannedChromosomes(const CSourceData& data, int selection);
-
 // A command with the word "all" in place of its trait number (" -t <n> "),
 // which a paged run writes to "cmd.txt" once for all its traits.
 std::string ForAllTraits(const std::string& command, int trait);

@@ -67,19 +67,15 @@ TEST_F(CimRunTest, EachTraitRunsStepscanThenIntscanWithTheWindowsCommands) {
                               " -m tmp.00m  -S tmp.00r -M 2 -t 1 -c 1 -d 2.5 -n 7 -w 12.0 > NULL"));
 }
 
-TEST_F(CimRunTest, AnXChromosomeIsScannedChromosomeByChromosome) {
+TEST_F(CimRunTest, OnTheXChromosomePathNoScanEndsInNullAndAStopComesAfterAChromosome) {
+  // The X chromosome's own scan is the shared chromosome loop's (tested with
+  // the headless chain's runs).
   CSourceData& data = Load({"B1", 5, 2, 0, 5});
   RunCimTraits(engine_.Drivers(), data, Run(0, 0, 0), control_);
-  EXPECT_THAT(engine_.Described(),
-              ElementsAre("Stepscan t1 +1", "Intscan t1 +1 c1 tmp.00c", "Intscan t1 +1 c2 tmp.00c",
-                          "Intscan t1 +1 c3 tmp.00c", "Intscan t1 +1 c4 tmp.00c",
-                          "Intscan t1 +1 c5 tmp.0xc"));
   const std::vector<std::string> commands = Commands();
   ASSERT_EQ(commands.size(), 6u);
-  EXPECT_EQ(commands[5], "Intscan -V -A -i tmp.0xc -o " + folder().File("my cross-C.qrt") +
-                             " -m tmp.00m  -S tmp.00r -M 6 -t 1 -c 5 -d 1.0 -n 5 -w 10.0");
-  EXPECT_EQ(folder().Read("tmp.0xc"),
-            "# engine cross data\n-n 4\n-cross   XY   is the type of cross\n-t 2\ndata\n-e\n-q\n");
+  EXPECT_EQ(commands[1], "Intscan -V -A -i tmp.00c -o " + folder().File("my cross-C.qrt") +
+                             " -m tmp.00m  -S tmp.00r -M 6 -t 1 -c 1 -d 1.0 -n 5 -w 10.0");
 
   // A stop ends the run after the chromosome that runs.
   FakeEngine engine;

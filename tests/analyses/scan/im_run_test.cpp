@@ -49,17 +49,10 @@ TEST_F(ImRunTest, EachTraitRunsIntscanWithTheIntervalMappingModel) {
   }
 }
 
-TEST_F(ImRunTest, AnXChromosomeIsScannedOnItsOwnCrossDataAndAStopComesAfterAChromosome) {
+TEST_F(ImRunTest, OnTheXChromosomePathAStopComesAfterAChromosome) {
+  // The X chromosome's own scan is the shared chromosome loop's (tested with
+  // the headless chain's runs).
   CSourceData& data = Load({"B1", 3, 2, 0, 2});
-  RunImTraits(engine_.Drivers(), data, Run(0, 1, 0), control_);
-  EXPECT_THAT(engine_.Described(),
-              ElementsAre("Intscan t1 +1 c1 tmp.00c", "Intscan t1 +1 c2 tmp.0xc",
-                          "Intscan t1 +1 c3 tmp.00c", "Intscan t2 +1 c1 tmp.00c",
-                          "Intscan t2 +1 c2 tmp.0xc", "Intscan t2 +1 c3 tmp.00c"));
-  EXPECT_EQ(Commands()[1], "Intscan -V -A -i tmp.0xc -o " + folder().File("my cross-I.qrt") +
-                               " -m tmp.00m -M 3 -t 1 -c 2 -d 1.0");
-  EXPECT_THAT(folder().Read("tmp.0xc"), HasSubstr("-cross   XY   is the type of cross\n"));
-
   FakeEngine engine;
   control_.stop_requested = [&engine] { return !engine.Runs().empty(); };
   RunImTraits(engine.Drivers(), data, Run(0, 1, 0), control_);
