@@ -166,6 +166,29 @@ void CGenoProbTest::SetInitialFrequencies(CMatrix& frequencies, int crossCode,
 }
 
 void CGenoProbTest::Run(const CSourceData& data) {
+  if (Compute(data)) WriteCsv();
+}
+
+std::vector<int> CGenoProbTest::ClassGenotypes() const {
+  switch (m_crossCode) {
+    case 4:
+    case 5:
+    case 6:
+    case 62:
+      return {0, 1};
+    case 42:
+    case 52:
+    case 61:
+    case 63:
+      return {1, 2};
+    case 7:
+      return {0, 2};
+    default:
+      return {0, 1, 2};
+  }
+}
+
+bool CGenoProbTest::Compute(const CSourceData& data) {
   m_data = &data;
   m_traitCount = data.m_traitCount;
   m_individualCount = data.m_sampleSize;
@@ -178,7 +201,7 @@ void CGenoProbTest::Run(const CSourceData& data) {
   ParseCrossCode(m_crossText, m_crossCode, m_firstGeneration, m_secondGeneration, m_classCount);
   // There are no frequencies or transitions for a cross the grammar does
   // not know, so there is nothing to compute.
-  if (m_crossCode == 0) return;
+  if (m_crossCode == 0) return false;
 
   m_frequencies = CMatrix(m_classCount, 1, 0.0);
   SetInitialFrequencies(m_frequencies, m_crossCode, m_firstGeneration);
@@ -203,7 +226,7 @@ void CGenoProbTest::Run(const CSourceData& data) {
 
   ComputeRecombinations();
   ComputeProbabilities();
-  WriteCsv();
+  return true;
 }
 
 void CGenoProbTest::ComputeRecombinations() {

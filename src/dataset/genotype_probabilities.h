@@ -37,6 +37,12 @@ class CGenoProbTest {
   // Computes the probabilities of the data set and writes the table. A cross
   // that the grammar does not know gives no table.
   void Run(const CSourceData& data);
+  // Computes the probabilities alone; false (and nothing computed) for a
+  // cross that the grammar does not know.
+  bool Compute(const CSourceData& data);
+  // The genotype of each class of the cross, in class order: 0 AA, 1 Aa,
+  // 2 aa (as the translation table numbers them).
+  std::vector<int> ClassGenotypes() const;
 
   // The genotype frequencies of the cross (class count x 1).
   void SetInitialFrequencies(CMatrix& frequencies, int crossCode, int firstGeneration) const;

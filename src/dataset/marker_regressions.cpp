@@ -1,10 +1,13 @@
 // Regressions of trait values on genotype codes: the imputation of missing
 // half-sib trait values from all markers, and the per-marker tests of the
-// single-marker analysis with other traits as covariates.
+// single-marker analysis with other traits as covariates (whose R2 is that
+// of the engine's marker regression: genotypes that are not fully known
+// enter with their expected codes).
 
 #include <algorithm>
 #include <vector>
 
+#include "dataset/genotype_probabilities.h"
 #include "dataset/multiple_regression.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
@@ -24,6 +27,48 @@ std::vector<std::vector<int>> GenotypeCodeTable(const CSourceData& d) {
   }
   return codes;
 }
+
+// The single-marker regressions' genotype values, as the engine's marker
+// regression takes them: a full genotype (AA, Aa, aa) its code; any other
+// symbol (partly known, missing, or outside the translation table) the
+// code expected from the individual's markers on its chromosome. A cross
+// without class probabilities keeps the genotype codes.
+class MarkerRegressionValues {
+ public:
+  explicit MarkerRegressionValues(const CSourceData& d) : data_(d) {
+    if (!probabilities_.Compute(d)) return;
+    known_ = true;
+    static constexpr double kCodes[3] = {5.0, 3.0, 1.0};
+    for (int genotype : probabilities_.ClassGenotypes()) classCodes_.push_back(kCodes[genotype]);
+  }
+
+  double Value(int individual, int chromosome, int marker) const {
+    const std::string& symbol = data_.m_markers[chromosome][marker].m_genotypes[individual];
+    const int code = data_.GetGenotypeCode(symbol);
+    if (!known_ || IsFullGenotype(symbol)) return code;
+    double expected = 0.0;
+    double total = 0.0;
+    for (std::size_t k = 0; k < classCodes_.size(); ++k) {
+      const double p = probabilities_.m_probabilities[k][individual][chromosome][marker];
+      expected += p * classCodes_[k];
+      total += p;
+    }
+    return total > 0.0 ? expected / total : code;
+  }
+
+ private:
+  bool IsFullGenotype(const std::string& symbol) const {
+    for (int g = 0; g < 3; ++g) {
+      if (symbol == data_.m_genotypeSymbols[g]) return true;
+    }
+    return false;
+  }
+
+  const CSourceData& data_;
+  CGenoProbTest probabilities_;
+  bool known_ = false;
+  std::vector<double> classCodes_;
+};
 
 std::vector<int> ObservedIndividuals(const std::vector<int>& missingFlags) {
   std::vector<int> observed;
@@ -80,6 +125,7 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
   }
   const int k = static_cast<int>(covariates.size());
   const int records = TraitsInMemory();
+  const MarkerRegressionValues genotypeValues(*this);
   std::vector<int> missingFlags;
   std::vector<int> missing;
   for (int t = 0; t < records; ++t) {
@@ -103,7 +149,7 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int j = 0; j < m_markerCounts[c]; ++j) {
         CMarkerInfo& marker = m_markers[c][j];
-        for (int r = 0; r < rows; ++r) x(r, 0) = GetGenotypeCode(marker.m_genotypes[observed[r]]);
+        for (int r = 0; r < rows; ++r) x(r, 0) = genotypeValues.Value(observed[r], c, j);
         MultipleRegressionTTest(x, y, b, r2, logRss, p);
         marker.m_traitValues[t] = r2(0, 0);
       }

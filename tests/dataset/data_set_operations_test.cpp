@@ -202,49 +202,65 @@ TEST(DataQueries, TraitMomentsFlankingMarkersAndMissingIndividuals) {
 }
 
 TEST(MarkerTests, StoreTheCoefficientOfDeterminationOfMarkerAndCovariates) {
-  const LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
-  ASSERT_EQ(loaded.result, 1);
-  CSourceData& d = *loaded.data;
-  d.ComputeMarkerTestsWithCovariates({1});
+  // Individual 5's genotype at m2 (12.5 cM, between m1 at 0 and m3 at 30.1,
+  // both AA for it) is missing, or a symbol outside the translation table:
+  // like the engine's regression, the R2 takes its expected code 3 + 2
+  // P(AA | flanks) (backcross, Haldane), not a fixed code.
+  const auto haldane = [](double cm) { return 0.5 * (1.0 - std::exp(-0.02 * cm)); };
+  const double r1 = haldane(12.5);
+  const double r2 = haldane(30.1 - 12.5);
+  const double pAA = (1 - r1) * (1 - r2) / ((1 - r1) * (1 - r2) + r1 * r2);
+  for (const char* unknown : {"-", "zz"}) {
+    const LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
+    ASSERT_EQ(loaded.result, 1);
+    CSourceData& d = *loaded.data;
+    d.m_markers[0][1].m_genotypes[4] = unknown;
+    d.ComputeMarkerTestsWithCovariates({1});
+    const auto code = [&](int k, int i) {
+      return k == 1 && i == 4
+                 ? 3.0 + 2.0 * pAA
+                 : static_cast<double>(d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i]));
+    };
 
-  // Independent: R2 = 1 - SSE / SST of weight on (1, marker code, sex code)
-  // over the nine individuals with a weight, by the normal equations.
-  for (int k = 0; k < 3; ++k) {
-    double a[3][4] = {};
-    double sum = 0, squares = 0;
-    int n = 0;
-    for (int i = 0; i < 10; ++i) {
-      const double y = d.m_traits[0].m_rawValues[i];
-      if (IsMissingValue(y)) continue;
-      const double row[3] = {1, static_cast<double>(d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i])),
-                             static_cast<double>(d.m_otherTraits[0].m_categoryCodes[i])};
-      for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) a[r][c] += row[r] * row[c];
-        a[r][3] += row[r] * y;
+    // Independent: R2 = 1 - SSE / SST of weight on (1, marker code, sex code)
+    // over the nine individuals with a weight, by the normal equations.
+    for (int k = 0; k < 3; ++k) {
+      double a[3][4] = {};
+      double sum = 0, squares = 0;
+      int n = 0;
+      for (int i = 0; i < 10; ++i) {
+        const double y = d.m_traits[0].m_rawValues[i];
+        if (IsMissingValue(y)) continue;
+        const double row[3] = {1, code(k, i),
+                               static_cast<double>(d.m_otherTraits[0].m_categoryCodes[i])};
+        for (int r = 0; r < 3; ++r) {
+          for (int c = 0; c < 3; ++c) a[r][c] += row[r] * row[c];
+          a[r][3] += row[r] * y;
+        }
+        sum += y;
+        squares += y * y;
+        ++n;
       }
-      sum += y;
-      squares += y * y;
-      ++n;
-    }
-    double beta[3] = {};
-    for (int p = 0; p < 3; ++p) {
-      for (int r = 0; r < 3; ++r) {
-        if (r == p) continue;
-        const double f = a[r][p] / a[p][p];
-        for (int c = 0; c < 4; ++c) a[r][c] -= f * a[p][c];
+      double beta[3] = {};
+      for (int p = 0; p < 3; ++p) {
+        for (int r = 0; r < 3; ++r) {
+          if (r == p) continue;
+          const double f = a[r][p] / a[p][p];
+          for (int c = 0; c < 4; ++c) a[r][c] -= f * a[p][c];
+        }
       }
+      for (int p = 0; p < 3; ++p) beta[p] = a[p][3] / a[p][p];
+      double sse = 0;
+      for (int i = 0; i < 10; ++i) {
+        const double y = d.m_traits[0].m_rawValues[i];
+        if (IsMissingValue(y)) continue;
+        const double fit =
+            beta[0] + beta[1] * code(k, i) + beta[2] * d.m_otherTraits[0].m_categoryCodes[i];
+        sse += (y - fit) * (y - fit);
+      }
+      const double sst = squares - sum * sum / n;
+      EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], 1 - sse / sst, 1e-9) << k << unknown;
     }
-    for (int p = 0; p < 3; ++p) beta[p] = a[p][3] / a[p][p];
-    double sse = 0;
-    for (int i = 0; i < 10; ++i) {
-      const double y = d.m_traits[0].m_rawValues[i];
-      if (IsMissingValue(y)) continue;
-      const double fit = beta[0] + beta[1] * d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i]) +
-                         beta[2] * d.m_otherTraits[0].m_categoryCodes[i];
-      sse += (y - fit) * (y - fit);
-    }
-    const double sst = squares - sum * sum / n;
-    EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], 1 - sse / sst, 1e-9) << k;
   }
 }
 

@@ -8,17 +8,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
 #include "analyses/scan/mapping_runs.h"
+#include "analyses/scan/single_marker_run.h"
 #include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/popugen.h"
+#include "engine/modules/slopescan.h"
 #include "engine/modules/stepscan.h"
+#include "engine/modules/tallyer.h"
 #include "results/mapping_result.h"
 #include "../../dataset/mcd_test_support.h"
 #include "simulated_cross.h"
@@ -33,6 +38,8 @@ class SimulatedQtlTest : public InScratchFolder {
     modules_.add("Popugen", engine::popugen_main);
     modules_.add("Stepscan", engine::stepscan_main);
     modules_.add("Intscan", engine::intscan_main);
+    modules_.add("Tallyer", engine::tallyer_main);
+    modules_.add("Slopescan", engine::slopescan_main);
   }
   ~SimulatedQtlTest() override { std::fclose(quiet_); }
 
@@ -95,6 +102,53 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
     }
   }
   EXPECT_FALSE(Exists("peaks1.txt"));
+}
+
+// Selective genotyping: the individuals of the middle half of the
+// phenotypes are untyped at every other marker of chromosome 1 (their
+// neighbours typed). The R2 column of the single marker tables is that of
+// the regression Slopescan tests: F(1, n - 2) = (n - 2) R2 / (1 - R2).
+TEST_F(SimulatedQtlTest, SingleMarkerR2AgreesWithTheRegressionsF) {
+  SimulatedCross cross;
+  cross.individuals = 200;
+  cross.effect = 1.0;
+  LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross), "selective.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  CSourceData& data = *loaded.data;
+  std::vector<double> sorted = data.m_traits[0].m_rawValues;
+  std::sort(sorted.begin(), sorted.end());
+  const double low = sorted[cross.individuals / 4];
+  const double high = sorted[3 * cross.individuals / 4];
+  for (int i = 0; i < cross.individuals; ++i) {
+    const double y = data.m_traits[0].m_rawValues[i];
+    if (y <= low || y >= high) continue;
+    for (int m = 1; m < cross.markers; m += 2) data.m_markers[0][m].m_genotypes[i] = "-";
+  }
+  folder().Write("selective.00t", loaded.traitFile);
+  RunSingleMarkerAnalysis(drivers_, data, folder().File("selective.mcd"),
+                          folder().File("selective.00t"), ScanRunControl());
+  data.ComputeMarkerTestsWithCovariates(std::vector<int>(data.m_otherTraitCount + 1, 0));
+
+  std::istringstream report(folder().Read("selective.mcd-singleAna.txt"));
+  std::string line;
+  while (std::getline(report, line) && line.find("Chrom.") == std::string::npos) {
+  }
+  std::getline(report, line);  // the rule
+  const int n = cross.individuals;
+  int rows = 0;
+  for (int c = 0; c < cross.chromosomes; ++c) {
+    for (int m = 0; m < cross.markers; ++m, ++rows) {
+      ASSERT_TRUE(std::getline(report, line));
+      std::istringstream words(line);
+      std::string chromosome, marker, b0, b1, lr;
+      double f = 0.0;
+      words >> chromosome >> marker >> b0 >> b1 >> lr >> f;
+      const double r2 = data.m_markers[c][m].m_traitValues[0];
+      EXPECT_NEAR((n - 2) * r2 / (1 - r2), f, 0.002 + 0.002 * f) << "chromosome " << c + 1
+                                                                  << " marker " << m + 1;
+    }
+  }
+  EXPECT_EQ(rows, cross.chromosomes * cross.markers);
 }
 
 }  // namespace
