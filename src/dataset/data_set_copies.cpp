@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "dataset/dataset_statistics.h"
+#include "dataset/selection_marks.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
@@ -48,7 +49,7 @@ void CSourceData::CopyTraitToOtherTrait(int t) {
   const CTraitInfo& trait = m_traits[t];
   const int o = m_otherTraitCount;
   COtherTraitInfo& other = NewOtherTraitRecord(o);
-  other.m_name = trait.m_name;
+  other.m_name = UserName(trait.m_name, trait.m_markChange);
   for (int i = 0; i < m_sampleSize; ++i) {
     const double value = trait.m_rawValues[i];
     std::string text = IsMissingValue(value) ? std::string(".") : FormatText("%.0f", value);
@@ -66,7 +67,7 @@ void CSourceData::CopyOtherTraitToTrait(int o) {
   const COtherTraitInfo& other = m_otherTraits[o];
   const int t = m_traitCount;
   CTraitInfo& trait = NewTraitRecord(t);
-  trait.m_name = other.m_name;
+  trait.m_name = UserName(other.m_name, other.m_markChange);
   for (int i = 0; i < m_sampleSize; ++i) trait.m_rawValues[i] = other.m_categoryCodes[i];
   trait.m_stdDev = GetTraitStdDev(*this, t);
   ++m_traitCount;

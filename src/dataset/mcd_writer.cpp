@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "dataset/selection_marks.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
@@ -235,7 +236,7 @@ class McdTextWriter {
 
   void WriteTraits() {
     for (const McdTraitColumn& trait : m_layout.traits) {
-      m_out += FormatText("%-15s  ", trait.name->c_str());
+      m_out += FormatText("%-15s  ", Name(*trait.name, trait.markChange).c_str());
       CellRows row(m_out, kTraitOffset, kTraitValuesPerLine);
       for (int i = 0; i < m_d.m_sampleSize; ++i) {
         if (!Kept(i)) continue;
@@ -254,7 +255,7 @@ class McdTextWriter {
     m_out += "-start otraits\n";
     for (int o = 0; o < d.m_otherTraitCount; ++o) {
       const COtherTraitInfo& other = d.m_otherTraits[o];
-      m_out += FormatText("%-15s  ", other.m_name.c_str());
+      m_out += FormatText("%-15s  ", Name(other.m_name, other.m_markChange).c_str());
       CellRows row(m_out, kOtherTraitOffset, kOtherTraitValuesPerLine);
       for (int i = 0; i < d.m_sampleSize; ++i) {
         if (!Kept(i)) continue;
@@ -283,6 +284,12 @@ class McdTextWriter {
     m_out += "-quit\n-end\n";
   }
 
+  // A trait's or other trait's name: as the user gave it in a file the
+  // user owns, as it is in memory (with its selection mark) for the engine.
+  std::string Name(const std::string& name, int markChange) const {
+    return m_layout.readData ? UserName(name, markChange) : name;
+  }
+
   inline static const std::string kDash = "-";
   inline static const std::string kPoint = ".";
 
@@ -297,7 +304,8 @@ void AddRecords(const CSourceData& data, int count, bool workingValues,
   count = std::min(count, static_cast<int>(data.m_traits.size()));
   for (int k = 0; k < count; ++k) {
     const CTraitInfo& record = data.m_traits[k];
-    traits.push_back({&record.m_name, workingValues ? &record.m_workingValues : &record.m_rawValues});
+    traits.push_back({&record.m_name, workingValues ? &record.m_workingValues : &record.m_rawValues,
+                      record.m_markChange});
   }
 }
 

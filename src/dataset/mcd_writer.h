@@ -18,10 +18,12 @@ enum class McdMapStyle {
   kIntervals,       // "-type interval", each marker's distance to the next
 };
 
-// One trait as written: its name and one value per individual.
+// One trait as written: its name (and how a selection mark changed it,
+// selection_marks.h) and one value per individual.
 struct McdTraitColumn {
   const std::string* name;
   const std::vector<double>* values;
+  int markChange = 0;
 };
 
 struct McdLayout {
@@ -31,8 +33,10 @@ struct McdLayout {
   std::vector<char> reversed;  // one flag per chromosome; empty: none reversed
   std::vector<char> kept;      // one flag per individual; empty: every one
   std::vector<McdTraitColumn> traits;
-  // Individual names, half-sib symbols and sire gametes, the X chromosome,
-  // SNP positions as read and the SNP flag.
+  // A file the user owns: individual names, half-sib symbols and sire
+  // gametes, the X chromosome, SNP positions as read and the SNP flag, and
+  // the names of traits and other traits as the user gave them (without the
+  // analyses' selection marks).
   bool readData = false;
   bool probabilityFile = false;  // the "-ProbFile" line of half-sib data
 };

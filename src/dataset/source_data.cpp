@@ -162,6 +162,7 @@ void CSourceData::LoadTraitWindow(int first, std::istream& traitFile, int layout
       const std::vector<std::string> tokens = LineTokens(line);
       CTraitInfo& record = m_traits[k];
       record.m_name = tokens.size() > 1 ? tokens[1] : std::string();
+      record.m_markChange = 0;
       for (int i = 0; i < m_sampleSize; ++i) {
         const size_t at = static_cast<size_t>(i) + 2;
         record.m_rawValues[i] = at < tokens.size() ? TraitFileValue(tokens[at]) : kMissingValue;
@@ -178,6 +179,7 @@ void CSourceData::LoadTraitWindow(int first, std::istream& traitFile, int layout
   for (int k = 0; k < count; ++k) {
     const size_t at = static_cast<size_t>(first) + k;
     m_traits[k].m_name = at < names.size() ? names[at] : std::string();
+    m_traits[k].m_markChange = 0;
   }
   for (int i = 0; i < m_sampleSize && std::getline(traitFile, line); ++i) {
     const std::vector<std::string> tokens = LineTokens(line);

@@ -89,7 +89,8 @@ struct CMarkerInfo {
 // One trait record of the window.
 struct CTraitInfo {
   std::string m_name;
-  int m_selected = 0;  // 1 when selected for an analysis
+  int m_markChange = 0;  // how an analysis's selection mark changed the name (selection_marks.h)
+  int m_selected = 0;    // 1 when selected for an analysis
   double m_stdDev = 0.0;  // of the non-missing raw values, divisor count - 1
   std::vector<double> m_rawValues;
   std::vector<double> m_workingValues;  // permuted copy for permutation tests
@@ -98,6 +99,7 @@ struct CTraitInfo {
 // One other (classifying) trait.
 struct COtherTraitInfo {
   std::string m_name;
+  int m_markChange = 0;  // how an analysis's selection mark changed the name (selection_marks.h)
   std::vector<std::string> m_valueStrings;  // each individual's value as written
   std::vector<int> m_categoryCodes;  // index of the value in m_categoryLabels
   int m_categoryCount = 0;
@@ -203,7 +205,8 @@ class CSourceData {
   int CountSelectedTraits() const;
   // Record index of the (n + 1)-th selected trait; 0 when there is none.
   int GetSelectedTrait(int n) const;
-  // "+" in front of the names of selected traits, removed from the others.
+  // "+" in front of the names of selected traits, removed from the others
+  // (the files the user owns keep the names: selection_marks.h).
   void MarkSelectedTraitNames();
   // Working values: a permutation of the raw values for the selected traits
   // (every trait when allTraits is 1), 0 for the others; one permutation for

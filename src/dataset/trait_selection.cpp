@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "dataset/selection_marks.h"
 #include "dataset/source_data.h"
 #include "foundation/random_numbers.h"
 
@@ -70,13 +71,8 @@ int CSourceData::GetSelectedTrait(int n) const {
 void CSourceData::MarkSelectedTraitNames() {
   const int records = TraitsInMemory();
   for (int t = 0; t < records; ++t) {
-    std::string& name = m_traits[t].m_name;
-    const bool marked = !name.empty() && name[0] == '+';
-    if (m_traits[t].m_selected == 1 && !marked) {
-      name.insert(name.begin(), '+');
-    } else if (m_traits[t].m_selected != 1 && marked) {
-      name.erase(name.begin());
-    }
+    CTraitInfo& trait = m_traits[t];
+    SetSelectionMark(trait.m_name, trait.m_markChange, trait.m_selected == 1);
   }
 }
 

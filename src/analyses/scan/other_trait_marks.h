@@ -2,7 +2,8 @@
 // Other traits taken into a scan's model as background variables. The
 // choice lives in the data set's names: an other trait whose name begins
 // with "+" is written so into the engine's cross data, and the scan modules
-// fit it (until the user chooses again, for every later analysis).
+// fit it (until the user chooses again, for every later analysis). The
+// user's files keep the names as the user gave them (selection_marks.h).
 
 #include <string>
 
