@@ -302,10 +302,9 @@ void CVeltrixpadDoc::OnFileOpen() {
   std::optional<std::string> path = platform::ui::ChooseOpenFile(request);
   if (!path) return;
   const int type = GetFileKind(*path);
-  if (!OpenFileOfType(*path, type, LoadProgress::kShown)) {
-    if (m_srcloaded != 0) PostTreeCommand(kTreeSelectFirstSource);
-    return;
-  }
+  // A file that fails to load changes nothing: the current data set and
+  // file stay current.
+  if (!OpenFileOfType(*path, type, LoadProgress::kShown)) return;
   // A source file opened here can be opened again from the recent-file list.
   if (type == kSourceFileKind)
     if (CVeltrixpadApp* app = CVeltrixpadApp::Instance()) app->AddToRecentFileList(m_filepath);

@@ -34,7 +34,6 @@ class View;
 inline constexpr int kTreeCommandId = 10001;
 enum TreeCommand {
   kTreeAddCurrentFile = 1,
-  kTreeSelectFirstSource = 2,
   kTreeCloseSelected = 3,
   kTreeReselectRemembered = 4,
   kTreeAddResultList = 11,

@@ -125,9 +125,6 @@ void CVeltrixpadTreeView::OnTreeCommand() {
       if (doc.m_working == 0) doc.m_treesel = selection_.slot;
       break;
     }
-    case kTreeSelectFirstSource:
-      SelectSourceFile(0, true);
-      break;
     case kTreeCloseSelected:
       if (selection_.slot >= 0 && selection_ != TreeSlot{kSourceGroup, 0}) {
         files_.RemoveFile(selection_);
