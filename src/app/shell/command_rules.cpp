@@ -34,7 +34,7 @@ bool RuleHolds(CommandRule rule, const CommandFacts& facts) {
 }
 
 bool IsCommandEnabled(const CommandRuleRow& row, const CommandFacts& facts) {
-  if (row.engine == EngineUse::kRunsEngine && facts.run_active) return false;
+  if (row.engine != EngineUse::kNone && facts.run_active) return false;
   return RuleHolds(row.rule, facts);
 }
 
@@ -42,12 +42,13 @@ const std::vector<CommandRuleRow>& DocumentCommandRules() {
   using namespace resources::cmd;
   using R = CommandRule;
   constexpr EngineUse kEngine = EngineUse::kRunsEngine;
+  constexpr EngineUse kTraits = EngineUse::kReadsTraits;
   static const std::vector<CommandRuleRow> rules = {
       // File
       {kFileNew, R::kAlways},
       {kFileOpen, R::kAlways},
       {kFileClose, R::kNotFirstSource},
-      {kFileSaveAs, R::kSource},
+      {kFileSaveAs, R::kSource, kTraits},
       {kFileImport, R::kAlways, kEngine},
       {kFileSimulation, R::kAlways},
       {kFileExport, R::kSource, kEngine},

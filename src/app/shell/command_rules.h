@@ -23,8 +23,10 @@ enum class CommandRule {
 
 // Commands that run an engine module or rewrite the engine's temporary
 // files wait while an analysis runs: the engine runs one module at a time
-// and its files are shared.
-enum class EngineUse { kNone, kRunsEngine };
+// and its files are shared. So do commands that read the data set's traits
+// (names and values), which a run may change meanwhile (selection marks,
+// permuted values, the trait blocks it pages in).
+enum class EngineUse { kNone, kRunsEngine, kReadsTraits };
 
 struct CommandRuleRow {
   int command = 0;

@@ -63,7 +63,7 @@ const Expected kExpected[] = {
     {kFileNew, "1111111"},
     {kFileOpen, "1111111"},
     {kFileClose, "0000000"},  // the first source file is current (see below)
-    {kFileSaveAs, "0111111"},
+    {kFileSaveAs, "0111110"},  // a run may rename or page the traits it writes
     {kFileImport, "1111110"},
     {kFileSimulation, "1111111"},
     {kFileExport, "0111110"},
