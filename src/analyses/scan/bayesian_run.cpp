@@ -6,6 +6,7 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/run_progress.h"
+#include "analyses/scan/run_traits.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
 #include "foundation/whole_file.h"
@@ -37,23 +38,26 @@ std::string TraitHeading(int trait) {
 
 std::string BayesianOutputName(int trait) { return FormatText("tmpr-%d.txt", trait); }
 
-std::string BayesianCommand(int trait, int chromosome, const std::string& seed) {
+std::string BayesianCommand(int trait, int chromosome, const std::string& seed, int number) {
   return "Bayscan -V -A -i tmp.00c -o " + BayesianOutputName(trait) + " " + " -e " +
          kBayesianLogFile + " -m tmp.00m  -s " + seed + " -t " +
-         FormatText("%d -c %d > NULL", trait, chromosome);
+         FormatText("%d -c %d > NULL", number > 0 ? number : trait, chromosome);
 }
 
-BayesianRunOutcome RunBayesianTraits(const EngineDrivers& drivers, const CSourceData& data,
+BayesianRunOutcome RunBayesianTraits(const EngineDrivers& drivers, CSourceData& data,
                                      const BayesianRun& run, const ScanRunControl& control) {
   std::ofstream commands = CreateCommandsFile();
   // The page shows this run's status only (and holds no cancel of an
   // earlier one).
   ProgressPage().WriteText("");
-  ConvertDataSetForEngine(drivers, data);
+  RunTraits traits(drivers, data, run.trait_file, false);
   BayesianRunOutcome outcome;
-  for (int trait = run.first_trait + 1; trait <= run.last_trait + 1; ++trait) {
+  for (int i = run.first_trait; i <= run.last_trait; ++i) {
+    const int trait = i + 1;
     control.trait_started(trait);
-    const std::string command = BayesianCommand(trait, run.chromosome, run.seed);
+    traits.Reach(i, i == run.first_trait);
+    const std::string command =
+        BayesianCommand(trait, run.chromosome, run.seed, traits.Number(i));
     LogCommand(commands, command);
     outcome.last_trait = trait;
     outcome.last_result = drivers.RunBayscan(command);

@@ -5,7 +5,10 @@
 //
 // The run converts the data set for the engine, then hands each trait of
 // its range to the Bayesian library (RunBayscan), one command per trait,
-// written to "cmd.txt" as it starts. The library reads the parameter file
+// written to "cmd.txt" as it starts. A data set of more than 320 traits is
+// paged through the engine's cross data in blocks (run_traits.h), as the
+// scans page it: the library maps each trait by its number in the loaded
+// block, and its output files keep the trait's own number. The library reads the parameter file
 // "nval.dat" that the window wrote, writes the trait's summary
 // "tmpr-<trait>.txt", its chain "tmpr-<trait>.txt.mov" and the log
 // "tmplog.txt", and returns 1 when the trait is mapped; a 0 ends the run
@@ -24,6 +27,7 @@ struct BayesianRun {
   int chromosome = 0;   // 0 every chromosome, k chromosome k
   int first_trait = 0;  // 0-based, as the trait list gives them
   int last_trait = 0;
+  std::string trait_file;  // the data set's trait file (data sets of more than 320 traits)
 };
 
 // How a run ended: the library's result for the last trait it ran, and why
@@ -41,12 +45,14 @@ inline constexpr const char* kBayesianLogFile = "tmplog.txt";
 std::string BayesianOutputName(int trait);
 
 // "Bayscan -V -A -i tmp.00c -o tmpr-<trait>.txt  -e tmplog.txt -m tmp.00m  -s
-// <seed> -t <trait> -c <chromosome> > NULL".
-std::string BayesianCommand(int trait, int chromosome, const std::string& seed);
+// <seed> -t <number> -c <chromosome> > NULL", the number being the trait's
+// in the engine's cross data (0: the trait's own).
+std::string BayesianCommand(int trait, int chromosome, const std::string& seed, int number = 0);
 
 // The run (see above). Throws ScanRunError when "cmd.txt" cannot be created
-// or the conversion fails.
-BayesianRunOutcome RunBayesianTraits(const EngineDrivers& drivers, const CSourceData& data,
+// or the conversion fails. The data set's trait records hold the first
+// block again when it ends.
+BayesianRunOutcome RunBayesianTraits(const EngineDrivers& drivers, CSourceData& data,
                                      const BayesianRun& run, const ScanRunControl& control);
 
 // The result text of a run that was not stopped by the user, over the

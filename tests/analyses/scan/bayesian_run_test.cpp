@@ -92,9 +92,10 @@ TEST(BayesianRun, TheProgressShowsThePagesTextBelowTheTraitLine) {
 
 class BayesianRunTest : public InScratchFolder {
  protected:
-  const CSourceData& Load(const SyntheticMcd& spec) {
+  CSourceData& Load(const SyntheticMcd& spec) {
     loaded_ = LoadMcdText(SyntheticMcdText(spec), "cross.mcd");
     EXPECT_EQ(loaded_.result, 1) << loaded_.Failure();
+    folder().Write("cross.00t", loaded_.traitFile);
     return *loaded_.data;
   }
   static BayesianRun Run(int first, int last, int chromosome) {
@@ -103,6 +104,7 @@ class BayesianRunTest : public InScratchFolder {
     run.first_trait = first;
     run.last_trait = last;
     run.chromosome = chromosome;
+    run.trait_file = "cross.00t";
     return run;
   }
   std::vector<std::string> Commands() const {
@@ -131,7 +133,7 @@ TEST_F(BayesianRunTest, TheCommandOfATraitSplitsIntoTheLibrarysArguments) {
 }
 
 TEST_F(BayesianRunTest, EachTraitOfTheRangeIsOneLibraryCallAfterTheConversion) {
-  const CSourceData& data = Load({"B1", 2, 9});
+  CSourceData& data = Load({"B1", 2, 9});
   std::vector<int> started;
   control_.trait_started = [&started](int trait) { started.push_back(trait); };
   const BayesianRunOutcome outcome = RunBayesianTraits(engine_.Drivers(), data, Run(3, 5, 2), control_);
@@ -157,8 +159,26 @@ TEST_F(BayesianRunTest, EachTraitOfTheRangeIsOneLibraryCallAfterTheConversion) {
             "\n==================================\n\n");
 }
 
+TEST_F(BayesianRunTest, TraitsBeyondTheTraitRecordsArePagedThroughTheCrossData) {
+  CSourceData& data = Load({"B1", 2, 700});
+  const BayesianRunOutcome outcome =
+      RunBayesianTraits(engine_.Drivers(), data, Run(318, 321, 0), control_);
+  EXPECT_EQ(outcome.last_result, 1);
+  EXPECT_EQ(outcome.last_trait, 322);
+  // Traits 319 and 320 are the first block's; 321 and 322 the second's
+  // first two, their outputs named by their own numbers.
+  EXPECT_THAT(library_.Traits(), ElementsAre(319, 320, 1, 2));
+  EXPECT_THAT(Commands(), ElementsAre(BayesianCommand(319, 0, "77"), BayesianCommand(320, 0, "77"),
+                                      BayesianCommand(321, 0, "77", 1),
+                                      BayesianCommand(322, 0, "77", 2)));
+  EXPECT_NE(Commands()[2].find("-o tmpr-321.txt"), std::string::npos);
+  EXPECT_NE(Commands()[2].find("-t 1 "), std::string::npos);
+  // The records hold the first block again.
+  EXPECT_EQ(data.m_firstTraitInMemory, 0);
+}
+
 TEST_F(BayesianRunTest, ALibraryFailureStopsTheRunAndKeepsTheTraitsMappedBeforeIt) {
-  const CSourceData& data = Load({"B1", 2, 5});
+  CSourceData& data = Load({"B1", 2, 5});
   library_.FailAt(2);
   // A cancel left on the page by an earlier run stops nothing.
   platform::OpenSharedPage(platform::kProgressPageName).WriteText(platform::kProgressPageCancelText);
@@ -190,7 +210,7 @@ TEST_F(BayesianRunTest, ALibraryFailureStopsTheRunAndKeepsTheTraitsMappedBeforeI
 }
 
 TEST_F(BayesianRunTest, AStopRequestEndsTheRunAfterTheTraitThatRuns) {
-  const CSourceData& data = Load({"B1", 2, 5});
+  CSourceData& data = Load({"B1", 2, 5});
   int asked = 0;
   control_.stop_requested = [&asked] { return ++asked == 3; };
   const BayesianRunOutcome outcome = RunBayesianTraits(engine_.Drivers(), data, Run(0, 4, 0), control_);
@@ -199,7 +219,7 @@ TEST_F(BayesianRunTest, AStopRequestEndsTheRunAfterTheTraitThatRuns) {
 }
 
 TEST_F(BayesianRunTest, ACommandsFileThatCannotBeCreatedEndsTheRunBeforeAnyCall) {
-  const CSourceData& data = Load({"B1", 2, 2});
+  CSourceData& data = Load({"B1", 2, 2});
   std::filesystem::create_directory(folder().File("cmd.txt"));
   EXPECT_THROW(RunBayesianTraits(engine_.Drivers(), data, Run(0, 1, 0), control_), ScanRunError);
   EXPECT_TRUE(library_.Calls().empty());
