@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../../dataset/mcd_test_support.h"
 #include "../fake_engine_fixture.h"
 #include "../worker_gate.h"
 #include "app/scan/interval_mapping_window.h"
@@ -156,6 +157,19 @@ TEST_F(ImWindowTest, OtherTraitsChosenCarryAPlusAndLoseItWhenLeftOut) {
       });
   form.Press(Form::kOtherTraits);
   EXPECT_EQ(names(), "+o1 o2 o3");
+
+  // After the window, the data set saved reads back with the names it had:
+  // the mark is the engine's business only.
+  form.Press(Form::kClose);
+  script.PumpUntilIdle();
+  const std::string saved = folder().File("data/saved.mcd");
+  script.AnswerFile(saved);
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kFileSaveAs));
+  script.PumpUntilIdle();
+  const LoadedMcd copy = LoadMcdText(ReadWholeFile(saved));
+  ASSERT_EQ(copy.result, 1) << copy.Failure();
+  EXPECT_EQ(copy.data->m_otherTraits[0].m_name, "o1");
+  EXPECT_EQ(copy.data->m_otherTraits[2].m_name, "o3");
 }
 
 TEST_F(ImWindowTest, ThePermutationThresholdOfAOneTraitDataSetGoesIntoTheNextResult) {

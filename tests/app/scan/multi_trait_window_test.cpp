@@ -15,6 +15,7 @@
 
 #include "../../analyses/scan/fake_engine.h"
 #include "../../analyses/scan/synthetic_mcd.h"
+#include "../../dataset/mcd_test_support.h"
 #include "../workbench_fixture.h"
 #include "../worker_gate.h"
 #include "app/scan/cim_control_dlg.h"
@@ -262,6 +263,16 @@ TEST_F(MultiTraitWindowTest, StartMapsTheTraitsShowsTheResultAndListsIt) {
   EXPECT_FALSE(Exists("data/mycross-I-M30.qrt0"));
   // The selection stays marked for the next run.
   EXPECT_THAT(TraitNames(), ElementsAre("+t1", "+t2", "t3", "+t4", "t5"));
+  // ... but the data set saved now reads back with the names it had.
+  const std::string saved = DataFile("saved.mcd");
+  script.AnswerFile(saved);
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kFileSaveAs));
+  script.PumpUntilIdle();
+  const LoadedMcd copy = LoadMcdText(ReadWholeFile(saved));
+  ASSERT_EQ(copy.result, 1) << copy.Failure();
+  std::vector<std::string> names;
+  for (int t = 0; t < copy.data->m_traitCount; ++t) names.push_back(copy.data->m_traits[t].m_name);
+  EXPECT_THAT(names, ElementsAre("t1", "t2", "t3", "t4", "t5"));
 }
 
 TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
