@@ -341,9 +341,14 @@ void CVeltrixpadDoc::OnMethodCategoryTrait() {
   CategoryMethodRequest method;
   if (!ShellWindows().Open(method)) return;
   const auto start = [this](int other_trait, int code, FormSlot slot) {
+    // A trait of one category (or of more than the fits handle) has no
+    // analysis: say so instead of showing a profile of nothing.
+    if (!FillCategoryTraitData(m_ctdata, *m_pSrcData, other_trait)) {
+      platform::MessageBox(CategoryTraitProblem(*m_pSrcData, other_trait));
+      return;
+    }
     m_ctotrait = other_trait;
     m_mimtrait = other_trait;
-    FillCategoryTraitData(m_ctdata, *m_pSrcData, other_trait);
     SortCategoryTraitData(m_ctdata);
     m_treememo = m_treesel;
     m_runstate = 0;

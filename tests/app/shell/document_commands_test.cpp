@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "../workbench_fixture.h"
+#include "analyses/category/category_trait_data.h"
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
@@ -83,6 +84,19 @@ TEST_F(DocumentCommandsTest, TheDataSummaryFollowsTallyersReportWithTheGenotypeA
                               dashes + "    1      F           5           0.5000\n" +
                               "    2      M           5           0.5000\n\n" + dashes + dashes));
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+}
+
+TEST_F(DocumentCommandsTest, AFailedFileOpenLeavesTheCurrentDataSetCurrent) {
+  ASSERT_TRUE(Open(WriteFile("a/a.mcd", BackcrossText()), kSourceFileKind));
+  const std::string b = WriteFile("b/b.mcd", BackcrossText());
+  ASSERT_TRUE(Open(b, kSourceFileKind));
+  const std::shared_ptr<CSourceData> current = doc().m_pSrcData;
+  script.AnswerFile(WriteFile("bad.mcd", std::string(100, 'x')));
+  ASSERT_TRUE(Run(kFileOpen));
+  EXPECT_EQ(script.MessageBoxTexts().size(), 1u);  // the header check's message
+  EXPECT_EQ(doc().m_pSrcData, current);
+  EXPECT_EQ(doc().m_srcpath, b);
+  EXPECT_EQ(tree().Selection(), (TreeSlot{kSourceGroup, 1}));
 }
 
 TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
@@ -188,6 +202,19 @@ TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
                           "   .............................................   \r\n\r\n"
                           "  The new source data file has been saved.   \r\n",
                           WindowNotAvailableText(FormSlotName(FormSlot::kMim))));
+}
+
+TEST_F(DocumentCommandsTest, ACategoryTraitOfOneCategoryIsRefusedWithTheReason) {
+  ShellWindows().RegisterWindow<CategoryMethodRequest>(
+      [](CategoryMethodRequest& request) { request.choice = 1; });
+  std::string text = BackcrossText();
+  text.replace(text.find("sex              M F F M M F M F F M"), 36,
+               "sex              M M M M M M M M M M");
+  ASSERT_TRUE(Open(WriteFile("bc.mcd", text), kSourceFileKind));
+  ASSERT_TRUE(Run(kMethodCategoryTrait));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(CategoryTraitProblem(*doc().m_pSrcData, 0)));
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_EQ(doc().m_method, 0);
 }
 
 TEST_F(DocumentCommandsTest, TheSmallCommandsDoTheirOneThing) {
