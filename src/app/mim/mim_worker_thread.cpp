@@ -16,9 +16,12 @@ void MimWorkerThread::Start(platform::ui::Window& window, MimJobRecord& job,
         } catch (const std::exception& error) {
           outcome_ = {MimJobOutcome::Ending::kFailed, error.what()};
         }
-        platform::ui::PostToWindow(worker_.OwnerHandle(), kJobDoneMessage, 10, 20);
       },
-      [](const platform::ui::WorkerOutcome&) {});
+      // The message is posted once the worker counts as ended (on the UI
+      // thread), so that its handler may start the next job at once.
+      [this](const platform::ui::WorkerOutcome&) {
+        platform::ui::PostToWindow(worker_.OwnerHandle(), kJobDoneMessage, 10, 20);
+      });
 }
 
 void MimWorkerThread::Cancel() { MimProgressPage().RequestCancel(); }

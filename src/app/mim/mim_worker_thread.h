@@ -2,9 +2,10 @@
 // The MIM window's worker thread (MimThreadProc): one job of the window's job
 // record (analyses/mim_workbench/mim_job_record.h) run by RunMimJob on the
 // platform layer's worker helper, at the lowest priority. When the job has
-// ended, however it ended (an exception becomes a failed outcome), the
-// worker posts the completion message WM_USER + 30 with the arguments 10 and
-// 20 to the window; its handler reads Outcome() and the record.
+// ended, however it ended (an exception becomes a failed outcome), and the
+// worker no longer counts as running, the completion message WM_USER + 30
+// with the arguments 10 and 20 is posted to the window; its handler reads
+// Outcome() and the record, and may start the next job.
 //
 //   OnMessage(MimWorkerThread::kJobDoneMessage, [this](auto, auto) { OnMimJobDone(); });
 //   ...

@@ -23,6 +23,8 @@ class MimWindow : public platform::ui::Window {
     OnMessage(MimWorkerThread::kJobDoneMessage, [this](std::intptr_t w, std::intptr_t l) {
       messages.emplace_back(w, l);
       outcomes.push_back(worker.Outcome());
+      // The handler may start the next job at once.
+      EXPECT_FALSE(worker.IsRunning());
     });
   }
   std::vector<std::pair<std::intptr_t, std::intptr_t>> messages;
