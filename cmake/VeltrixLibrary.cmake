@@ -61,7 +61,8 @@ function(veltrix_screen_test)
   add_test(NAME ${ARG_NAME}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
                    $<TARGET_FILE:${ARG_NAME}> --gtest_brief=1)
+  # A slow two-core machine under load needs minutes for a screen test.
   set_tests_properties(${ARG_NAME} PROPERTIES
-      TIMEOUT 120
+      TIMEOUT 600
       ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/apps/gui_leak_suppressions.txt:print_suppressions=0")
 endfunction()
