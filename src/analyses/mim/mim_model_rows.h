@@ -13,6 +13,9 @@ struct CMimQtlRow {
   double position = 0.0;   // cM from the chromosome's start, the markers' scale
   double additive = 0.0;
   double dominance = 0.0;  // two-genotype models have none and leave it alone
+  // The likelihood ratios of the additive and the dominance effect's tests
+  // that the MIM window keeps with the QTL; they move with it.
+  double statistics[2] = {0.0, 0.0};
 };
 
 struct CMimEpistasisRow {
@@ -26,7 +29,8 @@ struct CMimEpistasisRow {
   double valueAD = 0.0;
   double valueDA = 0.0;
   double valueDD = 0.0;
-  // Values the MIM window keeps with the pair; they move with it.
+  // The likelihood ratios of the AA, AD, DA and DD effects' tests that the
+  // MIM window keeps with the pair; they move with it.
   double statistics[4] = {0.0, 0.0, 0.0, 0.0};
 };
 

@@ -1,0 +1,114 @@
+#include "analyses/mim_workbench/mim_model.h"
+
+#include <algorithm>
+#include <tuple>
+#include <utility>
+
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+
+namespace {
+
+// The step behind the last QTL at which an appended QTL is placed (cM).
+constexpr double kAppendStep = 0.1;
+
+bool HasEffect(const CMimEpistasisRow& pair) {
+  return pair.flagAA != 0 || pair.flagAD != 0 || pair.flagDA != 0 || pair.flagDD != 0;
+}
+
+}  // namespace
+
+void SortModel(MimModel& model) {
+  SortQtlModel(model.QtlCount(), model.qtl.data(), model.PairCount(), model.pairs.data());
+}
+
+double ChromosomeEnd(const CSourceData& data, int chromosome) {
+  const std::vector<CMarkerInfo>& markers = data.m_markers[chromosome];
+  return markers.empty() ? 0.0 : markers[0].m_position + data.m_chromosomeLengths[chromosome];
+}
+
+bool AppendQtl(MimModel& model, const CSourceData& data) {
+  if (model.QtlCount() >= kMimMaxQtlRows) return false;
+  CMimQtlRow row;
+  if (model.qtl.empty()) {
+    row.chromosome = 0;
+    row.position = data.m_markers.empty() || data.m_markers[0].empty()
+                       ? 0.0
+                       : data.m_markers[0][0].m_position;
+  } else {
+    row.chromosome = model.qtl.back().chromosome;
+    row.position = model.qtl.back().position + kAppendStep;
+  }
+  row.additive = kMimStartEffect;
+  row.dominance = kMimStartEffect;
+  model.qtl.push_back(row);
+  return true;
+}
+
+void DeleteQtl(MimModel& model, int qtl) {
+  if (qtl < 0 || qtl >= model.QtlCount()) return;
+  model.qtl.erase(model.qtl.begin() + qtl);
+  std::erase_if(model.pairs,
+                [qtl](const CMimEpistasisRow& pair) { return pair.qtl1 == qtl || pair.qtl2 == qtl; });
+  for (CMimEpistasisRow& pair : model.pairs) {
+    if (pair.qtl1 > qtl) --pair.qtl1;
+    if (pair.qtl2 > qtl) --pair.qtl2;
+  }
+}
+
+bool SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data) {
+  CMimQtlRow& row = model.qtl.at(qtl);
+  if (position >= ChromosomeEnd(data, row.chromosome)) return false;
+  row.position = position;
+  return true;
+}
+
+bool SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data) {
+  if (number < 1 || number > data.m_chromosomeCount) return false;
+  model.qtl.at(qtl).chromosome = number - 1;
+  return true;
+}
+
+int FindPair(const MimModel& model, int a, int b) {
+  const auto [low, high] = std::minmax(a, b);
+  for (int k = 0; k < model.PairCount(); ++k) {
+    if (model.pairs[k].qtl1 == low && model.pairs[k].qtl2 == high) return k;
+  }
+  return -1;
+}
+
+CMimEpistasisRow NewPair(int a, int b) {
+  CMimEpistasisRow pair;
+  std::tie(pair.qtl1, pair.qtl2) = std::minmax(a, b);
+  pair.valueAA = pair.valueAD = pair.valueDA = pair.valueDD = kMimStartEffect;
+  return pair;
+}
+
+MimPairEdit ApplyPairEdit(MimModel& model, const CMimEpistasisRow& edited) {
+  const int found = FindPair(model, edited.qtl1, edited.qtl2);
+  if (!HasEffect(edited)) {
+    if (found < 0) return MimPairEdit::kUnchanged;
+    model.pairs.erase(model.pairs.begin() + found);
+    return MimPairEdit::kRemoved;
+  }
+  CMimEpistasisRow pair = edited;
+  if (pair.qtl2 < pair.qtl1) std::swap(pair.qtl1, pair.qtl2);
+  if (found >= 0) {
+    model.pairs[found] = pair;
+    return MimPairEdit::kSet;
+  }
+  if (model.PairCount() >= kMimMaxPairRows) return MimPairEdit::kFull;
+  model.pairs.push_back(pair);
+  return MimPairEdit::kAdded;
+}
+
+std::string QtlCapacityText() {
+  return FormatText("The current model has %d QTL, as many as a MIM model can hold. ",
+                    kMimMaxQtlRows);
+}
+
+std::string PairCapacityText() {
+  return FormatText(
+      "The current model has %d epistatic pairs, as many as a MIM model can hold. ",
+      kMimMaxPairRows);
+}

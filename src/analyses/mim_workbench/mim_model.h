@@ -1,0 +1,71 @@
+#pragma once
+// A MIM model as the MIM window keeps and edits it: its QTL rows in map
+// order, its epistatic pairs (0-based QTL indexes, the smaller first), the
+// log-likelihood and criterion value of its last estimate. A model holds at
+// most kMimMaxQtlRows QTL and kMimMaxPairRows pairs; the edits below refuse
+// to go beyond.
+
+#include <string>
+#include <vector>
+
+#include "analyses/mim/mim_model_rows.h"
+
+class CSourceData;
+
+struct MimModel {
+  double logLikelihood = 0.0;
+  double criterion = 0.0;
+  std::vector<CMimQtlRow> qtl;
+  std::vector<CMimEpistasisRow> pairs;
+
+  int QtlCount() const { return static_cast<int>(qtl.size()); }
+  int PairCount() const { return static_cast<int>(pairs.size()); }
+};
+
+// The effect value a new QTL or a new pair starts from.
+inline constexpr double kMimStartEffect = 0.1;
+
+// Puts the QTL into map order and renumbers the pairs (SortQtlModel).
+void SortModel(MimModel& model);
+
+// The end of a chromosome (0-based): its first marker's position plus its
+// length, in cM.
+double ChromosomeEnd(const CSourceData& data, int chromosome);
+
+// --- Edits of the QTL rows ---
+
+// Appends a QTL on the last QTL's chromosome 0.1 cM behind it, or, on a
+// model without QTL, on the first chromosome at its first marker; its
+// effects start at 0.1. False (nothing changed) at the model's capacity.
+bool AppendQtl(MimModel& model, const CSourceData& data);
+
+// Deletes QTL `qtl` (0-based): the later rows move up, its pairs go, and
+// the pairs' indexes above it drop by one.
+void DeleteQtl(MimModel& model, int qtl);
+
+// A new position of QTL `qtl`: taken only below its chromosome's end.
+bool SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data);
+// A new chromosome of QTL `qtl` by its number (1-based): taken only from 1
+// to the chromosome count.
+bool SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data);
+
+// --- Edits of the pairs ---
+
+// The index of the pair of QTL a and b (either order), or -1.
+int FindPair(const MimModel& model, int a, int b);
+// A pair of QTL a and b (the smaller first) without effects: all flags 0,
+// all values 0.1.
+CMimEpistasisRow NewPair(int a, int b);
+
+// How an edited pair was taken.
+enum class MimPairEdit { kSet, kAdded, kRemoved, kUnchanged, kFull };
+
+// Takes the edited pair: with a flag set it replaces the model's pair of the
+// same QTL or is added as a new one (kFull at the model's capacity, nothing
+// changed); with no flag set the model's pair of those QTL is removed (the
+// later pairs move up), and a pair the model lacks is dropped (kUnchanged).
+MimPairEdit ApplyPairEdit(MimModel& model, const CMimEpistasisRow& edited);
+
+// What the window says when an edit would go beyond the model's capacity.
+std::string QtlCapacityText();
+std::string PairCapacityText();

@@ -1,0 +1,134 @@
+// MIM model files: the text written for a model, the model read back, and
+// the files the reader refuses.
+
+#include "analyses/mim_workbench/mim_model_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/format_text.h"
+#include "../../dataset/mcd_test_support.h"
+#include "../../foundation/in_scratch_folder.h"
+
+namespace {
+
+constexpr int kChromosomes = 3;
+
+class MdsFileTest : public InScratchFolder {
+ protected:
+  MdsReadResult Read(const std::string& text, const std::string& source = "/data/f2data.mcd") {
+    folder().Write("model.mds", text);
+    return ReadMdsFile("model.mds", source, kChromosomes);
+  }
+
+  // A file of n QTL on chromosome 1 with the given pair text.
+  static std::string FileOf(int n, const std::string& pairs = "0\n",
+                            const std::string& chromosome = "0") {
+    std::string text = "#This file includes parameters of a MIM model for source file -> f2data.mcd\n"
+                       "-Begin\n" + std::to_string(n) + "\n";
+    for (int q = 0; q < n; ++q) text += FormatText("%8.1f\t", 2.0 * q);
+    text += "\n";
+    for (int q = 0; q < n; ++q) text += chromosome + "\t";
+    text += "\n";
+    for (int q = 0; q < 2 * n; ++q) text += "0.1\t";
+    return text + "\n\n" + pairs + "\n-End\n";
+  }
+};
+
+TEST_F(MdsFileTest, AModelIsWrittenInItsLayoutAndReadBackRounded) {
+  MimModel model;
+  model.qtl = {{.chromosome = 1, .position = 12.345, .additive = 0.52, .dominance = -0.25},
+               {.chromosome = 2, .position = 30.0, .additive = -1.0, .dominance = 0.1}};
+  CMimEpistasisRow pair = NewPair(0, 1);
+  pair.flagAA = pair.flagDD = 1;
+  pair.valueAA = 0.3;
+  pair.valueDD = -0.125;
+  model.pairs = {pair};
+  ASSERT_TRUE(WriteMdsFile("model.mds", model, "/Data/F2Data.mcd"));
+  EXPECT_EQ(folder().Read("model.mds"),
+            "#This file includes parameters of a MIM model for source file -> f2data.mcd\n"
+            "-Begin\n2\n"
+            "    12.3\t    30.0\t\n"
+            "       1\t       2\t\n"
+            "  0.5200\t -1.0000\t\n"
+            " -0.2500\t  0.1000\t\n"
+            "\n1\n"
+            "0  1  1  0  0  1  0.3000  0.1000 0.1000  -0.1250 \n-End\n");
+  // Another folder, the name in other letters: the same source file.
+  const MdsReadResult read = ReadMdsFile("model.mds", "/elsewhere/F2DATA.mcd", kChromosomes);
+  ASSERT_EQ(read.status, MdsReadResult::Status::kRead);
+  ASSERT_EQ(read.model.QtlCount(), 2);
+  EXPECT_EQ(read.model.qtl[0].position, 12.3);
+  EXPECT_EQ(read.model.qtl[0].chromosome, 1);
+  EXPECT_EQ(read.model.qtl[0].additive, 0.52);
+  EXPECT_EQ(read.model.qtl[0].dominance, -0.25);
+  ASSERT_EQ(read.model.PairCount(), 1);
+  EXPECT_EQ(read.model.pairs[0].flagDD, 1);
+  EXPECT_EQ(read.model.pairs[0].valueDD, -0.125);
+
+  // No pairs: an empty line stands between the count and "-End".
+  model.pairs.clear();
+  ASSERT_TRUE(WriteMdsFile("model.mds", model, "f2data.mcd"));
+  EXPECT_TRUE(folder().Read("model.mds").ends_with("\t\n\n0\n\n-End\n"));
+  EXPECT_EQ(DefaultMdsFileName("/Data/f2data.mcd", 0, 1), "f2data-t1-md2.mds");
+}
+
+TEST_F(MdsFileTest, TheReaderTakesWordsInOrderAndPutsTheQtlIntoMapOrder) {
+  // Pairs over several lines, QTL out of map order.
+  const std::string text =
+      "#... source file -> f2data.mcd\n-Begin 3\n40 5.5 20\n0 0 1\n1 2 3\n0 0 0\n2\n"
+      "0 1\n1 0 0 0\n0.5 0 0 0\n1 2 1 0 0 0 0.7 0 0 0\n-End\n";
+  const MdsReadResult read = Read(text);
+  ASSERT_EQ(read.status, MdsReadResult::Status::kRead);
+  EXPECT_EQ(read.model.qtl[0].position, 5.5);
+  EXPECT_EQ(read.model.qtl[1].position, 40.0);
+  EXPECT_EQ(read.model.qtl[2].chromosome, 1);
+  // The pairs name the same QTL as before.
+  EXPECT_EQ(read.model.pairs[0].qtl1, 0);
+  EXPECT_EQ(read.model.pairs[0].qtl2, 1);
+  EXPECT_EQ(read.model.pairs[1].qtl1, 0);
+  EXPECT_EQ(read.model.pairs[1].qtl2, 2);
+  EXPECT_EQ(read.model.pairs[1].valueAA, 0.7);
+}
+
+TEST_F(MdsFileTest, FilesThatDoNotFitAreRefused) {
+  using Status = MdsReadResult::Status;
+  std::string manyPairs = "51\n";
+  for (int k = 0; k < 51; ++k) manyPairs += "0 1 1 0 0 0 0.1 0.1 0.1 0.1\n";
+  const struct {
+    const char* name;
+    std::string text;
+    Status status;
+  } cases[] = {
+      {"sixteen QTL", FileOf(16), Status::kRead},
+      {"seventeen QTL", FileOf(17), Status::kQtlCountOutOfRange},
+      {"no QTL", FileOf(0), Status::kQtlCountOutOfRange},
+      {"another source", Replaced(FileOf(1), "f2data", "bcdata"), Status::kOtherSource},
+      {"-End before -Begin", "f2data.mcd -End -Begin 1 0 0 0 0 0 -End", Status::kWrongFile},
+      {"no -Begin", "f2data.mcd 1 0 0 0 0 0", Status::kWrongFile},
+      {"chromosome beyond the data set", FileOf(2, "0\n", "3"), Status::kWrongFile},
+      {"negative chromosome", FileOf(2, "0\n", "-1"), Status::kWrongFile},
+      {"pair beyond the model", FileOf(2, "1\n0 2 1 0 0 0 0.1 0.1 0.1 0.1"), Status::kWrongFile},
+      {"pair of a QTL with itself", FileOf(2, "1\n1 1 1 0 0 0 0.1 0.1 0.1 0.1"),
+       Status::kWrongFile},
+      {"more pairs than a model holds", FileOf(2, manyPairs), Status::kWrongFile},
+      {"cut short", FileOf(2, "1\n0 1 1 0"), Status::kWrongFile},
+      {"a word that is no number", Replaced(FileOf(2), "0.1", "x"), Status::kWrongFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const MdsReadResult read = Read(c.text);
+    EXPECT_EQ(read.status, c.status);
+    if (c.status != Status::kRead) {
+      EXPECT_EQ(read.model.QtlCount(), 0);
+    }
+  }
+  EXPECT_EQ(Read(FileOf(1, "0\n", "3")).Message("m.mds"), "This is a wrong MIM model file!");
+  EXPECT_EQ(Read(FileOf(1), "/data/other.mcd").Message("m.mds"),
+            "This MIM model cannot be used for current source data set. ");
+  EXPECT_EQ(Read(FileOf(17)).Message("m.mds"), "");
+  EXPECT_EQ(ReadMdsFile("missing.mds", "f2data.mcd", kChromosomes).status, Status::kCannotOpen);
+}
+
+}  // namespace
