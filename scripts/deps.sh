@@ -6,7 +6,7 @@ VELTRIX_PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libcairo2-dev libxlsxwriter-dev zlib1g-dev xvfb xauth
   libminizip-dev libexpat1-dev libfreexl-dev python3
-  xdotool openbox
+  xdotool openbox xdg-utils
 )
 
 veltrix_install_missing() {

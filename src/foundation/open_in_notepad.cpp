@@ -5,8 +5,8 @@
 
 #include "platform/launcher.h"
 
-void OpenInNotepad(const std::string& path) {
+bool OpenInNotepad(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error) || !std::ifstream(path)) return;
-  platform::OpenInTextEditor(path);
+  if (std::filesystem::is_directory(path, error) || !std::ifstream(path)) return false;
+  return platform::OpenInTextEditor(path);
 }

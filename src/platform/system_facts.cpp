@@ -42,4 +42,10 @@ std::string OperatingSystemName() {
   return std::string(name.sysname) + " " + name.release + " " + name.machine;
 }
 
+std::string ProgramFolder() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? "" : program.parent_path().string();
+}
+
 }  // namespace platform

@@ -2,7 +2,8 @@
 // The workbench started headless in a scratch folder, without its splash
 // window: the application object with its document, main window (1000 x
 // 700), file tree and text view, the settings kept in the scratch folder,
-// and source-data texts made from the reader's backcross fixture.
+// a desktop text editor installed (the only program on $PATH), and
+// source-data texts made from the reader's backcross fixture.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "../foundation/in_scratch_folder.h"
+#include "../foundation/programs_on_path.h"
 #include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/file_tree_view.h"
@@ -28,6 +30,7 @@ class WorkbenchTest : public InScratchFolder {
   void SetUp() override {
     InScratchFolder::SetUp();
     platform::UseSettingsFile(folder().File("settings.ini"));
+    editor = programs.Install("gedit");
     resources::RegisterAll();
     Start(ParseStartOptions({"/Embedding"}));
   }
@@ -72,6 +75,8 @@ class WorkbenchTest : public InScratchFolder {
     return opened;
   }
 
+  ProgramsOnPath programs;
+  std::string editor;  // the text editor's path
   platform::ui::test::Script script;
   std::unique_ptr<CVeltrixpadApp> app;
 };

@@ -9,7 +9,9 @@
 #include "foundation/open_in_notepad.h"
 #include "platform/headless_services.h"
 #include "platform/message_box.h"
+#include "platform/settings.h"
 #include "headless_test.h"
+#include "programs_on_path.h"
 #include "scratch_directory.h"
 
 namespace {
@@ -103,14 +105,17 @@ TEST_F(WholeFileTest, ReadTextFileCharsAndAppendFileToStream) {
 }
 
 TEST_F(WholeFileTest, OpenInNotepadStartsTheEditorOnlyOnAReadableFile) {
-  ::setenv("VISUAL", "myedit", 1);
+  ProgramsOnPath programs;
+  platform::UseSettingsFile(dir_.File("settings.ini"));  // names no editor
   const std::string path = dir_.Write("a b;rm -rf x.txt", "text");
-  OpenInNotepad(dir_.File("none.txt"));
-  OpenInNotepad(dir_.File(""));  // a folder
-  OpenInNotepad(path);
-  ::unsetenv("VISUAL");
-  EXPECT_THAT(platform::HeadlessDesktop().Launched(), ElementsAre(ElementsAre("myedit", path)));
+  EXPECT_FALSE(OpenInNotepad(path));  // no desktop editor installed
+  const std::string editor = programs.Install("gedit");
+  EXPECT_FALSE(OpenInNotepad(dir_.File("none.txt")));
+  EXPECT_FALSE(OpenInNotepad(dir_.File("")));  // a folder
+  EXPECT_TRUE(OpenInNotepad(path));
+  EXPECT_THAT(platform::HeadlessDesktop().Launched(), ElementsAre(ElementsAre(editor, path)));
   EXPECT_TRUE(MessageTexts().empty());
+  platform::UseSettingsFile(platform::DefaultSettingsPath());
 }
 
 TEST_F(WholeFileTest, GetClipboardTextReturnsThePlainText) {

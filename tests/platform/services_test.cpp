@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "../foundation/programs_on_path.h"
 #include "platform/headless_services.h"
 #include "platform/launcher.h"
 #include "platform/settings.h"
@@ -27,6 +28,7 @@ class ServicesTest : public ::testing::Test {
     std::filesystem::remove_all(folder);
   }
   void TearDown() override {
+    UseSettingsFile(DefaultSettingsPath());
     std::filesystem::remove_all(folder);
     HeadlessDesktop().Reset();
   }
@@ -80,6 +82,41 @@ TEST_F(ServicesTest, TheProgressPageIsSharedZeroFilledAndNeverCleared) {
   EXPECT_EQ(page.ReadText(), "QTL-02");
   page.WriteText(std::string(5000, 'x'));  // cut to the page
   EXPECT_EQ(page.ReadText().size(), SharedPage::kSize - 1);
+}
+
+TEST_F(ServicesTest, TheTextEditorIsADesktopEditorThatIsInstalled) {
+  UseSettingsFile((folder / "settings.ini").string());
+  ProgramsOnPath programs;
+  const std::string odd = "/tmp/a b;rm x.txt";
+  // No desktop editor installed: nothing starts, whatever $VISUAL names (a
+  // terminal editor would have no terminal to show in).
+  ::setenv("VISUAL", "vi", 1);
+  programs.Install("vi");
+  EXPECT_TRUE(DesktopEditorCommand(odd).empty());
+  EXPECT_FALSE(OpenInTextEditor(odd));
+  ::unsetenv("VISUAL");
+  // The first common desktop editor installed, by its path.
+  const std::string mousepad = programs.Install("mousepad");
+  const std::string gedit = programs.Install("gedit");
+  EXPECT_THAT(DesktopEditorCommand(odd), ElementsAre(gedit, odd));
+  EXPECT_THAT(DesktopEditorCommand(""), ElementsAre(gedit));
+  // The editor the settings name, split on blanks and never given to a
+  // shell; one that is not installed counts as none.
+  const std::string mine = programs.Install("my-edit");
+  AppSettings().WriteString(kProgramsSection, kTextEditorKey, "  my-edit\t--new $(rm x)  ");
+  EXPECT_THAT(DesktopEditorCommand(odd), ElementsAre(mine, "--new", "$(rm", "x)", odd));
+  AppSettings().WriteString(kProgramsSection, kTextEditorKey, mine);
+  EXPECT_THAT(DesktopEditorCommand(odd), ElementsAre(mine, odd));
+  AppSettings().WriteString(kProgramsSection, kTextEditorKey, "missing-edit -n");
+  EXPECT_THAT(DesktopEditorCommand(odd), ElementsAre(gedit, odd));
+  EXPECT_TRUE(OpenInTextEditor(odd));
+  EXPECT_THAT(HeadlessDesktop().Launched(), ElementsAre(ElementsAre(gedit, odd)));
+  EXPECT_FALSE(LaunchProgram({}));
+  // A path names the program itself; a folder or a plain file is none.
+  EXPECT_EQ(FindProgram(mousepad), mousepad);
+  EXPECT_EQ(FindProgram((folder / "none").string()), "");
+  EXPECT_EQ(FindProgram("/tmp"), "");
+  EXPECT_EQ(FindProgram(""), "");
 }
 
 TEST_F(ServicesTest, UrlsOpenAsOneArgumentAndTheWaitCursorNests) {

@@ -12,7 +12,6 @@
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "foundation/open_in_notepad.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_checks.h"
 #include "foundation/whole_file.h"
@@ -153,7 +152,7 @@ void CVeltrixpadForm1View::OnTraitChanged() {
 
 void CVeltrixpadForm1View::OnViewReport() {
   WriteTextFile(SelectedTable(), kShownReportFile);
-  OpenInNotepad(kShownReportFile);
+  Doc().ShowInTextEditor(kShownReportFile);
 }
 
 void CVeltrixpadForm1View::OnViewSummary() {
@@ -162,7 +161,7 @@ void CVeltrixpadForm1View::OnViewSummary() {
                     ? ExtractTraitSummaryFromFile(m_summaryPath, trait, data_->m_traitCount)
                     : ExtractTraitSummary(m_summaryText, trait, data_->m_traitCount),
                 kShownSummaryFile);
-  OpenInNotepad(kShownSummaryFile);
+  Doc().ShowInTextEditor(kShownSummaryFile);
 }
 
 void CVeltrixpadForm1View::OnGraphic() {

@@ -153,7 +153,7 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
       return false;
     }
     if (!LoadSourceData(path, text, progress)) {
-      OpenInNotepad(path);
+      ShowInTextEditor(path);
       return false;
     }
     if (m_working == 0) {
@@ -214,6 +214,11 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
     platform::MessageBox("  Please check warnning error messages in file <WarnErrMsg.txt>. ");
   }
   return true;
+}
+
+void CVeltrixpadDoc::ShowInTextEditor(const std::string& path) {
+  if (!OpenInNotepad(path) && CanReadFile(path))
+    OpenFileOfType(path, kOtherFileKind, LoadProgress::kShown);
 }
 
 void CVeltrixpadDoc::UpdateTitle() { ShowTitle(MakeDataTitle(m_srcpath, m_method)); }
@@ -302,8 +307,8 @@ void CVeltrixpadDoc::OnFileOpen() {
   std::optional<std::string> path = platform::ui::ChooseOpenFile(request);
   if (!path) return;
   const int type = GetFileKind(*path);
-  // A file that fails to load changes nothing: the current data set and
-  // file stay current.
+  // A file that fails to load leaves the current data set current; its
+  // text may have become the current text (ShowInTextEditor).
   if (!OpenFileOfType(*path, type, LoadProgress::kShown)) return;
   // A source file opened here can be opened again from the recent-file list.
   if (type == kSourceFileKind)

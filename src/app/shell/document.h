@@ -76,6 +76,10 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // shown to the user (or silently for an empty file), when it did not open.
   bool OpenFileOfType(const std::string& path, int type, LoadProgress progress);
 
+  // Shows a file in the desktop's text editor; when none is installed the
+  // file opens as a text file of the workbench, its text in the text view.
+  void ShowInTextEditor(const std::string& path);
+
   // The title: the current source file and the method.
   void UpdateTitle();
   // Posts the file tree's private command with a code (see TreeCommand).

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "analyses/multitrait_mim/mim_score_profile.h"
@@ -27,6 +26,7 @@
 #include "platform/launcher.h"
 #include "platform/message_box.h"
 #include "platform/settings.h"
+#include "platform/system_facts.h"
 #include "platform/ui/common_dialogs.h"
 #include "resources/resource_ids.h"
 
@@ -59,14 +59,31 @@ std::optional<std::string> ChooseMcdToSave(const std::string& initial_name,
 // started with further arguments; false when it could not be started.
 bool LaunchConfiguredProgram(const std::string& key, const std::string& fallback,
                              const std::vector<std::string>& arguments = {}) {
-  std::istringstream words(platform::AppSettings().GetString("Programs", key, fallback));
-  std::vector<std::string> argv;
-  for (std::string word; words >> word;) argv.push_back(word);
+  std::vector<std::string> argv = platform::CommandWords(
+      platform::AppSettings().GetString(platform::kProgramsSection, key, fallback));
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   if (!argv.empty() && platform::LaunchProgram(argv)) return true;
   platform::MessageBox("Veltrixpad cannot start the program <" + (argv.empty() ? key : argv[0]) +
                        ">. ");
   return false;
+}
+
+// How a program that the workbench starts is named in the settings.
+std::string NameItInTheSettings(const std::string& key) {
+  return "name one as " + key + " in the section [" + platform::kProgramsSection + "] of " +
+         platform::AppSettings().Path() + ". ";
+}
+
+// The user's guide that ships with the program, beside it, unless the
+// settings name another file.
+constexpr const char* kManualKey = "Manual";
+constexpr const char* kManualViewerKey = "ManualViewer";
+constexpr const char* kManualFile = "Veltrixpad.html";
+
+std::string ManualPath() {
+  const std::string named = platform::AppSettings().GetString(platform::kProgramsSection, kManualKey);
+  if (!named.empty()) return named;
+  return (std::filesystem::path(platform::ProgramFolder()) / kManualFile).string();
 }
 
 std::vector<std::string> TraitNames(const CSourceData& data) {
@@ -454,16 +471,41 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
   platform::MessageBox("The new mcd file is created");
 }
 
-void CVeltrixpadDoc::OnToolsNotepad() { LaunchConfiguredProgram("Notepad", "gnome-text-editor"); }
+void CVeltrixpadDoc::OnToolsNotepad() {
+  const std::vector<std::string> editor = platform::DesktopEditorCommand("");
+  if (editor.empty()) {
+    platform::MessageBox("Veltrixpad cannot find a desktop text editor: " +
+                         NameItInTheSettings(platform::kTextEditorKey));
+  } else if (!platform::LaunchProgram(editor)) {
+    platform::MessageBox("Veltrixpad cannot start the program <" + editor.front() + ">. ");
+  }
+}
 
 void CVeltrixpadDoc::OnToolsCalculator() {
   LaunchConfiguredProgram("Calculator", "gnome-calculator");
 }
 
 void CVeltrixpadDoc::OnHelpManual() {
-  const std::string manual =
-      platform::AppSettings().GetString("Programs", "Manual", "Veltrixpad.pdf");
-  LaunchConfiguredProgram("ManualViewer", "xdg-open", {manual});
+  const std::string manual = ManualPath();
+  if (!CanReadFile(manual)) {
+    platform::MessageBox("Veltrixpad cannot find its user's manual <" + manual + ">. ");
+    return;
+  }
+  std::vector<std::string> viewer = platform::CommandWords(platform::AppSettings().GetString(
+      platform::kProgramsSection, kManualViewerKey, "xdg-open"));
+  const std::string program = viewer.empty() ? "" : platform::FindProgram(viewer.front());
+  if (program.empty()) {
+    platform::MessageBox("Veltrixpad cannot open its user's manual <" + manual +
+                         ">: no program to show it is installed (" +
+                         (viewer.empty() ? std::string("none named") : viewer.front()) +
+                         "). Open it with a web browser, or " +
+                         NameItInTheSettings(kManualViewerKey));
+    return;
+  }
+  viewer.front() = program;
+  viewer.push_back(manual);
+  if (!platform::LaunchProgram(viewer))
+    platform::MessageBox("Veltrixpad cannot start the program <" + program + ">. ");
 }
 
 // --- Commands that the menu does not offer ---

@@ -2,7 +2,6 @@
 
 
 #include "app/shell/document.h"
-#include "foundation/open_in_notepad.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/menu.h"
@@ -39,7 +38,7 @@ CVeltrixpadTreeView::CVeltrixpadTreeView() : tree_(kTreeId) {
   using namespace resources::cmd;
   OnCommandId(kTreeCommandId, [this] { OnTreeCommand(); });
   OnCommandId(kTreeOpenWithNotepad, [this] {
-    if (files_.Exists(selection_)) OpenInNotepad(files_.Path(selection_));
+    if (files_.Exists(selection_)) Doc().ShowInTextEditor(files_.Path(selection_));
   });
   OnCommandId(kTreeOpenFile, [this] { Doc().OnFileOpen(); });
   OnCommandId(kTreeCloseFile, [this] { Doc().PostTreeCommand(kTreeCloseSelected); });
@@ -190,7 +189,7 @@ void CVeltrixpadTreeView::OnDoubleClick(TreeSlot hit) {
   doc.m_treesel = hit.slot;
   if (hit.slot >= 0) {
     if (hit.group == kResultGroup) doc.ShowResultGraph(files_.Path(hit));
-    else OpenInNotepad(files_.Path(hit));
+    else doc.ShowInTextEditor(files_.Path(hit));
   } else if (hit.group != kMessagesGroup) {
     doc.OnFileOpen();
   }

@@ -19,6 +19,7 @@
 #include "dataset/genotype_probabilities.h"
 #include "engine/modules/module_list.h"
 #include "platform/headless_services.h"
+#include "platform/settings.h"
 #include "platform/ui/headless_backend.h"
 #include "resources/resource_ids.h"
 
@@ -26,6 +27,7 @@ namespace {
 
 namespace ui = platform::ui;
 using namespace resources::cmd;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -226,6 +228,40 @@ TEST_F(DocumentCommandsTest, TheSmallCommandsDoTheirOneThing) {
   ASSERT_TRUE(Run(kToolsCalculator));
   EXPECT_THAT(platform::HeadlessDesktop().Launched().back(), ElementsAre("my-calc", "--quiet"));
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Finshed!      ", "Done"));
+}
+
+TEST_F(DocumentCommandsTest, TheManualAndTheEditorStartOrTheMessageSaysWhyNot) {
+  const std::string settings = platform::AppSettings().Path();
+  // The user's guide is looked for beside the program.
+  ASSERT_TRUE(Run(kHelpManual));
+  ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
+  EXPECT_THAT(script.MessageBoxTexts()[0],
+              AllOf(StartsWith("Veltrixpad cannot find its user's manual <"),
+                    HasSubstr("/Veltrixpad.html>. ")));
+  const std::string guide = WriteFile("docs/guide.html", "<html></html>");
+  platform::AppSettings().WriteString("Programs", "Manual", guide);
+  ASSERT_TRUE(Run(kHelpManual));
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "Veltrixpad cannot open its user's manual <" + guide +
+                ">: no program to show it is installed (xdg-open). Open it with a web browser, or "
+                "name one as ManualViewer in the section [Programs] of " + settings + ". ");
+  const std::string opener = programs.Install("xdg-open");
+  ASSERT_TRUE(Run(kHelpManual));
+  EXPECT_THAT(platform::HeadlessDesktop().Launched(), ElementsAre(ElementsAre(opener, guide)));
+
+  // Tools > Notepad starts the desktop editor, or says how to name one.
+  ASSERT_TRUE(Run(kToolsNotepad));
+  EXPECT_THAT(platform::HeadlessDesktop().Launched().back(), ElementsAre(editor));
+  const std::size_t messages = script.MessageBoxTexts().size();
+  {
+    ProgramsOnPath none;
+    ASSERT_TRUE(Run(kToolsNotepad));
+  }
+  EXPECT_EQ(platform::HeadlessDesktop().Launched().size(), 2u);
+  ASSERT_EQ(script.MessageBoxTexts().size(), messages + 1);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "Veltrixpad cannot find a desktop text editor: name one as Notepad in the section "
+            "[Programs] of " + settings + ". ");
 }
 
 TEST_F(DocumentCommandsTest, TheMimScoreProfileHasEveryHalfCentiMorganOfEveryTrait) {

@@ -129,6 +129,35 @@ TEST_F(DocumentTest, AFileThatFailsLeavesThePreviousDataSetCurrentAndUntouched) 
                                       folder().File("missing.mcd") + ">. "));
 }
 
+TEST_F(DocumentTest, WithoutADesktopEditorAFileThatFailsIsShownInTheTextView) {
+  const std::string good = WriteFile("good.mcd", BackcrossText());
+  ASSERT_TRUE(app->OpenDocumentFile(good));
+  script.PumpUntilIdle();
+  const std::shared_ptr<CSourceData> before = doc().m_pSrcData;
+  const std::string broken = std::string(100, 'x');
+  const std::string path = WriteFile("broken.mcd", broken);
+  ProgramsOnPath none;
+  // From the command line and from File > Open.
+  for (bool from_dialog : {false, true}) {
+    SCOPED_TRACE(from_dialog);
+    if (from_dialog) {
+      script.AnswerFile(path);
+      doc().OnFileOpen();
+    } else {
+      EXPECT_FALSE(app->OpenDocumentFile(path));
+    }
+    script.PumpUntilIdle();
+    EXPECT_THAT(script.Backend().Launched(), IsEmpty());
+    EXPECT_THAT(Listed(kTextGroup), ElementsAre("broken.mcd"));
+    EXPECT_EQ(doc().m_filepath, path);
+    EXPECT_EQ(text().Text().Content(), broken);
+    // The data set that was current stays so.
+    EXPECT_EQ(doc().m_pSrcData, before);
+    EXPECT_EQ(doc().m_srcpath, good);
+    EXPECT_THAT(Listed(kSourceGroup), ElementsAre("good.mcd"));
+  }
+}
+
 TEST_F(DocumentTest, ReaderWarningsAreShownAsTextWhileTheSourceFileStaysCurrent) {
   std::string source = BackcrossText();
   source.replace(source.find("2 1 1 2 - 1 2 2 1 2"), 1, "X");
