@@ -181,12 +181,24 @@ class TopLevelBinding : public Binding {
 
   void Reveal() override {
     revealed_ = true;
+    FitOnDisplay();
     if (dynamic_cast<ui::Dialog*>(&Model()) != nullptr) Widget()->CentreOnParent();
     Widget()->Show();
   }
 
  protected:
   wxTopLevelWindow* TopLevel() const { return static_cast<wxTopLevelWindow*>(Widget()); }
+
+  // A window made larger than the display's work area (its layout in dialog
+  // units on a large font, with its menu and toolbar) is shown at the size
+  // of the work area, so that its borders and buttons stay in reach; the
+  // resize reaches the model like the user's own.
+  void FitOnDisplay() {
+    const wxRect area = wxGetClientDisplayRect();
+    const wxSize size = TopLevel()->GetSize();
+    const wxSize fitted(std::min(size.x, area.width), std::min(size.y, area.height));
+    if (fitted != size && fitted.x > 0 && fitted.y > 0) TopLevel()->SetSize(fitted);
+  }
 
   void SyncText() override {
     wxString title = ToWx(Model().Text());
