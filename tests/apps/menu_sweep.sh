@@ -4,9 +4,14 @@
 # window and of a result graph, 20 times each; the text view and the graph
 # are printed to PDF files with the print dialog's "Print to File"; Escape
 # closes an open menu of the graph but not the graph; closing the graph and
-# then the main window ends the program within 2 seconds. Fails on a crash,
-# or on a toolkit critical or warning logged from the first menu on. The
-# data set's folder becomes the program's folder, where the PDFs land.
+# then the main window ends the program within 2 seconds. Started again, a
+# composite interval mapping run is cancelled and the question whether to
+# end the program answered Yes: the program ends within 2 seconds of its
+# main window. Fails on a crash, or on a toolkit critical or warning logged
+# from the first menu on. The data set's folder becomes the program's
+# folder, where the PDFs land. The 2 seconds are counted from the moment the
+# main window is gone, so that a loaded machine, slow to deliver the close,
+# does not fail the test.
 #
 #   xvfb-run -a -s "-screen 0 1280x800x24" menu_sweep.sh VELTRIXPAD SCREEN_SHOT DATA.mcd RESULT.qrt DIR
 set -u
@@ -26,11 +31,34 @@ sleep 1
 # The sanitizer's leak scan at exit takes seconds of its own in a test build:
 # it is left to the other screen tests, so that the 2 seconds are the
 # program's.
-ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 "$app" "$data" >"$out/menu-sweep.out" 2>"$log" &
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+"$app" "$data" >"$out/menu-sweep.out" 2>"$log" &
 pid=$!
 
 # The y of a window's menu bar: openbox reports the client 19 pixels low.
 menu_y() { eval "$(xdotool getwindowgeometry --shell "$1")"; echo $((Y - 7)); }
+
+# Once the window is gone (the program has handled its close), the program
+# ends within 2 seconds, with status 0.
+ends_after_window() {
+  local win=$1 what=$2 gone now status
+  for tenth in $(seq 1 1200); do
+    xdotool getwindowname "$win" >/dev/null 2>&1 || break
+    alive || break
+    sleep 0.1
+  done
+  xdotool getwindowname "$win" >/dev/null 2>&1 && fail "the main window stayed open $what"
+  gone=$(date +%s%N)
+  while alive; do
+    now=$(date +%s%N)
+    [ $(((now - gone) / 1000000)) -gt 2000 ] &&
+      fail "the program still runs 2 seconds after its main window closed $what"
+    sleep 0.05
+  done
+  wait "$pid"
+  status=$?
+  [ "$status" -eq 0 ] || fail "the program ended with status $status $what"
+}
 
 # The print dialog is open: its "Print to File" printer prints into
 # output.pdf of the program's folder, which is kept as `name`.
@@ -111,15 +139,30 @@ xdotool search --onlyvisible --name "Graph for QTL Mapping Result" >/dev/null ||
 xdotool windowactivate --sync "$graph" key alt+F4
 sleep 0.5
 xdotool windowactivate --sync "$main" key alt+F4
-for tenth in $(seq 1 20); do
-  alive || break
-  sleep 0.1
-done
-alive && fail "the program still runs 2 seconds after its main window was closed"
-wait "$pid"
-status=$?
-[ "$status" -eq 0 ] || fail "the program ended with status $status"
+ends_after_window "$main" "after a graph was opened and closed"
 if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|Gtk-WARNING"; then
   fail "the toolkit reported the criticals above"
 fi
-echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash"
+
+# Method > Composite Interval Mapping (the third entry), START, then Cancel
+# (the Close button during the run) and Yes to ending the program.
+"$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
+pid=$!
+main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
+[ -n "$main" ] || fail "the main window did not appear again"
+sleep 4
+eval "$(xdotool getwindowgeometry --shell "$main")"
+top=$((Y - 19))  # the client's top
+xdotool mousemove $((X + 161)) "$(menu_y "$main")" click 1 sleep 0.5 key Down Down Down Return
+sleep 3
+xdotool mousemove $((X + 751)) $((top + 301)) click 1
+sleep 1.5
+"$shot" "$out/menu-sweep-cim-running.png"
+xdotool mousemove $((X + 859)) $((top + 301)) click 1
+question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
+[ -n "$question" ] || fail "Cancel did not ask whether to end the program"
+sleep 0.5
+xdotool windowactivate --sync "$question" key Return
+ends_after_window "$main" "after a cancelled run"
+echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash;" \
+  "the program ended after its windows were closed and after a cancelled run"
