@@ -35,7 +35,7 @@ std::string ResidualVariances(const CSimulationParams& params, std::vector<doubl
   for (int t = 0; t < params.m_traitnum; ++t) {
     const double vg = TraitVarianceComponents(params, t).vg;
     if (!(vg > 0.0)) {
-      return FormatText("The QTL effects of trait %d give it no genetic variance. ", t + 1);
+      return NoGeneticVarianceProblem(t);
     }
     variances.push_back(ResidualVariance(vg, params.m_heritability[static_cast<std::size_t>(t)]));
   }

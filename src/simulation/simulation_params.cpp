@@ -116,6 +116,14 @@ std::string QtlCountProblem(int trait) {
   return FormatText("Trait %d must have between 0 and %d QTL. ", trait + 1, kSimMaxQtl);
 }
 
+std::string HeritabilityProblem(int trait) {
+  return FormatText("The heritability of trait %d must lie between 0 and 1. ", trait + 1);
+}
+
+std::string NoGeneticVarianceProblem(int trait) {
+  return FormatText("The QTL effects of trait %d give it no genetic variance. ", trait + 1);
+}
+
 std::string CheckStudyCounts(const CSimulationParams& params) {
   // A replicate of more individuals would be written, but no source-data
   // file may hold them.
@@ -148,9 +156,7 @@ std::string CheckSimulationStudy(const CSimulationParams& params) {
     const int qtl = params.m_traitqtl[static_cast<std::size_t>(t)];
     if (qtl < 0 || qtl > kSimMaxQtl) return QtlCountProblem(t);
     const double h2 = params.m_heritability[static_cast<std::size_t>(t)];
-    if (!(h2 > 0.0 && h2 < 1.0)) {
-      return FormatText("The heritability of trait %d must lie between 0 and 1. ", t + 1);
-    }
+    if (!(h2 > 0.0 && h2 < 1.0)) return HeritabilityProblem(t);
   }
   return {};
 }

@@ -136,6 +136,13 @@ std::string CheckSimulationStudy(const CSimulationParams& params);
 // The message for a trait (from 0) whose QTL count lies outside 0 to 25.
 std::string QtlCountProblem(int trait);
 
+// The message for a trait (from 0) whose heritability lies outside (0, 1).
+std::string HeritabilityProblem(int trait);
+
+// The message for a trait (from 0) whose QTL effects give it no genetic
+// variance, so that no residual variance follows from its heritability.
+std::string NoGeneticVarianceProblem(int trait);
+
 // The study's draws start here: the seed is moved into the generator's valid
 // states and the normal deviates' cached value is dropped, so that a study
 // made twice from one seed gives the same data.
