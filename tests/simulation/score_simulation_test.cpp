@@ -1,0 +1,213 @@
+#include "simulation/score_simulation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../dataset/mcd_test_support.h"
+#include "foundation/text_scan.h"
+#include "simulation/qtl_placement.h"
+#include "simulation/replicate_files.h"
+#include "simulation/simulated_map.h"
+#include "simulation_test_support.h"
+
+namespace {
+
+class ScoreSimulationTest : public SimulationFilesTest {
+ protected:
+  // Three replicates of a backcross of 100 individuals, two chromosomes of
+  // six markers 10 cM apart, and a trait with a QTL at 40 cM of the second
+  // chromosome (h2 0.8); the current data set is replicate 1.
+  void SetUp() override {
+    SimulationFilesTest::SetUp();
+    CSimulationParams params;
+    params.m_repnum = 3;
+    params.m_samplesize = 100;
+    params.m_chromnum = 2;
+    params.m_markernum[0] = params.m_markernum[1] = 6;
+    params.SizeTraitArrays();
+    std::unique_ptr<CSourceData> working = PreparedDataSet(params);
+    StartSimulationDraws(params);
+    GenerateMarkerPositions(*working, params);
+    params.m_traitqtl[0] = 1;
+    params.m_chromqtl[0] = {0, 1};
+    params.m_qtlpos[0][1] = {40.0};
+    params.m_bceffect[0][0][0] = 2.0;
+    params.m_heritability[0] = 0.8;
+    BuildQtlGenotypeMatrix(params, 0);
+    ASSERT_TRUE(WriteSimulationReplicates(params, *working, "", "run"));
+    LoadedMcd loaded = LoadMcdText(folder().Read("run.mcd"));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    data_ = std::move(loaded.data);
+  }
+
+  std::vector<std::string> Lines(const std::string& name) const {
+    const std::string text = folder().Read(name);
+    std::vector<std::string> lines;
+    for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
+    return lines;
+  }
+  static ScoreSimulationFiles FromReplicates() {
+    ScoreSimulationFiles files;
+    files.internal = false;
+    files.replicates = "runSimuRep-1.dat";
+    return files;
+  }
+
+  std::unique_ptr<CSourceData> data_;
+};
+
+TEST_F(ScoreSimulationTest, StartProfilesASecondQtlOnEveryReplicateOfACopy) {
+  const std::vector<double> before = data_->m_traits[0].m_rawValues;
+  ScoreSimulation tool(*data_);
+  std::vector<int> shown;
+  EXPECT_EQ(tool.Start(FromReplicates(), [&](int r) { shown.push_back(r); }, nullptr),
+            "Simulation operation has finished");
+  EXPECT_EQ(shown, (std::vector<int>{1, 2, 3}));
+  const std::string sections =
+      "\n=== Replication 1 ===\n1\n\n\n=== Replication 2 ===\n1\n\n\n=== Replication 3 ===\n1\n\n"
+      "\n=== End ===\n";
+  EXPECT_EQ(folder().Read("ScoreWVals.txt"), sections);
+  EXPECT_EQ(folder().Read("ScoreWVals-gsrlt.txt"),
+            "\n=== Replication 1 ===\n\n=== Replication 2 ===\n\n=== Replication 3 ===\n"
+            "\n=== End ===\n");
+
+  // The profile of replicate 3: 110 positions from 0.01 cM in 1-cM steps,
+  // whose largest ratio lies near the QTL at 40 cM.
+  const std::vector<std::string> ratios = Lines("LRs.txt");
+  ASSERT_EQ(ratios.size(), 110u);
+  std::vector<double> values;
+  for (const std::string& ratio : ratios) values.push_back(std::atof(ratio.c_str()));
+  const auto peak = std::max_element(values.begin(), values.end()) - values.begin();
+  EXPECT_NEAR(peak + 0.01, 40.0, 10.0);
+  EXPECT_GT(values[static_cast<std::size_t>(peak)], 20.0);
+
+  EXPECT_EQ(data_->m_traits[0].m_rawValues, before);  // the caller's data set stays
+  EXPECT_NE(tool.Data().m_traits[0].m_rawValues, before);  // the copy holds replicate 3
+}
+
+TEST_F(ScoreSimulationTest, AControlFilesQtlAreListedLastFirst) {
+  folder().Write("control.txt", "3\n1 10.0\n2 20.5\n3 30\n");
+  ScoreSimulationFiles files;  // the loaded data set
+  files.control = "control.txt";
+  ScoreSimulation tool(*data_);
+  EXPECT_EQ(tool.Start(files, {}, nullptr), "Simulation operation has finished");
+  EXPECT_EQ(folder().Read("ScoreWVals.txt"),
+            "1 - found 1th QTL   -->   3     30.00\n"
+            "1 - found 2th QTL   -->   1     10.00\n"
+            "1 - found 3th QTL   -->   2     20.50\n"
+            "\n");
+  EXPECT_FALSE(Exists("LRs.txt"));
+}
+
+TEST_F(ScoreSimulationTest, StartSaysWhatIsMissingBeforeItWrites) {
+  struct Case {
+    const char* what;
+    ScoreSimulationFiles files;
+    std::string message;
+  };
+  ScoreSimulationFiles noFile = FromReplicates();
+  noFile.replicates.clear();
+  ScoreSimulationFiles missing = FromReplicates();
+  missing.replicates = "absent.dat";
+  ScoreSimulationFiles badControl;
+  badControl.control = "control.txt";
+  folder().Write("control.txt", "13\n");
+  const Case cases[] = {
+      {"no replicate file", noFile, "Please input simulation filename! "},
+      {"a file without replicates", missing, "Wrong simulation data filename format! "},
+      {"too many QTL", badControl,
+       "The control file <control.txt> must list from 1 to 12 QTL, each with its chromosome "
+       "and position. "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScoreSimulation tool(*data_);
+    EXPECT_EQ(tool.Start(c.files, {}, nullptr), c.message);
+  }
+}
+
+TEST_F(ScoreSimulationTest, ACancelStopsBetweenFits) {
+  std::atomic<bool> cancel{false};
+  ScoreSimulation tool(*data_);
+  EXPECT_EQ(tool.Start(FromReplicates(), [&](int r) { cancel = r == 2; }, &cancel), "");
+  EXPECT_EQ(folder().Read("ScoreWVals.txt"), "\n=== Replication 1 ===\n1\n\n\n=== Replication 2 ===\n");
+}
+
+// R^2 of the regression of the trait on the codes of one marker, by least
+// squares.
+double MarkerRSquared(const CSourceData& data, int chromosome, int marker) {
+  const std::vector<double>& y = data.m_traits[0].m_rawValues;
+  const std::vector<std::string>& codes = data.m_markers[chromosome][marker].m_genotypes;
+  const double n = data.m_sampleSize;
+  double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(data.m_sampleSize); ++i) {
+    const double x = std::atof(codes[i].c_str());
+    sx += x;
+    sy += y[i];
+    sxx += x * x;
+    sxy += x * y[i];
+    syy += y[i] * y[i];
+  }
+  const double cxy = sxy - sx * sy / n;
+  return cxy * cxy / ((sxx - sx * sx / n) * (syy - sy * sy / n));
+}
+
+TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate) {
+  std::string list = "models\n2\n";
+  for (int replicate = 1; replicate <= 2; ++replicate) {
+    list += "replicate\n";
+    for (int model = 1; model <= 7; ++model) {
+      list += "a\nb\n";
+      // Model 1: one QTL at the marker at 40 cM of the second chromosome;
+      // then models of 0 to 5 QTL on both chromosomes.
+      list += model == 1 ? "1 1 40.0\n" : std::to_string(model - 2);
+      for (int q = 0; model > 1 && q < model - 2; ++q) {
+        list += " " + std::to_string(q % 2) + " " + std::to_string(5 + 15 * (q / 2));
+      }
+      if (model > 1) list += "\n";
+    }
+  }
+  folder().Write("models.txt", list);
+  ScoreSimulationFiles files = FromReplicates();
+  files.modelList = "models.txt";
+  ScoreSimulation tool(*data_);
+  EXPECT_EQ(tool.Summary(files, {}, nullptr), "Finished  ");
+  const std::vector<std::string> rows = Lines("Model-R2.csv");
+  ASSERT_EQ(rows.size(), 2u);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::string> fields;
+    std::stringstream row(rows[r]);
+    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    ASSERT_EQ(fields.size(), 15u) << rows[r];
+    EXPECT_EQ(fields[0], std::to_string(r + 1));
+    for (int model = 1; model <= 7; ++model) {
+      EXPECT_EQ(fields[2 * model], model == 1 ? "1" : std::to_string(model - 2));
+    }
+    EXPECT_EQ(fields[3], "0.000");  // the model without QTL explains nothing
+  }
+  // Replicate 1 is the loaded data set: a QTL at a fully known marker
+  // explains what the marker's regression explains.
+  EXPECT_NEAR(std::atof(Lines("Model-R2.csv")[0].substr(2, 5).c_str()),
+              MarkerRSquared(*data_, 1, 4), 0.0006);
+}
+
+TEST_F(ScoreSimulationTest, SummaryRefusesAModelTheDataSetCannotHold) {
+  folder().Write("models.txt", "models\n1\nreplicate\na\nb\n1 5 40.0\n");
+  ScoreSimulationFiles files = FromReplicates();
+  files.modelList = "models.txt";
+  ScoreSimulation tool(*data_);
+  EXPECT_EQ(tool.Summary(files, {}, nullptr),
+            "Model 1 of replicate 1 in the model list <models.txt> cannot be read. ");
+  files.modelList.clear();
+  EXPECT_EQ(tool.Summary(files, {}, nullptr), "");
+  EXPECT_EQ(folder().Read("Model-R2.csv"), "");
+}
+
+}  // namespace
