@@ -102,6 +102,14 @@ void FlexGrid::SetCellForeColour(Colour colour) {
   Changed({ChangeKind::kCell, row_, col_});
 }
 
+void FlexGrid::SetCellFontBold(bool bold) {
+  if (!Valid(row_, col_)) return;
+  CellAt(row_, col_).bold = bold;
+  Changed({ChangeKind::kCell, row_, col_});
+}
+
+bool FlexGrid::BoldAt(int row, int col) const { return Valid(row, col) && CellAt(row, col).bold; }
+
 Colour FlexGrid::BackColourAt(int row, int col) const {
   return Valid(row, col) ? CellAt(row, col).back : kWhite;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The flex grid: a table of text cells with fixed (header) rows and columns,
-// column widths in twips, a current cell, and per-cell text and background
-// and foreground colours. Clicks and typed characters reach the parent as
+// column widths in twips, a current cell, and per-cell text, background
+// and foreground colours and bold type. Clicks and typed characters reach the parent as
 // kGridClick and kGridKeyPress notifications.
 
 #include <string>
@@ -47,6 +47,9 @@ class FlexGrid : public Control {
   void SetCellForeColour(Colour colour);
   Colour BackColourAt(int row, int col) const;
   Colour ForeColourAt(int row, int col) const;
+  // The current cell's text in bold type, or in the grid's own.
+  void SetCellFontBold(bool bold);
+  bool BoldAt(int row, int col) const;
   // Empties every cell and resets the colours.
   void Clear();
 
@@ -60,6 +63,7 @@ class FlexGrid : public Control {
     std::string text;
     Colour back = kWhite;
     Colour fore = kBlack;
+    bool bold = false;
   };
   bool Valid(int row, int col) const;
   // The cell at a valid row and column.

@@ -64,6 +64,9 @@ class GridBinding : public Binding {
     Grid()->SetCellBackgroundColour(row, col, fixed ? kFixedCellColour
                                                     : wx::ToWx(grid_.BackColourAt(row, col)));
     Grid()->SetCellTextColour(row, col, wx::ToWx(grid_.ForeColourAt(row, col)));
+    wxFont font = Grid()->GetDefaultCellFont();
+    if (grid_.BoldAt(row, col)) font.MakeBold();
+    Grid()->SetCellFont(row, col, font);
     Grid()->SetReadOnly(row, col, true);
     Grid()->RefreshBlock(row, col, row, col);
   }

@@ -49,6 +49,7 @@ TEST_F(ControlsTest, TheGridKeepsCellsColoursAndTheCurrentCell) {
   EXPECT_EQ(grid.CellText(), "AA");
   grid.SetCellBackColour(Rgb(0, 0, 156));
   grid.SetCellForeColour(kWhite);
+  grid.SetCellFontBold(true);
   grid.ClickCell(0, 1);
   EXPECT_EQ(grid.Row(), 3);
   EXPECT_EQ(grid.MouseRow(), 0);
@@ -65,6 +66,8 @@ TEST_F(ControlsTest, TheGridKeepsCellsColoursAndTheCurrentCell) {
   EXPECT_EQ(grid.TextMatrix(3, 2), "AA");
   EXPECT_EQ(grid.BackColourAt(3, 2), Rgb(0, 0, 156));
   EXPECT_EQ(grid.ForeColourAt(3, 2), kWhite);
+  EXPECT_TRUE(grid.BoldAt(3, 2));
+  EXPECT_FALSE(grid.BoldAt(3, 1));
   EXPECT_EQ(grid.TextMatrix(0, 0), "Markers");
   EXPECT_EQ(grid.TextMatrix(9, 9), "");
   grid.SetRows(2);
