@@ -21,6 +21,7 @@ void RegisterAll() {
   RegisterSingleMarkerWindow();
   RegisterRegressionTestWindow();
   RegisterImportDialogs();
+  RegisterSimulationDialogs();
 }
 
 }  // namespace resources

@@ -25,5 +25,6 @@ void RegisterImWindow();
 void RegisterSingleMarkerWindow();
 void RegisterRegressionTestWindow();
 void RegisterImportDialogs();
+void RegisterSimulationDialogs();
 
 }  // namespace resources

@@ -14,6 +14,7 @@
 #include "app/scan/single_marker_window.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_registry.h"
+#include "app/simulation/simulation_windows.h"
 #include "engine/core/module_registry.h"
 #include "engine/modules/module_list.h"
 
@@ -52,4 +53,5 @@ void RegisterWorkbenchWindows() {
   RegisterChromosomeGraphWindow();
   RegisterDataEditWindows(ShellWindows());
   RegisterRegressionTestWindow(ShellWindows());
+  RegisterSimulationWindows(ShellWindows());
 }

@@ -1,0 +1,237 @@
+#include "app/simulation/qtl_effects_adjusting_dlg.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "foundation/format_text.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "resources/simulation_ids.h"
+#include "simulation/qtl_adjustment.h"
+#include "simulation/qtl_placement.h"
+#include "simulation/simulation_info_file.h"
+#include "simulation/trait_model.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+
+double Value(const std::string& text) { return std::atof(text.c_str()); }
+
+}  // namespace
+
+CSimulationAdjustDlg::CSimulationAdjustDlg(CSimulationParams& study, std::string name,
+                                           ui::Window* owner)
+    : Dialog(resources::kSimulationAdjustDialog, owner), m_study(study), m_name(std::move(name)) {
+  OnNotification(kGrid, ui::Notify::kGridClick, [this] { OnGridClick(); });
+  for (int k = 0; k < 4; ++k) {
+    OnNotification(kPairChecks[k], ui::Notify::kClicked, [this, k] { OnPairCheck(k); });
+  }
+  OnNotification(kUpdate, ui::Notify::kClicked, [this] { OnUpdate(); });
+  OnNotification(kAdjustment, ui::Notify::kClicked, [this] { OnAdjustment(); });
+  OnNotification(kNextTrait, ui::Notify::kClicked, [this] { OnNextTrait(); });
+  OnNotification(kSave, ui::Notify::kClicked, [this] { OnSave(); });
+  OnNotification(kLoad, ui::Notify::kClicked, [this] { OnLoad(); });
+}
+
+bool CSimulationAdjustDlg::OnInitDialog() {
+  ShowFirstTrait();
+  return true;
+}
+
+void CSimulationAdjustDlg::ShowFirstTrait() {
+  m_shown = 0;
+  m_lastAdjusted = false;
+  EnableItem(kNextTrait, false);
+  EnableItem(platform::IDOK, false);
+  SetItemText(kNextTrait, "Next Trait");
+  ShowTrait();
+}
+
+void CSimulationAdjustDlg::ShowTrait() {
+  SetText(FormatText("Simulation Data Parameter Adjusting Dialog (Trait %d)", m_shown + 1));
+  ScaleTraitEffects(m_study, m_shown);
+  SetItemText(kSummary, AdjustVarianceSummary(m_study, m_shown));
+  if (!m_study.IsF2()) {
+    for (int id : {kDominance, kDominanceLabel}) EnableItem(id, false);
+    for (int k = 1; k < 4; ++k) {
+      EnableItem(kPairChecks[k], false);
+      EnableItem(kPairEdits[k], false);
+    }
+  }
+  FillGrid();
+  SelectCell(1, 1);
+}
+
+void CSimulationAdjustDlg::FillGrid() {
+  const AdjustTable table = BuildAdjustTable(m_study, m_shown);
+  ui::FlexGrid& grid = Grid(kGrid);
+  grid.SetRows(table.rows);
+  grid.SetCols(table.cols);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  grid.Clear();
+  grid.SetColWidth(0, kTitleColumnWidth);
+  for (int col = 1; col < table.cols; ++col) grid.SetColWidth(col, kQtlColumnWidth);
+  for (int row = 0; row < table.rows; ++row) {
+    for (int col = 0; col < table.cols; ++col) {
+      grid.SetTextMatrix(row, col, table.Text(row, col));
+      const AdjustCellLook look = table.Look(row, col);
+      if (look == AdjustCellLook::kTitle || look == AdjustCellLook::kPlain) continue;
+      grid.SetRow(row);
+      grid.SetCol(col);
+      grid.SetCellBackColour(look == AdjustCellLook::kGrey   ? kGreyCell
+                             : look == AdjustCellLook::kDark ? ui::kBlack
+                                                             : ui::kWhite);
+      grid.SetCellFontBold(look == AdjustCellLook::kEmphasised);
+    }
+  }
+  m_selRow = -1;
+  m_selCol = -1;
+}
+
+void CSimulationAdjustDlg::SelectCell(int row, int col) {
+  ui::FlexGrid& grid = Grid(kGrid);
+  if (col < 1 || col >= grid.Cols() || row < 1 || row >= grid.Rows()) return;
+  if (m_selRow >= 0) {
+    grid.SetRow(m_selRow);
+    grid.SetCol(m_selCol);
+    grid.SetCellBackColour(m_savedBack);
+    grid.SetCellForeColour(m_savedFore);
+  }
+  grid.SetRow(row);
+  grid.SetCol(col);
+  m_savedBack = grid.CellBackColour();
+  m_savedFore = grid.CellForeColour();
+  grid.SetCellBackColour(kSelectedCell);
+  grid.SetCellForeColour(ui::kWhite);
+  m_selRow = row;
+  m_selCol = col;
+
+  const int q = col - 1;
+  const int p = row - kAdjustPairRow;
+  const QtlMainEffects main = MainEffects(m_study, m_shown, q);
+  SetItemText(kAdditive, FormatText("%.4f", main.additive));
+  if (m_study.IsF2()) SetItemText(kDominance, FormatText("%.4f", main.dominance));
+  SetItemText(kPosition, FormatText("%.2f", m_study.QtlPositions(m_shown)[static_cast<std::size_t>(q)]));
+  SetItemText(kChromosome,
+              FormatText("%d", m_study.QtlChromosomes(m_shown)[static_cast<std::size_t>(q)] + 1));
+  for (int k = 0; k < 4; ++k) {
+    SetItemText(kPairEdits[k], "");
+    EnableItem(kPairEdits[k], false);
+    CheckItem(kPairChecks[k], false);
+    EnableItem(kPairChecks[k], false);
+  }
+  const bool pairCell = p >= 0 && p < q;
+  if (pairCell) {
+    const QtlPairEffects pair = PairEffects(m_study, m_shown, p, q);
+    const double values[4] = {pair.aa, pair.ad, pair.da, pair.dd};
+    for (int k = 0; k < (m_study.IsF2() ? 4 : 1); ++k) {
+      if (std::fabs(values[k]) <= kAdjustShownEffect) continue;
+      CheckItem(kPairChecks[k], true);
+      EnableItem(kPairEdits[k], true);
+      SetItemText(kPairEdits[k], FormatText("%.4f", values[k]));
+      Item(kPairEdits[k]).SetFocus();
+    }
+    if (HasEpistasis(m_study, m_shown)) {
+      for (int k = 0; k < (m_study.IsF2() ? 4 : 1); ++k) EnableItem(kPairChecks[k], true);
+    }
+  } else if (p < 0) {
+    const int focus[] = {0, kPosition, kChromosome, kAdditive, kDominance};
+    if (Item(focus[row]).IsEnabled()) Item(focus[row]).SetFocus();
+  }
+}
+
+void CSimulationAdjustDlg::OnGridClick() {
+  const ui::FlexGrid& grid = Grid(kGrid);
+  if (grid.MouseRow() < 1 || grid.MouseCol() < 1) return;
+  const AdjustSelection selection =
+      ResolveAdjustSelection(m_study, m_shown, grid.MouseRow(), grid.MouseCol());
+  SelectCell(selection.row, selection.col);
+  if (selection.focusPosition) Item(kPosition).SetFocus();
+}
+
+void CSimulationAdjustDlg::OnPairCheck(int k) {
+  const bool on = IsChecked(kPairChecks[k]);
+  EnableItem(kPairEdits[k], on);
+  SetItemText(kPairEdits[k], on ? "0.1" : "0");
+}
+
+void CSimulationAdjustDlg::OnUpdate() {
+  if (m_selRow < 0) return;
+  const int row = m_selRow;
+  const int col = m_selCol;
+  const int b = col - 1;
+  const int a = row - kAdjustPairRow;
+  SetMainEffects(m_study, m_shown, b,
+                 {Value(ItemText(kAdditive)), m_study.IsF2() ? Value(ItemText(kDominance)) : 0.0});
+  if (a >= 0 && a < b) {
+    QtlPairEffects pair{Value(ItemText(kPairEdits[0])), 0.0, 0.0, 0.0};
+    if (m_study.IsF2()) {
+      pair.ad = Value(ItemText(kPairEdits[1]));
+      pair.da = Value(ItemText(kPairEdits[2]));
+      pair.dd = Value(ItemText(kPairEdits[3]));
+    }
+    SetPairEffects(m_study, m_shown, a, b, pair);
+  }
+  const int moved = MoveTraitQtl(m_study, m_shown, b, ItemInt(kChromosome) - 1,
+                                 Value(ItemText(kPosition)));
+  FillGrid();
+  // The selection follows a moved QTL.
+  if (moved >= 0 && row < kAdjustPairRow) {
+    SelectCell(row, moved + 1);
+  } else {
+    SelectCell(row, col);
+  }
+  EnableItem(platform::IDOK, false);
+}
+
+void CSimulationAdjustDlg::OnAdjustment() {
+  BuildQtlGenotypeMatrix(m_study, m_shown);
+  ScaleTraitEffects(m_study, m_shown);
+  ShowTrait();
+  if (m_shown == m_study.m_traitnum - 1) {
+    EnableItem(platform::IDOK, true);
+    m_lastAdjusted = true;
+  }
+  if (m_study.m_traitnum > 1) EnableItem(kNextTrait, true);
+}
+
+void CSimulationAdjustDlg::OnNextTrait() {
+  m_shown = (m_shown + 1) % m_study.m_traitnum;
+  if (!m_lastAdjusted) EnableItem(kNextTrait, false);
+  SetItemText(kNextTrait, m_shown == m_study.m_traitnum - 1 ? "First Trait" : "Next Trait");
+  ShowTrait();
+}
+
+void CSimulationAdjustDlg::OnSave() {
+  ui::FileDialogRequest request;
+  request.save = true;
+  request.default_extension = "qsi";
+  request.filters = {{"QTL Simulation Information (*.qsi)", "*.qsi"}, kAllFiles};
+  request.initial_name = m_name;
+  request.overwrite_prompt = true;
+  if (const std::optional<std::string> path = ui::ChooseSaveFile(request)) {
+    WriteQsiFile(m_study, *path);
+  }
+}
+
+void CSimulationAdjustDlg::OnLoad() {
+  ui::FileDialogRequest request;
+  request.default_extension = "qpe";
+  request.filters = {{"QTL Pos and Eff Files (*.qpe)", "*.qpe"}, kAllFiles};
+  const std::optional<std::string> path = ui::ChooseOpenFile(request);
+  if (path && LoadQpeFile(m_study, m_shown, *path)) ShowFirstTrait();
+}
+
+void CSimulationAdjustDlg::OnOK() {
+  WriteQsiFile(m_study, m_name + "_AutoSave.txt");
+  EndDialog(platform::IDOK);
+}
