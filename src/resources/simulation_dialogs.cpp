@@ -178,7 +178,7 @@ DialogTemplate Step2Dialog() {
 }
 
 DialogTemplate AdjustDialog() {
-  constexpr int kLabelWidth = 40;
+  constexpr int kLabelWidth = 48;
   constexpr int kEditWidth = 50;
   TemplateLayout dialog(kSimulationAdjustDialog,
                         "Simulation Data Parameter Adjusting Dialog (Trait 1)");

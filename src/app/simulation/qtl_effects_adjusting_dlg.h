@@ -35,7 +35,7 @@ class CSimulationAdjustDlg : public platform::ui::Dialog {
   static constexpr int kLoad = 1170;
   static constexpr int kNextTrait = 1002;
   // Column widths in twips.
-  static constexpr int kTitleColumnWidth = 1250;
+  static constexpr int kTitleColumnWidth = 1400;
   static constexpr int kQtlColumnWidth = 1050;
   static constexpr platform::ui::Colour kGreyCell = platform::ui::Rgb(191, 191, 191);
   static constexpr platform::ui::Colour kSelectedCell = platform::ui::Rgb(0, 0, 156);

@@ -258,6 +258,7 @@ TEST_F(FileSimulationTest, TheScoreSimulationToolRunsOnTheWorkerAndStopsOnCancel
     EXPECT_FALSE(d.Item(CScoreSimulationDlg::kStart).IsEnabled());
     EXPECT_TRUE(script.PumpUntil(ended, std::chrono::minutes(2)));
     EXPECT_EQ(d.ItemText(CScoreSimulationDlg::kStatus), "Repl = 2 ");
+    EXPECT_THAT(folder().Read("ScoreWVals.txt"), ::testing::HasSubstr("=== Replication 2 ==="));
 
     d.Press(CScoreSimulationDlg::kStart);
     d.Press(IDCANCEL);  // stops the run, the dialog stays
@@ -272,7 +273,6 @@ TEST_F(FileSimulationTest, TheScoreSimulationToolRunsOnTheWorkerAndStopsOnCancel
               ElementsAre("Please input simulation filename! ", "Simulation operation has finished",
                           "Simulation operation has finished"));
   EXPECT_EQ(doc().m_pSrcData->m_traits[0].m_rawValues, values);
-  EXPECT_THAT(folder().Read("ScoreWVals.txt"), ::testing::HasSubstr("=== Replication 2 ==="));
 }
 
 }  // namespace

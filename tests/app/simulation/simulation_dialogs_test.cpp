@@ -191,6 +191,7 @@ TEST_F(SimulationDialogsTest, Step2ColumnsFollowTheirChoicesAndClearingEpistasis
   study.SizeTraitArrays();
   std::vector<CSimEffectSettings> settings;
   Step2 dialog(study, settings);
+  dialog.m_filename = "run.1.dat";
   script.OnModal<Step2>(resources::kSimulationStep2Dialog, [&](Step2& d) {
     const Step2::EffectIds& epistatic = Step2::kEffects[kSimEpistatic];
     EXPECT_TRUE(d.Item(Step2::kEffects[kSimDominance].check).IsEnabled());
@@ -207,6 +208,7 @@ TEST_F(SimulationDialogsTest, Step2ColumnsFollowTheirChoicesAndClearingEpistasis
     d.Press(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_filename, "run");
   EXPECT_EQ(settings[0].m_on[kSimEpistatic], 0);
   EXPECT_EQ(settings[0].m_direction[kSimEpistatic], kSimBothSigns);
   EXPECT_EQ(settings[0].m_distribution[kSimEpistatic], kSimNormalEffects);
@@ -277,7 +279,7 @@ TEST_F(SimulationDialogsTest, AdjustingWalksTheTraitsWithAdjustmentAndOkComesOnT
 
 TEST_F(SimulationDialogsTest, AdjustingSelectsMirrorCellsAndUpdatesEffectsAndPlaces) {
   CSimulationParams study = DrawnStudy(true, 1);
-  const std::vector<double> positions = study.QtlPositions(0);
+  std::vector<double> positions;
   script.OnModal<Adjust>(resources::kSimulationAdjustDialog, [&](Adjust& d) {
     ui::FlexGrid& grid = d.Grid(Adjust::kGrid);
     // Below the diagonal: the pair's cell above it.
@@ -293,6 +295,8 @@ TEST_F(SimulationDialogsTest, AdjustingSelectsMirrorCellsAndUpdatesEffectsAndPla
     d.Press(Adjust::kUpdate);
     EXPECT_EQ(grid.TextMatrix(5, 3), "    0.7500");
     EXPECT_TRUE(grid.BoldAt(5, 3));
+    // The QTL stays where its edits put it (to two decimals).
+    positions = study.QtlPositions(0);
 
     // A chromosome the study does not have changes the effects only.
     grid.ClickCell(3, 2);
@@ -333,6 +337,9 @@ TEST_F(SimulationDialogsTest, TraitCorrelationsAreSetAboveTheDiagonalWithinMinus
     d.Press(CTraitCovarianceDlg::kUpdateCell);
     EXPECT_EQ(script.MessageBoxTexts().back(), "Please enter a number between -1 and 1.");
     EXPECT_EQ(grid.TextMatrix(1, 3), "0.50");
+    d.Press(IDOK);  // the value in the edit is still refused
+    EXPECT_TRUE(d.IsOpen());
+    d.Edit(CTraitCovarianceDlg::kValue).Type("0.5");
     d.Press(IDOK);
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
