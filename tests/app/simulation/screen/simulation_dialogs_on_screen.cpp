@@ -1,6 +1,7 @@
 // The simulation dialogs on a real (virtual) screen, each with the values of
 // a study: the two step pages, the adjusting page of an SF2 study with
-// epistasis, the trait correlations, and the two replicate tools. The
+// epistasis, the trait correlations, and the two replicate tools (the score
+// tool also while it runs, when it must still answer). The
 // screenshots (PNG files in this build folder) are for the eye; a blank
 // picture fails the test.
 
@@ -18,6 +19,7 @@
 #include "app/simulation/study_map_and_traits_dlg.h"
 #include "app/simulation/trait_correlation_dlg.h"
 #include "app/simulation/trait_effects_dlg.h"
+#include "platform/current_directory.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
@@ -27,6 +29,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using screen_test::PumpFor;
+using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
 template <typename Dialog>
@@ -125,6 +128,51 @@ TEST(SimulationDialogsOnScreen, TheReplicateTools) {
   Show(score, "simulation-score-test.png");
   score.Destroy();
   PumpFor(200ms);
+}
+
+TEST(SimulationDialogsOnScreen, TheScoreToolAnswersWhileItRuns) {
+  // A study of many replicates, so that the run outlasts the look at it.
+  ScratchDirectory folder;
+  const std::string previous = platform::CurrentDirectory();
+  ASSERT_TRUE(platform::ChangeCurrentDirectory(folder.File("")));
+  CSimulationParams study;
+  study.m_samplesize = 100;
+  study.m_repnum = 200;
+  study.m_chromnum = 2;
+  study.SizeTraitArrays();
+  study.m_traitqtl[0] = 2;
+  study.m_heritability[0] = 0.5;
+  CSimEffectSettings settings;
+  settings.m_on = {1, 0, 0};
+  settings.m_distribution = {kSimEqualEffects, kSimEqualEffects, kSimEqualEffects};
+  const std::vector<CSimEffectSettings> all(1, settings);
+  ApplyVarianceSettings(study, all);
+  std::unique_ptr<CSourceData> data = DrawStudy(study, all, {});
+  ASSERT_FALSE(WriteStudyFiles(study, *data, folder.File(""), {"study", "study"}).empty());
+
+  CScoreSimulationDlg score(*data);
+  score.m_simfile = folder.File("studySimuRep-1.dat");
+  score.m_internal = 0;
+  Show(score, "simulation-score-test-running-before.png");
+  score.Press(CScoreSimulationDlg::kStart);
+  auto atWork = [&score] {
+    return score.ItemText(CScoreSimulationDlg::kStatus).rfind("Repl = ", 0) == 0;
+  };
+  EXPECT_TRUE(PumpUntil(atWork, 60s));
+  PumpFor(500ms);
+  Screenshot("simulation-score-test-running.png");
+  EXPECT_TRUE(score.Running());
+  EXPECT_FALSE(score.Item(CScoreSimulationDlg::kStart).IsEnabled());
+  EXPECT_TRUE(atWork());
+  score.Press(platform::IDCANCEL);  // stops the run; the dialog stays
+  EXPECT_TRUE(PumpUntil([&score] { return !score.Running(); }, 60s));
+  PumpFor(200ms);
+  Screenshot("simulation-score-test-stopped.png");
+  EXPECT_EQ(score.ItemText(CScoreSimulationDlg::kStatus), "Stopped");
+  EXPECT_TRUE(score.Item(CScoreSimulationDlg::kStart).IsEnabled());
+  score.Destroy();
+  PumpFor(200ms);
+  platform::ChangeCurrentDirectory(previous);
 }
 
 }  // namespace
