@@ -145,7 +145,9 @@ if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|Gtk-WARNING"; then
 fi
 
 # Method > Composite Interval Mapping (the third entry), START, then Cancel
-# (the Close button during the run) and Yes to ending the program.
+# (the Close button during the run) and Yes to ending the program. The
+# result of an earlier sweep is removed first: START would ask to overwrite it.
+rm -f "${data%.mcd}-C.qrt"
 "$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
 pid=$!
 main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
@@ -162,7 +164,13 @@ xdotool mousemove $((X + 859)) $((top + 301)) click 1
 question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
 [ -n "$question" ] || fail "Cancel did not ask whether to end the program"
 sleep 0.5
-xdotool windowactivate --sync "$question" key Return
+# Yes by its mnemonic, whichever button has the focus.
+xdotool windowactivate --sync "$question" key alt+y
+for tenth in $(seq 1 100); do
+  xdotool getwindowname "$question" >/dev/null 2>&1 || break
+  sleep 0.1
+done
+xdotool getwindowname "$question" >/dev/null 2>&1 && fail "the question was not answered"
 ends_after_window "$main" "after a cancelled run"
 echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash;" \
   "the program ended after its windows were closed and after a cancelled run"
