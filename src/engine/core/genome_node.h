@@ -3,8 +3,9 @@
 // telomeres, one per left telomere interval), chromosome by chromosome and,
 // within a chromosome, in marker order. Each node carries the length of the
 // interval to its right and its position. The run's list belongs to the
-// parameter block (params::genome); the interval-mapping scans splice test
-// positions into it for the length of one call (genotype_probs.h).
+// parameter block (params::genome); the interval-mapping scans place test
+// positions on it that lead into the list without changing it
+// (genotype_probs.h).
 
 #include <string>
 

@@ -197,11 +197,15 @@ void probabilities_at(const params& P, const genome_node* point, const individua
     multiply_masked(L, transitions.left(step, n), code);
     if (fully_informative(code)) break;
   }
+  // The right sweep follows the links from the point outward and takes each
+  // interval from the node it came from, not from n->prev: a test position
+  // is not linked into the list from its neighbours.
   step = 0;
+  const genome_node* before = point;
   for (const genome_node* n = point->next; n != nullptr && n->chromosome == point->chromosome;
-       n = n->next, ++step) {
+       before = n, n = n->next, ++step) {
     const int code = code_at(one, n);
-    multiply_masked(R, transitions.right(step, n->prev), code);
+    multiply_masked(R, transitions.right(step, before), code);
     if (fully_informative(code)) break;
   }
   GenotypeVector left{};
@@ -225,14 +229,15 @@ int effective_cross(const params& P) {
 }  // namespace
 
 void qtl_genotype_probs(const params* P, double* A, double* B, int n,
-                        const individual* individuals, genome_node* node, double d1, double d2) {
+                        const individual* individuals, const genome_node* node, double d1,
+                        double d2) {
   const bool first_is_qq = effective_cross(*P) == kBackcrossP2;
   GenotypeVector cross_prior{};
   prior_genotype_probs(cross_prior, P);
   const std::array<Adjustment, 3> adjustments = {adjustment_for(*P, 0), adjustment_for(*P, 1),
                                                  adjustment_for(*P, 2)};
   Transitions<true> transitions(*P);
-  SplicedTestPosition spliced(node, d1, d2);
+  const SplicedTestPosition spliced(node, d1, d2);
   GenotypeVector p{};
   for (int i = 1, k = 0; i <= n; ++i) {
     const individual& one = individuals[i];
@@ -316,31 +321,17 @@ void prior_genotype_probs(GenotypeVector& prior, const params* P) {
   }
 }
 
-void insert_test_position(genome_node* node, genome_node* t1, genome_node* t2, double d1,
-                          double d2) {
-  t1->chromosome = t2->chromosome = node->chromosome;
-  t1->marker = node->marker;
-  t2->marker = kTestPositionMarker;
-  t1->distance = d1;
-  t2->distance = d2;
-  t1->prev = node->prev;
-  t1->next = t2;
-  t2->prev = t1;
-  t2->next = node->next;
-  if (node->prev != nullptr) node->prev->next = t1;
-  if (node->next != nullptr) node->next->prev = t2;
+SplicedTestPosition::SplicedTestPosition(const genome_node* node, double d1, double d2) {
+  t1_.chromosome = t2_.chromosome = node->chromosome;
+  t1_.marker = node->marker;
+  t2_.marker = kTestPositionMarker;
+  t1_.distance = d1;
+  t2_.distance = d2;
+  t1_.prev = node->prev;
+  t1_.next = &t2_;
+  t2_.prev = &t1_;
+  t2_.next = node->next;
 }
-
-void restore_genome_links(genome_node* node) {
-  if (node->prev != nullptr) node->prev->next = node;
-  if (node->next != nullptr) node->next->prev = node;
-}
-
-SplicedTestPosition::SplicedTestPosition(genome_node* node, double d1, double d2) : node_(node) {
-  insert_test_position(node, &t1_, &t2_, d1, d2);
-}
-
-SplicedTestPosition::~SplicedTestPosition() { restore_genome_links(node_); }
 
 GenotypeMatrix transition_matrix(const params* P, double r) {
   switch (P->cross) {

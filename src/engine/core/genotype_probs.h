@@ -35,10 +35,10 @@ inline constexpr int kTestPositionMarker = -10;
 // position d1 Morgans right of `node` (a marker or a left telomere interval)
 // and d2 Morgans left of the next node: A[k] = P(QQ) (P(qq) when the cross is
 // effectively a backcross to P2) and B[k] = P(Qq) for the k-th individual of
-// individuals[1..n] whose `in_use` is 'y'. The list is spliced around a test
-// position for the call and restored before it returns.
+// individuals[1..n] whose `in_use` is 'y'. The list is only read.
 void qtl_genotype_probs(const params* P, double* A, double* B, int n,
-                        const individual* individuals, genome_node* node, double d1, double d2);
+                        const individual* individuals, const genome_node* node, double d1,
+                        double d2);
 
 // P(QQ) - P(qq) of individual i at the marker's node: what the analyses use
 // in place of a marker genotype that is missing or scored dominantly.
@@ -58,27 +58,20 @@ void cond_prob(const params* P, const GenotypeMatrix& M, GenotypeVector& prior,
 // The genotype frequencies of the cross.
 void prior_genotype_probs(GenotypeVector& prior, const params* P);
 
-// Splices t1 (a copy of the node's place, d1 long) and t2 (the test position,
-// d2 long) into the list in place of the node; the node keeps its links.
-void insert_test_position(genome_node* node, genome_node* t1, genome_node* t2, double d1,
-                          double d2);
-
-// Points the neighbours of the node at the node again.
-void restore_genome_links(genome_node* node);
-
-// A test position spliced into the list (insert_test_position) for as long as
-// the object lives; the list's links are restored when it goes.
+// A test position d1 Morgans right of a node and d2 Morgans left of the
+// next one, for the probability sweeps: t1 (a copy of the node's place, d1
+// long) and t2 (the test position, d2 long) lead outward to the node's
+// neighbours, while the list itself is left as it is, so that any number of
+// threads may place test positions on one list at the same time.
 class SplicedTestPosition {
  public:
-  SplicedTestPosition(genome_node* node, double d1, double d2);
-  ~SplicedTestPosition();
+  SplicedTestPosition(const genome_node* node, double d1, double d2);
   SplicedTestPosition(const SplicedTestPosition&) = delete;
   SplicedTestPosition& operator=(const SplicedTestPosition&) = delete;
 
   const genome_node* point() const { return &t2_; }
 
  private:
-  genome_node* node_;
   genome_node t1_{};
   genome_node t2_{};
 };

@@ -29,8 +29,8 @@ double** read_marker_lr(const std::string& file, int chromosomes, int max_marker
 void choose_background(IntscanRun& run, const genome_node* node);
 
 // Computes the genotype values of the background columns of run.background
-// that the run has not computed yet (on the calling thread: a background QTL
-// splices its position into the genome list).
+// that the run has not computed yet (on the calling thread: the run keeps
+// them for the copies that scan on other threads).
 void compute_background_values(IntscanRun& run);
 
 // Fits the response of the individuals in use on the background design

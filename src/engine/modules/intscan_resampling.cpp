@@ -234,19 +234,27 @@ void scan_permuted(IntscanRun& run, PermutedScan& scan) {
 }
 
 // The runs that scan permutations: the run itself on the calling thread
-// (worker 0) and copies of it for the other threads, made once the run's
-// first scan has filled the prior cache. While a scan still computes priors
-// (it splices positions into the shared genome list) or writes genotype
-// tables to the log, the scans run one at a time on the calling thread.
+// (worker 0) and copies of it for the other threads. The first scan runs
+// alone, its intervals spread over the threads, while it fills the prior
+// cache; after it several scans run at a time, one per thread. While scans
+// write genotype tables to the log they run one at a time on the calling
+// thread.
 class PermutationWorkers {
  public:
   explicit PermutationWorkers(IntscanRun& run) : run_(run), threads_(WorkerThreadCount()) {}
   // How many scans to run next, at most `remaining`.
   int batch(int remaining) {
-    if (!run_.priors->full() || engine_state().debug_level > 1) return 1;
+    if (engine_state().debug_level > 1) return 1;
+    if (run_.priors->enabled() && !run_.priors->full()) return 1;
     return std::min(remaining, threads_ * kScansPerThread);
   }
   void scan(std::vector<PermutedScan>& scans, int count) {
+    if (count == 1) {
+      run_.parallel_positions = true;
+      scan_permuted(run_, scans[0]);
+      run_.parallel_positions = false;
+      return;
+    }
     const int threads = std::min(threads_, count);
     while (static_cast<int>(copies_.size()) + 1 < threads) {
       copies_.push_back(std::make_unique<ScanWorker>(run_));

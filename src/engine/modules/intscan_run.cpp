@@ -53,7 +53,7 @@ const double* DesignValues::qtl(int i) {
   }
   genome_node* node = nodes_[record.chromosome][record.marker];
   if (node == nullptr) return values.data();
-  // The QTL's position spliced into the list between its flanking markers.
+  // The QTL's position between its flanking markers.
   const SplicedTestPosition spliced(node, mapfunc_convert(record.c1, kFractionToMorgans),
                                     mapfunc_convert(record.c2, kFractionToMorgans));
   for (int k = 1; k <= nn; ++k) {
@@ -68,15 +68,19 @@ bool PriorCache::enable(int positions, int n) {
   const std::size_t size = static_cast<std::size_t>(positions) * 2 * static_cast<std::size_t>(n);
   if (positions <= 0 || n <= 0 || size > kBudget) return false;
   // Left unfilled: every position is stored before it is loaded.
-  priors_.reset(new double[size]);
+  if (size > room_) {
+    priors_.reset(new double[size]);
+    room_ = size;
+  }
   positions_ = positions;
   n_ = n;
+  filled_.assign(static_cast<std::size_t>(positions) + 1, 0);
   return true;
 }
 
 void PriorCache::disable() {
-  priors_.reset();
-  positions_ = n_ = filled_ = 0;
+  positions_ = n_ = 0;
+  count_.store(0);
 }
 
 void PriorCache::load(int position, double* pi1, double* pi2) const {
@@ -86,11 +90,12 @@ void PriorCache::load(int position, double* pi1, double* pi2) const {
 }
 
 void PriorCache::store(int position, const double* pi1, const double* pi2) {
-  if (position != filled_ + 1 || position > positions_) return;
+  if (position < 1 || position > positions_ || filled_[position] != 0) return;
   double* kept = priors_.get() + static_cast<std::size_t>(position - 1) * 2 * n_;
   std::copy(pi1 + 1, pi1 + n_ + 1, kept);
   std::copy(pi2 + 1, pi2 + n_ + 1, kept + n_);
-  filled_ = position;
+  filled_[position] = 1;
+  count_.fetch_add(1);
 }
 
 void allocate_fit_workspace(IntscanRun& run) {

@@ -6,6 +6,7 @@
 // Per-individual vectors hold the individuals in use ('y'), in individual
 // order, at indices 1..n; the fits walk them contiguously.
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -59,25 +60,32 @@ class DesignValues {
 
 // The priors of every test position of a scan, kept for the scans that
 // follow with the same individuals in use (the permutations), within a
-// memory budget; positions are numbered from 1 in scan order. Once filled it
-// is only read, so scans on several threads share it.
+// memory budget; positions are numbered from 1 in scan order. A scan on
+// several threads fills it, each position from one thread; once filled it
+// is only read. Its room is allocated once per run and reused.
 class PriorCache {
  public:
   // Keeps the priors of `positions` positions of n individuals when they fit
-  // the budget (true); otherwise keeps none.
+  // the budget (true); otherwise keeps none. Every position starts unfilled.
   bool enable(int positions, int n);
+  // Keeps no priors; the room stays for the next enable of the run.
   void disable();
-  bool holds(int position) const { return position >= 1 && position <= filled_; }
-  bool full() const { return positions_ > 0 && filled_ == positions_; }
+  bool enabled() const { return positions_ > 0; }
+  bool holds(int position) const {
+    return position >= 1 && position <= positions_ && filled_[position] != 0;
+  }
+  bool full() const { return enabled() && count_.load() == positions_; }
   // Copies the kept priors of the position into pi1[1..n], pi2[1..n].
   void load(int position, double* pi1, double* pi2) const;
-  // Keeps the priors of the next position (position = filled + 1).
+  // Keeps the priors of a position (ignored when the cache is not enabled).
   void store(int position, const double* pi1, const double* pi2);
 
  private:
   int positions_ = 0;
   int n_ = 0;
-  int filled_ = 0;
+  std::vector<char> filled_;  // [1..positions]
+  std::atomic<int> count_{0};
+  std::size_t room_ = 0;              // doubles allocated
   std::unique_ptr<double[]> priors_;  // position k: pi1 then pi2, 2n values
 };
 

@@ -11,7 +11,6 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
 #include "engine/core/file_words.h"
-#include "engine/core/genotype_probs.h"
 #include "engine/core/linpak_workspace.h"
 #include "engine/modules/intscan_background.h"
 #include "engine/modules/intscan_fit.h"
@@ -97,17 +96,16 @@ void record_row(IntscanRun& run, ScanSink* sink, const genome_node* node, double
   if (sink != nullptr) sink->position(node, position, row);
 }
 
-// A scan whose intervals are fitted on several threads: the priors of every
-// position and the background values of every interval are computed first,
-// in scan order, on the calling thread (they splice positions into the
-// genome list); each thread then fits whole intervals with its own copy of
-// the run, and the rows, console lines and progress lines follow in scan
-// order. False (nothing done) when the priors do not fit the cache.
+// A scan whose intervals are fitted on several threads: the background
+// values of every interval are computed first, in scan order, on the calling
+// thread (the run keeps them for its copies to share); each thread then
+// fits whole intervals, priors included, with its own copy of the run, and
+// the rows, console lines and progress lines follow in scan order.
 class ParallelScan {
  public:
   ParallelScan(IntscanRun& run, int threads) : run_(run), threads_(threads) {}
 
-  bool run(ScanSink* sink) {
+  void run(ScanSink* sink) {
     int positions = 0;
     walk_scan(
         run_, [](const genome_node*) {}, [&](genome_node* node) {
@@ -118,13 +116,10 @@ class ParallelScan {
           intervals_.back().positions.push_back({x, position});
           ++positions;
         });
-    if (positions == 0 || !run_.priors->enable(positions, run_.n)) return false;
     prepare();
     rows_.resize(static_cast<std::size_t>(positions) + 1);
     fit_intervals();
     write(sink);
-    run_.priors->disable();
-    return true;
   }
 
  private:
@@ -135,20 +130,14 @@ class ParallelScan {
     std::string console;
   };
 
-  // The priors into the cache and the background values, in scan order.
+  // The background values and the numbers of the positions, in scan order.
   void prepare() {
-    linpakworkspace* ws = run_.ws;
     int index = 0;
     for (Interval& interval : intervals_) {
       choose_background(run_, interval.node);
       compute_background_values(run_);
       interval.first = index + 1;
-      for (const auto& [x, position] : interval.positions) {
-        const FlankingDistances distances = flanking_distances(interval.node, run_.map, x);
-        qtl_genotype_probs(run_.P, ws->C, ws->D, run_.nn, run_.individuals, interval.node,
-                           distances.left, distances.right);
-        run_.priors->store(++index, ws->C, ws->D);
-      }
+      index += static_cast<int>(interval.positions.size());
     }
   }
 
@@ -236,7 +225,8 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
   const int threads = run.parallel_positions && engine_state().debug_level <= 1
                           ? WorkerThreadCount()
                           : 1;
-  if (threads > 1 && ParallelScan(run, threads).run(sink)) {
+  if (threads > 1) {
+    ParallelScan(run, threads).run(sink);
     if (verbose) console_printf("R\n");
     if (sink != nullptr) sink->finish();
     return run.maxima[0];

@@ -54,7 +54,7 @@ int add_point_columns(const params* P, const markermap* map, const individual* i
 }
 
 // Model 7: the columns at the position of the QTL that the node's flag names,
-// through a test position spliced into the list for the time of the call.
+// through a test position placed between the QTL's flanking markers.
 int add_qtl_columns(const params* P, const markermap* map, const individual* individuals,
                     jointscan_workspace& w, genome_node* node, int first) {
   const int number = node->qtl_flag;
