@@ -92,6 +92,7 @@ bool forward_selection(const params* P, StepwiseRegression& regression, genome_n
   StepConsole console(P);
   set_flags(first, 0);
   regression.start_forward();
+  std::vector<double> rss_with;
   for (int s = 1; s <= S; ++s) {
     // Without denominator degrees of freedom no marker can have a statistic above 0.
     const int nu = regression.denominator_dof(s);
@@ -100,17 +101,18 @@ bool forward_selection(const params* P, StepwiseRegression& regression, genome_n
     console.start(step_line, s);
     clear_work_values(first);
     const double rss0 = regression.forward_rss();
+    const std::vector<int> candidates =
+        markers_where(regression, [](int flag) { return flag == 0; });
+    regression.rss_with_each(candidates, rss_with);
     int chosen = 0;
     double largest = 0.0;
-    for (int m = 1; m <= regression.markers(); ++m) {
-      genome_node* node = regression.node(m);
-      if (step_flag(node) != 0) continue;
-      const double rss1 = regression.rss_with(m);
-      step_work_value(node) = rss1;
-      step_statistic(node) = step_f_statistic(nu, rss0, rss1);
+    for (std::size_t j = 0; j < candidates.size(); ++j) {
+      genome_node* node = regression.node(candidates[j]);
+      step_work_value(node) = rss_with[j];
+      step_statistic(node) = step_f_statistic(nu, rss0, rss_with[j]);
       if (step_statistic(node) > largest) {
         largest = step_statistic(node);
-        chosen = m;
+        chosen = candidates[j];
       }
       console.advance();
     }

@@ -1,5 +1,6 @@
 #include "engine/modules/stepwise_regression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/fatal_error.h"
@@ -10,6 +11,7 @@
 #include "engine/modules/category_codes.h"
 #include "engine/modules/collinearity.h"
 #include "engine/modules/marker_values.h"
+#include "foundation/parallel_for.h"
 
 namespace engine {
 
@@ -39,13 +41,33 @@ StepwiseRegression::StepwiseRegression(const params* P, const individual* indivi
       rows_(static_cast<std::size_t>(P->nn) + 1, 0),
       norms_(static_cast<std::size_t>(design_columns()) + 1, 0.0),
       in_model_(static_cast<std::size_t>(design_columns()) + 1, 0),
-      scratch_(static_cast<std::size_t>(P->nn) + 1, 0.0) {
+      threads_(WorkerThreadCount()),
+      scratch_(static_cast<std::size_t>(threads_),
+               std::vector<double>(static_cast<std::size_t>(P->nn) + 1, 0.0)) {
   if (ws->n_allocated < P->nn || ws->p_allocated < design_columns()) {
     fatal_error("the regression workspace is smaller than the design");
   }
 }
 
 genome_node* StepwiseRegression::node(int m) const { return markers_.node(m); }
+
+void StepwiseRegression::for_blocks(int count,
+                                    const std::function<void(int, int, int)>& task) const {
+  // Blocks of a few columns keep the handing out cheap; below about a
+  // quarter of a million rows in all, starting the threads costs more than
+  // they save.
+  constexpr int kBlock = 16;
+  constexpr long kSharedWork = 1L << 18;
+  const int blocks = (count + kBlock - 1) / kBlock;
+  const bool shared = threads_ > 1 && blocks > 1 && static_cast<long>(count) * n_ >= kSharedWork;
+  if (!shared) {
+    task(0, 0, count);
+    return;
+  }
+  ParallelFor(blocks, threads_, [&](int worker, int block) {
+    task(worker, block * kBlock, std::min(count, (block + 1) * kBlock));
+  });
+}
 
 double StepwiseRegression::dot(const double* a, const double* b) const {
   double sum = 0.0;
@@ -122,19 +144,21 @@ bool StepwiseRegression::orthonormalise_into_model(int column) {
   double* e = ws_->rsd[1];
   const double along = dot(q, e);
   for (int r = 1; r <= n_; ++r) e[r] -= along * q[r];
-  for (int c = 1; c <= design_columns(); ++c) {
-    if (in_model_[c]) continue;
-    double* z = X[c];
-    const double component = dot(q, z);
-    for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
-  }
+  for_blocks(design_columns(), [&](int, int first, int last) {
+    for (int c = first + 1; c <= last; ++c) {
+      if (in_model_[c]) continue;
+      double* z = X[c];
+      const double component = dot(q, z);
+      for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
+    }
+  });
   return true;
 }
 
 // How much the residual sum of squares of the forward model falls when marker
 // m joins it: the squared length of the residual's projection on what is left
 // of the marker's columns.
-double StepwiseRegression::reduction_of(int m) const {
+double StepwiseRegression::reduction_of(int m, double* scratch) const {
   double** X = ws_->X;
   const double* e = ws_->rsd[1];
   const int first = marker_column(m, 1);
@@ -148,7 +172,7 @@ double StepwiseRegression::reduction_of(int m) const {
   }
   if (k_ == 1) return reduction;
   const int second = first + 1;
-  double* w = scratch_.data();
+  double* w = scratch;
   for (int r = 1; r <= n_; ++r) w[r] = X[second][r];
   if (first_adds) {
     const double coefficient = dot(z, w) / zz;
@@ -162,9 +186,16 @@ double StepwiseRegression::reduction_of(int m) const {
   return reduction;
 }
 
-double StepwiseRegression::rss_with(int m) const {
-  const double rss = rss_ - reduction_of(m);
-  return rss > 0.0 ? rss : 0.0;
+void StepwiseRegression::rss_with_each(const std::vector<int>& candidates,
+                                       std::vector<double>& rss) const {
+  rss.resize(candidates.size());
+  for_blocks(static_cast<int>(candidates.size()), [&](int worker, int first, int last) {
+    double* scratch = scratch_[static_cast<std::size_t>(worker)].data();
+    for (int j = first; j < last; ++j) {
+      const double with = rss_ - reduction_of(candidates[static_cast<std::size_t>(j)], scratch);
+      rss[static_cast<std::size_t>(j)] = with > 0.0 ? with : 0.0;
+    }
+  });
 }
 
 void StepwiseRegression::enter(int m) {

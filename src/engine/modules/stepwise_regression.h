@@ -21,6 +21,7 @@
 // least 1 + D + k M columns), so that selecting and fitting never allocate
 // beyond the first use.
 
+#include <functional>
 #include <vector>
 
 #include "engine/modules/column_drop_fit.h"
@@ -63,10 +64,11 @@ class StepwiseRegression {
   int denominator_dof(int m) const { return n_ - model_columns(m); }
 
   // Forward selection. start_forward fits the model without markers and
-  // returns its residual sum of squares; rss_with gives that of the current
-  // model plus marker m (1..M, not in the model); enter adds marker m.
+  // returns its residual sum of squares; rss_with_each gives, for each
+  // candidate marker (1..M, not in the model), that of the current model
+  // plus the marker; enter adds marker m.
   double start_forward();
-  double rss_with(int m) const;
+  void rss_with_each(const std::vector<int>& candidates, std::vector<double>& rss) const;
   void enter(int m);
   double forward_rss() const { return rss_; }
 
@@ -88,7 +90,13 @@ class StepwiseRegression {
   void fill_dummy_columns();
   double dot(const double* a, const double* b) const;
   bool orthonormalise_into_model(int column);
-  double reduction_of(int m) const;
+  // `scratch` holds n + 1 values.
+  double reduction_of(int m, double* scratch) const;
+  // Runs task(worker, first, last) over blocks [first, last) of the indexes
+  // 0..count-1 that together cover them; on several threads when the blocks
+  // of n rows are work enough to share. Each index's result depends on that
+  // index alone, so the outcome is the same on any number of threads.
+  void for_blocks(int count, const std::function<void(int, int, int)>& task) const;
 
   // Copies the columns of the backward model without its marker `left_out`
   // (1-based; 0 none) into X; returns their number.
@@ -107,7 +115,8 @@ class StepwiseRegression {
   std::vector<double> norms_;            // [1..columns] squared lengths of the design columns
   std::vector<char> in_model_;           // forward: [1..columns] columns taken into the model
   double rss_ = 0.0;                     // forward: residual sum of squares of the model
-  mutable std::vector<double> scratch_;  // [1..n]
+  int threads_;                          // for the loops over the columns
+  mutable std::vector<std::vector<double>> scratch_;  // per thread, [1..n]
 
   // Backward elimination: the model, the squared lengths of its columns, its
   // fit, and a second fit for reduced models that need one of their own.

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <utility>
@@ -478,6 +481,38 @@ TEST_F(StepscanTest, ThinnedBackwardEliminationWritesItsTestTable) {
   EXPECT_EQ(by_rank(ranking.rows).front().marker, 3);
   const std::string table = read_file("123test.txt");
   EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 12);
+}
+
+// Forward selection spreads its loops over the columns on the worker threads
+// when the design is large enough: the ranking is the one of a single thread.
+TEST_F(StepscanTest, ForwardSelectionOnSeveralThreadsWritesTheRankingOfOneThread) {
+  struct Case {
+    const char* cross;
+    const char* method;
+  };
+  for (const Case& c : {Case{"B1", "0"}, Case{"SF2", "2"}}) {
+    SCOPED_TRACE(c.cross);
+    std::mt19937 random(31);
+    // 500 individuals and 640 markers: the loops are shared from the first step on.
+    cross = simulate_regression_data(c.cross, 500, 8, 80, 2.0, random);
+    add_trait(cross, "yield", {{2, 30, 0.6}, {5, 60, 0.5}, {8, 78, 0.5}}, random);
+    blank_isolated_genotypes(random, 200);
+    write_files();
+    std::string rankings[2];
+    for (int pass = 0; pass < 2; ++pass) {
+      ::setenv("VELTRIX_THREADS", pass == 0 ? "1" : "8", 1);
+      std::filesystem::remove("ranks.txt");
+      EXPECT_EQ(run({"-M", c.method, "-t", "1", "-u", "12", "-F", "0.5", "-B", "0.05", "-s", "5"}),
+                0);
+      // The sections, without the header and its time of the run.
+      const std::string text = read_file("ranks.txt");
+      rankings[pass] = text.substr(std::min(text.size(), text.find("\n#\n-")));
+    }
+    ::unsetenv("VELTRIX_THREADS");
+    EXPECT_FALSE(rankings[0].empty());
+    EXPECT_EQ(rankings[0], rankings[1]);
+    EXPECT_GE(section().rows.size(), 2u);
+  }
 }
 
 TEST_F(StepscanTest, BackwardEliminationWithTooFewIndividualsEndsTheRunWithAMessage) {
