@@ -185,13 +185,6 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
     s2 = sums.s2;
     ew2 = sums.ew2;
   }
-  if (shifted) {
-    for (int k = 1; k <= n; ++k) {
-      rho[k] = r[k] + pass.shift - effect1 * w1[k] - effect2 * w2[k];
-    }
-  } else if (projected) {
-    for (int k = 1; k <= n; ++k) rho[k] = e[k] - effect1 * w1[k] - effect2 * w2[k];
-  }
   // The posteriors of the last pass stay in the workspace.
   if (w1 != ws->E) std::copy(w1 + 1, w1 + n + 1, ws->E + 1);
   if (w2 != ws->F) std::copy(w2 + 1, w2 + n + 1, ws->F + 1);
@@ -200,6 +193,15 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
   }
   fit.a = a;
   fit.d = d;
+  // A permutation scan keeps the likelihood ratio alone.
+  if (run.statistic_only) return fit;
+  if (shifted) {
+    for (int k = 1; k <= n; ++k) {
+      rho[k] = r[k] + pass.shift - effect1 * w1[k] - effect2 * w2[k];
+    }
+  } else if (projected) {
+    for (int k = 1; k <= n; ++k) rho[k] = e[k] - effect1 * w1[k] - effect2 * w2[k];
+  }
   fit.normality = normality_of(rho, n);
   return fit;
 }

@@ -23,7 +23,8 @@ struct SingleTraitFit {
 // backcross-type classes use h = 1) to the response of the individuals in
 // use, with the priors of the position in the workspace's C and D and the
 // QR factors and residuals of the interval's background fit. The posteriors
-// are left in E and F.
+// are left in E and F. With run.statistic_only (a permutation scan) the
+// normality statistic is not computed and stays 0.
 SingleTraitFit ecm_single_trait(IntscanRun& run, int h);
 
 // Computes the priors at the position `left` Morgans right of the node's
