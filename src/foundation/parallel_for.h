@@ -20,6 +20,8 @@ int WorkerThreadCount();
 // free. Before each index the stop flag (when given) is read: once it is
 // set no further index starts, and the call returns false after the running
 // ones end. The first exception a task throws stops the handing out too and
-// is rethrown on the calling thread after every worker has ended.
+// is rethrown on the calling thread after every worker has ended. The other
+// workers are threads kept for later calls; a call made while another runs
+// (or from within a task) starts threads of its own.
 bool ParallelFor(int count, int workers, const std::function<void(int worker, int index)>& task,
                  const std::atomic<bool>* stop = nullptr);

@@ -105,4 +105,33 @@ TEST(ParallelForTest, RethrowsTheFirstExceptionOnTheCallingThread) {
   }
 }
 
+// The helper threads serve one call at a time: a call from within a task,
+// and calls from two threads at once, get threads of their own.
+TEST(ParallelForTest, NestedAndSimultaneousCallsEachRunEveryIndexOnce) {
+  std::vector<std::atomic<int>> runs(8 * 50);
+  EXPECT_TRUE(ParallelFor(8, 4, [&](int, int outer) {
+    EXPECT_TRUE(ParallelFor(50, 3, [&](int worker, int inner) {
+      EXPECT_LT(worker, 3);
+      ++runs[outer * 50 + inner];
+    }));
+  }));
+  for (const auto& count : runs) EXPECT_EQ(count.load(), 1);
+
+  std::vector<std::atomic<int>> first(2000);
+  std::vector<std::atomic<int>> second(2000);
+  std::thread other([&] {
+    for (int round = 0; round < 20; ++round) {
+      ParallelFor(100, 4, [&](int, int index) { ++second[round * 100 + index]; });
+    }
+  });
+  for (int round = 0; round < 20; ++round) {
+    ParallelFor(100, 4, [&](int, int index) { ++first[round * 100 + index]; });
+  }
+  other.join();
+  for (std::size_t k = 0; k < first.size(); ++k) {
+    EXPECT_EQ(first[k].load(), 1);
+    EXPECT_EQ(second[k].load(), 1);
+  }
+}
+
 }  // namespace
