@@ -101,18 +101,17 @@ bool forward_selection(const params* P, StepwiseRegression& regression, genome_n
     console.start(step_line, s);
     clear_work_values(first);
     const double rss0 = regression.forward_rss();
-    const std::vector<int> candidates =
-        markers_where(regression, [](int flag) { return flag == 0; });
-    regression.rss_with_each(candidates, rss_with);
+    regression.rss_with_each(rss_with);
     int chosen = 0;
     double largest = 0.0;
-    for (std::size_t j = 0; j < candidates.size(); ++j) {
-      genome_node* node = regression.node(candidates[j]);
-      step_work_value(node) = rss_with[j];
-      step_statistic(node) = step_f_statistic(nu, rss0, rss_with[j]);
+    for (int m = 1; m <= regression.markers(); ++m) {
+      genome_node* node = regression.node(m);
+      if (step_flag(node) != 0) continue;
+      step_work_value(node) = rss_with[m];
+      step_statistic(node) = step_f_statistic(nu, rss0, rss_with[m]);
       if (step_statistic(node) > largest) {
         largest = step_statistic(node);
-        chosen = candidates[j];
+        chosen = m;
       }
       console.advance();
     }

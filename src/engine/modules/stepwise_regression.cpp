@@ -53,13 +53,14 @@ genome_node* StepwiseRegression::node(int m) const { return markers_.node(m); }
 
 void StepwiseRegression::for_blocks(int count,
                                     const std::function<void(int, int, int)>& task) const {
-  // Blocks of a few columns keep the handing out cheap; below about a
+  // Blocks of a few markers keep the handing out cheap; below about a
   // quarter of a million rows in all, starting the threads costs more than
   // they save.
   constexpr int kBlock = 16;
   constexpr long kSharedWork = 1L << 18;
   const int blocks = (count + kBlock - 1) / kBlock;
-  const bool shared = threads_ > 1 && blocks > 1 && static_cast<long>(count) * n_ >= kSharedWork;
+  const bool shared =
+      threads_ > 1 && blocks > 1 && static_cast<long>(count) * k_ * n_ >= kSharedWork;
   if (!shared) {
     task(0, 0, count);
     return;
@@ -124,35 +125,37 @@ double StepwiseRegression::start_forward() {
   }
   double* e = ws_->rsd[1];
   for (int r = 1; r <= n_; ++r) e[r] = ws_->y[1][r];
-  orthonormalise_into_model(1);
-  for (int d = 1; d <= d_; ++d) orthonormalise_into_model(dummy_column(d));
+  pending_.clear();
+  take_into_model(1);
+  for (int d = 1; d <= d_; ++d) take_into_model(dummy_column(d));
   rss_ = dot(e, e);
   return rss_;
 }
 
+void StepwiseRegression::project_pending(int column) {
+  double* z = ws_->X[column];
+  for (const int entered : pending_) {
+    const double* q = ws_->X[entered];
+    const double component = dot(q, z);
+    for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
+  }
+}
+
 // Takes the column into the model: what is left of it after the model's
-// columns becomes a unit vector q, and the residual and every column not in
-// the model lose their component along q. False when the column adds nothing.
-bool StepwiseRegression::orthonormalise_into_model(int column) {
+// columns becomes a unit vector q, the residual loses its component along q,
+// and q waits in pending_ until the columns not in the model lose theirs.
+void StepwiseRegression::take_into_model(int column) {
+  project_pending(column);
   in_model_[column] = 1;
-  double** X = ws_->X;
-  double* q = X[column];
+  double* q = ws_->X[column];
   const double length = dot(q, q);
-  if (adds_nothing(length, norms_[column])) return false;
+  if (adds_nothing(length, norms_[column])) return;
   const double scale = 1.0 / std::sqrt(length);
   for (int r = 1; r <= n_; ++r) q[r] *= scale;
   double* e = ws_->rsd[1];
   const double along = dot(q, e);
   for (int r = 1; r <= n_; ++r) e[r] -= along * q[r];
-  for_blocks(design_columns(), [&](int, int first, int last) {
-    for (int c = first + 1; c <= last; ++c) {
-      if (in_model_[c]) continue;
-      double* z = X[c];
-      const double component = dot(q, z);
-      for (int r = 1; r <= n_; ++r) z[r] -= component * q[r];
-    }
-  });
-  return true;
+  pending_.push_back(column);
 }
 
 // How much the residual sum of squares of the forward model falls when marker
@@ -186,20 +189,24 @@ double StepwiseRegression::reduction_of(int m, double* scratch) const {
   return reduction;
 }
 
-void StepwiseRegression::rss_with_each(const std::vector<int>& candidates,
-                                       std::vector<double>& rss) const {
-  rss.resize(candidates.size());
-  for_blocks(static_cast<int>(candidates.size()), [&](int worker, int first, int last) {
+void StepwiseRegression::rss_with_each(std::vector<double>& rss) {
+  rss.resize(static_cast<std::size_t>(markers_count_) + 1);
+  // Markers in blocks: each block's columns catch up with the model, then
+  // its markers are tested.
+  for_blocks(markers_count_, [&](int worker, int first, int last) {
     double* scratch = scratch_[static_cast<std::size_t>(worker)].data();
-    for (int j = first; j < last; ++j) {
-      const double with = rss_ - reduction_of(candidates[static_cast<std::size_t>(j)], scratch);
-      rss[static_cast<std::size_t>(j)] = with > 0.0 ? with : 0.0;
+    for (int m = first + 1; m <= last; ++m) {
+      if (in_model_[marker_column(m, 1)]) continue;
+      for (int c = 1; c <= k_; ++c) project_pending(marker_column(m, c));
+      const double with = rss_ - reduction_of(m, scratch);
+      rss[static_cast<std::size_t>(m)] = with > 0.0 ? with : 0.0;
     }
   });
+  pending_.clear();
 }
 
 void StepwiseRegression::enter(int m) {
-  for (int c = 1; c <= k_; ++c) orthonormalise_into_model(marker_column(m, c));
+  for (int c = 1; c <= k_; ++c) take_into_model(marker_column(m, c));
   rss_ = dot(ws_->rsd[1], ws_->rsd[1]);
 }
 

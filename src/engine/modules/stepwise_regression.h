@@ -11,7 +11,10 @@
 //   - forward selection keeps the residual of the current model and every
 //     candidate column orthogonalised against the model (modified
 //     Gram-Schmidt); the residual sum of squares of the model plus one marker
-//     then takes O(n) operations instead of a new QR factorisation;
+//     then takes O(n) operations instead of a new QR factorisation. The
+//     candidate columns catch up with the columns that entered when they are
+//     next tested, so that each step passes over them once, in blocks of
+//     markers on the worker threads;
 //   - the models without one of their markers come from one factorisation of
 //     the whole model (column_drop_fit.h).
 // A column that adds nothing to the columns before it (collinearity.h) leaves
@@ -64,11 +67,11 @@ class StepwiseRegression {
   int denominator_dof(int m) const { return n_ - model_columns(m); }
 
   // Forward selection. start_forward fits the model without markers and
-  // returns its residual sum of squares; rss_with_each gives, for each
-  // candidate marker (1..M, not in the model), that of the current model
-  // plus the marker; enter adds marker m.
+  // returns its residual sum of squares; rss_with_each gives, in rss[m] for
+  // every marker m (1..M) not in the model, that of the current model plus
+  // m; enter adds marker m.
   double start_forward();
-  void rss_with_each(const std::vector<int>& candidates, std::vector<double>& rss) const;
+  void rss_with_each(std::vector<double>& rss);
   void enter(int m);
   double forward_rss() const { return rss_; }
 
@@ -89,13 +92,17 @@ class StepwiseRegression {
 
   void fill_dummy_columns();
   double dot(const double* a, const double* b) const;
-  bool orthonormalise_into_model(int column);
+  void take_into_model(int column);
+  // Removes from the column its components along the pending unit vectors,
+  // in the order they entered.
+  void project_pending(int column);
   // `scratch` holds n + 1 values.
   double reduction_of(int m, double* scratch) const;
-  // Runs task(worker, first, last) over blocks [first, last) of the indexes
-  // 0..count-1 that together cover them; on several threads when the blocks
-  // of n rows are work enough to share. Each index's result depends on that
-  // index alone, so the outcome is the same on any number of threads.
+  // Runs task(worker, first, last) over blocks [first, last) of the markers
+  // 0..count-1 that together cover them; on several threads when the
+  // markers' columns are work enough to share. Each marker's result depends
+  // on its own columns alone, so the outcome is the same on any number of
+  // threads.
   void for_blocks(int count, const std::function<void(int, int, int)>& task) const;
 
   // Copies the columns of the backward model without its marker `left_out`
@@ -114,6 +121,9 @@ class StepwiseRegression {
   std::vector<int> rows_;                // [1..n] the individuals with a value
   std::vector<double> norms_;            // [1..columns] squared lengths of the design columns
   std::vector<char> in_model_;           // forward: [1..columns] columns taken into the model
+  // forward: the columns (unit vectors q) that entered the model since the
+  // columns not in the model last lost their components along them
+  std::vector<int> pending_;
   double rss_ = 0.0;                     // forward: residual sum of squares of the model
   int threads_;                          // for the loops over the columns
   mutable std::vector<std::vector<double>> scratch_;  // per thread, [1..n]
