@@ -1,9 +1,16 @@
 // Reading a generated ".mcd" file of 1,000 individuals, 10 traits and a
 // growing number of markers (10 chromosomes); the time per marker must stay
-// flat as the marker-major block grows.
+// flat as the marker-major block grows. Then a file of 2,000 individuals and
+// 2,000 markers (8 MB), with the peak of the heap while it is read (the
+// text handed to the reader included).
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
@@ -12,13 +19,39 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
+// The bytes the program holds on the heap, and their peak.
+std::atomic<long> heapBytes{0};
+std::atomic<long> heapPeak{0};
+
+void* Allocate(std::size_t size) {
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block == nullptr) throw std::bad_alloc();
+  const long now = heapBytes += static_cast<long>(malloc_usable_size(block));
+  long peak = heapPeak.load();
+  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  }
+  return block;
+}
+
+void Release(void* block) {
+  if (block == nullptr) return;
+  heapBytes -= static_cast<long>(malloc_usable_size(block));
+  std::free(block);
+}
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+
 namespace {
 
-constexpr int kIndividuals = 1000;
 constexpr int kTraits = 10;
 constexpr int kChromosomes = 10;
 
-std::string GeneratedFile(int markers, bool byIndividual) {
+std::string GeneratedFile(int markers, bool byIndividual, int individuals = 1000) {
   std::mt19937 random(1);
   const int perChromosome = markers / kChromosomes;
   std::string text = FormatText(
@@ -32,11 +65,11 @@ std::string GeneratedFile(int markers, bool byIndividual) {
   text += FormatText(
       "-stop\n#bycross\n-SampleSize %d\n-Cross SF2\n-traits %d\n-otraits 0\n-missingtrait .\n"
       "-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n",
-      kIndividuals, kTraits);
+      individuals, kTraits);
   const char symbols[] = {'0', '1', '2', '-'};
   if (byIndividual) {
     text += "-start individuals markers\n";
-    for (int i = 0; i < kIndividuals; ++i) {
+    for (int i = 0; i < individuals; ++i) {
       text += FormatText("I%d", i + 1);
       for (int g = 0; g < markers; ++g) (text += ' ') += symbols[random() % 4];
       text += '\n';
@@ -47,7 +80,7 @@ std::string GeneratedFile(int markers, bool byIndividual) {
     for (int c = 0; c < kChromosomes; ++c) {
       for (int k = 0; k < perChromosome; ++k) {
         text += FormatText("c%dm%d", c + 1, k + 1);
-        for (int i = 0; i < kIndividuals; ++i) (text += ' ') += symbols[random() % 4];
+        for (int i = 0; i < individuals; ++i) (text += ' ') += symbols[random() % 4];
         text += '\n';
       }
     }
@@ -56,23 +89,30 @@ std::string GeneratedFile(int markers, bool byIndividual) {
   text += "-start traits\n";
   for (int t = 0; t < kTraits; ++t) {
     text += FormatText("trait%d", t + 1);
-    for (int i = 0; i < kIndividuals; ++i) text += FormatText(" %.3f", (random() % 100000) / 1000.0);
+    for (int i = 0; i < individuals; ++i) text += FormatText(" %.3f", (random() % 100000) / 1000.0);
     text += '\n';
   }
   return text + "-stop traits\n-quit\n-end\n";
 }
 
+// Reads the text as the document opens a file; returns the heap's peak
+// above what the program held before, in MB.
+double ReadText(benchmark::State& state, const std::string& text) {
+  const long before = heapBytes.load();
+  heapPeak.store(before);
+  int n = 0, c = 0, m = 0;
+  if (!CheckSourceHeader(text, n, c, m).empty()) state.SkipWithError("header refused");
+  CSourceData data(n, c, m);
+  std::ostringstream traitFile;
+  if (data.ReadMcd(traitFile, text, LoadProgress::kHidden) != 1) state.SkipWithError(data.m_errorText.c_str());
+  benchmark::DoNotOptimize(data.m_totalMarkers);
+  return static_cast<double>(heapPeak.load() - before) / (1 << 20);
+}
+
 void ReadGeneratedFile(benchmark::State& state, bool byIndividual) {
   const int markers = static_cast<int>(state.range(0));
   const std::string text = GeneratedFile(markers, byIndividual);
-  for (auto _ : state) {
-    int n = 0, c = 0, m = 0;
-    if (!CheckSourceHeader(text, n, c, m).empty()) state.SkipWithError("header refused");
-    CSourceData data(n, c, m);
-    std::ostringstream traitFile;
-    if (data.ReadMcd(traitFile, text, LoadProgress::kHidden) != 1) state.SkipWithError(data.m_errorText.c_str());
-    benchmark::DoNotOptimize(data.m_totalMarkers);
-  }
+  for (auto _ : state) ReadText(state, text);
   state.SetComplexityN(markers);
   state.counters["bytes"] = static_cast<double>(text.size());
 }
@@ -84,5 +124,14 @@ BENCHMARK(BM_ReadMarkerMajor)
     ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)
     ->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadIndividualMajor)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+void BM_Read2000Individuals2000Markers(benchmark::State& state) {
+  const std::string text = GeneratedFile(2000, false, 2000);
+  double peak = 0.0;
+  for (auto _ : state) peak = std::max(peak, ReadText(state, text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["peak_heap_MB"] = peak;
+}
+BENCHMARK(BM_Read2000Individuals2000Markers)->Unit(benchmark::kMillisecond);
 
 }  // namespace
