@@ -214,6 +214,8 @@ ConvertedText ImportExcelWorkbook(const std::string& path) {
   StatusProgress progress(kProgressRange);
   std::string missing;
   const auto basic = OpenSheet(path, "BasDat", missing);
+  // A file that is no workbook would be read as the text of every sheet.
+  if (basic && basic->kind() == CSheetFile::Kind::kText) return ConvertedText::WrongFormat();
   if (!basic) return ConvertedText::Failed(missing);
   const auto map = OpenSheet(path, "ChrDat", missing);
   if (!map) return ConvertedText::Failed(missing);

@@ -18,5 +18,6 @@
 // A workbook without one of the sheets (or whose sheet holds nothing) fails
 // with "Please change the Excel's sheet name to '<sheet>' "; the sheets are
 // opened in the order BasDat, ChrDat, CroDat and the first one missing
-// stops the import.
+// stops the import. A file that is no workbook gives the empty text (not in
+// the format).
 ConvertedText ImportExcelWorkbook(const std::string& path);

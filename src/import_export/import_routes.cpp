@@ -1,0 +1,104 @@
+#include "import_export/import_routes.h"
+
+#include <optional>
+
+#include "foundation/whole_file.h"
+#include "import_export/excel_workbook_import.h"
+#include "import_export/import_files.h"
+#include "import_export/mapmaker_conversion.h"
+#include "import_export/snp_csv_import.h"
+#include "import_export/suite_file_conversion.h"
+
+namespace {
+
+// The file's whole text, or nothing when it cannot be opened.
+std::optional<std::string> ReadInput(const std::string& path) {
+  try {
+    return ReadWholeFile(path);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+ImportRouteResult WriteTarget(const std::string& target_path, const std::string& text,
+                              std::string warning = {}) {
+  if (!WriteImportFile(target_path, text + "\n")) return {CannotCreateFileMessage(target_path), {}};
+  return {{}, std::move(warning)};
+}
+
+// A converter's text written to the target; an empty text gives its error,
+// or the route's own format message.
+ImportRouteResult WriteConverted(const std::string& target_path, const ConvertedText& converted,
+                                 const char* wrong_format) {
+  if (converted.text.empty())
+    return {converted.error.empty() ? wrong_format : converted.error, {}};
+  return WriteTarget(target_path, converted.text, converted.warning);
+}
+
+ImportRouteResult ConvertSuiteFiles(const std::string& map_path, const std::string& cross_path,
+                                    const std::string& target_path, const char* wrong_format) {
+  const std::optional<std::string> map = ReadInput(map_path);
+  if (!map) return {CannotOpenFileMessage(map_path), {}};
+  const std::optional<std::string> cross = ReadInput(cross_path);
+  if (!cross) return {CannotOpenFileMessage(cross_path), {}};
+  return WriteConverted(target_path, ConvertSuiteFilesToSource(*map, *cross), wrong_format);
+}
+
+}  // namespace
+
+std::string CannotOpenFileMessage(const std::string& path) {
+  return "Veltrixpad cannot open the file <" + path + ">. ";
+}
+
+ImportRouteResult ImportInp(const std::string& map_path, const std::string& cross_path,
+                            const std::string& target_path) {
+  std::optional<std::string> map = ReadInput(map_path);
+  if (!map) return {CannotOpenFileMessage(map_path), {}};
+  std::optional<std::string> cross = ReadInput(cross_path);
+  if (!cross) return {CannotOpenFileMessage(cross_path), {}};
+  return WriteTarget(target_path, JoinMapAndCrossSections(std::move(*map), std::move(*cross)));
+}
+
+ImportRouteResult ImportSuiteOut(const std::string& map_path, const std::string& cross_path,
+                                 const std::string& target_path) {
+  return ConvertSuiteFiles(map_path, cross_path, target_path,
+                           "map or cross information file invalid  ");
+}
+
+ImportRouteResult ImportMapMaker(const EngineDrivers& drivers, const std::string& map_path,
+                                 const std::string& raw_path, const std::string& target_path) {
+  const ImportOutcome translated = ConvertMapMakerFiles(drivers, map_path, raw_path);
+  if (!translated.ok()) return {translated.message, {}};
+  return ConvertSuiteFiles(kMapMakerMapOutput, kMapMakerCrossOutput, target_path,
+                           "Map or cross information file invalid  ");
+}
+
+ImportRouteResult ImportExcel(const std::string& workbook_path, const std::string& target_path) {
+  return WriteConverted(target_path, ImportExcelWorkbook(workbook_path),
+                        "Veltrixpad cannot recognize the Excel file's format. ");
+}
+
+ImportRouteResult ImportCsv(const std::string& csv_path, const std::string& target_path) {
+  return WriteConverted(target_path, ImportSnpCsv(csv_path, target_path),
+                        "Veltrixpad cannot recognize the CSV file's format. ");
+}
+
+ImportRouteResult RunImportRoute(ImportFormat format, const EngineDrivers& drivers,
+                                 const std::string& first_path, const std::string& second_path,
+                                 const std::string& target_path) {
+  switch (format) {
+    case ImportFormat::kInp:
+      return ImportInp(first_path, second_path, target_path);
+    case ImportFormat::kSuiteOut:
+      return ImportSuiteOut(first_path, second_path, target_path);
+    case ImportFormat::kMapMaker:
+      return ImportMapMaker(drivers, first_path, second_path, target_path);
+    case ImportFormat::kExcel:
+      return ImportExcel(first_path, target_path);
+    case ImportFormat::kCsv:
+      return ImportCsv(first_path, target_path);
+    case ImportFormat::kExpression:
+      break;
+  }
+  return {"The expression tables make no source data file. ", {}};
+}

@@ -1,0 +1,90 @@
+#include "import_export/source_export.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "analyses/scan/engine_temp_files.h"
+#include "dataset/source_data.h"
+#include "import_export/import_outcome.h"
+#include "import_export/import_routes.h"
+#include "import_export/source_excel_export.h"
+
+namespace {
+
+ExportStatus Written() { return {true, {}, {}}; }
+ExportStatus Reported() { return {false, {}, {}}; }
+ExportStatus Failed(std::string message) { return {false, std::move(message), {}}; }
+
+bool ReadableFile(const std::string& path) { return std::ifstream(path).good(); }
+
+// An engine conversion made its output file.
+bool Converted(const EngineRun& run, const std::string& output_path) {
+  std::error_code ignored;
+  return run.RanToEnd() && run.code != 0 && std::filesystem::exists(output_path, ignored);
+}
+
+bool InMemoryTraitsSuffice(const CSourceData& data) { return data.m_traitCount < kTraitWindowSize; }
+
+ExportStatus ExportInp(const CSourceData& data, const ExportJob& job) {
+  if (InMemoryTraitsSuffice(data)) {
+    if (!data.WriteMcd(job.first_path, McdPart::kMap, TraitValues::kRaw)) return Reported();
+    if (!data.WriteMcd(job.second_path, McdPart::kCross, TraitValues::kRaw)) return Reported();
+    return Written();
+  }
+  if (!ReadableFile(job.source_path)) return Failed(CannotOpenFileMessage(job.source_path));
+  if (!CopyMapSection(job.source_path, job.first_path)) return Reported();
+  if (!CopyCrossSection(job.source_path, job.second_path)) return Reported();
+  return Written();
+}
+
+ExportStatus ExportSuiteOut(const EngineDrivers& drivers, const CSourceData& data,
+                            const ExportJob& job) {
+  const bool in_memory = InMemoryTraitsSuffice(data);
+  if (!in_memory && !ReadableFile(job.source_path))
+    return Failed(CannotOpenFileMessage(job.source_path));
+  ExportStatus status = Written();
+  const EngineRun map = in_memory ? ConvertMapForEngine(drivers, data, TraitValues::kRaw,
+                                                        kSourceFormatMap, job.first_path)
+                                  : ExportMapForEngine(drivers, job.source_path, job.first_path);
+  if (!Converted(map, job.first_path)) {
+    status = Failed(CannotCreateFileMessage(job.first_path));
+  } else {
+    const EngineRun cross =
+        in_memory ? ConvertCrossForEngine(drivers, data, TraitValues::kRaw, kSourceFormatCross,
+                                          job.second_path)
+                  : ExportCrossForEngine(drivers, job.source_path, job.second_path);
+    if (!Converted(cross, job.second_path)) status = Failed(CannotCreateFileMessage(job.second_path));
+  }
+  DeleteQuietly(kSourceFormatMap);
+  DeleteQuietly(kSourceFormatCross);
+  return status;
+}
+
+ExportStatus ExportExcel(const CSourceData& data, const ExportJob& job) {
+  const ExcelExportStatus excel = ExportSourceToExcel(data, job.first_path);
+  if (!excel.written) return Failed(excel.message);
+  return {true, {}, excel.path};
+}
+
+}  // namespace
+
+ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& data,
+                              const ExportJob& job) {
+  switch (job.form) {
+    case ExportForm::kInp:
+      return ExportInp(data, job);
+    case ExportForm::kSuiteOut:
+      return ExportSuiteOut(drivers, data, job);
+    case ExportForm::kExcel:
+      return ExportExcel(data, job);
+    case ExportForm::kWithoutOtherTraitValue:
+      return data.WriteMcdWithoutOtherTraitValue(job.first_path, job.choice) ? Written() : Reported();
+    case ExportForm::kReversedChromosomes:
+      return data.WriteMcdReversed(job.first_path, job.choice) ? Written() : Reported();
+    case ExportForm::kSelectedTraits: {
+      std::vector<int> flags = ParseTraitSelection(job.choice, ExportTraitNames(data));
+      return data.WriteMcdSelectedTraits(job.first_path, flags) ? Written() : Reported();
+    }
+  }
+  return Reported();
+}

@@ -1,0 +1,108 @@
+// The import wizard's rules and routes without its windows: when Finish is
+// offered, the proposed names and target paths, and what a route writes or
+// says.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "../foundation/in_scratch_folder.h"
+#include "import_export/import_routes.h"
+#include "import_export/import_wizard_rules.h"
+#include "real_engine.h"
+
+namespace {
+
+using F = ImportFormat;
+
+TEST(ImportWizardRules, FinishNeedsTheFilesOfTheFormatOrACrossFileWhoseMapIsInferred) {
+  struct Case {
+    F format;
+    bool first, second, infer, finish;
+  } cases[] = {
+      {F::kInp, true, true, false, true},        {F::kInp, true, false, false, false},
+      {F::kInp, false, true, false, false},      {F::kInp, false, true, true, true},
+      {F::kInp, false, false, true, false},      {F::kSuiteOut, true, false, false, false},
+      {F::kSuiteOut, true, true, false, true},   {F::kMapMaker, false, true, false, false},
+      {F::kExcel, true, false, false, true},     {F::kExcel, false, false, false, false},
+      {F::kCsv, true, false, false, true},       {F::kCsv, false, true, false, false},
+      {F::kExpression, true, false, false, false}, {F::kExpression, true, true, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ImportFinishEnabled(c.format, c.first, c.second, c.infer), c.finish)
+        << static_cast<int>(c.format) << " " << c.first << c.second << c.infer;
+  }
+}
+
+TEST(ImportWizardRules, TheProposedNameCarriesTheWordOfTheFormatAndTheButton) {
+  using B = ImportFileButton;
+  struct Case {
+    F format;
+    B button;
+    std::string chosen, name;
+  } cases[] = {
+      {F::kSuiteOut, B::kFirst, "/d/abc.map", "abc_out_In"},
+      {F::kSuiteOut, B::kSecond, "/d/abc.cro", "abc__In"},
+      {F::kMapMaker, B::kFirst, "abc.mps", "abc_mps_In"},
+      {F::kMapMaker, B::kSecond, "abc.raw", "abc__In"},
+      {F::kInp, B::kFirst, "/d/wheat.v2.inp", "wheat.v2_inp_In"},
+      {F::kInp, B::kSecond, "cross.inp", "cross_inp_In"},
+      {F::kExcel, B::kFirst, "book.xls", "book_xls_In"},
+      {F::kCsv, B::kFirst, "/d/snps.csv", "snps_csv_In"},
+      {F::kExpression, B::kFirst, "a.mcd", "a_mcd_In"},
+      {F::kExpression, B::kExpress, "GSE1.soft", "GSE1_gene_In"},
+      {F::kCsv, B::kFirst, "/d/noextension", "noextension_csv_In"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ProposedImportName(c.chosen, ImportNameWord(c.format, c.button)), c.name) << c.chosen;
+}
+
+TEST(ImportWizardRules, TheTargetIsTheNameInTheDirectory) {
+  EXPECT_EQ(ImportTargetPath("/data", "x"), "/data/x.mcd");
+  EXPECT_EQ(ImportTargetPath("/data/", "x"), "/data/x.mcd");
+  EXPECT_EQ(ImportTargetPath("", "x"), "x.mcd");  // the current directory
+}
+
+class ImportRoutes : public InScratchFolder {
+ protected:
+  std::string Target() const { return folder().File("new.mcd"); }
+  RealEngine engine;
+};
+
+TEST_F(ImportRoutes, InpSectionsAreJoinedIntoTheTarget) {
+  const std::string map = folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-stop\n-quit\n-end\n");
+  const std::string cross = folder().Write("c.inp", "#bycross\n-SampleSize 2\n");
+  const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), map, cross, Target());
+  ASSERT_TRUE(result.ok()) << result.message;
+  const std::string written = folder().Read("new.mcd");
+  EXPECT_EQ(written.find("#FileID 7\n"), 0u);
+  EXPECT_NE(written.find("\n----------------------\n#bycross\n"), std::string::npos);
+  EXPECT_TRUE(written.ends_with("\n-quit\n-end\n")) << written;  // the text and a line break
+}
+
+TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {
+  const std::string text = folder().Write("plain.txt", "nothing of any format\n");
+  struct Case {
+    F format;
+    std::string first, second, message;
+  } cases[] = {
+      // A Linkgen map without its "-f" line.
+      {F::kSuiteOut, text, text, "map or cross information file invalid  "},
+      {F::kExcel, text, "", "Veltrixpad cannot recognize the Excel file's format. "},
+      {F::kCsv, text, "", "Veltrixpad cannot recognize the CSV file's format. "},
+      {F::kInp, folder().File("missing.inp"), text,
+       "Veltrixpad cannot open the file <" + folder().File("missing.inp") + ">. "},
+  };
+  for (const Case& c : cases) {
+    const ImportRouteResult result = RunImportRoute(c.format, engine.drivers(), c.first, c.second, Target());
+    EXPECT_EQ(result.message, c.message) << static_cast<int>(c.format);
+    EXPECT_FALSE(Exists("new.mcd"));
+  }
+  // A target that cannot be created.
+  const std::string map = folder().Write("m.inp", "#FileID 7\n");
+  const std::string nowhere = folder().File("no-such-folder/new.mcd");
+  EXPECT_EQ(RunImportRoute(F::kInp, engine.drivers(), map, map, nowhere).message,
+            "Veltrixpad cannot create the file <" + nowhere + ">. ");
+}
+
+}  // namespace
