@@ -1,0 +1,94 @@
+#include "import_export/new_source_file.h"
+
+#include <algorithm>
+
+#include "foundation/format_text.h"
+#include "foundation/missing_value.h"
+#include "import_export/import_files.h"
+#include "import_export/new_file_map_input.h"
+
+namespace {
+
+constexpr const char* kWrittenMissingSymbol = ".";
+
+void AppendMap(const CNewFileData& data, std::string& text) {
+  static const char* const kUnits[] = {"cM", "M", "r"};
+  text += "#FileID 1438801284\n#bychromosome\n";
+  text += FormatText("-type %s\n", data.m_postype == 1 ? "interval" : "position");
+  text += FormatText("-function %d\n", data.m_mapfunc + 1);
+  text += FormatText("-Units %s\n", kUnits[std::clamp(data.m_units, 0, 2)]);
+  int maximum = 0;
+  for (int c = 0; c < data.m_nchrom; ++c) maximum = std::max(maximum, data.m_nmarker[c]);
+  text += FormatText("-chromosomes %d\n-maximum %d\n-named yes\n-start\n", data.m_nchrom, maximum);
+  for (int c = 0; c < data.m_nchrom; ++c) {
+    text += "-Chromosome " + data.m_chrlabel[c] + "\n";
+    for (int k = 0; k < data.m_nmarker[c]; ++k)
+      text += "  " + data.MarkerLabel(c, k) + FormatText(" %10.2f\n", data.MarkerPosition(c, k));
+  }
+  text += "-stop\n\n#bycross\n";
+}
+
+void AppendCrossHeader(const CNewFileData& data, std::string& text) {
+  static const char* const kClasses[] = {"AA    2   ", "Aa    1   ", "aa    0   ",
+                                         "A-   12   ", "a-   10   ", "--   -1   "};
+  text += FormatText("-SampleSize %d\n", data.m_nind);
+  text += "-Cross " + NewFileCrossText(data.m_crossidx, data.m_generation) + "\n";
+  text += FormatText("-traits %d\n-otraits %d\n", data.m_ntrait, data.m_notrait);
+  text += FormatText("-missingtrait %s\n-case yes\n-TranslationTable\n", kWrittenMissingSymbol);
+  for (int g = 0; g < kGenotypeClassCount; ++g) text += kClasses[g] + data.m_symbol[g] + "\n";
+}
+
+void AppendIndividuals(const CNewFileData& data, std::string& text) {
+  text += "-start individuals markers\n";
+  for (int i = 0; i < data.m_nind; ++i)
+    text += "  " + data.IndividualLabel(i) + "   " + data.Genotypes(i) + "\n";
+  text += "-stop individuals markers\n";
+}
+
+void AppendTraits(const CNewFileData& data, std::string& text) {
+  text += "-start traits\n";
+  for (int t = 0; t < data.m_ntrait; ++t) {
+    text += "  " + data.m_traitlabel[t] + "  ";
+    for (int i = 0; i < data.m_nind; ++i) {
+      const double value = data.TraitValue(i, t);
+      text += IsMissingValue(value) ? std::string("  ") + kWrittenMissingSymbol + "  "
+                                    : FormatText("%.4f  ", value);
+    }
+    text += "\n\n";
+  }
+  text += "-stop traits\n";
+}
+
+void AppendOtherTraits(const CNewFileData& data, std::string& text) {
+  if (data.m_notrait < 1) return;
+  text += "-start otraits\n";
+  for (int o = 0; o < data.m_notrait; ++o) {
+    text += "  " + data.m_otraitlabel[o] + "  ";
+    for (int i = 0; i < data.m_nind; ++i) text += data.OtherTraitValue(i, o) + " ";
+    text += "\n\n";
+  }
+  text += "-stop otraits\n";
+}
+
+}  // namespace
+
+std::string NewSourceFileText(const CNewFileData& data) {
+  std::string text;
+  AppendMap(data, text);
+  AppendCrossHeader(data, text);
+  AppendIndividuals(data, text);
+  AppendTraits(data, text);
+  AppendOtherTraits(data, text);
+  text += "-quit\n-end\n";
+  return text;
+}
+
+ImportOutcome WriteSourceFile(const CNewFileData& data) {
+  if (!WriteImportFile(data.m_path, NewSourceFileText(data)))
+    return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));
+  return ImportOutcome::Done();
+}
+
+std::string TraitValueCellText(double value) {
+  return IsMissingValue(value) ? "  .    " : FormatText("%.4f ", value);
+}

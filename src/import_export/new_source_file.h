@@ -1,0 +1,23 @@
+#pragma once
+// The source-data (".mcd") file that the new-file wizard writes from what it
+// collected: the map by chromosome with each marker's position ("%10.2f"),
+// the cross with its translation table, the genotypes individual by
+// individual, the traits ("%.4f") and the other traits. A missing trait
+// value is written "." and "-missingtrait" names ".", whatever symbol the
+// raw files used, so the file reads back with those values missing.
+
+#include <string>
+
+#include "import_export/import_outcome.h"
+#include "import_export/new_file_data.h"
+
+// The file's text.
+std::string NewSourceFileText(const CNewFileData& data);
+
+// Writes the text to the data's path (replacing a file of that name); fails
+// with "Veltrixpad cannot create the file <path>. ".
+ImportOutcome WriteSourceFile(const CNewFileData& data);
+
+// How the wizard's grids show a trait value: "%.4f ", or "  .    " when it is
+// missing.
+std::string TraitValueCellText(double value);
