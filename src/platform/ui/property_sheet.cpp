@@ -62,6 +62,8 @@ bool PropertySheet::Activate(int index) {
     page.OnInitDialog();
   }
   if (!page.OnSetActive()) return false;
+  // A wizard's title is its active page's caption.
+  if (wizard_ && !page.Text().empty()) SetText(page.Text());
   if (active_ >= 0 && active_ != index) pages_[active_]->Show(false);
   page.Show(true);
   active_ = index;

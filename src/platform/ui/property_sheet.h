@@ -5,8 +5,9 @@
 // OnWizardFinish) and check it (OnKillActive, by default its data exchange)
 // before moving. A page is built the first time it becomes active.
 // DoModal returns IDOK (tabbed), ID_WIZFINISH (a finished wizard) or
-// IDCANCEL. A headless script answers a sheet under its first page's
-// template id.
+// IDCANCEL. A wizard's title is the caption of its active page (the sheet's
+// own caption when the page has none). A headless script answers a sheet
+// under its first page's template id.
 
 #include <string>
 #include <vector>

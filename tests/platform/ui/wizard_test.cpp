@@ -64,7 +64,7 @@ class WizardTest : public ::testing::Test {
 TEST_F(WizardTest, PagesCheckThemselvesAndFinishReturnsTheFinishCode) {
   script.OnModal(kWizardPage1, [&](Dialog& d) {
     auto& wizard = static_cast<PropertySheet&>(d);
-    EXPECT_EQ(wizard.Text(), "Sample");
+    EXPECT_EQ(wizard.Text(), "Step 1");  // the active page's caption
     EXPECT_EQ(wizard.ActiveIndex(), 0);
     EXPECT_EQ(wizard.ActivePage().ItemText(2001), "5");
     EXPECT_FALSE(wizard.Button(ID_WIZBACK).IsEnabled());
@@ -81,6 +81,7 @@ TEST_F(WizardTest, PagesCheckThemselvesAndFinishReturnsTheFinishCode) {
     wizard.ActivePage().Check(2002).Click();
     wizard.Press(ID_WIZNEXT);
     ASSERT_EQ(wizard.ActiveIndex(), 1);
+    EXPECT_EQ(wizard.Text(), "Step 2");
     EXPECT_FALSE(wizard.Page(0).IsVisible());
     EXPECT_TRUE(wizard.Button(ID_WIZFINISH).IsVisible());
     EXPECT_FALSE(wizard.Button(ID_WIZNEXT).IsVisible());
