@@ -22,6 +22,9 @@ void RegisterAll() {
   RegisterRegressionTestWindow();
   RegisterImportDialogs();
   RegisterSimulationDialogs();
+  RegisterImportWizard();
+  RegisterNewFileWizard();
+  RegisterExportDialogs();
 }
 
 }  // namespace resources

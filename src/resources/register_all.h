@@ -26,5 +26,8 @@ void RegisterSingleMarkerWindow();
 void RegisterRegressionTestWindow();
 void RegisterImportDialogs();
 void RegisterSimulationDialogs();
+void RegisterImportWizard();
+void RegisterNewFileWizard();
+void RegisterExportDialogs();
 
 }  // namespace resources

@@ -52,6 +52,22 @@ inline constexpr int kMultiTraitCimForm = 3039;
 inline constexpr int kOrdererParamsDialog = 233;
 inline constexpr int kAnchorMarkerDialog = 236;
 
+// The import wizard's two pages and their pictures; the new-file wizard's six
+// pages (in the order of its steps); the export dialog and the copy dialog of
+// traits and other traits.
+inline constexpr int kImportFilePage1 = 3000;
+inline constexpr int kImportFilePage2 = 3001;
+inline constexpr int kImportPage1Bitmap = 136;
+inline constexpr int kImportPage2Bitmap = 138;
+inline constexpr int kNewFilePage1 = 188;
+inline constexpr int kNewFilePage2 = 3031;
+inline constexpr int kNewFilePage3 = 3032;
+inline constexpr int kNewFilePage4 = 3033;
+inline constexpr int kNewFilePage5 = 3035;
+inline constexpr int kNewFilePage6 = 3034;
+inline constexpr int kExportDataDialog = 144;
+inline constexpr int kCopyTraitDialog = 139;
+
 // The data-summary form (the home form of the upper right pane) and the
 // basic-information dialog.
 inline constexpr int kDataSummaryForm = 3030;

@@ -211,20 +211,20 @@ void CVeltrixpadDoc::OnFileSaveAs() {
                        {"Excel Files (*.xls)", "*.xls"},
                        kAllFiles});
   if (!path) return;
+  std::string saved = *path;
   if (path->ends_with("xls")) {
-    // The workbook replaces an existing file only when its writer is there.
+    // The workbook replaces a file of its name only once it is complete.
     SourceExcelExportRequest excel{.path = *path, .data = m_pSrcData.get()};
-    if (!ShellWindows().HasWindow<SourceExcelExportRequest>()) {
-      ShellWindows().Open(excel);  // says that it is not available
+    if (!ShellWindows().Open(excel)) return;
+    if (!excel.written) {
+      platform::MessageBox(excel.message);
       return;
     }
-    std::error_code ignored;
-    std::filesystem::remove(*path, ignored);
-    ShellWindows().Open(excel);
-  } else {
-    m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
+    saved = excel.written_path;
+  } else if (!m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw)) {
+    return;  // the writer has said why
   }
-  platform::MessageBox(FormatText("File %s has been saved.   \r\n", path->c_str()));
+  platform::MessageBox(FormatText("File %s has been saved.   \r\n", saved.c_str()));
   SetModifiedFlag(false);
 }
 
@@ -235,8 +235,10 @@ void CVeltrixpadDoc::OnFileSimulation() {
 
 void CVeltrixpadDoc::OnFileExport() {
   if (m_pSrcData == nullptr) return;
-  ExportDataRequest dialog{
-      .name = Stem(m_srcpath), .folder = Folder(m_srcpath), .data = m_pSrcData.get()};
+  ExportDataRequest dialog{.name = Stem(m_srcpath),
+                           .folder = Folder(m_srcpath),
+                           .data = m_pSrcData.get(),
+                           .source_path = m_srcpath};
   if (ShellWindows().Open(dialog) && dialog.ok)
     platform::MessageBox("Veltrixpad has created the target files(s). ");
 }
@@ -438,7 +440,7 @@ void CVeltrixpadDoc::OnToolsCopyTraits() {
       ChooseMcdToSave(m_workdir + "/" + Stem(m_srcpath) + "_new",
                       {{"Veltrixpad Data Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
-  data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
+  if (!data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw)) return;  // said why
   platform::MessageBox(FormatText(
       "File %s, which has new trait (otrait) values, has been saved.   \r\n", path->c_str()));
   SetModifiedFlag(false);

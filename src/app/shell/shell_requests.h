@@ -81,14 +81,21 @@ struct ImportWizardRequest {
   std::string path;       // out: the ".mcd" file it wrote
 };
 
-// The export dialog: the source file's name without extension, its folder
-// and the data set.
+// The export dialog: the source file's name without extension, its folder,
+// the data set and its file (read for data sets of 320 traits or more), and
+// the form offered first (0 the INP sections, 1 the engine's map and cross
+// files; the eQTL MIM dialog's "Create..." asks for 1 and takes the two
+// paths).
 struct ExportDataRequest {
   static constexpr const char* kWindowName = "export";
   std::string name;
   std::string folder;
   const CSourceData* data = nullptr;
-  bool ok = false;  // out: the target files were written
+  std::string source_path;
+  int format = 0;
+  bool ok = false;         // out: every target file was written
+  std::string map_path;    // out: the map file (or the one file) written
+  std::string cross_path;  // out: the cross file written (two-file forms)
 };
 
 // Writes the data set to an Excel workbook.
@@ -96,6 +103,9 @@ struct SourceExcelExportRequest {
   static constexpr const char* kWindowName = "Excel export";
   std::string path;
   const CSourceData* data = nullptr;
+  bool written = false;      // out
+  std::string written_path;  // out: the workbook written (a ".xls" name is written as ".xlsx")
+  std::string message;       // out: why it was not written
 };
 
 // File > Simulation on the document.

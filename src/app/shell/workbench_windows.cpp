@@ -6,6 +6,7 @@
 #include "app/data_set/data_edit_windows.h"
 #include "app/graphs/chrom_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
+#include "app/import/import_windows.h"
 #include "app/scan/bayesian_interval_mapping_window.h"
 #include "app/scan/composite_interval_mapping_window.h"
 #include "app/scan/interval_mapping_window.h"
@@ -54,4 +55,5 @@ void RegisterWorkbenchWindows() {
   RegisterDataEditWindows(ShellWindows());
   RegisterRegressionTestWindow(ShellWindows());
   RegisterSimulationWindows(ShellWindows());
+  RegisterImportWindows(ShellWindows(), engine.drivers);
 }
