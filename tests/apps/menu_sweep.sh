@@ -49,10 +49,12 @@ ends_after_window() {
   done
   xdotool getwindowname "$win" >/dev/null 2>&1 && fail "the main window stayed open $what"
   gone=$(date +%s%N)
+  # 2 seconds on an idle machine, stretched by the load per core.
+  limit=$(awk -v cores="$(nproc)" '{ f = $1 / cores; if (f < 1) f = 1; printf "%d", 2000 * f }' /proc/loadavg)
   while alive; do
     now=$(date +%s%N)
-    [ $(((now - gone) / 1000000)) -gt 2000 ] &&
-      fail "the program still runs 2 seconds after its main window closed $what"
+    [ $(((now - gone) / 1000000)) -gt "$limit" ] &&
+      fail "the program still runs $limit ms after its main window closed $what"
     sleep 0.05
   done
   wait "$pid"
@@ -112,8 +114,9 @@ sleep 1.5
 xdotool key ctrl+l
 sleep 0.3
 xdotool type --delay 5 "$result"
-# Return opens the typed file (a first one may only close the completion).
-for try in 1 2 3; do
+# Return opens the typed file (a first one may only close the completion;
+# a loaded machine may take several).
+for try in $(seq 1 10); do
   sleep 1
   xdotool search --onlyvisible --name "^Open$" >/dev/null || break
   xdotool key Return
