@@ -27,6 +27,10 @@ std::string UpToFirstNul(const std::string& text) { return std::string(text.c_st
 
 }  // namespace
 
+std::string CannotCreateFileMessage(const std::string& path) {
+  return FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str());
+}
+
 FileError::FileError(const std::string& path)
     : std::runtime_error(FormatText("The file <%s> cannot be opened.", path.c_str())),
       path_(path) {}
@@ -34,8 +38,7 @@ FileError::FileError(const std::string& path)
 std::optional<std::ofstream> CreateTextFile(const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()),
-                         "Veltrixpad", platform::MB_OK);
+    platform::MessageBox(CannotCreateFileMessage(path), "Veltrixpad", platform::MB_OK);
     return std::nullopt;
   }
   return file;
@@ -64,8 +67,7 @@ bool WriteTextFileWhole(const std::string& text, const std::string& path) {
   if (written) std::filesystem::rename(partial, path, error);
   if (written && !error) return true;
   std::filesystem::remove(partial, error);
-  platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()),
-                       "Veltrixpad", platform::MB_OK);
+  platform::MessageBox(CannotCreateFileMessage(path), "Veltrixpad", platform::MB_OK);
   return false;
 }
 

@@ -27,6 +27,10 @@ inline constexpr int kSourceFileKind = 1;  // ".mcd"
 inline constexpr int kResultFileKind = 2;  // ".qrt"
 inline constexpr int kOtherFileKind = 3;
 
+// "Veltrixpad cannot create the file <path>. ": the one message of a file
+// that cannot be created or written.
+std::string CannotCreateFileMessage(const std::string& path);
+
 // Creates (or empties) the file and opens it for writing. A file that cannot
 // be created is reported in the message box "Veltrixpad cannot create the
 // file <path>. " and gives nothing.

@@ -4,10 +4,6 @@
 
 #include "import_export/import_files.h"
 
-std::string CannotCreateFileMessage(const std::string& path) {
-  return "Veltrixpad cannot create the file <" + path + ">. ";
-}
-
 bool WriteImportFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;

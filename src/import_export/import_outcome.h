@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "foundation/whole_file.h"  // CannotCreateFileMessage
+
 struct ImportOutcome {
   std::string message;  // empty when the step succeeded
 
@@ -25,6 +27,3 @@ struct ConvertedText {
   static ConvertedText WrongFormat() { return {}; }
   static ConvertedText Failed(std::string error) { return {{}, std::move(error), {}}; }
 };
-
-// "Veltrixpad cannot create the file <path>. "
-std::string CannotCreateFileMessage(const std::string& path);

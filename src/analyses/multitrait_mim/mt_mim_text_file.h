@@ -4,8 +4,7 @@
 
 #include <string>
 
-// "Veltrixpad cannot create the file <path>. "
-std::string CannotCreateFileMessage(const std::string& path);
+#include "foundation/whole_file.h"  // CannotCreateFileMessage
 
 // Creates (or empties) the file and writes the text; the empty text, or
 // CannotCreateFileMessage when the file cannot be created or written.
