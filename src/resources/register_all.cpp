@@ -11,6 +11,7 @@ void RegisterAll() {
   RegisterCimWindows();
   RegisterBayesianWindows();
   RegisterMultiTraitWindows();
+  RegisterMultiTraitMimDialog();
   RegisterSplash();
   RegisterResultGraph();
   RegisterDataSummary();

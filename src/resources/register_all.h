@@ -15,6 +15,7 @@ void RegisterAboutBox();
 void RegisterCimWindows();
 void RegisterBayesianWindows();
 void RegisterMultiTraitWindows();
+void RegisterMultiTraitMimDialog();
 void RegisterSplash();
 void RegisterResultGraph();
 void RegisterDataSummary();

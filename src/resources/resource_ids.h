@@ -47,6 +47,8 @@ inline constexpr int kBimParamsDialog = 224;
 inline constexpr int kMultiTraitSettingDialog = 159;
 inline constexpr int kMultiTraitImForm = 3038;
 inline constexpr int kMultiTraitCimForm = 3039;
+// Multi-trait MIM: the parameter dialog.
+inline constexpr int kMtMimParamDialog = 146;
 
 // The import's map estimation: its parameters and its anchor markers.
 inline constexpr int kOrdererParamsDialog = 233;

@@ -2,7 +2,8 @@
 // Crosses simulated inside the tests, independently of the engine: markers
 // evenly spaced on each chromosome, genotypes drawn along each chromosome
 // with Haldane's recombination fractions, and one trait with a QTL at a
-// known position plus normal noise. The result is ".mcd" text.
+// known position plus normal noise (or several such traits). The result is
+// ".mcd" text.
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,9 @@ struct SimulatedCross {
   double qtl_position = 45.0;  // cM
   double effect = 0.8;  // effect of each A allele, in units of the noise's standard deviation
   std::uint32_t seed = 7919;
+  // Traits "qtl_trait", "qtl_trait2", ...: each the QTL's effect plus noise
+  // of its own (one QTL acting on every trait).
+  int traits = 1;
 };
 
 // A small generator of our own so that the data are the same everywhere.
@@ -75,7 +79,7 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
     for (int m = 0; m < cross.markers; ++m) alleles[m] = at_marker[m];
     alleles[cross.markers] = at_qtl;
   };
-  std::vector<double> trait(cross.individuals);
+  std::vector<std::vector<double>> trait(cross.traits, std::vector<double>(cross.individuals));
   std::vector<int> first(loci), second(loci);
   for (int i = 0; i < cross.individuals; ++i) {
     for (int c = 0; c < cross.chromosomes; ++c) {
@@ -88,7 +92,7 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
       for (int l = 0; l < loci; ++l) genotype[c][i][l] = first[l] + second[l];  // A alleles
     }
     const int qtl_alleles = genotype[cross.qtl_chromosome - 1][i][cross.markers];
-    trait[i] = 10.0 + cross.effect * qtl_alleles + random.Normal();
+    for (auto& values : trait) values[i] = 10.0 + cross.effect * qtl_alleles + random.Normal();
   }
 
   std::string text = "#FileID 20261214\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
@@ -101,8 +105,8 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
     }
   }
   text += "-stop\n#bycross\n";
-  text += FormatText("-SampleSize %d\n-Cross %s\n-traits 1\n-otraits 0\n-missingtrait .\n",
-                     cross.individuals, cross.intercross ? "SF2" : "B1");
+  text += FormatText("-SampleSize %d\n-Cross %s\n-traits %d\n-otraits 0\n-missingtrait .\n",
+                     cross.individuals, cross.intercross ? "SF2" : "B1", cross.traits);
   text += "-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n";
   text += "-start markers\n";
   for (int c = 0; c < cross.chromosomes; ++c) {
@@ -112,8 +116,12 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
       text += "\n";
     }
   }
-  text += "-stop markers\n-start traits\nqtl_trait";
-  for (double value : trait) text += FormatText(" %.4f", value);
-  text += "\n-stop traits\n-quit\n-end\n";
+  text += "-stop markers\n-start traits\n";
+  for (int t = 0; t < cross.traits; ++t) {
+    text += t == 0 ? std::string("qtl_trait") : FormatText("qtl_trait%d", t + 1);
+    for (double value : trait[t]) text += FormatText(" %.4f", value);
+    text += "\n";
+  }
+  text += "-stop traits\n-quit\n-end\n";
   return text;
 }

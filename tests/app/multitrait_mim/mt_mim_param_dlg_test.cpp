@@ -1,0 +1,321 @@
+// The multi-trait MIM parameter dialog: its opening on the default control
+// file, the population view, Update's reading of the number strings, GO's
+// refusals, tasks run on its worker to their end messages (the main QTL
+// search finding a simulated pleiotropic QTL, the graph task opening its
+// graph), a failed fit ending with its reason, Finish saving the control
+// file, and Method > Multi-trait MIM opening the dialog.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../../analyses/multitrait_mim/mt_mim_simulation.h"
+#include "../../analyses/scan/simulated_cross.h"
+#include "../workbench_fixture.h"
+#include "analyses/multitrait_mim/mt_mim_basic_info.h"
+#include "analyses/multitrait_mim/mt_mim_control_file.h"
+#include "app/multitrait_mim/mt_mim_param_dlg.h"
+#include "app/multitrait_mim/multitrait_mim_windows.h"
+#include "app/shell/window_requests.h"
+#include "foundation/whole_file.h"
+#include "platform/headless_services.h"
+#include "platform/ui/controls.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+using Dlg = CMtMimParamDlg;
+
+// Two backcross populations on two chromosomes of six markers (0 to 50 cM):
+// population 1 with two traits, population 2 with three.
+std::unique_ptr<CSourceData> TwoPopulations() {
+  SimulatedPopulation first;
+  first.individuals = 60;
+  first.qtl = {{1, 35.0, {1.5, 1.2}}};
+  SimulatedPopulation second;
+  second.individuals = 40;
+  second.traits = 3;
+  second.qtl = {{1, 35.0, {1.5, 1.2, 0.0}}};
+  return SimulatedDataSet(SimulatedMap{}, {first, second}, 11);
+}
+
+int Count(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+class MtMimParamDlgTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    RegisterMultiTraitMimWindow(ShellWindows());
+    ShellWindows().RegisterWindow<ResultGraphRequest>(
+        [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
+  }
+
+  // Runs the dialog on the data set with the default file names; `use`
+  // drives it and must end it.
+  void RunDialog(const CSourceData& source, const std::function<void(Dlg&)>& use) {
+    script.OnModal<Dlg>(resources::kMtMimParamDialog, use);
+    Dlg dialog(source, "result.txt", "control.txt", "pairs.txt");
+    dialog.DoModal();
+  }
+  // GO, then the worker's run to its end message.
+  void Go(Dlg& dialog) {
+    dialog.Press(Dlg::kGo);
+    ASSERT_TRUE(script.PumpUntil([&] { return !dialog.Running(); }, std::chrono::minutes(2)));
+  }
+  static void Type(Dlg& dialog, int id, const std::string& text) {
+    ASSERT_TRUE(dialog.Edit(id).Type(text));
+  }
+  static void ChooseTask(Dlg& dialog, int task) {
+    ASSERT_TRUE(dialog.Combo(Dlg::kTaskList).Choose(task));
+  }
+  std::string LastMessage() const { return script.MessageBoxTexts().back(); }
+  static bool Enabled(Dlg& dialog, int id) { return dialog.Item(id).IsEnabled(); }
+
+  std::vector<std::string> graphs;
+};
+
+TEST_F(MtMimParamDlgTest, OpensOnTheDefaultControlFileAndShowsOnePopulationAtATime) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    // The missing control file was written with its defaults and read.
+    EXPECT_TRUE(Exists("control.txt"));
+    EXPECT_EQ(d.ItemText(Dlg::kTotalPopulations), "Total population: 2");
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "1");
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationNumbers), "1 ");
+    EXPECT_EQ(d.ItemText(Dlg::kCurrentPopulation), "1");
+    EXPECT_EQ(d.ItemText(Dlg::kTraitCount), "2");
+    EXPECT_EQ(d.ItemText(Dlg::kTraitNumbers), "1 2 ");
+    EXPECT_EQ(d.ItemText(Dlg::kTotalTraits), "Total traits in current population: 2");
+    EXPECT_EQ(d.ItemText(Dlg::kQtlCount), "1");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPositions), "5.25  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPairCount), "0");
+    EXPECT_EQ(d.ItemText(Dlg::kSpeed), "1");
+    EXPECT_EQ(Entries(d.Combo(Dlg::kTaskList)).size(), 9u);
+    EXPECT_EQ(d.Combo(Dlg::kTaskList).GetCurSel(), 0);
+    EXPECT_EQ(d.ItemText(Dlg::kResultFile), "result.txt");
+    for (int id : {Dlg::kSpeed, Dlg::kPleiotropy, Dlg::kTestCountSpin, Dlg::kEffect1,
+                   Dlg::kEffect2})
+      EXPECT_FALSE(Enabled(d, id)) << id;
+
+    // Two populations: numbers 1 and 2, population 1 current; the trait
+    // spin follows the current population's own traits.
+    Type(d, Dlg::kPopulationCount, "2");
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationNumbers), "1 2 ");
+    EXPECT_EQ(d.ItemText(Dlg::kCurrentPopulation), "1");
+    EXPECT_EQ(d.Spin(Dlg::kCurrentPopulationSpin).GetRange(), std::make_pair(1, 2));
+    EXPECT_EQ(d.Spin(Dlg::kTraitCountSpin).GetRange(), std::make_pair(1, 2));
+    EXPECT_TRUE(d.Spin(Dlg::kCurrentPopulationSpin).Step(1));
+    EXPECT_EQ(d.ItemText(Dlg::kCurrentPopulation), "2");
+    EXPECT_EQ(d.ItemText(Dlg::kTotalTraits), "Total traits in current population: 3");
+    EXPECT_EQ(d.Spin(Dlg::kTraitCountSpin).GetRange(), std::make_pair(1, 3));
+    EXPECT_EQ(d.ItemText(Dlg::kTraitNumbers), "1 ");
+    Type(d, Dlg::kTraitCount, "3");
+    EXPECT_EQ(d.ItemText(Dlg::kTraitNumbers), "1 2 3 ");
+
+    // The task decides which boxes are open.
+    ChooseTask(d, 8);
+    EXPECT_EQ(d.ItemText(Dlg::kSpeedLabel), "Start");
+    EXPECT_EQ(d.ItemText(Dlg::kSpeedUnit), "pair");
+    EXPECT_TRUE(Enabled(d, Dlg::kSpeed));
+    ChooseTask(d, 6);
+    EXPECT_TRUE(Enabled(d, Dlg::kPleiotropy));
+    ChooseTask(d, 7);
+    EXPECT_FALSE(Enabled(d, Dlg::kSpeed));
+    EXPECT_TRUE(Enabled(d, Dlg::kEffect2));
+    EXPECT_EQ(d.ItemText(Dlg::kSpeedLabel), "Speed");
+
+    // Finish saves the settings under the name the user chooses.
+    script.AnswerFile(folder().File("kept.txt"));
+    d.Press(platform::IDOK);
+  });
+  const std::string kept = ReadWholeFile("kept.txt");
+  EXPECT_EQ(kept.rfind("-populations 2 1 2 \n#population-1#\n-traits 2 1 2 ", 0), 0u);
+  EXPECT_THAT(kept, HasSubstr("\n#population-2#\n-traits 3 1 2 3 "));
+}
+
+TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    // The counts first: a count's change shows the strings of the settings.
+    Type(d, Dlg::kQtlCount, "2");
+    Type(d, Dlg::kPairCount, "1");
+    ChooseTask(d, 7);
+    Type(d, Dlg::kTestCount, "1");
+    Type(d, Dlg::kEffect1, "1 1 1");
+    Type(d, Dlg::kEffect2, "1 2 1");
+    ChooseTask(d, 6);
+    Type(d, Dlg::kPleiotropy, "1 2 3");
+    Type(d, Dlg::kChromosomes, "2 1");
+    Type(d, Dlg::kPositions, "30 99");  // 99 cM lies beyond chromosome 1's 50 cM
+    Type(d, Dlg::kQtl1, "2");
+    Type(d, Dlg::kQtl2, "1");
+    d.Press(Dlg::kUpdate);
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  2  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPositions), "50.00  30.00  ");
+    EXPECT_EQ(d.ItemText(Dlg::kQtl1), "1  ");
+    EXPECT_EQ(d.ItemText(Dlg::kQtl2), "2  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPleiotropy), "1  2  ");
+    EXPECT_EQ(d.ItemText(Dlg::kEffect2), "1 2 1   ");
+    const MtMimSettings& settings = d.Settings();
+    EXPECT_FALSE(settings.openQtlSlot);
+    EXPECT_EQ(settings.pleiotropyTestCount, 1);
+    EXPECT_EQ(settings.genomeTests[0].trait2, 1);
+    d.Press(platform::IDCANCEL);
+  });
+}
+
+TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRunsNothing) {
+  struct Case {
+    int task;
+    std::string chromosomes;
+    std::string pairs;  // a pair's QTL-1 (the pair count is 1 when given)
+    std::string message;
+  };
+  const Case cases[] = {
+      {2, "0", "",
+       "Number is less than 1 in chromosome string, please change or select <Main QTL Search> "
+       "function!"},
+      {0, "1", "0",
+       "Number 0 or less is found in QTL1 string, please select <Epistasis Search> function!"},
+      {3, "1", "", "Number 0 or less is not found in chromosome string, search operation aborted!"},
+      {4, "1", "", "Number 0 or less is not found int QTL1 string, search operation aborted!"},
+      {6, "1", "",
+       "Test pleiotropy vs. close linkage string is not found, test operation aborted!"},
+  };
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    for (const Case& c : cases) {
+      Type(d, Dlg::kChromosomes, c.chromosomes);
+      Type(d, Dlg::kPairCount, c.pairs.empty() ? "0" : "1");
+      if (!c.pairs.empty()) Type(d, Dlg::kQtl1, c.pairs);
+      ChooseTask(d, c.task);
+      d.Press(Dlg::kGo);
+      EXPECT_FALSE(d.Running());
+      EXPECT_EQ(LastMessage(), c.message) << c.task;
+    }
+    d.Press(platform::IDCANCEL);
+  });
+  // Each GO wrote the basic information and the result's start line, and
+  // no task ran.
+  EXPECT_TRUE(Exists(kMtMimBasicInfoFileName));
+  const std::string result = ReadWholeFile("result.txt");
+  EXPECT_EQ(Count(result, "\nThe Multi-Trait MIM Result is created by Veltrixpad at "), 5);
+  EXPECT_THAT(result, Not(HasSubstr("calculation is end")));
+}
+
+TEST_F(MtMimParamDlgTest, TheMethodCommandOpensTheDialogWhoseTasksFindASimulatedPleiotropicQtl) {
+  SimulatedCross cross;
+  cross.individuals = 200;
+  cross.chromosomes = 2;
+  cross.markers = 6;
+  cross.qtl_chromosome = 2;
+  cross.qtl_position = 35.0;
+  cross.effect = 1.0;
+  cross.traits = 2;
+  ASSERT_TRUE(Open(WriteFile("data/pleio.mcd", SimulatedCrossText(cross)), kSourceFileKind));
+  std::string result;
+  script.OnModal<Dlg>(resources::kMtMimParamDialog, [&](Dlg& d) {
+    EXPECT_EQ(d.ItemText(Dlg::kControlFile), kMtMimControlFileName);
+    result = d.ItemText(Dlg::kResultFile);
+    EXPECT_THAT(result, MatchesRegex(".*data/pleio-mtmim-rlt\\.txt"));
+
+    // The main QTL search fills the open slot with the QTL.
+    Type(d, Dlg::kChromosomes, "0");
+    ChooseTask(d, 3);
+    Type(d, Dlg::kSpeed, "2");
+    d.Press(Dlg::kGo);
+    EXPECT_TRUE(d.Running());
+    for (int id : {Dlg::kGo, Dlg::kUpdate, Dlg::kTaskList, Dlg::kChromosomes, platform::IDOK})
+      EXPECT_FALSE(Enabled(d, id)) << id;
+    d.Press(platform::IDCANCEL);  // closing waits for the task's end
+    // Each tick shows the search's place, the two forms in turn.
+    std::vector<std::string> shown;
+    for (int tick = 0; tick < 2 && d.Running(); ++tick) {
+      script.AdvanceClock(std::chrono::milliseconds(Dlg::kTickMs));
+      if (d.Running()) shown.push_back(d.ItemText(Dlg::kProgress));
+    }
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown[0], MatchesRegex("(\\*\\* pnum =1 -> Qtls|\\+\\+ pnum =1 -> Qtl) = [0-9]+:  "
+                                       "ch = [0-9]+, pos = [0-9]+\\.[0-9][0-9] (\\*\\*|\\+\\+)"));
+    if (shown.size() == 2) {
+      EXPECT_NE(shown[0].substr(0, 2), shown[1].substr(0, 2));
+    }
+    ASSERT_TRUE(script.PumpUntil([&] { return !d.Running(); }, std::chrono::minutes(2)));
+    EXPECT_EQ(LastMessage(), "End of Multi-Trait MIM Main QTL Search!");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "2  ");
+    EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).c_str()), 35.0, 5.0);
+    EXPECT_THAT(d.ItemText(Dlg::kEndText), MatchesRegex("Log Likelihood Value = -?[0-9]+\\.[0-9]{4}"));
+    // After a task the first task is chosen again.
+    EXPECT_EQ(d.Combo(Dlg::kTaskList).GetCurSel(), 0);
+    EXPECT_FALSE(Enabled(d, Dlg::kSpeed));
+    EXPECT_TRUE(Enabled(d, Dlg::kGo));
+
+    // Estimation at the QTL found.
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Multi-Trait MIM Parameter Estimation!");
+
+    // The positions' optimisation brings a QTL placed 15 cM off back to it.
+    Type(d, Dlg::kPositions, "20");
+    ChooseTask(d, 2);
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Multi-Trait MIM QTL Position Optimization!");
+    EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).c_str()), 35.0, 5.0);
+
+    // The report opens in the text editor.
+    d.Press(Dlg::kViewResult);
+    EXPECT_EQ(platform::HeadlessDesktop().Launched().back().back(), result);
+    d.Press(platform::IDCANCEL);
+  });
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraitMim));
+  script.PumpUntilIdle();
+  const std::string report = ReadWholeFile(result);
+  EXPECT_EQ(Count(report, "\nThe calculation is end at "), 3);
+  EXPECT_EQ(Count(report, "\n========== Final Model <WHOLE> ==========\n"), 3);
+}
+
+TEST_F(MtMimParamDlgTest, TheGraphTaskOpensItsGraphWhenAskedAndAFailedFitEndsWithItsReason) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    Type(d, Dlg::kChromosomes, "2");
+    Type(d, Dlg::kPositions, "35");
+    ChooseTask(d, 5);
+    Type(d, Dlg::kSpeed, "10");
+    script.AnswerMessageBox(platform::IDYES);  // "Do you want to create graph result file? "
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Text and Graph QTL Mapping Result File Creation!");
+    ASSERT_EQ(graphs.size(), 1u);
+    EXPECT_EQ(graphs[0], folder().File("result.qrt"));
+    EXPECT_TRUE(Exists("result-sum.txt"));
+
+    ChooseTask(d, 5);
+    script.AnswerMessageBox(platform::IDNO);
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Text QTL Mapping Result File Creation!");
+    EXPECT_EQ(graphs.size(), 1u);
+
+    // One trait twice: the fit fails, and the task ends with why.
+    Type(d, Dlg::kTraitNumbers, "1 1");
+    const std::string endText = d.ItemText(Dlg::kEndText);
+    Go(d);
+    EXPECT_EQ(LastMessage().rfind("Fit failed: ", 0), 0u) << LastMessage();
+    EXPECT_EQ(d.ItemText(Dlg::kEndText), endText);
+    d.Press(platform::IDCANCEL);
+  });
+}
+
+}  // namespace
