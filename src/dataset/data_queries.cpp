@@ -1,4 +1,4 @@
-// Queries on one data set: a trait's mean and standard deviation, markers
+// Queries on one data set: a trait's name, mean and standard deviation, markers
 // around a map position, and the individuals whose trait value is missing.
 
 #include <cmath>
@@ -6,6 +6,12 @@
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
+
+std::string CSourceData::TraitName(int t) const {
+  if (m_largeTraitSet != 0 && static_cast<std::size_t>(t) < m_allTraitNames.size())
+    return m_allTraitNames[t];
+  return m_traits[t].m_name;
+}
 
 void CSourceData::GetTraitMeanSd(int t, double& mean, double& sd) const {
   const TraitMoments moments = ComputeTraitMoments(m_traits[t].m_rawValues, m_sampleSize, true);

@@ -240,6 +240,9 @@ class CSourceData {
   // --- Map and trait queries (data_queries.cpp) ---
 
   void GetTraitMeanSd(int t, double& mean, double& sd) const;
+  // The name of trait t (0-based) of all traits: in a large trait set the
+  // whole set's names, else the trait records'.
+  std::string TraitName(int t) const;
   void FindFlankingMarkers(int chromosome, double x, int& left, int& right) const;
   int GetMarkerBefore(int chromosome, double x) const;
   // flags[i] = 1 and i listed when trait record t's value of individual i is

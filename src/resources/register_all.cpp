@@ -26,6 +26,7 @@ void RegisterAll() {
   RegisterImportWizard();
   RegisterNewFileWizard();
   RegisterExportDialogs();
+  RegisterMimWindows();
 }
 
 }  // namespace resources

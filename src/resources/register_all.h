@@ -30,5 +30,6 @@ void RegisterSimulationDialogs();
 void RegisterImportWizard();
 void RegisterNewFileWizard();
 void RegisterExportDialogs();
+void RegisterMimWindows();
 
 }  // namespace resources

@@ -80,6 +80,10 @@ inline constexpr int kImForm = 3037;
 inline constexpr int kSingleMarkerForm = 3020;
 inline constexpr int kRegressionTestForm = 3048;
 
+// Multiple interval mapping: the working form and the trait dialog.
+inline constexpr int kMimForm = 3021;
+inline constexpr int kMimTraitSelectDialog = 164;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

@@ -39,14 +39,6 @@ std::string MarkedOtherTraits(const CSourceData& data) {
   return list;
 }
 
-// The name of trait t of every trait (the whole-set names of a data set of
-// more than 320 traits).
-std::string TraitName(const CSourceData& data, int t) {
-  if (data.m_largeTraitSet != 0 && static_cast<std::size_t>(t) < data.m_allTraitNames.size())
-    return data.m_allTraitNames[t];
-  return data.m_traits[t].m_name;
-}
-
 }  // namespace
 
 CVeltrixpadForm1View::CVeltrixpadForm1View(CVeltrixpadDoc& doc, const EngineDrivers& drivers)
@@ -127,7 +119,7 @@ void CVeltrixpadForm1View::OnRunDone(const WorkingRunEnding& ending) {
   ui::ComboBox& traits = Combo(kTraitList);
   traits.ResetContent();
   for (int t = 0; t < data_->m_traitCount; ++t)
-    traits.AddString(FormatText("Trait%d -- %s", t + 1, TraitName(*data_, t).c_str()));
+    traits.AddString(FormatText("Trait%d -- %s", t + 1, data_->TraitName(t).c_str()));
   traits.SetCurSel(0);
   m_traitText = traits.ItemText(0);
   m_report = SelectedTable();

@@ -7,6 +7,7 @@
 #include "app/graphs/chrom_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/import/import_windows.h"
+#include "app/mim/mim_window.h"
 #include "app/multitrait_mim/multitrait_mim_windows.h"
 #include "app/scan/bayesian_interval_mapping_window.h"
 #include "app/scan/composite_interval_mapping_window.h"
@@ -52,6 +53,7 @@ void RegisterWorkbenchWindows() {
   RegisterBasicStatistics(ShellWindows(), engine.drivers);
   RegisterMultiTraitWindows(ShellWindows(), engine.drivers);
   RegisterMultiTraitMimWindow(ShellWindows());
+  RegisterMimWindow(ShellWindows(), engine.drivers);
   RegisterResultGraphWindows();
   RegisterChromosomeGraphWindow();
   RegisterDataEditWindows(ShellWindows());

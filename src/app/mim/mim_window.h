@@ -1,0 +1,224 @@
+#pragma once
+// The working window of multiple interval mapping (method 4), in the upper
+// right pane, for the document's MIM trait. It keeps up to ten models of the
+// trait (analyses/mim_workbench/mim_model_store.h), shows the current one in
+// its summary boxes and its model grid (mim_model_grid.h), where the user
+// edits a QTL's position, chromosome and effects cell by cell, ticks the
+// epistatic effects of a pair, and appends or deletes QTL; models are saved
+// to and loaded from ".mds" files, and Finish offers to save every model
+// that changed.
+//
+// Every edit, and every model added to the list, is estimated at once: the
+// estimate job runs our MIM library on the window's worker
+// (analyses/mim_workbench/mim_worker.h) while the progress label blinks and
+// "Cell Update" reads "Cancel". One job runs at a time: while it runs every
+// control that starts a job, changes the current model or leaves the window
+// is disabled, and its completion (OnMimJobDone, by the job code) takes the
+// job's result into the current model. A job that failed or was cancelled
+// leaves the model as it was.
+//
+// The other jobs of the model buttons (new models, effect tests, refinement,
+// summary) and the Design III path are started through StartJob in the
+// same way; those not built yet say that they are not available.
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "analyses/mim_workbench/mim_job_record.h"
+#include "analyses/mim_workbench/mim_model_store.h"
+#include "analyses/mim_workbench/mim_worker.h"
+#include "app/mim/mim_model_grid.h"
+#include "app/mim/mim_worker_thread.h"
+#include "platform/ui/flex_grid.h"
+#include "platform/ui/view.h"
+
+class CSourceData;
+class CVeltrixpadDoc;
+class EngineDrivers;
+class WindowRegistry;
+
+class CVeltrixpadForm4View : public platform::ui::FormView {
+ public:
+  // Controls of form 3021.
+  static constexpr int kModelList = 1238;
+  static constexpr int kNewModel = 1239;
+  static constexpr int kLoadModel = 1240;
+  static constexpr int kSaveModel = 1241;
+  static constexpr int kSummary = 1110;
+  static constexpr int kQtlEffects = 1242;
+  static constexpr int kRefineModel = 1237;
+  static constexpr int kAppendQtl = 1254;
+  static constexpr int kDeleteQtl = 1259;
+  static constexpr int kFinish = 1236;
+  static constexpr int kEstimateModel = 1253;
+  static constexpr int kSummaryGroup = 1052;
+  static constexpr int kQtlLabel = 1214;
+  static constexpr int kQtlCount = 1245;
+  static constexpr int kLogLikelihoodLabel = 1246;
+  static constexpr int kLogLikelihood = 1247;
+  static constexpr int kPairLabel = 1215;
+  static constexpr int kPairCount = 1249;
+  static constexpr int kCriterionButton = 1132;
+  static constexpr int kCriterionValue = 1251;
+  static constexpr int kQtlGrid = 1268;
+  static constexpr int kEnlargedGrid = 1096;
+  static constexpr int kCellLabel = 1265;
+  static constexpr int kCellEdit = 1078;
+  static constexpr int kCellUpdate = 1264;
+  static constexpr int kPairChecks[4] = {1255, 1256, 1257, 1258};  // AA, AD, DA, DD
+  static constexpr int kPairValues[4] = {1260, 1261, 1262, 1263};
+  static constexpr int kProgress = 1267;
+  static constexpr int kTimesLabel = 1218;
+  static constexpr int kTimes = 1217;
+  static constexpr int kPermutation = 1219;
+
+  // The estimate job: the document's run state while a job runs, and the
+  // timer of the job and its period.
+  static constexpr int kMimRunState = 4;
+  static constexpr int kEstimateTimer = 1;
+  static constexpr int kJobTickMs = 500;
+
+  static constexpr const char* kNoModel = "No MIM Model Exist";
+  static constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
+  static constexpr const char* kFinishQuestion =
+      "\r\n do you want to exit the MIM working window?  ";
+
+  CVeltrixpadForm4View(CVeltrixpadDoc& doc, const EngineDrivers& drivers);
+  // A window that goes while a job runs asks the library to end it first.
+  ~CVeltrixpadForm4View() override;
+
+  void OnInitialUpdate() override;
+  void DoDataExchange(platform::ui::DataExchange& exchange) override;
+  void OnTimer(int timer_id) override;
+
+  // --- The model list ---
+  void OnSelchangeModelCombo();
+  // Appends the current model as a new model and estimates it.
+  void AddModel();
+  void ResetModelList();
+  // Shows the current model: sorted, written to "mimrlt.eqt", in the
+  // summary boxes and the grid.
+  void RefreshModelView();
+  void StoreModel();
+  void SelectModel(int index);
+
+  // --- Buttons ---
+  void OnNewModel();
+  void OnLoadModel();
+  // Reads a model file and appends its model (what Load Model does with
+  // the file the user chose).
+  void LoadModelFile(const std::string& path);
+  void OnSaveModel();
+  void OnSummary();
+  void OnQtlEffects();
+  void OnRefineModel();
+  void OnEstimateModel();
+  void OnFinish();
+  void OnCriterion();
+  void OnPermutation();
+
+  // --- The grid and its editors ---
+  void FillQtlGrid();
+  void FillEpistasisGrid();
+  void OnClickQtlGrid();
+  void OnClickEpistasisGrid();
+  void OnCellUpdate();
+  void OnEpistasisType(int type);  // 0 AA, 1 AD, 2 DA, 3 DD
+  void OnAppendQtl();
+  void OnDelQtl();
+
+  // The in-process searches and half-sib jobs that the worker runs for the
+  // window (mim_worker.h); a job without one fails with a message.
+  void SetInProcessJobs(MimInProcessJobs jobs) { inProcess_ = std::move(jobs); }
+
+  // What the window holds, for its tests.
+  const MimModelStore& Models() const { return models_; }
+  bool Running() const { return running_; }
+  int Dominance() const { return dominance_; }
+  const std::string& LastModelPath() const { return m_mdsPath; }
+
+  // Fields behind the controls.
+  int m_modelIndex = -1;
+  int m_qtlCount = 0;
+  double m_logLikelihood = 0.0;
+  int m_pairCount = 0;
+  double m_criterionValue = 0.0;
+  std::string m_lLabel = "L(k):";
+  std::string m_cellText;
+  std::string m_pairValueTexts[4];
+  int m_pairFlags[4] = {0, 0, 0, 0};
+  std::string m_progress = " ";
+  int m_times = 500;
+
+ private:
+  CVeltrixpadDoc& Doc() const { return doc_; }
+  const CSourceData& Data() const { return *data_; }
+
+  void DisableModelButtons();
+  void EnableModelButtons();
+  // Every control that starts a job, changes the current model or leaves
+  // the window, on or off.
+  void EnableJobControls(bool on);
+  void ShowCurrentSummary();
+
+  // Jobs.
+  bool StartJob(int job_code, int timer_id, bool convert);
+  void OnMimJobDone();
+  void EndJob();
+  void CancelJob();
+  std::string ProgressText();
+  // After an edit: the model stored, marked changed, shown, and estimated.
+  void TakeEdit();
+  bool WriteCurrentModelFile();
+
+  // Grid editors.
+  void OnGridClick(platform::ui::FlexGrid& grid);
+  void Highlight(platform::ui::FlexGrid& grid, int row, int col);
+  void ShowCellEditor(const MimGridCell& cell);
+  void HideCellEditor();
+  void ShowEpistasisEditor(const MimGridCell& cell);
+  void HideEpistasisEditor();
+  void HideModelControls();
+  void ShowModelControls();
+  // Saves the current slot through the save dialog; false when cancelled or
+  // not written.
+  bool SaveCurrentModel();
+
+  CVeltrixpadDoc& doc_;
+  const EngineDrivers& drivers_;
+  std::shared_ptr<CSourceData> data_;  // the data set the window was opened for
+  int trait_ = 0;                      // the MIM trait (0-based)
+  int dominance_ = 0;                  // 1 on F2-type crosses
+  bool design3_ = false;               // Design III generation 2 or more
+  MimModelStore models_;
+  std::string m_mdsPath;  // the last model file
+  // Job parameters kept between jobs.
+  int criterion_ = 1;
+  double walkSpeed_ = 1.0;
+  int jobCode_ = 0;
+  // Run state: the job's timer while it runs.
+  bool running_ = false;
+  int jobTimer_ = 0;
+  bool cancelled_ = false;
+  int blinkSign_ = -1;
+  // Grid state: the pair of the pair editor (found in the model or new) and
+  // the highlighted cell with its former colours (row -1 when none).
+  CMimEpistasisRow selectedPair_;
+  struct HighlightedCell {
+    int row = -1;
+    int col = 0;
+    platform::ui::Colour back;
+    platform::ui::Colour fore;
+  } highlight_;
+  // What the worker reads and writes; set only while no job runs.
+  MimJobRecord job_;
+  MimInProcessJobs inProcess_;
+  // Last: a job ends before the members it uses go.
+  MimWorkerThread worker_;
+};
+
+// Registers the window for the Method command's form slot, and the trait
+// dialog that the command shows first; the drivers must outlive every
+// window made.
+void RegisterMimWindow(WindowRegistry& registry, const EngineDrivers& drivers);

@@ -1,0 +1,494 @@
+// The MIM window on the backcross example with the real engine and our MIM
+// library: Method > MIM through the trait dialog, models loaded from ".mds"
+// files and estimated on the worker, the model list's capacity, the grid's
+// clicks and edits, Finish with its save dialogs, and a job's locked
+// controls, progress and Cancel.
+
+#include "app/mim/mim_window.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../real_engine_fixture.h"
+#include "../worker_gate.h"
+#include "analyses/mim/mim_progress_page.h"
+#include "analyses/mim_workbench/mim_model_file.h"
+#include "app/mim/select_trait_for_mim_dlg.h"
+#include "dataset/source_data.h"
+#include "analyses/mim/mim_data.h"
+#include "foundation/format_text.h"
+#include "platform/shared_page.h"
+#include "platform/ui/controls.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ::testing::ElementsAre;
+using Form = CVeltrixpadForm4View;
+
+class MimWindowTest : public RealEngineTest {
+ protected:
+  void SetUp() override {
+    RealEngineTest::SetUp();
+    RegisterMimWindow(ShellWindows(), drivers_);
+  }
+
+  // Opens the backcross example and chooses Method > MIM with the trait.
+  Form& OpenMim(int trait = 0) {
+    const std::string example =
+        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+    source_ = WriteFile("example/backcross.mcd", example);
+    EXPECT_TRUE(Open(source_, kSourceFileKind));
+    script.OnModal<CMimTraitSelectDlg>(resources::kMimTraitSelectDialog,
+                                       [trait](CMimTraitSelectDlg& dialog) {
+                                         dialog.Combo(CMimTraitSelectDlg::kTraitList).Choose(trait);
+                                         dialog.Press(platform::IDOK);
+                                       });
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));
+    script.PumpUntilIdle();
+    return dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+  }
+  const CSourceData& Data() { return *doc().m_pSrcData; }
+
+  // A model of QTL (chromosome from 0, position) with pairs (QTL from 0,
+  // AA flag set), written to a model file of the example.
+  std::string ModelFile(const std::string& name, const std::vector<std::pair<int, double>>& qtl,
+                        const std::vector<std::pair<int, int>>& pairs = {}) {
+    MimModel model;
+    for (const auto& [chromosome, position] : qtl) {
+      model.qtl.push_back({.chromosome = chromosome, .position = position, .additive = 0.1,
+                           .dominance = 0.1});
+    }
+    for (const auto& [a, b] : pairs) {
+      CMimEpistasisRow pair = NewPair(a, b);
+      pair.flagAA = 1;
+      model.pairs.push_back(pair);
+    }
+    const std::string path = folder().File(name);
+    EXPECT_TRUE(WriteMdsFile(path, model, source_));
+    return path;
+  }
+  // Loads a model file and waits for its estimate.
+  void Load(Form& form, const std::string& path) {
+    script.AnswerFile(path);
+    EXPECT_TRUE(form.Button(Form::kLoadModel).Click());
+    WaitForTheJob(form);
+  }
+  void WaitForTheJob(Form& form) {
+    ASSERT_TRUE(script.PumpUntil([&form] { return !form.Running(); }, std::chrono::minutes(2)));
+    script.PumpUntilIdle();
+  }
+  static std::vector<std::pair<int, int>> PairsOf(const MimModel& model) {
+    std::vector<std::pair<int, int>> pairs;
+    for (const CMimEpistasisRow& pair : model.pairs) pairs.emplace_back(pair.qtl1, pair.qtl2);
+    return pairs;
+  }
+
+  std::string source_;
+};
+
+TEST_F(MimWindowTest, MethodMimChoosesTheTraitAndOpensAnEmptyWindow) {
+  Form& form = OpenMim(1);
+  EXPECT_EQ(doc().m_method, 4);
+  EXPECT_EQ(doc().m_mimtrait, 1);
+  ui::ComboBox& list = form.Combo(Form::kModelList);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.ItemText(0), "No MIM Model Exist");
+  EXPECT_EQ(form.ItemText(Form::kNewModel), "New Model...");
+  EXPECT_EQ(form.ItemText(Form::kFinish), "Close");
+  for (int id : {Form::kSaveModel, Form::kSummary, Form::kQtlEffects, Form::kRefineModel,
+                 Form::kAppendQtl, Form::kDeleteQtl}) {
+    EXPECT_FALSE(form.Item(id).IsEnabled()) << id;
+  }
+  EXPECT_TRUE(form.Item(Form::kLoadModel).IsEnabled());
+  // One population: no permutation, and the estimate button is never shown.
+  EXPECT_FALSE(form.Item(Form::kPermutation).IsVisible());
+  EXPECT_FALSE(form.Item(Form::kEstimateModel).IsVisible());
+  // Finish without models returns to the data summary.
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(Form::kFinish);
+  script.PumpUntilIdle();
+  EXPECT_EQ(doc().m_working, 0);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(Form::kFinishQuestion));
+}
+
+TEST_F(MimWindowTest, TheListTakesTenModelsAndItsLabelFollowsTheSelection) {
+  Form& form = OpenMim();
+  const std::string one = ModelFile("one.mds", {{0, 40.0}});
+  const std::string two = ModelFile("two.mds", {{0, 40.0}, {1, 30.0}});
+  for (int k = 0; k < 10; ++k) Load(form, k % 2 == 0 ? one : two);
+  EXPECT_EQ(form.ItemText(Form::kNewModel), "Add Model...");
+  ui::ComboBox& list = form.Combo(Form::kModelList);
+  ASSERT_EQ(list.Count(), 10);
+  EXPECT_EQ(list.ItemText(0), "MIM Model - 1 of Trait 1");
+  EXPECT_EQ(list.ItemText(9), "MIM Model - 10 of Trait 1");
+  EXPECT_EQ(form.Models().Count(), 10);
+  EXPECT_TRUE(script.MessageBoxTexts().empty());
+  // Every model was estimated: the last one shows its log-likelihood.
+  EXPECT_EQ(form.Models().CurrentIndex(), 9);
+  EXPECT_LT(form.Models().Slot(9).logLikelihood, 0.0);
+  EXPECT_EQ(form.ItemText(Form::kLogLikelihoodLabel), "L(2):");
+
+  // The eleventh is refused and the current model stays.
+  script.AnswerFile(one);
+  form.Press(Form::kLoadModel);
+  script.PumpUntilIdle();
+  EXPECT_FALSE(form.Running());
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(Form::kTooManyModels));
+  EXPECT_EQ(form.Models().Count(), 10);
+  EXPECT_EQ(form.Models().Current().QtlCount(), 2);
+
+  list.Choose(4);
+  EXPECT_EQ(form.ItemText(Form::kLogLikelihoodLabel), "L(1):");
+  EXPECT_EQ(form.ItemText(Form::kQtlCount), "1");
+  EXPECT_EQ(form.Grid(Form::kQtlGrid).Cols(), 2);
+  list.Choose(5);
+  EXPECT_EQ(form.ItemText(Form::kLogLikelihoodLabel), "L(2):");
+  EXPECT_EQ(form.Grid(Form::kQtlGrid).Cols(), 3);
+  EXPECT_NEAR(std::atof(form.ItemText(Form::kLogLikelihood).c_str()),
+              form.Models().Slot(5).logLikelihood, 1e-9);
+}
+
+TEST_F(MimWindowTest, FinishOffersToSaveEachChangedModelInListOrder) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("one.mds", {{0, 40.0}}));
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  ASSERT_EQ(form.Models().ChangedSlots(), (std::vector<int>{0, 1}));
+
+  // A save that cannot be written says so and keeps the model's flag.
+  script.AnswerFile(folder().File("no such folder/model.mds"));
+  form.Press(Form::kSaveModel);
+  ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
+  EXPECT_THAT(script.MessageBoxTexts()[0], ::testing::HasSubstr("cannot create the file"));
+  EXPECT_TRUE(form.Models().IsChanged(1));
+
+  const std::string first = folder().File("first.mds");
+  const std::string second = folder().File("second.mds");
+  script.AnswerMessageBox(platform::IDYES);
+  script.AnswerFile(first);
+  script.AnswerFile(second);
+  const std::size_t dialogs = script.Backend().FileDialogs().size();
+  form.Press(Form::kFinish);
+  script.PumpUntilIdle();
+  EXPECT_EQ(doc().m_working, 0);
+  const std::vector<ui::FileDialogRequest> asked = script.Backend().FileDialogs();
+  ASSERT_EQ(asked.size(), dialogs + 2);
+  EXPECT_EQ(asked[dialogs].initial_name, "backcross-t1-md1.mds");
+  EXPECT_EQ(asked[dialogs + 1].initial_name, "backcross-t1-md2.mds");
+  EXPECT_EQ(ReadMdsFile(first, source_, 4).model.QtlCount(), 1);
+  EXPECT_EQ(ReadMdsFile(second, source_, 4).model.QtlCount(), 2);
+}
+
+TEST_F(MimWindowTest, ModelFilesThatDoNotFitAreRefusedWithoutAModel) {
+  Form& form = OpenMim();
+  const std::string wrong = folder().Write("wrong.mds", "backcross.mcd\n-Begin\n1\n10.0\n7\n");
+  const std::string other = folder().Write("other.mds", "source file -> f2.mcd\n-Begin\n");
+  for (const std::string& path : {wrong, other}) {
+    script.AnswerFile(path);
+    form.Press(Form::kLoadModel);
+  }
+  script.PumpUntilIdle();
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("This is a wrong MIM model file!",
+                          "This MIM model cannot be used for current source data set. "));
+  EXPECT_EQ(form.Models().Count(), 0);
+  EXPECT_EQ(form.LastModelPath(), other);
+}
+
+TEST_F(MimWindowTest, DeletingAQtlKeepsThePairsOfTheOthers) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("four.mds", {{0, 20.0}, {0, 60.0}, {1, 30.0}, {2, 50.0}},
+                       {{0, 1}, {0, 2}, {2, 3}}));
+  ASSERT_EQ(form.Models().Current().QtlCount(), 4);
+  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
+  grid.ClickCell(1, 2);
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(Form::kDeleteQtl);
+  EXPECT_EQ(script.MessageBoxTexts().back(), "Do you want to delete QTL-2 from current model? ");
+  WaitForTheJob(form);
+  const MimModel& model = form.Models().Current();
+  ASSERT_EQ(model.QtlCount(), 3);
+  EXPECT_EQ(model.qtl[1].chromosome, 1);
+  EXPECT_THAT(PairsOf(model), ElementsAre(std::pair{0, 1}, std::pair{1, 2}));
+  EXPECT_TRUE(form.Models().IsChanged(0));
+  EXPECT_EQ(form.ItemText(Form::kPairCount), "2");
+}
+
+TEST_F(MimWindowTest, GridClicksChooseCellsAndEditsReEstimateTheModel) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
+  // Backcross: position, chromosome, additive, then the pair matrix.
+  ASSERT_EQ(grid.Rows(), 6);
+  EXPECT_EQ(grid.TextMatrix(0, 0), "<< QTL");
+  EXPECT_EQ(grid.TextMatrix(0, 2), "   QTL - 2");
+  EXPECT_EQ(grid.TextMatrix(2, 2), "       2");
+  EXPECT_EQ(grid.TextMatrix(5, 0), "QTL - 2");
+
+  // Below the diagonal: its mirror above it; on the diagonal: the position.
+  grid.ClickCell(5, 1);
+  EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(4, 2));
+  EXPECT_EQ(grid.CellBackColour(), kGridHighlightBack);
+  EXPECT_TRUE(form.Item(Form::kPairChecks[0]).IsVisible());
+  EXPECT_FALSE(form.Item(Form::kPairChecks[2]).IsVisible());  // DA only with dominance
+  EXPECT_FALSE(form.Item(Form::kCellEdit).IsVisible());
+  grid.ClickCell(5, 2);
+  EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(1, 2));
+  EXPECT_TRUE(form.Item(Form::kCellEdit).IsVisible());
+  EXPECT_FALSE(form.Item(Form::kPairChecks[0]).IsVisible());
+
+  // A chromosome typed in the cell editor moves the QTL and re-estimates.
+  grid.ClickCell(2, 2);
+  EXPECT_EQ(form.ItemText(Form::kCellEdit), "2");
+  form.Edit(Form::kCellEdit).SetText("3");
+  form.Press(Form::kCellUpdate);
+  EXPECT_TRUE(form.Running());
+  WaitForTheJob(form);
+  EXPECT_EQ(form.Models().Current().qtl[1].chromosome, 2);
+  // A chromosome that does not exist is ignored.
+  grid.ClickCell(2, 2);
+  form.Edit(Form::kCellEdit).SetText("5");
+  form.Press(Form::kCellUpdate);
+  WaitForTheJob(form);
+  EXPECT_EQ(form.Models().Current().qtl[1].chromosome, 2);
+
+  // AA ticked on the new pair (1,2) adds it; none ticked removes it.
+  grid.ClickCell(4, 2);
+  form.Button(Form::kPairChecks[0]).Click();
+  EXPECT_EQ(form.ItemText(Form::kPairValues[0]), "0.1000");
+  form.Press(Form::kCellUpdate);
+  WaitForTheJob(form);
+  ASSERT_EQ(form.Models().Current().PairCount(), 1);
+  EXPECT_EQ(grid.TextMatrix(4, 2), "      AA");
+  grid.ClickCell(4, 2);
+  EXPECT_TRUE(form.Button(Form::kPairChecks[0]).IsChecked());
+  form.Button(Form::kPairChecks[0]).Click();
+  EXPECT_EQ(form.ItemText(Form::kPairValues[0]), " ");
+  form.Press(Form::kCellUpdate);
+  WaitForTheJob(form);
+  EXPECT_EQ(form.Models().Current().PairCount(), 0);
+  EXPECT_EQ(grid.TextMatrix(4, 2), "");
+  // The types of a pair, centred in its cell.
+  CMimEpistasisRow pair = NewPair(0, 1);
+  pair.flagAA = pair.flagDD = 1;
+  EXPECT_EQ(PairCellText(pair), "    AA,DD");
+  EXPECT_EQ(PairCellText(NewPair(0, 1)), " ");
+
+  // Append: on the last QTL's chromosome, 0.1 cM behind it.
+  const CMimQtlRow last = form.Models().Current().qtl.back();
+  form.Press(Form::kAppendQtl);
+  EXPECT_EQ(script.MessageBoxTexts().back(), "QTL-3 has been append in current model. ");
+  WaitForTheJob(form);
+  ASSERT_EQ(form.Models().Current().QtlCount(), 3);
+  EXPECT_EQ(form.Models().Current().qtl[2].chromosome, last.chromosome);
+  EXPECT_NEAR(form.Models().Current().qtl[2].position, last.position + 0.1, 1e-3);
+}
+
+// Least squares of y on an intercept and one column per QTL, weighted:
+// the coefficients, intercept first, by the normal equations.
+std::vector<double> LeastSquares(const std::vector<double>& y,
+                                 const std::vector<std::vector<double>>& columns,
+                                 const std::vector<double>& weights) {
+  const std::size_t p = columns.size() + 1;
+  const auto x = [&](std::size_t i, std::size_t j) { return j == 0 ? 1.0 : columns[j - 1][i]; };
+  std::vector<std::vector<double>> a(p, std::vector<double>(p + 1, 0.0));
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    for (std::size_t j = 0; j < p; ++j) {
+      for (std::size_t k = 0; k < p; ++k) a[j][k] += weights[i] * x(i, j) * x(i, k);
+      a[j][p] += weights[i] * x(i, j) * y[i];
+    }
+  }
+  for (std::size_t j = 0; j < p; ++j) {
+    for (std::size_t r = 0; r < p; ++r) {
+      if (r == j) continue;
+      const double f = a[r][j] / a[j][j];
+      for (std::size_t k = j; k <= p; ++k) a[r][k] -= f * a[j][k];
+    }
+  }
+  std::vector<double> beta;
+  for (std::size_t j = 0; j < p; ++j) beta.push_back(a[j][p] / a[j][j]);
+  return beta;
+}
+
+// The two-QTL backcross mixture at QTL inside marker intervals, fitted by
+// EM: each individual's four QTL genotype configurations, weighted by their
+// probabilities given the flanking markers, as rows of a weighted least
+// squares. `flanks[i][q]` holds the left and right marker's additive codes
+// (0.5 or -0.5) at QTL q, `ratio[q]` the recombination fraction between the
+// left marker and the QTL over that between the markers; flanks that agree
+// give their genotype (no double recombination). Returns the intercept and
+// the two additive effects.
+std::vector<double> MixtureEstimate(const std::vector<double>& y,
+                                    const std::vector<std::array<std::pair<double, double>, 2>>& flanks,
+                                    const std::array<double, 2>& ratio) {
+  // Prior of QTL q carrying code +0.5, per individual.
+  std::vector<std::array<double, 2>> prior(y.size());
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    for (int q = 0; q < 2; ++q) {
+      const auto [left, right] = flanks[i][q];
+      prior[i][q] = left == right ? (left > 0 ? 1.0 : 0.0) : left > 0 ? 1.0 - ratio[q] : ratio[q];
+    }
+  }
+  std::vector<double> rows_y;
+  std::vector<std::vector<double>> columns(2);
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    for (int g = 0; g < 4; ++g) {
+      rows_y.push_back(y[i]);
+      columns[0].push_back(g & 1 ? 0.5 : -0.5);
+      columns[1].push_back(g & 2 ? 0.5 : -0.5);
+    }
+  }
+  std::vector<double> beta = {0.0, 0.0, 0.0};
+  double variance = 1.0;
+  std::vector<double> posterior(rows_y.size(), 0.25);
+  for (int round = 0; round < 500; ++round) {
+    beta = LeastSquares(rows_y, columns, posterior);
+    double squares = 0.0;
+    for (std::size_t k = 0; k < rows_y.size(); ++k) {
+      const double e = rows_y[k] - beta[0] - beta[1] * columns[0][k] - beta[2] * columns[1][k];
+      squares += posterior[k] * e * e;
+    }
+    variance = squares / static_cast<double>(y.size());
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      double total = 0.0;
+      for (int g = 0; g < 4; ++g) {
+        const std::size_t k = 4 * i + g;
+        const double e = rows_y[k] - beta[0] - beta[1] * columns[0][k] - beta[2] * columns[1][k];
+        const double p1 = g & 1 ? prior[i][0] : 1.0 - prior[i][0];
+        const double p2 = g & 2 ? prior[i][1] : 1.0 - prior[i][1];
+        posterior[k] = p1 * p2 * std::exp(-0.5 * e * e / variance);
+        total += posterior[k];
+      }
+      for (int g = 0; g < 4; ++g) posterior[4 * i + g] /= total;
+    }
+  }
+  return beta;
+}
+
+double Haldane(double centimorgans) { return 0.5 * (1.0 - std::exp(-0.02 * centimorgans)); }
+
+TEST_F(MimWindowTest, TheEstimateOfQtlOnTypedMarkersIsLeastSquaresOnThem) {
+  Form& form = OpenMim();
+  // QTL typed on markers 4 of chromosome 1 and 6 of chromosome 2.
+  const std::vector<std::pair<int, int>> markers = {{0, 3}, {1, 5}};
+  Load(form, ModelFile("one.mds", {{0, 1.0}}));
+  form.Press(Form::kAppendQtl);
+  WaitForTheJob(form);
+  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
+  const CSourceData& data = Data();
+  const auto position = [&data](int chromosome, int marker) {
+    return data.m_markers[chromosome][marker].m_position;
+  };
+  for (int q = 1; q >= 0; --q) {
+    grid.ClickCell(2, q + 1);
+    form.Edit(Form::kCellEdit).SetText(std::to_string(markers[q].first + 1));
+    form.Press(Form::kCellUpdate);
+    WaitForTheJob(form);
+    grid.ClickCell(1, q + 1);
+    form.Edit(Form::kCellEdit).SetText(FormatText("%.4f", position(markers[q].first, markers[q].second)));
+    form.Press(Form::kCellUpdate);
+    WaitForTheJob(form);
+  }
+  ASSERT_EQ(form.Models().Current().QtlCount(), 2);
+
+  // The additive codes of the markers and of their right neighbours: 0.5
+  // for AA, -0.5 for Aa.
+  const auto code = [&data](int chromosome, int marker, int i) {
+    const std::string& g = data.m_markers[chromosome][marker].m_genotypes[i];
+    EXPECT_TRUE(g == "AA" || g == "Aa") << g;
+    return g == "AA" ? 0.5 : -0.5;
+  };
+  std::vector<double> y;
+  std::vector<std::vector<double>> columns(2);
+  std::vector<std::array<std::pair<double, double>, 2>> flanks;
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    const double value = data.m_traits[0].m_rawValues[i];
+    if (!IsPresentTraitValue(value)) continue;
+    y.push_back(value);
+    flanks.emplace_back();
+    for (int q = 0; q < 2; ++q) {
+      const auto [c, m] = markers[q];
+      columns[q].push_back(code(c, m, i));
+      flanks.back()[q] = {code(c, m, i), code(c, m + 1, i)};
+    }
+  }
+  const std::vector<double> ols = LeastSquares(y, columns, std::vector<double>(y.size(), 1.0));
+  // The model keeps a QTL typed on a marker 0.1 cM inside its interval; the
+  // mixture there, fitted here by EM, is what the window shows.
+  std::array<double, 2> ratio;
+  for (int q = 0; q < 2; ++q) {
+    const auto [c, m] = markers[q];
+    EXPECT_NEAR(form.Models().Current().qtl[q].position, position(c, m) + 0.1, 1e-6);
+    ratio[q] = Haldane(0.1) / Haldane(position(c, m + 1) - position(c, m));
+  }
+  const std::vector<double> mixture = MixtureEstimate(y, flanks, ratio);
+  for (int q = 0; q < 2; ++q) {
+    const double shown = std::atof(grid.TextMatrix(3, q + 1).c_str());
+    EXPECT_NEAR(shown, mixture[q + 1], 1e-4) << q;
+    // A recombination within 0.1 cM is rare: least squares on the markers
+    // is close.
+    EXPECT_NEAR(shown, ols[q + 1], 0.01) << q;
+  }
+}
+
+TEST_F(MimWindowTest, AJobLocksTheWindowShowsItsProgressAndCanBeCancelled) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  const MimModel before = form.Models().Current();
+  // The next estimate is held on the worker (the half-sib path, which the
+  // window hands to its in-process jobs).
+  Gate gate;
+  MimInProcessJobs jobs;
+  jobs.halfSib = [&gate](MimJobRecord&) {
+    gate.Wait();
+    MimJobOutcome outcome;
+    if (MimProgressPage().Read() == platform::kProgressPageCancelText)
+      outcome.ending = MimJobOutcome::Ending::kCancelled;
+    return outcome;
+  };
+  form.SetInProcessJobs(jobs);
+  doc().m_pSrcData->m_halfSib = 1;
+  form.Grid(Form::kQtlGrid).ClickCell(3, 1);
+  form.Edit(Form::kCellEdit).SetText("2.5");
+  form.Press(Form::kCellUpdate);
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+
+  EXPECT_TRUE(form.Running());
+  for (int id : {Form::kNewModel, Form::kLoadModel, Form::kSaveModel, Form::kSummary,
+                 Form::kQtlEffects, Form::kRefineModel, Form::kAppendQtl, Form::kDeleteQtl,
+                 Form::kFinish, Form::kModelList}) {
+    EXPECT_FALSE(form.Item(id).IsEnabled()) << id;
+  }
+  EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cancel");
+  EXPECT_EQ(doc().m_runstate, Form::kMimRunState);
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), "  + Estimate\r\n  QTL Model *");
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), "  * Estimate\r\n  QTL Model +");
+
+  form.Press(Form::kCellUpdate);  // Cancel
+  EXPECT_EQ(MimProgressPage().Read(), platform::kProgressPageCancelText);
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), "  +  cancel  *");
+  gate.Open();
+  WaitForTheJob(form);
+
+  // The cancelled estimate leaves the edited model as it was typed.
+  EXPECT_EQ(form.Models().Current().qtl[0].additive, 2.5);
+  EXPECT_EQ(form.Models().Current().logLikelihood, before.logLikelihood);
+  EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cell Update");
+  EXPECT_EQ(form.ItemText(Form::kProgress), " ");
+  EXPECT_TRUE(form.Item(Form::kFinish).IsEnabled());
+  EXPECT_EQ(doc().m_runstate, 0);
+  EXPECT_NE(MimProgressPage().Read(), platform::kProgressPageCancelText);
+}
+
+}  // namespace
