@@ -19,6 +19,7 @@
 #include "foundation/format_text.h"
 #include "haldane.h"
 #include "scratch_folder.h"
+#include "thread_limit.h"
 
 namespace {
 
@@ -101,19 +102,6 @@ int run_intscan(std::vector<std::string> options) {
   std::fclose(sink);
   return result;
 }
-
-// Limits the engine's threads to `threads` (0: all) while it lives.
-class ThreadLimit {
- public:
-  explicit ThreadLimit(int64_t threads) {
-    if (threads > 0) {
-      ::setenv("VELTRIX_THREADS", std::to_string(threads).c_str(), 1);
-    } else {
-      ::unsetenv("VELTRIX_THREADS");
-    }
-  }
-  ~ThreadLimit() { ::unsetenv("VELTRIX_THREADS"); }
-};
 
 void BM_GenomeScan(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);

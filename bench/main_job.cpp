@@ -31,6 +31,7 @@
 #include "foundation/format_text.h"
 #include "results/graphs/result_pictures.h"
 #include "scratch_folder.h"
+#include "thread_limit.h"
 
 namespace {
 
@@ -102,19 +103,6 @@ std::string SimulatedF2() {
   }
   return text + "-stop traits\n-quit\n-end\n";
 }
-
-// Limits the engine's threads to `threads` (0: all) while it lives.
-class ThreadLimit {
- public:
-  explicit ThreadLimit(int64_t threads) {
-    if (threads > 0) {
-      ::setenv("VELTRIX_THREADS", std::to_string(threads).c_str(), 1);
-    } else {
-      ::unsetenv("VELTRIX_THREADS");
-    }
-  }
-  ~ThreadLimit() { ::unsetenv("VELTRIX_THREADS"); }
-};
 
 // The engine modules and drivers of the chain.
 struct Chain {
