@@ -113,7 +113,9 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
        "The QTL information file is invalid because its number of epistatic pairs is out of range. ",
        false},
   };
-  for (const Case& c : cases) {
+  // Each case reads over a good one-QTL model: the refusal's message, and
+  // whether the model read before stays.
+  const auto expect_refused = [&](const Case& c) {
     auto result = Result(3);
     ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), 1);
     platform::HeadlessDesktop().Reset();
@@ -122,7 +124,8 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
     EXPECT_EQ(result->m_qtlflag, c.keeps_previous ? 1 : 0) << c.text;
     EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
     platform::HeadlessDesktop().Reset();
-  }
+  };
+  for (const Case& c : cases) expect_refused(c);
   // Numbers that are not finite, QTL off their chromosome (c1 spans 0 to
   // 100 cM, c2 10 to 70) and pairs the model cannot have: the file, the
   // line (the head takes lines 1 to 3, "-qtls" line 4) and the value.
@@ -146,16 +149,7 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
       {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 0 nan\n",
        file + ", line 11: the pair's effect \"nan\" is not a finite number", false},
   };
-  for (const Case& c : numbers) {
-    auto result = Result(3);
-    ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), 1);
-    platform::HeadlessDesktop().Reset();
-    EXPECT_EQ(Read(*result, c.text), 0) << c.text;
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.text;
-    EXPECT_EQ(result->m_qtlflag, c.keeps_previous ? 1 : 0) << c.text;
-    EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
-    platform::HeadlessDesktop().Reset();
-  }
+  for (const Case& c : numbers) expect_refused(c);
   // A file that cannot be opened: the reader's message, then the format's.
   auto result = Result(1);
   EXPECT_EQ(ReadQtlInfoFile(*result, folder.File("none.qtl")), 0);
