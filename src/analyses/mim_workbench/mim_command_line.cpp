@@ -46,3 +46,34 @@ std::string AddEpistasisWorkCode(int qtlCount, int setPairFlags, int individuals
       setPairFlags;
   return 2 * q * (q - 1) > budget ? "sMprtsEC" : "sMprtsBC";
 }
+
+std::string RefineWorkCode(int jobCode, bool f2Type, int qtlCount, int setPairFlags,
+                           int individuals) {
+  switch (jobCode) {
+    case kMimOptimize:
+      return kMimOptimizeCode;
+    case kMimAddQtl:
+      return AddQtlWorkCode(f2Type);
+    case kMimAddEpistasis:
+      return AddEpistasisWorkCode(qtlCount, setPairFlags, individuals);
+    case kMimTestQtl:
+      return kMimTestQtlCode;
+    case kMimTestEpistasis:
+      return kMimTestEpistasisCode;
+    default:
+      return "";
+  }
+}
+
+double ScoreSignificance(int criterion, double x) {
+  switch (criterion) {
+    case 7:
+      return 0.05;
+    case 8:
+      return 0.10;
+    case 9:
+      return 0.20;
+    default:
+      return x;
+  }
+}

@@ -30,3 +30,12 @@ std::string BuildSummaryEstimateCommand(int traitIndex);
 // q - e, else "sMprtsBC" (q QTL, e set pair-effect flags, n individuals).
 std::string AddQtlWorkCode(bool f2Type);
 std::string AddEpistasisWorkCode(int qtlCount, int setPairFlags, int individuals);
+
+// The work code of refine job 41 to 62 (jobs 52's by AddEpistasisWorkCode);
+// empty for any other job.
+std::string RefineWorkCode(int jobCode, bool f2Type, int qtlCount, int setPairFlags,
+                           int individuals);
+
+// The significance level of the score criteria: 0.05, 0.10 and 0.20 for
+// codes 7, 8 and 9, else `x` (the level the user typed).
+double ScoreSignificance(int criterion, double x);

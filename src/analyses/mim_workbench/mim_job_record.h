@@ -81,6 +81,24 @@ struct MimJobRecord {
   // score criteria, run in process) and whether job 41 runs in process.
   double mimCriterion = 1.0;
   int mimOptimizeInProcess = 0;
+  // The searches of New Model and Refine Model: walk step (cM), the
+  // significance level of the score criteria, the distance (cM) around a
+  // model QTL where no new QTL is placed, job 52's kind of epistasis search
+  // (0 between model QTL, 1 a new QTL with epistasis, 2 a new epistatic QTL
+  // pair) and job 61's choice of only QTL without pairs (non-zero).
+  double mimWalkSpeed = 1.0;
+  double mimSignificance = 0.05;
+  double mimExclusionWindow = 10.0;
+  int mimEpistasisSearchKind = 0;
+  int mimBackwardMode = 0;
+  // Job 333's table: the source file's folder (with its separator) and name.
+  std::string mimScoreFolder;
+  std::string mimScoreCsvName = "mg_outfstr.csv";
+  // Threads of the in-process searches' candidates; 0: the machine's.
+  int mimSearchThreads = 0;
+  // Set by the window's Cancel; the in-process searches end at their next
+  // candidate.
+  std::atomic<bool> mimCancel{false};
 
   // --- Written by the worker ---
   std::string mimResultWords;  // jobs 51 and 52, the library's words
@@ -88,9 +106,22 @@ struct MimJobRecord {
   std::atomic<int> mimSummaryStep{0};   // job 7: 0 effect tests, 1 estimate, 2 graph
   std::atomic<int> mimDoneInProcess{0};  // 1 after a refine job ran in process, 0 in the library
   int mimEffectNumber = 0;  // running number of the effect tables' lines
-  // The model of "mimrlt.eqt" as the effect tests read it.
+  // The model of "mimrlt.eqt" as the effect tests read it; for the refine
+  // jobs the window's current model, which the in-process searches change.
   std::vector<CMimQtlRow> mimWorkQtlRows;
   std::vector<CMimEpistasisRow> mimWorkPairs;
+};
+
+// What Refine Model's dialog chose for a one-population refine job.
+struct MimRefineChoice {
+  int job = kMimOptimize;  // 41, 51, 52, 61 or 62
+  int criterion = 1;       // the criterion list's index + 1
+  double walkSpeed = 2.0;  // cM
+  double x = 10.0;         // the X value (BIC-X factor; level in percent for code 10)
+  double exclusionWindow = 10.0;
+  int optimizeInProcess = 0;    // "Test both main and epistatic effects"
+  int epistasisSearchKind = 0;  // 0, 1 or 2 (job 52)
+  int backwardMode = 0;         // "Only QTLs without interaction" (job 61)
 };
 
 // How a job ended, for the window's completion handler.

@@ -185,3 +185,44 @@ void PatchSummaryLods(std::string& modelText, const MimModel& model, bool f2) {
   }
   modelText = Joined(lines);
 }
+
+std::string GraphEffectSection(const std::string& effectTable, bool f2) {
+  const std::vector<std::string> lines = LinesOf(effectTable);
+  std::string section = "-startme\n";
+  bool epistatic = false;
+  for (std::size_t l = 2; l < lines.size() && !lines[l].starts_with("----------"); ++l) {
+    std::vector<std::string> words = Words(lines[l]);
+    if (words.size() < 2) continue;
+    words.erase(words.begin());  // the row number
+    const auto number = [&words](std::size_t k) {
+      return k < words.size() ? std::atof(words[k].c_str()) : 0.0;
+    };
+    const auto word = [&words](std::size_t k) { return k < words.size() ? words[k] : ""; };
+    if (words[1] == "X") {
+      // QTL, "X", type, chromosome, position, effect, LR.
+      const int qtl = std::atoi(words[0].c_str()) - 1;
+      const int chromosome = static_cast<int>(number(3)) - 1;
+      const double position = number(4);
+      section += FormatText("%d %d %6.1f %f %f %s\n", qtl, chromosome, position, number(6),
+                            number(5), word(2).c_str());
+      if (!f2 || l + 1 >= lines.size()) continue;
+      // The dominance line (QTL, "X", type, effect, LR), then the combined
+      // test, which the graph leaves out.
+      std::vector<std::string> dominance = Words(lines[++l]);
+      if (!dominance.empty()) dominance.erase(dominance.begin());
+      const auto at = [&dominance](std::size_t k) {
+        return k < dominance.size() ? std::atof(dominance[k].c_str()) : 0.0;
+      };
+      section += FormatText("%d %d %6.1f %f %f %s\n", qtl, chromosome, position, at(4), at(3),
+                            dominance.size() > 2 ? dominance[2].c_str() : "");
+      ++l;
+      continue;
+    }
+    // QTL 1, QTL 2, type, effect, LR.
+    if (!epistatic) section += "-endm\n";
+    epistatic = true;
+    section += FormatText("%d %d %d %f %f %s\n", -1, std::atoi(words[0].c_str()) - 1,
+                          std::atoi(words[1].c_str()) - 1, number(4), number(3), word(2).c_str());
+  }
+  return section + "-ende\n";
+}

@@ -47,3 +47,11 @@ void ReadTestAllEffects(const std::string& effectTable, MimModel& model);
 // additive row holds the dominance LOD), in the pair rows up to the closing
 // rule the fourth word ("%7.3f") when the model has the pair.
 void PatchSummaryLods(std::string& modelText, const MimModel& model, bool f2);
+
+// The effect section of the MIM graph file from the detailed effect table
+// ("qtltestall.txt", from its third line to its closing rule): "-startme",
+// a line "QTL chromosome position LR effect type" (0-based numbers) per
+// main effect (with `f2` also the dominance line of each QTL; its combined
+// test is left out), "-endm" before the first epistatic effect, a line
+// "-1 QTL1 QTL2 LR effect type" per epistatic effect, and "-ende".
+std::string GraphEffectSection(const std::string& effectTable, bool f2);

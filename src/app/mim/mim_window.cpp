@@ -208,8 +208,6 @@ bool CVeltrixpadForm4View::WriteCurrentModelFile() {
 // --- Buttons whose work comes with the model-building windows ---
 
 void CVeltrixpadForm4View::OnNewModel() { SayNotAvailable("Creating a new MIM model"); }
-void CVeltrixpadForm4View::OnSummary() { SayNotAvailable("The summary of a MIM model"); }
-void CVeltrixpadForm4View::OnQtlEffects() { SayNotAvailable("Testing the QTL effects"); }
 void CVeltrixpadForm4View::OnRefineModel() { SayNotAvailable("Refining a MIM model"); }
 void CVeltrixpadForm4View::OnCriterion() {}
 void CVeltrixpadForm4View::OnPermutation() {

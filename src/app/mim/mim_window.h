@@ -17,9 +17,11 @@
 // job's result into the current model. A job that failed or was cancelled
 // leaves the model as it was.
 //
-// The other jobs of the model buttons (new models, effect tests, refinement,
-// summary) and the Design III path are started through StartJob in the
-// same way; those not built yet say that they are not available.
+// The other jobs of the model buttons (new models by forward search, effect
+// tests, refinement, summary) start through StartJob in the same way; their
+// completion adds or replaces the model, asks the questions that belong to
+// the job, or opens the effect table, the summary report and the MIM graph.
+// The Design III path is not built and says so.
 
 #include <memory>
 #include <string>
@@ -37,6 +39,10 @@ class CSourceData;
 class CVeltrixpadDoc;
 class EngineDrivers;
 class WindowRegistry;
+
+// The in-process searches of the worker with their keep questions asked on
+// the UI thread.
+MimInProcessJobs WindowInProcessJobs();
 
 class CVeltrixpadForm4View : public platform::ui::FormView {
  public:
@@ -77,7 +83,17 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // timer of the job and its period.
   static constexpr int kMimRunState = 4;
   static constexpr int kEstimateTimer = 1;
+  static constexpr int kEffectsTimer = 2;
+  static constexpr int kNewModelTimer = 3;
+  static constexpr int kSummaryTimer = 10;
   static constexpr int kJobTickMs = 500;
+
+  // The captions of the questions that finish the refine jobs.
+  static constexpr const char* kQtlAddingCaption = "QTL Adding Dialog";
+  static constexpr const char* kEpistasisAddingCaption = "Epistasis Adding Dialog";
+  static constexpr const char* kAcceptCaption = "Accept New Model Dialog";
+  static constexpr const char* kNoQtlFound =
+      "Veltrixpad could not find any QTL and the new QTL model cannot be added. ";
 
   static constexpr const char* kNoModel = "No MIM Model Exist";
   static constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
@@ -117,6 +133,16 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void OnFinish();
   void OnCriterion();
   void OnPermutation();
+
+  // New Model's forward search with the search dialog's criterion code
+  // (1 to 6: the library's search, job 3; 7 and up: the score-test search in
+  // process, job 333), walk speed (cM) and X value (the level of code 10,
+  // the factor of BIC-X). False when no job started.
+  bool StartNewModelSearch(int criterion, double walkSpeed, double x);
+  // Refine Model's job on the current model with the Refine dialog's choice.
+  bool StartRefineJob(const MimRefineChoice& choice);
+  // The timer of a refine job (41: 4, 51: 6, 52: 7, 61: 8, 62: 9).
+  static int RefineTimer(int job);
 
   // --- The grid and its editors ---
   void FillQtlGrid();
@@ -168,6 +194,15 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void EndJob();
   void CancelJob();
   std::string ProgressText();
+  // Completion of the jobs that hand back a model in "NewModel.txt".
+  bool ReadJobModel(MimModel& model);
+  void TakeNewModel();
+  void TakeRefinedModel();
+  void OfferBestPosition();
+  void OfferBestEpistasis();
+  // The summary's report and graph files (job 7).
+  void WriteSummaryFiles();
+  void WriteSummaryGraph(bool mimBlock);
   // After an edit: the model stored, marked changed, shown, and estimated.
   void TakeEdit();
   bool WriteCurrentModelFile();
@@ -196,7 +231,11 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // Job parameters kept between jobs.
   int criterion_ = 1;
   double walkSpeed_ = 1.0;
+  double criterionX_ = 10.0;
   int jobCode_ = 0;
+  // The current model's counts when a refine job started.
+  int startQtlCount_ = 0;
+  int startPairCount_ = 0;
   // Run state: the job's timer while it runs.
   bool running_ = false;
   int jobTimer_ = 0;
@@ -213,7 +252,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   } highlight_;
   // What the worker reads and writes; set only while no job runs.
   MimJobRecord job_;
-  MimInProcessJobs inProcess_;
+  MimInProcessJobs inProcess_ = WindowInProcessJobs();
   // Last: a job ends before the members it uses go.
   MimWorkerThread worker_;
 };

@@ -1,19 +1,78 @@
 // The MIM window's jobs: starting one on the worker with the controls it
-// locks, the blinking progress label, Cancel, and the completion that takes
-// the job's result into the current model.
+// locks, the blinking progress label of each job, Cancel, and the
+// completion that takes the job's result into the window: the estimate into
+// the current model, a new model into the list, a refined model (with the
+// questions that belong to its job) into the current slot, the effect table
+// and the summary's files opened.
 
+#include <filesystem>
 #include <vector>
 
 #include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_progress_page.h"
 #include "analyses/mim_workbench/mim_command_line.h"
+#include "analyses/mim_workbench/mim_effect_reports.h"
+#include "analyses/mim_workbench/mim_in_process_searches.h"
+#include "analyses/mim_workbench/mim_model.h"
+#include "analyses/mim_workbench/mim_result_words.h"
 #include "analyses/scan/scan_run_control.h"
 #include "app/mim/mim_window.h"
 #include "app/shell/document.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/shared_page.h"
+#include "platform/ui/message_loop.h"
+
+namespace {
+
+constexpr const char* kDesign3NotAvailable =
+    "The Design III path of the MIM window is not available in this version of Veltrixpad.";
+
+// The number of set effect flags over the pairs.
+int SetPairFlags(const MimModel& model) {
+  int count = 0;
+  for (const CMimEpistasisRow& pair : model.pairs)
+    count += (pair.flagAA == 1) + (pair.flagAD == 1) + (pair.flagDA == 1) + (pair.flagDD == 1);
+  return count;
+}
+
+// The page's status line with a line break three characters after its
+// first "-" (as it is when there is no such place).
+std::string BreakAfterDash(const std::string& text) {
+  const std::size_t dash = text.find('-');
+  if (dash == std::string::npos || dash + 3 > text.size()) return text;
+  return text.substr(0, dash + 3) + "\r\n" + text.substr(dash + 3);
+}
+
+// The forward search's status line split at its first ":": the text before
+// the character in front of the colon, a line break, and the text from the
+// second character behind it.
+std::string SplitAtColon(const std::string& text) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return text;
+  const std::string before = text.substr(0, colon == 0 ? 0 : colon - 1);
+  const std::string after = colon + 2 <= text.size() ? text.substr(colon + 2) : "";
+  return before + "\r\n " + after;
+}
+
+std::string Framed(int sign, const std::string& minus, const std::string& text,
+                   const std::string& close, const std::string& plusOpen,
+                   const std::string& plusClose) {
+  return sign < 0 ? minus + text + close : plusOpen + text + plusClose;
+}
+
+}  // namespace
+
+MimInProcessJobs WindowInProcessJobs() {
+  return MakeInProcessSearches([](const std::string& text) {
+    return platform::ui::RunOnUiThread([&text] {
+             return platform::MessageBox(text, "Veltrixpad", platform::MB_YESNO);
+           }) == platform::IDYES;
+  });
+}
 
 bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
   if (running_) return false;
@@ -26,6 +85,9 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
       return false;
     }
   }
+  // Nothing of an earlier job is taken for this one's result.
+  std::error_code ignored;
+  std::filesystem::remove(kNewModelFileName, ignored);
   running_ = true;
   cancelled_ = false;
   blinkSign_ = -1;
@@ -38,6 +100,11 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
   job_.mimSourceData = data_.get();
   job_.mimTraitIndex = trait_;
   job_.mimEffectsDominance = dominance_;
+  job_.mimResultWords.clear();
+  job_.mimProgressLabel.Set("");
+  job_.mimSummaryStep = 0;
+  job_.mimDoneInProcess = 0;
+  job_.mimCancel = false;
   Doc().m_runstate = kMimRunState;
   Doc().BeginRun();
   SetTimer(timer_id, kJobTickMs);
@@ -46,11 +113,12 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
   return true;
 }
 
+// --- The buttons' jobs ---
+
 void CVeltrixpadForm4View::OnEstimateModel() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
   if (design3_) {
-    platform::MessageBox(
-        "The Design III path of the MIM window is not available in this version of Veltrixpad.");
+    platform::MessageBox(kDesign3NotAvailable);
     return;
   }
   if (!WriteCurrentModelFile()) return;
@@ -61,11 +129,152 @@ void CVeltrixpadForm4View::OnEstimateModel() {
   StartJob(kMimEstimate, kEstimateTimer, library);
 }
 
+void CVeltrixpadForm4View::OnQtlEffects() {
+  if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
+  if (design3_) {
+    platform::MessageBox(kDesign3NotAvailable);
+    return;
+  }
+  if (!WriteCurrentModelFile()) return;
+  // The effect tests see the current model's QTL and pairs.
+  const MimModel& model = models_.Current();
+  job_.mimEffectsQtlCount = model.QtlCount();
+  job_.mimEffectsPairs.clear();
+  for (const CMimEpistasisRow& pair : model.pairs)
+    job_.mimEffectsPairs.push_back({pair.qtl1, pair.qtl2});
+  const bool library = Data().m_halfSib != 1;
+  job_.mimCommandLine =
+      library ? BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_) : "";
+  StartJob(kMimEffects, kEffectsTimer, library);
+}
+
+bool CVeltrixpadForm4View::StartNewModelSearch(int criterion, double walkSpeed, double x) {
+  if (running_) return false;
+  if (design3_) {
+    platform::MessageBox(kDesign3NotAvailable);
+    return false;
+  }
+  criterion_ = criterion;
+  walkSpeed_ = walkSpeed;
+  criterionX_ = x;
+  job_.mimWalkSpeed = walkSpeed;
+  if (criterion < 7) {
+    // The search dialog's BIC-X is 10 X ln(n), the library's X 0.1 X ln(n).
+    job_.mimCommandLine =
+        BuildMimCommandLine(kMimForwardSearchCode, kMimNewModel, criterion, walkSpeed, trait_,
+                            x * 100.0);
+    return StartJob(kMimNewModel, kNewModelTimer, true);
+  }
+  job_.mimSignificance = ScoreSignificance(criterion, x);
+  job_.mimScoreFolder = GetPathPart(Doc().m_srcpath, 0);
+  if (!job_.mimScoreFolder.empty()) job_.mimScoreFolder += "/";
+  return StartJob(kMimScoreSearch, kNewModelTimer, false);
+}
+
+int CVeltrixpadForm4View::RefineTimer(int job) {
+  switch (job) {
+    case kMimOptimize:
+      return 4;
+    case kMimAddQtl:
+      return 6;
+    case kMimAddEpistasis:
+      return 7;
+    case kMimTestQtl:
+      return 8;
+    default:
+      return 9;
+  }
+}
+
+bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
+  if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return false;
+  if (design3_) {
+    platform::MessageBox(kDesign3NotAvailable);
+    return false;
+  }
+  const MimModel& model = models_.Current();
+  const std::string code = RefineWorkCode(choice.job, dominance_ == 1, model.QtlCount(),
+                                          SetPairFlags(model), Data().m_sampleSize);
+  if (code.empty()) return false;
+  criterion_ = choice.criterion;
+  walkSpeed_ = choice.walkSpeed;
+  criterionX_ = choice.x;
+  job_.mimCriterion = choice.criterion;
+  job_.mimWalkSpeed = choice.walkSpeed;
+  job_.mimExclusionWindow = choice.exclusionWindow;
+  job_.mimOptimizeInProcess = choice.optimizeInProcess;
+  job_.mimEpistasisSearchKind = choice.epistasisSearchKind;
+  job_.mimBackwardMode = choice.backwardMode;
+  job_.mimSignificance = ScoreSignificance(choice.criterion, choice.x * 0.01);
+  job_.mimWorkQtlRows = model.qtl;
+  job_.mimWorkPairs = model.pairs;
+  startQtlCount_ = model.QtlCount();
+  startPairCount_ = model.PairCount();
+  if (!WriteCurrentModelFile()) return false;
+  job_.mimCommandLine = BuildMimCommandLine(code, choice.job, choice.criterion, choice.walkSpeed,
+                                            trait_, choice.x);
+  return StartJob(choice.job, RefineTimer(choice.job), true);
+}
+
+void CVeltrixpadForm4View::OnSummary() {
+  if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
+  if (design3_) {
+    platform::MessageBox(kDesign3NotAvailable);
+    return;
+  }
+  if (Data().m_halfSib == 1) {
+    platform::MessageBox(
+        "The summary of a half-sib MIM model is not available in this version of Veltrixpad.");
+    return;
+  }
+  if (!WriteCurrentModelFile()) return;
+  const MimModel& model = models_.Current();
+  job_.mimEffectsQtlCount = model.QtlCount();
+  job_.mimEffectsPairs.clear();
+  for (const CMimEpistasisRow& pair : model.pairs)
+    job_.mimEffectsPairs.push_back({pair.qtl1, pair.qtl2});
+  std::error_code ignored;
+  std::filesystem::remove(kMimSummaryFileName, ignored);
+  std::filesystem::remove(kMimGraphFileName, ignored);
+  job_.mimSummaryCommands = {
+      BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_),
+      BuildSummaryEstimateCommand(trait_),
+      BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, trait_)};
+  StartJob(kMimSummary, kSummaryTimer, true);
+}
+
+// --- Progress ---
+
 std::string CVeltrixpadForm4View::ProgressText() {
-  const std::string text = cancelled_ ? " cancel " : "Estimate\r\n  QTL Model";
-  const std::string framed = blinkSign_ < 0 ? "  + " + text + " *" : "  * " + text + " +";
+  const int sign = blinkSign_;
   blinkSign_ = -blinkSign_;
-  return framed;
+  switch (jobTimer_) {
+    case kEstimateTimer: {
+      const std::string text = cancelled_ ? " cancel " : "Estimate\r\n  QTL Model";
+      return Framed(sign, "  + ", text, " *", "  * ", " +");
+    }
+    case kEffectsTimer: {
+      // The effect being tested, as the worker names it.
+      std::string text = job_.mimProgressLabel.Get();
+      if (text.empty()) text = "TestQTL";
+      return Framed(sign, " + ", text, " *", " * ", " +");
+    }
+    case kNewModelTimer: {
+      const std::string page = MimProgressPage().Read();
+      const std::string text = jobCode_ == kMimScoreSearch ? page : SplitAtColon(page);
+      return Framed(sign, " +", text, "*", " *", "+");
+    }
+    case kSummaryTimer:
+      if (job_.mimSummaryStep != 0) {
+        return Framed(sign, "  +", BreakAfterDash(MimProgressPage().Read()), "*", "  *", "+");
+      }
+      return Framed(sign, " + ", job_.mimProgressLabel.Get(), " *", " * ", " +");
+    default: {
+      const std::string page = MimProgressPage().Read();
+      const std::string text = job_.mimDoneInProcess == 1 ? page : BreakAfterDash(page);
+      return Framed(sign, "  +", text, " *", "  *", " +");
+    }
+  }
 }
 
 void CVeltrixpadForm4View::OnTimer(int timer_id) {
@@ -77,8 +286,27 @@ void CVeltrixpadForm4View::OnTimer(int timer_id) {
 void CVeltrixpadForm4View::CancelJob() {
   if (!running_) return;
   cancelled_ = true;
-  // The library ends its job at its next look at the page.
+  // The library ends its job at its next look at the page, the in-process
+  // searches at their next candidate.
+  job_.mimCancel = true;
   worker_.Cancel();
+}
+
+// --- Completion ---
+
+bool CVeltrixpadForm4View::ReadJobModel(MimModel& model) {
+  std::vector<CMimQtlRow> qtl(kMimMaxQtlRows);
+  std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
+  int qtlCount = 0;
+  int pairCount = 0;
+  double criteria[2] = {0.0, 0.0};
+  if (ReadNewModelFile(qtlCount, qtl.data(), pairCount, pairs.data(), Data(), criteria) != 1)
+    return false;
+  model.qtl.assign(qtl.begin(), qtl.begin() + qtlCount);
+  model.pairs.assign(pairs.begin(), pairs.begin() + pairCount);
+  model.logLikelihood = criteria[0];
+  model.criterion = criteria[1];
+  return true;
 }
 
 void CVeltrixpadForm4View::OnMimJobDone() {
@@ -87,32 +315,163 @@ void CVeltrixpadForm4View::OnMimJobDone() {
   running_ = false;
   Doc().m_runstate = 0;
   Doc().EndRun();
-  const MimJobOutcome& outcome = worker_.Outcome();
+  const MimJobOutcome outcome = worker_.Outcome();
+  // Nothing is read from a job that did not finish.
   const bool finished = !cancelled_ && outcome.Done();
   m_progress = " ";
   SetItemText(kProgress, m_progress);
-  if (jobCode_ == kMimEstimate && finished) {
-    MimModel& model = models_.Current();
-    std::vector<CMimQtlRow> qtl(kMimMaxQtlRows);
-    std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
-    int qtlCount = 0;
-    int pairCount = 0;
-    double criteria[2] = {0.0, 0.0};
-    if (ReadNewModelFile(qtlCount, qtl.data(), pairCount, pairs.data(), Data(), criteria) == 1) {
-      model.qtl.assign(qtl.begin(), qtl.begin() + qtlCount);
-      model.pairs.assign(pairs.begin(), pairs.begin() + pairCount);
-      model.logLikelihood = criteria[0];
-      model.criterion = criteria[1];
-      models_.SetChanged(models_.CurrentIndex(), true);
-      RefreshModelView();
-    } else {
-      platform::MessageBox(
-          FormatText("The estimate of the model cannot be read from <%s>. ", kNewModelFileName));
-    }
-  }
   EndJob();
   if (outcome.ending == MimJobOutcome::Ending::kFailed || (finished && !outcome.message.empty()))
     platform::MessageBox(outcome.message);
+  if (!finished) return;
+  switch (jobCode_) {
+    case kMimEstimate:
+      if (ReadJobModel(models_.Current())) {
+        models_.SetChanged(models_.CurrentIndex(), true);
+        RefreshModelView();
+      } else {
+        platform::MessageBox(FormatText("The estimate of the model cannot be read from <%s>. ",
+                                        kNewModelFileName));
+      }
+      break;
+    case kMimEffects:
+      Doc().OpenFileOfType(kEffectReportFileName, kOtherFileKind, LoadProgress::kShown);
+      break;
+    case kMimNewModel:
+    case kMimScoreSearch:
+      TakeNewModel();
+      break;
+    case kMimSummary:
+      WriteSummaryFiles();
+      break;
+    default:
+      TakeRefinedModel();
+      break;
+  }
+}
+
+void CVeltrixpadForm4View::TakeNewModel() {
+  MimModel found;
+  if (!ReadJobModel(found)) {
+    platform::MessageBox(kNoQtlFound);
+    return;
+  }
+  if (models_.Full()) {
+    platform::MessageBox(kTooManyModels);
+    return;
+  }
+  models_.Current() = std::move(found);
+  AddModel();
+}
+
+void CVeltrixpadForm4View::TakeRefinedModel() {
+  MimModel refined;
+  if (!ReadJobModel(refined)) {
+    platform::MessageBox(
+        FormatText("The refined model cannot be read from <%s>. ", kNewModelFileName));
+    return;
+  }
+  MimModel& model = models_.Current();
+  model = std::move(refined);
+  const bool library = job_.mimDoneInProcess == 0;
+  switch (jobCode_) {
+    case kMimAddQtl:
+      if (library && model.QtlCount() <= startQtlCount_) OfferBestPosition();
+      break;
+    case kMimAddEpistasis:
+      if (library && model.PairCount() <= startPairCount_) OfferBestEpistasis();
+      break;
+    case kMimTestQtl:
+    case kMimTestEpistasis: {
+      const bool qtl = jobCode_ == kMimTestQtl;
+      const int removed =
+          qtl ? startQtlCount_ - model.QtlCount() : startPairCount_ - model.PairCount();
+      if (removed > 0) {
+        const std::string question =
+            qtl ? FormatText("The Existed QTLs in Current Model have been Tested \t\r\n     and "
+                             "There are %d QTL(s) that are not significant and been Deleted "
+                             "\t\r\n\r\n      Click YES to Accept the New Model and Click NO to "
+                             "Restore Old Model ",
+                             removed)
+                : FormatText("The Existed Epistasis in Current Model have been Tested \r\n     "
+                             "and There are %d epistatic effect(s) that are not significant and "
+                             "been Deleted \r\n\r\n      Click YES to Accept the New Model and "
+                             "Click NO to Restore Old Model ",
+                             removed);
+        if (platform::MessageBox(question, kAcceptCaption, platform::MB_YESNO) != platform::IDYES)
+          model = models_.Slot(models_.CurrentIndex());
+      } else if (qtl) {
+        platform::MessageBox(
+            " Now, The Existed QTLs in Current Model have been Tested \r\n \t\r\n          and All "
+            "QTLs are Significant According to the Criterion \r\n\r\n");
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  models_.SetChanged(models_.CurrentIndex(), true);
+  RefreshModelView();
+  OnEstimateModel();
+}
+
+void CVeltrixpadForm4View::OfferBestPosition() {
+  const std::optional<MimBestPosition> best = ReadBestPosition(job_.mimResultWords, Data());
+  if (!best) return;
+  const std::string text =
+      FormatText(" Veltrixpad cannot find new QTL based on the selected criterion.  \r\n\r\n The "
+                 "best possible QTL position is at:\r\n\r\n   Chromosome: %d\r\n   Marker: "
+                 "%d\r\n   position: %.2f\r\n",
+                 best->chromosome, best->marker, best->distance) +
+      "\r\n Do you want to add this QTL to the model? \r\n\r\n";
+  if (platform::MessageBox(text, kQtlAddingCaption, platform::MB_YESNO) != platform::IDYES) return;
+  MimModel& model = models_.Current();
+  model = models_.Slot(models_.CurrentIndex());
+  if (model.QtlCount() >= kMimMaxQtlRows) {
+    platform::MessageBox(QtlCapacityText());
+    return;
+  }
+  CMimQtlRow row;
+  row.chromosome = best->chromosome - 1;
+  row.position =
+      Data().m_markers[best->chromosome - 1][best->marker - 1].m_position + best->distance;
+  row.additive = kMimStartEffect;
+  row.dominance = kMimStartEffect;
+  model.qtl.push_back(row);
+}
+
+void CVeltrixpadForm4View::OfferBestEpistasis() {
+  MimModel& model = models_.Current();
+  const std::optional<MimBestEpistasis> best =
+      ReadBestEpistasis(job_.mimResultWords, model.QtlCount());
+  if (!best) return;
+  static constexpr const char* kTypeNames[] = {"AA", "AD", "DA", "DD"};
+  const int kind = best->typeCode >= 3 && best->typeCode <= 5 ? best->typeCode - 3 : 3;
+  const std::string text =
+      FormatText(" Veltrixpad cannot find new epistatic effect based on the selected criterion  "
+                 "\r\n\r\n \tThe best possible epistatic effect is located between:\r\n\r\n     "
+                 "QTL: %d and QTL: %d, the interaction type is: %s",
+                 best->first, best->second, kTypeNames[kind]) +
+      "\r\n\r\n Do you want to add this epistatic effect into the model? \r\n\r\n";
+  if (platform::MessageBox(text, kEpistasisAddingCaption, platform::MB_YESNO) != platform::IDYES)
+    return;
+  // The effect joins the pair's row when the model has one.
+  int found = FindPair(model, best->first - 1, best->second - 1);
+  if (found < 0) {
+    if (model.PairCount() >= kMimMaxPairRows) {
+      platform::MessageBox(PairCapacityText());
+      return;
+    }
+    CMimEpistasisRow pair = NewPair(best->first - 1, best->second - 1);
+    pair.valueAA = pair.valueAD = pair.valueDA = pair.valueDD = 0.0;
+    model.pairs.push_back(pair);
+    found = model.PairCount() - 1;
+  }
+  CMimEpistasisRow& pair = model.pairs[found];
+  int32_t* flags[] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
+  double* values[] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
+  *flags[kind] = 1;
+  *values[kind] = kMimStartEffect;
 }
 
 void CVeltrixpadForm4View::EndJob() {

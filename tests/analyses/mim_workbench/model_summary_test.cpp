@@ -100,4 +100,42 @@ TEST(MimModelSummaryTest, EffectTestsBecomeLodsInTheLibrarysTable) {
   EXPECT_EQ(text.substr(text.find("This is")), kModelText.substr(kModelText.find("This is")));
 }
 
+TEST(MimModelSummaryTest, TheGraphTakesEveryEffectOfTheDetailedTable) {
+  const std::string rule(117, '-');
+  const std::string head =
+      "Num   QTL1   QTL2     Type       Chromomsome  Position       Effect        LR    Score "
+      "Statistics   Empirical P-Value\n" + rule + "\n";
+  // Backcross: main effects, then a pair.
+  const std::string backcross =
+      head +
+      " 1      1      X   Additive          1           20.1       0.5000      10.0000      9.0000"
+      "       <0.0001\n"
+      " 2      2      X   Additive          2           30.1      -0.8000      20.0000     18.0000"
+      "        0.0010\n"
+      " 3      1      2      AA                                     0.2000      5.0000      4.0000"
+      "        0.0200\n" + rule + "\n";
+  EXPECT_EQ(GraphEffectSection(backcross, false),
+            "-startme\n"
+            "0 0   20.1 10.000000 0.500000 Additive\n"
+            "1 1   30.1 20.000000 -0.800000 Additive\n"
+            "-endm\n"
+            "-1 0 1 5.000000 0.200000 AA\n"
+            "-ende\n");
+  // F2: the dominance line follows its QTL's line, the combined test is left
+  // out; without pairs there is no "-endm".
+  const std::string f2 =
+      head +
+      " 1      1      X   Additive          1           20.1       0.5000      10.0000      9.0000"
+      "       <0.0001\n"
+      " 1      1      X   Dominant                              0.1000       2.0000      1.5000"
+      "        0.3000\n"
+      " 1      1      X   ADD+DOM                                            12.0000     11.0000"
+      "       <0.0001\n" + rule + "\n";
+  EXPECT_EQ(GraphEffectSection(f2, true),
+            "-startme\n"
+            "0 0   20.1 10.000000 0.500000 Additive\n"
+            "0 0   20.1 2.000000 0.100000 Dominant\n"
+            "-ende\n");
+}
+
 }  // namespace

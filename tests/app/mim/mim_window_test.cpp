@@ -18,6 +18,7 @@
 
 #include "../real_engine_fixture.h"
 #include "../worker_gate.h"
+#include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_progress_page.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
@@ -85,6 +86,12 @@ class MimWindowTest : public RealEngineTest {
   void WaitForTheJob(Form& form) {
     ASSERT_TRUE(script.PumpUntil([&form] { return !form.Running(); }, std::chrono::minutes(2)));
     script.PumpUntilIdle();
+  }
+  static int CountOf(const std::string& text, const std::string& word) {
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+      ++count;
+    return count;
   }
   static std::vector<std::pair<int, int>> PairsOf(const MimModel& model) {
     std::vector<std::pair<int, int>> pairs;
@@ -489,6 +496,252 @@ TEST_F(MimWindowTest, AJobLocksTheWindowShowsItsProgressAndCanBeCancelled) {
   EXPECT_TRUE(form.Item(Form::kFinish).IsEnabled());
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_NE(MimProgressPage().Read(), platform::kProgressPageCancelText);
+}
+
+TEST_F(MimWindowTest, QtlEffectsTestsTheModelAndShowsItsTable) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  form.Press(Form::kQtlEffects);
+  EXPECT_TRUE(form.Running());
+  EXPECT_FALSE(form.Item(Form::kRefineModel).IsEnabled());
+  WaitForTheJob(form);
+  // The table of the effect tests is the document's current text, a line
+  // for the additive effect of each QTL.
+  EXPECT_EQ(std::filesystem::path(doc().m_filepath).filename(), "qtltestall.txt");
+  EXPECT_EQ(CountOf(doc().m_filetext, "Additive"), 2) << doc().m_filetext;
+  EXPECT_EQ(form.ItemText(Form::kProgress), " ");
+  EXPECT_TRUE(form.Item(Form::kRefineModel).IsEnabled());
+}
+
+// Refine jobs whose in-process work is a test hook: it records what the
+// worker was handed (the command in "cmd.txt" and the record) and hands
+// back what the test wants.
+class MimRefineJobTest : public MimWindowTest {
+ protected:
+  struct Seen {
+    std::string command;
+    int job = 0;
+    double significance = 0.0;
+    double window = 0.0;
+    int kind = 0;
+    int qtlRows = 0;
+  };
+
+  Form& OpenWithModel(int trait = 0) {
+    Form& form = OpenMim(trait);
+    Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+    MimInProcessJobs jobs;
+    jobs.refine = [this](MimJobRecord& job) {
+      seen_.push_back({ReadWholeFile("cmd.txt"), job.mimJobCode, job.mimSignificance,
+                       job.mimExclusionWindow, job.mimEpistasisSearchKind,
+                       static_cast<int>(job.mimWorkQtlRows.size())});
+      if (gate_) gate_->Wait();
+      return reply_ ? reply_(job) : MimJobOutcome{MimJobOutcome::Ending::kCancelled, ""};
+    };
+    jobs.scoreSearch = jobs.refine;
+    form.SetInProcessJobs(jobs);
+    return form;
+  }
+  // A reply that hands back the model with the QTL and pairs given.
+  void ReplyWithModel(const std::vector<std::pair<int, double>>& qtl,
+                      const std::vector<std::pair<int, int>>& pairs, std::string words = "",
+                      int inProcess = 0) {
+    reply_ = [=, this](MimJobRecord& job) {
+      std::vector<CMimQtlRow> rows;
+      for (const auto& [chromosome, position] : qtl)
+        rows.push_back({.chromosome = chromosome, .position = position, .additive = 0.1});
+      std::vector<CMimEpistasisRow> links;
+      for (const auto& [a, b] : pairs) {
+        links.push_back(NewPair(a, b));
+        links.back().flagAA = 1;
+      }
+      WriteMimModelFile(0, static_cast<int>(rows.size()), rows.data(),
+                        static_cast<int>(links.size()), links.data(), Data(), 0.0, 0.0,
+                        "NewModel.txt");
+      job.mimResultWords = words;
+      job.mimDoneInProcess = inProcess;
+      return MimJobOutcome{};
+    };
+  }
+  void Refine(Form& form, const MimRefineChoice& choice) {
+    ASSERT_TRUE(form.StartRefineJob(choice));
+    WaitForTheJob(form);
+  }
+
+  std::vector<Seen> seen_;
+  Gate* gate_ = nullptr;
+  std::function<MimJobOutcome(MimJobRecord&)> reply_;
+};
+
+TEST_F(MimRefineJobTest, RefineJobsCarryTheirCommandsAndLevelsAndACancelledOneChangesNothing) {
+  Form& form = OpenWithModel(1);
+  const MimModel before = form.Models().Current();
+  struct Case {
+    MimRefineChoice choice;
+    const char* tail;  // the command behind "-t"
+    double significance;
+  };
+  // Job 41 runs in process when both kinds of effect are tested; the others
+  // with the score criteria (7 and up). 300 individuals and 2 QTL without
+  // pairs: 4 > 34 - 2 - 0 is false, so job 52 searches broadly ("B").
+  const Case cases[] = {
+      {{.job = 41, .criterion = 5, .walkSpeed = 2.0, .optimizeInProcess = 1},
+       "2  -q 18 -k 36 -d 2.0 -S 5 -L 0.0 -I sMpAtseC -p 0", 10.0 * 0.01},
+      {{.job = 51, .criterion = 8, .walkSpeed = 1.0}, "2  -q 18 -k 36 -d 1.0 -S 8 -L 0.0 -I sMprtAeC -p 0", 0.10},
+      {{.job = 52, .criterion = 10, .walkSpeed = 2.0, .x = 15.0, .epistasisSearchKind = 2},
+       "2  -q 18 -k 36 -d 2.0 -S 10 -L 0.0 -I sMprtsBC -p 0", 0.15},
+      {{.job = 61, .criterion = 7, .walkSpeed = 2.0, .exclusionWindow = 5.0},
+       "2  -q 18 -k 36 -d 2.0 -S 7 -L 0.0 -I sMprTseC -p 0", 0.05},
+      {{.job = 62, .criterion = 9, .walkSpeed = 2.0}, "2  -q 18 -k 36 -d 2.0 -S 9 -L 0.0 -I sMprEseC -p 0", 0.20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice.job);
+    seen_.clear();
+    Refine(form, c.choice);
+    ASSERT_EQ(seen_.size(), 1u);
+    EXPECT_EQ(seen_[0].job, c.choice.job);
+    EXPECT_THAT(seen_[0].command, ::testing::EndsWith(std::string("-t ") + c.tail + "\n"));
+    EXPECT_DOUBLE_EQ(seen_[0].significance, c.significance);
+    EXPECT_EQ(seen_[0].window, c.choice.exclusionWindow);
+    EXPECT_EQ(seen_[0].kind, c.choice.epistasisSearchKind);
+    EXPECT_EQ(seen_[0].qtlRows, 2);
+    // The job ended without finishing: the model is as it was, unestimated.
+    EXPECT_EQ(form.Models().Current().QtlCount(), 2);
+    EXPECT_EQ(form.Models().Current().logLikelihood, before.logLikelihood);
+    EXPECT_FALSE(form.Running());
+  }
+  EXPECT_TRUE(script.MessageBoxTexts().empty());
+}
+
+TEST_F(MimRefineJobTest, ProgressTextsFollowTheJob) {
+  Form& form = OpenWithModel();
+  Gate gate;
+  gate_ = &gate;
+  MimProgressPage page;
+  page.Write("QTL-02 ch 3 pos 45.0");
+  ASSERT_TRUE(form.StartRefineJob({.job = 51, .criterion = 7}));
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  // The line breaks three characters after the first "-".
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), "  +QTL-02\r\n ch 3 pos 45.0 *");
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), "  *QTL-02\r\n ch 3 pos 45.0 +");
+  gate.Open();
+  WaitForTheJob(form);
+
+  // The score-test forward search shows the page's line as it is.
+  Gate second;
+  gate_ = &second;
+  page.Write("Forward search : QTL 3 on ch 2");
+  ASSERT_TRUE(form.StartNewModelSearch(7, 2.0, 0.05));
+  ASSERT_TRUE(script.PumpUntil([&second] { return second.Reached(); }));
+  script.AdvanceClock(std::chrono::milliseconds(500));
+  EXPECT_EQ(form.ItemText(Form::kProgress), " +Forward search : QTL 3 on ch 2*");
+  second.Open();
+  WaitForTheJob(form);
+}
+
+TEST_F(MimRefineJobTest, TheLibrarysBestFindsAreOfferedWhenValid) {
+  // The hook hands back words as the library does (criterion 7 only takes
+  // the jobs to it).
+  Form& form = OpenWithModel();
+  const double marker = Data().m_markers[1][4].m_position;
+  // Job 51 found no QTL: its best position (chromosome 2, marker 5, 4.5 cM
+  // on) is offered, and Yes adds it.
+  ReplyWithModel({{0, 40.0}, {1, 30.0}}, {}, "Mulscan 2 5 4.500000");
+  script.AnswerMessageBox(platform::IDYES);
+  Refine(form, {.job = 51, .criterion = 7});
+  WaitForTheJob(form);  // the estimate that follows
+  ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
+  EXPECT_THAT(script.MessageBoxTexts()[0],
+              ::testing::HasSubstr("   Chromosome: 2\r\n   Marker: 5\r\n   position: 4.50\r\n"));
+  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes().back().caption, Form::kQtlAddingCaption);
+  ASSERT_EQ(form.Models().Current().QtlCount(), 3);
+  // (The estimate's model text keeps positions as recombination fractions.)
+  EXPECT_NEAR(form.Models().Current().qtl[2].position, marker + 4.5, 1e-3);
+  EXPECT_LT(form.Models().Current().logLikelihood, 0.0);
+
+  // Job 52: the best pair with its type; words of no pair are not offered.
+  ReplyWithModel({{0, 40.0}, {1, 30.0}, {1, marker + 4.5}}, {}, "x 1 3 3");
+  script.AnswerMessageBox(platform::IDYES);
+  Refine(form, {.job = 52, .criterion = 7});
+  WaitForTheJob(form);
+  ASSERT_EQ(script.MessageBoxTexts().size(), 2u);
+  EXPECT_THAT(script.MessageBoxTexts()[1],
+              ::testing::HasSubstr("QTL: 1 and QTL: 3, the interaction type is: AA"));
+  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes().back().caption,
+            Form::kEpistasisAddingCaption);
+  ASSERT_EQ(form.Models().Current().PairCount(), 1);
+  EXPECT_EQ(PairsOf(form.Models().Current()), (std::vector<std::pair<int, int>>{{0, 2}}));
+  EXPECT_EQ(form.Models().Current().pairs[0].flagAA, 1);
+
+  ReplyWithModel({{0, 40.0}, {1, 30.0}, {1, marker + 4.5}}, {{0, 2}},
+                 "mimrlt.txt -e veltrix.log -m");
+  Refine(form, {.job = 52, .criterion = 7});
+  WaitForTheJob(form);
+  EXPECT_EQ(script.MessageBoxTexts().size(), 2u);
+}
+
+TEST_F(MimRefineJobTest, BackwardTestsAskBeforeTheModelLosesQtl) {
+  Form& form = OpenWithModel();
+  ReplyWithModel({{0, 40.0}}, {}, "", 1);
+  script.AnswerMessageBox(platform::IDNO);
+  Refine(form, {.job = 61, .criterion = 7});
+  WaitForTheJob(form);
+  ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
+  EXPECT_EQ(script.MessageBoxTexts()[0],
+            "The Existed QTLs in Current Model have been Tested \t\r\n     and There are 1 "
+            "QTL(s) that are not significant and been Deleted \t\r\n\r\n      Click YES to Accept "
+            "the New Model and Click NO to Restore Old Model ");
+  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes().back().caption, Form::kAcceptCaption);
+  EXPECT_EQ(form.Models().Current().QtlCount(), 2);
+
+  script.AnswerMessageBox(platform::IDYES);
+  Refine(form, {.job = 61, .criterion = 7});
+  WaitForTheJob(form);
+  EXPECT_EQ(form.Models().Current().QtlCount(), 1);
+  EXPECT_TRUE(form.Models().IsChanged(0));
+}
+
+TEST_F(MimRefineJobTest, NewModelsFromTheSearchJoinTheList) {
+  Form& form = OpenWithModel();
+  ReplyWithModel({{2, 10.0}}, {});
+  ASSERT_TRUE(form.StartNewModelSearch(8, 2.0, 0.05));
+  WaitForTheJob(form);
+  WaitForTheJob(form);  // the new model's estimate
+  ASSERT_EQ(form.Models().Count(), 2);
+  EXPECT_EQ(form.Models().CurrentIndex(), 1);
+  EXPECT_EQ(form.Models().Current().qtl[0].chromosome, 2);
+  EXPECT_LT(form.Models().Current().logLikelihood, 0.0);
+
+  ReplyWithModel({}, {});
+  ASSERT_TRUE(form.StartNewModelSearch(8, 2.0, 0.05));
+  WaitForTheJob(form);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(Form::kNoQtlFound));
+  EXPECT_EQ(form.Models().Count(), 2);
+}
+
+TEST_F(MimWindowTest, SummaryWritesTheReportAndTheGraph) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}, {{0, 1}}));
+  const std::string report = folder().File("report.txt");
+  const std::string graph = folder().File("graph.qrt");
+  script.AnswerFile(report);
+  script.AnswerFile(graph);
+  form.Press(Form::kSummary);
+  EXPECT_TRUE(form.Running());
+  WaitForTheJob(form);
+  EXPECT_TRUE(script.MessageBoxTexts().empty()) << script.MessageBoxTexts()[0];
+  // The backcross's report is rebuilt around its effect table.
+  const std::string text = ReadWholeFile(report);
+  EXPECT_THAT(text, ::testing::StartsWith("#    Result of MIM analysis for Model 1 of Trait 1\n"));
+  EXPECT_THAT(text, ::testing::HasSubstr("This is the Variance-Covariance Matrix."));
+  const std::string qrt = ReadWholeFile(graph);
+  EXPECT_THAT(qrt, ::testing::StartsWith("#=# Graphic "));
+  EXPECT_THAT(qrt, ::testing::HasSubstr("\n-startme\n0 0   40.0 "));
+  EXPECT_THAT(qrt, ::testing::HasSubstr("-endm\n-1 0 1 "));
+  EXPECT_THAT(qrt, ::testing::EndsWith("-ende\n\n"));
+  EXPECT_EQ(doc().m_filepath, graph);
 }
 
 }  // namespace
