@@ -17,6 +17,7 @@
 
 #include "../../../foundation/scratch_directory.h"
 #include "../../screen_test_support.h"
+#include "../../worker_gate.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
@@ -92,40 +93,53 @@ class MimWindowOnScreen : public ::testing::Test {
     PumpFor(300ms);
   }
 
+  // Starts the workbench on the backcross example and opens the MIM window
+  // through Method > MIM and its trait dialog; nullptr when it did not open.
+  Form* OpenMimWindow() {
+    platform::UseSettingsFile(folder_.File("settings.ini"));
+    source_ = folder_.Write(
+        "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
+    StartOptions options = ParseStartOptions({source_});
+    options.show_splash = false;
+    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+    if (!app_->InitInstance()) return nullptr;
+    PumpFor(1500ms);
+    CMainFrame& frame = *app_->MainFrame();
+    std::atomic<bool> answered = false;
+    std::thread answer(AnswerTraitDialog, std::ref(answered));
+    frame.RouteCommand(resources::cmd::kMethodMim);
+    answer.join();
+    if (!answered) return nullptr;
+    PumpFor(500ms);
+    return dynamic_cast<Form*>(frame.InnerSplitter().Pane(0, 0));
+  }
+  // Loads a model of QTL (chromosome from 0, position) and waits for its
+  // estimate.
+  void LoadModel(Form& form, const std::vector<std::pair<int, double>>& qtl) {
+    MimModel model;
+    for (const auto& [chromosome, position] : qtl) {
+      model.qtl.push_back(
+          {.chromosome = chromosome, .position = position, .additive = 0.1, .dominance = 0.1});
+    }
+    const std::string path = folder_.File("model.mds");
+    ASSERT_TRUE(WriteMdsFile(path, model, source_));
+    form.LoadModelFile(path);
+    ASSERT_TRUE(PumpUntil([&form] { return !form.Running(); }, 2min));
+  }
+
   ScratchDirectory folder_;
   std::unique_ptr<CVeltrixpadApp> app_;
+  std::string source_;
 };
 
 TEST_F(MimWindowOnScreen, AModelTypedInTheGridIsEstimated) {
-  platform::UseSettingsFile(folder_.File("settings.ini"));
-  const std::string source = folder_.Write(
-      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-  StartOptions options = ParseStartOptions({source});
-  options.show_splash = false;
-  app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-  ASSERT_TRUE(app_->InitInstance());
-  PumpFor(1500ms);
-  CMainFrame& frame = *app_->MainFrame();
-
-  std::atomic<bool> answered = false;
-  std::thread answer(AnswerTraitDialog, std::ref(answered));
-  ASSERT_TRUE(frame.RouteCommand(resources::cmd::kMethodMim));
-  answer.join();
-  ASSERT_TRUE(answered) << "the trait dialog did not show";
-  PumpFor(500ms);
-  auto* form = dynamic_cast<Form*>(frame.InnerSplitter().Pane(0, 0));
-  ASSERT_NE(form, nullptr);
+  Form* form = OpenMimWindow();
+  ASSERT_NE(form, nullptr) << "the MIM window did not open";
   Screenshot("mim-window-empty.png");
 
   // A model of two QTL from a file, then typed where the example's first
   // trait has its QTL: chromosome 1 at 35 cM, chromosome 2 at 62 cM.
-  MimModel start;
-  start.qtl = {{.chromosome = 0, .position = 5.0, .additive = 0.1, .dominance = 0.1},
-               {.chromosome = 0, .position = 15.0, .additive = 0.1, .dominance = 0.1}};
-  const std::string model = folder_.File("start.mds");
-  ASSERT_TRUE(WriteMdsFile(model, start, source));
-  form->LoadModelFile(model);
-  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
+  LoadModel(*form, {{0, 5.0}, {0, 15.0}});
   TypeInto(*form, 2, 2, "2");
   TypeInto(*form, 1, 2, "62.0");
   TypeInto(*form, 1, 1, "35.0");
@@ -151,6 +165,41 @@ TEST_F(MimWindowOnScreen, AModelTypedInTheGridIsEstimated) {
   form->Grid(Form::kEnlargedGrid).ClickCell(0, 0);
   PumpFor(300ms);
   EXPECT_TRUE(form->Item(Form::kQtlGrid).IsVisible());
+}
+
+// Refine Model's search for one more QTL on a model of the first QTL runs
+// in process; the worker is held at the end of its search so that the
+// window is seen running, then the window with the model of two QTL.
+TEST_F(MimWindowOnScreen, ARefineJobRunsAndItsModelIsShown) {
+  Form* form = OpenMimWindow();
+  ASSERT_NE(form, nullptr) << "the MIM window did not open";
+  LoadModel(*form, {{0, 35.0}});
+  const MimInProcessJobs searches = WindowInProcessJobs();
+  Gate gate;
+  MimInProcessJobs held = searches;
+  held.refine = [&searches, &gate](MimJobRecord& job) {
+    const MimJobOutcome outcome = searches.refine(job);
+    gate.Wait();
+    return outcome;
+  };
+  form->SetInProcessJobs(held);
+  ASSERT_TRUE(form->StartRefineJob({.job = 51, .criterion = 7, .walkSpeed = 2.0}));
+  ASSERT_TRUE(PumpUntil([&gate] { return gate.Reached(); }, 3min));
+  PumpFor(1200ms);
+  EXPECT_TRUE(form->Running());
+  EXPECT_EQ(form->ItemText(Form::kCellUpdate), "Cancel");
+  Screenshot("mim-window-running.png");
+  gate.Open();
+  // The new model, then its estimate.
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
+  PumpFor(300ms);
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
+  PumpFor(500ms);
+  const MimModel& model = form->Models().Current();
+  ASSERT_EQ(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[1].chromosome, 1);
+  EXPECT_LT(model.logLikelihood, 0.0);
+  Screenshot("mim-window-finished.png");
 }
 
 }  // namespace
