@@ -744,4 +744,23 @@ TEST_F(MimWindowTest, SummaryWritesTheReportAndTheGraph) {
   EXPECT_EQ(doc().m_filepath, graph);
 }
 
+TEST_F(MimWindowTest, TheLibrarysForwardSearchAddsItsModelToTheList) {
+  Form& form = OpenMim();
+  ASSERT_TRUE(form.StartNewModelSearch(1, 2.0, 0.05));
+  WaitForTheJob(form);
+  WaitForTheJob(form);  // the new model's estimate
+  ASSERT_EQ(form.Models().Count(), 1);
+  EXPECT_EQ(form.ItemText(Form::kNewModel), "Add Model...");
+  // The example's first trait has its QTL on chromosome 1 near 35 cM and on
+  // chromosome 2 near 62 cM.
+  const MimModel& model = form.Models().Current();
+  ASSERT_GE(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[0].chromosome, 0);
+  EXPECT_NEAR(model.qtl[0].position, 35.0, 6.0);
+  EXPECT_EQ(model.qtl[1].chromosome, 1);
+  EXPECT_NEAR(model.qtl[1].position, 62.0, 6.0);
+  EXPECT_LT(model.logLikelihood, 0.0);
+  EXPECT_TRUE(script.MessageBoxTexts().empty());
+}
+
 }  // namespace
