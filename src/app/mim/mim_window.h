@@ -195,7 +195,9 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void CancelJob();
   std::string ProgressText();
   // Completion of the jobs that hand back a model in "NewModel.txt".
-  bool ReadJobModel(MimModel& model);
+  // Reads "NewModel.txt" into the model; a model without QTL only when
+  // `mayBeEmpty`. False when nothing was read.
+  bool ReadJobModel(MimModel& model, bool mayBeEmpty = false);
   void TakeNewModel();
   void TakeRefinedModel();
   void OfferBestPosition();

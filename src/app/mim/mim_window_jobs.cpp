@@ -6,6 +6,7 @@
 // and the summary's files opened.
 
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "analyses/mim/mim_model_text.h"
@@ -62,6 +63,17 @@ std::string Framed(int sign, const std::string& minus, const std::string& text,
                    const std::string& close, const std::string& plusOpen,
                    const std::string& plusClose) {
   return sign < 0 ? minus + text + close : plusOpen + text + plusClose;
+}
+
+// Whether the model text says that its model has no QTL ("-k 0"): what a
+// backward test that found no QTL significant hands back.
+bool HoldsModelWithoutQtl(const std::string& path) {
+  std::istringstream words(ReadTextFileChars(path));
+  std::string word;
+  while (words >> word) {
+    if (word == "-k") return words >> word && word == "0";
+  }
+  return false;
 }
 
 }  // namespace
@@ -294,14 +306,19 @@ void CVeltrixpadForm4View::CancelJob() {
 
 // --- Completion ---
 
-bool CVeltrixpadForm4View::ReadJobModel(MimModel& model) {
+bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, bool mayBeEmpty) {
   std::vector<CMimQtlRow> qtl(kMimMaxQtlRows);
   std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
   int qtlCount = 0;
   int pairCount = 0;
   double criteria[2] = {0.0, 0.0};
-  if (ReadNewModelFile(qtlCount, qtl.data(), pairCount, pairs.data(), Data(), criteria) != 1)
-    return false;
+  std::string problem;
+  if (ReadNewModelFile(qtlCount, qtl.data(), pairCount, pairs.data(), Data(), criteria,
+                       &problem) != 1) {
+    if (!mayBeEmpty || !problem.empty() || !HoldsModelWithoutQtl(kNewModelFileName)) return false;
+    model = MimModel();
+    return true;
+  }
   model.qtl.assign(qtl.begin(), qtl.begin() + qtlCount);
   model.pairs.assign(pairs.begin(), pairs.begin() + pairCount);
   model.logLikelihood = criteria[0];
@@ -366,7 +383,8 @@ void CVeltrixpadForm4View::TakeNewModel() {
 
 void CVeltrixpadForm4View::TakeRefinedModel() {
   MimModel refined;
-  if (!ReadJobModel(refined)) {
+  // The backward tests may find no QTL significant.
+  if (!ReadJobModel(refined, jobCode_ == kMimTestQtl)) {
     platform::MessageBox(
         FormatText("The refined model cannot be read from <%s>. ", kNewModelFileName));
     return;

@@ -701,6 +701,15 @@ TEST_F(MimRefineJobTest, BackwardTestsAskBeforeTheModelLosesQtl) {
   WaitForTheJob(form);
   EXPECT_EQ(form.Models().Current().QtlCount(), 1);
   EXPECT_TRUE(form.Models().IsChanged(0));
+
+  // No QTL significant: the model may lose all of them.
+  ReplyWithModel({}, {}, "", 1);
+  script.AnswerMessageBox(platform::IDYES);
+  Refine(form, {.job = 61, .criterion = 7});
+  ASSERT_EQ(script.MessageBoxTexts().size(), 3u);
+  EXPECT_THAT(script.MessageBoxTexts()[2], ::testing::HasSubstr("There are 1 QTL(s)"));
+  EXPECT_EQ(form.Models().Current().QtlCount(), 0);
+  EXPECT_EQ(form.Models().Slot(0).QtlCount(), 0);
 }
 
 TEST_F(MimRefineJobTest, NewModelsFromTheSearchJoinTheList) {
