@@ -772,4 +772,41 @@ TEST_F(MimWindowTest, TheLibrarysForwardSearchAddsItsModelToTheList) {
   EXPECT_TRUE(script.MessageBoxTexts().empty());
 }
 
+TEST_F(MimRefineJobTest, CancelReachesTheInProcessSearchAndNothingIsTaken) {
+  Form& form = OpenWithModel();
+  const MimModel before = form.Models().Current();
+  Gate gate;
+  gate_ = &gate;
+  bool cancelSeen = false;
+  reply_ = [&cancelSeen](MimJobRecord& job) {
+    cancelSeen = job.mimCancel;
+    return MimJobOutcome{MimJobOutcome::Ending::kCancelled, ""};
+  };
+  ASSERT_TRUE(form.StartRefineJob({.job = 41, .criterion = 1, .optimizeInProcess = 1}));
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  form.Press(Form::kCellUpdate);  // Cancel
+  gate.Open();
+  WaitForTheJob(form);
+  EXPECT_TRUE(cancelSeen);
+  EXPECT_EQ(form.Models().Current().qtl[0].position, before.qtl[0].position);
+  EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cell Update");
+  EXPECT_TRUE(script.MessageBoxTexts().empty());
+}
+
+TEST_F(MimWindowTest, TheKeepQuestionOfTheInProcessSearchIsAskedAndNoKeepsTheModel) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("three.mds", {{0, 35.0}, {1, 62.0}, {3, 12.0}}));
+  const MimModel before = form.Models().Current();
+  // A fourth QTL of the example's first trait is noise.
+  script.AnswerMessageBox(platform::IDNO);
+  ASSERT_TRUE(form.StartRefineJob({.job = 51, .criterion = 7, .walkSpeed = 2.0}));
+  WaitForTheJob(form);
+  WaitForTheJob(form);  // the estimate that follows
+  ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
+  EXPECT_THAT(script.MessageBoxTexts()[0],
+              ::testing::StartsWith(" No new QTL has found according the searching criterion "));
+  EXPECT_EQ(form.Models().Current().QtlCount(), 3);
+  EXPECT_NEAR(form.Models().Current().qtl[2].position, before.qtl[2].position, 1e-3);
+}
+
 }  // namespace
