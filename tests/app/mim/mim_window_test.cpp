@@ -718,6 +718,9 @@ TEST_F(MimRefineJobTest, NewModelsFromTheSearchJoinTheList) {
   ASSERT_TRUE(form.StartNewModelSearch(8, 2.0, 0.05));
   WaitForTheJob(form);
   WaitForTheJob(form);  // the new model's estimate
+  ASSERT_EQ(seen_.size(), 1u);
+  EXPECT_EQ(seen_[0].job, kMimScoreSearch);
+  EXPECT_DOUBLE_EQ(seen_[0].significance, 0.10);
   ASSERT_EQ(form.Models().Count(), 2);
   EXPECT_EQ(form.Models().CurrentIndex(), 1);
   EXPECT_EQ(form.Models().Current().qtl[0].chromosome, 2);
