@@ -213,6 +213,10 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
     }
     const int saved = positions[s];
     for (int c = firstChromosome; c <= lastChromosome; ++c) {
+      if (m == 1 && progress.stopRequested && progress.stopRequested()) {
+        result.stopped = true;
+        break;
+      }
       if (m == 1) {
         chromosomes[s] = c;
         progress.current = c + 1;

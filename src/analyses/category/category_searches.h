@@ -15,6 +15,7 @@
 // work.failedFits.
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "analyses/category/category_kernel.h"
@@ -31,6 +32,9 @@ struct CategoryScanProgress {
   std::atomic<int> total{0};
   std::atomic<int> current{0};
   std::atomic<int> chromosome{0};
+  // Asked by a one-QTL profile scan before each chromosome: true stops the
+  // scan there (the profile so far stays in the file). Set before the run.
+  std::function<bool()> stopRequested;
 };
 
 // Sorts both arrays by chromosome, then position.
@@ -68,6 +72,7 @@ int FindRightFlankingMarker(int position, int chromosome, const CCategoryTraitDa
 
 struct CategoryScanResult {
   double largestLr = 0.0;  // 0 when no position was fitted
+  bool stopped = false;     // progress.stopRequested ended the scan
   std::string error;       // why nothing was scanned; empty on success
 };
 
@@ -75,7 +80,8 @@ struct CategoryScanResult {
 // steps: with one QTL over the chosen chromosome (chromosomeChoice from 1)
 // or every chromosome (0) from its first marker up to, not including, its
 // last; with several, each QTL over its own range between its neighbours
-// (as OptimizeCategoryQtlPositions bounds it). LR = 2 |V1 - Vs|, V1 the fit
+// (as OptimizeCategoryQtlPositions bounds it). A one-QTL scan ends early,
+// with `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1 the fit
 // with the QTL at the position and Vs the fit without it. With one QTL the
 // scan leaves its chromosome entry at the last chromosome scanned; every
 // position is restored. A step below 1 cM, a chromosome choice that names

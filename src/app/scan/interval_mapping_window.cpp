@@ -1,6 +1,10 @@
 #include "app/scan/interval_mapping_window.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/other_trait_marks.h"
 #include "app/scan/other_trait_select_dlg.h"
 #include "app/shell/document.h"
@@ -8,7 +12,10 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "platform/clock.h"
 #include "platform/message_box.h"
+#include "platform/ui/controls.h"
+#include "results/qrt_info_block.h"
 #include "resources/resource_ids.h"
 
 namespace ui = platform::ui;
@@ -20,17 +27,55 @@ CVeltrixpadForm5View::CVeltrixpadForm5View(CVeltrixpadDoc& doc, const EngineDriv
   OnNotification(kOtherTraits, Notify::kClicked, [this] { OnOtherTraits(); });
 }
 
+namespace {
+
+constexpr int kBeforeInfoBlockMs = 200;
+constexpr int kBeforeThresholdsMs = 300;
+
+}  // namespace
+
 void CVeltrixpadForm5View::OnInitialUpdate() {
   Doc().m_runstate = 0;
+  category_ = Doc().m_method == kCategoryMethod;
   InitializeForm(MappingMethod::kInterval);
+  if (category_) {
+    m_largeData = 0;
+    m_resultFile = Doc().m_workdir + "/" + CategoryImResultName(Doc().m_srcpath);
+    SetItemText(kResultFile, m_resultFile);
+  }
+}
+
+bool CVeltrixpadForm5View::IsHalfSib() const { return Data() && Data()->m_halfSib != 0; }
+
+int CVeltrixpadForm5View::TraitCount() const {
+  if (!category_) return IntervalScanForm::TraitCount();
+  return Data() ? Data()->m_otherTraitCount : 0;
+}
+
+void CVeltrixpadForm5View::FillTraitList(ui::ComboBox& traits) const {
+  if (!category_) {
+    IntervalScanForm::FillTraitList(traits);
+    return;
+  }
+  traits.ResetContent();
+  if (!Data()) return;
+  const auto& others = Data()->m_otherTraits;
+  const int count = TraitCount();
+  if (count < 2) {
+    traits.AddString(FormatText("Trait1 -- %s", count > 0 ? others[0].m_name.c_str() : ""));
+    return;
+  }
+  traits.AddString("All Traits");
+  for (int t = 0; t < count; ++t)
+    traits.AddString(FormatText("Trait%d -- %s", t + 1, others[t].m_name.c_str()));
 }
 
 std::string CVeltrixpadForm5View::SettingsInstruction() const {
-  return "\r\n Click <OTriat> to choose other trait(s)\r\n";
+  return category_ ? "" : "\r\n Click <OTriat> to choose other trait(s)\r\n";
 }
 
 bool CVeltrixpadForm5View::SettingsAvailable() const {
-  return Data() && Data()->m_otherTraitCount >= 1;
+  return !category_ && Data() && Data()->m_otherTraitCount >= 1;
 }
 
 void CVeltrixpadForm5View::OnOtherTraits() {
@@ -44,18 +89,11 @@ void CVeltrixpadForm5View::OnOtherTraits() {
   MarkChosenOtherTraits(*data, m_otraitText);
 }
 
-bool CVeltrixpadForm5View::RunAvailable() {
-  const bool half_sib = Data() && Data()->m_halfSib != 0;
-  const char* analysis = Doc().m_method == kCategoryMethod ? "category traits"
-                         : half_sib                        ? "half-sib data"
-                                                           : nullptr;
-  if (analysis == nullptr) return true;
-  platform::MessageBox(FormatText(
-      "Interval mapping of %s is not available in this version of Veltrixpad.", analysis));
-  return false;
-}
-
 void CVeltrixpadForm5View::OnStart() {
+  if (category_) {
+    StartCategoryMapping();
+    return;
+  }
   if (!PrepareRun()) return;
   // The question names the file: the path may have been typed just now.
   if (!AskToOverwrite(FormatText("The file <%s> exist, do you want to overwriter it?  ",
@@ -64,6 +102,10 @@ void CVeltrixpadForm5View::OnStart() {
   }
   EnableRunControls(false);
   if (!CreateResultHead("Veltrixpad cannot create the file <%s>. ")) return;
+  if (IsHalfSib()) {
+    StartHalfSibMapping();
+    return;
+  }
   StartRun(kMappingRun, RunImTraits, [this](const WorkingRunEnding& ending) { OnRunDone(ending); });
 }
 
@@ -78,6 +120,164 @@ void CVeltrixpadForm5View::OnRunDone(const WorkingRunEnding& ending) {
 std::string CVeltrixpadForm5View::MappingProgress(int current,
                                                   const std::string& intscan_progress) const {
   return ImRunProgress(current, RunSpec().first_trait, RunSpec().last_trait, intscan_progress);
+}
+
+void CVeltrixpadForm5View::OnPermutationStart() {
+  if (category_) {
+    StartCategoryPermutations();
+  } else if (IsHalfSib()) {
+    StartHalfSibPermutations();
+  } else {
+    IntervalScanForm::OnPermutationStart();
+  }
+}
+
+void CVeltrixpadForm5View::OnTimer(int timer_id) {
+  const bool category = category_ && category_progress_;
+  const bool half_sib = !category_ && IsHalfSib() && half_sib_progress_;
+  if (!category && !half_sib) {
+    IntervalScanForm::OnTimer(timer_id);
+    return;
+  }
+  if (!Run().IsTick(timer_id)) return;
+  const bool permutation = Run().CurrentKind().run_state == kPermutationRun.run_state;
+  m_elapsed = Run().ElapsedLabel();
+  m_progress = category ? CategoryImProgressText(permutation, *category_progress_)
+                        : HalfSibImProgressText(permutation, *half_sib_progress_);
+  SetItemText(kElapsed, m_elapsed);
+  SetItemText(kProgress, m_progress);
+}
+
+void CVeltrixpadForm5View::TakeMaxima(int first_trait,
+                                      const std::vector<std::vector<double>>& maxima,
+                                      int permutations, double (*round)(double)) {
+  const int k = PermutationThresholdIndex(permutations, level_);
+  for (std::size_t row = 0; row < maxima.size(); ++row) {
+    if (static_cast<int>(maxima[row].size()) <= k) continue;
+    const std::size_t slot = TraitCount() == 1 ? 0 : first_trait + row + 1;
+    if (slot < m_thresholds.size()) m_thresholds[slot] = round(maxima[row][k]);
+  }
+}
+
+// --- The category path ---
+
+bool CVeltrixpadForm5View::PrepareCategoryRun() {
+  if (!UpdateData(true) || !Data()) return false;
+  category_run_ = CategoryImRun();
+  category_run_.result_path = m_resultFile;
+  category_run_.first_trait = FirstTrait();
+  category_run_.last_trait = LastTrait();
+  category_run_.chromosome = m_chromSel;
+  category_run_.walk = CategoryWalkStep(m_walk);
+  category_run_.permutations = m_permTimes;
+  level_ = m_sigLevel;
+  category_progress_ = std::make_shared<CategoryImProgress>();
+  return true;
+}
+
+void CVeltrixpadForm5View::StartCategoryMapping() {
+  if (!PrepareCategoryRun()) return;
+  if (!AskToOverwrite(FormatText("The file <%s> exist, do you want to overwriter it?  ",
+                                 m_resultFile.c_str()))) {
+    return;
+  }
+  EnableRunControls(false);
+  Run().Start(
+      kMappingRun,
+      [data = Data(), block = Doc().m_ctdata, run = category_run_,
+       progress = category_progress_](const ScanRunControl& control) {
+        RunCategoryImTraits(*data, block, run, *progress, control);
+      },
+      [this](const WorkingRunEnding& ending) { OnCategoryRunDone(ending); });
+}
+
+void CVeltrixpadForm5View::OnCategoryRunDone(const WorkingRunEnding& ending) {
+  if (EndRunControls(ending, "")) {
+    platform::Pause(kBeforeInfoBlockMs);
+    {
+      std::ofstream file(m_resultFile, std::ios::app | std::ios::binary);
+      WriteQrtInfoBlockCategory(file, *Data(), m_traitSel, m_chromSel, m_thresholds,
+                                kNamesFromDataSet, 1);
+    }
+    OpenMappingResult(kNamesFromDataSet);
+  }
+  ResetForm();
+}
+
+void CVeltrixpadForm5View::StartCategoryPermutations() {
+  if (!PrepareCategoryRun()) return;
+  EnableRunControls(false);
+  maxima_ = std::make_shared<std::vector<std::vector<double>>>();
+  Run().Start(
+      kPermutationRun,
+      [data = Data(), run = category_run_, progress = category_progress_,
+       maxima = maxima_](const ScanRunControl& control) {
+        *maxima = RunCategoryImPermutations(*data, run, *progress, control);
+      },
+      [this](const WorkingRunEnding& ending) { OnCategoryPermutationDone(ending); });
+}
+
+void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& ending) {
+  platform::Pause(kBeforeThresholdsMs);
+  if (EndRunControls(ending, "")) {
+    TakeMaxima(category_run_.first_trait, *maxima_, category_run_.permutations,
+               RoundToHundredths);
+  }
+  maxima_.reset();
+  ResetForm();
+}
+
+// --- The half-sib path ---
+
+void CVeltrixpadForm5View::StartHalfSibMapping() {
+  half_sib_run_ = HalfSibImRun();
+  half_sib_run_.result_path = m_resultFile;
+  half_sib_run_.first_trait = RunSpec().first_trait;
+  half_sib_run_.last_trait = RunSpec().last_trait;
+  half_sib_run_.walk = std::atof(m_walk.c_str());
+  half_sib_progress_ = std::make_shared<HalfSibImProgress>();
+  Run().Start(
+      kHalfSibMappingRun,
+      [data = Data(), run = half_sib_run_,
+       progress = half_sib_progress_](const ScanRunControl& control) {
+        RunHalfSibImTraits(*data, run, *progress, control);
+      },
+      [this](const WorkingRunEnding& ending) {
+        if (EndRunControls(ending, "")) OpenMappingResult(kNamesFromDataSet);
+        ResetForm();
+      });
+}
+
+void CVeltrixpadForm5View::StartHalfSibPermutations() {
+  if (!PrepareRun(true)) return;
+  EnableRunControls(false);
+  half_sib_run_ = HalfSibImRun();
+  half_sib_run_.result_path = m_resultFile;
+  half_sib_run_.first_trait = RunSpec().first_trait;
+  half_sib_run_.last_trait = RunSpec().last_trait;
+  half_sib_run_.walk = std::atof(m_walk.c_str());
+  half_sib_run_.permutations = m_permTimes;
+  level_ = m_sigLevel;
+  half_sib_progress_ = std::make_shared<HalfSibImProgress>();
+  maxima_ = std::make_shared<std::vector<std::vector<double>>>();
+  Run().Start(
+      kHalfSibPermutationRun,
+      [data = Data(), run = half_sib_run_, progress = half_sib_progress_,
+       maxima = maxima_](const ScanRunControl& control) {
+        *maxima = RunHalfSibImPermutations(*data, run, *progress, control);
+      },
+      [this](const WorkingRunEnding& ending) { OnHalfSibPermutationDone(ending); });
+}
+
+void CVeltrixpadForm5View::OnHalfSibPermutationDone(const WorkingRunEnding& ending) {
+  if (EndRunControls(ending, "")) {
+    platform::Pause(kBeforeThresholdsMs);
+    Doc().OpenFileOfType(PermutationTableName(half_sib_run_.result_path), kOtherFileKind,
+                         LoadProgress::kShown);
+    TakeMaxima(half_sib_run_.first_trait, *maxima_, half_sib_run_.permutations, RoundToTenths);
+  }
+  maxima_.reset();
+  ResetForm();
 }
 
 void RegisterImWindow(WindowRegistry& registry, const EngineDrivers& drivers) {

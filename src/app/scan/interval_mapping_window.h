@@ -8,12 +8,18 @@
 // threshold group runs the permutation test and takes new thresholds from
 // it. Both runs follow the working-window run protocol (working_run.h).
 //
-// Category traits (method 82) and half-sib data are analysed by other
-// models than the engine's; this window tells the user that those analyses
-// are not available and runs nothing for them.
+// Category traits (method 82) and half-sib data are analysed in process
+// instead: a category trait (the list offers the other traits) by the
+// category kernel's one-QTL profile scan, each trait of half-sib data by the
+// multi-trait MIM model's one-QTL scan with a ".csv" copy of the profile.
+// Each has its own mapping run and permutation test on the same controls.
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "analyses/scan/category_im_run.h"
+#include "analyses/scan/half_sib_im_run.h"
 #include "analyses/scan/im_run.h"
 #include "app/scan/interval_scan_form.h"
 
@@ -37,24 +43,57 @@ class CVeltrixpadForm5View : public IntervalScanForm {
 
   CVeltrixpadForm5View(CVeltrixpadDoc& doc, const EngineDrivers& drivers);
 
+  // The half-sib runs' timers.
+  static constexpr WorkingRun::Kind kHalfSibMappingRun{1, 3, 1};
+  static constexpr WorkingRun::Kind kHalfSibPermutationRun{2, 4, 2};
+
   void OnInitialUpdate() override;
+  void OnTimer(int timer_id) override;
 
   // The handlers, as the buttons call them.
   void OnStart();
   void OnOtherTraits();
+  void OnPermutationStart() override;
+
+  bool IsCategoryAnalysis() const { return category_; }
 
  protected:
+  int TraitCount() const override;
+  void FillTraitList(platform::ui::ComboBox& traits) const override;
   std::string SettingsInstruction() const override;
   bool SettingsAvailable() const override;
-  // False, after telling the user, when the data set or the method needs a
-  // path of the window that is not available.
-  bool RunAvailable() override;
   RunWork PermutationWork() const override { return RunImPermutations; }
   std::string MappingProgress(int current, const std::string& intscan_progress) const override;
   const char* PermutationHeading() const override { return kImPermutationHeading; }
 
  private:
   void OnRunDone(const WorkingRunEnding& ending);
+  bool IsHalfSib() const;
+
+  // The category path.
+  bool PrepareCategoryRun();
+  void StartCategoryMapping();
+  void OnCategoryRunDone(const WorkingRunEnding& ending);
+  void StartCategoryPermutations();
+  void OnCategoryPermutationDone(const WorkingRunEnding& ending);
+
+  // The half-sib path.
+  void StartHalfSibMapping();
+  void StartHalfSibPermutations();
+  void OnHalfSibPermutationDone(const WorkingRunEnding& ending);
+
+  // The permutation maxima of a run's traits into their threshold slots.
+  void TakeMaxima(int first_trait, const std::vector<std::vector<double>>& maxima, int permutations,
+                  double (*round)(double));
+
+  bool category_ = false;  // method 82
+  CategoryImRun category_run_;
+  HalfSibImRun half_sib_run_;
+  double level_ = 0.05;
+  // Written by the worker, read by the timer and the completion.
+  std::shared_ptr<CategoryImProgress> category_progress_;
+  std::shared_ptr<HalfSibImProgress> half_sib_progress_;
+  std::shared_ptr<std::vector<std::vector<double>>> maxima_;
 };
 
 // Registers the window for the Method command's form slot; the drivers

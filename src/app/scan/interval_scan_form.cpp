@@ -64,6 +64,10 @@ IntervalScanForm::IntervalScanForm(int form_id, Setup setup, CVeltrixpadDoc& doc
 
 int IntervalScanForm::TraitCount() const { return Data() ? Data()->m_traitCount : 0; }
 
+void IntervalScanForm::FillTraitList(ui::ComboBox& traits) const {
+  ::FillTraitList(traits, Data().get());
+}
+
 void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_resultFile);
   exchange.Text(kWalk, m_walk);
@@ -92,7 +96,8 @@ void IntervalScanForm::InitializeForm(MappingMethod method) {
 void IntervalScanForm::ResetForm() {
   ui::ComboBox& chromosomes = Combo(kChromosomeList);
   ui::ComboBox& traits = Combo(kTraitList);
-  FillSelectionLists(chromosomes, traits, Data().get());
+  FillChromosomeList(chromosomes, Data().get());
+  FillTraitList(traits);
   m_chromText = chromosomes.ItemText(0);
   m_traitText = traits.ItemText(0);
   Spin(kWalkSpin).SetRange(kSpinLowest, kSpinHighest);

@@ -71,7 +71,7 @@ class IntervalScanForm : public platform::ui::FormView {
   // "OK" of the threshold group: the permutation test of the chosen traits;
   // its completion turns their permutation maxima into the threshold table,
   // which opens as text, and into new thresholds.
-  void OnPermutationStart();
+  virtual void OnPermutationStart();
   // Close: back to the data summary; during a run, Cancel: the run stops
   // before its next trait and the user is asked whether the program ends.
   void OnClose() override;
@@ -109,7 +109,11 @@ class IntervalScanForm : public platform::ui::FormView {
   CVeltrixpadDoc& Doc() const { return doc_; }
   // The data set the window was opened for.
   const std::shared_ptr<CSourceData>& Data() const { return data_; }
-  int TraitCount() const;
+  // The traits the trait list offers (the data set's traits).
+  virtual int TraitCount() const;
+  // Fills the trait list: "All Traits" when several traits are in memory,
+  // then "Trait%d -- %s" for each.
+  virtual void FillTraitList(platform::ui::ComboBox& traits) const;
   WorkingRun& Run() { return run_; }
   // The run that works or worked last.
   const MappingRun& RunSpec() const { return run_spec_; }

@@ -15,6 +15,10 @@ void FillChromosomeList(platform::ui::ComboBox& chromosomes, const CSourceData* 
 void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,
                         const CSourceData* data) {
   FillChromosomeList(chromosomes, data);
+  FillTraitList(traits, data);
+}
+
+void FillTraitList(platform::ui::ComboBox& traits, const CSourceData* data) {
   traits.ResetContent();
   if (data == nullptr) return;
   const int listed = data->TraitsInMemory();

@@ -15,6 +15,10 @@ class ComboBox;
 // when there is none).
 void FillChromosomeList(platform::ui::ComboBox& chromosomes, const CSourceData* data);
 
+// Empties the trait list and fills it from the data set's traits in memory
+// (left empty when there is none).
+void FillTraitList(platform::ui::ComboBox& traits, const CSourceData* data);
+
 // Empties both lists and fills them from the data set (left empty when
 // there is none).
 void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,

@@ -2,8 +2,7 @@
 // it, START reads the form and runs its traits on the worker and opens the
 // result, the timer shows the progress, Cancel stops a run between traits,
 // "OTraits..." marks the background traits, the permutation test sets
-// thresholds that the next result carries, and the paths of the window that
-// are not available say so.
+// thresholds that the next result carries.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -218,22 +217,6 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
   form.Combo(Form::kTraitList).Choose(2);
   form.Press(Form::kPermutationStart);
   EXPECT_EQ(Messages().back(), named + "\nThere is no trait to map.");
-  EXPECT_EQ(doc().m_runstate, 0);
-  EXPECT_TRUE(form.Item(Form::kStart).IsEnabled());
-}
-
-TEST_F(ImWindowTest, CategoryTraitsAndHalfSibDataAreNotMappedHere) {
-  Form& form = OpenWindow({"B1", 2, 2});
-  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
-  doc().m_method = Form::kCategoryMethod;
-  form.Press(Form::kStart);
-  EXPECT_EQ(Messages().back(),
-            "Interval mapping of category traits is not available in this version of Veltrixpad.");
-  doc().m_method = 2;
-  doc().m_pSrcData->m_halfSib = 1;
-  form.Press(Form::kPermutationStart);
-  EXPECT_EQ(Messages().back(),
-            "Interval mapping of half-sib data is not available in this version of Veltrixpad.");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_TRUE(form.Item(Form::kStart).IsEnabled());
 }

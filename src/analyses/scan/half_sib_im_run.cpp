@@ -1,0 +1,192 @@
+#include "analyses/scan/half_sib_im_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "analyses/mim/mt_mim_data.h"
+#include "analyses/multitrait_mim/mt_mim_model.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/random_numbers.h"
+
+namespace {
+
+// The trait values of population 0, [population][individual][trait].
+using TraitTable = std::vector<std::vector<std::vector<double>>>;
+
+TraitTable PopulationTraitTable(const CSourceData& data) {
+  const int n = PopulationIndividualCount(data, 0);
+  const int traits = PopulationTraitCount(data, 0);
+  TraitTable table(1, std::vector<std::vector<double>>(n, std::vector<double>(traits)));
+  for (int i = 0; i < n; ++i)
+    for (int t = 0; t < traits; ++t) table[0][i][t] = PopulationTraitValue(data, 0, t, i);
+  return table;
+}
+
+// The one-QTL, one-trait model of the first trait of the run.
+struct ScanModel {
+  CMtMimData block;
+  std::unique_ptr<CMtMimModel> model;
+  double null_value = 0.0;
+
+  ScanModel(const CSourceData& data, int trait) {
+    CMtMimSelection selection;
+    selection.popnum = 1;
+    selection.popindex = {0};
+    selection.traitnum = {1};
+    selection.traitindex = {{trait}};
+    if (BuildMtMimData(data, block, selection) != 0)
+      throw ScanRunError(FormatText("Trait %d cannot be mapped as half-sib data. ", trait + 1));
+    const int qtl[1] = {1};
+    model = std::make_unique<CMtMimModel>(qtl, &block, "");
+    model->SetAllMainEffects(1);
+    model->SetAllEpistasis(0);
+  }
+
+  void Place(int chromosome, double position) {
+    const int chromosomes[1] = {chromosome};
+    const double positions[1] = {position};
+    model->SetQtlPositions(0, chromosomes, positions);
+  }
+
+  // The model with the QTL's effect held at zero, the QTL on chromosome 1
+  // just behind its first marker.
+  void FitNull(bool quiet) {
+    Place(0, block.mkpos[0][0] + 0.1);
+    const int held[1] = {1};
+    model->SetEffectMask(0, 0, held);
+    null_value = quiet ? model->FitQuiet() : model->Fit(0, "");
+    model->ClearEffectMasks();
+  }
+
+  double Additive() const {
+    const CMtMimPopulation& pop = model->Pop(0);
+    return pop.effect.empty() || pop.effect[0].empty() ? 0.0 : pop.effect[0][0];
+  }
+};
+
+std::ofstream OpenForAppending(const std::string& path) {
+  std::ofstream file(path, std::ios::app | std::ios::binary);
+  if (!file) throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+  return file;
+}
+
+std::string Stem(const std::string& result_path) {
+  return result_path.size() > 4 ? result_path.substr(0, result_path.size() - 4) : result_path;
+}
+
+}  // namespace
+
+void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
+                        HalfSibImProgress& progress, const ScanRunControl& control) {
+  ScanModel scan(data, run.first_trait);
+  const TraitTable values = PopulationTraitTable(data);
+  std::ofstream result = OpenForAppending(run.result_path);
+  std::ofstream csv = OpenForAppending(run.result_path + ".csv");
+  result << "\n\n";
+  csv << "Trait,Chromosome,Marker,Position,LRT,Effect\n";
+  for (int t = run.first_trait; t <= run.last_trait; ++t) {
+    if (control.stop_requested()) return;
+    if (t != run.first_trait) {
+      scan.model->SetTraitValues(values, 0, t);
+      scan.model->ComputeTraitMoments();
+    }
+    progress.trait = t + 1;
+    control.trait_started(t + 1);
+    result << FormatText("-trait %d\n", t + 1)
+           << " c  m position     H0:H1         H1:a            R2\n-s\n";
+    scan.FitNull(false);
+    for (int c = 0; c < scan.block.chrnum; ++c) {
+      if (control.stop_requested()) return;
+      const std::vector<double>& markers = scan.block.mkpos[c];
+      const double start = markers.front();
+      const double end = markers.back();
+      for (double pos = start; pos < end; pos += run.walk) {
+        progress.first = c + 1;
+        progress.second = static_cast<int>(pos);
+        scan.Place(c, pos);
+        const double lr = 2.0 * (scan.model->Fit(0, "") - scan.null_value);
+        scan.model->ExplainedVariance();
+        const double additive = scan.Additive();
+        result << FormatText(
+            "%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", c + 1, 1,
+            (pos - start) * 0.01, lr, additive, scan.model->m_explained);
+        csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1,
+                          (pos - start) * 0.01, lr, additive);
+      }
+    }
+    result << "\n-e\n\n" << std::flush;
+    csv << std::flush;
+  }
+}
+
+std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
+                                                          const HalfSibImRun& run,
+                                                          HalfSibImProgress& progress,
+                                                          const ScanRunControl& control) {
+  ScanModel scan(data, run.first_trait);
+  const TraitTable values = PopulationTraitTable(data);
+  const int n = static_cast<int>(values[0].size());
+  std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
+  const std::string table_path = Stem(run.result_path) + "-all-pm.txt";
+  std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
+  std::ofstream ranks = OpenForAppending(table_path + ".txt");
+  if (!table) throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", table_path.c_str()));
+  // Each permutation draws from its own seed, so that permutations of the
+  // same second differ.
+  std::int32_t seed = SeedFromClock() + 26;
+  std::vector<std::vector<double>> maxima;
+  for (int t = run.first_trait; t <= run.last_trait; ++t) {
+    progress.trait = t + 1;
+    control.trait_started(t + 1);
+    std::vector<double>& row = maxima.emplace_back();
+    for (int j = 0; j < run.permutations; ++j) {
+      if (control.stop_requested()) return maxima;
+      progress.first = j + 1;
+      std::int32_t draw = seed;
+      seed += 2;
+      RandomPermutation(order.data(), n, &draw);
+      scan.model->SetTraitValuesPermuted(order, values, 0, t);
+      scan.model->ComputeTraitMoments();
+      double largest = -1e38;
+      for (int c = 0; c < scan.block.chrnum; ++c) {
+        if (control.stop_requested()) return maxima;
+        progress.second = c + 1;
+        const std::vector<double>& markers = scan.block.mkpos[c];
+        for (double pos = markers.front(); pos < markers.back(); pos += run.walk) {
+          if (c == 0 && pos == markers.front()) scan.FitNull(true);
+          scan.Place(c, std::floor(2.0 * pos + 0.5) / 2.0);
+          largest = std::max(largest, 2.0 * (scan.model->FitQuiet() - scan.null_value));
+        }
+      }
+      row.push_back(largest);
+    }
+    std::sort(row.begin(), row.end(), std::greater<>());
+    ranks << FormatText("\nTrait - %d\n", t + 1);
+    for (std::size_t j = 0; j < row.size(); ++j)
+      ranks << FormatText("%4d  %7.2f\n", static_cast<int>(j) + 1, row[j]);
+    ranks << std::flush;
+  }
+  for (int j = 0; j < run.permutations; ++j) {
+    for (const std::vector<double>& row : maxima) table << FormatText("%7.2f  ", row[j]);
+    table << "\n";
+  }
+  return maxima;
+}
+
+std::string HalfSibImProgressText(bool permutation_test, const HalfSibImProgress& progress) {
+  const int trait = progress.trait;
+  const int first = progress.first;
+  const int second = progress.second;
+  if (!permutation_test) {
+    return "\r\n   HS IM may take long time to run!" +
+           FormatText("\r\n\r\n\r\n     Trait-%d  ->  Chromosome:   %d   Position (cM):  %d ",
+                      trait, first, second);
+  }
+  return "\r\n   HS IM Permutation may take long time to run!" +
+         FormatText("\r\n\r\n\r\n     Trait-%d    Replication:   %d   Chromosome:  %d ", trait,
+                    first, second);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Interval mapping of half-sib data as the interval mapping window runs it:
+// each chosen trait is scanned for one QTL with the multi-trait MIM model
+// on a one-population, one-trait model, the QTL's additive effect tested
+// against the model that holds it at zero. The mapping appends a "-trait"
+// block per trait to the result file and the same values to
+// "<result>.csv"; the permutation test keeps each permutation's largest LR.
+// Both stop between traits, permutations and chromosomes when the window
+// asks.
+
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "analyses/scan/scan_run_control.h"
+
+class CSourceData;
+
+struct HalfSibImRun {
+  std::string result_path;
+  int first_trait = 0;  // from 0
+  int last_trait = 0;
+  double walk = 1.0;  // cM
+  int permutations = 0;
+};
+
+// What the window's timer shows: the trait (from 1) and two counters: the
+// chromosome (from 1) and the position in whole cM on a mapping run, the
+// permutation (from 1) and the chromosome on a permutation test.
+struct HalfSibImProgress {
+  std::atomic<int> trait{0};
+  std::atomic<int> first{0};
+  std::atomic<int> second{0};
+};
+
+// Appends the profiles to the result file (which holds its head) and
+// writes the CSV file. Throws ScanRunError when a file cannot be written.
+void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
+                        HalfSibImProgress& progress, const ScanRunControl& control);
+
+// The permutation test: "<stem>-all-pm.txt" with the maxima of every trait
+// by rank, and "<stem>-all-pm.txt.txt" with each trait's ranked maxima.
+// Returns the maxima sorted in descending order, one row per trait.
+std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
+                                                          const HalfSibImRun& run,
+                                                          HalfSibImProgress& progress,
+                                                          const ScanRunControl& control);
+
+std::string HalfSibImProgressText(bool permutation_test, const HalfSibImProgress& progress);

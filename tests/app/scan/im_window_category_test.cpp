@@ -1,0 +1,171 @@
+// The interval mapping window's in-process paths: a category trait (method
+// 82, from the Category Trait command) scanned by the category kernel with
+// its permutation test, and half-sib data scanned by the multi-trait MIM
+// model with its CSV copy.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../../analyses/category/ordinal_cross.h"
+#include "../../analyses/multitrait_mim/mt_mim_simulation.h"
+#include "../fake_engine_fixture.h"
+#include "app/scan/interval_mapping_window.h"
+#include "app/shell/shell_requests.h"
+#include "dataset/source_data.h"
+#include "platform/ui/controls.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using Form = CVeltrixpadForm5View;
+
+struct ProfileLine {
+  int chromosome = 0;
+  double position = 0.0;  // cM from the chromosome's first marker
+  double lr = 0.0;
+};
+
+// The profile lines of a result text (seven or more numbers, chromosome first).
+std::vector<ProfileLine> ProfileLines(const std::string& text) {
+  std::vector<ProfileLine> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    int c = 0, m = 0;
+    double position = 0, lr = 0;
+    if (std::sscanf(line.c_str(), "%d %d %lf %lf 0 0", &c, &m, &position, &lr) == 4 &&
+        line.find(" 0 0 0 0 0 0 0 0 0 0 0 0 0 0") != std::string::npos) {
+      lines.push_back({c, position * 100.0, lr});
+    }
+  }
+  return lines;
+}
+
+ProfileLine Peak(const std::vector<ProfileLine>& lines) {
+  ProfileLine peak;
+  for (const ProfileLine& line : lines)
+    if (line.lr > peak.lr) peak = line;
+  return peak;
+}
+
+class ImWindowPathsTest : public FakeEngineTest {
+ protected:
+  void SetUp() override {
+    FakeEngineTest::SetUp();
+    RegisterImWindow(ShellWindows(), engine.Drivers());
+    ShellWindows().RegisterWindow<CategoryMethodRequest>(
+        [](CategoryMethodRequest& request) { request.choice = 1; });
+  }
+
+  // A backcross of two chromosomes whose ordinal trait (3 categories) has
+  // one QTL at 40 cM of the second, opened and analysed by Method > Category
+  // Trait Analysis with its interval mapping choice.
+  Form& OpenCategoryWindow() {
+    OrdinalCrossSpec spec;
+    spec.individuals = 150;
+    spec.chromosomes = 2;
+    spec.markers = 6;
+    spec.spacing = 20.0;
+    spec.qtl = {{1, 40.0, 3.0}};
+    const std::string path = WriteFile("data/grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
+    EXPECT_TRUE(Open(path, kSourceFileKind));
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    if (form == nullptr) throw std::logic_error("the window did not open");
+    script.PumpUntilIdle();
+    return *form;
+  }
+};
+
+TEST_F(ImWindowPathsTest, ACategoryTraitPeaksAtItsQtl) {
+  Form& form = OpenCategoryWindow();
+  EXPECT_EQ(doc().m_method, Form::kCategoryMethod);
+  EXPECT_EQ(form.ItemText(Form::kResultFile), folder().File("data/grades-CT-I.qrt"));
+  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("Trait1 -- grade"));
+  EXPECT_FALSE(form.Item(Form::kOtherTraits).IsEnabled());
+  EXPECT_THAT(form.ItemText(Form::kProgress), testing::Not(HasSubstr("OTriat")));
+
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "the engine ran"; });
+  form.Press(Form::kStart);
+  EXPECT_EQ(doc().m_runstate, 1);
+  WaitForTheRunToEnd();
+  const std::string result = folder().File("data/grades-CT-I.qrt");
+  ASSERT_THAT(graphs, ElementsAre(result));
+  const std::string text = ReadWholeFile(result);
+  const std::vector<ProfileLine> lines = ProfileLines(text);
+  EXPECT_EQ(lines.size(), 2u * 100u);  // every whole cM before each last marker
+  const ProfileLine peak = Peak(lines);
+  EXPECT_EQ(peak.chromosome, 2);
+  EXPECT_NEAR(peak.position, 40.0, 5.0);
+  EXPECT_GT(peak.lr, 20.0);
+  EXPECT_THAT(text, HasSubstr("-mtraits"));  // the category information block
+}
+
+TEST_F(ImWindowPathsTest, ACategoryPermutationTestSetsItsThresholdToTwoDecimals) {
+  Form& form = OpenCategoryWindow();
+  form.Combo(Form::kChromosomeList).Choose(1);  // chromosome 1 alone: quicker
+  form.Edit(IntervalScanForm::kPermutationTimes).SetText("20");
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  const std::string table = ReadWholeFile(folder().File("data/grades-CT-I-all-pm.txt"));
+  std::vector<double> maxima;
+  std::istringstream in(table);
+  for (std::string line; std::getline(in, line);) {
+    int rank = 0;
+    double value = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "%d %lf", &rank, &value), 2) << line;
+    EXPECT_EQ(rank, static_cast<int>(maxima.size()) + 1);
+    maxima.push_back(value);
+  }
+  ASSERT_EQ(maxima.size(), 20u);
+  EXPECT_TRUE(std::is_sorted(maxima.rbegin(), maxima.rend()));
+  // The whole part of 20 x 0.05 - 0.1 is 0: the largest maximum.
+  EXPECT_NEAR(form.m_thresholds[0], maxima[0], 0.006);
+  EXPECT_DOUBLE_EQ(form.m_thresholds[0] * 100, std::round(form.m_thresholds[0] * 100));
+  EXPECT_TRUE(graphs.empty());
+}
+
+TEST_F(ImWindowPathsTest, HalfSibMappingWritesATraitBlockPerTraitAndTheCsv) {
+  ASSERT_TRUE(Open(WriteFile("data/hs.mcd", SyntheticMcdText({"B1", 2, 2})), kSourceFileKind));
+  SimulatedPopulation population;
+  population.individuals = 80;
+  population.traits = 2;
+  population.qtl = {{0, 25.0, {1.5, 0.0}}};
+  std::shared_ptr<CSourceData> data =
+      SimulatedDataSet({.chromosomes = 2, .markers = 4, .spacing = 20.0}, {population}, 5);
+  data->m_totalMarkers = 2 * 4;
+  AddHalfSibGrid(*data);
+  doc().m_pSrcData = data;
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
+  auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  script.PumpUntilIdle();
+  form->Edit(Form::kWalk).SetText("2.0");
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "the engine ran"; });
+  form->Press(Form::kStart);
+  WaitForTheRunToEnd();
+  const std::string result = folder().File("data/hs-I.qrt");
+  ASSERT_THAT(graphs, ElementsAre(result)) << testing::PrintToString(Messages());
+  const std::string text = ReadWholeFile(result);
+  EXPECT_THAT(text, HasSubstr("-trait 1\n c  m position     H0:H1         H1:a            R2\n-s\n"));
+  EXPECT_THAT(text, HasSubstr("-trait 2\n"));
+  const std::vector<ProfileLine> lines = ProfileLines(text);
+  ASSERT_EQ(lines.size(), 2u * 2u * 30u);  // two traits, two chromosomes, 0 .. 58 cM by 2
+  const std::string csv = ReadWholeFile(result + ".csv");
+  EXPECT_EQ(csv.substr(0, csv.find('\n')), "Trait,Chromosome,Marker,Position,LRT,Effect");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 2 * 30);
+  // Trait 1 peaks near its QTL, trait 2 has none.
+  const std::vector<ProfileLine> first(lines.begin(), lines.begin() + 60);
+  const std::vector<ProfileLine> second(lines.begin() + 60, lines.end());
+  EXPECT_EQ(Peak(first).chromosome, 1);
+  EXPECT_NEAR(Peak(first).position, 25.0, 10.0);  // markers 20 cM apart, 80 individuals
+  EXPECT_GT(Peak(first).lr, 4 * Peak(second).lr);
+}
+
+}  // namespace
