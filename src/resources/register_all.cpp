@@ -27,6 +27,7 @@ void RegisterAll() {
   RegisterNewFileWizard();
   RegisterExportDialogs();
   RegisterMimWindows();
+  RegisterCategoryWindows();
 }
 
 }  // namespace resources

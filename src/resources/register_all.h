@@ -31,5 +31,6 @@ void RegisterImportWizard();
 void RegisterNewFileWizard();
 void RegisterExportDialogs();
 void RegisterMimWindows();
+void RegisterCategoryWindows();
 
 }  // namespace resources

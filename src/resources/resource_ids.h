@@ -84,6 +84,12 @@ inline constexpr int kRegressionTestForm = 3048;
 inline constexpr int kMimForm = 3021;
 inline constexpr int kMimTraitSelectDialog = 164;
 
+// The category-trait windows: the method dialog, the category MIM form,
+// and the multi-location test dialog.
+inline constexpr int kCategoryMethodDialog = 152;
+inline constexpr int kCategoryMimForm = 3040;
+inline constexpr int kMultiLocationTestDialog = 133;
+
 // The file tree's images (two per group) and popup menu.
 inline constexpr int kFileTreeImages = 129;
 inline constexpr int kFileTreePopup = 131;

@@ -3,6 +3,7 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "app/category/category_windows.h"
 #include "app/data_set/data_edit_windows.h"
 #include "app/graphs/chrom_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
@@ -60,4 +61,5 @@ void RegisterWorkbenchWindows() {
   RegisterRegressionTestWindow(ShellWindows());
   RegisterSimulationWindows(ShellWindows());
   RegisterImportWindows(ShellWindows(), engine.drivers);
+  RegisterCategoryWindows(ShellWindows());
 }

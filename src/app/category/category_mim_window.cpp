@@ -1,0 +1,461 @@
+#include "app/category/category_mim_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+
+#include "analyses/category/category_mim_entry.h"
+#include "analyses/category/category_mim_jobs.h"
+#include "analyses/category/category_mim_search.h"
+#include "app/shell/document.h"
+#include "app/shell/window_registry.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "foundation/whole_file.h"
+#include "platform/clock.h"
+#include "platform/message_box.h"
+#include "platform/ui/common_dialogs.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "resources/resource_ids.h"
+#include "results/qrt_info_block.h"
+
+namespace ui = platform::ui;
+
+namespace {
+
+constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
+constexpr const char* kCannotCreate = "Veltrixpad cannot create the file <%s>. ";
+constexpr const char* kScanFile = "ctrait.qrt";
+constexpr const char* kQtlTestFile = "qtltestall.txt";
+constexpr int kBeforeGraphMs = 300;
+constexpr ui::Colour kGrey{191, 191, 191};
+constexpr ui::Colour kBlue{0, 0, 255};
+constexpr int kMarkerPenaltyCode = 2;  // k ln n
+constexpr int kQtlCriterionCode = 2;
+constexpr int kForwardSelection = 0;   // the creation method of a proposed model
+
+const std::vector<ui::FileFilter> kModelFilters = {
+    {"MIM Model Parameters File (*.mds)", "*.mds"}, {"All Files (*.*)", "*.*"}};
+
+}  // namespace
+
+CVeltrixpadForm8View::CVeltrixpadForm8View(CVeltrixpadDoc& doc)
+    : FormView(resources::kCategoryMimForm), doc_(doc) {
+  using ui::Notify;
+  OnNotification(kNewModel, Notify::kClicked, [this] { OnNewModel(); });
+  OnNotification(kSaveModel, Notify::kClicked, [this] {
+    if (current_index_ >= 0 && SaveCurrent()) StoreCurrent();
+  });
+  OnNotification(kLoadModel, Notify::kClicked, [this] { OnLoadModel(); });
+  OnNotification(kDeleteQtl, Notify::kClicked, [this] { OnDeleteQtl(); });
+  OnNotification(kFinish, Notify::kClicked, [this] { OnFinish(); });
+  OnNotification(kQtlEffects, Notify::kClicked, [this] { StartJob(kCategoryJobQtlEffects); });
+  OnNotification(kAddQtl, Notify::kClicked, [this] { StartJob(kCategoryJobAddQtl); });
+  OnNotification(kResult, Notify::kClicked, [this] { StartJob(kCategoryJobScan); });
+  OnNotification(kModelList, Notify::kSelChange, [this] {
+    if (!JobRunning() && ModelCount() > 0) SelectModel(Combo(kModelList).GetCurSel());
+  });
+}
+
+CVeltrixpadForm8View::~CVeltrixpadForm8View() { worker_.Join(); }
+
+const CSourceData& CVeltrixpadForm8View::Data() const { return *doc_.m_pSrcData; }
+
+int CVeltrixpadForm8View::TraitNumber() const { return doc_.m_ctotrait + 1; }
+
+void CVeltrixpadForm8View::OnInitialUpdate() {
+  f2_ = doc_.m_pSrcData && doc_.m_pSrcData->IsF2TypeCross();
+  models_.clear();
+  current_index_ = -1;
+  current_ = CategoryMimModel();
+  Combo(kModelList).ResetContent();
+  Combo(kModelList).AddString("No MIM Model Exist");
+  Combo(kModelList).SetCurSel(0);
+  SetItemText(kNewModel, "New Model...");
+  SetItemText(kFinish, "Close");
+  ShowItem(1253, false);
+  // The refine dialog is the MIM window's.
+  EnableItem(kRefineModel, false);
+  EnableModelButtons(false);
+  ShowModel();
+}
+
+void CVeltrixpadForm8View::EnableModelButtons(bool on) {
+  for (int id : {kSaveModel, kResult, kQtlEffects, kAddQtl, kDeleteQtl}) EnableItem(id, on);
+}
+
+void CVeltrixpadForm8View::Refit() {
+  const int m = static_cast<int>(current_.qtl.size());
+  std::vector<int> positions(m), chromosomes(m);
+  for (int i = 0; i < m; ++i) {
+    positions[i] = static_cast<int>(current_.qtl[i].position);
+    chromosomes[i] = current_.qtl[i].chromosome;
+  }
+  CCategoryTraitData block = doc_.m_ctdata;
+  current_.value =
+      FitCategoryQtlModel(m, positions.data(), chromosomes.data(), block, work_).value;
+  doc_.m_ctdata = block;
+  const int k = f2_ ? 2 : 1;
+  for (int i = 0; i < m; ++i) {
+    current_.qtl[i].additive = block.m_effects[k * i];
+    current_.qtl[i].dominance = f2_ ? block.m_effects[k * i + 1] : 0.0;
+  }
+}
+
+void CVeltrixpadForm8View::StoreCurrent() {
+  if (current_index_ >= 0) models_[current_index_] = current_;
+}
+
+void CVeltrixpadForm8View::SelectModel(int index) {
+  if (index < 0 || index >= ModelCount()) return;
+  StoreCurrent();
+  current_index_ = index;
+  current_ = models_[index];
+  ShowModel();
+}
+
+bool CVeltrixpadForm8View::AddModel(CategoryMimModel model) {
+  if (ModelCount() >= kModels) {
+    platform::MessageBox(kTooManyModels);
+    return false;
+  }
+  StoreCurrent();
+  ui::ComboBox& list = Combo(kModelList);
+  if (models_.empty()) {
+    SetItemText(kNewModel, "Add Model...");
+    list.ResetContent();
+    EnableModelButtons(true);
+  }
+  list.AddString(FormatText("MIM Model - %d of Trait %d", ModelCount() + 1, TraitNumber()));
+  current_ = std::move(model);
+  Refit();
+  current_.changed = true;
+  models_.push_back(current_);
+  current_index_ = ModelCount() - 1;
+  list.SetCurSel(current_index_);
+  ShowModel();
+  return true;
+}
+
+void CVeltrixpadForm8View::ShowModel() {
+  const int m = static_cast<int>(current_.qtl.size());
+  SetItemText(kQtlCount, std::to_string(m));
+  SetItemText(kValueLabel, FormatText("L(%d):", m));
+  SetItemText(kValue, FormatText("%.4f", current_.value));
+  SetItemText(kPairCount, std::to_string(current_.pairs.size()));
+  SetItemText(kBic, FormatText("%.4f", current_.bic));
+  FillQtlGrid();
+}
+
+void CVeltrixpadForm8View::FillQtlGrid() {
+  ui::FlexGrid& grid = Grid(kQtlGrid);
+  grid.Clear();
+  const int m = static_cast<int>(current_.qtl.size());
+  if (m == 0) {
+    grid.SetRows(2);
+    grid.SetCols(2);
+    return;
+  }
+  const int effects = f2_ ? 2 : 1;
+  const int first_pair_col = 3 + effects;
+  grid.SetRows(m + 1);
+  grid.SetCols(first_pair_col + m);
+  grid.SetColWidth(0, 1100);
+  grid.SetTextMatrix(0, 0, "<< QTL");
+  grid.SetRow(0);
+  grid.SetCol(0);
+  grid.SetCellForeColour(kBlue);
+  const char* headers[] = {"Position(cM)", "Chromosome", "Additive", "Dominant"};
+  for (int h = 0; h < 2 + effects; ++h) grid.SetTextMatrix(0, h + 1, headers[h]);
+  for (int i = 0; i < m; ++i) {
+    const CMimQtlRow& row = current_.qtl[i];
+    grid.SetTextMatrix(i + 1, 0, FormatText("   QTL - %d", i + 1));
+    grid.SetTextMatrix(i + 1, 1, FormatText("%9.1f", row.position));
+    grid.SetTextMatrix(i + 1, 2, FormatText("%8d", row.chromosome + 1));
+    grid.SetTextMatrix(i + 1, 3, FormatText("%.4f  ", row.additive));
+    if (f2_) grid.SetTextMatrix(i + 1, 4, FormatText("%.4f  ", row.dominance));
+    grid.SetTextMatrix(0, first_pair_col + i, FormatText("QTL - %d", i + 1));
+    for (int j = 0; j <= i; ++j) {
+      grid.SetRow(j + 1);
+      grid.SetCol(first_pair_col + i);
+      grid.SetCellBackColour(kGrey);
+    }
+  }
+  for (const CMimEpistasisRow& pair : current_.pairs) {
+    std::string names;
+    for (auto [flag, name] : {std::pair{pair.flagAA, "AA,"}, {pair.flagAD, "AD,"},
+                              {pair.flagDA, "DA,"}, {pair.flagDD, "DD,"}}) {
+      if (flag == 1) names += name;
+    }
+    if (!names.empty() && names.back() == ',') names.pop_back();
+    const int low = std::min(pair.qtl1, pair.qtl2);
+    const int high = std::max(pair.qtl1, pair.qtl2);
+    if (high < m) grid.SetTextMatrix(high + 1, first_pair_col + low, " " + names + " ");
+  }
+  grid.SetRow(1);
+  grid.SetCol(1);
+}
+
+void CVeltrixpadForm8View::OnNewModel() {
+  if (JobRunning()) return;
+  if (ModelCount() >= kModels) {
+    platform::MessageBox(kTooManyModels);
+    return;
+  }
+  // The forward marker selection proposes the QTL: at most 2 sqrt(n) of
+  // them (half as many for F2-type data, whose QTL have two effects).
+  const int n = doc_.m_ctdata.m_sampleSize;
+  int upper = static_cast<int>(std::floor(2.0 * std::sqrt(static_cast<double>(n))));
+  if (doc_.m_ctdata.m_crossKind == 2) upper /= 2;
+  CategoryMimSearchArgs args;
+  args.mode = 1;
+  args.otherTrait = doc_.m_ctotrait;
+  args.minQtl = 1;
+  args.maxQtl = std::max(upper, 1);
+  args.penaltyCode = kMarkerPenaltyCode;
+  args.criterionCode = kQtlCriterionCode;
+  auto selected = std::make_shared<std::array<int, kMaxSelectedMarkers>>();
+  auto count = std::make_shared<int>(0);
+  job_active_ = true;
+  EnableItem(kNewModel, false);
+  EnableItem(kFinish, false);
+  EnableModelButtons(false);
+  SetItemText(kStatus, " Searching markers for a new model ...");
+  worker_.Start(
+      *this,
+      [data = doc_.m_pSrcData, args, selected, count] {
+        CategoryMimSearchArgs call = args;
+        call.selected = selected->data();
+        *count = CategoryMimSearch(*data, call);
+      },
+      [this, selected, count](const ui::WorkerOutcome& outcome) {
+        job_active_ = false;
+        SetItemText(kStatus, "");
+        EnableItem(kNewModel, true);
+        EnableItem(kFinish, true);
+        EnableModelButtons(!models_.empty());
+        if (outcome.Failed()) {
+          platform::MessageBox(outcome.message);
+          return;
+        }
+        if (*count <= 0) {
+          platform::MessageBox("No significant marker found! ");
+          return;
+        }
+        const CCategoryTraitData& block = doc_.m_ctdata;
+        CategoryMimModel model;
+        model.method = kForwardSelection;
+        for (int s = 0; s < *count && s < kMimMaxQtlRows; ++s) {
+          const int marker = (*selected)[s];
+          int c = 0;
+          while (c + 1 < block.m_chromosomeCount && marker >= block.m_firstMarker[c + 1]) ++c;
+          CMimQtlRow row;
+          row.chromosome = c;
+          row.position = block.m_markerPositions[c][marker - block.m_firstMarker[c]];
+          row.additive = row.dominance = kCategoryStartEffect;
+          model.qtl.push_back(row);
+        }
+        AddModel(std::move(model));
+      });
+}
+
+std::string CVeltrixpadForm8View::DefaultModelName() const {
+  return GetPathPart(doc_.m_srcpath, 2) +
+         FormatText("-t%d-md%d.mds", TraitNumber(), current_index_ + 1);
+}
+
+bool CVeltrixpadForm8View::SaveCurrent() {
+  ui::FileDialogRequest request;
+  request.save = true;
+  request.filters = kModelFilters;
+  request.default_extension = "mds";
+  request.initial_name = DefaultModelName();
+  request.initial_folder = GetPathPart(doc_.m_srcpath, 0);
+  request.overwrite_prompt = true;
+  const std::optional<std::string> path = ui::ChooseSaveFile(request);
+  if (!path) return false;
+  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+  out << CategoryModelFileText(current_, doc_.m_srcpath);
+  out.close();
+  // The model counts as saved only once the file is complete.
+  if (!out) {
+    platform::MessageBox(FormatText(kCannotCreate, path->c_str()));
+    return false;
+  }
+  current_.changed = false;
+  return true;
+}
+
+void CVeltrixpadForm8View::OnLoadModel() {
+  if (JobRunning()) return;
+  ui::FileDialogRequest request;
+  request.filters = kModelFilters;
+  request.default_extension = "mds";
+  request.initial_folder = GetPathPart(doc_.m_srcpath, 0);
+  const std::optional<std::string> path = ui::ChooseOpenFile(request);
+  if (!path) return;
+  std::string text;
+  try {
+    text = ReadWholeFile(*path);
+  } catch (const std::exception&) {
+    platform::MessageBox(kWrongModelFile);
+    return;
+  }
+  CategoryModelRead read = ReadCategoryModelText(text, doc_.m_srcpath, Data().m_chromosomeCount);
+  if (!read.error.empty()) {
+    platform::MessageBox(read.error);
+    return;
+  }
+  AddModel(std::move(read.model));
+}
+
+void CVeltrixpadForm8View::OnDeleteQtl() {
+  if (JobRunning() || current_index_ < 0) return;
+  const int row = Grid(kQtlGrid).Row();
+  const int qtl = row - 1;
+  if (qtl < 0 || qtl >= static_cast<int>(current_.qtl.size())) return;
+  if (platform::MessageBox(FormatText("Do you want to delete QTL-%d from current model? ", row),
+                           "Veltrixpad", platform::MB_YESNO) != platform::IDYES) {
+    return;
+  }
+  current_.qtl.erase(current_.qtl.begin() + qtl);
+  std::erase_if(current_.pairs,
+                [qtl](const CMimEpistasisRow& p) { return p.qtl1 == qtl || p.qtl2 == qtl; });
+  for (CMimEpistasisRow& p : current_.pairs) {
+    if (p.qtl1 > qtl) --p.qtl1;
+    if (p.qtl2 > qtl) --p.qtl2;
+  }
+  Refit();
+  current_.changed = true;
+  StoreCurrent();
+  ShowModel();
+}
+
+void CVeltrixpadForm8View::OnFinish() {
+  // A job works on the window's model: the window stays until it ends.
+  if (JobRunning()) return;
+  for (int i = 0; i < ModelCount(); ++i) {
+    if (!models_[i].changed) continue;
+    SelectModel(i);
+    if (SaveCurrent()) StoreCurrent();
+  }
+  doc_.ReturnToHomeView();
+}
+
+void CVeltrixpadForm8View::StartJob(int job) {
+  if (JobRunning() || current_index_ < 0) return;
+  job_ = std::make_shared<CategoryJobRecord>();
+  CategoryJobRecord& record = *job_;
+  record.job = job;
+  record.reference = current_.value;
+  record.qtlCount = std::min(static_cast<int>(current_.qtl.size()), kCategoryJobQtlCapacity - 1);
+  for (int i = 0; i < record.qtlCount; ++i) {
+    record.positions[i] = static_cast<int>(current_.qtl[i].position);
+    record.chromosomes[i] = current_.qtl[i].chromosome;
+  }
+  record.block = doc_.m_ctdata;
+  record.scanPath = GetPathPart(doc_.m_srcpath, 0) + "/" + kScanFile;
+  job_active_ = true;
+  EnableModelButtons(false);
+  for (int id : {kNewModel, kFinish, kModelList}) EnableItem(id, false);
+  blink_ = 0;
+  SetTimer(kJobTimer, kJobTickMs);
+  worker_.Start(
+      *this,
+      [job = job_] {
+        if (job->job == kCategoryJobScan)
+          std::ofstream(job->scanPath, std::ios::binary | std::ios::trunc).close();
+        RunCategoryJob(*job);
+      },
+      [this](const ui::WorkerOutcome& outcome) {
+        job_active_ = false;
+        KillTimer(kJobTimer);
+        SetItemText(kStatus, "");
+        EnableModelButtons(true);
+        for (int id : {kNewModel, kFinish, kModelList}) EnableItem(id, true);
+        if (outcome.Failed()) {
+          platform::MessageBox(outcome.message);
+          return;
+        }
+        OnJobDone();
+      });
+}
+
+void CVeltrixpadForm8View::OnTimer(int timer_id) {
+  if (timer_id != kJobTimer || !job_) return;
+  const std::string text = CategoryJobProgressText(*job_);
+  blink_ ^= 1;
+  SetItemText(kStatus, blink_ ? "+ " + text + " *" : "* " + text + " +");
+}
+
+void CVeltrixpadForm8View::OnJobDone() {
+  CategoryJobRecord& record = *job_;
+  if (record.job == kCategoryJobQtlEffects) {
+    const std::string text = CategoryQtlTestText(record);
+    if (!WriteTextFile(text, kQtlTestFile)) return;
+    doc_.OpenFileOfType(kQtlTestFile, kOtherFileKind, LoadProgress::kShown);
+  }
+  if (record.job == kCategoryJobScan) {
+    if (!record.error.empty()) {
+      platform::MessageBox(record.error);
+      return;
+    }
+    SaveScanGraph();
+  }
+  doc_.m_ctdata = record.block;
+  if (record.fitted) {
+    current_.value = record.value;
+    const int k = f2_ ? 2 : 1;
+    std::vector<CMimQtlRow> rows;
+    for (int i = 0; i < record.qtlCount; ++i) {
+      CMimQtlRow row;
+      row.chromosome = record.chromosomes[i];
+      row.position = record.positions[i];
+      row.additive = record.block.m_effects[k * i];
+      row.dominance = f2_ ? record.block.m_effects[k * i + 1] : 0.0;
+      rows.push_back(row);
+    }
+    // Pairs name QTL by index: those the model no longer has go.
+    const int m = static_cast<int>(rows.size());
+    std::erase_if(current_.pairs,
+                  [m](const CMimEpistasisRow& p) { return p.qtl1 >= m || p.qtl2 >= m; });
+    current_.qtl = std::move(rows);
+  }
+  StoreCurrent();
+  ShowModel();
+}
+
+void CVeltrixpadForm8View::SaveScanGraph() {
+  const CategoryJobRecord& record = *job_;
+  ui::FileDialogRequest request;
+  request.save = true;
+  request.filters = {{"MIM Graph Result Files (*.qrt)", "*.qrt"}, {"All Files (*.*)", "*.*"}};
+  request.default_extension = "qrt";
+  request.initial_name = FormatText("%s-cmim-t%d-md%d.qrt", GetPathPart(doc_.m_srcpath, 2).c_str(),
+                                    TraitNumber(), current_index_ + 1);
+  request.initial_folder = GetPathPart(doc_.m_srcpath, 0);
+  request.overwrite_prompt = true;
+  const std::optional<std::string> path = ui::ChooseSaveFile(request);
+  if (!path) return;
+  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+  if (!out) {
+    platform::MessageBox(FormatText(kCannotCreate, path->c_str()));
+    return;
+  }
+  out << ReadWholeFile(record.scanPath);
+  const std::vector<double> thresholds(static_cast<std::size_t>(Data().m_traitCount) + 1, 0.0);
+  WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
+  out.close();
+  doc_.OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
+  platform::Pause(kBeforeGraphMs);
+  doc_.ShowResultGraph(*path);
+}
+
+void RegisterCategoryMimWindow(WindowRegistry& registry) {
+  registry.RegisterForm(FormSlot::kCategoryMim, [](CVeltrixpadDoc& doc) {
+    return std::make_unique<CVeltrixpadForm8View>(doc);
+  });
+}

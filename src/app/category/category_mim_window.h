@@ -1,0 +1,98 @@
+#pragma once
+// The working window of multiple interval mapping for a category trait
+// (method 8), in the upper right pane. It keeps up to ten models of the
+// document's category trait: each a list of QTL rows and epistatic pairs,
+// refitted by the category kernel (main effects only; pairs are kept and
+// shown) whenever it changes. New Model proposes QTL at the markers that
+// the category MIM engine's forward selection picks; "QTL Effects", "Add a
+// QTL" and "Result..." run as jobs on the window's worker; Save Model and
+// Load Model write and read ".mds" files (category_model_file.h).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analyses/category/category_kernel.h"
+#include "analyses/category/category_model_file.h"
+#include "platform/ui/view.h"
+#include "platform/ui/worker_thread.h"
+
+class CVeltrixpadDoc;
+class CSourceData;
+class WindowRegistry;
+struct CategoryJobRecord;
+
+class CVeltrixpadForm8View : public platform::ui::FormView {
+ public:
+  static constexpr int kModelList = 1238;
+  static constexpr int kNewModel = 1239;
+  static constexpr int kLoadModel = 1240;
+  static constexpr int kSaveModel = 1241;
+  static constexpr int kQtlEffects = 1242;
+  static constexpr int kRefineModel = 1237;
+  static constexpr int kResult = 1110;
+  static constexpr int kAddQtl = 1254;
+  static constexpr int kDeleteQtl = 1259;
+  static constexpr int kFinish = 1055;
+  static constexpr int kQtlGrid = 1268;
+  static constexpr int kQtlCount = 1245;
+  static constexpr int kValueLabel = 1246;
+  static constexpr int kValue = 1247;
+  static constexpr int kPairCount = 1249;
+  static constexpr int kBic = 1251;
+  static constexpr int kStatus = 1267;
+  static constexpr int kModels = 10;
+  static constexpr int kJobTimer = 1;
+  static constexpr int kJobTickMs = 500;
+
+  explicit CVeltrixpadForm8View(CVeltrixpadDoc& doc);
+  ~CVeltrixpadForm8View() override;
+
+  void OnInitialUpdate() override;
+  void OnTimer(int timer_id) override;
+
+  // The handlers, as the buttons call them.
+  void OnNewModel();
+  void OnLoadModel();
+  void OnDeleteQtl();
+  void OnFinish();
+  void StartJob(int job);
+
+  int ModelCount() const { return static_cast<int>(models_.size()); }
+  const CategoryMimModel& CurrentModel() const { return current_; }
+  bool JobRunning() const { return worker_.IsRunning() || job_active_; }
+  // Adds a model (new or loaded): refitted, stored, made current.
+  bool AddModel(CategoryMimModel model);
+
+ private:
+  const CSourceData& Data() const;
+  int TraitNumber() const;
+  // Refits the current model on the document's block.
+  void Refit();
+  void StoreCurrent();
+  void SelectModel(int index);
+  void ShowModel();
+  void FillQtlGrid();
+  void EnableModelButtons(bool on);
+  // The ".mds" default name and text of the current model.
+  std::string DefaultModelName() const;
+  bool SaveCurrent();
+  void OnJobDone();
+  void WriteQtlTestReport();
+  void SaveScanGraph();
+
+  CVeltrixpadDoc& doc_;
+  bool f2_ = false;
+  std::vector<CategoryMimModel> models_;
+  int current_index_ = -1;
+  CategoryMimModel current_;
+  CategoryWorkArrays work_;
+  std::shared_ptr<CategoryJobRecord> job_;
+  bool job_active_ = false;
+  int blink_ = 0;
+  // Last: a job ends before the members it uses go.
+  platform::ui::WorkerThread worker_;
+};
+
+// Registers the window for its form slot.
+void RegisterCategoryMimWindow(WindowRegistry& registry);

@@ -1,0 +1,155 @@
+// The category MIM window: Method > Category Trait Analysis with its MIM
+// choice opens it on the chosen other trait; New Model proposes the QTL of
+// a simulated ordinal trait; the jobs refit and test the model; models are
+// counted, saved with their creation method and their QTL deleted.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "../../analyses/category/ordinal_cross.h"
+#include "../workbench_fixture.h"
+#include "app/category/category_mim_window.h"
+#include "app/category/category_windows.h"
+#include "app/shell/shell_requests.h"
+#include "app/shell/window_requests.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using Form = CVeltrixpadForm8View;
+
+class CategoryMimWindowTest : public WorkbenchTest {
+ protected:
+  void SetUp() override {
+    WorkbenchTest::SetUp();
+    RegisterCategoryWindows(ShellWindows());
+    ShellWindows().RegisterWindow<CategoryMethodRequest>(
+        [](CategoryMethodRequest& request) { request.choice = 3; });
+    ShellWindows().RegisterWindow<MimTraitSelectRequest>([](MimTraitSelectRequest& request) {
+      EXPECT_EQ(request.mode, MimTraitSelectRequest::kCategory);
+      request.trait = 0;
+      request.ending = MimTraitSelectRequest::kMim;
+    });
+    ShellWindows().RegisterWindow<ResultGraphRequest>(
+        [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
+  }
+
+  // A backcross whose ordinal trait (3 categories) has one QTL at 40 cM of
+  // its second chromosome, in a file whose name has capitals.
+  Form& OpenWindow() {
+    OrdinalCrossSpec spec;
+    spec.individuals = 150;
+    spec.chromosomes = 2;
+    spec.markers = 6;
+    spec.spacing = 20.0;
+    spec.qtl = {{1, 40.0, 3.0}};
+    EXPECT_TRUE(Open(WriteFile("Grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec))),
+                     kSourceFileKind));
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    if (form == nullptr) throw std::logic_error("the window did not open");
+    script.PumpUntilIdle();
+    return *form;
+  }
+  void WaitForTheJob(Form& form) {
+    ASSERT_TRUE(script.PumpUntil([&] { return !form.JobRunning(); }));
+  }
+  std::vector<std::string> graphs;
+};
+
+TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
+  Form& form = OpenWindow();
+  EXPECT_EQ(doc().m_method, 8);
+  EXPECT_EQ(form.Combo(Form::kModelList).ItemText(0), "No MIM Model Exist");
+  EXPECT_EQ(form.ItemText(Form::kFinish), "Close");
+  EXPECT_FALSE(form.Item(Form::kSaveModel).IsEnabled());
+
+  form.Press(Form::kNewModel);
+  WaitForTheJob(form);
+  ASSERT_EQ(form.ModelCount(), 1);
+  EXPECT_THAT(Entries(form.Combo(Form::kModelList)), ElementsAre("MIM Model - 1 of Trait 1"));
+  EXPECT_EQ(form.ItemText(Form::kNewModel), "Add Model...");
+  EXPECT_TRUE(form.Item(Form::kSaveModel).IsEnabled());
+  const CategoryMimModel& model = form.CurrentModel();
+  ASSERT_GE(model.qtl.size(), 1u);
+  bool found = false;
+  for (const CMimQtlRow& row : model.qtl)
+    found = found || (row.chromosome == 1 && std::fabs(row.position - 40.0) <= 5.0);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(form.ItemText(Form::kQtlCount), std::to_string(model.qtl.size()));
+  EXPECT_EQ(form.ItemText(Form::kValueLabel), "L(" + std::to_string(model.qtl.size()) + "):");
+  EXPECT_EQ(form.Grid(Form::kQtlGrid).TextMatrix(0, 0), "<< QTL");
+  EXPECT_EQ(form.Grid(Form::kQtlGrid).TextMatrix(1, 0), "   QTL - 1");
+
+  // QTL Effects: one LR line per QTL; the model stays.
+  const std::size_t count = model.qtl.size();
+  form.Press(Form::kQtlEffects);
+  WaitForTheJob(form);
+  const std::string report = ReadWholeFile(folder().File("qtltestall.txt"));
+  EXPECT_THAT(report, StartsWith("QTL        LR        \n--------------\n"));
+  EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 2 + static_cast<long>(count));
+  EXPECT_EQ(form.CurrentModel().qtl.size(), count);
+
+  // Result...: the profile scan saved as a graph with the MIM info block.
+  const std::string graph = folder().File("grades-cmim.qrt");
+  script.AnswerFile(graph);
+  form.Press(Form::kResult);
+  WaitForTheJob(form);
+  ASSERT_THAT(graphs, ElementsAre(graph));
+  EXPECT_THAT(ReadWholeFile(graph), StartsWith("#=# Graphic Format of Mapping Result #=#\n"));
+}
+
+TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
+  Form& form = OpenWindow();
+  CategoryMimModel model;
+  model.method = 3;
+  for (int c : {0, 1, 1}) {
+    CMimQtlRow row;
+    row.chromosome = c;
+    row.position = c == 0 ? 30 : 20 + 40 * static_cast<int>(model.qtl.size() - 1);
+    model.qtl.push_back(row);
+  }
+  CMimEpistasisRow first, later;
+  first.qtl1 = 0;
+  first.qtl2 = 1;
+  first.flagAA = 1;
+  later.qtl1 = 1;
+  later.qtl2 = 2;
+  later.flagAA = later.flagDD = 1;
+  model.pairs = {first, later};
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(form.AddModel(model));
+  EXPECT_FALSE(form.AddModel(model));
+  EXPECT_EQ(script.MessageBoxTexts().back(), "There are too many MIM QTL models!!!");
+
+  // The typed effects give way to the fitted ones.
+  EXPECT_NE(form.CurrentModel().qtl[0].additive, 0.0);
+
+  // Save: the data file's name in lower case, the creation method last.
+  const std::string path = folder().File("model.mds");
+  script.AnswerFile(path);
+  form.Press(Form::kSaveModel);
+  const std::string text = ReadWholeFile(path);
+  EXPECT_THAT(text, StartsWith("#This file includes parameters of a MIM model for source file -> "
+                               "grades.mcd\n-Begin\n3\n"));
+  EXPECT_THAT(text, HasSubstr("\n2\n0  1  1  0  0  0  0.0000  0.0000 0.0000  0.0000 1  2  1  0  0  1  "));
+  EXPECT_THAT(text, testing::EndsWith("\n3\n\n-End\n"));
+
+  // Deleting QTL 1 takes its pair; the later pair keeps its QTL under their new numbers.
+  form.Grid(Form::kQtlGrid).ClickCell(1, 1);
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(Form::kDeleteQtl);
+  ASSERT_EQ(form.CurrentModel().qtl.size(), 2u);
+  ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
+  EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 0);
+  EXPECT_EQ(form.CurrentModel().pairs[0].qtl2, 1);
+}
+
+}  // namespace
