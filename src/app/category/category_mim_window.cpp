@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cmath>
 #include <fstream>
 
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_jobs.h"
 #include "analyses/category/category_mim_search.h"
+#include "analyses/mim/mim_model_rows.h"
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
@@ -55,6 +57,12 @@ CVeltrixpadForm8View::CVeltrixpadForm8View(CVeltrixpadDoc& doc)
   OnNotification(kQtlEffects, Notify::kClicked, [this] { StartJob(kCategoryJobQtlEffects); });
   OnNotification(kAddQtl, Notify::kClicked, [this] { StartJob(kCategoryJobAddQtl); });
   OnNotification(kResult, Notify::kClicked, [this] { StartJob(kCategoryJobScan); });
+  for (int grid : {kQtlGrid, kEpistasisGrid}) {
+    OnNotification(grid, Notify::kGridClick, [this, grid] {
+      OnGridClick(grid, Grid(grid).MouseRow(), Grid(grid).MouseCol());
+    });
+  }
+  OnNotification(kCellUpdate, Notify::kClicked, [this] { OnCellUpdate(); });
   OnNotification(kModelList, Notify::kSelChange, [this] {
     if (!JobRunning() && ModelCount() > 0) SelectModel(Combo(kModelList).GetCurSel());
   });
@@ -77,6 +85,8 @@ void CVeltrixpadForm8View::OnInitialUpdate() {
   SetItemText(kNewModel, "New Model...");
   SetItemText(kFinish, "Close");
   ShowItem(1253, false);
+  ShowItem(kEpistasisGrid, false);
+  HideCellEditors();
   // The refine dialog is the MIM window's.
   EnableItem(kRefineModel, false);
   EnableModelButtons(false);
@@ -147,11 +157,13 @@ void CVeltrixpadForm8View::ShowModel() {
   SetItemText(kValue, FormatText("%.4f", current_.value));
   SetItemText(kPairCount, std::to_string(current_.pairs.size()));
   SetItemText(kBic, FormatText("%.4f", current_.bic));
-  FillQtlGrid();
+  HideCellEditors();
+  FillGrid(kQtlGrid, "<< QTL");
+  if (Item(kEpistasisGrid).IsVisible()) FillGrid(kEpistasisGrid, "QTL >>");
 }
 
-void CVeltrixpadForm8View::FillQtlGrid() {
-  ui::FlexGrid& grid = Grid(kQtlGrid);
+void CVeltrixpadForm8View::FillGrid(int grid_id, const char* corner) {
+  ui::FlexGrid& grid = Grid(grid_id);
   grid.Clear();
   const int m = static_cast<int>(current_.qtl.size());
   if (m == 0) {
@@ -160,11 +172,11 @@ void CVeltrixpadForm8View::FillQtlGrid() {
     return;
   }
   const int effects = f2_ ? 2 : 1;
-  const int first_pair_col = 3 + effects;
+  const int first_pair_col = FirstPairColumn();
   grid.SetRows(m + 1);
   grid.SetCols(first_pair_col + m);
   grid.SetColWidth(0, 1100);
-  grid.SetTextMatrix(0, 0, "<< QTL");
+  grid.SetTextMatrix(0, 0, corner);
   grid.SetRow(0);
   grid.SetCol(0);
   grid.SetCellForeColour(kBlue);
@@ -197,6 +209,129 @@ void CVeltrixpadForm8View::FillQtlGrid() {
   }
   grid.SetRow(1);
   grid.SetCol(1);
+}
+
+void CVeltrixpadForm8View::HideCellEditors() {
+  edit_row_ = edit_col_ = -1;
+  for (int id = kPairChecks; id < kPairChecks + 4; ++id) EnableItem(id, false);
+  for (int id = kPairValues; id < kPairValues + 4; ++id) EnableItem(id, false);
+  EnableItem(kCellEdit, false);
+  ShowItem(kCellUpdate, false);
+}
+
+void CVeltrixpadForm8View::ShowEpistasisGrid(bool on) {
+  // The epistasis grid covers the whole window while it shows.
+  for (ui::Window* child : Children()) {
+    if (child->Id() != kEpistasisGrid && child->Id() != kCellUpdate) child->Show(!on);
+  }
+  ShowItem(1253, false);
+  ShowItem(kCellUpdate, false);
+  if (on) {
+    Item(kEpistasisGrid).SetRect(ClientRect());
+    FillGrid(kEpistasisGrid, "QTL >>");
+  }
+  ShowItem(kEpistasisGrid, on);
+  HideCellEditors();
+}
+
+void CVeltrixpadForm8View::OnGridClick(int grid_id, int row, int col) {
+  if (JobRunning() || current_index_ < 0) return;
+  if (row == 0 && col == 0) {
+    ShowEpistasisGrid(grid_id == kQtlGrid);
+    return;
+  }
+  const int m = static_cast<int>(current_.qtl.size());
+  if (grid_id != kQtlGrid || row < 1 || row > m || col < 1) return;
+  HideCellEditors();
+  const int first_pair_col = FirstPairColumn();
+  if (col >= first_pair_col) {
+    // A pair cell lies below the diagonal: the row's QTL with the column's.
+    const int low = col - first_pair_col;
+    const int high = row - 1;
+    if (low >= high) return;
+    CMimEpistasisRow pair;
+    pair.qtl1 = low;
+    pair.qtl2 = high;
+    pair.valueAA = pair.valueAD = pair.valueDA = pair.valueDD = kCategoryStartEffect;
+    for (const CMimEpistasisRow& p : current_.pairs) {
+      if (std::min(p.qtl1, p.qtl2) == low && std::max(p.qtl1, p.qtl2) == high) pair = p;
+    }
+    const int flags[4] = {pair.flagAA, pair.flagAD, pair.flagDA, pair.flagDD};
+    const double values[4] = {pair.valueAA, pair.valueAD, pair.valueDA, pair.valueDD};
+    for (int e = 0; e < 4; ++e) {
+      EnableItem(kPairChecks + e, true);
+      EnableItem(kPairValues + e, true);
+      Button(kPairChecks + e).SetCheck(flags[e] == 1 ? 1 : 0);
+      SetItemText(kPairValues + e, flags[e] == 1 ? FormatText("%.4f", values[e]) : "");
+    }
+  } else {
+    const CMimQtlRow& qtl = current_.qtl[row - 1];
+    const std::string text = col == 1   ? FormatText("%.1f", qtl.position)
+                             : col == 2 ? FormatText("%d", qtl.chromosome + 1)
+                             : col == 3 ? FormatText("%.4f", qtl.additive)
+                                        : FormatText("%.4f", qtl.dominance);
+    EnableItem(kCellEdit, true);
+    SetItemText(kCellEdit, text);
+  }
+  edit_row_ = row;
+  edit_col_ = col;
+  ShowItem(kCellUpdate, true);
+}
+
+void CVeltrixpadForm8View::OnCellUpdate() {
+  const int m = static_cast<int>(current_.qtl.size());
+  if (JobRunning() || edit_row_ < 1 || edit_row_ > m) return;
+  const int q = edit_row_ - 1;
+  const std::string text = ItemText(kCellEdit);
+  const double value = std::atof(text.c_str());
+  const CCategoryTraitData& block = doc_.m_ctdata;
+  const auto sort = [this] {
+    SortQtlModel(static_cast<int>(current_.qtl.size()), current_.qtl.data(),
+                 static_cast<int>(current_.pairs.size()), current_.pairs.data());
+  };
+  if (edit_col_ >= FirstPairColumn()) {
+    CMimEpistasisRow pair;
+    pair.qtl1 = edit_col_ - FirstPairColumn();
+    pair.qtl2 = q;
+    int32_t* flags[4] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
+    double* values[4] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
+    bool any = false;
+    for (int e = 0; e < 4; ++e) {
+      *flags[e] = Button(kPairChecks + e).IsChecked() ? 1 : 0;
+      const std::string typed = ItemText(kPairValues + e);
+      *values[e] = typed.empty() ? kCategoryStartEffect : std::atof(typed.c_str());
+      any = any || *flags[e] == 1;
+    }
+    auto found = std::find_if(current_.pairs.begin(), current_.pairs.end(), [&](const auto& p) {
+      return std::min(p.qtl1, p.qtl2) == pair.qtl1 && std::max(p.qtl1, p.qtl2) == pair.qtl2;
+    });
+    if (!any && found != current_.pairs.end()) current_.pairs.erase(found);
+    if (any && found != current_.pairs.end()) *found = pair;
+    if (any && found == current_.pairs.end() && current_.pairs.size() < kMimMaxPairRows)
+      current_.pairs.push_back(pair);
+  } else if (edit_col_ == 1) {
+    // A QTL lies between its chromosome's first and last marker.
+    const std::vector<double>& markers = block.m_markerPositions[current_.qtl[q].chromosome];
+    if (text.empty() || value < markers.front() || value > markers.back()) return;
+    current_.qtl[q].position = value;
+    sort();
+  } else if (edit_col_ == 2) {
+    const int number = std::atoi(text.c_str());
+    if (number < 1 || number > block.m_chromosomeCount) return;
+    current_.qtl[q].chromosome = number - 1;
+    // The position stays within the new chromosome's markers.
+    const std::vector<double>& markers = block.m_markerPositions[number - 1];
+    current_.qtl[q].position = std::clamp(current_.qtl[q].position, markers.front(), markers.back());
+    sort();
+  } else if (edit_col_ == 3) {
+    current_.qtl[q].additive = value;
+  } else {
+    current_.qtl[q].dominance = value;
+  }
+  Refit();
+  current_.changed = true;
+  StoreCurrent();
+  ShowModel();
 }
 
 void CVeltrixpadForm8View::OnNewModel() {

@@ -3,7 +3,9 @@
 // (method 8), in the upper right pane. It keeps up to ten models of the
 // document's category trait: each a list of QTL rows and epistatic pairs,
 // refitted by the category kernel (main effects only; pairs are kept and
-// shown) whenever it changes. New Model proposes QTL at the markers that
+// shown) whenever it changes: a cell of the QTL grid opens its editor and
+// Cell Update takes it, the corner cell switches to the epistasis grid and
+// back. New Model proposes QTL at the markers that
 // the category MIM engine's forward selection picks; "QTL Effects", "Add a
 // QTL" and "Result..." run as jobs on the window's worker; Save Model and
 // Load Model write and read ".mds" files (category_model_file.h).
@@ -35,6 +37,11 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   static constexpr int kDeleteQtl = 1259;
   static constexpr int kFinish = 1055;
   static constexpr int kQtlGrid = 1268;
+  static constexpr int kEpistasisGrid = 1096;
+  static constexpr int kCellEdit = 1078;
+  static constexpr int kCellUpdate = 1264;
+  static constexpr int kPairChecks = 1255;  // AA, AD, DA, DD: 1255 .. 1258
+  static constexpr int kPairValues = 1260;  // their values: 1260 .. 1263
   static constexpr int kQtlCount = 1245;
   static constexpr int kValueLabel = 1246;
   static constexpr int kValue = 1247;
@@ -55,6 +62,8 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   void OnNewModel();
   void OnLoadModel();
   void OnDeleteQtl();
+  void OnGridClick(int grid, int row, int col);
+  void OnCellUpdate();
   void OnFinish();
   void StartJob(int job);
 
@@ -72,7 +81,10 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   void StoreCurrent();
   void SelectModel(int index);
   void ShowModel();
-  void FillQtlGrid();
+  void FillGrid(int grid_id, const char* corner);
+  void ShowEpistasisGrid(bool on);
+  void HideCellEditors();
+  int FirstPairColumn() const { return f2_ ? 5 : 4; }
   void EnableModelButtons(bool on);
   // The ".mds" default name and text of the current model.
   std::string DefaultModelName() const;
@@ -89,6 +101,9 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   CategoryWorkArrays work_;
   std::shared_ptr<CategoryJobRecord> job_;
   bool job_active_ = false;
+  // The cell whose editor shows: its row and column in the QTL grid.
+  int edit_row_ = -1;
+  int edit_col_ = -1;
   int blink_ = 0;
   // Last: a job ends before the members it uses go.
   platform::ui::WorkerThread worker_;

@@ -17,6 +17,7 @@
 #include "app/shell/window_requests.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
+#include "foundation/format_text.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -141,6 +142,36 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
                                "grades.mcd\n-Begin\n3\n"));
   EXPECT_THAT(text, HasSubstr("\n2\n0  1  1  0  0  0  0.0000  0.0000 0.0000  0.0000 1  2  1  0  0  1  "));
   EXPECT_THAT(text, testing::EndsWith("\n3\n\n-End\n"));
+
+  // Cell Update: a typed effect gives way to the fitted one; a position off
+  // the chromosome's markers is ignored; a pair without effects goes.
+  const double fitted = form.CurrentModel().qtl[0].additive;
+  form.Grid(Form::kQtlGrid).ClickCell(1, 3);
+  EXPECT_EQ(form.ItemText(Form::kCellEdit), FormatText("%.4f", fitted));
+  form.Edit(Form::kCellEdit).SetText("5.0");
+  form.Press(Form::kCellUpdate);
+  EXPECT_NEAR(form.CurrentModel().qtl[0].additive, fitted, 1e-9);
+  form.Grid(Form::kQtlGrid).ClickCell(2, 1);
+  form.Edit(Form::kCellEdit).SetText("101");
+  form.Press(Form::kCellUpdate);
+  EXPECT_EQ(form.CurrentModel().qtl[1].position, 20.0);
+  form.Grid(Form::kQtlGrid).ClickCell(2, 4);  // the pair of QTL 1 and 2
+  EXPECT_TRUE(form.Button(Form::kPairChecks).IsChecked());
+  form.Button(Form::kPairChecks).Click();
+  form.Press(Form::kCellUpdate);
+  ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
+  EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 1);
+  form.Grid(Form::kQtlGrid).ClickCell(2, 4);
+  form.Button(Form::kPairChecks).Click();
+  form.Press(Form::kCellUpdate);
+  ASSERT_EQ(form.CurrentModel().pairs.size(), 2u);
+  // The corner cell switches to the epistasis grid and back.
+  form.Grid(Form::kQtlGrid).ClickCell(0, 0);
+  EXPECT_TRUE(form.Item(Form::kEpistasisGrid).IsVisible());
+  EXPECT_FALSE(form.Item(Form::kQtlGrid).IsVisible());
+  form.Grid(Form::kEpistasisGrid).ClickCell(0, 0);
+  EXPECT_FALSE(form.Item(Form::kEpistasisGrid).IsVisible());
+  EXPECT_TRUE(form.Item(Form::kQtlGrid).IsVisible());
 
   // Deleting QTL 1 takes its pair; the later pair keeps its QTL under their new numbers.
   form.Grid(Form::kQtlGrid).ClickCell(1, 1);

@@ -97,6 +97,8 @@ TEST_F(ImWindowPathsTest, ACategoryTraitPeaksAtItsQtl) {
   WaitForTheRunToEnd();
   const std::string result = folder().File("data/grades-CT-I.qrt");
   ASSERT_THAT(graphs, ElementsAre(result));
+  EXPECT_TRUE(Messages().empty()) << Messages().front();  // the result reads back
+  EXPECT_EQ(doc().m_filepath, result);
   const std::string text = ReadWholeFile(result);
   const std::vector<ProfileLine> lines = ProfileLines(text);
   EXPECT_EQ(lines.size(), 2u * 100u);  // every whole cM before each last marker
@@ -152,6 +154,8 @@ TEST_F(ImWindowPathsTest, HalfSibMappingWritesATraitBlockPerTraitAndTheCsv) {
   WaitForTheRunToEnd();
   const std::string result = folder().File("data/hs-I.qrt");
   ASSERT_THAT(graphs, ElementsAre(result)) << testing::PrintToString(Messages());
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  EXPECT_EQ(doc().m_filepath, result);
   const std::string text = ReadWholeFile(result);
   EXPECT_THAT(text, HasSubstr("-trait 1\n c  m position     H0:H1         H1:a            R2\n-s\n"));
   EXPECT_THAT(text, HasSubstr("-trait 2\n"));

@@ -1,0 +1,137 @@
+// The category-trait windows on a real (virtual) screen: the method dialog
+// and the test dialog, interval mapping of a simulated ordinal trait from
+// Method > Category Trait Analysis (running and with its result), and the
+// category MIM window with the model that New Model proposes.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "../../../analyses/category/ordinal_cross.h"
+#include "../../../foundation/scratch_directory.h"
+#include "../../screen_test_support.h"
+#include "app/category/category_method_dlg.h"
+#include "app/category/category_mim_window.h"
+#include "app/category/multi_location_test_dlg.h"
+#include "app/graphs/result_graph_windows.h"
+#include "app/scan/interval_mapping_window.h"
+#include "app/shell/application.h"
+#include "app/shell/document.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/shell_requests.h"
+#include "app/shell/window_registry.h"
+#include "app/shell/workbench_windows.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/wx/gui_session.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+
+class CategoryWindowsOnScreen : public ::testing::Test {
+ protected:
+  // Starts the workbench on a backcross of four chromosomes whose ordinal
+  // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, and
+  // answers the method dialog with `method`.
+  void Start(int method) {
+    ShellWindows().RegisterWindow<CategoryMethodRequest>(
+        [method](CategoryMethodRequest& request) { request.choice = method; });
+    ShellWindows().RegisterWindow<MimTraitSelectRequest>([](MimTraitSelectRequest& request) {
+      request.trait = 0;
+      request.ending = MimTraitSelectRequest::kMim;
+    });
+    platform::UseSettingsFile(folder_.File("settings.ini"));
+    OrdinalCrossSpec spec;
+    spec.individuals = 300;
+    spec.chromosomes = 4;
+    spec.markers = 11;
+    spec.qtl = {{1, 40.0, 2.0}};
+    const std::string path =
+        folder_.Write("grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
+    StartOptions options = ParseStartOptions({path});
+    options.show_splash = false;
+    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+    ASSERT_TRUE(app_->InitInstance());
+    PumpFor(1500ms);
+    ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
+    PumpFor(500ms);
+  }
+  void TearDown() override {
+    CloseResultGraphWindows();
+    if (!app_) return;
+    app_->MainFrame()->Destroy();
+    screen_test::session->ProcessPendingEvents();
+    app_.reset();
+  }
+  CMainFrame& Frame() { return *app_->MainFrame(); }
+  CVeltrixpadDoc& Doc() { return *app_->m_pDoc; }
+
+  ScratchDirectory folder_;
+  std::unique_ptr<CVeltrixpadApp> app_;
+};
+
+TEST_F(CategoryWindowsOnScreen, TheMethodAndTestDialogsShowTheirControls) {
+  {
+    CCategoryMethodDlg dialog;
+    dialog.CreateModeless();
+    dialog.Show();
+    PumpFor(700ms);
+    Screenshot("category-method-dialog.png");
+    dialog.Destroy();
+  }
+  {
+    CTestDlg dialog;
+    dialog.CreateModeless();
+    dialog.Show();
+    dialog.m_outcome = "The file txt/recmap.txt cannot be opened.";
+    dialog.UpdateData(false);
+    PumpFor(700ms);
+    Screenshot("multi-location-test-dialog.png");
+    dialog.Destroy();
+  }
+  PumpFor(300ms);
+}
+
+TEST_F(CategoryWindowsOnScreen, IntervalMappingOfACategoryTraitRunsAndShowsItsResult) {
+  using Form = CVeltrixpadForm5View;
+  Start(1);
+  auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  ASSERT_TRUE(form->IsCategoryAnalysis());
+  Screenshot("category-im-window.png");
+  form->Press(Form::kStart);
+  PumpUntil([&] { return !form->ItemText(Form::kElapsed).empty() || Doc().m_runstate == 0; }, 5s);
+  PumpFor(300ms);
+  if (Doc().m_runstate != 0) Screenshot("category-im-running.png");
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("category-im-result.png");
+}
+
+TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
+  using Form = CVeltrixpadForm8View;
+  Start(3);
+  auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  Screenshot("category-mim-window.png");
+  form->Press(Form::kNewModel);
+  ASSERT_TRUE(PumpUntil([form] { return !form->JobRunning(); }, 5min));
+  PumpFor(700ms);
+  EXPECT_EQ(form->ModelCount(), 1);
+  Screenshot("category-mim-model.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}
