@@ -20,7 +20,7 @@ using L = TemplateLayout;
 constexpr int kButtonWidth = 62;
 constexpr int kSummaryWidth = 40;
 constexpr int kGridWidth = 420;
-constexpr int kGridHeight = 150;
+constexpr int kGridHeight = 110;
 
 DialogTemplate CategoryMethodDialog() {
   L dialog(kCategoryMethodDialog, "Category Trait Anlysis Method Selection");
@@ -36,7 +36,7 @@ DialogTemplate CategoryMethodDialog() {
 
 DialogTemplate MultiLocationTestDialog() {
   L dialog(kMultiLocationTestDialog, "Test Dialog");
-  dialog.Static(1047, "", 220);
+  dialog.Static(1047, "", 300, 0, 3);
   dialog.Row().RightAligned()
       .Button(1048, "Test", kButtonWidth, style::kTabStop)
       .Button(platform::IDOK, "OK", kButtonWidth, style::kDefault)
@@ -57,6 +57,17 @@ DialogTemplate CategoryMimForm() {
       .Label("Epistasis:").Edit(1249, kSummaryWidth, style::kReadOnly)
       .Label("BIC:").Edit(1251, 2 * kSummaryWidth, style::kReadOnly)
       .EndGroup();
+  // The job buttons and their progress first, so that they show in a small
+  // pane; the grid and its cell editors below.
+  form.Row()
+      .Button(1237, "Refine Model...", kButtonWidth, style::kTabStop)
+      .Button(1242, "QTL Effects", kButtonWidth, style::kTabStop)
+      .Button(1254, "Add a QTL", kButtonWidth, style::kTabStop)
+      .Button(1259, "Delete QTL", kButtonWidth, style::kTabStop)
+      .Button(1110, "Result...", kButtonWidth, style::kTabStop)
+      .Button(1253, "Estimate Model", kButtonWidth, style::kHidden)
+      .Button(1055, "Close", kButtonWidth, style::kTabStop);
+  form.Row().Static(1267, "", kGridWidth, style::kBorder, 2);
   form.Row().Area(ControlKind::kGrid, 1268, kGridWidth, kGridHeight);
   form.Row().Area(ControlKind::kGrid, 1096, kGridWidth, 2, style::kHidden);
   form.Row()
@@ -66,15 +77,6 @@ DialogTemplate CategoryMimForm() {
       .Check(1257, "DA").Edit(1262, 44)
       .Check(1258, "DD").Edit(1263, 44)
       .Button(1264, "Cell Update", kButtonWidth, style::kHidden);
-  form.Row()
-      .Button(1237, "Refine Model...", kButtonWidth, style::kTabStop)
-      .Button(1242, "QTL Effects", kButtonWidth, style::kTabStop)
-      .Button(1254, "Add a QTL", kButtonWidth, style::kTabStop)
-      .Button(1259, "Delete QTL", kButtonWidth, style::kTabStop)
-      .Button(1110, "Result...", kButtonWidth, style::kTabStop)
-      .Button(1253, "Estimate Model", kButtonWidth, style::kHidden)
-      .Button(1055, "Close", kButtonWidth, style::kTabStop);
-  form.Row().Static(1267, "", kGridWidth, style::kBorder, 3);
   return form.Build();
 }
 

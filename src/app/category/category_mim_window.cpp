@@ -33,6 +33,10 @@ constexpr const char* kCannotCreate = "Veltrixpad cannot create the file <%s>. "
 constexpr const char* kScanFile = "ctrait.qrt";
 constexpr const char* kQtlTestFile = "qtltestall.txt";
 constexpr int kBeforeGraphMs = 300;
+// Grid column widths in twips.
+constexpr int kFirstColumnWidth = 1100;
+constexpr int kValueColumnWidth = 1500;
+constexpr int kPairColumnWidth = 1000;
 constexpr ui::Colour kGrey{191, 191, 191};
 constexpr ui::Colour kBlue{0, 0, 255};
 constexpr int kMarkerPenaltyCode = 2;  // k ln n
@@ -175,7 +179,9 @@ void CVeltrixpadForm8View::FillGrid(int grid_id, const char* corner) {
   const int first_pair_col = FirstPairColumn();
   grid.SetRows(m + 1);
   grid.SetCols(first_pair_col + m);
-  grid.SetColWidth(0, 1100);
+  grid.SetColWidth(0, kFirstColumnWidth);
+  for (int col = 1; col < first_pair_col; ++col) grid.SetColWidth(col, kValueColumnWidth);
+  for (int i = 0; i < m; ++i) grid.SetColWidth(first_pair_col + i, kPairColumnWidth);
   grid.SetTextMatrix(0, 0, corner);
   grid.SetRow(0);
   grid.SetCol(0);
