@@ -15,6 +15,7 @@
 #include "analyses/mim_workbench/mim_effect_reports.h"
 #include "analyses/mim_workbench/mim_in_process_searches.h"
 #include "analyses/mim_workbench/mim_model.h"
+#include "analyses/mim_workbench/mim_progress_lines.h"
 #include "analyses/mim_workbench/mim_result_words.h"
 #include "analyses/scan/scan_run_control.h"
 #include "app/mim/mim_window.h"
@@ -38,25 +39,6 @@ int SetPairFlags(const MimModel& model) {
   for (const CMimEpistasisRow& pair : model.pairs)
     count += (pair.flagAA == 1) + (pair.flagAD == 1) + (pair.flagDA == 1) + (pair.flagDD == 1);
   return count;
-}
-
-// The page's status line with a line break three characters after its
-// first "-" (as it is when there is no such place).
-std::string BreakAfterDash(const std::string& text) {
-  const std::size_t dash = text.find('-');
-  if (dash == std::string::npos || dash + 3 > text.size()) return text;
-  return text.substr(0, dash + 3) + "\r\n" + text.substr(dash + 3);
-}
-
-// The forward search's status line split at its first ":": the text before
-// the character in front of the colon, a line break, and the text from the
-// second character behind it.
-std::string SplitAtColon(const std::string& text) {
-  const std::size_t colon = text.find(':');
-  if (colon == std::string::npos) return text;
-  const std::string before = text.substr(0, colon == 0 ? 0 : colon - 1);
-  const std::string after = colon + 2 <= text.size() ? text.substr(colon + 2) : "";
-  return before + "\r\n " + after;
 }
 
 std::string Framed(int sign, const std::string& minus, const std::string& text,

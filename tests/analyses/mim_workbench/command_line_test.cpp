@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "analyses/mim_workbench/mim_job_record.h"
+#include "analyses/mim_workbench/mim_progress_lines.h"
 #include "analyses/mim_workbench/mim_result_words.h"
 #include "dataset/source_data.h"
 
@@ -72,6 +73,17 @@ TEST(MimResultWordsTest, OnlyFindsThatExistAreOffered) {
                             "mimrlt.txt -e veltrix.log -m"}) {
     EXPECT_FALSE(ReadBestEpistasis(words, 3).has_value()) << words;
   }
+}
+
+TEST(MimProgressLinesTest, StatusLinesAreReshapedForTheLabel) {
+  EXPECT_EQ(BreakAfterDash("QTL-02 ch 3 pos 45.0"), "QTL-02\r\n ch 3 pos 45.0");
+  EXPECT_EQ(BreakAfterDash("Bstrap: 20"), "Bstrap: 20");  // no "-"
+  EXPECT_EQ(BreakAfterDash("ab-c"), "ab-c");              // ends before the break
+  EXPECT_EQ(BreakAfterDash("ab-cd"), "ab-cd\r\n");
+  EXPECT_EQ(SplitAtColon("Forward search : QTL 3 on ch 2"), "Forward search\r\n QTL 3 on ch 2");
+  EXPECT_EQ(SplitAtColon("no colon"), "no colon");
+  EXPECT_EQ(SplitAtColon(":x"), "\r\n ");
+  EXPECT_EQ(SplitAtColon("a:"), "\r\n ");
 }
 
 }  // namespace
