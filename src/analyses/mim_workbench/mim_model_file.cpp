@@ -1,9 +1,11 @@
 #include "analyses/mim_workbench/mim_model_file.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/format_text.h"
@@ -43,6 +45,9 @@ class WordReader {
     Number value{};
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+      if (!std::isfinite(value)) return std::nullopt;
+    }
     return value;
   }
 
@@ -70,11 +75,12 @@ bool ReadPair(WordReader& words, int qtlCount, CMimEpistasisRow& pair) {
 
 // The model behind "-Begin" and its QTL count, or the status that ends the
 // read.
-MdsReadResult::Status ReadModel(WordReader& words, int chromosomeCount, MimModel& model) {
+MdsReadResult::Status ReadModel(WordReader& words, int chromosomeCount, int maxQtl,
+                                MimModel& model) {
   using Status = MdsReadResult::Status;
   const std::optional<int> count = words.Next<int>();
   if (!count) return Status::kWrongFile;
-  if (*count < 1 || *count > kMdsMaxQtl) return Status::kQtlCountOutOfRange;
+  if (*count < 1 || *count > maxQtl) return Status::kQtlCountOutOfRange;
   model.qtl.assign(*count, CMimQtlRow{});
   for (CMimQtlRow& row : model.qtl) {
     const std::optional<double> position = words.Next<double>();
@@ -104,7 +110,8 @@ MdsReadResult::Status ReadModel(WordReader& words, int chromosomeCount, MimModel
 
 }  // namespace
 
-std::string MdsFileText(const MimModel& model, const std::string& sourcePath) {
+std::string MdsFileText(const MimModel& model, const std::string& sourcePath,
+                        std::optional<int> creationMethod) {
   std::string text = FormatText("#This file includes parameters of a MIM model for source file -> %s\n",
                                 SourceName(sourcePath).c_str());
   text += "-Begin\n";
@@ -125,14 +132,16 @@ std::string MdsFileText(const MimModel& model, const std::string& sourcePath) {
     text += FormatText("%.4f  %.4f ", pair.valueAA, pair.valueAD);
     text += FormatText("%.4f  %.4f ", pair.valueDA, pair.valueDD);
   }
+  if (creationMethod) text += FormatText("\n%d\n", *creationMethod);
   text += "\n-End\n";
   return text;
 }
 
-bool WriteMdsFile(const std::string& path, const MimModel& model, const std::string& sourcePath) {
+bool WriteMdsFile(const std::string& path, const MimModel& model, const std::string& sourcePath,
+                  std::optional<int> creationMethod) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) return false;
-  file << MdsFileText(model, sourcePath);
+  file << MdsFileText(model, sourcePath, creationMethod);
   file.close();
   return static_cast<bool>(file);
 }
@@ -147,9 +156,9 @@ std::string MdsReadResult::Message(const std::string& path) const {
     case Status::kCannotOpen:
       return FormatText("Veltrixpad cannot open the file <%s>. ", path.c_str());
     case Status::kOtherSource:
-      return "This MIM model cannot be used for current source data set. ";
+      return kMdsOtherSourceMessage;
     case Status::kWrongFile:
-      return "This is a wrong MIM model file!";
+      return kMdsWrongFileMessage;
     case Status::kRead:
     case Status::kQtlCountOutOfRange:
       break;
@@ -157,16 +166,9 @@ std::string MdsReadResult::Message(const std::string& path) const {
   return "";
 }
 
-MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath,
-                          int chromosomeCount) {
+MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath,
+                          int chromosomeCount, const MdsLayout& layout) {
   MdsReadResult result;
-  std::string text;
-  try {
-    text = ReadWholeFile(path);
-  } catch (const FileError&) {
-    result.status = MdsReadResult::Status::kCannotOpen;
-    return result;
-  }
   // The name is searched anywhere in the file, as written: in lower case.
   if (text.find(SourceName(sourcePath)) == std::string::npos) {
     result.status = MdsReadResult::Status::kOtherSource;
@@ -177,11 +179,32 @@ MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath
     result.status = MdsReadResult::Status::kWrongFile;
     return result;
   }
-  result.status = ReadModel(words, chromosomeCount, result.model);
+  result.status = ReadModel(words, chromosomeCount, layout.maxQtl, result.model);
+  if (result.status == MdsReadResult::Status::kRead && layout.creationMethod) {
+    const std::optional<int> method = words.Next<int>();
+    if (method) {
+      result.creationMethod = *method;
+    } else {
+      result.status = MdsReadResult::Status::kWrongFile;
+    }
+  }
   if (result.status == MdsReadResult::Status::kRead) {
     SortModel(result.model);
   } else {
     result.model = MimModel();
   }
   return result;
+}
+
+MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath,
+                          int chromosomeCount, const MdsLayout& layout) {
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const FileError&) {
+    MdsReadResult result;
+    result.status = MdsReadResult::Status::kCannotOpen;
+    return result;
+  }
+  return ReadMdsText(text, sourcePath, chromosomeCount, layout);
 }

@@ -14,12 +14,14 @@
 //   the p pairs on one line: "%d  %d  " QTL 1 and 2 (0-based), "%d  %d  " flags
 //   AA and AD, "%d  %d  " flags DA and DD, "%.4f  %.4f " values AA and AD,
 //   "%.4f  %.4f " values DA and DD
+//   (the category MIM window's files only: "\n%d\n" the model's creation method)
 //   -End
 //
 // NAME is the source file's name without its folder, in lower case. The
 // reader takes the values as whitespace-separated words, so line breaks
 // carry no meaning; positions come back rounded to 0.1 cM.
 
+#include <optional>
 #include <string>
 
 #include "analyses/mim_workbench/mim_model.h"
@@ -27,15 +29,32 @@
 // The largest QTL count a model file is read with.
 inline constexpr int kMdsMaxQtl = 16;
 
-// The file's text for the source file at `sourcePath`.
-std::string MdsFileText(const MimModel& model, const std::string& sourcePath);
+// What a reader expects of a model file: the MIM window's files hold at
+// most kMdsMaxQtl QTL; the category MIM window's hold as many as its models
+// and end with the model's creation method.
+struct MdsLayout {
+  int maxQtl = kMdsMaxQtl;
+  bool creationMethod = false;
+};
+inline constexpr MdsLayout kCategoryMdsLayout{.maxQtl = kMimMaxQtlRows, .creationMethod = true};
+
+// The file's text for the source file at `sourcePath`, with the creation
+// method when one is given.
+std::string MdsFileText(const MimModel& model, const std::string& sourcePath,
+                        std::optional<int> creationMethod = std::nullopt);
 
 // Writes the model file; false when it cannot be created or written.
-bool WriteMdsFile(const std::string& path, const MimModel& model, const std::string& sourcePath);
+bool WriteMdsFile(const std::string& path, const MimModel& model, const std::string& sourcePath,
+                  std::optional<int> creationMethod = std::nullopt);
 
 // The name a model is offered to be saved as: the source file's name
 // without folder and extension, "-t<trait>-md<model>.mds" (both from 1).
 std::string DefaultMdsFileName(const std::string& sourcePath, int traitIndex, int modelIndex);
+
+// What the windows say of a file for another data set and of a wrong file.
+inline constexpr const char* kMdsOtherSourceMessage =
+    "This MIM model cannot be used for current source data set. ";
+inline constexpr const char* kMdsWrongFileMessage = "This is a wrong MIM model file!";
 
 struct MdsReadResult {
   enum class Status {
@@ -43,19 +62,24 @@ struct MdsReadResult {
     kCannotOpen,
     kOtherSource,          // the file does not name the source file
     kWrongFile,            // not a model file, or one that does not fit the data set
-    kQtlCountOutOfRange,   // fewer than 1 or more than kMdsMaxQtl QTL: ignored silently
+    kQtlCountOutOfRange,   // fewer than 1 or more than the layout's QTL: ignored silently
   };
   Status status = Status::kWrongFile;
-  MimModel model;  // kRead: the model, its QTL in map order
+  MimModel model;         // kRead: the model, its QTL in map order
+  int creationMethod = 0;  // kRead with a layout that has it
 
   // What the window tells the user (empty for an ignored file).
   std::string Message(const std::string& path) const;
 };
 
-// Reads a model file for the source file at `sourcePath` whose data set has
-// `chromosomeCount` chromosomes. A file is wrong when "-End" or its end
-// comes before "-Begin", when a value is missing or not a number, when a
-// chromosome lies outside the data set, when a pair names a QTL outside the
-// model or a QTL with itself, or when it has more pairs than a model holds.
+// Reads a model file's text for the source file at `sourcePath` whose data
+// set has `chromosomeCount` chromosomes. A file is wrong when "-End" or its
+// end comes before "-Begin", when a value is missing or not a finite number,
+// when a chromosome lies outside the data set, when a pair names a QTL
+// outside the model or a QTL with itself, or when it has more pairs than a
+// model holds.
+MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath,
+                          int chromosomeCount, const MdsLayout& layout = {});
+// The same for the file at `path` (kCannotOpen when it cannot be read).
 MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath,
-                          int chromosomeCount);
+                          int chromosomeCount, const MdsLayout& layout = {});

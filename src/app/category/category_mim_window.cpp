@@ -10,6 +10,7 @@
 #include "analyses/category/category_mim_jobs.h"
 #include "analyses/category/category_mim_search.h"
 #include "analyses/mim/mim_model_rows.h"
+#include "analyses/mim_workbench/mim_model_file.h"
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
@@ -404,8 +405,7 @@ void CVeltrixpadForm8View::OnNewModel() {
 }
 
 std::string CVeltrixpadForm8View::DefaultModelName() const {
-  return GetPathPart(doc_.m_srcpath, 2) +
-         FormatText("-t%d-md%d.mds", TraitNumber(), current_index_ + 1);
+  return DefaultMdsFileName(doc_.m_srcpath, doc_.m_ctotrait, current_index_);
 }
 
 bool CVeltrixpadForm8View::SaveCurrent() {
@@ -442,7 +442,7 @@ void CVeltrixpadForm8View::OnLoadModel() {
   try {
     text = ReadWholeFile(*path);
   } catch (const std::exception&) {
-    platform::MessageBox(kWrongModelFile);
+    platform::MessageBox(kMdsWrongFileMessage);
     return;
   }
   CategoryModelRead read = ReadCategoryModelText(text, doc_.m_srcpath, Data().m_chromosomeCount);

@@ -2,6 +2,7 @@
 // creation method, and refused when they do not fit.
 
 #include "analyses/category/category_model_file.h"
+#include "analyses/mim_workbench/mim_model_file.h"
 
 #include <gtest/gtest.h>
 
@@ -58,14 +59,14 @@ TEST(CategoryModelFile, RefusesFilesThatDoNotFit) {
   };
   for (const Case& c : {
            Case{good, 3, ""},
-           Case{good, 2, kWrongModelFile},                                  // chromosome 3 missing
-           Case{replaced("-Begin", "-Begun"), 3, kWrongModelFile},          // no "-Begin"
-           Case{replaced("-Begin\n", "-End\n-Begin\n"), 3, kWrongModelFile},  // "-End" first
-           Case{replaced("0  1  1", "1  1  1"), 3, kWrongModelFile},        // a QTL with itself
-           Case{replaced("0  1  1", "0  5  1"), 3, kWrongModelFile},        // a QTL it lacks
-           Case{replaced("\n2\n\n-End", "\n\n-End"), 3, kWrongModelFile},   // no method
-           Case{replaced("-Begin\n2", "-Begin\n31"), 3, kWrongModelFile},   // too many QTL
-           Case{replaced("a.mcd", "b.mcd"), 3, kModelForOtherSource},
+           Case{good, 2, kMdsWrongFileMessage},                                  // chromosome 3 missing
+           Case{replaced("-Begin", "-Begun"), 3, kMdsWrongFileMessage},          // no "-Begin"
+           Case{replaced("-Begin\n", "-End\n-Begin\n"), 3, kMdsWrongFileMessage},  // "-End" first
+           Case{replaced("0  1  1", "1  1  1"), 3, kMdsWrongFileMessage},        // a QTL with itself
+           Case{replaced("0  1  1", "0  5  1"), 3, kMdsWrongFileMessage},        // a QTL it lacks
+           Case{replaced("\n2\n\n-End", "\n\n-End"), 3, kMdsWrongFileMessage},   // no method
+           Case{replaced("-Begin\n2", "-Begin\n31"), 3, kMdsWrongFileMessage},   // too many QTL
+           Case{replaced("a.mcd", "b.mcd"), 3, kMdsOtherSourceMessage},
        }) {
     EXPECT_EQ(ReadCategoryModelText(c.text, "/x/A.mcd", c.chromosomes).error, c.error) << c.text;
   }

@@ -115,6 +115,8 @@ TEST_F(MdsFileTest, FilesThatDoNotFitAreRefused) {
       {"more pairs than a model holds", FileOf(2, manyPairs), Status::kWrongFile},
       {"cut short", FileOf(2, "1\n0 1 1 0"), Status::kWrongFile},
       {"a word that is no number", Replaced(FileOf(2), "0.1", "x"), Status::kWrongFile},
+      {"an effect that is no finite number", Replaced(FileOf(2), "0.1", "nan"),
+       Status::kWrongFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
