@@ -1,5 +1,5 @@
 // The category MIM window: Method > Category Trait Analysis with its MIM
-// choice opens it on the chosen other trait; New Model proposes the QTL of
+// choice opens it on the other trait chosen in the MIM trait dialog; New Model proposes the QTL of
 // a simulated ordinal trait; the jobs refit and test the model; models are
 // counted, saved with their creation method and their QTL deleted.
 
@@ -13,6 +13,7 @@
 #include "../workbench_fixture.h"
 #include "app/category/category_mim_window.h"
 #include "app/category/category_windows.h"
+#include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_requests.h"
 #include "platform/ui/controls.h"
@@ -34,11 +35,16 @@ class CategoryMimWindowTest : public WorkbenchTest {
     RegisterCategoryWindows(ShellWindows());
     ShellWindows().RegisterWindow<CategoryMethodRequest>(
         [](CategoryMethodRequest& request) { request.choice = 3; });
-    ShellWindows().RegisterWindow<MimTraitSelectRequest>([](MimTraitSelectRequest& request) {
-      EXPECT_EQ(request.mode, MimTraitSelectRequest::kCategory);
-      request.trait = 0;
-      request.ending = MimTraitSelectRequest::kMim;
-    });
+    // The MIM trait dialog itself, in its category mode: it lists the other
+    // traits and its OK chooses the first.
+    RegisterMimTraitSelectDialog(ShellWindows());
+    script.OnModal<CMimTraitSelectDlg>(
+        resources::kMimTraitSelectDialog, [](CMimTraitSelectDlg& dialog) {
+          EXPECT_EQ(dialog.Text(), "Select a Category Trait for MIM Analysis");
+          EXPECT_THAT(Entries(dialog.Combo(CMimTraitSelectDlg::kTraitList)),
+                      ElementsAre("grade"));
+          dialog.Press(platform::IDOK);
+        });
     ShellWindows().RegisterWindow<ResultGraphRequest>(
         [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
   }

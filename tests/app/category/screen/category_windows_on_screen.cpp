@@ -1,7 +1,8 @@
 // The category-trait windows on a real (virtual) screen: the method dialog
 // and the test dialog, interval mapping of a simulated ordinal trait from
 // Method > Category Trait Analysis (running and with its result), and the
-// category MIM window with the model that New Model proposes.
+// category MIM window with the MIM trait dialog of its choice and the model
+// that New Model proposes.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/category/category_mim_window.h"
 #include "app/category/multi_location_test_dlg.h"
 #include "app/graphs/result_graph_windows.h"
+#include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/application.h"
 #include "app/shell/document.h"
@@ -123,6 +125,17 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
   Screenshot("category-mim-window.png");
+  {
+    // The MIM trait dialog as the MIM choice shows it: the other traits.
+    CMimTraitSelectDlg dialog;
+    dialog.m_kind = CMimTraitSelectDlg::kCategoryKind;
+    dialog.m_pData = Doc().m_pSrcData.get();
+    dialog.CreateModeless();
+    dialog.Show();
+    PumpFor(700ms);
+    Screenshot("category-mim-select-trait.png");
+    dialog.Destroy();
+  }
   form->Press(Form::kNewModel);
   ASSERT_TRUE(PumpUntil([form] { return !form->JobRunning(); }, 5min));
   PumpFor(700ms);
