@@ -1,0 +1,32 @@
+#pragma once
+// The QTL of a first MIM model taken from the peaks of a mapping result: the
+// peak report that the result reader writes beside the result ("peaks%d.txt"
+// for each hypothesis test) is read line by line, and a peak of the trait
+// becomes a QTL when it reaches the LOD threshold, stands out of one of the
+// valleys beside it by the minimum drop, and lies the minimum distance away
+// from the QTL before it on the same chromosome.
+
+#include <string>
+#include <vector>
+
+#include "analyses/mim/mim_model_rows.h"
+
+class CSourceData;
+
+// The search standard of the peaks, as dialog 165 sets it.
+struct PeakSearchStandard {
+  double lodThreshold = 2.0;
+  double minDrop = 1.0;      // LOD from top to valley
+  double minDistance = 5.0;  // cM between QTL of one chromosome
+};
+
+// The likelihood ratio of the report in LOD units.
+inline constexpr double kLrToLod = 0.217;
+
+// The QTL rows (chromosome and position, at most kMimMaxQtlRows) of the
+// trait's accepted peaks in report order; a peak's position counts from
+// its chromosome's first marker. `trait` counts from 0, as the report's
+// first column counts from 1.
+std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText, int trait,
+                                       const PeakSearchStandard& standard,
+                                       const CSourceData& data);
