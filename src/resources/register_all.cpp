@@ -28,6 +28,7 @@ void RegisterAll() {
   RegisterExportDialogs();
   RegisterMimWindows();
   RegisterCategoryWindows();
+  RegisterMimModelDialogs();
 }
 
 }  // namespace resources

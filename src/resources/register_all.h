@@ -32,5 +32,6 @@ void RegisterNewFileWizard();
 void RegisterExportDialogs();
 void RegisterMimWindows();
 void RegisterCategoryWindows();
+void RegisterMimModelDialogs();
 
 }  // namespace resources

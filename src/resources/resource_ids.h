@@ -83,6 +83,12 @@ inline constexpr int kRegressionTestForm = 3048;
 // Multiple interval mapping: the working form and the trait dialog.
 inline constexpr int kMimForm = 3021;
 inline constexpr int kMimTraitSelectDialog = 164;
+// The dialogs that build and refine MIM models.
+inline constexpr int kCreateNewMimModelDialog = 162;
+inline constexpr int kModelCriterionDialog = 163;
+inline constexpr int kQtlSearchStandardDialog = 165;
+inline constexpr int kMimSearchParamsDialog = 166;
+inline constexpr int kRefineMimModelDialog = 211;
 
 // The category-trait windows: the method dialog, the category MIM form,
 // and the multi-location test dialog.
