@@ -205,11 +205,8 @@ bool CVeltrixpadForm4View::WriteCurrentModelFile() {
                            model.pairs.data(), Data(), model.logLikelihood, model.criterion);
 }
 
-// --- Buttons whose work comes with the model-building windows ---
+// --- The Design III path's permutation test, not built ---
 
-void CVeltrixpadForm4View::OnNewModel() { SayNotAvailable("Creating a new MIM model"); }
-void CVeltrixpadForm4View::OnRefineModel() { SayNotAvailable("Refining a MIM model"); }
-void CVeltrixpadForm4View::OnCriterion() {}
 void CVeltrixpadForm4View::OnPermutation() {
   SayNotAvailable("The Design III permutation test");
 }

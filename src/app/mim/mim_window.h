@@ -144,6 +144,12 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // The timer of a refine job (41: 4, 51: 6, 52: 7, 61: 8, 62: 9).
   static int RefineTimer(int job);
 
+  // --- New Model's first dialog (mim_window_model_dialogs.cpp) ---
+  // Create New MIM Model: a model of the QTL the dialog proposed is added
+  // and estimated. True when the user chose the MIM forward search instead,
+  // whose parameters New Model asks next.
+  bool ChooseFirstModel();
+
   // --- The grid and its editors ---
   void FillQtlGrid();
   void FillEpistasisGrid();
