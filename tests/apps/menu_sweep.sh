@@ -5,9 +5,9 @@
 # are printed to PDF files with the print dialog's "Print to File"; Escape
 # closes an open menu of the graph but not the graph; closing the graph and
 # then the main window ends the program within 2 seconds. Started again, a
-# composite interval mapping run is cancelled and the question whether to
-# end the program answered Yes: the program ends within 2 seconds of its
-# main window. Fails on a crash, or on a toolkit critical or warning logged
+# composite interval mapping run with a long permutation test is cancelled
+# and the question whether to end the program answered Yes: the program ends
+# within 2 seconds of its main window. Fails on a crash, or on a toolkit critical or warning logged
 # from the first menu on. The data set's folder becomes the program's
 # folder, where the PDFs land. The 2 seconds are counted from the moment the
 # main window is gone, so that a loaded machine, slow to deliver the close,
@@ -147,9 +147,11 @@ if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|Gtk-WARNING"; then
   fail "the toolkit reported the criticals above"
 fi
 
-# Method > Composite Interval Mapping (the third entry), START, then Cancel
-# (the Close button during the run) and Yes to ending the program. The
-# result of an earlier sweep is removed first: START would ask to overwrite it.
+# Method > Composite Interval Mapping (the third entry) with a permutation
+# test of 1000 permutations, which runs for minutes: START, then Cancel (the
+# Close button during the run) and Yes to ending the program, which must end
+# although its worker is in the middle of a permutation. The result of an
+# earlier sweep is removed first: START would ask to overwrite it.
 rm -f "${data%.mcd}-C.qrt"
 "$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
 pid=$!
@@ -159,22 +161,22 @@ sleep 4
 eval "$(xdotool getwindowgeometry --shell "$main")"
 top=$((Y - 19))  # the client's top
 xdotool mousemove $((X + 161)) "$(menu_y "$main")" click 1 sleep 0.5 key Down Down Down Return
-sleep 3
+# The title names the method once its window is in place.
+timeout 60 xdotool search --sync --onlyvisible --name "Composite Interval Mapping$" >/dev/null ||
+  fail "the composite interval mapping window did not open"
+sleep 2
+# "By Permutations", then its count: the field's text replaced by 1000.
+xdotool mousemove $((X + 990)) $((top + 148)) click 1 sleep 0.5
+xdotool mousemove $((X + 1165)) $((top + 260)) click 1 sleep 0.3 key End shift+Home sleep 0.2
+xdotool type --delay 20 "1000"
+sleep 0.5
 xdotool mousemove $((X + 751)) $((top + 301)) click 1
-sleep 1.5
+sleep 3
 "$shot" "$out/menu-sweep-cim-running.png"
+alive || fail "the program ended during the composite interval mapping run"
 xdotool mousemove $((X + 859)) $((top + 301)) click 1
 question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
-if [ -z "$question" ]; then
-  # The clicks above land by position and time; on a loaded machine the CIM
-  # window may not be in place yet, so no run was started to cancel. Say so
-  # rather than fail the sweep on the machine's pace.
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-  echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash;" \
-    "the program ended after its windows were closed; the cancelled-run check was not reached" \
-    "(no run was under way when Cancel was pressed)"
-  exit 0
-fi
+[ -n "$question" ] || fail "Cancel during the permutation test asked nothing (no run under way?)"
 sleep 0.5
 # Yes by its mnemonic, whichever button has the focus.
 xdotool windowactivate --sync "$question" key alt+y
@@ -185,4 +187,4 @@ done
 xdotool getwindowname "$question" >/dev/null 2>&1 && fail "the question was not answered"
 ends_after_window "$main" "after a cancelled run"
 echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash;" \
-  "the program ended after its windows were closed and after a cancelled run"
+  "the program ended after its windows were closed and after a cancelled permutation test"
