@@ -1,0 +1,169 @@
+// The road of a MIM analysis from the menus on a real (virtual) screen with
+// the real engine and our MIM library, on a simulated backcross with a
+// strong QTL on chromosome 1 and a weaker one on chromosome 3: Method > MIM,
+// New Model (Create New MIM Model, then the MIM forward search's parameters
+// with BIC-M3), the window as the search starts and its model, Refine Model (a search for
+// new main QTL under BIC-M0) and the refined model of two QTL. The dialogs
+// are answered as a user would, from a second thread while the window waits
+// in them; the screenshots (PNG files in this build folder) are for the eye.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../../../analyses/mim_library/library_cross.h"
+#include "../../../foundation/scratch_directory.h"
+#include "../../screen_test_support.h"
+#include "app/mim/create_new_mim_model_dlg.h"
+#include "app/mim/mim_window.h"
+#include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/mim/refine_mim_model_dlg.h"
+#include "app/mim/select_trait_for_mim_dlg.h"
+#include "app/shell/application.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/workbench_windows.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/message_loop.h"
+#include "platform/wx/gui_session.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace ui = platform::ui;
+using Form = CVeltrixpadForm4View;
+
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+
+// The open dialog of type D, looked up on the UI thread; nullptr when none.
+template <typename D>
+D* OpenDialog() {
+  for (ui::Window* window : ui::TopLevelWindows()) {
+    auto* dialog = dynamic_cast<D*>(window);
+    if (dialog != nullptr && dialog->IsOpen()) return dialog;
+  }
+  return nullptr;
+}
+
+// Beside the UI thread, which waits in the dialog: once a dialog of type D
+// shows, `choose` works it, the screen is saved as `png` and OK pressed.
+// False when no such dialog showed.
+template <typename D>
+bool Answer(const std::function<void(D&)>& choose, const std::string& png) {
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  bool shown = false;
+  while (!shown && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(200ms);
+    ui::Loop().RunOnUiThread([&shown] { shown = OpenDialog<D>() != nullptr; });
+  }
+  if (!shown) return false;
+  ui::Loop().RunOnUiThread([&choose] { choose(*OpenDialog<D>()); });
+  std::this_thread::sleep_for(800ms);
+  ui::Loop().RunOnUiThread([&png] {
+    Screenshot(png);
+    OpenDialog<D>()->Press(platform::IDOK);
+  });
+  return true;
+}
+
+class MimModelRoadOnScreen : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!app_) return;
+    app_->MainFrame()->Destroy();
+    screen_test::session->ProcessPendingEvents();
+    app_.reset();
+  }
+
+  // Presses a button of the window while `answers` works the dialogs it
+  // opens; false when one of them did not show.
+  bool PressWithAnswers(Form& form, int button, const std::function<bool()>& answers) {
+    std::atomic<bool> answered = false;
+    std::thread answer([&answered, &answers] { answered = answers(); });
+    form.Press(button);
+    answer.join();
+    return answered;
+  }
+  void WaitForTheJob(Form& form) {
+    ASSERT_TRUE(PumpUntil([&form] { return !form.Running(); }, 3min));
+    PumpFor(300ms);
+  }
+
+  ScratchDirectory folder_;
+  std::unique_ptr<CVeltrixpadApp> app_;
+};
+
+TEST_F(MimModelRoadOnScreen, NewModelThenRefineFromTheButtons) {
+  platform::UseSettingsFile(folder_.File("settings.ini"));
+  LibraryCross cross;
+  cross.qtl = {{0, 2, 1.0}, {2, 3, 0.45}};
+  const std::string source = folder_.Write("backcross.mcd", cross.McdText());
+  StartOptions options = ParseStartOptions({source});
+  options.show_splash = false;
+  app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+  ASSERT_TRUE(app_->InitInstance());
+  PumpFor(1500ms);
+  CMainFrame& frame = *app_->MainFrame();
+
+  std::atomic<bool> traitChosen = false;
+  std::thread trait([&traitChosen] {
+    traitChosen = Answer<CMimTraitSelectDlg>([](CMimTraitSelectDlg&) {}, "mim-road-trait.png");
+  });
+  ASSERT_TRUE(frame.RouteCommand(resources::cmd::kMethodMim));
+  trait.join();
+  ASSERT_TRUE(traitChosen) << "the trait dialog did not show";
+  PumpFor(500ms);
+  auto* form = dynamic_cast<Form*>(frame.InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+
+  // New Model: the MIM forward search, with BIC-M3.
+  ASSERT_TRUE(PressWithAnswers(*form, Form::kNewModel, [] {
+    return Answer<CNewMimModelDlg>([](CNewMimModelDlg&) {}, "mim-road-new-model.png") &&
+           Answer<CMimSearchParamsDlg>(
+               [](CMimSearchParamsDlg& d) {
+                 d.Combo(CMimSearchParamsDlg::kCriterionList).Choose(4);
+               },
+               "mim-road-search-parameters.png");
+  }));
+  // The search is short on this cross: the window is seen as the job
+  // leaves it, running or just done.
+  PumpFor(300ms);
+  Screenshot("mim-road-search-started.png");
+  WaitForTheJob(*form);
+  WaitForTheJob(*form);  // the new model's estimate
+  ASSERT_EQ(form->Models().Count(), 1);
+  EXPECT_EQ(form->Models().Current().QtlCount(), 1);
+  Screenshot("mim-road-first-model.png");
+
+  // Refine Model: one more main QTL under BIC-M0.
+  ASSERT_TRUE(PressWithAnswers(*form, Form::kRefineModel, [] {
+    return Answer<CRefineMimModelDlg>(
+        [](CRefineMimModelDlg& d) {
+          d.Press(CRefineMimModelDlg::kFunctionRadios[CRefineMimModelDlg::kSearchNew]);
+          d.Combo(CRefineMimModelDlg::kCriterionList).Choose(0);
+        },
+        "mim-road-refine.png");
+  }));
+  WaitForTheJob(*form);
+  WaitForTheJob(*form);  // the refined model's estimate
+  const MimModel& model = form->Models().Current();
+  ASSERT_EQ(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[1].chromosome, 2);
+  PumpFor(500ms);
+  Screenshot("mim-road-refined-model.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}
