@@ -1,6 +1,8 @@
 #include "app/data_set/data_summary_form.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/trait_view_range_dlg.h"
@@ -40,6 +42,18 @@ constexpr Analysis kAnalyses[] = {
     {"Category Trait Analysis", resources::cmd::kMethodCategoryTrait},
 };
 constexpr int kSingleTraitAnalyses = 5;
+
+// Makes the combo box list `texts`, leaving a box that lists them already
+// untouched: the form fills its boxes whenever it is painted, and a box
+// emptied and filled again would have the toolkit lay out and paint the
+// form anew, over and over.
+void FillCombo(platform::ui::ComboBox& combo, const std::vector<std::string>& texts) {
+  bool same = combo.Count() == static_cast<int>(texts.size());
+  for (int i = 0; same && i < combo.Count(); ++i) same = combo.ItemText(i) == texts[i];
+  if (same) return;
+  combo.ResetContent();
+  for (const std::string& text : texts) combo.AddString(text);
+}
 
 }  // namespace
 
@@ -134,11 +148,11 @@ void CVeltrixpadFormView::EnableControls() {
     EnableItem(id, true);
   EnableItem(kOtherTraitView, data.m_otherTraitCount >= 1);
   EnableItem(kTraitView, data.m_traitCount >= 1);
-  platform::ui::ComboBox& populations = Combo(kPopulationList);
-  populations.ResetContent();
-  m_popsel = 0;
+  std::vector<std::string> populations;
   for (int p = 1; p <= data.m_populationCount; ++p)
-    populations.AddString(FormatText("Population - %d", p));
+    populations.push_back(FormatText("Population - %d", p));
+  FillCombo(Combo(kPopulationList), populations);
+  m_popsel = 0;
   EnableItem(kPopulationList, data.m_populationCount != 1);
   UpdateData(false);
 }
@@ -162,16 +176,16 @@ void CVeltrixpadFormView::FillSummary() {
   SetItemText(kTraitCount, FormatText("Trait numbers: \t\t%d", traits));
   SetItemText(kOtherTraitCount, FormatText("Other trait numbers: \t%d", data.m_otherTraitCount));
 
-  platform::ui::ComboBox& chromosomes = Combo(kChromosomeList);
-  chromosomes.ResetContent();
+  std::vector<std::string> chromosomes;
   for (int c = 0; c < data.m_chromosomeCount; ++c)
-    chromosomes.AddString(
+    chromosomes.push_back(
         FormatText("Chromosome %2d --- %s", c + 1, data.m_chromosomeNames[c].c_str()));
-  platform::ui::ComboBox& analyses = Combo(kAnalysisList);
-  analyses.ResetContent();
+  FillCombo(Combo(kChromosomeList), chromosomes);
+  std::vector<std::string> analyses;
   if (data.m_traitCount >= 1)
-    for (int i = 0; i < kSingleTraitAnalyses; ++i) analyses.AddString(kAnalyses[i].text);
-  if (data.m_traitCount > 1) analyses.AddString(kAnalyses[kSingleTraitAnalyses].text);
+    for (int i = 0; i < kSingleTraitAnalyses; ++i) analyses.push_back(kAnalyses[i].text);
+  if (data.m_traitCount > 1) analyses.push_back(kAnalyses[kSingleTraitAnalyses].text);
+  FillCombo(Combo(kAnalysisList), analyses);
   if (data.m_traitCount < 1) m_methodsel = 0;
   UpdateData(false);
 }
