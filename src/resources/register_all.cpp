@@ -29,6 +29,7 @@ void RegisterAll() {
   RegisterMimWindows();
   RegisterCategoryWindows();
   RegisterMimModelDialogs();
+  RegisterMimTools();
 }
 
 }  // namespace resources

@@ -33,5 +33,6 @@ void RegisterExportDialogs();
 void RegisterMimWindows();
 void RegisterCategoryWindows();
 void RegisterMimModelDialogs();
+void RegisterMimTools();
 
 }  // namespace resources

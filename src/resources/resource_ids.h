@@ -89,6 +89,13 @@ inline constexpr int kModelCriterionDialog = 163;
 inline constexpr int kQtlSearchStandardDialog = 165;
 inline constexpr int kMimSearchParamsDialog = 166;
 inline constexpr int kRefineMimModelDialog = 211;
+// The eQTL MIM dialogs, the MIM score-test search dialog and the two MIM
+// forms that nothing opens.
+inline constexpr int kExprMimDialog = 149;
+inline constexpr int kExprDataDialog = 140;
+inline constexpr int kMimBootstrapDialog = 154;
+inline constexpr int kMimMultiPopulationForm = 3041;
+inline constexpr int kMimReducedForm = 3047;
 
 // The category-trait windows: the method dialog, the category MIM form,
 // and the multi-location test dialog.

@@ -54,6 +54,10 @@ std::string FormSlotName(FormSlot slot) {
       return "Multiple Trait CIM Analysis";
     case FormSlot::kCategoryMim:
       return "Category Trait Analysis";
+    case FormSlot::kMultiPopulationMim:
+      return "Multi-population MIM";
+    case FormSlot::kReducedMim:
+      return "MIM Model Estimation";
     case FormSlot::kRegressionTest:
       return "Regression Test";
   }

@@ -52,6 +52,8 @@ enum class FormSlot {
   kMultiTraitIm = 6,
   kMultiTraitCim = 7,
   kCategoryMim = 8,
+  kMultiPopulationMim = 9,  // no command shows it
+  kReducedMim = 10,         // no command shows it
   kRegressionTest = 11,  // no menu command shows it
 };
 

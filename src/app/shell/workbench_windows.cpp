@@ -8,6 +8,7 @@
 #include "app/graphs/chrom_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/import/import_windows.h"
+#include "app/mim/mim_tool_windows.h"
 #include "app/mim/mim_window.h"
 #include "app/multitrait_mim/multitrait_mim_windows.h"
 #include "app/scan/bayesian_interval_mapping_window.h"
@@ -55,6 +56,7 @@ void RegisterWorkbenchWindows() {
   RegisterMultiTraitWindows(ShellWindows(), engine.drivers);
   RegisterMultiTraitMimWindow(ShellWindows());
   RegisterMimWindow(ShellWindows(), engine.drivers);
+  RegisterMimToolWindows(ShellWindows());
   RegisterResultGraphWindows();
   RegisterChromosomeGraphWindow();
   RegisterDataEditWindows(ShellWindows());

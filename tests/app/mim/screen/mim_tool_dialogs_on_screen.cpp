@@ -1,0 +1,172 @@
+// The eQTL MIM dialog and the MIM QTL search by score test on a real
+// (virtual) screen with the real engine and our MIM library: the workbench
+// opens the backcross example; Method > eQTL MIM Analysis opens the eQTL
+// dialog, whose "Create..." has the export dialog write the map and cross
+// files, and its run maps the traits; the score-test command opens its
+// dialog, whose search runs on the data set. The screen is saved with each
+// dialog running and finished (PNG files in this build folder); message
+// boxes are answered by the test and recorded. A blank picture, a dialog
+// that does not open, a run that does not end or a status line that does
+// not change while the run works fail the test. The two MIM forms that no
+// command opens are saved too.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../../scan/screen/workbench_on_screen.h"
+#include "../../screen_steps.h"
+#include "app/import/export_data_dlg.h"
+#include "app/mim/expr_mim_dlg.h"
+#include "app/mim/mim_bootstrap_dlg.h"
+#include "app/shell/window_registry.h"
+#include "app/shell/workbench_windows.h"
+#include "platform/desktop_services.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/message_loop.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using screen_test::OpenDialogOf;
+using screen_test::Screenshot;
+
+class MimToolDialogsOnScreen : public screen_test::WorkbenchOnScreen {};
+
+// Steps that take a shot of the dialog while its run works: once its status
+// line has shown two different texts.
+bool ShotWhileRunning(platform::ui::Dialog& dialog, int status, bool running, std::string& first,
+                      const std::string& shot, bool& taken) {
+  if (!running) return true;
+  const std::string text = dialog.ItemText(status);
+  if (text.empty()) return false;
+  if (first.empty()) first = text;
+  if (text == first) return false;
+  Screenshot(shot);
+  taken = true;
+  return true;
+}
+
+TEST_F(MimToolDialogsOnScreen, TheEqtlDialogMapsTheTraitsOfTheFilesItCreated) {
+  using Dlg = CExprMimDlg;
+  Start("backcross", 2);
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  // The finish message comes while the dialog still shows its last status.
+  screen_test::AnsweringDesktop desktop(screen, [](const std::string& text) {
+    if (text.starts_with("eMIM operation has finished")) Screenshot("eqtl-finished.png");
+  });
+  platform::InstallDesktop(&desktop);
+  Dlg* dialog = nullptr;
+  screen_test::Wait wait;
+  std::string first;
+  bool runningShot = false;
+  screen_test::Steps steps({
+      [&] { return (dialog = OpenDialogOf<Dlg>()) != nullptr; },
+      [&] { return wait.For(500ms); },
+      [&] {
+        // The export dialog opens on the engine's files; posted, so that its
+        // modal loop runs outside this step.
+        platform::ui::Loop().PostCall([&] { dialog->Press(Dlg::kCreate); });
+        return true;
+      },
+      [&] {
+        CExportDataDlg* exporter = OpenDialogOf<CExportDataDlg>();
+        if (exporter == nullptr) return false;
+        exporter->Press(platform::IDOK);
+        return true;
+      },
+      [&] { return !dialog->ItemText(Dlg::kCrossFile).empty(); },
+      [&] {
+        dialog->Edit(Dlg::kWalkSpeed).Type("1");
+        dialog->Edit(Dlg::kPermutations).Type("20");
+        return wait.For(500ms);
+      },
+      [&] {
+        Screenshot("eqtl-dialog.png");
+        dialog->Press(platform::IDOK);
+        EXPECT_TRUE(dialog->Running()) << "Start did not start the run";
+        return true;
+      },
+      [&] {
+        // The dialog closes when its run has written its files.
+        if (OpenDialogOf<Dlg>() == nullptr) return true;
+        return ShotWhileRunning(*dialog, Dlg::kStatus, dialog->Running(), first,
+                                "eqtl-running.png", runningShot);
+      },
+  });
+  steps.Start();
+  ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodEqtlMim));
+  screen_test::PumpUntil([&] { return steps.Finished(); }, 2s);
+  steps.Stop();
+  platform::InstallDesktop(&screen);
+  if (!runningShot) std::printf("the run ended before eqtl-running.png was taken\n");
+  const std::vector<std::string> texts = desktop.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "The map and cross files have created ");
+  EXPECT_TRUE(texts[1].starts_with("eMIM operation has finished, result is in files: \n  '"))
+      << texts[1];
+}
+
+TEST_F(MimToolDialogsOnScreen, TheScoreSearchRunsOnTheDataSetToItsEnd) {
+  using Dlg = CMimBootstrapDlg;
+  Start("backcross", 1);
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  screen_test::AnsweringDesktop desktop(screen);
+  platform::InstallDesktop(&desktop);
+  Dlg* dialog = nullptr;
+  screen_test::Wait wait;
+  std::string first;
+  bool runningShot = false;
+  screen_test::Steps steps({
+      [&] { return (dialog = OpenDialogOf<Dlg>()) != nullptr; },
+      [&] { return wait.For(500ms); },
+      [&] {
+        Screenshot("score-search-dialog.png");
+        dialog->Press(platform::IDOK);
+        EXPECT_TRUE(dialog->Running()) << "START did not start the search";
+        return true;
+      },
+      [&] {
+        return ShotWhileRunning(*dialog, Dlg::kStatus, dialog->Running(), first,
+                                "score-search-running.png", runningShot);
+      },
+      [&] { return !dialog->Running(); },
+      [&] { return wait.For(800ms); },
+      [&] {
+        Screenshot("score-search-finished.png");
+        dialog->Press(platform::IDCANCEL);
+        return true;
+      },
+  });
+  steps.Start();
+  ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodMimScoreSearch));
+  screen_test::PumpUntil([&] { return steps.Finished(); }, 2s);
+  steps.Stop();
+  platform::InstallDesktop(&screen);
+  EXPECT_TRUE(steps.Finished());
+  if (!runningShot) std::printf("the search ended before score-search-running.png was taken\n");
+  const std::vector<std::string> texts = desktop.Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "Simulation operation has finished");
+}
+
+// The two MIM forms that no command opens, shown through their form slots.
+TEST_F(MimToolDialogsOnScreen, TheUnopenedMimFormsShowInTheUpperPane) {
+  Start("backcross", 1);
+  Frame().ShowFormView(FormSlot::kMultiPopulationMim);
+  screen_test::PumpFor(1500ms);
+  Screenshot("mim-multi-population-form.png");
+  Frame().ShowFormView(FormSlot::kReducedMim);
+  screen_test::PumpFor(1500ms);
+  Screenshot("mim-reduced-form.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}

@@ -1,0 +1,125 @@
+#pragma once
+// What the on-screen tests of modal dialogs share: a desktop that answers
+// message boxes at once (questions with Yes) and records them, steps run one
+// after another on the UI thread while a dialog's modal loop goes on, the
+// open dialog of a class, and a wait that a step can repeat until it ends.
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/desktop_services.h"
+#include "platform/message_box.h"
+#include "platform/ui/message_loop.h"
+#include "platform/ui/window.h"
+
+namespace screen_test {
+
+// The screen's desktop, except that message boxes are answered at once
+// and recorded (`shown` runs first, while the box would be up), and no
+// program is started.
+class AnsweringDesktop : public platform::DesktopServices {
+ public:
+  explicit AnsweringDesktop(platform::DesktopServices& screen,
+                            std::function<void(const std::string&)> shown = {})
+      : screen_(screen), shown_(std::move(shown)) {}
+  int ShowMessageBox(const std::string& text, const std::string&, unsigned style) override {
+    if (shown_) shown_(text);
+    std::lock_guard lock(mutex_);
+    texts_.push_back(text);
+    return (style & platform::MB_BUTTONS_MASK) == platform::MB_YESNO ? platform::IDYES
+                                                                     : platform::IDOK;
+  }
+  std::string ClipboardText() override { return screen_.ClipboardText(); }
+  void SetClipboardText(const std::string& text) override { screen_.SetClipboardText(text); }
+  bool Launch(const std::vector<std::string>&) override { return true; }
+  void ShowStatusProgress(int position, int range) override {
+    screen_.ShowStatusProgress(position, range);
+  }
+  void SetWaitCursor(bool on) override { screen_.SetWaitCursor(on); }
+  std::int64_t NowMs() override { return screen_.NowMs(); }
+  void Pause(int milliseconds) override { screen_.Pause(milliseconds); }
+
+  std::vector<std::string> Texts() {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  platform::DesktopServices& screen_;
+  std::function<void(const std::string&)> shown_;
+  std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+// Steps run one after another on the UI thread while a dialog's modal loop
+// goes on: a helper thread hands each to the UI thread every 100 ms (and
+// waits for it), so that the screen is drawn between them; a step is handed
+// over again until it returns true.
+class Steps {
+ public:
+  using Step = std::function<bool()>;
+  explicit Steps(std::vector<Step> steps) : steps_(std::move(steps)) {}
+  ~Steps() { Stop(); }
+  void Start() {
+    thread_ = std::thread([this] {
+      using namespace std::chrono_literals;
+      const auto until = std::chrono::steady_clock::now() + 5min;
+      while (!stop_ && next_ < steps_.size() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(100ms);
+        platform::ui::Loop().RunOnUiThread([this] {
+          if (!stop_ && steps_[next_]()) ++next_;
+        });
+      }
+    });
+  }
+  // After the modal loop: no step runs any more.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Finished() const { return next_ >= steps_.size(); }
+
+ private:
+  std::vector<Step> steps_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+// The open dialog of a class, looked up on the UI thread; nullptr when none.
+template <typename Dlg>
+Dlg* OpenDialogOf() {
+  for (platform::ui::Window* window : platform::ui::TopLevelWindows()) {
+    if (auto* dialog = dynamic_cast<Dlg*>(window); dialog != nullptr && dialog->IsOpen())
+      return dialog;
+  }
+  return nullptr;
+}
+
+// True once `span` has passed since the first call after the last wait
+// ended.
+class Wait {
+ public:
+  bool For(std::chrono::milliseconds span) {
+    if (!started_) {
+      started_ = true;
+      since_ = std::chrono::steady_clock::now();
+    }
+    if (std::chrono::steady_clock::now() - since_ < span) return false;
+    started_ = false;
+    return true;
+  }
+
+ private:
+  bool started_ = false;
+  std::chrono::steady_clock::time_point since_;
+};
+
+}  // namespace screen_test
