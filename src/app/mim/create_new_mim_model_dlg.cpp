@@ -1,6 +1,7 @@
 #include "app/mim/create_new_mim_model_dlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "analyses/mim_workbench/scan_peak_report.h"
@@ -30,6 +31,11 @@ constexpr int kLabelColumnTwips = 1500;
 constexpr double kUnknownChromosomeLimit = 200.0;
 
 }  // namespace
+
+int DefaultMaxQtlCount(const CSourceData& data) {
+  const int count = static_cast<int>(2.0 * std::sqrt(static_cast<double>(data.m_sampleSize)));
+  return data.IsF2TypeCross() != 0 ? count / 2 : count;
+}
 
 CNewMimModelDlg::CNewMimModelDlg(ui::Window* owner)
     : Dialog(resources::kCreateNewMimModelDialog, owner) {

@@ -30,6 +30,10 @@
 class CSourceData;
 class CMappingResult;
 
+// The QTL number a new model is proposed up to: trunc(2 sqrt(n)), half of
+// it on F2-type crosses.
+int DefaultMaxQtlCount(const CSourceData& data);
+
 class CNewMimModelDlg : public platform::ui::Dialog {
  public:
   // Controls of dialog 162.

@@ -2,8 +2,6 @@
 // MIM Model, then for the MIM forward search its parameters) and Refine
 // Model, each turned into a model or a job.
 
-#include <cmath>
-
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
@@ -13,13 +11,6 @@
 #include "platform/message_box.h"
 
 namespace {
-
-// The QTL number a new model is proposed up to: trunc(2 sqrt(n)), half of
-// it on F2-type crosses.
-int DefaultMaxQtlCount(const CSourceData& data) {
-  const int count = static_cast<int>(2.0 * std::sqrt(static_cast<double>(data.m_sampleSize)));
-  return data.IsF2TypeCross() != 0 ? count / 2 : count;
-}
 
 // The refine job of the dialog's function and kind.
 int RefineJobOf(const CRefineMimModelDlg& dialog) {

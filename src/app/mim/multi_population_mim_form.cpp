@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "app/mim/create_new_mim_model_dlg.h"
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "resources/resource_ids.h"
@@ -63,9 +63,14 @@ void CVeltrixpadForm9View::OnSelchangeModel() {
 }
 
 void CVeltrixpadForm9View::OnNewModel() {
-  // The form hands the Create New MIM Model dialog its model selection, and
-  // uses nothing it returns; that dialog is not part of this workbench yet.
-  platform::MessageBox("Creating a new MIM model is not available in this version of Veltrixpad.");
+  // The form goes no further than the dialog: what it returns is not used.
+  const CSourceData* data = doc_.m_pSrcData.get();
+  if (data == nullptr) return;
+  CNewMimModelDlg dialog(this);
+  dialog.m_pData = data;
+  dialog.m_trait = doc_.m_mimtrait;
+  dialog.m_maxQtlCount = DefaultMaxQtlCount(*data);
+  dialog.DoModal();
 }
 
 void CVeltrixpadForm9View::OnFinish() {

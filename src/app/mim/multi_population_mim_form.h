@@ -4,8 +4,8 @@
 // set, enabled when there are several), the summary of the chosen model in
 // the chosen population (its QTL and epistasis counts, kept per model and
 // population in tables of 20 models), the model grid and the model buttons.
-// Only "New Model..." (which opens the Create New MIM Model dialog when the
-// workbench has it) and "Finish" act; no command opens the form (it has the
+// Only "New Model..." (the Create New MIM Model dialog, whose result the
+// form does not use) and "Finish" act; no command opens the form (it has the
 // shell's form slot kMultiPopulationMim).
 
 #include <string>

@@ -44,7 +44,14 @@ TEST_F(MimUnopenedFormsTest, TheMultiPopulationFormListsThePopulationsAndFinishe
                  Form::kEditEffects, Form::kTraits}) {
     EXPECT_FALSE(form.Item(id).IsEnabled()) << id;
   }
-  EXPECT_TRUE(form.Item(Form::kNewModel).IsEnabled());
+  // New Model shows Create New MIM Model, whose result the form leaves.
+  bool created = false;
+  script.OnModal(resources::kCreateNewMimModelDialog, [&](platform::ui::Dialog& d) {
+    created = true;
+    d.Press(platform::IDCANCEL);
+  });
+  form.Press(Form::kNewModel);
+  EXPECT_TRUE(created);
   ASSERT_EQ(form.m_qtlCounts.size(), 20u);
   EXPECT_EQ(form.m_qtlCounts[19], std::vector<int>{0});
   form.Press(Form::kFinish);
