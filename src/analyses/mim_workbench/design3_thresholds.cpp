@@ -1,0 +1,136 @@
+#include "analyses/mim_workbench/design3_thresholds.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "foundation/random_numbers.h"
+
+namespace {
+
+constexpr double kLrToLod = 4.605;
+constexpr double kMarkerMargin = 0.8;
+constexpr int kThresholdPercents[5] = {1, 5, 10, 20, 30};
+
+// Puts back what a permutation run changes, however it ends.
+class PermutationRestore {
+ public:
+  explicit PermutationRestore(D3JobRecord& record)
+      : record_(record),
+        model_(record.Model(1)),
+        qtlCount_(record.d3QtlCount),
+        b1_(model_.b1values),
+        b2_(model_.b2values) {}
+  ~PermutationRestore() {
+    model_.b1values = b1_;
+    model_.b2values = b2_;
+    record_.d3QtlCount = qtlCount_;
+  }
+  const std::vector<double>& B1() const { return b1_; }
+  const std::vector<double>& B2() const { return b2_; }
+
+ private:
+  D3JobRecord& record_;
+  CMimDesign3Model& model_;
+  int qtlCount_;
+  std::vector<double> b1_;
+  std::vector<double> b2_;
+};
+
+}  // namespace
+
+int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
+  record.d3PermutationDone = 0;
+  if (record.table == nullptr) return 0;
+  const PermutationRestore restore(record);
+  record.d3QtlCount = 1;
+  CMimDesign3Model& model = record.Model(1);
+  const int n = model.indnum;
+  const int times = std::max(record.d3PermutationTimes, 0);
+  std::FILE* file = std::fopen(fileName.c_str(), "w");
+  if (file == nullptr) return 0;
+  std::fprintf(file, "D3PermTimes= %d\n", times);
+  std::fflush(file);
+
+  CD3ModelSpec spec = record.d3WorkSpec;
+  spec.chromosome[0] = 0;
+  spec.position[0] = 1.0;
+  CMimDesign3Model* const* models = record.table->pointers.data();
+  const std::atomic<bool>* stop = &record.d3StopFlag;
+  std::vector<int> order(std::max(n, 1));
+  std::vector<double> maxima(times);
+  std::int32_t state = kD3PermutationSeed;
+  const CMimData& markers = record.table->markers;
+  bool stopped = false;
+  for (int r = 0; r < times && !stopped; ++r) {
+    record.d3ProgressCount = r;
+    if (n > 0) RandomPermutation(order.data(), n, &state);
+    for (int j = 0; j < n; ++j) {
+      model.b1values[j] = restore.B1()[order[j]];
+      model.b2values[j] = restore.B2()[order[j]];
+    }
+    int iterations = 0;
+    const double lnL0 = FitDesign3Spec(stop, 0, models, spec, iterations, 0);
+    double max = -1e38;
+    for (int c = 0; c < markers.chrnum && !stopped; ++c) {
+      const std::vector<double>& positions = markers.mkpos[c];
+      if (positions.size() < 2) continue;
+      record.d3ScanChromosome = c;
+      for (size_t l = 0; l + 1 < positions.size() && !stopped; ++l) {
+        double x = positions[l] + kMarkerMargin;
+        do {
+          spec.chromosome[0] = c;
+          spec.position[0] = x;
+          record.d3ScanPosition = x;
+          const double lnL1 = FitDesign3Spec(stop, 1, models, spec, iterations, 0);
+          stopped = stop->load();
+          if (!stopped) max = std::max(max, 2.0 * (lnL1 - lnL0));
+          x += record.d3WalkSpeed;
+        } while (!stopped && x < positions[l + 1] - kMarkerMargin);
+      }
+    }
+    maxima[r] = max;
+    stopped = stopped || stop->load();
+  }
+  if (stopped) {
+    std::fclose(file);
+    return 0;
+  }
+  std::sort(maxima.begin(), maxima.end(), std::greater<double>());
+  for (int r = 1; r <= times; ++r) std::fprintf(file, "%4d  %f\n", r, maxima[r - 1] / kLrToLod);
+  const bool written = std::fclose(file) == 0;
+  record.d3PermutationDone = written ? 1 : 0;
+  return record.d3PermutationDone;
+}
+
+std::optional<std::array<double, 5>> ReadD3Thresholds(const std::string& fileName) {
+  std::ifstream in(fileName);
+  if (!in) return std::nullopt;
+  std::string line;
+  if (!std::getline(in, line)) return std::nullopt;
+  std::istringstream head(line);
+  std::string word;
+  long long count = 0;
+  if (!(head >> word) || word != "D3PermTimes=" || !(head >> count) || count <= 0 ||
+      count > 100000000) {
+    return std::nullopt;
+  }
+  std::vector<double> values;
+  values.reserve(static_cast<size_t>(std::min<long long>(count, 1 << 20)));
+  while (static_cast<long long>(values.size()) < count && std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string rank;
+    double value = 0.0;
+    if (!(words >> rank >> value)) return std::nullopt;
+    values.push_back(value);
+  }
+  if (static_cast<long long>(values.size()) < count) return std::nullopt;
+  std::array<double, 5> thresholds{};
+  for (int k = 0; k < 5; ++k) {
+    thresholds[k] = values[static_cast<size_t>(count * kThresholdPercents[k] / 100)];
+  }
+  return thresholds;
+}
