@@ -122,6 +122,10 @@ struct MimRefineChoice {
   int optimizeInProcess = 0;    // "Test both main and epistatic effects"
   int epistasisSearchKind = 0;  // 0, 1 or 2 (job 52)
   int backwardMode = 0;         // "Only QTLs without interaction" (job 61)
+  // On Design III data: "Produce grahp result" (job 41) and the permutation
+  // thresholds at 1, 5, 10, 20 and 30 % of "D3ThresholdVals.txt".
+  int produceGraph = 1;
+  std::array<double, 5> d3Thresholds{};
 };
 
 // How a job ended, for the window's completion handler.

@@ -66,6 +66,8 @@ CVeltrixpadForm4View::CVeltrixpadForm4View(CVeltrixpadDoc& doc, const EngineDriv
   OnNotification(kQtlGrid, Notify::kGridClick, [this] { OnClickQtlGrid(); });
   OnNotification(kEnlargedGrid, Notify::kGridClick, [this] { OnClickEpistasisGrid(); });
   OnMessage(MimWorkerThread::kJobDoneMessage, [this](std::intptr_t, std::intptr_t) { OnMimJobDone(); });
+  OnMessage(kD3JobDoneMessage, [this](std::intptr_t, std::intptr_t) { OnD3JobDone(); });
+  OnMessage(kPermutationDoneMessage, [this](std::intptr_t, std::intptr_t) { OnPermutationDone(); });
 }
 
 CVeltrixpadForm4View::~CVeltrixpadForm4View() {
@@ -104,7 +106,9 @@ void CVeltrixpadForm4View::OnInitialUpdate() {
     SetItemText(kPairChecks[0], "AA+DD");
     SetItemText(kPairChecks[2], "AD+DA");
     for (int id : {kTimesLabel, kTimes, kPermutation}) ShowItem(id, true);
+    OpenDesign3();
   }
+  if (Data().m_halfSib == 1) OpenHalfSib();
   ResetModelList();
 }
 
@@ -205,10 +209,10 @@ bool CVeltrixpadForm4View::WriteCurrentModelFile() {
                            model.pairs.data(), Data(), model.logLikelihood, model.criterion);
 }
 
-// --- The Design III path's permutation test, not built ---
+// --- The Design III path's permutation test ---
 
 void CVeltrixpadForm4View::OnPermutation() {
-  SayNotAvailable("The Design III permutation test");
+  if (design3_) OnD3Permutation();
 }
 
 // --- Model files ---

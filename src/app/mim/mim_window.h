@@ -21,12 +21,17 @@
 // tests, refinement, summary) start through StartJob in the same way; their
 // completion adds or replaces the model, asks the questions that belong to
 // the job, or opens the effect table, the summary report and the MIM graph.
-// The Design III path is not built and says so.
+// On Design III data every job runs in process on the Design III models
+// (mim_window_design3.cpp).
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 
+#include "analyses/mim_workbench/design3_job_record.h"
+#include "analyses/mim_workbench/half_sib_mim_jobs.h"
 #include "analyses/mim_workbench/mim_job_record.h"
 #include "analyses/mim_workbench/mim_model_store.h"
 #include "analyses/mim_workbench/mim_worker.h"
@@ -34,6 +39,7 @@
 #include "app/mim/mim_worker_thread.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/view.h"
+#include "platform/ui/worker_thread.h"
 
 class CSourceData;
 class CVeltrixpadDoc;
@@ -160,6 +166,15 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void OnAppendQtl();
   void OnDelQtl();
 
+  // --- The Design III path (mim_window_design3.cpp) ---
+  static constexpr std::uint32_t kD3JobDoneMessage = platform::ui::kUserMessage + 31;
+  static constexpr std::uint32_t kPermutationDoneMessage = platform::ui::kUserMessage + 32;
+  // The refinement of the current model on the Design III path (StartRefineJob
+  // there): the job gives the phase, the criterion code its penalty (codes 7
+  // to 11 the permutation thresholds). False when no job started.
+  bool StartD3Refine(const MimRefineChoice& choice);
+  const D3JobRecord& Design3Job() const { return d3Job_; }
+
   // The in-process searches and half-sib jobs that the worker runs for the
   // window (mim_worker.h); a job without one fails with a message.
   void SetInProcessJobs(MimInProcessJobs jobs) { inProcess_ = std::move(jobs); }
@@ -215,6 +230,24 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void TakeEdit();
   bool WriteCurrentModelFile();
 
+  // The Design III path: its jobs on their own worker, the progress texts
+  // of its timers, and the completions of its phases and of the
+  // permutation test.
+  void OpenDesign3();
+  void OpenHalfSib();
+  bool StartD3Job(int phase, int timer_id, int period_ms);
+  void OnD3NewModel();
+  void OnD3QtlEffects();
+  void OnD3Summary();
+  void OnD3Permutation();
+  void OnD3Criterion();
+  void OnD3JobDone();
+  void OnPermutationDone();
+  std::string D3ProgressText();
+  // Offers a file of the job's results in a save dialog and opens it: as
+  // text (kind 3) or as a result graph (kind 2).
+  void SaveD3Result(const std::string& text, const std::string& defaultName, int kind);
+
   // Grid editors.
   void OnGridClick(platform::ui::FlexGrid& grid);
   void Highlight(platform::ui::FlexGrid& grid, int row, int col);
@@ -261,8 +294,22 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // What the worker reads and writes; set only while no job runs.
   MimJobRecord job_;
   MimInProcessJobs inProcess_ = WindowInProcessJobs();
+  // The Design III path: the models of the trait pair, the job record with
+  // the two specifications, the copy every job restores when it is stopped,
+  // the criterion index of the criterion button, and the Refine and Summary
+  // choices read when a phase ends.
+  D3ModelTable d3Table_;
+  D3JobRecord d3Job_;
+  CD3ModelSpec d3RestoreSpec_;
+  int d3RestoreQtlCount_ = 1;
+  int d3CriterionIndex_ = 0;
+  int d3RefineGraph_ = 0;
+  // Half-sib data: the models of the trait and the searches' settings.
+  HalfSibMimModels halfSibModels_;
+  HalfSibJobState halfSibState_;
   // Last: a job ends before the members it uses go.
   MimWorkerThread worker_;
+  platform::ui::WorkerThread d3Worker_;
 };
 
 // Registers the window for the Method command's form slot, and the trait

@@ -30,9 +30,6 @@
 
 namespace {
 
-constexpr const char* kDesign3NotAvailable =
-    "The Design III path of the MIM window is not available in this version of Veltrixpad.";
-
 // The number of set effect flags over the pairs.
 int SetPairFlags(const MimModel& model) {
   int count = 0;
@@ -112,7 +109,7 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
 void CVeltrixpadForm4View::OnEstimateModel() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
   if (design3_) {
-    platform::MessageBox(kDesign3NotAvailable);
+    StartD3Job(kD3Estimate, kEstimateTimer, kJobTickMs);
     return;
   }
   if (!WriteCurrentModelFile()) return;
@@ -126,7 +123,7 @@ void CVeltrixpadForm4View::OnEstimateModel() {
 void CVeltrixpadForm4View::OnQtlEffects() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
   if (design3_) {
-    platform::MessageBox(kDesign3NotAvailable);
+    OnD3QtlEffects();
     return;
   }
   if (!WriteCurrentModelFile()) return;
@@ -145,8 +142,10 @@ void CVeltrixpadForm4View::OnQtlEffects() {
 bool CVeltrixpadForm4View::StartNewModelSearch(int criterion, double walkSpeed, double x) {
   if (running_) return false;
   if (design3_) {
-    platform::MessageBox(kDesign3NotAvailable);
-    return false;
+    criterion_ = criterion;
+    walkSpeed_ = walkSpeed;
+    OnD3NewModel();
+    return running_;
   }
   criterion_ = criterion;
   walkSpeed_ = walkSpeed;
@@ -182,10 +181,7 @@ int CVeltrixpadForm4View::RefineTimer(int job) {
 
 bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return false;
-  if (design3_) {
-    platform::MessageBox(kDesign3NotAvailable);
-    return false;
-  }
+  if (design3_) return StartD3Refine(choice);
   const MimModel& model = models_.Current();
   const std::string code = RefineWorkCode(choice.job, dominance_ == 1, model.QtlCount(),
                                           SetPairFlags(model), Data().m_sampleSize);
@@ -213,7 +209,7 @@ bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
 void CVeltrixpadForm4View::OnSummary() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
   if (design3_) {
-    platform::MessageBox(kDesign3NotAvailable);
+    OnD3Summary();
     return;
   }
   if (Data().m_halfSib == 1) {
@@ -240,6 +236,7 @@ void CVeltrixpadForm4View::OnSummary() {
 // --- Progress ---
 
 std::string CVeltrixpadForm4View::ProgressText() {
+  if (design3_) return D3ProgressText();
   const int sign = blinkSign_;
   blinkSign_ = -blinkSign_;
   switch (jobTimer_) {
@@ -281,9 +278,11 @@ void CVeltrixpadForm4View::CancelJob() {
   if (!running_) return;
   cancelled_ = true;
   // The library ends its job at its next look at the page, the in-process
-  // searches at their next candidate.
+  // searches at their next candidate, a Design III fit at its next
+  // iteration.
   job_.mimCancel = true;
   worker_.Cancel();
+  d3Job_.d3StopFlag = true;
 }
 
 // --- Completion ---

@@ -79,9 +79,13 @@ void CVeltrixpadForm4View::OnRefineModel() {
   choice.optimizeInProcess = dialog.m_testMainAndEpistatic;
   choice.epistasisSearchKind = dialog.m_scanType;
   choice.backwardMode = dialog.m_onlyWithoutInteraction;
+  choice.produceGraph = dialog.m_produceGraph;
+  choice.d3Thresholds = dialog.m_thresholds;
   StartRefineJob(choice);
 }
 
 // The criterion button belongs to the Design III path; on one population it
 // does nothing.
-void CVeltrixpadForm4View::OnCriterion() {}
+void CVeltrixpadForm4View::OnCriterion() {
+  if (design3_) OnD3Criterion();
+}

@@ -4,6 +4,7 @@
 // B1 and a B2 trait value, moved by QTL that sit on markers:
 //   B1 = 10 + (a + d) x + e1,  B2 = 12 + (a - d) x + e2,  x = 1, 0, -1 for AA, Aa, aa.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,19 @@ struct Design3Simulation {
       fixture.traits[0][i] = 10.0 + g1 + noise * random.Normal();
       fixture.traits[1][i] = 12.0 + g2 + noise * random.Normal();
     }
-    return fixture.Build();
+    std::unique_ptr<CSourceData> data = fixture.Build();
+    CompleteHeader(*data);
+    return data;
+  }
+
+  // The header fields a ".mcd" file of the data set needs.
+  static void CompleteHeader(CSourceData& data) {
+    data.m_fileId = "simulated";
+    data.m_mapType = "position";
+    data.m_mapUnits = "cM";
+    data.m_maxMarkers = 0;
+    for (int c = 0; c < data.m_chromosomeCount; ++c) {
+      data.m_maxMarkers = std::max(data.m_maxMarkers, data.m_markerCounts[c]);
+    }
   }
 };

@@ -1,0 +1,163 @@
+// The MIM window on a real (virtual) screen with Design III and half-sib
+// data. A simulated Design III data set (one QTL at 30 cM of chromosome 2)
+// is opened, Method > MIM takes its B1 and B2 traits from the trait dialog
+// (answered from a second thread while it waits), and New Model scans the
+// genome for the first QTL and estimates it; a simulated half-sib data set
+// gets a model of two QTL estimated on the half-sib models. The windows are
+// saved as PNG files in this build folder.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../../../analyses/mim_workbench/design3_fixture.h"
+#include "../../../analyses/multitrait_mim/mt_mim_simulation.h"
+#include "../../../foundation/scratch_directory.h"
+#include "../../screen_test_support.h"
+#include "analyses/mim_workbench/mim_model_file.h"
+#include "app/mim/mim_window.h"
+#include "app/mim/select_trait_for_mim_dlg.h"
+#include "app/shell/application.h"
+#include "app/shell/document.h"
+#include "app/shell/main_frame.h"
+#include "app/shell/workbench_windows.h"
+#include "platform/settings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
+#include "platform/ui/message_loop.h"
+#include "platform/wx/gui_session.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+namespace ui = platform::ui;
+using Form = CVeltrixpadForm4View;
+
+using screen_test::PumpFor;
+using screen_test::PumpUntil;
+using screen_test::Screenshot;
+
+CMimTraitSelectDlg* OpenTraitDialog() {
+  for (ui::Window* window : ui::TopLevelWindows()) {
+    auto* dialog = dynamic_cast<CMimTraitSelectDlg*>(window);
+    if (dialog != nullptr && dialog->IsOpen()) return dialog;
+  }
+  return nullptr;
+}
+
+// Answers the trait dialog once for each trait of the list, in turn.
+void AnswerTraitDialogs(std::vector<int> traits, std::atomic<int>& answered) {
+  for (int trait : traits) {
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    bool shown = false;
+    while (!shown && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(200ms);
+      ui::Loop().RunOnUiThread([&shown] { shown = OpenTraitDialog() != nullptr; });
+    }
+    if (!shown) return;
+    ui::Loop().RunOnUiThread([trait, &answered] {
+      OpenTraitDialog()->Combo(CMimTraitSelectDlg::kTraitList).Choose(trait);
+      OpenTraitDialog()->Press(platform::IDOK);
+      ++answered;
+    });
+    std::this_thread::sleep_for(300ms);
+  }
+}
+
+class MimDesign3OnScreen : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (!app_) return;
+    app_->MainFrame()->Destroy();
+    screen_test::session->ProcessPendingEvents();
+    app_.reset();
+  }
+
+  void Start(const std::string& source) {
+    platform::UseSettingsFile(folder_.File("settings.ini"));
+    StartOptions options = ParseStartOptions({source});
+    options.show_splash = false;
+    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
+    ASSERT_TRUE(app_->InitInstance());
+    PumpFor(1500ms);
+  }
+
+  // Method > MIM with the traits answered in the trait dialog(s).
+  Form* OpenMim(const std::vector<int>& traits) {
+    std::atomic<int> answered = 0;
+    std::thread answer(AnswerTraitDialogs, traits, std::ref(answered));
+    EXPECT_TRUE(app_->MainFrame()->RouteCommand(resources::cmd::kMethodMim));
+    answer.join();
+    EXPECT_EQ(answered, static_cast<int>(traits.size())) << "the trait dialog did not show";
+    PumpFor(500ms);
+    return dynamic_cast<Form*>(app_->MainFrame()->InnerSplitter().Pane(0, 0));
+  }
+
+  ScratchDirectory folder_;
+  std::unique_ptr<CVeltrixpadApp> app_;
+};
+
+TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
+  Design3Simulation simulation;
+  simulation.qtl = {{1, 3, 0.8, 0.3}};
+  const std::string source = folder_.File("design3.mcd");
+  ASSERT_TRUE(simulation.Build()->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw));
+  Start(source);
+  Form* form = OpenMim({0, 1});
+  ASSERT_NE(form, nullptr);
+  form->Press(Form::kNewModel);
+  PumpFor(1200ms);
+  Screenshot("mim-window-design3-scan.png");
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
+  PumpFor(300ms);
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // its estimate
+  PumpFor(500ms);
+  ASSERT_EQ(form->Models().Count(), 1);
+  EXPECT_EQ(form->Models().Current().qtl[0].chromosome, 1);
+  Screenshot("mim-window-design3.png");
+}
+
+TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
+  SimulatedPopulation population;
+  population.individuals = 120;
+  population.traits = 1;
+  population.qtl = {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}};
+  std::shared_ptr<CSourceData> halfSib = SimulatedDataSet(SimulatedMap{}, {population}, 17);
+  halfSib->m_crossType = "hs-sf2";
+  AddHalfSibGrid(*halfSib);
+  Design3Simulation::CompleteHeader(*halfSib);
+  const std::string source = folder_.File("halfsib.mcd");
+  ASSERT_TRUE(halfSib->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw));
+  Start(source);
+  // The probability grid is the simulation's: the window works on it.
+  app_->m_pDoc->m_pSrcData = halfSib;
+  Form* form = OpenMim({0});
+  ASSERT_NE(form, nullptr);
+  MimModel start;
+  start.qtl = {{.chromosome = 0, .position = 20.0, .additive = 0.1, .dominance = 0.0},
+               {.chromosome = 1, .position = 30.0, .additive = 0.1, .dominance = 0.0}};
+  const std::string model = folder_.File("start.mds");
+  ASSERT_TRUE(WriteMdsFile(model, start, source));
+  form->LoadModelFile(model);
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
+  PumpFor(500ms);
+  const MimModel& estimated = form->Models().Current();
+  ASSERT_EQ(estimated.QtlCount(), 2);
+  EXPECT_LT(estimated.logLikelihood, 0.0);
+  EXPECT_GT(std::fabs(estimated.qtl[0].additive), 0.5);
+  Screenshot("mim-window-halfsib.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return screen_test::RunOnScreen(argc, argv, RegisterWorkbenchWindows);
+}
