@@ -147,6 +147,9 @@ bool CVeltrixpadForm4View::StartNewModelSearch(int criterion, double walkSpeed, 
     OnD3NewModel();
     return running_;
   }
+  // The half-sib searches take the criterion's penalty as their LR threshold.
+  halfSibState_.mimMtPenalty = CriterionPenalty(criterion, Data().m_sampleSize, 10.0);
+  halfSibState_.mimMtWalkSpeed = walkSpeed;
   criterion_ = criterion;
   walkSpeed_ = walkSpeed;
   criterionX_ = x;
@@ -182,6 +185,8 @@ int CVeltrixpadForm4View::RefineTimer(int job) {
 bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return false;
   if (design3_) return StartD3Refine(choice);
+  halfSibState_.mimMtPenalty = CriterionPenalty(choice.criterion, Data().m_sampleSize, choice.x);
+  halfSibState_.mimMtWalkSpeed = choice.walkSpeed;
   const MimModel& model = models_.Current();
   const std::string code = RefineWorkCode(choice.job, dominance_ == 1, model.QtlCount(),
                                           SetPairFlags(model), Data().m_sampleSize);

@@ -3,7 +3,8 @@
 // is opened, Method > MIM takes its B1 and B2 traits from the trait dialog
 // (answered from a second thread while it waits), and New Model scans the
 // genome for the first QTL and estimates it; a simulated half-sib data set
-// gets a model of two QTL estimated on the half-sib models. The windows are
+// (put in place of the opened example's) gets a model of two QTL estimated
+// on the half-sib models. The windows are
 // saved as PNG files in this build folder.
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
+#include "foundation/whole_file.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -114,8 +116,6 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
   Form* form = OpenMim({0, 1});
   ASSERT_NE(form, nullptr);
   form->Press(Form::kNewModel);
-  PumpFor(1200ms);
-  Screenshot("mim-window-design3-scan.png");
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
   PumpFor(300ms);
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // its estimate
@@ -133,13 +133,13 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
   std::shared_ptr<CSourceData> halfSib = SimulatedDataSet(SimulatedMap{}, {population}, 17);
   halfSib->m_crossType = "hs-sf2";
   AddHalfSibGrid(*halfSib);
-  Design3Simulation::CompleteHeader(*halfSib);
-  const std::string source = folder_.File("halfsib.mcd");
-  ASSERT_TRUE(halfSib->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw));
+  // The workbench opens a source file; the window then works on the
+  // simulated half-sib data set with its probability grid.
+  const std::string source = folder_.Write(
+      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
   Start(source);
-  // The probability grid is the simulation's: the window works on it.
   app_->m_pDoc->m_pSrcData = halfSib;
-  Form* form = OpenMim({0});
+  Form* form = OpenMim({});  // one trait: no trait dialog
   ASSERT_NE(form, nullptr);
   MimModel start;
   start.qtl = {{.chromosome = 0, .position = 20.0, .additive = 0.1, .dominance = 0.0},
