@@ -71,8 +71,8 @@ TEST_F(MimDesign3WindowTest, NewModelFindsTheQtlAndTheJobsWriteTheirFiles) {
   EXPECT_TRUE(form.Item(Form::kPermutation).IsVisible());
   EXPECT_EQ(form.ItemText(Form::kPairChecks[0]), "AA+DD");
 
-  form.Press(Form::kNewModel);
-  EXPECT_TRUE(form.Running());
+  // New Model after the search dialog (criterion BIC-M0, walk speed 1 cM).
+  ASSERT_TRUE(form.StartNewModelSearch(1, 1.0, 10.0));
   script.AdvanceClock(std::chrono::milliseconds(1000));
   EXPECT_THAT(form.ItemText(Form::kProgress), ::testing::StartsWith(" +(1,"));
   WaitForTheJob(form);  // the scan, then the new model's estimate
@@ -123,7 +123,7 @@ TEST_F(MimDesign3WindowTest, PermutationWritesItsThresholdsAndAStoppedNewModelAd
   EXPECT_EQ(ReadWholeFile(kD3ThresholdFileName).rfind("D3PermTimes= 4\n", 0), 0u);
   EXPECT_EQ(form.Design3Job().d3QtlCount, 1);
 
-  form.Press(Form::kNewModel);
+  ASSERT_TRUE(form.StartNewModelSearch(1, 1.0, 10.0));
   form.Press(Form::kCellUpdate);  // Cancel
   WaitForTheJob(form);
   EXPECT_EQ(form.Models().Count(), 0);

@@ -115,7 +115,7 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
   Start(source);
   Form* form = OpenMim({0, 1});
   ASSERT_NE(form, nullptr);
-  form->Press(Form::kNewModel);
+  ASSERT_TRUE(form->StartNewModelSearch(1, 1.0, 10.0));  // as after the search dialog
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
   PumpFor(300ms);
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // its estimate
