@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "analyses/category/category_mim_search.h"
+#include "analyses/mim_workbench/stepwise_marker_selection.h"
+#include "dataset/source_data.h"
 
 namespace {
 
@@ -87,6 +89,24 @@ int CategoryMimSearch(const CSourceData& source, const CategoryMimSearchArgs& ar
     default:
       return 1;
   }
+}
+
+std::vector<CMimQtlRow> SelectCategoryQtlMarkers(const CSourceData& source,
+                                                 CategoryMimSearchArgs args) {
+  std::array<int, kMaxSelectedMarkers> selected{};
+  args.mode = 1;
+  args.selected = selected.data();
+  const int count = std::min(CategoryMimSearch(source, args), static_cast<int>(kMimMaxQtlRows));
+  // The selection leaves its markers ascending: the rows come in map order.
+  std::vector<CMimQtlRow> rows;
+  for (int s = 0; s < count; ++s) {
+    const MarkerLocus locus = GlobalMarkerToLocus(source, selected[s]);
+    CMimQtlRow row;
+    row.chromosome = locus.chromosome;
+    row.position = source.m_markers[locus.chromosome][locus.marker].m_position;
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 CategoryMimSummary SummarizeCategoryModel(const CCategoryData& data, const CCategoryDesign& design,

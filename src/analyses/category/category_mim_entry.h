@@ -11,8 +11,10 @@
 // ("output1.txt", "output.txt") go to the current directory.
 
 #include <string>
+#include <vector>
 
 #include "analyses/category/category_mim_model.h"
+#include "analyses/mim/mim_model_rows.h"
 
 class CSourceData;
 
@@ -33,6 +35,12 @@ struct CategoryMimSearchArgs {
 };
 
 int CategoryMimSearch(const CSourceData& source, const CategoryMimSearchArgs& args);
+
+// Mode 1 as the QTL of a new model: one at each marker the selection takes,
+// at its chromosome and position, in map order (at most kMimMaxQtlRows),
+// effects left 0; empty when the selection takes none.
+std::vector<CMimQtlRow> SelectCategoryQtlMarkers(const CSourceData& source,
+                                                 CategoryMimSearchArgs args);
 
 // Mode 3's body: fit method 0, a fresh model of one to ten QTL, the search.
 void RunCategorySearch(CCategoryData& data, CCategoryDesign& design, CCategoryModel& model,

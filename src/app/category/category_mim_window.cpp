@@ -1,16 +1,15 @@
 #include "app/category/category_mim_window.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cmath>
 #include <fstream>
 
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_jobs.h"
-#include "analyses/category/category_mim_search.h"
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/mim_model_file.h"
+#include "app/mim/create_new_mim_model_dlg.h"
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
@@ -40,9 +39,6 @@ constexpr int kValueColumnWidth = 1500;
 constexpr int kPairColumnWidth = 1000;
 constexpr ui::Colour kGrey{191, 191, 191};
 constexpr ui::Colour kBlue{0, 0, 255};
-constexpr int kMarkerPenaltyCode = 2;  // k ln n
-constexpr int kQtlCriterionCode = 2;
-constexpr int kForwardSelection = 0;   // the creation method of a proposed model
 
 const std::vector<ui::FileFilter> kModelFilters = {
     {"MIM Model Parameters File (*.mds)", "*.mds"}, {"All Files (*.*)", "*.*"}};
@@ -347,61 +343,25 @@ void CVeltrixpadForm8View::OnNewModel() {
     platform::MessageBox(kTooManyModels);
     return;
   }
-  // The forward marker selection proposes the QTL: at most 2 sqrt(n) of
-  // them (half as many for F2-type data, whose QTL have two effects).
+  // The marker selection proposes at most 2 sqrt(n) QTL (half as many for
+  // F2-type data, whose QTL have two effects).
   const int n = doc_.m_ctdata.m_sampleSize;
   int upper = static_cast<int>(std::floor(2.0 * std::sqrt(static_cast<double>(n))));
   if (doc_.m_ctdata.m_crossKind == 2) upper /= 2;
-  CategoryMimSearchArgs args;
-  args.mode = 1;
-  args.otherTrait = doc_.m_ctotrait;
-  args.minQtl = 1;
-  args.maxQtl = std::max(upper, 1);
-  args.penaltyCode = kMarkerPenaltyCode;
-  args.criterionCode = kQtlCriterionCode;
-  auto selected = std::make_shared<std::array<int, kMaxSelectedMarkers>>();
-  auto count = std::make_shared<int>(0);
-  job_active_ = true;
-  EnableItem(kNewModel, false);
-  EnableItem(kFinish, false);
-  EnableModelButtons(false);
-  SetItemText(kStatus, " Searching markers for a new model ...");
-  worker_.Start(
-      *this,
-      [data = doc_.m_pSrcData, args, selected, count] {
-        CategoryMimSearchArgs call = args;
-        call.selected = selected->data();
-        *count = CategoryMimSearch(*data, call);
-      },
-      [this, selected, count](const ui::WorkerOutcome& outcome) {
-        job_active_ = false;
-        SetItemText(kStatus, "");
-        EnableItem(kNewModel, true);
-        EnableItem(kFinish, true);
-        EnableModelButtons(!models_.empty());
-        if (outcome.Failed()) {
-          platform::MessageBox(outcome.message);
-          return;
-        }
-        if (*count <= 0) {
-          platform::MessageBox("No significant marker found! ");
-          return;
-        }
-        const CCategoryTraitData& block = doc_.m_ctdata;
-        CategoryMimModel model;
-        model.method = kForwardSelection;
-        for (int s = 0; s < *count && s < kMimMaxQtlRows; ++s) {
-          const int marker = (*selected)[s];
-          int c = 0;
-          while (c + 1 < block.m_chromosomeCount && marker >= block.m_firstMarker[c + 1]) ++c;
-          CMimQtlRow row;
-          row.chromosome = c;
-          row.position = block.m_markerPositions[c][marker - block.m_firstMarker[c]];
-          row.additive = row.dominance = kCategoryStartEffect;
-          model.qtl.push_back(row);
-        }
-        AddModel(std::move(model));
-      });
+  CNewMimModelDlg dialog(this);
+  dialog.m_categoryMode = 1;
+  dialog.m_trait = doc_.m_ctotrait;
+  dialog.m_pData = doc_.m_pSrcData.get();
+  dialog.m_maxQtlCount = std::max(upper, 1);
+  dialog.m_sourceFolder = GetPathPart(doc_.m_srcpath, 0);
+  if (dialog.DoModal() != platform::IDOK) return;
+  if (dialog.m_method == CNewMimModelDlg::kMimForwardSearch || dialog.m_qtl.empty()) return;
+  CategoryMimModel model;
+  model.method = dialog.m_method;
+  model.qtl = dialog.m_qtl;
+  for (CMimQtlRow& row : model.qtl) row.additive = row.dominance = kCategoryStartEffect;
+  model.pairs = dialog.m_pairs;
+  AddModel(std::move(model));
 }
 
 std::string CVeltrixpadForm8View::DefaultModelName() const {

@@ -5,8 +5,8 @@
 // refitted by the category kernel (main effects only; pairs are kept and
 // shown) whenever it changes: a cell of the QTL grid opens its editor and
 // Cell Update takes it, the corner cell switches to the epistasis grid and
-// back. New Model proposes QTL at the markers that
-// the category MIM engine's forward selection picks; "QTL Effects", "Add a
+// back. New Model opens Create New MIM Model in its category mode, whose
+// marker selection by the category MIM engine proposes the QTL; "QTL Effects", "Add a
 // QTL" and "Result..." run as jobs on the window's worker; Save Model and
 // Load Model write and read ".mds" files (category_model_file.h).
 

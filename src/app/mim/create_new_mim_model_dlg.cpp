@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analyses/category/category_mim_entry.h"
 #include "analyses/mim_workbench/scan_peak_report.h"
+#include "analyses/mim_workbench/stepwise_control_file.h"
 #include "app/mim/mim_model_grid.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "dataset/source_data.h"
@@ -156,13 +158,13 @@ void CNewMimModelDlg::OnCriterion() {
 void CNewMimModelDlg::OnStart() {
   UpdateData(true);
   if (Running() || m_method > kForwardBackward) return;
-  if (m_categoryMode == 1) {
-    platform::MessageBox("The category-trait model search is not available in this version of Veltrixpad.");
-    return;
-  }
   m_pairs.clear();
   for (int id : {kStart, kOpenResultFile, kAddQtl, kCriterion}) EnableItem(id, false);
   waitCursor_.emplace();
+  if (m_categoryMode == 1) {
+    StartCategorySearch();
+    return;
+  }
   design_ = BuildSelectionDesign(*m_pData, m_trait);
   const int n = m_pData->m_sampleSize;
   const int p = design_.x.Cols();
@@ -173,11 +175,40 @@ void CNewMimModelDlg::OnStart() {
   bar_.reset();
   bar_.emplace(SelectionProgressRange(mode, n, p));
   bar_->Step();
+  RunSelection([this, mode] { trace_ = StepwiseMarkerSelection(mode, design_.y, design_.x, progress_); });
+  SetTimer(kProgressTimer, kProgressTickMs);
+}
+
+// The category engine's selection has no progress to show and cannot be
+// stopped; it runs as one piece. The control file only records the settings,
+// so the search runs even when it cannot be written.
+void CNewMimModelDlg::StartCategorySearch() {
+  StepwiseControl control;
+  control.method = m_method;
+  control.penalty = m_penalty;
+  control.classFactor = m_pData->IsF2TypeCross() != 0 ? 2 : 1;
+  control.xOver10 = m_level;
+  control.individuals = m_pData->m_sampleSize;
+  control.from = m_from;
+  control.to = m_to;
+  WriteTextFile(StepwiseControlText(control), m_sourceFolder + "/" + kStepwiseControlFileName);
+  CategoryMimSearchArgs args;
+  args.otherTrait = m_trait;
+  args.minQtl = m_from;
+  args.maxQtl = m_to;
+  args.penaltyCode = m_penalty + 1;
+  args.criterionCode = 2;
+  args.x = m_level;
+  categoryFound_.clear();
+  RunSelection([this, args] { categoryFound_ = SelectCategoryQtlMarkers(*m_pData, args); });
+}
+
+void CNewMimModelDlg::RunSelection(std::function<void()> body) {
   selecting_ = true;
   worker_.Start(
       *this,
-      [this, mode] {
-        trace_ = StepwiseMarkerSelection(mode, design_.y, design_.x, progress_);
+      [this, body = std::move(body)] {
+        body();
         ui::PostToWindow(worker_.OwnerHandle(), kSearchDoneMessage, 0, 0);
       },
       [this](const ui::WorkerOutcome& outcome) {
@@ -187,7 +218,6 @@ void CNewMimModelDlg::OnStart() {
         EnableItem(kCriterion, true);
         EnableItem(kAddQtl, true);
       });
-  SetTimer(kProgressTimer, kProgressTickMs);
 }
 
 void CNewMimModelDlg::OnTimer(int timer_id) {
@@ -204,6 +234,16 @@ void CNewMimModelDlg::EndSelection() {
 
 void CNewMimModelDlg::OnSearchDone() {
   EndSelection();
+  if (m_categoryMode == 1) {
+    if (categoryFound_.empty()) {
+      platform::MessageBox("No significant marker found! ");
+      EnableItem(kCriterion, true);
+      return;
+    }
+    m_qtl = categoryFound_;
+    ShowFoundQtl();
+    return;
+  }
   if (trace_.Recorded() == 0) return;
   SelectionRule rule;
   rule.method = m_method;

@@ -10,10 +10,14 @@
 //   3        the peaks of a mapping result file (its peak report);
 //   4        the MIM forward search, which the opener runs after OK: the
 //            dialog only returns the choice.
+// In category mode (an ordinal trait) only forward and backward selection
+// are offered: Start writes "controlfile.txt" into the source folder and
+// runs the category-trait MIM engine's marker selection on the worker.
 // Backward selection needs at least 1.2 individuals per marker. A Cancel
 // while the selection runs closes the dialog; the selection stops after its
 // current pass.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,6 +95,8 @@ class CNewMimModelDlg : public platform::ui::Dialog {
   int m_trait = 0;
   const CSourceData* m_pData = nullptr;
   int m_maxQtlCount = 15;
+  // Category mode: the folder of the data file, without a trailing separator.
+  std::string m_sourceFolder;
   // Set by the dialog; read by the opener after OK.
   int m_method = kMimForwardSearch;
   int m_criterionKind = 1;
@@ -110,6 +116,9 @@ class CNewMimModelDlg : public platform::ui::Dialog {
 
  private:
   void ApplyMethodLayout();
+  void StartCategorySearch();
+  // Runs `body` on the worker; a failure ends the selection with its message.
+  void RunSelection(std::function<void()> body);
   void OnSearchDone();
   void EndSelection();
   void Highlight(int row, int col);
@@ -130,6 +139,7 @@ class CNewMimModelDlg : public platform::ui::Dialog {
   SelectionDesign design_;
   StepTrace trace_;
   SelectionProgress progress_;
+  std::vector<CMimQtlRow> categoryFound_;
   int shownPasses_ = 0;
   bool selecting_ = false;
   std::optional<StatusProgress> bar_;

@@ -1,6 +1,6 @@
 // The category MIM window: Method > Category Trait Analysis with its MIM
 // choice opens it on the other trait chosen in the MIM trait dialog; New Model proposes the QTL of
-// a simulated ordinal trait; the jobs refit and test the model; models are
+// a simulated ordinal trait through Create New MIM Model in its category mode; the jobs refit and test the model; models are
 // counted, saved with their creation method and their QTL deleted.
 
 #include <gmock/gmock.h>
@@ -13,6 +13,8 @@
 #include "../workbench_fixture.h"
 #include "app/category/category_mim_window.h"
 #include "app/category/category_windows.h"
+#include "app/mim/create_new_mim_model_dlg.h"
+#include "app/mim/model_selection_criterion_dlgs.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_requests.h"
@@ -79,14 +81,52 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
   EXPECT_EQ(form.ItemText(Form::kFinish), "Close");
   EXPECT_FALSE(form.Item(Form::kSaveModel).IsEnabled());
 
+  // Create New MIM Model in its category mode: forward or backward
+  // selection only; the criterion dialog offers the BIC-type rules, whose
+  // default (BIC) Start runs on the dialog's worker.
+  using Dlg = CNewMimModelDlg;
+  script.OnModal<CModelCriterionDlg>(resources::kModelCriterionDialog, [](CModelCriterionDlg& d) {
+    EXPECT_EQ(d.m_categoryMode, 1);
+    EXPECT_FALSE(d.Item(CModelCriterionDlg::kPartialR2Radio).IsEnabled());
+    d.Press(platform::IDOK);
+  });
+  std::vector<std::string> proposed;
+  script.OnModal<Dlg>(resources::kCreateNewMimModelDialog, [&](Dlg& d) {
+    EXPECT_TRUE(d.IsChecked(Dlg::kMethodRadios[Dlg::kForward]));
+    EXPECT_TRUE(d.Item(Dlg::kMethodRadios[Dlg::kBackward]).IsEnabled());
+    for (int method : {Dlg::kForwardBackward, Dlg::kResultFile, Dlg::kMimForwardSearch})
+      EXPECT_FALSE(d.Item(Dlg::kMethodRadios[method]).IsEnabled()) << method;
+    EXPECT_EQ(d.ItemText(Dlg::kPrompt), "Click 'Criterion' to start model creation");
+    EXPECT_FALSE(d.Item(platform::IDOK).IsEnabled());
+    d.Press(Dlg::kCriterion);
+    d.Press(Dlg::kStart);
+    EXPECT_FALSE(d.Item(Dlg::kStart).IsEnabled());
+    ASSERT_TRUE(script.PumpUntil([&d] { return !d.Running(); }));
+    script.PumpUntilIdle();
+    EXPECT_TRUE(d.Item(platform::IDOK).IsEnabled());
+    for (const CMimQtlRow& row : d.m_qtl)
+      proposed.push_back(FormatText("%d %.1f", row.chromosome, row.position));
+    d.Press(platform::IDOK);
+  });
   form.Press(Form::kNewModel);
-  WaitForTheJob(form);
+  EXPECT_FALSE(form.JobRunning());
+  // The selection's settings, left beside the data file: BIC, and at most
+  // 12 QTL (the markers; trunc(2 sqrt 150) = 24 is more).
+  EXPECT_EQ(ReadWholeFile(folder().File("controlfile.txt")),
+            "SelectionMethod  f\nCriticalValue -2\nUseCustomizedN  0\nLB_NumberOfMarker  1\n"
+            "UB_NumberOfMarker  12\n");
   ASSERT_EQ(form.ModelCount(), 1);
   EXPECT_THAT(Entries(form.Combo(Form::kModelList)), ElementsAre("MIM Model - 1 of Trait 1"));
   EXPECT_EQ(form.ItemText(Form::kNewModel), "Add Model...");
   EXPECT_TRUE(form.Item(Form::kSaveModel).IsEnabled());
   const CategoryMimModel& model = form.CurrentModel();
   ASSERT_GE(model.qtl.size(), 1u);
+  EXPECT_EQ(model.method, Dlg::kForward);
+  // The model holds the dialog's list, in map order.
+  std::vector<std::string> taken;
+  for (const CMimQtlRow& row : model.qtl)
+    taken.push_back(FormatText("%d %.1f", row.chromosome, row.position));
+  EXPECT_EQ(taken, proposed);
   bool found = false;
   for (const CMimQtlRow& row : model.qtl)
     found = found || (row.chromosome == 1 && std::fabs(row.position - 40.0) <= 5.0);
