@@ -1,14 +1,17 @@
 // The category-trait windows on a real (virtual) screen: the method dialog
 // and the test dialog, interval mapping of a simulated ordinal trait from
 // Method > Category Trait Analysis (running and with its result), and the
-// category MIM window with the MIM trait dialog of its choice and the model
-// that New Model proposes.
+// category MIM window with the MIM trait dialog of its choice, Create New MIM
+// Model in its category mode (answered from a second thread while the window
+// waits in it) and the model that it proposes.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "../../../analyses/category/ordinal_cross.h"
 #include "../../../foundation/scratch_directory.h"
@@ -17,6 +20,8 @@
 #include "app/category/category_mim_window.h"
 #include "app/category/multi_location_test_dlg.h"
 #include "app/graphs/result_graph_windows.h"
+#include "app/mim/create_new_mim_model_dlg.h"
+#include "app/mim/model_selection_criterion_dlgs.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/application.h"
@@ -28,6 +33,7 @@
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
+#include "platform/ui/message_loop.h"
 #include "platform/wx/gui_session.h"
 #include "resources/resource_ids.h"
 
@@ -37,6 +43,55 @@ using namespace std::chrono_literals;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
+namespace ui = platform::ui;
+
+// The open dialog of type D, looked up on the UI thread; nullptr when none.
+template <typename D>
+D* OpenDialog() {
+  for (ui::Window* window : ui::TopLevelWindows()) {
+    auto* dialog = dynamic_cast<D*>(window);
+    if (dialog != nullptr && dialog->IsOpen()) return dialog;
+  }
+  return nullptr;
+}
+
+// From a second thread: waits until `holds` is true on the UI thread, at
+// most a while; false when it never was.
+bool WaitOnUi(const std::function<bool()>& holds, std::chrono::seconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  bool now = false;
+  while (!now && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(200ms);
+    ui::Loop().RunOnUiThread([&] { now = holds(); });
+  }
+  return now;
+}
+
+// Works Create New MIM Model as a user would: Criterion... (its dialog
+// answered with OK), Start, and once the proposed QTL show, the screenshot
+// and OK. False when a dialog did not show or the selection did not end.
+bool AnswerNewModelDialog() {
+  using Dlg = CNewMimModelDlg;
+  if (!WaitOnUi([] { return OpenDialog<Dlg>() != nullptr; }, 30s)) return false;
+  ui::Loop().PostCall([] { OpenDialog<Dlg>()->Press(Dlg::kCriterion); });
+  if (!WaitOnUi([] { return OpenDialog<CModelCriterionDlg>() != nullptr; }, 30s)) return false;
+  std::this_thread::sleep_for(500ms);
+  ui::Loop().RunOnUiThread([] {
+    Screenshot("category-new-model-criterion.png");
+    OpenDialog<CModelCriterionDlg>()->Press(platform::IDOK);
+  });
+  if (!WaitOnUi([] { return OpenDialog<CModelCriterionDlg>() == nullptr; }, 30s)) return false;
+  ui::Loop().RunOnUiThread([] { OpenDialog<Dlg>()->Press(Dlg::kStart); });
+  if (!WaitOnUi([] { return !OpenDialog<Dlg>()->Running() && !OpenDialog<Dlg>()->m_qtl.empty(); },
+                300s))
+    return false;
+  std::this_thread::sleep_for(800ms);
+  ui::Loop().RunOnUiThread([] {
+    Screenshot("category-new-model.png");
+    OpenDialog<Dlg>()->Press(platform::IDOK);
+  });
+  return true;
+}
 
 class CategoryWindowsOnScreen : public ::testing::Test {
  protected:
@@ -136,8 +191,11 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
     Screenshot("category-mim-select-trait.png");
     dialog.Destroy();
   }
+  std::atomic<bool> answered = false;
+  std::thread answer([&answered] { answered = AnswerNewModelDialog(); });
   form->Press(Form::kNewModel);
-  ASSERT_TRUE(PumpUntil([form] { return !form->JobRunning(); }, 5min));
+  answer.join();
+  ASSERT_TRUE(answered) << "Create New MIM Model was not worked to its end";
   PumpFor(700ms);
   EXPECT_EQ(form->ModelCount(), 1);
   Screenshot("category-mim-model.png");
