@@ -1,12 +1,8 @@
 #include "app/mim/refine_mim_model_dlg.h"
 
-#include <cstdlib>
-#include <sstream>
-#include <vector>
-
+#include "analyses/mim_workbench/design3_thresholds.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "foundation/format_text.h"
-#include "foundation/whole_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "resources/resource_ids.h"
@@ -31,36 +27,11 @@ constexpr const char* kPermutationEntries[5] = {
     " Permutation ---> %%10 - %.2f", " Permutation ---> %%20 - %.2f",
     " Permutation ---> %%30 - %.2f",
 };
-constexpr int kPercents[5] = {1, 5, 10, 20, 30};
 // The entries of the one-population list that take an X value.
 constexpr int kBicXEntry = 5;
 constexpr int kScoreXEntry = 9;
 
 }  // namespace
-
-bool ReadPermutationThresholds(const std::string& text, std::array<double, 5>& thresholds) {
-  std::istringstream lines(text);
-  std::string line;
-  if (!std::getline(lines, line)) return false;
-  std::istringstream header(line);
-  std::string keyword;
-  int count = 0;
-  header >> keyword >> count;
-  if (keyword != "D3PermTimes=" || count <= 0) return false;
-  std::vector<double> values;
-  while (static_cast<int>(values.size()) < count && std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string number;
-    std::string value;
-    words >> number >> value;
-    values.push_back(std::atof(value.c_str()));
-  }
-  if (static_cast<int>(values.size()) < count) return false;
-  for (int k = 0; k < 5; ++k) {
-    thresholds[k] = values[static_cast<int>(count * kPercents[k] * 0.01)];
-  }
-  return true;
-}
 
 CRefineMimModelDlg::CRefineMimModelDlg(ui::Window* owner)
     : Dialog(resources::kRefineMimModelDialog, owner) {
@@ -117,8 +88,9 @@ void CRefineMimModelDlg::FillCriterionList() {
   list.ResetContent();
   if (m_design3 == 1) {
     m_criterionIndex = 0;
-    const std::string text = ReadTextFileChars(kThresholdFileName);
-    m_thresholdsRead = ReadPermutationThresholds(text, m_thresholds);
+    const auto thresholds = ReadD3Thresholds();
+    m_thresholdsRead = thresholds.has_value();
+    if (m_thresholdsRead) m_thresholds = *thresholds;
     for (const char* entry : kDesign3Criteria) list.AddString(entry);
     if (m_thresholdsRead) {
       for (int k = 0; k < 5; ++k) list.AddString(FormatText(kPermutationEntries[k], m_thresholds[k]));

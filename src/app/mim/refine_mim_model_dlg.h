@@ -13,6 +13,7 @@
 #include <array>
 #include <string>
 
+#include "analyses/mim_workbench/design3_thresholds.h"
 #include "platform/ui/dialog.h"
 
 class CSourceData;
@@ -50,7 +51,7 @@ class CRefineMimModelDlg : public platform::ui::Dialog {
   // The score tests suit models of up to this many QTL.
   static constexpr int kScoreQtlLimit = 13;
 
-  static constexpr const char* kThresholdFileName = "D3ThresholdVals.txt";
+  static constexpr const char* kThresholdFileName = kD3ThresholdFileName;
 
   explicit CRefineMimModelDlg(platform::ui::Window* owner = nullptr);
   bool OnInitDialog() override;
@@ -88,8 +89,3 @@ class CRefineMimModelDlg : public platform::ui::Dialog {
   void FillCriterionList();
 };
 
-// The permutation thresholds at 1, 5, 10, 20 and 30 % of a threshold file
-// ("D3PermTimes= N" and N numbered values): value trunc(N k / 100) from 0
-// for each k; nothing when the file does not begin with "D3PermTimes=" or
-// holds no value.
-bool ReadPermutationThresholds(const std::string& text, std::array<double, 5>& thresholds);
