@@ -151,32 +151,63 @@ fi
 # test of 1000 permutations, which runs for minutes: START, then Cancel (the
 # Close button during the run) and Yes to ending the program, which must end
 # although its worker is in the middle of a permutation. The result of an
-# earlier sweep is removed first: START would ask to overwrite it.
-rm -f "${data%.mcd}-C.qrt"
-"$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
-pid=$!
-main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
-[ -n "$main" ] || fail "the main window did not appear again"
-sleep 4
-eval "$(xdotool getwindowgeometry --shell "$main")"
-top=$((Y - 19))  # the client's top
-xdotool mousemove $((X + 161)) "$(menu_y "$main")" click 1 sleep 0.5 key Down Down Down Return
-# The title names the method once its window is in place.
-timeout 60 xdotool search --sync --onlyvisible --name "Composite Interval Mapping$" >/dev/null ||
-  fail "the composite interval mapping window did not open"
-sleep 2
-# "By Permutations", then its count: the field's text replaced by 1000.
-xdotool mousemove $((X + 990)) $((top + 148)) click 1 sleep 0.5
-xdotool mousemove $((X + 1165)) $((top + 260)) click 1 sleep 0.3 key End shift+Home sleep 0.2
-xdotool type --delay 20 "1000"
-sleep 0.5
-xdotool mousemove $((X + 751)) $((top + 301)) click 1
-sleep 3
-"$shot" "$out/menu-sweep-cim-running.png"
-alive || fail "the program ended during the composite interval mapping run"
-xdotool mousemove $((X + 859)) $((top + 301)) click 1
-question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
-[ -n "$question" ] || fail "Cancel during the permutation test asked nothing (no run under way?)"
+# earlier sweep is removed first: START would ask to overwrite it. The
+# clicks land by position: on a loaded machine one may land before the form
+# is in place, the run then ends without a permutation test and Cancel asks
+# nothing; the program is then ended and the run tried again, three times
+# at most.
+
+# The main window's geometry once it has stopped moving (it is maximised
+# after it is shown).
+settled_geometry() {
+  local last="" now
+  for tenth in $(seq 1 50); do
+    now=$(xdotool getwindowgeometry --shell "$1")
+    [ "$now" = "$last" ] && break
+    last=$now
+    sleep 0.5
+  done
+  eval "$now"
+}
+
+# Starts the program, runs CIM with the permutation test and presses Cancel;
+# succeeds when Cancel asks its question, which is left in $question.
+cancel_permutation_run() {
+  rm -f "${data%.mcd}-C.qrt"
+  "$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
+  pid=$!
+  main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
+  [ -n "$main" ] || fail "the main window did not appear again"
+  sleep 4
+  settled_geometry "$main"
+  xdotool mousemove $((X + 161)) "$(menu_y "$main")" click 1 sleep 0.5 key Down Down Down Return
+  # The title names the method once its window is in place.
+  timeout 60 xdotool search --sync --onlyvisible --name "Composite Interval Mapping$" >/dev/null ||
+    fail "the composite interval mapping window did not open"
+  sleep 2
+  settled_geometry "$main"
+  top=$((Y - 19))  # the client's top
+  # "By Permutations", then its count: the field's text replaced by 1000.
+  xdotool mousemove $((X + 990)) $((top + 148)) click 1 sleep 0.5
+  xdotool mousemove $((X + 1165)) $((top + 260)) click 1 sleep 0.3 key End shift+Home sleep 0.2
+  xdotool type --delay 20 "1000"
+  sleep 0.5
+  xdotool mousemove $((X + 751)) $((top + 301)) click 1
+  sleep 3
+  "$shot" "$out/menu-sweep-cim-running.png"
+  alive || fail "the program ended during the composite interval mapping run"
+  xdotool mousemove $((X + 859)) $((top + 301)) click 1
+  question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
+  [ -n "$question" ]
+}
+
+for attempt in 1 2 3; do
+  cancel_permutation_run && break
+  echo "menu sweep: attempt $attempt: Cancel asked nothing (the run had ended); trying again"
+  kill -9 "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+done
+[ -n "$question" ] || fail "Cancel during the permutation test asked nothing in three attempts"
 sleep 0.5
 # Yes by its mnemonic, whichever button has the focus.
 xdotool windowactivate --sync "$question" key alt+y
