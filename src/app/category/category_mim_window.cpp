@@ -10,6 +10,7 @@
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/create_new_mim_model_dlg.h"
+#include "app/mim/refine_mim_model_dlg.h"
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
@@ -54,6 +55,7 @@ CVeltrixpadForm8View::CVeltrixpadForm8View(CVeltrixpadDoc& doc)
   });
   OnNotification(kLoadModel, Notify::kClicked, [this] { OnLoadModel(); });
   OnNotification(kDeleteQtl, Notify::kClicked, [this] { OnDeleteQtl(); });
+  OnNotification(kRefineModel, Notify::kClicked, [this] { OnRefineModel(); });
   OnNotification(kFinish, Notify::kClicked, [this] { OnFinish(); });
   OnNotification(kQtlEffects, Notify::kClicked, [this] { StartJob(kCategoryJobQtlEffects); });
   OnNotification(kAddQtl, Notify::kClicked, [this] { StartJob(kCategoryJobAddQtl); });
@@ -88,14 +90,13 @@ void CVeltrixpadForm8View::OnInitialUpdate() {
   ShowItem(1253, false);
   ShowItem(kEpistasisGrid, false);
   HideCellEditors();
-  // The refine dialog is the MIM window's.
-  EnableItem(kRefineModel, false);
   EnableModelButtons(false);
   ShowModel();
 }
 
 void CVeltrixpadForm8View::EnableModelButtons(bool on) {
-  for (int id : {kSaveModel, kResult, kQtlEffects, kAddQtl, kDeleteQtl}) EnableItem(id, on);
+  for (int id : {kSaveModel, kResult, kQtlEffects, kRefineModel, kAddQtl, kDeleteQtl})
+    EnableItem(id, on);
 }
 
 void CVeltrixpadForm8View::Refit() {
@@ -446,7 +447,35 @@ void CVeltrixpadForm8View::OnFinish() {
   doc_.ReturnToHomeView();
 }
 
-void CVeltrixpadForm8View::StartJob(int job) {
+void CVeltrixpadForm8View::OnRefineModel() {
+  if (JobRunning() || current_index_ < 0) return;
+  CRefineMimModelDlg dialog(this);
+  dialog.m_addDelete = 1;
+  dialog.m_design3 = 0;
+  dialog.m_qtlCount = static_cast<int>(current_.qtl.size());
+  dialog.m_pairCount = static_cast<int>(current_.pairs.size());
+  dialog.m_genotypeClasses = f2_ ? 3 : 2;
+  dialog.m_pData = doc_.m_pSrcData.get();
+  dialog.m_crossType = Data().m_crossType;
+  dialog.m_walkSpeed = refine_walk_speed_;
+  if (dialog.DoModal() != platform::IDOK) return;
+  refine_walk_speed_ = dialog.m_walkSpeed;
+  const int kind = doc_.m_ctdata.m_crossKind;
+  const int n = doc_.m_ctdata.m_sampleSize;
+  const double kept = CategoryCriterionThreshold(refine_criterion_, refine_x_, kind, n, 0.0);
+  CategoryRefineSettings refine;
+  refine.threshold = CategoryCriterionThreshold(dialog.m_criterionIndex, dialog.m_x, kind, n, kept);
+  if (dialog.m_criterionIndex < CRefineMimModelDlg::kFirstScoreEntry) {
+    refine_criterion_ = dialog.m_criterionIndex;
+    refine_x_ = dialog.m_x;
+  }
+  refine.addAtLeastOne = dialog.m_addAtLeastOne != 0;
+  refine.deleteAtLeastOne = dialog.m_deleteAtLeastOne != 0;
+  constexpr int kJobs[3] = {kCategoryJobOptimize, kCategoryJobSearchNew, kCategoryJobTestQtl};
+  StartJob(kJobs[std::clamp(dialog.m_function, 0, 2)], refine);
+}
+
+void CVeltrixpadForm8View::StartJob(int job, const CategoryRefineSettings& refine) {
   if (JobRunning() || current_index_ < 0) return;
   job_ = std::make_shared<CategoryJobRecord>();
   CategoryJobRecord& record = *job_;
@@ -458,6 +487,9 @@ void CVeltrixpadForm8View::StartJob(int job) {
     record.chromosomes[i] = current_.qtl[i].chromosome;
   }
   record.block = doc_.m_ctdata;
+  record.threshold = refine.threshold;
+  record.addAtLeastOne = refine.addAtLeastOne;
+  record.deleteAtLeastOne = refine.deleteAtLeastOne;
   record.scanPath = GetPathPart(doc_.m_srcpath, 0) + "/" + kScanFile;
   job_active_ = true;
   EnableModelButtons(false);

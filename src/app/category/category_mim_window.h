@@ -6,8 +6,9 @@
 // shown) whenever it changes: a cell of the QTL grid opens its editor and
 // Cell Update takes it, the corner cell switches to the epistasis grid and
 // back. New Model opens Create New MIM Model in its category mode, whose
-// marker selection by the category MIM engine proposes the QTL; "QTL Effects", "Add a
-// QTL" and "Result..." run as jobs on the window's worker; Save Model and
+// marker selection by the category MIM engine proposes the QTL; "Refine
+// Model..." (through Refine MIM Model in its category mode), "QTL Effects",
+// "Add a QTL" and "Result..." run as jobs on the window's worker; Save Model and
 // Load Model write and read ".mds" files (category_model_file.h).
 
 #include <memory>
@@ -23,6 +24,14 @@ class CVeltrixpadDoc;
 class CSourceData;
 class WindowRegistry;
 struct CategoryJobRecord;
+
+// What a refine job reads besides the model: the criterion's threshold and
+// the dialog's "Add at least one QTL" / "Delete at least one QTL" choices.
+struct CategoryRefineSettings {
+  double threshold = 0.0;
+  bool addAtLeastOne = false;
+  bool deleteAtLeastOne = false;
+};
 
 class CVeltrixpadForm8View : public platform::ui::FormView {
  public:
@@ -62,10 +71,11 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   void OnNewModel();
   void OnLoadModel();
   void OnDeleteQtl();
+  void OnRefineModel();
   void OnGridClick(int grid, int row, int col);
   void OnCellUpdate();
   void OnFinish();
-  void StartJob(int job);
+  void StartJob(int job, const CategoryRefineSettings& refine = {});
 
   int ModelCount() const { return static_cast<int>(models_.size()); }
   const CategoryMimModel& CurrentModel() const { return current_; }
@@ -105,6 +115,11 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   int edit_row_ = -1;
   int edit_col_ = -1;
   int blink_ = 0;
+  // The refine dialog's last choices; the criterion is the last one that
+  // defines a threshold (the score tests keep the one before).
+  int refine_criterion_ = 1;
+  int refine_x_ = 10;
+  int refine_walk_speed_ = 1;
   // Last: a job ends before the members it uses go.
   platform::ui::WorkerThread worker_;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "../../analyses/category/ordinal_cross.h"
@@ -15,6 +16,7 @@
 #include "app/category/category_windows.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/mim/refine_mim_model_dlg.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_requests.h"
@@ -227,6 +229,58 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 0);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl2, 1);
+}
+
+// Refine Model opens Refine MIM Model in its category mode and runs the
+// chosen job: a search under a threshold no spurious QTL reaches keeps the
+// model, "Add at least one QTL" adds one anyway, "Delete at least one QTL"
+// drops the weakest, and optimising moves a misplaced QTL to the true one.
+TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
+  using Dlg = CRefineMimModelDlg;
+  Form& form = OpenWindow();
+  EXPECT_FALSE(form.Item(Form::kRefineModel).IsEnabled());
+  CategoryMimModel model;
+  CMimQtlRow row;
+  row.chromosome = 1;
+  row.position = 40;
+  model.qtl = {row};
+  ASSERT_TRUE(form.AddModel(model));
+  EXPECT_TRUE(form.Item(Form::kRefineModel).IsEnabled());
+
+  const auto refine = [&](int function, const std::function<void(Dlg&)>& choose) {
+    script.OnModal<Dlg>(resources::kRefineMimModelDialog, [&](Dlg& d) {
+      EXPECT_TRUE(d.Item(Dlg::kAddAtLeastOne).IsVisible());
+      EXPECT_FALSE(d.Item(Dlg::kNewInteractions).IsVisible());
+      d.Press(Dlg::kFunctionRadios[function]);
+      choose(d);
+      d.Press(platform::IDOK);
+    });
+    form.Press(Form::kRefineModel);
+    WaitForTheJob(form);
+  };
+  // BIC-X with X = 50: a threshold of 5 ln 150, about 25.
+  refine(Dlg::kSearchNew, [](Dlg& d) {
+    d.Edit(Dlg::kX).SetText("50");
+    d.Combo(Dlg::kCriterionList).Choose(5);
+  });
+  const double value = form.CurrentModel().value;
+  ASSERT_EQ(form.CurrentModel().qtl.size(), 1u);
+  refine(Dlg::kSearchNew, [](Dlg& d) { d.Button(Dlg::kAddAtLeastOne).Click(); });
+  ASSERT_EQ(form.CurrentModel().qtl.size(), 2u);
+  EXPECT_NE(form.CurrentModel().value, value);
+  refine(Dlg::kTestExisting, [](Dlg& d) { d.Button(Dlg::kDeleteAtLeastOne).Click(); });
+  ASSERT_EQ(form.CurrentModel().qtl.size(), 1u);
+  EXPECT_EQ(form.CurrentModel().qtl[0].chromosome, 1);
+  EXPECT_EQ(form.CurrentModel().qtl[0].position, 40.0);
+  EXPECT_NEAR(form.CurrentModel().value, value, 1e-9);
+
+  // A QTL put at 10 cM walks to the true one at 40 cM.
+  model.qtl[0].position = 10;
+  ASSERT_TRUE(form.AddModel(model));
+  refine(Dlg::kOptimize, [](Dlg&) {});
+  ASSERT_EQ(form.CurrentModel().qtl.size(), 1u);
+  EXPECT_EQ(form.CurrentModel().qtl[0].chromosome, 1);
+  EXPECT_NEAR(form.CurrentModel().qtl[0].position, 40.0, 6.0);
 }
 
 }  // namespace

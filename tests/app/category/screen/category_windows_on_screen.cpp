@@ -22,6 +22,7 @@
 #include "app/graphs/result_graph_windows.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/mim/refine_mim_model_dlg.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/application.h"
@@ -199,6 +200,33 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   PumpFor(700ms);
   EXPECT_EQ(form->ModelCount(), 1);
   Screenshot("category-mim-model.png");
+
+  // Refine Model: the dialog in its category form, then a search that adds
+  // at least one QTL, run on the window's worker.
+  const std::size_t before = form->CurrentModel().qtl.size();
+  std::thread refine([&answered] {
+    using Dlg = CRefineMimModelDlg;
+    answered = WaitOnUi([] { return OpenDialog<Dlg>() != nullptr; }, 30s);
+    if (!answered) return;
+    std::this_thread::sleep_for(700ms);
+    ui::Loop().RunOnUiThread([] {
+      Dlg& dialog = *OpenDialog<Dlg>();
+      dialog.Press(Dlg::kFunctionRadios[Dlg::kSearchNew]);
+      dialog.Button(Dlg::kAddAtLeastOne).Click();
+    });
+    std::this_thread::sleep_for(300ms);
+    ui::Loop().RunOnUiThread([] {
+      Screenshot("category-mim-refine-dialog.png");
+      OpenDialog<Dlg>()->Press(platform::IDOK);
+    });
+  });
+  form->Press(Form::kRefineModel);
+  refine.join();
+  ASSERT_TRUE(answered) << "Refine MIM Model did not show";
+  ASSERT_TRUE(PumpUntil([form] { return !form->JobRunning(); }, 300s));
+  PumpFor(500ms);
+  EXPECT_EQ(form->CurrentModel().qtl.size(), before + 1);
+  Screenshot("category-mim-refined.png");
 }
 
 }  // namespace
