@@ -2,9 +2,9 @@
 // The values that the MIM window and its Design III workers share: the
 // settings the window writes before it starts a phase (design3_mim_search.h)
 // or the permutation test (design3_thresholds.h), the model table and the
-// two model specifications, and the progress values the workers write and
-// the window's timer reads as they are. Only the stop flag is written by the
-// window while a worker runs.
+// two QTL layouts (places and effect flags, CD3ModelSpec), and the progress
+// values the workers write and the window's timer reads as they are. Only
+// the stop flag is written by the window while a worker runs.
 
 #include <array>
 #include <atomic>
@@ -33,7 +33,7 @@ struct D3ModelTable {
 void BuildD3ModelTable(const CSourceData& source, int b1Trait, int b2Trait, int generation,
                        double precision, int adjustW, D3ModelTable& table);
 
-// A specification with every main-effect flag 1 and every pair flag 0.
+// A QTL layout with every main-effect flag 1 and every pair flag 0.
 CD3ModelSpec InitialD3Spec();
 
 // Penalty per effect of the Refine dialog's criterion list (index 0 to 4:

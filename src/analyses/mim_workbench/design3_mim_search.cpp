@@ -33,7 +33,7 @@ const std::vector<double>& MarkerPositions(const CMimData& markers, int c) {
   return markers.mkpos[c];
 }
 
-// One phase on the worker: the record and the fits through a specification.
+// One phase on the worker: the record and the fits through a QTL layout.
 class D3PhaseRun {
  public:
   explicit D3PhaseRun(D3JobRecord& record) : r_(record), spec_(record.d3WorkSpec) {}
@@ -47,7 +47,7 @@ class D3PhaseRun {
   CMimDesign3Model& Model(int m) const { return r_.Model(m); }
 
   // A fit of the model of k QTL (d3QtlCount unless given) through a
-  // specification (the working one unless given).
+  // layout (the working one unless given).
   double Fit(int k, const CD3ModelSpec& spec, int full = 0) {
     int iterations = 0;
     const double lnL = FitDesign3Spec(&r_.d3StopFlag, k, r_.table->pointers.data(), spec,
@@ -515,7 +515,7 @@ void D3PhaseRun::Summary() {
   if (r_.d3ProduceGraph == 1) ScanAllQtl(2);
 }
 
-// Copies the model part of the first m QTL between two specifications.
+// Copies the model part of the first m QTL between two layouts.
 void CopyD3Spec(const CD3ModelSpec& from, CD3ModelSpec& to, int m) {
   for (int q = 0; q < m; ++q) {
     to.chromosome[q] = from.chromosome[q];

@@ -1,7 +1,7 @@
 #pragma once
 // The Design III path of the MIM window, run on its worker (D3MimThreadProc)
-// one phase at a time on the record's model table through the working
-// specification. Models are compared by an information criterion; a new
+// one phase at a time on the record's model table through the working QTL
+// layout (places and effect flags). Models are compared by an information criterion; a new
 // main QTL is found by genome scans over the gaps between the QTL of the
 // model, epistatic effects by trying every free pair, and QTL and epistatic
 // effects are dropped one at a time.
@@ -22,9 +22,9 @@
 // file "DiiiMimGrap.txt" in the current directory (design3_reports.h).
 //
 // A phase ends at the first fit after the stop flag was set. A stopped
-// phase leaves the working specification as the phase found it only where
+// phase leaves the working layout as the phase found it only where
 // it says so (the position scans); the window restores d3QtlCount and the
-// working specification from its own copy after every stopped phase.
+// working layout from its own copy after every stopped phase.
 //
 // With a permutation criterion (mimCriterion 7 to 11) a gain must reach the
 // threshold of "D3ThresholdVals.txt", which holds LOD values: the gain, a
@@ -44,11 +44,11 @@ double D3GainThreshold(const D3JobRecord& record);
 
 // Copies QTL 0 .. m-1 (chromosome, position, main-effect flags), rows and
 // columns 0 .. m-1 of the pair tables and the first m(m-1)/2 pair flags of
-// each kind from the working specification to the saved one, or back.
+// each kind from the working layout to the saved one, or back.
 void SaveD3Spec(D3JobRecord& record, int m);
 void RestoreD3Spec(D3JobRecord& record, int m);
 
-// Removes QTL i from the working specification: the later QTL move down,
+// Removes QTL i from the working layout: the later QTL move down,
 // the pair flags of pairs without i move to the same QTL's pair among m - 1,
 // those of i's pairs go; d3QtlCount decreases by 1.
 void RemoveD3Qtl(D3JobRecord& record, int i);

@@ -1,6 +1,6 @@
 #pragma once
-// The MIM window's model and the Design III path's model: the working
-// specification and the Design III model of the same QTL count set up from
+// The MIM window's model and the Design III path's model: the working QTL
+// layout and the Design III model of the same QTL count set up from
 // the window's current model before every Design III job, and the fitted
 // Design III model read back into a window model. A pair's AA+DD effect is
 // the window's AA and DD, its AD+DA effect the window's AD and DA.
@@ -11,7 +11,7 @@
 // The largest model the Design III path fits.
 inline constexpr int kD3MaxModelQtl = kD3MaxQtl;
 
-// Sets d3QtlCount, the working specification (every main effect in, the
+// Sets d3QtlCount, the working layout (every main effect in, the
 // QTL's places, the model's AA+DD and AD+DA effects) and the start values
 // of the Design III model of that QTL count from the window's model. False
 // (nothing changed) for a model without QTL or of more than 20 QTL.

@@ -58,7 +58,7 @@ void WriteD3GraphQtlSeparator(D3TextFile& graph, int i);
 
 void WriteD3ChromosomeHead(D3TextFile& log, int chromosome);
 void WriteD3GapHead(D3TextFile& log, int chromosome, double left, double right);
-// "(chromosome  position)" for each of the first m QTL of the specification.
+// "(chromosome  position)" for each of the first m QTL of the layout.
 void WriteD3QtlList(D3TextFile& log, const CD3ModelSpec& spec, int m);
 // The LR of a fit with its EM rounds, seconds and residual deviations.
 void WriteD3FitLine(D3TextFile& log, double lr, int iterations, const CMimDesign3Model& model);

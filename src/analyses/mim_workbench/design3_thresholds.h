@@ -11,7 +11,7 @@
 // 4.605 (LOD), ranked from 1.
 //
 // The run works on copies: the one-QTL model gets its unpermuted values
-// back, and d3QtlCount and the working specification are left as they
+// back, and d3QtlCount and the working layout are left as they
 // were, however the run ends. Stopped between fits, the file holds its
 // first line only and the run reports that it wrote nothing.
 

@@ -295,7 +295,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   MimJobRecord job_;
   MimInProcessJobs inProcess_ = WindowInProcessJobs();
   // The Design III path: the models of the trait pair, the job record with
-  // the two specifications, the copy every job restores when it is stopped,
+  // the two layouts, the copy every job restores when it is stopped,
   // the criterion index of the criterion button, and the Refine and Summary
   // choices read when a phase ends.
   D3ModelTable d3Table_;

@@ -2,7 +2,7 @@
 // Design III models of the trait pair (analyses/mim_workbench/
 // design3_mim_search.h) on the window's Design III worker, which posts
 // WM_USER + 31 when a phase ends and WM_USER + 32 when the permutation test
-// ends. Every job sets the working specification up from the current model
+// ends. Every job sets the working layout up from the current model
 // first, and a stopped job restores what it found. Also the set-up of the
 // half-sib models, whose jobs the MIM worker runs through its half-sib hook.
 
@@ -285,7 +285,7 @@ void CVeltrixpadForm4View::OnD3JobDone() {
   const int phase = d3Job_.d3Phase;
   const bool stopped = cancelled_ || d3Job_.d3StopFlag.load();
   if (stopped) {
-    // A stopped phase leaves the model and the specification as it found them.
+    // A stopped phase leaves the model and the layout as it found them.
     d3Job_.d3QtlCount = d3RestoreQtlCount_;
     d3Job_.d3WorkSpec = d3RestoreSpec_;
   }

@@ -74,7 +74,7 @@ void walk_scan(const IntscanRun& run, Seen&& seen, Interval&& interval, At&& at)
 // is also run.maxima[0]; run.maxima[c] is the largest on chromosome c.
 double scan_genome(IntscanRun& run, ScanSink* sink);
 
-// The blocks of Intscan's files (the values are the specified kind codes).
+// The blocks of Intscan's files (the values are the kind codes the files carry).
 enum class BlockKind : int {
   kScanResults = 0,                // the result block of a scan (with the trait-number offset)
   kComparisonwisePermutations = 1,  // the comparisonwise permutation table
