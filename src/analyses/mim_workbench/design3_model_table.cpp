@@ -1,5 +1,4 @@
-#include <cmath>
-
+#include "analyses/mim/half_sib/half_sib_mim.h"
 #include "analyses/mim_workbench/design3_job_record.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -44,19 +43,7 @@ CD3ModelSpec InitialD3Spec() {
 }
 
 double D3CriterionPenalty(int criterionIndex, int n) {
-  const double ln = std::log(static_cast<double>(n));
-  switch (criterionIndex) {
-    case 0:
-      return ln;
-    case 1:
-      return 2.0;
-    case 2:
-      return 2.0 * std::log(ln);
-    case 3:
-      return 2.0 * ln;
-    case 4:
-      return 3.0 * ln;
-    default:
-      return 0.0;
-  }
+  // The list's indexes 0 to 4 are the criterion codes 1 to 5.
+  if (criterionIndex < 0 || criterionIndex > 4) return 0.0;
+  return CriterionPenalty(criterionIndex + 1, n, 0.0);
 }
