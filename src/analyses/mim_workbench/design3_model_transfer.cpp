@@ -5,17 +5,6 @@
 
 #include "analyses/mim/mim_parameters.h"
 
-namespace {
-
-// The pair k of n QTL as 0-based QTL indexes.
-void PairQtl(int k, int n, int& a, int& b) {
-  ParamIndexToQtlPair(n + k + 1, n, &a, &b);
-  --a;
-  --b;
-}
-
-}  // namespace
-
 bool SetD3SpecFromModel(const MimModel& model, D3JobRecord& record) {
   const int n = model.QtlCount();
   if (n < 1 || n > kD3MaxModelQtl || record.table == nullptr) return false;
@@ -38,7 +27,7 @@ bool SetD3SpecFromModel(const MimModel& model, D3JobRecord& record) {
     spec.aadd[k] = spec.adda[k] = 0;
     int a = 0;
     int b = 0;
-    PairQtl(k, n, a, b);
+    PairNumberToQtls(k, n, a, b);
     const int found = FindPair(model, a, b);
     if (found < 0) continue;
     const CMimEpistasisRow& pair = model.pairs[found];
@@ -81,7 +70,7 @@ MimModel ReadD3Model(const D3JobRecord& record, int criterionIndex) {
     if (!aadd && !adda) continue;
     int a = 0;
     int b = 0;
-    PairQtl(k, n, a, b);
+    PairNumberToQtls(k, n, a, b);
     CMimEpistasisRow pair = NewPair(a, b);
     if (aadd) {
       pair.flagAA = pair.flagDD = 1;
