@@ -18,9 +18,6 @@ struct CD3ModelSpec {
   int dominance[kD3FlagCapacity] = {};  // by QTL
   int aadd[kD3FlagCapacity] = {};       // by pair number
   int adda[kD3FlagCapacity] = {};       // by pair number
-  // Pair tables copied along with the model; no Design III step reads them.
-  int pairTable1[kD3MaxQtl][kD3MaxQtl] = {};
-  int pairTable2[kD3MaxQtl][kD3MaxQtl] = {};
 };
 
 // Loads the QTL model into models[k] (positions, main effects,

@@ -522,10 +522,6 @@ void CopyD3Spec(const CD3ModelSpec& from, CD3ModelSpec& to, int m) {
     to.position[q] = from.position[q];
     to.additive[q] = from.additive[q];
     to.dominance[q] = from.dominance[q];
-    for (int q2 = 0; q2 < m; ++q2) {
-      to.pairTable1[q][q2] = from.pairTable1[q][q2];
-      to.pairTable2[q][q2] = from.pairTable2[q][q2];
-    }
   }
   for (int k = 0; k < PairCount(m); ++k) {
     to.aadd[k] = from.aadd[k];

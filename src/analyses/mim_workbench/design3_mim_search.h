@@ -42,9 +42,9 @@ double D3Criterion(const D3JobRecord& record, double logLikelihood);
 // The threshold a gain must reach: 0 without a permutation criterion.
 double D3GainThreshold(const D3JobRecord& record);
 
-// Copies QTL 0 .. m-1 (chromosome, position, main-effect flags), rows and
-// columns 0 .. m-1 of the pair tables and the first m(m-1)/2 pair flags of
-// each kind from the working layout to the saved one, or back.
+// Copies QTL 0 .. m-1 (chromosome, position, main-effect flags) and the
+// first m(m-1)/2 pair flags of each kind from the working layout to the
+// saved one, or back.
 void SaveD3Spec(D3JobRecord& record, int m);
 void RestoreD3Spec(D3JobRecord& record, int m);
 

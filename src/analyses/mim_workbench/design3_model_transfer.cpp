@@ -21,8 +21,6 @@ bool SetD3SpecFromModel(const MimModel& model, D3JobRecord& record) {
   const int pairs = n * (n - 1) / 2;
   std::vector<double> aaddValues(std::max(pairs, 1), 0.0);
   std::vector<double> addaValues(std::max(pairs, 1), 0.0);
-  for (auto& row : spec.pairTable1) std::fill(std::begin(row), std::end(row), 0);
-  for (auto& row : spec.pairTable2) std::fill(std::begin(row), std::end(row), 0);
   for (int k = 0; k < pairs; ++k) {
     spec.aadd[k] = spec.adda[k] = 0;
     int a = 0;
@@ -33,8 +31,6 @@ bool SetD3SpecFromModel(const MimModel& model, D3JobRecord& record) {
     const CMimEpistasisRow& pair = model.pairs[found];
     spec.aadd[k] = pair.flagAA == 1 ? 1 : 0;
     spec.adda[k] = pair.flagDA == 1 || pair.flagAD == 1 ? 1 : 0;
-    spec.pairTable1[a][b] = spec.aadd[k];
-    spec.pairTable2[a][b] = spec.adda[k];
     aaddValues[k] = pair.valueAA;
     addaValues[k] = pair.valueAD;
   }
