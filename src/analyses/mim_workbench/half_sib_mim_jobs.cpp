@@ -7,6 +7,7 @@
 #include "analyses/mim/mim_model_text.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ MimJobOutcome Fit(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& 
   if (!WriteMimModelFile(job.mimTraitIndex, m, job.mimWorkQtlRows.data(),
                          static_cast<int>(job.mimWorkPairs.size()), job.mimWorkPairs.data(),
                          *job.mimSourceData, state.mtLogLikelihood, 0.0, kNewModelFileName)) {
-    return Failed(FormatText("Veltrixpad cannot create the file <%s>. ", kNewModelFileName));
+    return Failed(CannotCreateFileMessage(kNewModelFileName));
   }
   return {};
 }

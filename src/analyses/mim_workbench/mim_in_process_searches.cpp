@@ -19,6 +19,7 @@
 #include "analyses/mim_workbench/mim_model.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ bool WriteNewModel(const MimJobRecord& job, const std::vector<CMimQtlRow>& qtl,
 
 MimJobOutcome WriteWorkModel(const MimJobRecord& job) {
   if (WriteNewModel(job, job.mimWorkQtlRows, job.mimWorkPairs)) return {};
-  return Failed(FormatText("Veltrixpad cannot create the file <%s>. ", kNewModelFileName));
+  return Failed(CannotCreateFileMessage(kNewModelFileName));
 }
 
 CMimQtlRow NewQtlRow(int chromosome, double position) {
@@ -161,7 +162,7 @@ std::string KeepQuestion(bool epistasis, const std::string& find) {
 MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
   const std::string path = job.mimScoreFolder + job.mimScoreCsvName;
   std::ofstream table(path);
-  if (!table) return Failed(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+  if (!table) return Failed(CannotCreateFileMessage(path));
   WriteForwardSearchHeader(table, kMimPercentileColumns);
   table.flush();
 
@@ -203,7 +204,7 @@ MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
     }
   }
   if (!WriteNewModel(job, qtl, pairs)) {
-    return Failed(FormatText("Veltrixpad cannot create the file <%s>. ", kNewModelFileName));
+    return Failed(CannotCreateFileMessage(kNewModelFileName));
   }
   return {};
 }

@@ -21,7 +21,7 @@ std::string Stem(const std::string& result_path) {
 
 void CreateEmpty(const std::string& path) {
   if (!std::ofstream(path, std::ios::binary | std::ios::trunc))
-    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+    throw ScanRunError(CannotCreateFileMessage(path));
 }
 
 // The block of other trait t, sorted by category; `order` and `seed` as the

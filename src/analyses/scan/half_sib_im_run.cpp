@@ -10,6 +10,7 @@
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "foundation/random_numbers.h"
 
 namespace {
@@ -70,7 +71,7 @@ struct ScanModel {
 
 std::ofstream OpenForAppending(const std::string& path) {
   std::ofstream file(path, std::ios::app | std::ios::binary);
-  if (!file) throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+  if (!file) throw ScanRunError(CannotCreateFileMessage(path));
   return file;
 }
 
@@ -134,7 +135,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   const std::string table_path = Stem(run.result_path) + "-all-pm.txt";
   std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
   std::ofstream ranks = OpenForAppending(table_path + ".txt");
-  if (!table) throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", table_path.c_str()));
+  if (!table) throw ScanRunError(CannotCreateFileMessage(table_path));
   // Each permutation draws from its own seed, so that permutations of the
   // same second differ.
   std::int32_t seed = SeedFromClock() + 26;
