@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "dataset/source_data.h"
 #include "foundation/incomplete_beta.h"
@@ -37,15 +38,22 @@ class CrossProducts {
   int Columns() const { return p_; }
   int Kept() const { return kept_; }
 
-  // The fit on the listed columns, in their order.
-  MarkerRegression Fit(const std::vector<int>& columns) const {
+  // The least-squares solution on the listed columns, in their order: the
+  // coefficients and the residual variance (no p-values) and the inverse of
+  // the columns' cross products, from which each p-value comes.
+  struct Solution {
+    MarkerRegression fit;
+    CMatrix inverse;
+  };
+  Solution Solve(const std::vector<int>& columns) const {
     const int m = static_cast<int>(columns.size());
     CMatrix gram(m, m, 0.0);
     for (int a = 0; a < m; ++a) {
       for (int b = 0; b < m; ++b) gram(a, b) = xx_[columns[a] * p_ + columns[b]];
     }
-    const CMatrix inverse = gram.PseudoInverse();
-    MarkerRegression fit;
+    Solution solution{MarkerRegression{}, gram.PseudoInverse()};
+    const CMatrix& inverse = solution.inverse;
+    MarkerRegression& fit = solution.fit;
     fit.coefficients.assign(m, 0.0);
     double explained = 0.0;  // b'X'y
     for (int a = 0; a < m; ++a) {
@@ -57,18 +65,29 @@ class CrossProducts {
     const double meanY = kept_ > 0 ? sumY_ / kept_ : 0.0;
     const double total = yy_ - kept_ * meanY * meanY;
     const double regression = explained - kept_ * meanY * meanY;
-    const int df = kept_ - m;
-    fit.residualVariance = (total - regression) / df;
-    fit.pValues.assign(m, 1.0);
-    for (int a = 0; a < m; ++a) {
-      const double t =
-          fit.coefficients[a] / std::sqrt(fit.residualVariance * inverse(a, a));
-      // A column without a standard error (all zero, or no degrees of
-      // freedom left) is never taken for a significant one.
-      if (df <= 0 || !std::isfinite(t)) continue;
-      fit.pValues[a] = IncompleteBeta(df / 2.0, 0.5, df / (df + t * t));
-    }
-    return fit;
+    fit.residualVariance = (total - regression) / (kept_ - m);
+    return solution;
+  }
+
+  // The two-sided t-test p-value of coefficient a of a solution.
+  double PValue(const Solution& solution, int a) const {
+    const MarkerRegression& fit = solution.fit;
+    const int df = kept_ - static_cast<int>(fit.coefficients.size());
+    const double t =
+        fit.coefficients[a] / std::sqrt(fit.residualVariance * solution.inverse(a, a));
+    // A column without a standard error (all zero, or no degrees of
+    // freedom left) is never taken for a significant one.
+    if (df <= 0 || !std::isfinite(t)) return 1.0;
+    return IncompleteBeta(df / 2.0, 0.5, df / (df + t * t));
+  }
+
+  // The fit on the listed columns, in their order, with every p-value.
+  MarkerRegression Fit(const std::vector<int>& columns) const {
+    Solution solution = Solve(columns);
+    const int m = static_cast<int>(columns.size());
+    solution.fit.pValues.resize(m);
+    for (int a = 0; a < m; ++a) solution.fit.pValues[a] = PValue(solution, a);
+    return std::move(solution.fit);
   }
 
  private:
@@ -131,17 +150,20 @@ class Selection {
   };
 
   // The column outside the model whose coefficient has the smallest p-value
-  // when it joins the model; the first one on ties.
+  // when it joins the model; the first one on ties. Of each trial fit only
+  // the candidate's own p-value is computed.
   Candidate BestCandidate() const {
     Candidate best;
-    std::vector<int> columns = ColumnsOf(mask_);
+    const std::vector<int> columns = ColumnsOf(mask_);
+    std::vector<int> trial;
+    trial.reserve(columns.size() + 1);
     for (int j = 1; j < p_; ++j) {
       if (mask_[j] == 1) continue;
-      std::vector<int> trial = columns;
+      trial.assign(columns.begin(), columns.end());
       const auto at = std::lower_bound(trial.begin(), trial.end(), j);
-      const auto position = at - trial.begin();
+      const int position = static_cast<int>(at - trial.begin());
       trial.insert(at, j);
-      const double pValue = products_.Fit(trial).pValues[position];
+      const double pValue = products_.PValue(products_.Solve(trial), position);
       if (pValue < best.pValue) best = {j, pValue};
     }
     return best;
@@ -160,7 +182,7 @@ class Selection {
       const Candidate best = BestCandidate();
       if (criterion) {
         mask_[best.column] = 1;
-        Record(CriterionStatistic(n_, k, products_.Fit(ColumnsOf(mask_)).residualVariance));
+        Record(CriterionStatistic(n_, k, products_.Solve(ColumnsOf(mask_)).fit.residualVariance));
       } else {
         Record(best.pValue);
         mask_[best.column] = 1;
