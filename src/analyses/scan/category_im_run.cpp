@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -14,10 +15,6 @@
 namespace {
 
 constexpr const char* kProgressHeading = "\r\n   Category Trait IM may take long time to run!";
-
-std::string Stem(const std::string& result_path) {
-  return result_path.size() > 4 ? result_path.substr(0, result_path.size() - 4) : result_path;
-}
 
 void CreateEmpty(const std::string& path) {
   if (!std::ofstream(path, std::ios::binary | std::ios::trunc))
@@ -84,9 +81,9 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
                                                            CategoryImProgress& progress,
                                                            const ScanRunControl& control) {
   LinkStop(progress, control);
-  const std::string stem = Stem(run.result_path);
   CreateEmpty(run.result_path);
-  std::ofstream raw(stem + "-all-raw.txt", std::ios::app | std::ios::binary);
+  std::ofstream raw(PermutationFileStem(run.result_path) + "-all-raw.txt",
+                    std::ios::app | std::ios::binary);
   raw << "\n\n";
   std::vector<std::vector<double>> maxima;
   std::vector<int> order(static_cast<std::size_t>(std::max(data.m_sampleSize, 1)));
@@ -119,7 +116,7 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
     std::vector<const double*> columns;
     for (const std::vector<double>& row : maxima) columns.push_back(row.data());
     WriteColumnsFile(columns.data(), static_cast<int>(columns.size()), run.permutations,
-                     stem + "-all-pm.txt");
+                     PermutationTableName(run.result_path));
   }
   return maxima;
 }

@@ -8,6 +8,7 @@
 
 #include "analyses/mim/mt_mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -75,10 +76,6 @@ std::ofstream OpenForAppending(const std::string& path) {
   return file;
 }
 
-std::string Stem(const std::string& result_path) {
-  return result_path.size() > 4 ? result_path.substr(0, result_path.size() - 4) : result_path;
-}
-
 }  // namespace
 
 void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
@@ -132,7 +129,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   const TraitTable values = PopulationTraitTable(data);
   const int n = static_cast<int>(values[0].size());
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
-  const std::string table_path = Stem(run.result_path) + "-all-pm.txt";
+  const std::string table_path = PermutationTableName(run.result_path);
   std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
   std::ofstream ranks = OpenForAppending(table_path + ".txt");
   if (!table) throw ScanRunError(CannotCreateFileMessage(table_path));

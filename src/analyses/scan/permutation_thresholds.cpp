@@ -10,10 +10,6 @@
 
 namespace {
 
-std::string Stem(const std::string& result_path) {
-  return result_path.substr(0, result_path.size() < 4 ? 0 : result_path.size() - 4);
-}
-
 // A column of the table: the last N maxima of a trait, in descending order.
 std::vector<double> TableColumn(const std::string& text, int permutations) {
   std::vector<double> maxima = ReadPermutationMaxima(text);
@@ -25,12 +21,16 @@ std::vector<double> TableColumn(const std::string& text, int permutations) {
 
 }  // namespace
 
+std::string PermutationFileStem(const std::string& result_path) {
+  return result_path.substr(0, result_path.size() < 4 ? 0 : result_path.size() - 4);
+}
+
 std::string PermutationFileName(const std::string& result_path, int trait_number) {
-  return FormatText("%s-t%d-pm.txt", Stem(result_path).c_str(), trait_number);
+  return FormatText("%s-t%d-pm.txt", PermutationFileStem(result_path).c_str(), trait_number);
 }
 
 std::string PermutationTableName(const std::string& result_path) {
-  return Stem(result_path) + "-all-pm.txt";
+  return PermutationFileStem(result_path) + "-all-pm.txt";
 }
 
 std::vector<double> ReadPermutationMaxima(const std::string& text) {

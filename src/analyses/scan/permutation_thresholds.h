@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-// The permutation file of a trait: the result path without its last four
-// characters (".qrt"), followed by "-t<trait number>-pm.txt".
+// The result path without its last four characters (".qrt"): the stem of
+// the permutation files' names.
+std::string PermutationFileStem(const std::string& result_path);
+// The permutation file of a trait: the stem followed by
+// "-t<trait number>-pm.txt".
 std::string PermutationFileName(const std::string& result_path, int trait_number);
-// The threshold table: the result path without its last four characters,
-// followed by "-all-pm.txt".
+// The threshold table: the stem followed by "-all-pm.txt".
 std::string PermutationTableName(const std::string& result_path);
 
 // The replicate maxima in a permutation file's text: the second number of
