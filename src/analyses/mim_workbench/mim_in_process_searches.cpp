@@ -148,6 +148,26 @@ double Cell(const CMimResultTable& table, int row, int column) {
   return std::atof(table.rows[row][column].c_str());
 }
 
+// The QTL of result row r at its chromosome and position, with its LR and
+// score.
+CMimQtlRow QtlOfResultRow(const CMimResultTable& rows, int r) {
+  CMimQtlRow row = NewQtlRow(std::atoi(rows.rows[r][2].c_str()), Cell(rows, r, 3));
+  row.statistics[0] = Cell(rows, r, 4);
+  row.statistics[1] = Cell(rows, r, 5);
+  return row;
+}
+
+// The pair of result row r with the effect of `kind`, its LR and score.
+CMimEpistasisRow PairOfResultRow(const CMimResultTable& rows, int r, int kind) {
+  CMimEpistasisRow row =
+      NewPair(std::atoi(rows.rows[r][2].c_str()), std::atoi(rows.rows[r][3].c_str()));
+  int32_t* flags[kMimEpistasisKinds] = {&row.flagAA, &row.flagAD, &row.flagDA, &row.flagDD};
+  *flags[kind] = 1;
+  row.statistics[0] = Cell(rows, r, 4);
+  row.statistics[1] = Cell(rows, r, 5);
+  return row;
+}
+
 // The keep question of a find that is not significant.
 std::string KeepQuestion(bool epistasis, const std::string& find) {
   return (epistasis ? " No new Epistasis has found according the searching criterion \r\n\r\n"
@@ -188,19 +208,9 @@ MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
     if (Cell(rows, r, 6) > level) continue;
     const int code = std::atoi(rows.rows[r][1].c_str());
     if (code >= 0) {
-      CMimQtlRow row = NewQtlRow(std::atoi(rows.rows[r][2].c_str()), Cell(rows, r, 3));
-      row.statistics[0] = Cell(rows, r, 4);
-      row.statistics[1] = Cell(rows, r, 5);
-      qtl.push_back(row);
+      qtl.push_back(QtlOfResultRow(rows, r));
     } else {
-      const int kind = code >= -3 ? -code - 1 : kMimEpistasisDD;
-      CMimEpistasisRow row = NewPair(std::atoi(rows.rows[r][2].c_str()),
-                                     std::atoi(rows.rows[r][3].c_str()));
-      int32_t* flags[kMimEpistasisKinds] = {&row.flagAA, &row.flagAD, &row.flagDA, &row.flagDD};
-      *flags[kind] = 1;
-      row.statistics[0] = Cell(rows, r, 4);
-      row.statistics[1] = Cell(rows, r, 5);
-      pairs.push_back(row);
+      pairs.push_back(PairOfResultRow(rows, r, code >= -3 ? -code - 1 : kMimEpistasisDD));
     }
   }
   if (!WriteNewModel(job, qtl, pairs)) {
@@ -332,17 +342,9 @@ MimJobOutcome NewEpistaticQtl(MimJobRecord& job) {
   for (int r = 0; r < rows.rowcount; ++r) {
     if (Cell(rows, r, 6) > level) continue;
     if (rows.rows[r][1] != "-1") {
-      CMimQtlRow row = NewQtlRow(std::atoi(rows.rows[r][2].c_str()), Cell(rows, r, 3));
-      row.statistics[0] = Cell(rows, r, 4);
-      row.statistics[1] = Cell(rows, r, 5);
-      job.mimWorkQtlRows.push_back(row);
+      job.mimWorkQtlRows.push_back(QtlOfResultRow(rows, r));
     } else {
-      CMimEpistasisRow row = NewPair(std::atoi(rows.rows[r][2].c_str()),
-                                     std::atoi(rows.rows[r][3].c_str()));
-      row.flagAA = 1;
-      row.statistics[0] = Cell(rows, r, 4);
-      row.statistics[1] = Cell(rows, r, 5);
-      newPairs.push_back(row);
+      newPairs.push_back(PairOfResultRow(rows, r, kMimEpistasisAA));
     }
   }
   const int qtlCount = static_cast<int>(job.mimWorkQtlRows.size());
