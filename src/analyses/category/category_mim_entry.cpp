@@ -99,13 +99,7 @@ std::vector<CMimQtlRow> SelectCategoryQtlMarkers(const CSourceData& source,
   const int count = std::min(CategoryMimSearch(source, args), static_cast<int>(kMimMaxQtlRows));
   // The selection leaves its markers ascending: the rows come in map order.
   std::vector<CMimQtlRow> rows;
-  for (int s = 0; s < count; ++s) {
-    const MarkerLocus locus = GlobalMarkerToLocus(source, selected[s]);
-    CMimQtlRow row;
-    row.chromosome = locus.chromosome;
-    row.position = source.m_markers[locus.chromosome][locus.marker].m_position;
-    rows.push_back(row);
-  }
+  for (int s = 0; s < count; ++s) rows.push_back(QtlRowAtMarker(source, selected[s]));
   return rows;
 }
 

@@ -332,6 +332,14 @@ MarkerLocus GlobalMarkerToLocus(const CSourceData& data, int global) {
   return {};
 }
 
+CMimQtlRow QtlRowAtMarker(const CSourceData& data, int global) {
+  const MarkerLocus locus = GlobalMarkerToLocus(data, global);
+  CMimQtlRow row;
+  row.chromosome = locus.chromosome;
+  row.position = data.m_markers[locus.chromosome][locus.marker].m_position;
+  return row;
+}
+
 int ChooseSelectedStep(const SelectionRule& rule, const StepTrace& trace, int n) {
   const int recorded = trace.Recorded();
   if (recorded == 0) return 0;
@@ -359,12 +367,7 @@ int ChooseSelectedStep(const SelectionRule& rule, const StepTrace& trace, int n)
 std::vector<CMimQtlRow> QtlRowsOfMask(const CSourceData& data, const std::vector<int>& mask) {
   std::vector<CMimQtlRow> rows;
   for (int i = 1; i < static_cast<int>(mask.size()) && rows.size() < kMimMaxQtlRows; ++i) {
-    if (mask[i] != 1) continue;
-    const MarkerLocus locus = GlobalMarkerToLocus(data, i - 1);
-    CMimQtlRow row;
-    row.chromosome = locus.chromosome;
-    row.position = data.m_markers[locus.chromosome][locus.marker].m_position;
-    rows.push_back(row);
+    if (mask[i] == 1) rows.push_back(QtlRowAtMarker(data, i - 1));
   }
   return rows;
 }

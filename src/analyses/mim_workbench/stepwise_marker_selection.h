@@ -94,6 +94,9 @@ struct MarkerLocus {
 };
 MarkerLocus GlobalMarkerToLocus(const CSourceData& data, int global);
 
+// A QTL row at the chromosome and position of a marker counted as above.
+CMimQtlRow QtlRowAtMarker(const CSourceData& data, int global);
+
 // The step the dialog takes from a finished selection, by the method (0
 // forward, 1 backward, 2 forward then backward) and the criterion kind (1
 // p-value rule with `level`, 0 BIC-type rule with `penalty` and X / 10),
