@@ -7,9 +7,20 @@
 
 namespace {
 
-constexpr char kCommandStart[] =
-    "Mulscan -i tmp.00c -o mimrlt.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O veltrix.mqt "
-    "-s 4366417612 -t ";
+// The start of every command: the library writes its report to `report`
+// and works on trait record `traitIndex`.
+std::string CommandStart(const char* report, int traitIndex) {
+  return FormatText(
+      "Mulscan -i tmp.00c -o %s -e veltrix.log -m tmp.00m -E mimrlt.eqt -O veltrix.mqt "
+      "-s 4366417612 -t %d ",
+      report, traitIndex + 1);
+}
+
+// A command of the 1-cM walk and criterion 1: the estimates and effect tests.
+std::string FixedWalkCommand(const char* report, const std::string& workCode, int traitIndex) {
+  return CommandStart(report, traitIndex) + " -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I " + workCode +
+         " -p 0";
+}
 
 bool IsRefineJob(int jobCode) {
   return jobCode == kMimNewModel || jobCode == kMimOptimize || jobCode == kMimAddQtl ||
@@ -20,21 +31,18 @@ bool IsRefineJob(int jobCode) {
 
 std::string BuildMimCommandLine(const std::string& workCode, int jobCode, int criterion,
                                 double walkSpeed, int traitIndex, double criterionX) {
-  std::string command = kCommandStart + FormatText("%d ", traitIndex + 1);
   if (jobCode == kMimEstimate || jobCode == kMimEffects) {
-    return command + " -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I " + workCode + " -p 0";
+    return FixedWalkCommand("mimrlt.txt", workCode, traitIndex);
   }
   if (!IsRefineJob(jobCode)) return "";
+  std::string command = CommandStart("mimrlt.txt", traitIndex);
   command += FormatText(" -q 18 -k 36 -d %.1f -S %d ", walkSpeed, criterion);
   if (criterion == 6) command += FormatText("-X %g ", criterionX);
   return command + "-L 0.0 -I " + workCode + " -p 0";
 }
 
 std::string BuildSummaryEstimateCommand(int traitIndex) {
-  return "Mulscan -i tmp.00c -o mimrltM.txt -e veltrix.log -m tmp.00m -E mimrlt.eqt -O "
-         "veltrix.mqt -s 4366417612 -t " +
-         FormatText("%d ", traitIndex + 1) + " -q 18 -k 36 -d 1.00 -S 1 -L 0.0 -I " +
-         kMimEstimateCode + " -p 0";
+  return FixedWalkCommand("mimrltM.txt", kMimEstimateCode, traitIndex);
 }
 
 std::string AddQtlWorkCode(bool f2Type) { return f2Type ? "sMprtSeC" : "sMprtAeC"; }
