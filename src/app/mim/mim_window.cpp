@@ -31,11 +31,6 @@ const std::vector<ui::FileFilter>& ModelFileFilters() {
   return filters;
 }
 
-// What a button whose work is not built yet says.
-void SayNotAvailable(const char* what) {
-  platform::MessageBox(FormatText("%s is not available in this version of Veltrixpad.", what));
-}
-
 }  // namespace
 
 CVeltrixpadForm4View::CVeltrixpadForm4View(CVeltrixpadDoc& doc, const EngineDrivers& drivers)
