@@ -211,8 +211,17 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
 
   // Jobs.
   bool StartJob(int job_code, int timer_id, bool convert);
-  void OnMimJobDone();
+  // What every job of the window does when it starts on a worker: the job
+  // controls locked, "Cell Update" reads "Cancel", the document's run state
+  // set and the job's progress timer started; and when its worker has ended:
+  // the timer stopped, the run state back to 0 and the progress label
+  // cleared.
+  void BeginJob(int job_code, int timer_id, int period_ms);
   void EndJob();
+  void OnMimJobDone();
+  // The job controls back and "Cell Update" restored once a job's results
+  // are taken; a cancel that no library call read is dropped.
+  void ReleaseJobControls();
   void CancelJob();
   std::string ProgressText();
   // Completion of the jobs that hand back a model in "NewModel.txt".

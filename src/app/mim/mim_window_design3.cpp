@@ -89,18 +89,8 @@ bool CVeltrixpadForm4View::StartD3Job(int phase, int timer_id, int period_ms) {
   d3RestoreQtlCount_ = d3Job_.d3QtlCount;
   d3Job_.d3Phase = phase;
   d3Job_.d3StopFlag = false;
-  running_ = true;
-  cancelled_ = false;
-  blinkSign_ = -1;
-  jobCode_ = phase;
-  jobTimer_ = timer_id;
-  EnableJobControls(false);
+  BeginJob(phase, timer_id, period_ms);
   EnableItem(kPermutation, false);
-  ShowItem(kCellUpdate, true);
-  SetItemText(kCellUpdate, "Cancel");
-  Doc().m_runstate = kMimRunState;
-  Doc().BeginRun();
-  SetTimer(timer_id, period_ms);
   d3Worker_.Start(
       *this, [this] { RunD3Phase(d3Job_); },
       [this](const ui::WorkerOutcome& outcome) {
@@ -191,18 +181,8 @@ void CVeltrixpadForm4View::OnD3Permutation() {
   d3Job_.d3WalkSpeed = walkSpeed_;
   d3Job_.d3StopFlag = false;
   d3Job_.d3ProgressCount = 0;
-  running_ = true;
-  cancelled_ = false;
-  blinkSign_ = -1;
-  jobCode_ = 0;
-  jobTimer_ = kPermutationTimer.id;
-  EnableJobControls(false);
+  BeginJob(0, kPermutationTimer.id, kPermutationTimer.periodMs);
   for (int id : {kPermutation, kTimesLabel, kTimes}) EnableItem(id, false);
-  ShowItem(kCellUpdate, true);
-  SetItemText(kCellUpdate, "Cancel");
-  Doc().m_runstate = kMimRunState;
-  Doc().BeginRun();
-  SetTimer(kPermutationTimer.id, kPermutationTimer.periodMs);
   d3Worker_.Start(
       *this, [this] { RunD3Permutation(d3Job_); },
       [this](const ui::WorkerOutcome& outcome) {
@@ -276,12 +256,7 @@ void CVeltrixpadForm4View::SaveD3Result(const std::string& text, const std::stri
 
 void CVeltrixpadForm4View::OnD3JobDone() {
   d3Worker_.Join();
-  KillTimer(jobTimer_);
-  running_ = false;
-  Doc().m_runstate = 0;
-  Doc().EndRun();
-  m_progress = " ";
-  SetItemText(kProgress, m_progress);
+  EndJob();
   const int phase = d3Job_.d3Phase;
   const bool stopped = cancelled_ || d3Job_.d3StopFlag.load();
   if (stopped) {
@@ -331,7 +306,7 @@ void CVeltrixpadForm4View::OnD3JobDone() {
     }
   }
   if (models_.HasCurrent() && !addModel) RefreshModelView();
-  EndJob();
+  ReleaseJobControls();
   EnableItem(kPermutation, true);
   d3Job_.d3StopFlag = false;
   if (addModel) AddModel();
@@ -339,13 +314,8 @@ void CVeltrixpadForm4View::OnD3JobDone() {
 
 void CVeltrixpadForm4View::OnPermutationDone() {
   d3Worker_.Join();
-  KillTimer(jobTimer_);
-  running_ = false;
-  Doc().m_runstate = 0;
-  Doc().EndRun();
-  m_progress = " ";
-  SetItemText(kProgress, m_progress);
   EndJob();
+  ReleaseJobControls();
   for (int id : {kPermutation, kTimesLabel, kTimes}) EnableItem(id, true);
   d3Job_.d3StopFlag = false;
   if (d3Job_.d3PermutationDone == 1) {

@@ -79,14 +79,6 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
   // Nothing of an earlier job is taken for this one's result.
   std::error_code ignored;
   std::filesystem::remove(kNewModelFileName, ignored);
-  running_ = true;
-  cancelled_ = false;
-  blinkSign_ = -1;
-  jobCode_ = job_code;
-  jobTimer_ = timer_id;
-  EnableJobControls(false);
-  ShowItem(kCellUpdate, true);
-  SetItemText(kCellUpdate, "Cancel");
   job_.mimJobCode = job_code;
   job_.mimSourceData = data_.get();
   job_.mimTraitIndex = trait_;
@@ -96,9 +88,7 @@ bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
   job_.mimSummaryStep = 0;
   job_.mimDoneInProcess = 0;
   job_.mimCancel = false;
-  Doc().m_runstate = kMimRunState;
-  Doc().BeginRun();
-  SetTimer(timer_id, kJobTickMs);
+  BeginJob(job_code, timer_id, kJobTickMs);
   worker_.Start(*this, job_, inProcess_);
   Doc().UpdateAllViews(nullptr);
   return true;
@@ -312,18 +302,36 @@ bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, bool mayBeEmpty) {
   return true;
 }
 
-void CVeltrixpadForm4View::OnMimJobDone() {
-  // The worker has ended: its files and the job record are the window's.
+void CVeltrixpadForm4View::BeginJob(int job_code, int timer_id, int period_ms) {
+  running_ = true;
+  cancelled_ = false;
+  blinkSign_ = -1;
+  jobCode_ = job_code;
+  jobTimer_ = timer_id;
+  EnableJobControls(false);
+  ShowItem(kCellUpdate, true);
+  SetItemText(kCellUpdate, "Cancel");
+  Doc().m_runstate = kMimRunState;
+  Doc().BeginRun();
+  SetTimer(timer_id, period_ms);
+}
+
+void CVeltrixpadForm4View::EndJob() {
   KillTimer(jobTimer_);
   running_ = false;
   Doc().m_runstate = 0;
   Doc().EndRun();
+  m_progress = " ";
+  SetItemText(kProgress, m_progress);
+}
+
+void CVeltrixpadForm4View::OnMimJobDone() {
+  // The worker has ended: its files and the job record are the window's.
+  EndJob();
   const MimJobOutcome outcome = worker_.Outcome();
   // Nothing is read from a job that did not finish.
   const bool finished = !cancelled_ && outcome.Done();
-  m_progress = " ";
-  SetItemText(kProgress, m_progress);
-  EndJob();
+  ReleaseJobControls();
   if (outcome.ending == MimJobOutcome::Ending::kFailed || (finished && !outcome.message.empty()))
     platform::MessageBox(outcome.message);
   if (!finished) return;
@@ -478,7 +486,7 @@ void CVeltrixpadForm4View::OfferBestEpistasis() {
   *values[kind] = kMimStartEffect;
 }
 
-void CVeltrixpadForm4View::EndJob() {
+void CVeltrixpadForm4View::ReleaseJobControls() {
   running_ = false;
   cancelled_ = false;
   EnableJobControls(true);
