@@ -38,6 +38,14 @@ int SetPairFlags(const MimModel& model) {
   return count;
 }
 
+// The effect tests of a job see the model's QTL and pairs.
+void SetEffectTestModel(MimJobRecord& job, const MimModel& model) {
+  job.mimEffectsQtlCount = model.QtlCount();
+  job.mimEffectsPairs.clear();
+  for (const CMimEpistasisRow& pair : model.pairs)
+    job.mimEffectsPairs.push_back({pair.qtl1, pair.qtl2});
+}
+
 std::string Framed(int sign, const std::string& minus, const std::string& text,
                    const std::string& close, const std::string& plusOpen,
                    const std::string& plusClose) {
@@ -117,12 +125,7 @@ void CVeltrixpadForm4View::OnQtlEffects() {
     return;
   }
   if (!WriteCurrentModelFile()) return;
-  // The effect tests see the current model's QTL and pairs.
-  const MimModel& model = models_.Current();
-  job_.mimEffectsQtlCount = model.QtlCount();
-  job_.mimEffectsPairs.clear();
-  for (const CMimEpistasisRow& pair : model.pairs)
-    job_.mimEffectsPairs.push_back({pair.qtl1, pair.qtl2});
+  SetEffectTestModel(job_, models_.Current());
   const bool library = Data().m_halfSib != 1;
   job_.mimCommandLine =
       library ? BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_) : "";
@@ -213,11 +216,7 @@ void CVeltrixpadForm4View::OnSummary() {
     return;
   }
   if (!WriteCurrentModelFile()) return;
-  const MimModel& model = models_.Current();
-  job_.mimEffectsQtlCount = model.QtlCount();
-  job_.mimEffectsPairs.clear();
-  for (const CMimEpistasisRow& pair : model.pairs)
-    job_.mimEffectsPairs.push_back({pair.qtl1, pair.qtl2});
+  SetEffectTestModel(job_, models_.Current());
   std::error_code ignored;
   std::filesystem::remove(kMimSummaryFileName, ignored);
   std::filesystem::remove(kMimGraphFileName, ignored);
