@@ -235,6 +235,9 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // The summary's report and graph files (job 7).
   void WriteSummaryFiles();
   void WriteSummaryGraph(bool mimBlock);
+  // Offers a result file in a save dialog under its default name, writes
+  // the text and opens it: as a result graph (shown too) or as text.
+  void SaveResultFile(const std::string& text, const std::string& defaultName, bool graph);
   // After an edit: the model stored, marked changed, shown, and estimated.
   void TakeEdit();
   bool WriteCurrentModelFile();
@@ -253,9 +256,6 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   void OnD3JobDone();
   void OnPermutationDone();
   std::string D3ProgressText();
-  // Offers a file of the job's results in a save dialog and opens it: as
-  // text (kind 3) or as a result graph (kind 2).
-  void SaveD3Result(const std::string& text, const std::string& defaultName, int kind);
 
   // Grid editors.
   void OnGridClick(platform::ui::FlexGrid& grid);

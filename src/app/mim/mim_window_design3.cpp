@@ -7,7 +7,6 @@
 // half-sib models, whose jobs the MIM worker runs through its half-sib hook.
 
 #include <fstream>
-#include <sstream>
 
 #include "analyses/mim_workbench/design3_mim_search.h"
 #include "analyses/mim_workbench/design3_model_transfer.h"
@@ -18,9 +17,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
-#include "platform/clock.h"
 #include "platform/message_box.h"
-#include "platform/ui/common_dialogs.h"
 #include "platform/ui/message_loop.h"
 
 namespace ui = platform::ui;
@@ -42,13 +39,6 @@ std::string FileStem(const std::string& path) {
   const std::string name = path.substr(path.find_last_of("/\\") + 1);
   const size_t dot = name.rfind('.');
   return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-std::string FileText(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 }  // namespace
@@ -227,33 +217,6 @@ std::string CVeltrixpadForm4View::D3ProgressText() {
   return first ? "  +" + text + " *" : "  *" + text + " +";
 }
 
-void CVeltrixpadForm4View::SaveD3Result(const std::string& text, const std::string& defaultName,
-                                        int kind) {
-  ui::FileDialogRequest request;
-  request.save = true;
-  const bool graph = kind == kResultFileKind;
-  request.filters = {graph ? ui::FileFilter{"MIM Graph Result Files (*.qrt)", "*.qrt"}
-                           : ui::FileFilter{"MIM Summary Files (*.txt)", "*.txt"},
-                     {"All Files (*.*)", "*.*"}};
-  request.default_extension = graph ? "qrt" : "txt";
-  request.initial_name = defaultName;
-  request.overwrite_prompt = true;
-  const std::optional<std::string> path = ui::ChooseSaveFile(request);
-  if (!path) return;
-  std::ofstream out(*path, std::ios::binary);
-  out << text;
-  out.close();
-  if (!out) {
-    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path->c_str()));
-    return;
-  }
-  Doc().OpenFileOfType(*path, kind, LoadProgress::kShown);
-  if (graph) {
-    platform::Pause(300);
-    Doc().ShowResultGraph(*path);
-  }
-}
-
 void CVeltrixpadForm4View::OnD3JobDone() {
   d3Worker_.Join();
   EndJob();
@@ -284,9 +247,10 @@ void CVeltrixpadForm4View::OnD3JobDone() {
         const std::string text =
             FormatText("\n  -------- Result of DIII MIM analysis for Model %d of Trait %d --------\n\n",
                        modelNumber, trait_ + 1) +
-            FileText(kD3SummaryFileName);
-        SaveD3Result(text, FormatText("%s-D3-sum-t%d-md%d.txt", stem.c_str(), trait_ + 1, modelNumber),
-                     kOtherFileKind);
+            ReadTextFileChars(kD3SummaryFileName);
+        SaveResultFile(text,
+                       FormatText("%s-D3-sum-t%d-md%d.txt", stem.c_str(), trait_ + 1, modelNumber),
+                       false);
         break;
       }
       default:
@@ -300,9 +264,9 @@ void CVeltrixpadForm4View::OnD3JobDone() {
     const bool graph = (phase == kD3Optimize && d3RefineGraph_ == 1) ||
                        (phase == kD3Summary && d3Job_.d3ProduceGraph == 1);
     if (graph) {
-      SaveD3Result(FileText(kD3GraphFileName),
-                   FormatText("%s-D3-t%d-md%d.qrt", stem.c_str(), trait_ + 1, modelNumber),
-                   kResultFileKind);
+      SaveResultFile(ReadTextFileChars(kD3GraphFileName),
+                     FormatText("%s-D3-t%d-md%d.qrt", stem.c_str(), trait_ + 1, modelNumber),
+                     true);
     }
   }
   if (models_.HasCurrent() && !addModel) RefreshModelView();

@@ -1,6 +1,7 @@
 // The end of the MIM window's Summary job: the summary report of the
 // current model and its MIM graph, each offered in a save dialog, written,
-// and opened (the report as text, the graph as a result graph).
+// and opened (the report as text, the graph as a result graph). The Design
+// III jobs save their results the same way.
 
 #include <optional>
 #include <sstream>
@@ -66,8 +67,6 @@ void CVeltrixpadForm4View::WriteSummaryGraph(bool mimBlock) {
   const int model = models_.CurrentIndex();
   const std::string stem = GetPathPart(GetPathPart(Doc().m_srcpath, 1), 2);
   const std::string name = FormatText("%s-mim-t%d-md%d.qrt", stem.c_str(), trait_ + 1, model + 1);
-  const std::optional<std::string> path = ChooseSummaryFile(name, true);
-  if (!path) return;
   std::ostringstream graph;
   graph << ReadTextFileChars(kMimGraphFileName);
   if (mimBlock) {
@@ -78,8 +77,15 @@ void CVeltrixpadForm4View::WriteSummaryGraph(bool mimBlock) {
   } else {
     WriteQrtInfoBlockIm(graph, Data(), 1, 0, {}, 0, 0);
   }
-  if (!WriteTextFile(graph.str(), *path)) return;
-  Doc().OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
+  SaveResultFile(graph.str(), name, true);
+}
+
+void CVeltrixpadForm4View::SaveResultFile(const std::string& text, const std::string& defaultName,
+                                          bool graph) {
+  const std::optional<std::string> path = ChooseSummaryFile(defaultName, graph);
+  if (!path || !WriteTextFile(text, *path)) return;
+  Doc().OpenFileOfType(*path, graph ? kResultFileKind : kOtherFileKind, LoadProgress::kShown);
+  if (!graph) return;
   platform::Pause(kBeforeGraphMs);
   Doc().ShowResultGraph(*path);
 }
