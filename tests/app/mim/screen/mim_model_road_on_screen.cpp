@@ -18,6 +18,7 @@
 
 #include "../../../analyses/mim_library/library_cross.h"
 #include "../../../foundation/scratch_directory.h"
+#include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
@@ -40,19 +41,10 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using Form = CVeltrixpadForm4View;
 
+using screen_test::OpenDialogOf;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-
-// The open dialog of type D, looked up on the UI thread; nullptr when none.
-template <typename D>
-D* OpenDialog() {
-  for (ui::Window* window : ui::TopLevelWindows()) {
-    auto* dialog = dynamic_cast<D*>(window);
-    if (dialog != nullptr && dialog->IsOpen()) return dialog;
-  }
-  return nullptr;
-}
 
 // Beside the UI thread, which waits in the dialog: once a dialog of type D
 // shows, `choose` works it, the screen is saved as `png` and OK pressed.
@@ -63,14 +55,14 @@ bool Answer(const std::function<void(D&)>& choose, const std::string& png) {
   bool shown = false;
   while (!shown && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(200ms);
-    ui::Loop().RunOnUiThread([&shown] { shown = OpenDialog<D>() != nullptr; });
+    ui::Loop().RunOnUiThread([&shown] { shown = OpenDialogOf<D>() != nullptr; });
   }
   if (!shown) return false;
-  ui::Loop().RunOnUiThread([&choose] { choose(*OpenDialog<D>()); });
+  ui::Loop().RunOnUiThread([&choose] { choose(*OpenDialogOf<D>()); });
   std::this_thread::sleep_for(800ms);
   ui::Loop().RunOnUiThread([&png] {
     Screenshot(png);
-    OpenDialog<D>()->Press(platform::IDOK);
+    OpenDialogOf<D>()->Press(platform::IDOK);
   });
   return true;
 }

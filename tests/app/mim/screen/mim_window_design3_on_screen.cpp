@@ -21,6 +21,7 @@
 #include "../../../analyses/mim_workbench/design3_fixture.h"
 #include "../../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../../../foundation/scratch_directory.h"
+#include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/mim_window.h"
@@ -47,13 +48,8 @@ using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
-CMimTraitSelectDlg* OpenTraitDialog() {
-  for (ui::Window* window : ui::TopLevelWindows()) {
-    auto* dialog = dynamic_cast<CMimTraitSelectDlg*>(window);
-    if (dialog != nullptr && dialog->IsOpen()) return dialog;
-  }
-  return nullptr;
-}
+// The open trait dialog, looked up on the UI thread; nullptr when none.
+CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTraitSelectDlg>(); }
 
 // Answers the trait dialog once for each trait of the list, in turn.
 void AnswerTraitDialogs(std::vector<int> traits, std::atomic<int>& answered) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "../../../foundation/scratch_directory.h"
+#include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "../../worker_gate.h"
 #include "analyses/mim_workbench/mim_model_file.h"
@@ -45,13 +46,7 @@ using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
 // The open trait dialog, looked up on the UI thread; nullptr when none.
-CMimTraitSelectDlg* OpenTraitDialog() {
-  for (ui::Window* window : ui::TopLevelWindows()) {
-    auto* dialog = dynamic_cast<CMimTraitSelectDlg*>(window);
-    if (dialog != nullptr && dialog->IsOpen()) return dialog;
-  }
-  return nullptr;
-}
+CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTraitSelectDlg>(); }
 
 // Answers the trait dialog once it shows: the second trait chosen, the
 // screen saved, OK pressed. Runs beside the UI thread, which waits in the
