@@ -84,6 +84,16 @@ CMimEpistasisRow NewPair(int a, int b) {
   return pair;
 }
 
+int32_t& PairFlag(CMimEpistasisRow& pair, int type) {
+  int32_t* flags[] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
+  return *flags[type];
+}
+
+double& PairValue(CMimEpistasisRow& pair, int type) {
+  double* values[] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
+  return *values[type];
+}
+
 MimPairEdit ApplyPairEdit(MimModel& model, const CMimEpistasisRow& edited) {
   const int found = FindPair(model, edited.qtl1, edited.qtl2);
   if (!HasEffect(edited)) {

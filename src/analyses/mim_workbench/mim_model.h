@@ -56,6 +56,9 @@ int FindPair(const MimModel& model, int a, int b);
 // A pair of QTL a and b (the smaller first) without effects: all flags 0,
 // all values 0.1.
 CMimEpistasisRow NewPair(int a, int b);
+// A pair's effect flag and value by type (0 AA, 1 AD, 2 DA, 3 DD).
+int32_t& PairFlag(CMimEpistasisRow& pair, int type);
+double& PairValue(CMimEpistasisRow& pair, int type);
 
 // How an edited pair was taken.
 enum class MimPairEdit { kSet, kAdded, kRemoved, kUnchanged, kFull };

@@ -31,16 +31,6 @@ constexpr int kCoveredControls[] = {
     CVeltrixpadForm4View::kProgress,
 };
 
-// A pair's flags and values by type (0 AA, 1 AD, 2 DA, 3 DD).
-int32_t& FlagOf(CMimEpistasisRow& pair, int type) {
-  int32_t* flags[] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
-  return *flags[type];
-}
-double& ValueOf(CMimEpistasisRow& pair, int type) {
-  double* values[] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
-  return *values[type];
-}
-
 // A value edit's text: the value when its type is in the model, else a blank.
 std::string PairValueText(bool flagged, double value) {
   return flagged ? FormatText("%.4f", value) : " ";
@@ -147,9 +137,9 @@ void CVeltrixpadForm4View::ShowEpistasisEditor(const MimGridCell& cell) {
   // Always AA; DA with dominance; AD and DD on one population.
   const bool shown[4] = {true, !design3_, dominance_ == 1, !design3_};
   for (int type = 0; type < 4; ++type) {
-    const bool flagged = FlagOf(selectedPair_, type) == 1;
+    const bool flagged = PairFlag(selectedPair_, type) == 1;
     m_pairFlags[type] = flagged ? 1 : 0;
-    m_pairValueTexts[type] = PairValueText(flagged, ValueOf(selectedPair_, type));
+    m_pairValueTexts[type] = PairValueText(flagged, PairValue(selectedPair_, type));
     CheckItem(kPairChecks[type], flagged);
     SetItemText(kPairValues[type], m_pairValueTexts[type]);
     ShowItem(kPairChecks[type], shown[type]);
@@ -179,7 +169,7 @@ void CVeltrixpadForm4View::ShowModelControls() {
 void CVeltrixpadForm4View::OnEpistasisType(int type) {
   const bool ticked = Button(kPairChecks[type]).IsChecked();
   m_pairFlags[type] = ticked ? 1 : 0;
-  const double value = ValueOf(selectedPair_, type);
+  const double value = PairValue(selectedPair_, type);
   m_pairValueTexts[type] =
       !ticked ? " " : std::fabs(value) <= 1e-6 ? "0.100" : FormatText("%.4f", value);
   SetItemText(kPairValues[type], m_pairValueTexts[type]);
@@ -214,8 +204,8 @@ void CVeltrixpadForm4View::OnCellUpdate() {
     default: {
       CMimEpistasisRow edited = selectedPair_;
       for (int type = 0; type < 4; ++type) {
-        FlagOf(edited, type) = Button(kPairChecks[type]).IsChecked() ? 1 : 0;
-        ValueOf(edited, type) = std::atof(ItemText(kPairValues[type]).c_str());
+        PairFlag(edited, type) = Button(kPairChecks[type]).IsChecked() ? 1 : 0;
+        PairValue(edited, type) = std::atof(ItemText(kPairValues[type]).c_str());
       }
       if (design3_) {
         // One box each for AA+DD and AD+DA.

@@ -478,11 +478,8 @@ void CVeltrixpadForm4View::OfferBestEpistasis() {
     model.pairs.push_back(pair);
     found = model.PairCount() - 1;
   }
-  CMimEpistasisRow& pair = model.pairs[found];
-  int32_t* flags[] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
-  double* values[] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
-  *flags[kind] = 1;
-  *values[kind] = kMimStartEffect;
+  PairFlag(model.pairs[found], kind) = 1;
+  PairValue(model.pairs[found], kind) = kMimStartEffect;
 }
 
 void CVeltrixpadForm4View::ReleaseJobControls() {
