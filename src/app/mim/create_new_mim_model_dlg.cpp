@@ -327,28 +327,13 @@ void CNewMimModelDlg::FillQtlGrid() {
   OnGridClick();
 }
 
-void CNewMimModelDlg::Highlight(int row, int col) {
-  ui::FlexGrid& grid = Grid(kGrid);
-  if (highlight_.row >= 0 && highlight_.col < grid.Cols()) {
-    grid.SetRow(highlight_.row);
-    grid.SetCol(highlight_.col);
-    grid.SetCellBackColour(highlight_.back);
-    grid.SetCellForeColour(highlight_.fore);
-  }
-  grid.SetRow(row);
-  grid.SetCol(col);
-  highlight_ = {row, col, grid.CellBackColour(), grid.CellForeColour()};
-  grid.SetCellBackColour(kGridHighlightBack);
-  grid.SetCellForeColour(ui::kWhite);
-}
-
 void CNewMimModelDlg::OnGridClick() {
   if (m_qtl.empty()) return;
   ui::FlexGrid& grid = Grid(kGrid);
   const int row = grid.Row();
   const int col = grid.Col();
   if (row < kPositionRow || col < 1) return;
-  Highlight(row, col);
+  highlight_.MoveTo(grid, row, col);
   m_cellText = grid.TextMatrix(row, col);
   SetItemText(kCellEdit, m_cellText);
   EnableItem(kCellUpdate, true);

@@ -25,9 +25,9 @@
 
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/stepwise_marker_selection.h"
+#include "app/mim/mim_model_grid.h"
 #include "foundation/status_progress.h"
 #include "platform/ui/dialog.h"
-#include "platform/ui/drawing.h"
 #include "platform/ui/worker_thread.h"
 #include "platform/wait_cursor.h"
 
@@ -121,19 +121,12 @@ class CNewMimModelDlg : public platform::ui::Dialog {
   void RunSelection(std::function<void()> body);
   void OnSearchDone();
   void EndSelection();
-  void Highlight(int row, int col);
   // Enables "Del QTL" when more than one QTL is listed, "Add QTL",
   // "Criterion..." and OK, disables Start, and shows the list.
   void ShowFoundQtl();
   bool OutOfMapOrder(int col) const;
 
-  // The highlighted cell and its former colours (row -1: none).
-  struct Selected {
-    int row = -1;
-    int col = 0;
-    platform::ui::Colour back;
-    platform::ui::Colour fore;
-  } highlight_;
+  MimGridHighlight highlight_;
   std::unique_ptr<CMappingResult> result_;
   // The selection: design, trace and progress shared with the worker.
   SelectionDesign design_;

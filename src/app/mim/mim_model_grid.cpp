@@ -93,3 +93,17 @@ MimGridPos GridSelectionFor(int row, int col, int dominance) {
   if (r > c) return {c + FirstPairRow(dominance), r + 1};
   return {row, col};
 }
+
+void MimGridHighlight::MoveTo(ui::FlexGrid& grid, int newRow, int newCol) {
+  if (row >= 0 && row < grid.Rows() && col < grid.Cols()) {
+    grid.SetRow(row);
+    grid.SetCol(col);
+    grid.SetCellBackColour(back);
+    grid.SetCellForeColour(fore);
+  }
+  grid.SetRow(newRow);
+  grid.SetCol(newCol);
+  *this = {newRow, newCol, grid.CellBackColour(), grid.CellForeColour()};
+  grid.SetCellBackColour(kGridHighlightBack);
+  grid.SetCellForeColour(ui::kWhite);
+}

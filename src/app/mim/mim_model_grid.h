@@ -61,3 +61,15 @@ struct MimGridPos {
   friend bool operator==(const MimGridPos&, const MimGridPos&) = default;
 };
 MimGridPos GridSelectionFor(int row, int col, int dominance);
+
+// The highlighted cell of a QTL grid and its former colours (row -1 when
+// none). MoveTo gives the former cell its colours back, when the grid still
+// has it, and highlights the new one, which becomes the grid's current cell.
+struct MimGridHighlight {
+  int row = -1;
+  int col = 0;
+  platform::ui::Colour back;
+  platform::ui::Colour fore;
+
+  void MoveTo(platform::ui::FlexGrid& grid, int newRow, int newCol);
+};

@@ -259,7 +259,6 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
 
   // Grid editors.
   void OnGridClick(platform::ui::FlexGrid& grid);
-  void Highlight(platform::ui::FlexGrid& grid, int row, int col);
   void ShowCellEditor(const MimGridCell& cell);
   void HideCellEditor();
   void ShowEpistasisEditor(const MimGridCell& cell);
@@ -294,12 +293,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   // Grid state: the pair of the pair editor (found in the model or new) and
   // the highlighted cell with its former colours (row -1 when none).
   CMimEpistasisRow selectedPair_;
-  struct HighlightedCell {
-    int row = -1;
-    int col = 0;
-    platform::ui::Colour back;
-    platform::ui::Colour fore;
-  } highlight_;
+  MimGridHighlight highlight_;
   // What the worker reads and writes; set only while no job runs.
   MimJobRecord job_;
   MimInProcessJobs inProcess_ = WindowInProcessJobs();

@@ -78,7 +78,7 @@ void CVeltrixpadForm4View::OnClickEpistasisGrid() {
 
 void CVeltrixpadForm4View::OnGridClick(ui::FlexGrid& grid) {
   const MimGridPos selected = GridSelectionFor(grid.Row(), grid.Col(), dominance_);
-  Highlight(grid, selected.row, selected.col);
+  highlight_.MoveTo(grid, selected.row, selected.col);
   const MimGridCell cell = ClassifyGridCell(selected.row, selected.col, dominance_);
   if (cell.kind == MimGridCell::kPair) {
     HideCellEditor();
@@ -87,20 +87,6 @@ void CVeltrixpadForm4View::OnGridClick(ui::FlexGrid& grid) {
     HideEpistasisEditor();
     ShowCellEditor(cell);
   }
-}
-
-void CVeltrixpadForm4View::Highlight(ui::FlexGrid& grid, int row, int col) {
-  if (highlight_.row >= 0 && highlight_.row < grid.Rows() && highlight_.col < grid.Cols()) {
-    grid.SetRow(highlight_.row);
-    grid.SetCol(highlight_.col);
-    grid.SetCellBackColour(highlight_.back);
-    grid.SetCellForeColour(highlight_.fore);
-  }
-  grid.SetRow(row);
-  grid.SetCol(col);
-  highlight_ = {row, col, grid.CellBackColour(), grid.CellForeColour()};
-  grid.SetCellBackColour(kGridHighlightBack);
-  grid.SetCellForeColour(ui::kWhite);
 }
 
 void CVeltrixpadForm4View::ShowCellEditor(const MimGridCell& cell) {
