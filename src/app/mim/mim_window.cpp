@@ -7,6 +7,7 @@
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -226,7 +227,7 @@ bool CVeltrixpadForm4View::SaveCurrentModel() {
   m_mdsPath = *path;
   // The model counts as saved only once its file is written.
   if (!WriteMdsFile(m_mdsPath, models_.Slot(index), Doc().m_srcpath)) {
-    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", m_mdsPath.c_str()));
+    platform::MessageBox(CannotCreateFileMessage(m_mdsPath));
     return false;
   }
   models_.SetChanged(index, false);

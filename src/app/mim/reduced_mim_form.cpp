@@ -6,6 +6,7 @@
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -121,7 +122,7 @@ void CVeltrixpadFormAView::OnFinish() {
   for (int index : models_.ChangedSlots()) {
     const std::string path = DefaultMdsFileName(doc_.m_srcpath, doc_.m_mimtrait, index);
     if (!WriteMdsFile(path, models_.Slot(index), doc_.m_srcpath)) {
-      platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+      platform::MessageBox(CannotCreateFileMessage(path));
       return;
     }
     models_.SetChanged(index, false);
