@@ -5,7 +5,6 @@
 #include "app/shell/document.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
-#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
