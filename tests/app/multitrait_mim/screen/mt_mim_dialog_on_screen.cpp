@@ -10,16 +10,13 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <functional>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "../../scan/screen/workbench_on_screen.h"
+#include "../../screen_steps.h"
 #include "app/graphs/result_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/multitrait_mim/mt_mim_param_dlg.h"
@@ -27,7 +24,6 @@
 #include "platform/desktop_services.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
-#include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
 #include "resources/result_graph_ids.h"
 
@@ -35,99 +31,10 @@ namespace {
 
 using namespace std::chrono_literals;
 using Dlg = CMtMimParamDlg;
+using screen_test::AnsweringDesktop;
 using screen_test::Screenshot;
-
-// The screen's desktop, except that message boxes are answered at once
-// (questions with Yes) and recorded, and no program is started.
-class AnsweringDesktop : public platform::DesktopServices {
- public:
-  explicit AnsweringDesktop(platform::DesktopServices& screen) : screen_(screen) {}
-  int ShowMessageBox(const std::string& text, const std::string&, unsigned style) override {
-    std::lock_guard lock(mutex_);
-    texts_.push_back(text);
-    return (style & platform::MB_BUTTONS_MASK) == platform::MB_YESNO ? platform::IDYES
-                                                                     : platform::IDOK;
-  }
-  std::string ClipboardText() override { return screen_.ClipboardText(); }
-  void SetClipboardText(const std::string& text) override { screen_.SetClipboardText(text); }
-  bool Launch(const std::vector<std::string>&) override { return true; }
-  void ShowStatusProgress(int position, int range) override {
-    screen_.ShowStatusProgress(position, range);
-  }
-  void SetWaitCursor(bool on) override { screen_.SetWaitCursor(on); }
-  std::int64_t NowMs() override { return screen_.NowMs(); }
-  void Pause(int milliseconds) override { screen_.Pause(milliseconds); }
-
-  std::vector<std::string> Texts() {
-    std::lock_guard lock(mutex_);
-    return texts_;
-  }
-
- private:
-  platform::DesktopServices& screen_;
-  std::mutex mutex_;
-  std::vector<std::string> texts_;
-};
-
-// Steps run one after another on the UI thread while the dialog's modal
-// loop goes on: a helper thread hands each to the UI thread every 100 ms
-// (and waits for it), so that the screen is drawn between them; a step is
-// handed over again until it returns true.
-class Steps {
- public:
-  using Step = std::function<bool()>;
-  explicit Steps(std::vector<Step> steps) : steps_(std::move(steps)) {}
-  ~Steps() { Stop(); }
-  void Start() {
-    thread_ = std::thread([this] {
-      const auto until = std::chrono::steady_clock::now() + 5min;
-      while (!stop_ && next_ < steps_.size() && std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(100ms);
-        platform::ui::Loop().RunOnUiThread([this] {
-          if (!stop_ && steps_[next_]()) ++next_;
-        });
-      }
-    });
-  }
-  // After the modal loop: no step runs any more.
-  void Stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  bool Finished() const { return next_ >= steps_.size(); }
-
- private:
-  std::vector<Step> steps_;
-  std::atomic<std::size_t> next_{0};
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-};
-
-Dlg* OpenDialog() {
-  for (platform::ui::Window* window : platform::ui::TopLevelWindows()) {
-    if (auto* dialog = dynamic_cast<Dlg*>(window); dialog != nullptr && dialog->IsOpen())
-      return dialog;
-  }
-  return nullptr;
-}
-
-// True once `span` has passed since the first call after `Reset`.
-class Wait {
- public:
-  bool For(std::chrono::milliseconds span) {
-    if (!started_) {
-      started_ = true;
-      since_ = std::chrono::steady_clock::now();
-    }
-    if (std::chrono::steady_clock::now() - since_ < span) return false;
-    started_ = false;
-    return true;
-  }
-
- private:
-  bool started_ = false;
-  std::chrono::steady_clock::time_point since_;
-};
+using screen_test::Steps;
+using screen_test::Wait;
 
 class MtMimDialogOnScreen : public screen_test::WorkbenchOnScreen {};
 
@@ -142,7 +49,7 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
   bool ticked = false;
   bool runningShot = false;
   Steps steps({
-      [&] { return (dialog = OpenDialog()) != nullptr; },
+      [&] { return (dialog = screen_test::OpenDialogOf<Dlg>()) != nullptr; },
       [&] { return wait.For(800ms); },
       [&] {
         // Search the first QTL of the two traits every 2 cM.
