@@ -15,6 +15,7 @@
 
 #include "../../../analyses/category/ordinal_cross.h"
 #include "../../../foundation/scratch_directory.h"
+#include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "app/category/category_method_dlg.h"
 #include "app/category/category_mim_window.h"
@@ -41,20 +42,11 @@
 namespace {
 
 using namespace std::chrono_literals;
+using screen_test::OpenDialogOf;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
 namespace ui = platform::ui;
-
-// The open dialog of type D, looked up on the UI thread; nullptr when none.
-template <typename D>
-D* OpenDialog() {
-  for (ui::Window* window : ui::TopLevelWindows()) {
-    auto* dialog = dynamic_cast<D*>(window);
-    if (dialog != nullptr && dialog->IsOpen()) return dialog;
-  }
-  return nullptr;
-}
 
 // From a second thread: waits until `holds` is true on the UI thread, at
 // most a while; false when it never was.
@@ -73,23 +65,25 @@ bool WaitOnUi(const std::function<bool()>& holds, std::chrono::seconds limit) {
 // and OK. False when a dialog did not show or the selection did not end.
 bool AnswerNewModelDialog() {
   using Dlg = CNewMimModelDlg;
-  if (!WaitOnUi([] { return OpenDialog<Dlg>() != nullptr; }, 30s)) return false;
-  ui::Loop().PostCall([] { OpenDialog<Dlg>()->Press(Dlg::kCriterion); });
-  if (!WaitOnUi([] { return OpenDialog<CModelCriterionDlg>() != nullptr; }, 30s)) return false;
+  if (!WaitOnUi([] { return OpenDialogOf<Dlg>() != nullptr; }, 30s)) return false;
+  ui::Loop().PostCall([] { OpenDialogOf<Dlg>()->Press(Dlg::kCriterion); });
+  if (!WaitOnUi([] { return OpenDialogOf<CModelCriterionDlg>() != nullptr; }, 30s)) return false;
   std::this_thread::sleep_for(500ms);
   ui::Loop().RunOnUiThread([] {
     Screenshot("category-new-model-criterion.png");
-    OpenDialog<CModelCriterionDlg>()->Press(platform::IDOK);
+    OpenDialogOf<CModelCriterionDlg>()->Press(platform::IDOK);
   });
-  if (!WaitOnUi([] { return OpenDialog<CModelCriterionDlg>() == nullptr; }, 30s)) return false;
-  ui::Loop().RunOnUiThread([] { OpenDialog<Dlg>()->Press(Dlg::kStart); });
-  if (!WaitOnUi([] { return !OpenDialog<Dlg>()->Running() && !OpenDialog<Dlg>()->m_qtl.empty(); },
-                300s))
-    return false;
+  if (!WaitOnUi([] { return OpenDialogOf<CModelCriterionDlg>() == nullptr; }, 30s)) return false;
+  ui::Loop().RunOnUiThread([] { OpenDialogOf<Dlg>()->Press(Dlg::kStart); });
+  const auto proposed = [] {
+    const Dlg* dialog = OpenDialogOf<Dlg>();
+    return !dialog->Running() && !dialog->m_qtl.empty();
+  };
+  if (!WaitOnUi(proposed, 300s)) return false;
   std::this_thread::sleep_for(800ms);
   ui::Loop().RunOnUiThread([] {
     Screenshot("category-new-model.png");
-    OpenDialog<Dlg>()->Press(platform::IDOK);
+    OpenDialogOf<Dlg>()->Press(platform::IDOK);
   });
   return true;
 }
@@ -206,18 +200,18 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   const std::size_t before = form->CurrentModel().qtl.size();
   std::thread refine([&answered] {
     using Dlg = CRefineMimModelDlg;
-    answered = WaitOnUi([] { return OpenDialog<Dlg>() != nullptr; }, 30s);
+    answered = WaitOnUi([] { return OpenDialogOf<Dlg>() != nullptr; }, 30s);
     if (!answered) return;
     std::this_thread::sleep_for(700ms);
     ui::Loop().RunOnUiThread([] {
-      Dlg& dialog = *OpenDialog<Dlg>();
+      Dlg& dialog = *OpenDialogOf<Dlg>();
       dialog.Press(Dlg::kFunctionRadios[Dlg::kSearchNew]);
       dialog.Button(Dlg::kAddAtLeastOne).Click();
     });
     std::this_thread::sleep_for(300ms);
     ui::Loop().RunOnUiThread([] {
       Screenshot("category-mim-refine-dialog.png");
-      OpenDialog<Dlg>()->Press(platform::IDOK);
+      OpenDialogOf<Dlg>()->Press(platform::IDOK);
     });
   });
   form->Press(Form::kRefineModel);
