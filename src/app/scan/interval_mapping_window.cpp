@@ -229,13 +229,18 @@ void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& end
 
 // --- The half-sib path ---
 
-void CVeltrixpadForm5View::StartHalfSibMapping() {
+void CVeltrixpadForm5View::PrepareHalfSibRun(int permutations) {
   half_sib_run_ = HalfSibImRun();
   half_sib_run_.result_path = m_resultFile;
   half_sib_run_.first_trait = RunSpec().first_trait;
   half_sib_run_.last_trait = RunSpec().last_trait;
   half_sib_run_.walk = std::atof(m_walk.c_str());
+  half_sib_run_.permutations = permutations;
   half_sib_progress_ = std::make_shared<HalfSibImProgress>();
+}
+
+void CVeltrixpadForm5View::StartHalfSibMapping() {
+  PrepareHalfSibRun(0);
   Run().Start(
       kHalfSibMappingRun,
       [data = Data(), run = half_sib_run_,
@@ -251,14 +256,8 @@ void CVeltrixpadForm5View::StartHalfSibMapping() {
 void CVeltrixpadForm5View::StartHalfSibPermutations() {
   if (!PrepareRun(true)) return;
   EnableRunControls(false);
-  half_sib_run_ = HalfSibImRun();
-  half_sib_run_.result_path = m_resultFile;
-  half_sib_run_.first_trait = RunSpec().first_trait;
-  half_sib_run_.last_trait = RunSpec().last_trait;
-  half_sib_run_.walk = std::atof(m_walk.c_str());
-  half_sib_run_.permutations = m_permTimes;
+  PrepareHalfSibRun(m_permTimes);
   level_ = m_sigLevel;
-  half_sib_progress_ = std::make_shared<HalfSibImProgress>();
   maxima_ = std::make_shared<std::vector<std::vector<double>>>();
   Run().Start(
       kHalfSibPermutationRun,

@@ -77,7 +77,9 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   void StartCategoryPermutations();
   void OnCategoryPermutationDone(const WorkingRunEnding& ending);
 
-  // The half-sib path.
+  // The half-sib path: the run of the chosen traits (a mapping run without
+  // permutations) with a new progress record.
+  void PrepareHalfSibRun(int permutations);
   void StartHalfSibMapping();
   void StartHalfSibPermutations();
   void OnHalfSibPermutationDone(const WorkingRunEnding& ending);
