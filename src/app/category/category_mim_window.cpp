@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <fstream>
+#include <optional>
 
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_jobs.h"
@@ -30,7 +31,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
-constexpr const char* kCannotCreate = "Veltrixpad cannot create the file <%s>. ";
 constexpr const char* kScanFile = "ctrait.qrt";
 constexpr const char* kQtlTestFile = "qtltestall.txt";
 constexpr int kBeforeGraphMs = 300;
@@ -384,7 +384,7 @@ bool CVeltrixpadForm8View::SaveCurrent() {
   out.close();
   // The model counts as saved only once the file is complete.
   if (!out) {
-    platform::MessageBox(FormatText(kCannotCreate, path->c_str()));
+    platform::MessageBox(CannotCreateFileMessage(*path));
     return false;
   }
   current_.changed = false;
@@ -573,15 +573,12 @@ void CVeltrixpadForm8View::SaveScanGraph() {
   request.overwrite_prompt = true;
   const std::optional<std::string> path = ui::ChooseSaveFile(request);
   if (!path) return;
-  std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    platform::MessageBox(FormatText(kCannotCreate, path->c_str()));
-    return;
-  }
-  out << ReadWholeFile(record.scanPath);
+  std::optional<std::ofstream> out = CreateTextFile(*path);
+  if (!out) return;
+  *out << ReadWholeFile(record.scanPath);
   const std::vector<double> thresholds(static_cast<std::size_t>(Data().m_traitCount) + 1, 0.0);
-  WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
-  out.close();
+  WriteQrtInfoBlockMim(*out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
+  out->close();
   doc_.OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
   platform::Pause(kBeforeGraphMs);
   doc_.ShowResultGraph(*path);
