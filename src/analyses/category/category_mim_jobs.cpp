@@ -1,6 +1,7 @@
 #include "analyses/category/category_mim_jobs.h"
 
 #include <cmath>
+#include <fstream>
 
 #include "analyses/category/category_kernel.h"
 #include "foundation/format_text.h"
@@ -106,6 +107,8 @@ void QtlEffects(CategoryJobRecord& record) {
 
 void Scan(CategoryJobRecord& record) {
   record.stage = 1;
+  // The scan appends its profiles: the file starts empty.
+  std::ofstream(record.scanPath, std::ios::binary | std::ios::trunc).close();
   std::array<int, kCategoryJobQtlCapacity> positions = record.positions;
   std::array<int, kCategoryJobQtlCapacity> chromosomes = record.chromosomes;
   const CategoryScanResult scan =

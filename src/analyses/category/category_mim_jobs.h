@@ -10,7 +10,8 @@
 //       threshold (the first drop always with "delete at least one"); only
 //       models of two QTL or more;
 //   71  the full model's fit and, on a copy, each QTL's drop-one value;
-//   81  the model's LR profile into the scan file (model unchanged);
+//   81  the model's LR profile into the scan file, emptied first (model
+//       unchanged);
 //   91  add the best new QTL.
 //
 // A job that fits a model leaves its QTL, its value V and, in the block,

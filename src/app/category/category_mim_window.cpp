@@ -498,11 +498,7 @@ void CVeltrixpadForm8View::StartJob(int job, const CategoryRefineSettings& refin
   SetTimer(kJobTimer, kJobTickMs);
   worker_.Start(
       *this,
-      [job = job_] {
-        if (job->job == kCategoryJobScan)
-          std::ofstream(job->scanPath, std::ios::binary | std::ios::trunc).close();
-        RunCategoryJob(*job);
-      },
+      [job = job_] { RunCategoryJob(*job); },
       [this](const ui::WorkerOutcome& outcome) {
         job_active_ = false;
         KillTimer(kJobTimer);
