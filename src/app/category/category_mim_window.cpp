@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cmath>
 #include <fstream>
 #include <optional>
 
@@ -344,16 +343,11 @@ void CVeltrixpadForm8View::OnNewModel() {
     platform::MessageBox(kTooManyModels);
     return;
   }
-  // The marker selection proposes at most 2 sqrt(n) QTL (half as many for
-  // F2-type data, whose QTL have two effects).
-  const int n = doc_.m_ctdata.m_sampleSize;
-  int upper = static_cast<int>(std::floor(2.0 * std::sqrt(static_cast<double>(n))));
-  if (doc_.m_ctdata.m_crossKind == 2) upper /= 2;
   CNewMimModelDlg dialog(this);
   dialog.m_categoryMode = 1;
   dialog.m_trait = doc_.m_ctotrait;
   dialog.m_pData = doc_.m_pSrcData.get();
-  dialog.m_maxQtlCount = std::max(upper, 1);
+  dialog.m_maxQtlCount = std::max(DefaultMaxQtlCount(Data()), 1);
   dialog.m_sourceFolder = GetPathPart(doc_.m_srcpath, 0);
   if (dialog.DoModal() != platform::IDOK) return;
   if (dialog.m_method == CNewMimModelDlg::kMimForwardSearch || dialog.m_qtl.empty()) return;
