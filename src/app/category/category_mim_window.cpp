@@ -43,6 +43,16 @@ constexpr ui::Colour kBlue{0, 0, 255};
 const std::vector<ui::FileFilter> kModelFilters = {
     {"MIM Model Parameters File (*.mds)", "*.mds"}, {"All Files (*.*)", "*.*"}};
 
+// The QTL rows take their effects from the block's estimates of the last
+// fit: one per QTL, two (additive, dominance) on F2-type data.
+void TakeEffects(const CCategoryTraitData& block, bool f2, std::vector<CMimQtlRow>& rows) {
+  const int k = f2 ? 2 : 1;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    rows[i].additive = block.m_effects[k * i];
+    rows[i].dominance = f2 ? block.m_effects[k * i + 1] : 0.0;
+  }
+}
+
 }  // namespace
 
 CVeltrixpadForm8View::CVeltrixpadForm8View(CVeltrixpadDoc& doc)
@@ -109,11 +119,7 @@ void CVeltrixpadForm8View::Refit() {
   current_.value =
       FitCategoryQtlModel(m, positions.data(), chromosomes.data(), block, work_).value;
   doc_.m_ctdata = block;
-  const int k = f2_ ? 2 : 1;
-  for (int i = 0; i < m; ++i) {
-    current_.qtl[i].additive = block.m_effects[k * i];
-    current_.qtl[i].dominance = f2_ ? block.m_effects[k * i + 1] : 0.0;
-  }
+  TakeEffects(block, f2_, current_.qtl);
 }
 
 void CVeltrixpadForm8View::StoreCurrent() {
@@ -531,16 +537,12 @@ void CVeltrixpadForm8View::OnJobDone() {
   doc_.m_ctdata = record.block;
   if (record.fitted) {
     current_.value = record.value;
-    const int k = f2_ ? 2 : 1;
-    std::vector<CMimQtlRow> rows;
+    std::vector<CMimQtlRow> rows(record.qtlCount);
     for (int i = 0; i < record.qtlCount; ++i) {
-      CMimQtlRow row;
-      row.chromosome = record.chromosomes[i];
-      row.position = record.positions[i];
-      row.additive = record.block.m_effects[k * i];
-      row.dominance = f2_ ? record.block.m_effects[k * i + 1] : 0.0;
-      rows.push_back(row);
+      rows[i].chromosome = record.chromosomes[i];
+      rows[i].position = record.positions[i];
     }
+    TakeEffects(record.block, f2_, rows);
     // Pairs name QTL by index: those the model no longer has go.
     const int m = static_cast<int>(rows.size());
     std::erase_if(current_.pairs,
