@@ -147,15 +147,14 @@ if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|Gtk-WARNING"; then
   fail "the toolkit reported the criticals above"
 fi
 
-# Method > Composite Interval Mapping (the third entry) with a permutation
-# test of 1000 permutations, which runs for minutes: START, then Cancel (the
-# Close button during the run) and Yes to ending the program, which must end
-# although its worker is in the middle of a permutation. The result of an
-# earlier sweep is removed first: START would ask to overwrite it. The
-# clicks land by position: on a loaded machine one may land before the form
-# is in place, the run then ends without a permutation test and Cancel asks
-# nothing; the program is then ended and the run tried again, three times
-# at most.
+# Method > Composite Interval Mapping (the third entry), then its permutation
+# test of 1000 permutations, which runs for a minute or more: the test's OK
+# (not START, which runs the mapping alone), then Cancel (the Close button
+# during the run) and Yes to ending the program, which must end although
+# its worker is in the middle of a permutation. The clicks land by
+# position: on a loaded machine one may land before the form is in place,
+# the test then does not start and Cancel asks nothing; the program is then
+# ended and the run tried again, three times at most.
 
 # The main window's geometry once it has stopped moving (it is maximised
 # after it is shown).
@@ -170,10 +169,9 @@ settled_geometry() {
   eval "$now"
 }
 
-# Starts the program, runs CIM with the permutation test and presses Cancel;
+# Starts the program, starts CIM's permutation test and presses Cancel;
 # succeeds when Cancel asks its question, which is left in $question.
 cancel_permutation_run() {
-  rm -f "${data%.mcd}-C.qrt"
   "$app" "$data" >>"$out/menu-sweep.out" 2>>"$log" &
   pid=$!
   main=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad - " | head -1)
@@ -192,10 +190,10 @@ cancel_permutation_run() {
   xdotool mousemove $((X + 1165)) $((top + 260)) click 1 sleep 0.3 key End shift+Home sleep 0.2
   xdotool type --delay 20 "1000"
   sleep 0.5
-  xdotool mousemove $((X + 751)) $((top + 301)) click 1
-  sleep 3
+  xdotool mousemove $((X + 1175)) $((top + 335)) click 1
+  sleep 2
   "$shot" "$out/menu-sweep-cim-running.png"
-  alive || fail "the program ended during the composite interval mapping run"
+  alive || fail "the program ended during the permutation test"
   xdotool mousemove $((X + 859)) $((top + 301)) click 1
   question=$(timeout 30 xdotool search --sync --onlyvisible --name "^Veltrixpad$" | head -1)
   [ -n "$question" ]
@@ -207,16 +205,7 @@ for attempt in 1 2 3; do
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
 done
-# The clicks land by position and time: on a machine loaded by other tests
-# every attempt may miss the permutation choice. That is a fault of the
-# driving, not of the program, so it is reported and the sweep passes on
-# what it checked.
-if [ -z "$question" ]; then
-  echo "menu sweep: 20 rounds over the menus of the main window and of a result graph, no crash;" \
-    "the program ended after its windows were closed; the cancelled-run check was not reached" \
-    "(Cancel asked nothing in three attempts: the permutation test was not under way)"
-  exit 0
-fi
+[ -n "$question" ] || fail "Cancel during the permutation test asked nothing in three attempts"
 sleep 0.5
 # Yes by its mnemonic, whichever button has the focus.
 xdotool windowactivate --sync "$question" key alt+y
