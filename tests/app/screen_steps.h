@@ -2,7 +2,8 @@
 // What the on-screen tests of modal dialogs share: a desktop that answers
 // message boxes at once (questions with Yes) and records them, steps run one
 // after another on the UI thread while a dialog's modal loop goes on, the
-// open dialog of a class, and a wait that a step can repeat until it ends.
+// open dialog of a class, waits from a thread beside the UI thread, and a
+// wait that a step can repeat until it ends.
 
 #include <atomic>
 #include <chrono>
@@ -101,6 +102,25 @@ Dlg* OpenDialogOf() {
       return dialog;
   }
   return nullptr;
+}
+
+// From a thread beside the UI thread: waits until `holds` is true on the UI
+// thread, at most `limit`; false when it never was.
+inline bool WaitOnUi(const std::function<bool()>& holds, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  bool now = false;
+  while (!now && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    platform::ui::Loop().RunOnUiThread([&] { now = holds(); });
+  }
+  return now;
+}
+
+// From a thread beside the UI thread: waits until a dialog of the class is
+// open, at most `limit`; false when none opened.
+template <typename Dlg>
+bool WaitForDialogOf(std::chrono::milliseconds limit) {
+  return WaitOnUi([] { return OpenDialogOf<Dlg>() != nullptr; }, limit);
 }
 
 // True once `span` has passed since the first call after the last wait

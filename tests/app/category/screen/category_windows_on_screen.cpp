@@ -46,28 +46,18 @@ using screen_test::OpenDialogOf;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
+using screen_test::WaitForDialogOf;
+using screen_test::WaitOnUi;
 namespace ui = platform::ui;
-
-// From a second thread: waits until `holds` is true on the UI thread, at
-// most a while; false when it never was.
-bool WaitOnUi(const std::function<bool()>& holds, std::chrono::seconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  bool now = false;
-  while (!now && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(200ms);
-    ui::Loop().RunOnUiThread([&] { now = holds(); });
-  }
-  return now;
-}
 
 // Works Create New MIM Model as a user would: Criterion... (its dialog
 // answered with OK), Start, and once the proposed QTL show, the screenshot
 // and OK. False when a dialog did not show or the selection did not end.
 bool AnswerNewModelDialog() {
   using Dlg = CNewMimModelDlg;
-  if (!WaitOnUi([] { return OpenDialogOf<Dlg>() != nullptr; }, 30s)) return false;
+  if (!WaitForDialogOf<Dlg>(30s)) return false;
   ui::Loop().PostCall([] { OpenDialogOf<Dlg>()->Press(Dlg::kCriterion); });
-  if (!WaitOnUi([] { return OpenDialogOf<CModelCriterionDlg>() != nullptr; }, 30s)) return false;
+  if (!WaitForDialogOf<CModelCriterionDlg>(30s)) return false;
   std::this_thread::sleep_for(500ms);
   ui::Loop().RunOnUiThread([] {
     Screenshot("category-new-model-criterion.png");
@@ -200,7 +190,7 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   const std::size_t before = form->CurrentModel().qtl.size();
   std::thread refine([&answered] {
     using Dlg = CRefineMimModelDlg;
-    answered = WaitOnUi([] { return OpenDialogOf<Dlg>() != nullptr; }, 30s);
+    answered = WaitForDialogOf<Dlg>(30s);
     if (!answered) return;
     std::this_thread::sleep_for(700ms);
     ui::Loop().RunOnUiThread([] {

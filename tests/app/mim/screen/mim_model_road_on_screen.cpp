@@ -51,13 +51,7 @@ using screen_test::Screenshot;
 // False when no such dialog showed.
 template <typename D>
 bool Answer(const std::function<void(D&)>& choose, const std::string& png) {
-  const auto until = std::chrono::steady_clock::now() + 30s;
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(200ms);
-    ui::Loop().RunOnUiThread([&shown] { shown = OpenDialogOf<D>() != nullptr; });
-  }
-  if (!shown) return false;
+  if (!screen_test::WaitForDialogOf<D>(30s)) return false;
   ui::Loop().RunOnUiThread([&choose] { choose(*OpenDialogOf<D>()); });
   std::this_thread::sleep_for(800ms);
   ui::Loop().RunOnUiThread([&png] {

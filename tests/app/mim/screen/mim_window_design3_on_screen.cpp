@@ -54,13 +54,7 @@ CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTra
 // Answers the trait dialog once for each trait of the list, in turn.
 void AnswerTraitDialogs(std::vector<int> traits, std::atomic<int>& answered) {
   for (int trait : traits) {
-    const auto until = std::chrono::steady_clock::now() + 20s;
-    bool shown = false;
-    while (!shown && std::chrono::steady_clock::now() < until) {
-      std::this_thread::sleep_for(200ms);
-      ui::Loop().RunOnUiThread([&shown] { shown = OpenTraitDialog() != nullptr; });
-    }
-    if (!shown) return;
+    if (!screen_test::WaitForDialogOf<CMimTraitSelectDlg>(20s)) return;
     ui::Loop().RunOnUiThread([trait, &answered] {
       OpenTraitDialog()->Combo(CMimTraitSelectDlg::kTraitList).Choose(trait);
       OpenTraitDialog()->Press(platform::IDOK);

@@ -52,13 +52,7 @@ CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTra
 // screen saved, OK pressed. Runs beside the UI thread, which waits in the
 // dialog.
 void AnswerTraitDialog(std::atomic<bool>& answered) {
-  const auto until = std::chrono::steady_clock::now() + 20s;
-  bool shown = false;
-  while (!shown && std::chrono::steady_clock::now() < until) {
-    std::this_thread::sleep_for(200ms);
-    ui::Loop().RunOnUiThread([&shown] { shown = OpenTraitDialog() != nullptr; });
-  }
-  if (!shown) return;
+  if (!screen_test::WaitForDialogOf<CMimTraitSelectDlg>(20s)) return;
   ui::Loop().RunOnUiThread([] { OpenTraitDialog()->Combo(CMimTraitSelectDlg::kTraitList).Choose(1); });
   std::this_thread::sleep_for(800ms);
   ui::Loop().RunOnUiThread([&answered] {
