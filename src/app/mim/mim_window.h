@@ -35,6 +35,7 @@
 #include "analyses/mim_workbench/mim_job_record.h"
 #include "analyses/mim_workbench/mim_model_store.h"
 #include "analyses/mim_workbench/mim_worker.h"
+#include "app/mim/mim_model_controls.h"
 #include "app/mim/mim_model_grid.h"
 #include "app/mim/mim_worker_thread.h"
 #include "platform/ui/flex_grid.h"
@@ -50,11 +51,9 @@ class WindowRegistry;
 // the UI thread.
 MimInProcessJobs WindowInProcessJobs();
 
-class CVeltrixpadForm4View : public platform::ui::FormView {
+class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelControls {
  public:
-  // Controls of form 3021.
-  static constexpr int kModelList = 1238;
-  static constexpr int kNewModel = 1239;
+  // Controls of form 3021 beside those it shares with its reduced copy.
   static constexpr int kLoadModel = 1240;
   static constexpr int kSaveModel = 1241;
   static constexpr int kSummary = 1110;
@@ -63,24 +62,10 @@ class CVeltrixpadForm4View : public platform::ui::FormView {
   static constexpr int kAppendQtl = 1254;
   static constexpr int kDeleteQtl = 1259;
   static constexpr int kFinish = 1236;
-  static constexpr int kEstimateModel = 1253;
   static constexpr int kSummaryGroup = 1052;
   static constexpr int kQtlLabel = 1214;
-  static constexpr int kQtlCount = 1245;
-  static constexpr int kLogLikelihoodLabel = 1246;
-  static constexpr int kLogLikelihood = 1247;
   static constexpr int kPairLabel = 1215;
-  static constexpr int kPairCount = 1249;
   static constexpr int kCriterionButton = 1132;
-  static constexpr int kCriterionValue = 1251;
-  static constexpr int kQtlGrid = 1268;
-  static constexpr int kEnlargedGrid = 1096;
-  static constexpr int kCellLabel = 1265;
-  static constexpr int kCellEdit = 1078;
-  static constexpr int kCellUpdate = 1264;
-  static constexpr int kPairChecks[4] = {1255, 1256, 1257, 1258};  // AA, AD, DA, DD
-  static constexpr int kPairValues[4] = {1260, 1261, 1262, 1263};
-  static constexpr int kProgress = 1267;
   static constexpr int kTimesLabel = 1218;
   static constexpr int kTimes = 1217;
   static constexpr int kPermutation = 1219;

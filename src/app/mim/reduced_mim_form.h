@@ -15,31 +15,16 @@
 #include <string>
 
 #include "analyses/mim_workbench/mim_model_store.h"
+#include "app/mim/mim_model_controls.h"
 #include "platform/ui/view.h"
 #include "platform/ui/worker_thread.h"
 
 class CVeltrixpadDoc;
 class WindowRegistry;
 
-class CVeltrixpadFormAView : public platform::ui::FormView {
+class CVeltrixpadFormAView : public platform::ui::FormView, public MimModelControls {
  public:
-  static constexpr int kModelList = 1238;
-  static constexpr int kQtlCount = 1245;
-  static constexpr int kLogLikelihood = 1247;
-  static constexpr int kPairCount = 1249;
-  static constexpr int kCriterionValue = 1251;
-  static constexpr int kLogLikelihoodLabel = 1246;
-  static constexpr int kNewModel = 1239;
-  static constexpr int kEstimateModel = 1253;
   static constexpr int kFinish = 1133;
-  static constexpr int kCellLabel = 1265;
-  static constexpr int kCellEdit = 1078;
-  static constexpr int kCellUpdate = 1264;
-  static constexpr int kPairChecks[4] = {1255, 1256, 1257, 1258};  // AA, AD, DA, DD
-  static constexpr int kPairValues[4] = {1260, 1261, 1262, 1263};
-  static constexpr int kProgress = 1267;
-  static constexpr int kQtlGrid = 1268;
-  static constexpr int kEnlargedGrid = 1096;
   static constexpr int kEstimateTimer = 1;
   static constexpr int kEstimateTickMs = 500;
   static constexpr std::uint32_t kEstimateDoneMessage = platform::ui::kUserMessage + 32;
