@@ -188,6 +188,9 @@ class StatusBarBinding : public Binding {
     int count = std::max(bar_.PaneCount(), 1);
     std::vector<int> widths;
     for (int i = 0; i < bar_.PaneCount(); ++i) widths.push_back(PaneWidth(bar_.Pane(i)));
+    // The size grip is drawn over the right end of the last field.
+    if (!widths.empty() && widths.back() > 0 && Bar()->HasFlag(wxSTB_SIZEGRIP))
+      widths.back() += Bar()->GetBestSize().y;
     if (Bar()->GetFieldsCount() != count) Bar()->SetFieldsCount(count);
     if (!widths.empty()) Bar()->SetStatusWidths(count, widths.data());
     for (int i = 0; i < bar_.PaneCount(); ++i) {
