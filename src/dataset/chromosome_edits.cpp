@@ -92,7 +92,7 @@ void CSourceData::InsertMarker(int c, const std::vector<std::string>& cells) {
   marker.m_name = EditCell(cells, 0);
   marker.m_position = x;
   marker.m_unscaledPosition = UnscaledPositionFor(c, x);
-  for (int i = 0; i < m_sampleSize; ++i) marker.m_genotypes[i] = EditCell(cells, 2 + i);
+  for (int i = 0; i < m_sampleSize; ++i) marker.m_genotypes.Set(i, EditCell(cells, 2 + i));
 
   EnsureMarkerCapacity(c, n + 1);
   auto& markers = m_markers[c];
@@ -128,7 +128,7 @@ void CSourceData::AppendChromosomeWith(int m, const std::string& name,
     marker.m_name = EditCell(names, j);
     marker.m_position = std::atof(EditCell(positions, j).c_str());
     marker.m_unscaledPosition = marker.m_position;
-    for (int i = 0; i < m_sampleSize; ++i) marker.m_genotypes[i] = genotypes(j, i);
+    for (int i = 0; i < m_sampleSize; ++i) marker.m_genotypes.Set(i, genotypes(j, i));
   }
   m_chromosomeNames[c] = name;
   m_markerCounts[c] = m;

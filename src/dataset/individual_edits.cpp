@@ -13,9 +13,6 @@
 template <typename F>
 void CSourceData::ForEachIndividualArray(F f) {
   f(m_individualNames);
-  for (int c = 0; c < m_chromosomeCount; ++c) {
-    for (int k = 0; k < m_markerCounts[c]; ++k) f(m_markers[c][k].m_genotypes);
-  }
   for (CTraitInfo& trait : m_traits) {
     f(trait.m_rawValues);
     f(trait.m_workingValues);
@@ -23,6 +20,13 @@ void CSourceData::ForEachIndividualArray(F f) {
   for (COtherTraitInfo& other : m_otherTraits) {
     f(other.m_valueStrings);
     f(other.m_categoryCodes);
+  }
+}
+
+template <typename F>
+void CSourceData::ForEachGenotypeColumn(F f) {
+  for (int c = 0; c < m_chromosomeCount; ++c) {
+    for (int k = 0; k < m_markerCounts[c]; ++k) f(m_markers[c][k].m_genotypes);
   }
 }
 
@@ -54,6 +58,7 @@ void CSourceData::DeleteIndividual(int i) {
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(at));
     entries.emplace_back();
   });
+  ForEachGenotypeColumn([at](GenotypeColumn& column) { column.RemoveKeepingSize(at); });
   for (auto& values : m_allTraitValues) {
     if (values.size() > at) values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
   }
@@ -76,7 +81,7 @@ void CSourceData::AddIndividuals(const std::vector<std::string>& names,
     m_individualNames[i] = name.empty() ? DefaultIndividualName(i) : name;
     EditLineTokens genotypes(EditCell(genotypeLines, j));
     for (int c = 0; c < m_chromosomeCount; ++c) {
-      for (int m = 0; m < m_markerCounts[c]; ++m) m_markers[c][m].m_genotypes[i] = genotypes.Next();
+      for (int m = 0; m < m_markerCounts[c]; ++m) m_markers[c][m].m_genotypes.Set(i, genotypes.Next());
     }
     EditLineTokens values(EditCell(traitLines, j));
     for (int t = 0; t < m_traitCount; ++t) SetTraitValue(t, i, CellTraitValue(values.Next()));
@@ -101,6 +106,9 @@ void CSourceData::InsertIndividuals(int s, int after, const std::vector<std::str
                    typename std::decay_t<decltype(entries)>::value_type{});
     entries.resize(size);
   });
+  ForEachGenotypeColumn([at, k](GenotypeColumn& column) {
+    column.InsertKeepingSize(static_cast<size_t>(at), static_cast<size_t>(k));
+  });
   for (auto& values : m_allTraitValues) {
     if (static_cast<std::ptrdiff_t>(values.size()) >= at) {
       values.insert(values.begin() + at, static_cast<size_t>(k), kMissingValue);
@@ -115,7 +123,7 @@ void CSourceData::InsertIndividuals(int s, int after, const std::vector<std::str
     long long g = 0;
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int m = 0; m < m_markerCounts[c]; ++m) {
-        m_markers[c][m].m_genotypes[i] = EditCell(genotypeCells, r * markers + g++);
+        m_markers[c][m].m_genotypes.Set(i, EditCell(genotypeCells, r * markers + g++));
       }
     }
     for (int t = 0; t < m_traitCount; ++t) {

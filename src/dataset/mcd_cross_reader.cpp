@@ -218,7 +218,7 @@ void McdReader::StoreGenotype(int chromosome, int marker, int individual, std::s
          "\r\n");
     m_genotypeWarned = true;
   }
-  d.m_markers[chromosome][marker].m_genotypes[individual] = std::move(symbol);
+  d.m_markers[chromosome][marker].m_genotypes.Set(individual, symbol);
 }
 
 bool McdReader::ReadMarkerMajorGenotypes() {

@@ -157,29 +157,30 @@ bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {
   population.m_traitSelected.assign(static_cast<size_t>(traitCount), 1);
   population.m_traitValues.assign(static_cast<size_t>(sampleSize),
                                   std::vector<double>(static_cast<size_t>(traitCount), kMissingValue));
+  GenotypeColumn unread;
+  unread.resize(static_cast<size_t>(sampleSize));
   population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
-    population.m_genotypes[c].assign(static_cast<size_t>(d.m_markerCounts[c]),
-                                     std::vector<std::string>(static_cast<size_t>(sampleSize)));
+    population.m_genotypes[c].assign(static_cast<size_t>(d.m_markerCounts[c]), unread);
   }
 
   // A file that ends before a block keeps what was read up to there.
   const BlockLayout genotypes = SeekBlock(cursor, "markers");
   if (genotypes == BlockLayout::kNone) return true;
-  const auto genotypeAt = [&](int c, int k, int i) -> std::string& {
-    return population.m_genotypes[c][k][i];
+  const auto readGenotype = [&](int c, int k, int i) {
+    population.m_genotypes[c][k].Set(i, NextPopulationGenotype(cursor));
   };
   if (genotypes == BlockLayout::kByLine) {
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
       for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-        for (int i = 0; i < sampleSize; ++i) genotypeAt(c, k, i) = NextPopulationGenotype(cursor);
+        for (int i = 0; i < sampleSize; ++i) readGenotype(c, k, i);
       }
     }
   } else {
     for (int i = 0; i < sampleSize; ++i) {
       for (int c = 0; c < d.m_chromosomeCount; ++c) {
         for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-          genotypeAt(c, k, i) = NextPopulationGenotype(cursor);
+          readGenotype(c, k, i);
         }
       }
     }

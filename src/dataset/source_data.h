@@ -40,6 +40,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/genotype_column.h"
+
 // A data set of more than this many traits keeps a window of this many in its
 // trait records and pages the others in from its trait file (".00t").
 inline constexpr int kTraitWindowSize = 320;
@@ -80,7 +82,7 @@ struct CMarkerInfo {
   std::string m_colocatedNames;  // further markers at the same position
   double m_position = 0.0;       // cM (after SNP rescaling, the rescaled value)
   double m_unscaledPosition = 0.0;  // SNP data: the position before rescaling
-  std::vector<std::string> m_genotypes;  // each individual's symbol as written
+  GenotypeColumn m_genotypes;  // each individual's symbol as written
   int m_sireGamete1 = 0;  // half-sib data
   int m_sireGamete2 = 0;
   std::vector<double> m_traitValues;  // one per trait record (marker tests)
@@ -127,7 +129,7 @@ struct CPopulationInfo {
   int m_sampleSize = 0;
   // [chromosome][marker][individual]; empty for population 0, whose
   // genotypes are the data set's own (m_markers[c][k].m_genotypes)
-  std::vector<std::vector<std::vector<std::string>>> m_genotypes;
+  std::vector<std::vector<GenotypeColumn>> m_genotypes;
   // [individual][trait]
   std::vector<std::vector<double>> m_traitValues;
   int m_selected = 1;
@@ -440,10 +442,13 @@ class CSourceData {
   void AppendTrait(const std::string& name, const std::vector<double>& values);
   void AppendOtherTrait(const std::string& name, const std::vector<std::string>& values);
   // Applies f to every array that holds one entry per individual up to the
-  // individual capacity: names, genotypes of the markers in use, trait and
-  // working values, other-trait values and category codes.
+  // individual capacity: names, trait and working values, other-trait values
+  // and category codes; ForEachGenotypeColumn to the genotypes of the
+  // markers in use.
   template <typename F>
   void ForEachIndividualArray(F f);
+  template <typename F>
+  void ForEachGenotypeColumn(F f);
   void NameIndividualsByNumber();
   // Standard deviations of the trait records and categories of the other
   // traits, after individuals came or went.

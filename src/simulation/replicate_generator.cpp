@@ -72,8 +72,8 @@ void ReplicateGenerator::AddLoci(int c) {
 void ReplicateGenerator::StoreLocus(int c, const Locus& locus, int individual, int code) {
   if (locus.marker >= 0) {
     m_data.m_markers[static_cast<std::size_t>(c)][static_cast<std::size_t>(locus.marker)]
-        .m_genotypes[static_cast<std::size_t>(individual)] =
-        m_params.m_genocode[static_cast<std::size_t>(kTopCode - code)];
+        .m_genotypes.Set(static_cast<std::size_t>(individual),
+                         m_params.m_genocode[static_cast<std::size_t>(kTopCode - code)]);
   } else {
     m_qtlValues[static_cast<std::size_t>(locus.qtlSlot)] = code;
   }

@@ -33,7 +33,7 @@ TEST_F(DataSetCopy, ACopySavesAsTheOriginal) {
     copy.WriteMcd("copy.mcd", McdPart::kWhole, TraitValues::kRaw);
     EXPECT_EQ(folder().Read("copy.mcd"), folder().Read("source.mcd"));
     // The copy is a data set of its own.
-    copy.m_markers[0][0].m_genotypes[0] = "changed";
+    copy.m_markers[0][0].m_genotypes.Set(0, "changed");
     EXPECT_NE(source->m_markers[0][0].m_genotypes[0], "changed");
   }
 }

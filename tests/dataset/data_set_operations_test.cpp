@@ -214,7 +214,7 @@ TEST(MarkerTests, StoreTheCoefficientOfDeterminationOfMarkerAndCovariates) {
     const LoadedMcd loaded = LoadMcdText(McdFixture("backcross.mcd"));
     ASSERT_EQ(loaded.result, 1);
     CSourceData& d = *loaded.data;
-    d.m_markers[0][1].m_genotypes[4] = unknown;
+    d.m_markers[0][1].m_genotypes.Set(4, unknown);
     d.ComputeMarkerTestsWithCovariates({1});
     const auto code = [&](int k, int i) {
       return k == 1 && i == 4

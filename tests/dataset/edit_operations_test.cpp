@@ -28,8 +28,7 @@ std::unique_ptr<CSourceData> Load(const std::string& text) {
 }
 
 std::vector<std::string> Genotypes(const CSourceData& d, int c, int k) {
-  const auto& g = d.m_markers[c][k].m_genotypes;
-  return {g.begin(), g.begin() + d.m_sampleSize};
+  return d.m_markers[c][k].m_genotypes.Symbols(static_cast<std::size_t>(d.m_sampleSize));
 }
 
 std::vector<std::string> Names(const CSourceData& d) {

@@ -56,8 +56,8 @@ void ExpectSameData(const CSourceData& a, const CSourceData& b) {
         EXPECT_EQ(x.m_sireGamete1, y.m_sireGamete1);
         EXPECT_EQ(x.m_sireGamete2, y.m_sireGamete2);
       }
-      EXPECT_EQ(std::vector<std::string>(x.m_genotypes.begin(), x.m_genotypes.begin() + n),
-                std::vector<std::string>(y.m_genotypes.begin(), y.m_genotypes.begin() + n));
+      EXPECT_EQ(x.m_genotypes.Symbols(static_cast<std::size_t>(n)),
+                y.m_genotypes.Symbols(static_cast<std::size_t>(n)));
     }
   }
   EXPECT_EQ(std::vector<std::string>(a.m_individualNames.begin(), a.m_individualNames.begin() + n),

@@ -396,7 +396,7 @@ TEST_F(McdWriter, SavesWhatOnlyTheFileKnewAndLeavesItOutOfTheEngineInputs) {
 
 TEST_F(McdWriter, WritesAnEmptyGenotypeAsTheMissingSymbol) {
   const auto d = Load(kSmall);
-  d->m_markers[0][1].m_genotypes[0].clear();
+  d->m_markers[0][1].m_genotypes.Set(0, "");
   d->WriteMcd("out.mcd", McdPart::kWhole, TraitValues::kRaw);
   EXPECT_THAT(Lines(Read("out.mcd")), ::testing::Contains("m2                    - H - "));
 }

@@ -89,7 +89,8 @@ inline void ExpectSameDataSet(const CSourceData& a, const CSourceData& b) {
       const CMarkerInfo& y = b.m_markers[c][k];
       EXPECT_EQ(x.m_name, y.m_name);
       EXPECT_NEAR(x.m_position, y.m_position, 5e-5);
-      EXPECT_EQ(first(x.m_genotypes), first(y.m_genotypes));
+      EXPECT_EQ(x.m_genotypes.Symbols(static_cast<std::size_t>(n)),
+                y.m_genotypes.Symbols(static_cast<std::size_t>(n)));
     }
   }
   ASSERT_EQ(a.m_traitCount, b.m_traitCount);

@@ -20,9 +20,9 @@ std::unique_ptr<CSourceData> SmallReplicate(CSimulationParams& params) {
   SetMarkerPositions(*data, params, {{0.0, 12.5}, {0.0}}, true);
   const char* genotypes[3][3] = {{"2", "1", "1"}, {"1", "1", "2"}, {"2", "2", "1"}};
   for (int i = 0; i < 3; ++i) {
-    data->m_markers[0][0].m_genotypes[i] = genotypes[0][i];
-    data->m_markers[0][1].m_genotypes[i] = genotypes[1][i];
-    data->m_markers[1][0].m_genotypes[i] = genotypes[2][i];
+    data->m_markers[0][0].m_genotypes.Set(i, genotypes[0][i]);
+    data->m_markers[0][1].m_genotypes.Set(i, genotypes[1][i]);
+    data->m_markers[1][0].m_genotypes.Set(i, genotypes[2][i]);
   }
   data->m_fileId = "777";
   data->m_traits[0].m_name = "Trait_1";
@@ -92,7 +92,7 @@ TEST(ReplicateTextTest, GenotypeAndTraitLinesBreakAfterTheir35thAnd15thEntry) {
     params.m_samplesize = individuals;
     auto data = PreparedDataSet(params);
     SetMarkerPositions(*data, params, {{0.0}}, true);
-    for (int i = 0; i < individuals; ++i) data->m_markers[0][0].m_genotypes[i] = "1";
+    for (int i = 0; i < individuals; ++i) data->m_markers[0][0].m_genotypes.Set(i, "1");
     data->m_traits[0].m_name = "T";
     const std::string text = FormatSimulatedDataSet(*data);
     std::string genotypes = "MK-1-1";

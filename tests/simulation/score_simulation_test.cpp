@@ -144,7 +144,7 @@ TEST_F(ScoreSimulationTest, ACancelStopsBetweenFits) {
 // squares.
 double MarkerRSquared(const CSourceData& data, int chromosome, int marker) {
   const std::vector<double>& y = data.m_traits[0].m_rawValues;
-  const std::vector<std::string>& codes = data.m_markers[chromosome][marker].m_genotypes;
+  const GenotypeColumn& codes = data.m_markers[chromosome][marker].m_genotypes;
   const double n = data.m_sampleSize;
   double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0;
   for (std::size_t i = 0; i < static_cast<std::size_t>(data.m_sampleSize); ++i) {

@@ -64,8 +64,7 @@ void CopyMap(const CSourceData& source, CMimData& data) {
     for (int k = 0; k < markers; ++k) {
       const CMarkerInfo& marker = source.m_markers[c][k];
       data.mkpos[c][k] = marker.m_position;
-      data.genotype[c][k].assign(marker.m_genotypes.begin(),
-                                 marker.m_genotypes.begin() + data.indnum);
+      data.genotype[c][k] = marker.m_genotypes.Symbols(static_cast<std::size_t>(data.indnum));
     }
   }
 }

@@ -175,8 +175,8 @@ std::string ParseReplicateData(const std::string& block, int replicate, CSourceD
   data.m_traitCount = traits;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k) {
-      std::vector<std::string>& target = data.m_markers[c][k].m_genotypes;
-      std::copy(genotypes[c][k].begin(), genotypes[c][k].end(), target.begin());
+      GenotypeColumn& target = data.m_markers[c][k].m_genotypes;
+      for (std::size_t i = 0; i < genotypes[c][k].size(); ++i) target.Set(i, genotypes[c][k][i]);
     }
   }
   for (int t = 0; t < traits; ++t) {

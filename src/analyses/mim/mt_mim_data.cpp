@@ -8,9 +8,9 @@ namespace {
 
 // The genotype array of marker k of chromosome c for population p, or null
 // when the population's table does not hold it for every individual.
-const std::vector<std::string>* GenotypeArray(const CSourceData& source, int p, int c, int k) {
+const GenotypeColumn* GenotypeArray(const CSourceData& source, int p, int c, int k) {
   const int n = PopulationIndividualCount(source, p);
-  const std::vector<std::string>* genotypes = nullptr;
+  const GenotypeColumn* genotypes = nullptr;
   if (p == 0) {
     genotypes = &source.m_markers[c][k].m_genotypes;
   } else {
@@ -61,7 +61,7 @@ bool ShareGenotypes(const CSourceData& source, CMtMimData& data) {
     population.resize(static_cast<size_t>(data.chrnum));
     for (int c = 0; c < data.chrnum; ++c) {
       for (int k = 0; k < data.mknum[c]; ++k) {
-        const std::vector<std::string>* genotypes = GenotypeArray(source, data.popindex[s], c, k);
+        const GenotypeColumn* genotypes = GenotypeArray(source, data.popindex[s], c, k);
         if (genotypes == nullptr) return false;
         population[c].push_back(genotypes);
       }

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "dataset/genotype_column.h"
+
 class CSourceData;
 
 // The populations and traits of one analysis: for each selected population
@@ -50,7 +52,7 @@ struct CMtMimData {
 
   // [selected population][chromosome][marker]: the marker's symbol of every
   // individual of that population, as the data set holds it.
-  std::vector<std::vector<std::vector<const std::vector<std::string>*>>> genotype;
+  std::vector<std::vector<std::vector<const GenotypeColumn*>>> genotype;
 
   // Half-sib data: the data set's probability grid, one row per chromosome:
   // points per row, the probability of the first QTL genotype

@@ -110,7 +110,7 @@ void CopyIndividuals(const engine::params& P, CSourceData& source, EngineDataSet
         one.name != nullptr && one.name[0] != '\0' ? one.name : CSourceData::DefaultIndividualName(i);
     for (int c = 0; c < source.m_chromosomeCount; ++c) {
       for (int k = 0; k < source.m_markerCounts[c]; ++k) {
-        source.m_markers[c][k].m_genotypes[i] = SymbolOfCode(one.genotypes[c + 1][k + 1]);
+        source.m_markers[c][k].m_genotypes.Set(i, SymbolOfCode(one.genotypes[c + 1][k + 1]));
       }
     }
   }

@@ -257,7 +257,7 @@ SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
   int column = 1;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k, ++column) {
-      const std::vector<std::string>& genotypes = data.m_markers[c][k].m_genotypes;
+      const GenotypeColumn& genotypes = data.m_markers[c][k].m_genotypes;
       for (int i = 0; i < n; ++i) design.x(i, column) = SelectionGenotypeCode(data, genotypes[i]);
     }
   }

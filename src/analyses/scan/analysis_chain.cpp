@@ -41,7 +41,7 @@ bool HasScoredGenotype(const CSourceData& data) {
   const auto scored = first + (kTranslationTableRows - 1);
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k) {
-      const std::vector<std::string>& genotypes = data.m_markers[c][k].m_genotypes;
+      const GenotypeColumn& genotypes = data.m_markers[c][k].m_genotypes;
       for (int i = 0; i < data.m_sampleSize; ++i) {
         if (std::find(first, scored, genotypes[i]) != scored) return true;
       }

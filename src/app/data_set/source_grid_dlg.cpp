@@ -299,9 +299,9 @@ bool CSourceGridDlg::StoreCell(int item, int individual, const std::string& text
     return false;
   }
   if (m_mode == kMarkers) {
-    std::string& genotype = data.m_markers[m_chr][item].m_genotypes[individual];
-    m_markerUndo.try_emplace({m_chr, item, individual}, genotype);
-    genotype = text;
+    GenotypeColumn& genotypes = data.m_markers[m_chr][item].m_genotypes;
+    m_markerUndo.try_emplace({m_chr, item, individual}, genotypes[individual]);
+    genotypes.Set(individual, text);
   } else {
     std::string& value = data.m_otherTraits[item].m_valueStrings[individual];
     m_otraitUndo.try_emplace({item, individual}, value);
@@ -452,7 +452,7 @@ void CSourceGridDlg::RestoreEditedCells() {
   if (m_mode == kMarkers) {
     for (const auto& [cell, old] : m_markerUndo) {
       const auto [chromosome, marker, individual] = cell;
-      data.m_markers[chromosome][marker].m_genotypes[individual] = old;
+      data.m_markers[chromosome][marker].m_genotypes.Set(individual, old);
     }
   } else if (m_mode == kTraits) {
     for (const auto& [cell, old] : m_traitUndo)

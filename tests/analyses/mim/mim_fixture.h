@@ -57,7 +57,7 @@ struct MimFixture {
         data->PrepareMarker(marker);
         marker.m_name = "M" + std::to_string(c + 1) + "_" + std::to_string(k + 1);
         marker.m_position = positions[c][k];
-        for (int i = 0; i < n; ++i) marker.m_genotypes[i] = genotypes[c][k][i];
+        for (int i = 0; i < n; ++i) marker.m_genotypes.Set(i, genotypes[c][k][i]);
       }
     }
     data->m_traitCount = static_cast<int>(traits.size());

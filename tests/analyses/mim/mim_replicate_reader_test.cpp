@@ -115,7 +115,7 @@ TEST(ReplicateDataTest, FaultyBlocksAreRefusedNamingTheReplicate) {
   };
   for (const auto& c : cases) {
     auto data = SmallDataSet();
-    data->m_markers[0][0].m_genotypes[0] = "Aa";
+    data->m_markers[0][0].m_genotypes.Set(0, "Aa");
     EXPECT_EQ(ParseReplicateData(c.block, 7, *data), c.message);
     EXPECT_EQ(data->m_markers[0][0].m_genotypes[0], "Aa");  // nothing was replaced
     EXPECT_EQ(data->m_traits[0].m_rawValues[0], 0.0);

@@ -23,7 +23,7 @@ std::unique_ptr<CSourceData> TwoPopulations() {
   second.m_sampleSize = 2;
   second.m_traitCount = 2;
   second.m_traitValues = {{10.0, 20.0}, {11.0, 21.0}};
-  second.m_genotypes = {{{"aa", "AA"}, {"Aa", "aa"}}};
+  second.m_genotypes = {{GenotypeColumn({"aa", "AA"}), GenotypeColumn({"Aa", "aa"})}};
   return source;
 }
 

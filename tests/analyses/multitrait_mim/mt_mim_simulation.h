@@ -111,7 +111,7 @@ inline std::unique_ptr<CSourceData> SimulatedDataSet(
       data->PrepareMarker(marker);
       marker.m_name = "M" + std::to_string(c + 1) + "_" + std::to_string(k + 1);
       marker.m_position = k * map.spacing;
-      for (int i = 0; i < n; ++i) marker.m_genotypes[i] = draws[0].genotypes[c][k][i];
+      for (int i = 0; i < n; ++i) marker.m_genotypes.Set(i, draws[0].genotypes[c][k][i]);
     }
   }
   data->m_traitCount = populations[0].traits;
@@ -126,7 +126,10 @@ inline std::unique_ptr<CSourceData> SimulatedDataSet(
     info.m_sampleSize = populations[p].individuals;
     info.m_traitCount = populations[p].traits;
     info.m_traitValues = draws[p].traits;
-    info.m_genotypes = draws[p].genotypes;
+    for (const auto& chromosome : draws[p].genotypes) {
+      info.m_genotypes.emplace_back();
+      for (const auto& marker : chromosome) info.m_genotypes.back().emplace_back(marker);
+    }
     for (int t = 0; t < populations[p].traits; ++t)
       info.m_traitNames.push_back("T" + std::to_string(t + 1));
   }

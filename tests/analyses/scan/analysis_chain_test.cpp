@@ -210,7 +210,7 @@ TEST_F(AnalysisChainTest, ObstaclesNameWhatKeepsATraitFromBeingMapped) {
        {"", "it has fewer than two values"}},
       {[](CSourceData& d) {
          for (int c = 0; c < 2; ++c) {
-           for (int k = 0; k < 3; ++k) std::fill_n(d.m_markers[c][k].m_genotypes.begin(), 10, "-");
+           for (int k = 0; k < 3; ++k) for (int i = 0; i < 10; ++i) d.m_markers[c][k].m_genotypes.Set(i, "-");
          }
        },
        {2, "no genotype of the data set is scored"}},

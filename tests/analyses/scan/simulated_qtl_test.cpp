@@ -122,7 +122,7 @@ TEST_F(SimulatedQtlTest, SingleMarkerR2AgreesWithTheRegressionsF) {
   for (int i = 0; i < cross.individuals; ++i) {
     const double y = data.m_traits[0].m_rawValues[i];
     if (y <= low || y >= high) continue;
-    for (int m = 1; m < cross.markers; m += 2) data.m_markers[0][m].m_genotypes[i] = "-";
+    for (int m = 1; m < cross.markers; m += 2) data.m_markers[0][m].m_genotypes.Set(i, "-");
   }
   folder().Write("selective.00t", loaded.traitFile);
   RunSingleMarkerAnalysis(drivers_, data, folder().File("selective.mcd"),
