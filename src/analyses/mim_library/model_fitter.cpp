@@ -4,6 +4,7 @@
 #include "analyses/mim/mim_data.h"
 #include "analyses/mim/mim_position_optimisation.h"
 #include "analyses/mim/mim_search_steps.h"
+#include "analyses/mim_library/half_sib_model_fitter.h"
 #include "dataset/source_data.h"
 
 namespace mim_library {
@@ -144,6 +145,7 @@ class Fitter final : public ModelFitter {
 
 std::unique_ptr<ModelFitter> MakeModelFitter(const CSourceData& source, int record,
                                              const std::atomic<bool>* cancel) {
+  if (source.m_halfSib == 1) return MakeHalfSibModelFitter(source, record, cancel);
   if (source.m_genotypeClassCount == 2) {
     return std::make_unique<Fitter<CMimTwoGenotypeModel>>(source, record, cancel);
   }

@@ -82,7 +82,7 @@ class ModelFitter {
 };
 
 // The fits of trait record `record` of the data set, of the class its cross
-// needs. The cancel flag (when given) stops scans between candidates.
+// needs (half-sib data: half_sib_model_fitter.h). The cancel flag (when given) stops scans between candidates.
 std::unique_ptr<ModelFitter> MakeModelFitter(const CSourceData& source, int record,
                                              const std::atomic<bool>* cancel);
 

@@ -148,14 +148,36 @@ class CallReport {
   const MulscanArguments& arguments_;
 };
 
+// The data set held for the calls on this thread (MulscanDataSet).
+thread_local const CSourceData* held_data_set = nullptr;
+
 // Everything a model job works with.
 struct JobContext {
-  EngineDataSet data;
+  EngineDataSet data;                  // read from the -m and -i files
+  const CSourceData* source = nullptr;  // data.source or the held data set
   int record = 0;
   std::unique_ptr<ModelFitter> fitter;
   SearchRules rules;
+  std::string trait_name;
   MimSearchModel input;
 };
+
+// Takes the held data set for the call's job; the empty text, or why the
+// job cannot run on it.
+std::string UseHeldDataSet(const Call& call, const MulscanArguments& arguments,
+                           JobContext& context) {
+  const CSourceData& source = *held_data_set;
+  if (call.job == Job::kEqtl) return "The eQTL run reads its data from the -m and -i files.";
+  if (arguments.first_trait != arguments.last_trait || arguments.first_trait < 1 ||
+      arguments.first_trait > source.m_traitCount) {
+    return FormatText("The trait -t %d is not one of the %d traits of the data set.",
+                      arguments.first_trait, source.m_traitCount);
+  }
+  context.source = &source;
+  context.record = arguments.first_trait - 1;
+  context.trait_name = source.TraitName(context.record);
+  return "";
+}
 
 double Penalty(const MulscanArguments& arguments, int individuals) {
   return CriterionPenalty(arguments.criterion, std::max(individuals, 2), arguments.criterion_x);
@@ -169,7 +191,7 @@ std::string ReadInputModel(const MulscanArguments& arguments, JobContext& contex
   std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
   int qtlCount = 0;
   int pairCount = 0;
-  if (ReadMimModelFile(*context.data.source, qtlCount, qtl.data(), pairCount, pairs.data(),
+  if (ReadMimModelFile(*context.source, qtlCount, qtl.data(), pairCount, pairs.data(),
                        arguments.model_file) == 0) {
     // A model without QTL reads as none; anything else that reads as none is
     // not a model.
@@ -195,7 +217,7 @@ bool WriteModelText(const JobContext& context, const MimSearchModel& model,
   std::vector<CMimEpistasisRow> pairs;
   ModelToRows(model, values, context.fitter->ThreeGenotype(), &qtl, &pairs);
   return WriteMimModelFile(context.record, static_cast<int>(qtl.size()), qtl.data(),
-                           static_cast<int>(pairs.size()), pairs.data(), *context.data.source,
+                           static_cast<int>(pairs.size()), pairs.data(), *context.source,
                            loglik, bic, path);
 }
 
@@ -269,13 +291,13 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
     if (tests.cancelled) return job.Cancel();
     ReportHeading heading;
     heading.trait = arguments.first_trait;
-    heading.trait_name = context.data.trait_names[arguments.first_trait - 1];
+    heading.trait_name = context.trait_name;
     heading.map_file = arguments.map_file;
     heading.cross_file = arguments.cross_file;
     heading.model_file = call.job == Job::kForward ? "none" : arguments.model_file;
     heading.work_code = arguments.work_code;
-    heading.cross = context.data.source->m_crossType;
-    heading.map_function = context.data.source->m_mapFunction == "1" ? "Haldane" : "Kosambi";
+    heading.cross = context.source->m_crossType;
+    heading.map_function = context.source->m_mapFunction == "1" ? "Haldane" : "Kosambi";
     heading.criterion = arguments.criterion;
     heading.penalty = context.rules.penalty;
     report = ModelReportText(heading, outcome.model, three, fitter.Individuals(),
@@ -346,7 +368,7 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
     case Job::kAddQtl: {
       BestQtl best;
       const JobOutcome outcome = AddQtl(fitter, context.input, context.rules, progress, &best);
-      SetBestQtlWords(call, best, *context.data.source);
+      SetBestQtlWords(call, best, *context.source);
       return HandBack(call, job, context, arguments, outcome, progress);
     }
     case Job::kAddEpistasis: {
@@ -364,10 +386,10 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
                       DropEpistasis(fitter, context.input, context.rules, progress), progress);
     case Job::kGraph: {
       const Profile profile =
-          ProfileScan(fitter, context.input, *context.data.source, arguments.walk, progress);
+          ProfileScan(fitter, context.input, *context.source, arguments.walk, progress);
       if (profile.cancelled) return job.Cancel();
       const std::string file = GraphFile(call);
-      if (!WriteWholeFile(file, ProfileGraphText(profile, *context.data.source, three))) {
+      if (!WriteWholeFile(file, ProfileGraphText(profile, *context.source, three))) {
         return job.Fail("The graph file " + file + " cannot be written.");
       }
       return job.Done(FormatText("the profile of %zu positions in %s", profile.points.size(),
@@ -415,25 +437,32 @@ int CallBody(int, char**) {
   }
   try {
     JobContext context;
-    const std::string unread = LoadEngineDataSet(arguments.map_file, arguments.cross_file,
-                                                 arguments.log_file, &context.data);
-    if (!unread.empty()) return job.Fail(unread);
-    if (call.job == Job::kEqtl) return RunEqtlCall(job, context.data, arguments);
-    if (arguments.first_trait != arguments.last_trait ||
-        arguments.first_trait > context.data.TraitCount()) {
-      return job.Fail(FormatText("The trait -t %d is not one of the %d traits of %s.",
-                                 arguments.first_trait, context.data.TraitCount(),
-                                 arguments.cross_file.c_str()));
+    if (held_data_set != nullptr) {
+      const std::string unusable = UseHeldDataSet(call, arguments, context);
+      if (!unusable.empty()) return job.Fail(unusable);
+    } else {
+      const std::string unread = LoadEngineDataSet(arguments.map_file, arguments.cross_file,
+                                                   arguments.log_file, &context.data);
+      if (!unread.empty()) return job.Fail(unread);
+      if (call.job == Job::kEqtl) return RunEqtlCall(job, context.data, arguments);
+      if (arguments.first_trait != arguments.last_trait ||
+          arguments.first_trait > context.data.TraitCount()) {
+        return job.Fail(FormatText("The trait -t %d is not one of the %d traits of %s.",
+                                   arguments.first_trait, context.data.TraitCount(),
+                                   arguments.cross_file.c_str()));
+      }
+      context.source = context.data.source.get();
+      context.record = SelectTrait(context.data, arguments.first_trait - 1);
+      context.trait_name = context.data.trait_names[arguments.first_trait - 1];
     }
-    context.record = SelectTrait(context.data, arguments.first_trait - 1);
     JobProgress progress(
         FormatText("Trait-%02d : %s", arguments.first_trait, arguments.work_code.c_str()));
-    context.fitter = MakeModelFitter(*context.data.source, context.record, progress.CancelFlag());
+    context.fitter = MakeModelFitter(*context.source, context.record, progress.CancelFlag());
     if (context.fitter->Individuals() < 3 || context.fitter->NullFit().Failed()) {
       return job.Fail(FormatText("Trait %d has too few values, or values that do not vary.",
                                  arguments.first_trait));
     }
-    context.rules.source = context.data.source.get();
+    context.rules.source = context.source;
     context.rules.penalty = Penalty(arguments, context.fitter->Individuals());
     context.rules.margin = arguments.margin;
     context.rules.max_qtl = arguments.max_qtl;
@@ -533,3 +562,10 @@ int Mulvix::e_MulscanCommand(int argc, char** argv) {
 }
 
 Mulvix::Outcome Mulvix::LastOutcome() { return mim_library::last_outcome; }
+
+MulscanDataSet::MulscanDataSet(const CSourceData& source)
+    : previous_(mim_library::held_data_set) {
+  mim_library::held_data_set = &source;
+}
+
+MulscanDataSet::~MulscanDataSet() { mim_library::held_data_set = previous_; }

@@ -110,6 +110,8 @@
 
 #include <string>
 
+class CSourceData;
+
 class Mulvix {
  public:
   static int Mulscan(int argc, char** argv);
@@ -130,4 +132,22 @@ class Mulvix {
   };
   // How the last call on the calling thread ended.
   static Outcome LastOutcome();
+};
+
+// While it lives, the calls of Mulscan and N_Mulscan on the constructing
+// thread take their data from the data set instead of the -m and -i files
+// (which they then do not read), the trait -t counting the data set's
+// traits from 1. Half-sib data, whose families the engine's files do not
+// carry, reach the library this way; their models are fitted on the
+// multi-trait MIM models (half_sib_model_fitter.h). The data set must not
+// change while it is held.
+class MulscanDataSet {
+ public:
+  explicit MulscanDataSet(const CSourceData& source);
+  ~MulscanDataSet();
+  MulscanDataSet(const MulscanDataSet&) = delete;
+  MulscanDataSet& operator=(const MulscanDataSet&) = delete;
+
+ private:
+  const CSourceData* previous_;
 };

@@ -136,16 +136,6 @@ MimJobOutcome AddQtl(MimJobRecord& job, HalfSibJobState& state) {
   return {};
 }
 
-// What the half-sib path cannot do: our MIM library does not take
-// half-sib data.
-MimJobOutcome NotOnHalfSibData(int jobCode) {
-  const char* what = jobCode == kMimAddEpistasis ? "Searching for QTL interactions"
-                     : jobCode == kMimTestQtl    ? "Testing the existing QTL"
-                     : jobCode == kMimTestEpistasis ? "Testing the existing interactions"
-                                                 : "The summary of a MIM model";
-  return Failed(FormatText("%s is not available on half-sib data.", what));
-}
-
 }  // namespace
 
 CMtMimModelBase& HalfSibMimModels::Model(int m) {
@@ -154,9 +144,7 @@ CMtMimModelBase& HalfSibMimModels::Model(int m) {
 }
 
 bool BuildHalfSibMimModels(const CSourceData& source, int trait, HalfSibMimModels& models) {
-  if (BuildMtMimData(source, models.data, CMtMimSelection{1, {0}, {1}, {{trait}}}) != 0) {
-    return false;
-  }
+  if (!BuildHalfSibTraitBlock(source, trait, models.data)) return false;
   for (int m = 0; m <= kHalfSibMaxModelQtl; ++m) {
     const int counts[] = {m};
     if (models.IsSparse(m)) {
@@ -186,11 +174,6 @@ MimJobOutcome RunHalfSibMimJob(MimJobRecord& job, HalfSibMimModels& models,
       return Optimize(job, models, state);
     case kMimAddQtl:
       return AddQtl(job, state);
-    case kMimAddEpistasis:
-    case kMimTestQtl:
-    case kMimTestEpistasis:
-    case kMimSummary:
-      return NotOnHalfSibData(job.mimJobCode);
     default:
       return {};
   }

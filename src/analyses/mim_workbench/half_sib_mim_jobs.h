@@ -12,8 +12,8 @@
 //   41  each QTL of that model moved to its best position (1-cM steps);
 //       "NewModel.txt" gets the model at its new positions
 //   51  one QTL more for that model (ForwardAddQtl)
-//   52, 61, 62 and 7 fail with a message: our MIM library, which runs them
-//       on one population, does not take half-sib data.
+// Jobs 52, 61, 62 and 7 run in the MIM library (mim_worker.h); any other
+// code runs nothing.
 // Jobs 2, 41 and 51 read the model of "mimrlt.eqt" first, which the window
 // writes before every job, so that they work on the window's current model.
 
@@ -27,9 +27,6 @@
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
 
 inline constexpr char kHalfSibReportFileName[] = "rltfname.txt";
-// From this QTL count on the half-sib models are sparse.
-inline constexpr int kHalfSibFirstSparseCount = 10;
-inline constexpr int kHalfSibMaxModelQtl = 19;
 
 // The models of the window's trait.
 struct HalfSibMimModels {

@@ -76,17 +76,32 @@ MimJobOutcome Summary(MimJobRecord& job) {
   return graph.Done() ? tests : graph;
 }
 
+// A refine job in the library; jobs 51 and 52 keep its result words.
+MimJobOutcome RefineInLibrary(MimJobRecord& job) {
+  if (job.mimJobCode == kMimAddQtl || job.mimJobCode == kMimAddEpistasis) {
+    job.mimResultWords = RunMulscan(job.mimCommandLine, job.mimJobCode, kJobExtra);
+    return LibraryOutcome();
+  }
+  return RunInLibrary(job.mimCommandLine, job.mimJobCode);
+}
+
 // Refine jobs 41 to 62: in process or in the library.
 MimJobOutcome Refine(MimJobRecord& job, const MimInProcessJobs& inProcess) {
   const bool here = job.mimJobCode == kMimOptimize ? job.mimOptimizeInProcess == 1
                                                    : job.mimCriterion >= 7.0;
   if (here) return RunHook(inProcess.refine, job, "in-process search");
   job.mimDoneInProcess = 0;
-  if (job.mimJobCode == kMimAddQtl || job.mimJobCode == kMimAddEpistasis) {
-    job.mimResultWords = RunMulscan(job.mimCommandLine, job.mimJobCode, kJobExtra);
-    return LibraryOutcome();
-  }
-  return RunInLibrary(job.mimCommandLine, job.mimJobCode);
+  return RefineInLibrary(job);
+}
+
+// Half-sib data: the library's jobs on the data set itself, the others on
+// the window's half-sib models.
+MimJobOutcome RunHalfSibJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
+  const bool library = job.mimJobCode == kMimAddEpistasis || job.mimJobCode == kMimTestQtl ||
+                       job.mimJobCode == kMimTestEpistasis || job.mimJobCode == kMimSummary;
+  if (!library) return RunHook(inProcess.halfSib, job, "half-sib job");
+  const MulscanDataSet held(*job.mimSourceData);
+  return job.mimJobCode == kMimSummary ? Summary(job) : RefineInLibrary(job);
 }
 
 }  // namespace
@@ -96,7 +111,7 @@ MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
     return RunHook(inProcess.scoreSearch, job, "score-test forward search");
   }
   if (job.mimSourceData == nullptr) return Failed("The MIM job has no data set.");
-  if (job.mimSourceData->m_halfSib == 1) return RunHook(inProcess.halfSib, job, "half-sib job");
+  if (job.mimSourceData->m_halfSib == 1) return RunHalfSibJob(job, inProcess);
 
   std::FILE* command = std::fopen(kMimCommandFileName, "w");
   if (command == nullptr) {

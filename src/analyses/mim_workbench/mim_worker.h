@@ -7,7 +7,11 @@
 //
 // Dispatch, in this order:
 //   job 333 (the score-test forward search) runs in process;
-//   on half-sib data every job runs the half-sib path;
+//   on half-sib data jobs 52, 61, 62 and 7 run in the library as below (52
+//   always in the library, whatever the criterion), on the data set held in
+//   memory (MulscanDataSet, mulvix.h), and the other jobs run the half-sib
+//   path; neither writes "cmd.txt" nor deletes "mimrlt.txt" nor sets
+//   mimDoneInProcess;
 //   otherwise the worker writes the command line to "cmd.txt" ("%s\n"),
 //   deletes "mimrlt.txt" and runs the job:
 //     1   the library's estimate, then the model refitted in process and its
@@ -49,7 +53,7 @@ struct MimInProcessJobs {
   using Job = std::function<MimJobOutcome(MimJobRecord& job)>;
   Job scoreSearch;  // job 333
   Job refine;       // jobs 41, 51, 52, 61 and 62 in process
-  Job halfSib;      // every job on half-sib data
+  Job halfSib;      // jobs 1, 2, 3, 41 and 51 on half-sib data
 };
 
 MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess);

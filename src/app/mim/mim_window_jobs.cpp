@@ -201,18 +201,15 @@ bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
   if (!WriteCurrentModelFile()) return false;
   job_.mimCommandLine = BuildMimCommandLine(code, choice.job, choice.criterion, choice.walkSpeed,
                                             trait_, choice.x);
-  return StartJob(choice.job, RefineTimer(choice.job), true);
+  // Half-sib data reach the library from memory and the half-sib searches
+  // need no engine files.
+  return StartJob(choice.job, RefineTimer(choice.job), Data().m_halfSib != 1);
 }
 
 void CVeltrixpadForm4View::OnSummary() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
   if (design3_) {
     OnD3Summary();
-    return;
-  }
-  if (Data().m_halfSib == 1) {
-    platform::MessageBox(
-        "The summary of a half-sib MIM model is not available in this version of Veltrixpad.");
     return;
   }
   if (!WriteCurrentModelFile()) return;
@@ -224,7 +221,8 @@ void CVeltrixpadForm4View::OnSummary() {
       BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_),
       BuildSummaryEstimateCommand(trait_),
       BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, trait_)};
-  StartJob(kMimSummary, kSummaryTimer, true);
+  // The library takes half-sib data from memory, not from the engine's files.
+  StartJob(kMimSummary, kSummaryTimer, Data().m_halfSib != 1);
 }
 
 // --- Progress ---

@@ -17,9 +17,6 @@ constexpr double kSmallestStep = 0.5;
 constexpr double kDefaultStep = 1.0;
 // The position a step keeps when no candidate gains anything.
 constexpr double kNoCandidatePosition = 0.01;
-// From this QTL count on the half-sib models are sparse.
-constexpr int kFirstSparseQtlCount = 10;
-
 // A fitted model handed back: its log-likelihood and the additive effects of
 // its QTL on the trait.
 struct FittedModel {
@@ -35,25 +32,9 @@ FittedModel Fitted(const CMtMimModelBase& model, int count) {
   return fitted;
 }
 
-// A model of population 0 of the block with `count` QTL, all main effects
-// and no epistasis; dense below kFirstSparseQtlCount QTL. With count 0 the
-// model fits the trait without QTL.
-std::unique_ptr<CMtMimModelBase> HalfSibModel(const CMtMimData& data, int count) {
-  const int counts[] = {count};
-  std::unique_ptr<CMtMimModelBase> model;
-  if (count < kFirstSparseQtlCount) {
-    model = std::make_unique<CMtMimModel>(counts, &data, "rlt.txt");
-  } else {
-    model = std::make_unique<CMtMimSparseModel>(counts, &data, "rlt.txt");
-  }
-  model->SetAllMainEffects(1);
-  model->SetAllEpistasis(0);
-  return model;
-}
-
-bool BuildTraitBlock(const CSourceData& source, int trait, CMtMimData& data) {
-  return BuildMtMimData(source, data, CMtMimSelection{1, {0}, {1}, {{trait}}}) == 0;
-}
+// The searches' models write their dump sections here (none of the
+// operations used writes one).
+constexpr char kSearchReportFile[] = "rlt.txt";
 
 // Scans QTL q (the model's last) over every chromosome with QTL 0 .. q-1 in
 // place, measuring each candidate by 2 (L - baseline). Leaves QTL q at the
@@ -99,14 +80,32 @@ double CriterionValue(double logLikelihood, int count, double threshold) {
 
 }  // namespace
 
+bool BuildHalfSibTraitBlock(const CSourceData& source, int trait, CMtMimData& data) {
+  return BuildMtMimData(source, data, CMtMimSelection{1, {0}, {1}, {{trait}}}) == 0;
+}
+
+std::unique_ptr<CMtMimModelBase> MakeHalfSibModel(const CMtMimData& data, int count,
+                                                  const std::string& reportFile) {
+  const int counts[] = {count};
+  std::unique_ptr<CMtMimModelBase> model;
+  if (count < kHalfSibFirstSparseCount) {
+    model = std::make_unique<CMtMimModel>(counts, &data, reportFile);
+  } else {
+    model = std::make_unique<CMtMimSparseModel>(counts, &data, reportFile);
+  }
+  model->SetAllMainEffects(1);
+  model->SetAllEpistasis(0);
+  return model;
+}
+
 void ForwardSelectModel(double threshold, int trait, const CSourceData& source, double step,
                         HalfSibSearchProgress* progress) {
   CMtMimData data;
-  if (!BuildTraitBlock(source, trait, data)) return;
+  if (!BuildHalfSibTraitBlock(source, trait, data)) return;
   if (step < kSmallestStep) step = kDefaultStep;
   // Each step is measured against the model of the steps before it, the
   // first against the trait without QTL.
-  std::unique_ptr<CMtMimModelBase> none = HalfSibModel(data, 0);
+  std::unique_ptr<CMtMimModelBase> none = MakeHalfSibModel(data, 0, kSearchReportFile);
   none->Fit(0, "");
   FittedModel accepted = Fitted(*none, 0);
   // A trait the model cannot fit leaves "NewModel.txt" as it was.
@@ -114,7 +113,7 @@ void ForwardSelectModel(double threshold, int trait, const CSourceData& source, 
   MtMimQtlList list;
   int count = 0;
   for (int i = 0; i < kHalfSibMaxSelectedQtl; ++i) {
-    std::unique_ptr<CMtMimModelBase> model = HalfSibModel(data, i + 1);
+    std::unique_ptr<CMtMimModelBase> model = MakeHalfSibModel(data, i + 1, kSearchReportFile);
     list.count = i + 1;
     FittedModel best;
     const double lr =
@@ -132,7 +131,7 @@ void ForwardAddQtl(double threshold, int trait, const CSourceData& source, doubl
                    int* chromosomes, double* positions, HalfSibSearchProgress* progress) {
   if (count < 0 || count >= kMtMimMaxQtl) return;
   CMtMimData data;
-  if (!BuildTraitBlock(source, trait, data)) return;
+  if (!BuildHalfSibTraitBlock(source, trait, data)) return;
   if (step < kSmallestStep) step = kDefaultStep;
   MtMimQtlList list;
   list.count = count;
@@ -140,12 +139,12 @@ void ForwardAddQtl(double threshold, int trait, const CSourceData& source, doubl
     list.chrom[q] = chromosomes[q];
     list.pos[q] = positions[q];
   }
-  std::unique_ptr<CMtMimModelBase> current = HalfSibModel(data, count);
+  std::unique_ptr<CMtMimModelBase> current = MakeHalfSibModel(data, count, kSearchReportFile);
   current->SetQtlPositions(0, list.chrom.data(), list.pos.data());
   current->Fit(0, "");
   const FittedModel without = Fitted(*current, count);
   if (!std::isfinite(without.logLikelihood)) return;
-  std::unique_ptr<CMtMimModelBase> larger = HalfSibModel(data, count + 1);
+  std::unique_ptr<CMtMimModelBase> larger = MakeHalfSibModel(data, count + 1, kSearchReportFile);
   list.count = count + 1;
   FittedModel with;
   const double lr = ScanLastQtl(*larger, list, without.logLikelihood, source, step, progress, with);

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,6 +26,10 @@ class CSourceData;
 
 inline constexpr char kEffectTestFileName[] = "qtltestall.txt";
 inline constexpr int kHalfSibMaxSelectedQtl = 8;
+// From this QTL count on the half-sib models are sparse; they hold at most
+// kHalfSibMaxModelQtl QTL.
+inline constexpr int kHalfSibFirstSparseCount = 10;
+inline constexpr int kHalfSibMaxModelQtl = 19;
 
 // The candidate being fitted by a search, for a window's timer: the
 // chromosome (from 1) and the whole cM of the position.
@@ -37,6 +42,17 @@ struct HalfSibSearchProgress {
 // 2, 3 2 ln(ln n), 4 2 ln n, 5 3 ln n, 6 ln n x X x 0.1; any other code
 // ln n.
 double CriterionPenalty(int code, int n, double x);
+
+// The data block of population 0 of the data set with the one trait
+// (0-based); false when it cannot be built.
+bool BuildHalfSibTraitBlock(const CSourceData& source, int trait, CMtMimData& data);
+
+// A model of population 0 of the block with `count` QTL, all main effects
+// and no epistasis, writing its dump sections to `reportFile`; dense below
+// kHalfSibFirstSparseCount QTL, sparse from there on. With count 0 the model
+// fits the trait without QTL.
+std::unique_ptr<CMtMimModelBase> MakeHalfSibModel(const CMtMimData& data, int count,
+                                                  const std::string& reportFile);
 
 // The effect tests of a dense model: the whole model (FitWholeMtModel), then
 // each included effect held at 0 in turn, written to "qtltestall.txt" as a
