@@ -31,6 +31,8 @@ namespace mim_library {
 namespace {
 
 constexpr const char* kGraphFile = "mimgraphrlt.txt";
+// The report's name of the map and cross of a data set held in memory.
+constexpr const char* kHeldDataSetName = "(held-in-memory)";
 // Buffers of the argument vector that the drivers hand over.
 constexpr std::size_t kWordBuffer = 512;
 // The word of an effect of the model whose LR lies within 0.00001 of zero.
@@ -292,8 +294,9 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
     ReportHeading heading;
     heading.trait = arguments.first_trait;
     heading.trait_name = context.trait_name;
-    heading.map_file = arguments.map_file;
-    heading.cross_file = arguments.cross_file;
+    const bool files = context.source == context.data.source.get();
+    heading.map_file = files ? arguments.map_file : kHeldDataSetName;
+    heading.cross_file = files ? arguments.cross_file : kHeldDataSetName;
     heading.model_file = call.job == Job::kForward ? "none" : arguments.model_file;
     heading.work_code = arguments.work_code;
     heading.cross = context.source->m_crossType;

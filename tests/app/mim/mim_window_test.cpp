@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "../real_engine_fixture.h"
+#include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../worker_gate.h"
 #include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_progress_page.h"
@@ -810,6 +811,52 @@ TEST_F(MimWindowTest, TheKeepQuestionOfTheInProcessSearchIsAskedAndNoKeepsTheMod
               ::testing::StartsWith(" No new QTL has found according the searching criterion "));
   EXPECT_EQ(form.Models().Current().QtlCount(), 3);
   EXPECT_NEAR(form.Models().Current().qtl[2].position, before.qtl[2].position, 1e-3);
+}
+
+// On half-sib data (two simulated QTL at 20 cM of chromosome 1 and 30 cM
+// of chromosome 2) the backward test of Refine Model drops a third QTL that
+// has no effect, and the summary writes its report and graph: both run in
+// our MIM library on the data set itself.
+TEST_F(MimWindowTest, OnHalfSibDataTheBackwardTestAndTheSummaryRun) {
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+  source_ = WriteFile("example/backcross.mcd", example);
+  ASSERT_TRUE(Open(source_, kSourceFileKind));
+  SimulatedPopulation population;
+  population.individuals = 120;
+  population.traits = 1;
+  population.qtl = {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}};
+  std::shared_ptr<CSourceData> halfSib = SimulatedDataSet(SimulatedMap{}, {population}, 17);
+  halfSib->m_crossType = "hs-sf2";
+  AddHalfSibGrid(*halfSib);
+  doc().m_pSrcData = halfSib;
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));  // one trait: no dialog
+  script.PumpUntilIdle();
+  Form& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+  Load(form, ModelFile("halfsib.mds", {{0, 20.0}, {0, 45.0}, {1, 30.0}}));
+  ASSERT_EQ(form.Models().Current().QtlCount(), 3);
+
+  script.AnswerMessageBox(platform::IDYES);  // accept the model without the third QTL
+  ASSERT_TRUE(form.StartRefineJob({.job = kMimTestQtl, .criterion = 5, .walkSpeed = 2.0}));
+  WaitForTheJob(form);  // the test, then the new model's estimate
+  WaitForTheJob(form);
+  const MimModel& tested = form.Models().Current();
+  ASSERT_EQ(tested.QtlCount(), 2);
+  EXPECT_EQ(tested.qtl[0].chromosome, 0);
+  EXPECT_EQ(tested.qtl[1].chromosome, 1);
+  EXPECT_GT(std::fabs(tested.qtl[0].additive), 0.5);
+
+  const std::string summary = folder().File("halfsib-sum.txt");
+  const std::string graph = folder().File("halfsib-mim.qrt");
+  script.AnswerFile(summary);
+  script.AnswerFile(graph);
+  form.Press(Form::kSummary);
+  WaitForTheJob(form);
+  const std::string report = ReadWholeFile(summary);
+  EXPECT_THAT(report, ::testing::HasSubstr("This is the Variance-Covariance Matrix."));
+  EXPECT_THAT(ReadWholeFile(graph),
+              ::testing::StartsWith("#=# Graphic Format of Mapping Result #=#"));
+  EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cell Update");
 }
 
 }  // namespace

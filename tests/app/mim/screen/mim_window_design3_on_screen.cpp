@@ -3,8 +3,9 @@
 // is opened, Method > MIM takes its B1 and B2 traits from the trait dialog
 // (answered from a second thread while it waits), and New Model scans the
 // genome for the first QTL and estimates it; a simulated half-sib data set
-// (put in place of the opened example's) gets a model of two QTL estimated
-// on the half-sib models. The windows are
+// (put in place of the opened example's) gets a model of three QTL estimated
+// on the half-sib models, and Refine Model's backward test drops the one
+// without effect. The windows are
 // saved as PNG files in this build folder.
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "foundation/whole_file.h"
+#include "platform/desktop_services.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -131,14 +133,29 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
   app_->m_pDoc->m_pSrcData = halfSib;
   Form* form = OpenMim({});  // one trait: no trait dialog
   ASSERT_NE(form, nullptr);
+  // The two simulated QTL and a third without effect.
   MimModel start;
   start.qtl = {{.chromosome = 0, .position = 20.0, .additive = 0.1, .dominance = 0.0},
+               {.chromosome = 0, .position = 45.0, .additive = 0.1, .dominance = 0.0},
                {.chromosome = 1, .position = 30.0, .additive = 0.1, .dominance = 0.0}};
   const std::string model = folder_.File("start.mds");
   ASSERT_TRUE(WriteMdsFile(model, start, source));
   form->LoadModelFile(model);
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
   PumpFor(500ms);
+  ASSERT_EQ(form->Models().Current().QtlCount(), 3);
+  // Refine Model's backward test drops the third QTL; its question is
+  // answered Yes.
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  screen_test::AnsweringDesktop desktop(screen);
+  platform::InstallDesktop(&desktop);
+  ASSERT_TRUE(form->StartRefineJob({.job = kMimTestQtl, .criterion = 5, .walkSpeed = 2.0}));
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // the test
+  PumpFor(300ms);
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // its estimate
+  PumpFor(500ms);
+  platform::InstallDesktop(&screen);
+  EXPECT_EQ(desktop.Texts().size(), 1u);
   const MimModel& estimated = form->Models().Current();
   ASSERT_EQ(estimated.QtlCount(), 2);
   EXPECT_LT(estimated.logLikelihood, 0.0);
