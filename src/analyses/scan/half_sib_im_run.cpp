@@ -54,10 +54,18 @@ struct ScanModel {
     model->SetQtlPositions(0, chromosomes, positions);
   }
 
-  // The model with the QTL's effect held at zero, the QTL on chromosome 1
-  // just behind its first marker.
+  // The model with the QTL's effect held at zero, the QTL just behind the
+  // first marker of the first chromosome with a marker interval (the model
+  // has no QTL off the markers); nothing to fit when no chromosome has one,
+  // as no position is scanned then.
   void FitNull(bool quiet) {
-    Place(0, block.mkpos[0][0] + 0.1);
+    const auto with_interval =
+        std::find_if(block.mkpos.begin(), block.mkpos.end(),
+                     [](const std::vector<double>& markers) { return markers.size() >= 2; });
+    if (with_interval == block.mkpos.end()) return;
+    const std::vector<double>& markers = *with_interval;
+    Place(static_cast<int>(with_interval - block.mkpos.begin()),
+          std::min(markers[0] + 0.1, 0.5 * (markers[0] + markers[1])));
     const int held[1] = {1};
     model->SetEffectMask(0, 0, held);
     null_value = quiet ? model->FitQuiet() : model->Fit(0, "");
@@ -149,13 +157,14 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
       RandomPermutation(order.data(), n, &draw);
       scan.model->SetTraitValuesPermuted(order, values, 0, t);
       scan.model->ComputeTraitMoments();
+      // Each permutation is measured against its own trait values' null.
+      scan.FitNull(true);
       double largest = -1e38;
       for (int c = 0; c < scan.block.chrnum; ++c) {
         if (control.stop_requested()) return maxima;
         progress.second = c + 1;
         const std::vector<double>& markers = scan.block.mkpos[c];
         for (double pos = markers.front(); pos < markers.back(); pos += run.walk) {
-          if (c == 0 && pos == markers.front()) scan.FitNull(true);
           scan.Place(c, std::floor(2.0 * pos + 0.5) / 2.0);
           largest = std::max(largest, 2.0 * (scan.model->FitQuiet() - scan.null_value));
         }
