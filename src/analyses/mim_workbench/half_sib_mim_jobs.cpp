@@ -13,9 +13,6 @@ namespace {
 
 constexpr double kOptimizeStep = 1.0;
 
-MimJobOutcome Failed(const std::string& message) {
-  return {MimJobOutcome::Ending::kFailed, message};
-}
 
 // Reads the window's model from "mimrlt.eqt" into the job's rows and the
 // state's QTL list.
@@ -65,7 +62,7 @@ std::vector<double> AdditiveEffects(const CMtMimModelBase& model, int count) {
 
 MimJobOutcome Fit(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& state) {
   if (const std::string problem = ReadWindowModel(job, state); !problem.empty()) {
-    return Failed(problem);
+    return MimJobOutcome::Failed(problem);
   }
   const int m = state.mtQtlCount;
   CMtMimModelBase& model = models.Model(m);
@@ -75,8 +72,9 @@ MimJobOutcome Fit(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& 
   model.ComputeTraitMoments();
   state.mtLogLikelihood = model.Fit(0, "");
   if (model.FitFailed() || !std::isfinite(state.mtLogLikelihood)) {
-    return Failed(model.FitMessage().empty() ? "The half-sib MIM model could not be fitted."
-                                             : model.FitMessage());
+    return MimJobOutcome::Failed(model.FitMessage().empty()
+                                     ? "The half-sib MIM model could not be fitted."
+                                     : model.FitMessage());
   }
   const std::vector<double> additive = AdditiveEffects(model, m);
   for (int q = 0; q < m && q < static_cast<int>(additive.size()); ++q) {
@@ -85,14 +83,14 @@ MimJobOutcome Fit(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& 
   if (!WriteMimModelFile(job.mimTraitIndex, m, job.mimWorkQtlRows.data(),
                          static_cast<int>(job.mimWorkPairs.size()), job.mimWorkPairs.data(),
                          *job.mimSourceData, state.mtLogLikelihood, 0.0, kNewModelFileName)) {
-    return Failed(CannotCreateFileMessage(kNewModelFileName));
+    return MimJobOutcome::Failed(CannotCreateFileMessage(kNewModelFileName));
   }
   return {};
 }
 
 MimJobOutcome TestEffects(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& state) {
   if (const std::string problem = ReadWindowModel(job, state); !problem.empty()) {
-    return Failed(problem);
+    return MimJobOutcome::Failed(problem);
   }
   const int m = state.mtQtlCount;
   const MtMimQtlList qtl[1] = {StateList(state)};
@@ -106,7 +104,7 @@ MimJobOutcome TestEffects(MimJobRecord& job, HalfSibMimModels& models, HalfSibJo
 
 MimJobOutcome Optimize(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobState& state) {
   if (const std::string problem = ReadWindowModel(job, state); !problem.empty()) {
-    return Failed(problem);
+    return MimJobOutcome::Failed(problem);
   }
   const int m = state.mtQtlCount;
   MtMimQtlList qtl[1] = {StateList(state)};
@@ -125,10 +123,11 @@ MimJobOutcome Optimize(MimJobRecord& job, HalfSibMimModels& models, HalfSibJobSt
 
 MimJobOutcome AddQtl(MimJobRecord& job, HalfSibJobState& state) {
   if (const std::string problem = ReadWindowModel(job, state); !problem.empty()) {
-    return Failed(problem);
+    return MimJobOutcome::Failed(problem);
   }
   if (state.mtQtlCount >= kHalfSibMaxModelQtl) {
-    return Failed(FormatText("A half-sib MIM model holds at most %d QTL.", kHalfSibMaxModelQtl));
+    return MimJobOutcome::Failed(
+        FormatText("A half-sib MIM model holds at most %d QTL.", kHalfSibMaxModelQtl));
   }
   ForwardAddQtl(state.mimMtPenalty, job.mimTraitIndex, *job.mimSourceData, state.mimMtWalkSpeed,
                 state.mtQtlCount, state.mtQtlChromosomes.data(), state.mtQtlPositions.data(),
@@ -159,7 +158,7 @@ bool BuildHalfSibMimModels(const CSourceData& source, int trait, HalfSibMimModel
 
 MimJobOutcome RunHalfSibMimJob(MimJobRecord& job, HalfSibMimModels& models,
                                HalfSibJobState& state) {
-  if (job.mimSourceData == nullptr) return Failed("The MIM job has no data set.");
+  if (job.mimSourceData == nullptr) return MimJobOutcome::Failed("The MIM job has no data set.");
   switch (job.mimJobCode) {
     case kMimEstimate:
       return Fit(job, models, state);

@@ -99,7 +99,7 @@ LibraryWords TestInLibrary(const std::string& command, int mode, int k, int i, i
   if (outcome.ending == Mulvix::Ending::kCancelled) {
     read.outcome = {MimJobOutcome::Ending::kCancelled, outcome.message};
   } else if (outcome.ending == Mulvix::Ending::kFailed) {
-    read.outcome = {MimJobOutcome::Ending::kFailed, outcome.message};
+    read.outcome = MimJobOutcome::Failed(outcome.message);
   }
   int position = -1;
   for (int w = 0; w < 4; ++w) read.values.push_back(std::atof(GetNextToken(position, words).c_str()));
@@ -214,7 +214,7 @@ MimJobOutcome WriteEffectLrReport(MimJobRecord& job, const std::string& command,
 MimJobOutcome WriteEffectTestReport(MimJobRecord& job, const std::string& command, int mode) {
   EffectModel model;
   const std::string unusable = model.Load(job);
-  if (!unusable.empty()) return {MimJobOutcome::Ending::kFailed, unusable};
+  if (!unusable.empty()) return MimJobOutcome::Failed(unusable);
   std::FILE* file = std::fopen(kEffectReportFileName, "w");
   if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreate(kEffectReportFileName)};
   std::fputs(
@@ -230,7 +230,7 @@ MimJobOutcome WriteEffectTestReport(MimJobRecord& job, const std::string& comman
   MimJobOutcome outcome;
   if (values.empty() || tests.lr.empty()) {
     std::fclose(file);
-    return {MimJobOutcome::Ending::kFailed, "The fit of the model failed."};
+    return MimJobOutcome::Failed("The fit of the model failed.");
   }
   constexpr const char* kMainTail = "%10.4f   %10.4f        %s\n";
   job.mimEffectNumber = 0;

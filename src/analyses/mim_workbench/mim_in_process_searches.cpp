@@ -28,10 +28,6 @@ constexpr const char* kTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
 constexpr int kResultRows = 400;
 constexpr int kResultCells = 7;
 
-MimJobOutcome Failed(const std::string& message) {
-  return {MimJobOutcome::Ending::kFailed, message};
-}
-MimJobOutcome Cancelled() { return {MimJobOutcome::Ending::kCancelled, ""}; }
 
 bool ThreeGenotype(const MimJobRecord& job) { return job.mimEffectsDominance == 1; }
 
@@ -115,7 +111,7 @@ bool WriteNewModel(const MimJobRecord& job, const std::vector<CMimQtlRow>& qtl,
 
 MimJobOutcome WriteWorkModel(const MimJobRecord& job) {
   if (WriteNewModel(job, job.mimWorkQtlRows, job.mimWorkPairs)) return {};
-  return Failed(CannotCreateFileMessage(kNewModelFileName));
+  return MimJobOutcome::Failed(CannotCreateFileMessage(kNewModelFileName));
 }
 
 CMimQtlRow NewQtlRow(int chromosome, double position) {
@@ -182,7 +178,7 @@ std::string KeepQuestion(bool epistasis, const std::string& find) {
 MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
   const std::string path = job.mimScoreFolder + job.mimScoreCsvName;
   std::ofstream table(path);
-  if (!table) return Failed(CannotCreateFileMessage(path));
+  if (!table) return MimJobOutcome::Failed(CannotCreateFileMessage(path));
   WriteForwardSearchHeader(table, kMimPercentileColumns);
   table.flush();
 
@@ -197,7 +193,7 @@ MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
                                                 search.Data(), search.Two(), search.Settings(),
                                                 rows);
   table.close();
-  if (status == MimSearchStatus::kCancelled) return Cancelled();
+  if (status == MimSearchStatus::kCancelled) return MimJobOutcome::Cancelled();
 
   // The model of the significant rows: QTL rows (index 0 and up) and pair
   // rows (-1 .. -3 AA, AD, DA, any other negative code DD), each pair row a
@@ -214,7 +210,7 @@ MimJobOutcome ScoreForwardSearch(MimJobRecord& job) {
     }
   }
   if (!WriteNewModel(job, qtl, pairs)) {
-    return Failed(CannotCreateFileMessage(kNewModelFileName));
+    return MimJobOutcome::Failed(CannotCreateFileMessage(kNewModelFileName));
   }
   return {};
 }
@@ -231,7 +227,7 @@ MimJobOutcome OptimizePositions(MimJobRecord& job) {
                                    moveModes)
           : OptimizeQtlPositionsByLR(model, search.Data(), search.Two(), search.Settings(),
                                      moveModes);
-  if (!done) return Cancelled();
+  if (!done) return MimJobOutcome::Cancelled();
   for (int i = 0; i < model.qtlCount; ++i) {
     job.mimWorkQtlRows[i].chromosome = model.chromosomes[i];
     job.mimWorkQtlRows[i].position = model.positions[i];
@@ -250,7 +246,7 @@ MimJobOutcome AddQtl(MimJobRecord& job, const MimKeepPrompt& ask) {
   const MimNewQtlScan scan =
       search.F2() ? ScanNewQtl3G(model, search.Data(), search.Three(), search.Settings())
                   : ScanNewQtl(model, search.Data(), search.Two(), search.Settings());
-  if (scan.cancelled) return Cancelled();
+  if (scan.cancelled) return MimJobOutcome::Cancelled();
   if (scan.best < 0) return {};
   const double p = EmpiricalPValue(kMimSearchReplicates, scan.bestScore, scan.maxima.data());
   job.mimWorkQtlRows.push_back(NewQtlRow(model.chromosomes[n], model.positions[n]));
@@ -300,7 +296,7 @@ MimJobOutcome EpistasisBetweenModelQtl(MimJobRecord& job, const MimKeepPrompt& a
   MimEpistasisScan scan =
       search.F2() ? ScanEpistasis3G(model, search.Data(), search.Three(), search.Settings())
                   : ScanEpistasis(model, search.Data(), search.Two(), search.Settings());
-  if (scan.cancelled) return Cancelled();
+  if (scan.cancelled) return MimJobOutcome::Cancelled();
   if (search.F2()) ChooseBestEffect3G(model, scan);
   if (scan.bestScore <= -1e38) return {};  // every pair is epistatic already
   const double p = EmpiricalPValue(kMimSearchReplicates, scan.bestScore, scan.maxima.data());
@@ -336,7 +332,7 @@ MimJobOutcome NewEpistaticQtl(MimJobRecord& job) {
                                          level, level, rows)
                 : SearchQtlWithEpistasis(model, search.Data(), search.Two(), search.Settings(),
                                          level, level, rows);
-  if (outcome == MimStepOutcome::kCancelled) return Cancelled();
+  if (outcome == MimStepOutcome::kCancelled) return MimJobOutcome::Cancelled();
   if (outcome != MimStepOutcome::kAccepted) return {};
   std::vector<CMimEpistasisRow> newPairs;
   for (int r = 0; r < rows.rowcount; ++r) {
@@ -359,7 +355,8 @@ MimJobOutcome NewEpistaticQtl(MimJobRecord& job) {
 
 MimJobOutcome TestBackward(MimJobRecord& job) {
   if (ThreeGenotype(job))
-    return Failed("The score-test refinement of a MIM model needs a two-genotype cross.");
+    return MimJobOutcome::Failed(
+        "The score-test refinement of a MIM model needs a two-genotype cross.");
   MimSearchModel model = LoadSearchModel(job);
   std::vector<MimQtlPair> pairs;
   for (const CMimEpistasisRow& row : job.mimWorkPairs) pairs.push_back({row.qtl1, row.qtl2});
@@ -371,7 +368,7 @@ MimJobOutcome TestBackward(MimJobRecord& job) {
   const MimSearchStatus status =
       RefineModelBackward(model, pairs, rows, search.Data(), search.Two(), search.Settings(),
                           job.mimSignificance, mode);
-  if (status == MimSearchStatus::kCancelled) return Cancelled();
+  if (status == MimSearchStatus::kCancelled) return MimJobOutcome::Cancelled();
   // The remaining QTL and pairs take the first rows (their other fields
   // stay; the window estimates the model next).
   job.mimWorkQtlRows.resize(static_cast<size_t>(model.qtlCount));
@@ -390,15 +387,15 @@ MimJobOutcome TestBackward(MimJobRecord& job) {
 }  // namespace
 
 MimJobOutcome RunScoreForwardSearch(MimJobRecord& job) {
-  if (job.mimSourceData == nullptr) return Failed("The MIM job has no data set.");
+  if (job.mimSourceData == nullptr) return MimJobOutcome::Failed("The MIM job has no data set.");
   return ScoreForwardSearch(job);
 }
 
 MimJobOutcome RunRefineInProcess(MimJobRecord& job, const MimKeepPrompt& ask) {
-  if (job.mimSourceData == nullptr) return Failed("The MIM job has no data set.");
+  if (job.mimSourceData == nullptr) return MimJobOutcome::Failed("The MIM job has no data set.");
   if (static_cast<int>(job.mimWorkQtlRows.size()) > kMimInProcessMaxQtl) {
-    return Failed(FormatText("The in-process searches take models of at most %d QTL.",
-                             kMimInProcessMaxQtl));
+    return MimJobOutcome::Failed(
+        FormatText("The in-process searches take models of at most %d QTL.", kMimInProcessMaxQtl));
   }
   job.mimDoneInProcess = 1;
   switch (job.mimJobCode) {

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyses/mim/mim_model_rows.h"
@@ -137,4 +138,7 @@ struct MimJobOutcome {
   std::string message;
 
   bool Done() const { return ending == Ending::kDone; }
+
+  static MimJobOutcome Failed(std::string why) { return {Ending::kFailed, std::move(why)}; }
+  static MimJobOutcome Cancelled() { return {Ending::kCancelled, ""}; }
 };

@@ -10,15 +10,13 @@
 #include "analyses/mim_workbench/mim_library_drivers.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
 // The words the window's jobs place behind the library command.
 constexpr char kJobExtra[] = "2 1 3";
 
-MimJobOutcome Failed(const std::string& message) {
-  return {MimJobOutcome::Ending::kFailed, message};
-}
 
 // How the library's last call on this thread ended.
 MimJobOutcome LibraryOutcome() {
@@ -31,7 +29,7 @@ MimJobOutcome LibraryOutcome() {
     case Mulvix::Ending::kFailed:
       break;
   }
-  return Failed(outcome.message);
+  return MimJobOutcome::Failed(outcome.message);
 }
 
 MimJobOutcome RunInLibrary(const std::string& command, int mode) {
@@ -40,7 +38,8 @@ MimJobOutcome RunInLibrary(const std::string& command, int mode) {
 }
 
 MimJobOutcome RunHook(const MimInProcessJobs::Job& hook, MimJobRecord& job, const char* what) {
-  if (!hook) return Failed(FormatText("The %s of the MIM window is not available.", what));
+  if (!hook)
+    return MimJobOutcome::Failed(FormatText("The %s of the MIM window is not available.", what));
   return hook(job);
 }
 
@@ -55,9 +54,10 @@ MimJobOutcome Estimate(MimJobRecord& job) {
   if (!library.Done()) return library;
   MimModelEffects effects;
   const std::string unfitted = CollectModelEffects(job, &effects);
-  if (!unfitted.empty()) return Failed(unfitted);
+  if (!unfitted.empty()) return MimJobOutcome::Failed(unfitted);
   if (!UpdateNewModelFile(effects.values, job.mimEffectsDominance == 1 ? 1 : 0)) {
-    return Failed(FormatText("The effects could not be written into %s.", kNewModelFileName));
+    return MimJobOutcome::Failed(
+        FormatText("The effects could not be written into %s.", kNewModelFileName));
   }
   return {};
 }
@@ -110,12 +110,12 @@ MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
   if (job.mimJobCode == kMimScoreSearch) {
     return RunHook(inProcess.scoreSearch, job, "score-test forward search");
   }
-  if (job.mimSourceData == nullptr) return Failed("The MIM job has no data set.");
+  if (job.mimSourceData == nullptr) return MimJobOutcome::Failed("The MIM job has no data set.");
   if (job.mimSourceData->m_halfSib == 1) return RunHalfSibJob(job, inProcess);
 
   std::FILE* command = std::fopen(kMimCommandFileName, "w");
   if (command == nullptr) {
-    return Failed(FormatText("Veltrixpad cannot create the file <%s>. ", kMimCommandFileName));
+    return MimJobOutcome::Failed(CannotCreateFileMessage(kMimCommandFileName));
   }
   std::fprintf(command, "%s\n", job.mimCommandLine.c_str());
   std::fclose(command);

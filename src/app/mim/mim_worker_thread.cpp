@@ -14,7 +14,7 @@ void MimWorkerThread::Start(platform::ui::Window& window, MimJobRecord& job,
         try {
           outcome_ = RunMimJob(job, inProcess);
         } catch (const std::exception& error) {
-          outcome_ = {MimJobOutcome::Ending::kFailed, error.what()};
+          outcome_ = MimJobOutcome::Failed(error.what());
         }
       },
       // The message is posted once the worker counts as ended (on the UI
