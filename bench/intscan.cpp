@@ -16,6 +16,7 @@
 
 #include "cross_files.h"
 #include "engine/core/module_run.h"
+#include "fit_counters.h"
 #include "foundation/format_text.h"
 #include "haldane.h"
 #include "scratch_folder.h"
@@ -106,10 +107,12 @@ int run_intscan(std::vector<std::string> options) {
 void BM_GenomeScan(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);
   const ThreadLimit limit(state.range(1));
+  const engine::EcmCounts before = engine::ecm_counts();
   for (auto _ : state) {
     std::filesystem::remove("out.qrt");
     if (run_intscan({}) != 0) state.SkipWithError("Intscan failed");
   }
+  count_fits(state, before);
 }
 BENCHMARK(BM_GenomeScan)
     ->ArgsProduct({{0, 1}, {1, 0}})
@@ -120,12 +123,14 @@ void BM_HundredPermutations(benchmark::State& state) {
   Workspace workspace(state.range(0) != 0);
   const ThreadLimit limit(state.range(1));
   run_intscan({});
+  const engine::EcmCounts before = engine::ecm_counts();
   for (auto _ : state) {
     std::filesystem::remove("veltrix.z3c");
     std::filesystem::remove("veltrix.z3e");
     std::filesystem::remove("LRvals.txt");
     if (run_intscan({"-r", "100"}) != 0) state.SkipWithError("Intscan failed");
   }
+  count_fits(state, before);
 }
 BENCHMARK(BM_HundredPermutations)
     ->ArgsProduct({{0, 1}, {1, 0}})

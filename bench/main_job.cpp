@@ -28,6 +28,7 @@
 #include "engine/core/module_run.h"
 #include "engine/modules/module_list.h"
 #include "engine/modules/stepscan.h"
+#include "fit_counters.h"
 #include "foundation/format_text.h"
 #include "results/graphs/result_pictures.h"
 #include "scratch_folder.h"
@@ -142,9 +143,11 @@ void BM_MainJob(benchmark::State& state) {
   const std::string source = std::filesystem::absolute("mainjob.mcd").string();
   const ThreadLimit limit(state.range(0));
   const Chain chain;
+  const engine::EcmCounts before = engine::ecm_counts();
   for (auto _ : state) {
     if (!RunMainJob(chain, source)) state.SkipWithError("the main job failed");
   }
+  count_fits(state, before);
   state.SetLabel("F2: 1000 individuals, 20 x 50 markers, 10 traits; IM and CIM");
 }
 BENCHMARK(BM_MainJob)

@@ -1,6 +1,7 @@
 #include "engine/modules/intscan_fit.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -23,6 +24,9 @@ constexpr int kMaxPasses = 10000;
 constexpr double kTolerance = 1e-8;
 constexpr double kFailedEffect = 666.0;
 constexpr double kFailedRatio = -666.0;
+
+std::atomic<unsigned long long> fits_run{0};
+std::atomic<unsigned long long> passes_run{0};
 
 bool converged(double L, double previous) {
   const double change = std::fabs(L - previous);
@@ -73,6 +77,10 @@ double reported_additive(int cls, double a) {
 }
 
 }  // namespace
+
+EcmCounts ecm_counts() {
+  return {fits_run.load(std::memory_order_relaxed), passes_run.load(std::memory_order_relaxed)};
+}
 
 SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
   linpakworkspace* ws = run.ws;
@@ -129,6 +137,7 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
     }
   }
 
+  fits_run.fetch_add(1, std::memory_order_relaxed);
   SingleTraitFit fit;
   double a = 0.0;
   double d = 0.0;
@@ -174,6 +183,7 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
     const MixturePassSums sums = mixture_pass(pass, a, d, fit.variance, run.kernel);
     fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) + sums.log_q;
 
+    passes_run.fetch_add(1, std::memory_order_relaxed);
     if (t >= kMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
     ++t;
     if (!sums.posteriors_ok) fit.error += 1000;

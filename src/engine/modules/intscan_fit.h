@@ -27,6 +27,13 @@ struct SingleTraitFit {
 // normality statistic is not computed and stays 0.
 SingleTraitFit ecm_single_trait(IntscanRun& run, int h);
 
+// The single-trait fits this process has run and their passes, for measuring.
+struct EcmCounts {
+  unsigned long long fits = 0;
+  unsigned long long passes = 0;
+};
+EcmCounts ecm_counts();
+
 // Computes the priors at the position `left` Morgans right of the node's
 // marker and `right` Morgans left of the next one (-2.0 for a telomere side),
 // or takes them from the run's cache of the scan's position `index`, runs the
