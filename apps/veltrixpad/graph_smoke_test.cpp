@@ -16,6 +16,7 @@
 #include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/whole_file.h"
 #include "resources/result_graph_ids.h"
@@ -77,8 +78,10 @@ void ShowOverlays(CResultGraphDlg& graph, const std::string& qtl_file) {
                       resources::graph_cmd::kHorizontalGrids, resources::graph_cmd::kTrace})
     graph.ChooseMenuCommand(command);
   g.m_title = "Backcross interval mapping";
-  if (LocateQtl(*g.m_result, g.m_testidx, g.m_thresh, 1.0, 5.0, qtl_file) &&
-      ReadQtlInfoFile(*g.m_result, qtl_file) == 1) {
+  if (ShowingUserErrors([&] {
+        LocateQtl(*g.m_result, g.m_testidx, g.m_thresh, 1.0, 5.0, qtl_file);
+        ReadQtlInfoFile(*g.m_result, qtl_file);
+      })) {
     g.m_qtlpath = qtl_file;
     g.m_showqtl = 1;
     g.m_showepi = 1;

@@ -213,7 +213,12 @@ bool McdReader::ReadProbabilityFile() {
   const int found = Find("-ProbFile", m_cursor.Position());
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
-  d.m_probFileText = ReadTextFile(d.m_probFileName);
+  try {
+    d.m_probFileText = ReadTextFile(d.m_probFileName);
+  } catch (const FileError& error) {
+    Warn(error.what());
+    return true;
+  }
   if (d.m_probFileText.empty()) return true;
 
   const int chromosomes = d.m_chromosomeCount;

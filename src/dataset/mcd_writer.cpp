@@ -364,7 +364,7 @@ std::vector<McdTraitColumn> EveryTrait(const CSourceData& data, bool workingValu
   return traits;
 }
 
-bool CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values) const {
+void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values) const {
   const bool working = values == TraitValues::kWorking;
   McdLayout layout;
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
@@ -376,19 +376,19 @@ bool CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues va
   } else if (part == McdPart::kCross) {
     layout.traits = WindowTraits(*this, working);
   }
-  return WriteTextFile(McdText(*this, layout), path);
+  WriteTextFile(McdText(*this, layout), path);
 }
 
-bool CSourceData::WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const {
+void CSourceData::WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const {
   McdLayout layout;
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
   layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
   layout.mapStyle = McdMapStyle::kIntervals;
   if (layout.cross) layout.traits = EveryTrait(*this, values == TraitValues::kWorking);
-  return WriteTextFile(McdText(*this, layout), path);
+  WriteTextFile(McdText(*this, layout), path);
 }
 
-bool CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
+void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
                                                  const std::string& selection) const {
   int number = 0;
   std::string value;
@@ -403,18 +403,18 @@ bool CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
     layout.kept.assign(static_cast<size_t>(m_sampleSize), 1);
     for (int i = 0; i < m_sampleSize; ++i) layout.kept[i] = other.m_valueStrings[i] == value ? 0 : 1;
   }
-  return WriteTextFile(McdText(*this, layout), path);
+  WriteTextFile(McdText(*this, layout), path);
 }
 
-bool CSourceData::WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const {
+void CSourceData::WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const {
   McdLayout layout;
   layout.reversed = ParseChromosomeList(chromosomeList, m_chromosomeCount);
   layout.traits = EveryTrait(*this, false);
   layout.readData = true;
-  return WriteTextFile(McdText(*this, layout), path);
+  WriteTextFile(McdText(*this, layout), path);
 }
 
-bool CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const {
+void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const {
   const std::vector<McdTraitColumn> traits = EveryTrait(*this, false);
   const int count = static_cast<int>(traits.size());
   const auto flagged = [&](int t) { return t < static_cast<int>(flags.size()) && flags[t] != 0; };
@@ -430,5 +430,5 @@ bool CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<in
   }
   layout.readData = true;
   layout.probabilityFile = true;
-  return WriteTextFile(McdText(*this, layout), path);
+  WriteTextFile(McdText(*this, layout), path);
 }

@@ -261,8 +261,8 @@ class CSourceData {
   // --- Writers (mcd_writer.cpp) ---
   //
   // Every writer creates (or empties) the file at `path`; a file that cannot
-  // be created is reported in a message box, nothing is written and the
-  // writer returns false (true when the file was written).
+  // be created throws FileError ("Veltrixpad cannot create the file <path>. ")
+  // and nothing is written.
 
   // McdPart::kWhole saves the whole data set: its map and cross parts with
   // every trait (raw values, or the trait records' working values) and
@@ -273,21 +273,21 @@ class CSourceData {
   // traits of the window) write the engine's inputs ("temp.00c" is the cross
   // part) in the plain layout; kNothing and any other value only create the
   // file.
-  bool WriteMcd(const std::string& path, McdPart part, TraitValues values) const;
+  void WriteMcd(const std::string& path, McdPart part, TraitValues values) const;
   // The map part as an interval map (each marker's distance to the next;
   // "temp.00m" is the map part); kWhole and kCross also write the cross part
   // with every trait.
-  bool WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const;
+  void WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const;
   // The data set without the individuals whose value string of one other
   // trait equals a value. Selection "(n)...(value)": n (from 1) between the
   // first "(" and ")", the value between the last "(" and ")".
-  bool WriteMcdWithoutOtherTraitValue(const std::string& path, const std::string& selection) const;
+  void WriteMcdWithoutOtherTraitValue(const std::string& path, const std::string& selection) const;
   // The data set with the listed chromosomes (numbers from 1, separated by
   // blanks or commas) reversed and renamed "<name>_r".
-  bool WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const;
+  void WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const;
   // The data set with the flagged traits only (one flag per trait). When no
   // trait is flagged, the first trait's flag is set and that trait written.
-  bool WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const;
+  void WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const;
 
   // --- Copies and map conversion (data_set_copies.cpp) ---
 

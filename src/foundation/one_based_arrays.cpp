@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "foundation/process_exit.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ std::string FamilyFunctionName(char prefix, int level) {
 }
 
 [[noreturn]] void FailFamilyAllocation(char prefix, int level) {
-  const std::string text = "allocation failure in " + FamilyFunctionName(prefix, level) + "()";
-  platform::MessageBox(text, "Veltrixpad", platform::MB_OK);
-  EndProcess(1, text);
+  EndProcess(1, "allocation failure in " + FamilyFunctionName(prefix, level) + "()");
 }
 
 template <typename T>

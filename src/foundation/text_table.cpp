@@ -4,7 +4,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
-#include "platform/message_box.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -62,20 +62,14 @@ void SplitIntoRow(const std::string& line, char separator, int columns, std::str
 
 }  // namespace
 
-int OpenTableFile(const std::string& path, TextLineFile& file) {
-  if (file.Open(path)) return 1;
-  platform::MessageBox(FormatText("The input file '%s' was not opened\n", path.c_str()),
-                       "Veltrixpad", platform::MB_OK);
-  return 0;
+void OpenTableFile(const std::string& path, TextLineFile& file) {
+  if (!file.Open(path))
+    throw FileError(path, FormatText("The input file '%s' was not opened\n", path.c_str()));
 }
 
-int OpenTableFileInDirectory(const std::string& directory, const std::string& name,
-                             TextLineFile& file) {
-  return OpenTableFile(directory == "NULL" ? name : directory + name, file) != 0 ? 1 : 0;
-}
-
-int OpenTableFileAtPath(const std::string& path, TextLineFile& file) {
-  return OpenTableFile(path, file) != 0 ? 1 : 0;
+void OpenTableFileInDirectory(const std::string& directory, const std::string& name,
+                              TextLineFile& file) {
+  OpenTableFile(directory == "NULL" ? name : directory + name, file);
 }
 
 int CountTableRows(TextLineFile& file, int header_lines) {
@@ -114,7 +108,7 @@ std::string SplitNextField(const std::string& line, int& position, char separato
 std::string** ReadTextTable(const std::string& directory, const std::string& name, int& rows,
                             int& columns, char separator, int header_lines) {
   TextLineFile file;
-  if (OpenTableFileInDirectory(directory, name, file) == 0) return nullptr;
+  OpenTableFileInDirectory(directory, name, file);
   rows = CountTableRows(file, header_lines);
   if (rows == 0) {
     columns = 0;
@@ -135,7 +129,7 @@ std::string** ReadTextTable(const std::string& directory, const std::string& nam
 std::string** ReadTextTableFile(const std::string& path, int& rows, int& columns, int column_count,
                                 char separator, int header_lines) {
   TextLineFile file;
-  if (OpenTableFileAtPath(path, file) == 0) return nullptr;
+  OpenTableFile(path, file);
   rows = CountLinesThroughLastData(file, header_lines);
   if (rows == 0) {
     columns = 0;

@@ -11,17 +11,15 @@
 
 #include "foundation/text_line_file.h"
 
-// Opens the file; when it cannot be opened, shows "The input file '<path>'
-// was not opened\n" and returns 0.
-int OpenTableFile(const std::string& path, TextLineFile& file);
+// Opens the file; when it cannot be opened, throws FileError
+// ("foundation/whole_file.h") with the message "The input file '<path>' was
+// not opened\n".
+void OpenTableFile(const std::string& path, TextLineFile& file);
 
 // Opens directory + name (the directory ends with its separator; the name
-// alone when the directory is "NULL"): 1 when open, else 0.
-int OpenTableFileInDirectory(const std::string& directory, const std::string& name,
-                             TextLineFile& file);
-
-// Opens the path: 1 when open, else 0.
-int OpenTableFileAtPath(const std::string& path, TextLineFile& file);
+// alone when the directory is "NULL") as OpenTableFile does.
+void OpenTableFileInDirectory(const std::string& directory, const std::string& name,
+                              TextLineFile& file);
 
 // The number of lines behind the first `header_lines` lines that are not
 // empty after trimming white space; the file is then back at its start.
@@ -42,9 +40,8 @@ std::string SplitNextField(const std::string& line, int& position, char separato
 // Reads the table of directory + name (as OpenTableFileInDirectory) behind
 // `header_lines` lines: one row per line that is not empty after trimming,
 // each trimmed line split into `columns` fields (missing fields empty, extra
-// fields dropped). A file that cannot be opened is reported by OpenTableFile
-// and gives null with rows and columns untouched; a file without data lines
-// gives null with rows and columns 0.
+// fields dropped). A file that cannot be opened throws as OpenTableFile
+// does; a file without data lines gives null with rows and columns 0.
 std::string** ReadTextTable(const std::string& directory, const std::string& name, int& rows,
                             int& columns, char separator, int header_lines);
 

@@ -9,7 +9,6 @@
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_case.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -27,20 +26,20 @@ std::string UpToFirstNul(const std::string& text) { return std::string(text.c_st
 
 }  // namespace
 
+FileError::FileError(const std::string& path)
+    : UserError(FormatText("The file <%s> cannot be opened.", path.c_str())),
+      path_(path) {}
+
+FileError::FileError(const std::string& path, const std::string& message)
+    : UserError(message), path_(path) {}
+
 std::string CannotCreateFileMessage(const std::string& path) {
   return FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str());
 }
 
-FileError::FileError(const std::string& path)
-    : std::runtime_error(FormatText("The file <%s> cannot be opened.", path.c_str())),
-      path_(path) {}
-
-std::optional<std::ofstream> CreateTextFile(const std::string& path) {
+std::ofstream CreateTextFile(const std::string& path) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    platform::MessageBox(CannotCreateFileMessage(path), "Veltrixpad", platform::MB_OK);
-    return std::nullopt;
-  }
+  if (!file) throw FileError(path, CannotCreateFileMessage(path));
   return file;
 }
 
@@ -56,7 +55,7 @@ std::string CrLfToLf(std::string text) {
 
 std::string PartialFileName(const std::string& path) { return path + "~"; }
 
-bool WriteTextFileWhole(const std::string& text, const std::string& path) {
+void WriteTextFileWhole(const std::string& text, const std::string& path) {
   const std::string partial = PartialFileName(path);
   bool written = false;
   {
@@ -65,23 +64,18 @@ bool WriteTextFileWhole(const std::string& text, const std::string& path) {
   }
   std::error_code error;
   if (written) std::filesystem::rename(partial, path, error);
-  if (written && !error) return true;
+  if (written && !error) return;
   std::filesystem::remove(partial, error);
-  platform::MessageBox(CannotCreateFileMessage(path), "Veltrixpad", platform::MB_OK);
-  return false;
+  throw FileError(path, CannotCreateFileMessage(path));
 }
 
-bool WriteTextFile(const std::string& text, const std::string& path) {
-  auto file = CreateTextFile(path);
-  if (!file) return false;
-  *file << CrLfToLf(UpToFirstNul(text));
-  return true;
+void WriteTextFile(const std::string& text, const std::string& path) {
+  CreateTextFile(path) << CrLfToLf(UpToFirstNul(text));
 }
 
 void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
                       const std::string& path) {
-  auto file = CreateTextFile(path);
-  if (!file) return;
+  std::ofstream file = CreateTextFile(path);
   std::string line;
   for (int row = 1; row <= row_count; ++row) {
     line = FormatText("%-3d\t", row);
@@ -89,7 +83,7 @@ void WriteColumnsFile(const double* const* columns, int column_count, int row_co
       line += FormatText("%6.2f\t", columns[column][row - 1]);
     }
     line += '\n';
-    *file << line;
+    file << line;
   }
 }
 
@@ -108,11 +102,7 @@ std::string ReadWholeFile(const std::string& path) {
 
 std::string ReadTextFile(const std::string& path) {
   auto bytes = TryReadFile(path);
-  if (!bytes) {
-    platform::MessageBox(FormatText("File <%s> can not be opened", path.c_str()), "Veltrixpad",
-                         platform::MB_OK);
-    return {};
-  }
+  if (!bytes) throw FileError(path, FormatText("File <%s> can not be opened", path.c_str()));
   std::string text = UpToFirstNul(*bytes);
   std::replace(text.begin(), text.end(), '\t', ' ');
   return text;

@@ -6,16 +6,18 @@
 // display is stored with "\n".
 
 #include <fstream>
-#include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
-// A file that ReadWholeFile cannot open. The command that asked for it ends;
-// the window layer reports it.
-class FileError : public std::runtime_error {
+#include "foundation/user_error.h"
+
+// A file that cannot be opened, created or written. The command that asked
+// for it ends; the window side shows the message. Without a message of its
+// own it says "The file <path> cannot be opened."
+class FileError : public UserError {
  public:
   explicit FileError(const std::string& path);
+  FileError(const std::string& path, const std::string& message);
   const std::string& path() const noexcept { return path_; }
 
  private:
@@ -32,9 +34,8 @@ inline constexpr int kOtherFileKind = 3;
 std::string CannotCreateFileMessage(const std::string& path);
 
 // Creates (or empties) the file and opens it for writing. A file that cannot
-// be created is reported in the message box "Veltrixpad cannot create the
-// file <path>. " and gives nothing.
-std::optional<std::ofstream> CreateTextFile(const std::string& path);
+// be created throws FileError with CannotCreateFileMessage.
+std::ofstream CreateTextFile(const std::string& path);
 
 // The text with every "\r\n" turned into "\n" (a lone "\r" stays).
 std::string CrLfToLf(std::string text);
@@ -46,17 +47,16 @@ std::string PartialFileName(const std::string& path);
 // Writes the text to the file's temporary name and renames it into place, so
 // that the file appears only when it is complete (an interrupted write
 // leaves the old file, or none, and the temporary one). A file that cannot be
-// written is reported as by CreateTextFile, naming the file; false then.
-bool WriteTextFileWhole(const std::string& text, const std::string& path);
+// written throws FileError as CreateTextFile does, naming the file.
+void WriteTextFileWhole(const std::string& text, const std::string& path);
 
 // Creates or replaces the file and writes the text up to its first NUL byte.
-// A file that cannot be created is reported in a message box, nothing is
-// written and the result is false.
-bool WriteTextFile(const std::string& text, const std::string& path);
+// A file that cannot be created throws FileError as CreateTextFile does.
+void WriteTextFile(const std::string& text, const std::string& path);
 
 // Writes one line per row r = 1..rows: "%-3d\t" with r, then "%6.2f\t" with
 // columns[c][r - 1] for each column c in order, then "\n". A file that cannot
-// be created is reported as by WriteTextFile.
+// be created throws FileError as CreateTextFile does.
 void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
                       const std::string& path);
 
@@ -69,8 +69,8 @@ int GetFileKind(const std::string& path);
 std::string ReadWholeFile(const std::string& path);
 
 // The file's text up to its first NUL byte with every tab turned into a
-// blank. A file that cannot be opened is reported in a message box and gives
-// the empty text.
+// blank. A file that cannot be opened throws FileError with the message
+// "File <path> can not be opened".
 std::string ReadTextFile(const std::string& path);
 
 // The file's text; the empty text, without a message, when it cannot be

@@ -5,6 +5,7 @@
 
 #include "analyses/scan/engine_temp_files.h"
 #include "dataset/source_data.h"
+#include "foundation/user_error.h"
 #include "import_export/import_outcome.h"
 #include "import_export/import_routes.h"
 #include "import_export/source_excel_export.h"
@@ -12,7 +13,6 @@
 namespace {
 
 ExportStatus Written() { return {true, {}, {}}; }
-ExportStatus Reported() { return {false, {}, {}}; }
 ExportStatus Failed(std::string message) { return {false, std::move(message), {}}; }
 
 bool ReadableFile(const std::string& path) { return std::ifstream(path).good(); }
@@ -27,13 +27,13 @@ bool InMemoryTraitsSuffice(const CSourceData& data) { return data.m_traitCount <
 
 ExportStatus ExportInp(const CSourceData& data, const ExportJob& job) {
   if (InMemoryTraitsSuffice(data)) {
-    if (!data.WriteMcd(job.first_path, McdPart::kMap, TraitValues::kRaw)) return Reported();
-    if (!data.WriteMcd(job.second_path, McdPart::kCross, TraitValues::kRaw)) return Reported();
+    data.WriteMcd(job.first_path, McdPart::kMap, TraitValues::kRaw);
+    data.WriteMcd(job.second_path, McdPart::kCross, TraitValues::kRaw);
     return Written();
   }
   if (!ReadableFile(job.source_path)) return Failed(CannotOpenFileMessage(job.source_path));
-  if (!CopyMapSection(job.source_path, job.first_path)) return Reported();
-  if (!CopyCrossSection(job.source_path, job.second_path)) return Reported();
+  CopyMapSection(job.source_path, job.first_path);
+  CopyCrossSection(job.source_path, job.second_path);
   return Written();
 }
 
@@ -66,10 +66,8 @@ ExportStatus ExportExcel(const CSourceData& data, const ExportJob& job) {
   return {true, {}, excel.path};
 }
 
-}  // namespace
-
-ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& data,
-                              const ExportJob& job) {
+ExportStatus ExportInForm(const EngineDrivers& drivers, const CSourceData& data,
+                          const ExportJob& job) {
   switch (job.form) {
     case ExportForm::kInp:
       return ExportInp(data, job);
@@ -78,13 +76,27 @@ ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& d
     case ExportForm::kExcel:
       return ExportExcel(data, job);
     case ExportForm::kWithoutOtherTraitValue:
-      return data.WriteMcdWithoutOtherTraitValue(job.first_path, job.choice) ? Written() : Reported();
+      data.WriteMcdWithoutOtherTraitValue(job.first_path, job.choice);
+      return Written();
     case ExportForm::kReversedChromosomes:
-      return data.WriteMcdReversed(job.first_path, job.choice) ? Written() : Reported();
+      data.WriteMcdReversed(job.first_path, job.choice);
+      return Written();
     case ExportForm::kSelectedTraits: {
       std::vector<int> flags = ParseTraitSelection(job.choice, ExportTraitNames(data));
-      return data.WriteMcdSelectedTraits(job.first_path, flags) ? Written() : Reported();
+      data.WriteMcdSelectedTraits(job.first_path, flags);
+      return Written();
     }
   }
-  return Reported();
+  return {};
+}
+
+}  // namespace
+
+ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& data,
+                              const ExportJob& job) {
+  try {
+    return ExportInForm(drivers, data, job);
+  } catch (const UserError& error) {  // a writer could not create its file
+    return Failed(error.what());
+  }
 }

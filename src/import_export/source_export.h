@@ -1,8 +1,8 @@
 #pragma once
 // A loaded data set written in one of the export's forms (export_choices.h).
-// The ".mcd" writers and the section copies report a file they cannot create
-// themselves (a message box); the engine's conversions and the workbook
-// writer do not, so their failures come back as a message to show.
+// A file that cannot be written, by the ".mcd" writers, the section copies,
+// the engine's conversions or the workbook writer, comes back as the message
+// to show.
 
 #include <string>
 
@@ -26,7 +26,7 @@ struct ExportJob {
 
 struct ExportStatus {
   bool written = false;   // every file of the form was written
-  std::string message;    // what to show when not (empty: already reported)
+  std::string message;    // what to show when not
   std::string written_path;  // the workbook written (a ".xls" name becomes ".xlsx")
 };
 

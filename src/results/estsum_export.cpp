@@ -7,7 +7,6 @@
 #include "foundation/date_text.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
 #include "results/result_exports.h"

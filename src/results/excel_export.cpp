@@ -5,7 +5,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/status_progress.h"
-#include "platform/message_box.h"
+#include "foundation/whole_file.h"
 #include "results/mapping_result.h"
 #include "results/result_exports.h"
 #include "results/xlsx_workbook.h"
@@ -117,20 +117,16 @@ std::optional<std::vector<ExportTable>> ExcelExportTables(const ResultExport& so
   return Tables(source, [] {});
 }
 
-void ExportExcel(const ResultExport& source, const std::string& path) {
+std::string ExportExcel(const ResultExport& source, const std::string& path) {
   std::optional<std::vector<ExportTable>> tables;
   {
     StatusProgress progress(source.result->m_tnum);
     tables = Tables(source, [&progress] { progress.Step(); });
   }
   if (!tables) {
-    platform::MessageBox(FormatText("Veltrixpad cannot write a result of the type %s to Excel. ",
-                                    source.mtraits.c_str()));
-    return;
+    return FormatText("Veltrixpad cannot write a result of the type %s to Excel. ",
+                      source.mtraits.c_str());
   }
-  if (!WriteWorkbook(*tables, path)) {
-    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
-    return;
-  }
-  platform::MessageBox("The Excel file has been created. ");
+  if (!WriteWorkbook(*tables, path)) throw FileError(path, CannotCreateFileMessage(path));
+  return "The Excel file has been created. ";
 }

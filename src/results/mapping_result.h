@@ -60,8 +60,10 @@ class CMappingResult {
   // Finds the peaks, troughs and support intervals of every profile into
   // m_peakwork and writes the reports "peaks1.txt" to "peaks5.txt" (cross
   // code 3) or "peaks1.txt" alone into the folder. A report that cannot be
-  // created is reported in a message box and ends the writing.
-  void WritePeakReport(const std::string& folder, int cross_code);
+  // created ends the writing (the peaks are still found); the result is then
+  // the message that says so ("Veltrixpad cannot create the file <path>. "),
+  // else empty.
+  std::string WritePeakReport(const std::string& folder, int cross_code);
 
   // The result of a peak or trough search: the point index and its LR, and
   // whether the chromosome ends there.
@@ -118,6 +120,9 @@ class CMappingResult {
   int m_snpflag = 0;
 
   std::string m_errmsg;
+  // What the window tells the user about a result that could be read all
+  // the same (a peak report it could not write); empty when nothing.
+  std::string m_warnmsg;
 
   // --- QTL information (loaded later by the QTL features) ---
   int m_qtlflag = 0;

@@ -115,7 +115,7 @@ void CMappingResult::Read(const std::string& path) {
   progress.Step();
   if (!(x_file ? ReadPointsXChrom(lines, path) : ReadPoints(lines, path))) return;
   progress.Step();
-  WritePeakReport(ResultFolder(path), m_crosscode);
+  m_warnmsg = WritePeakReport(ResultFolder(path), m_crosscode);
   progress.Step();
   AllocateQtlInformation();
   ReadMimPart(lines, path);

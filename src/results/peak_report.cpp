@@ -141,10 +141,10 @@ double CMappingResult::InterpolateIntervalBound(int test_index, int trait, int c
          std::fabs(lr1 - lr2);
 }
 
-void CMappingResult::WritePeakReport(const std::string& folder, int cross_code) {
+std::string CMappingResult::WritePeakReport(const std::string& folder, int cross_code) {
   const int reports = PeakReportCount(cross_code);
   m_peakwork.assign(reports, std::vector<std::vector<PeakTable>>(m_tnum, std::vector<PeakTable>(m_cnum)));
-  bool writing = true;
+  std::string failure;
   // Report r (counted from 0) is that of test index r.
   for (int report = 0; report < reports; ++report) {
     const int test_index = report;
@@ -157,9 +157,14 @@ void CMappingResult::WritePeakReport(const std::string& folder, int cross_code) 
       }
       text += "\n";
     }
-    if (!writing) continue;
-    writing = WriteTextFileWhole(text, PeakReportPath(folder, report + 1));
+    if (!failure.empty()) continue;
+    try {
+      WriteTextFileWhole(text, PeakReportPath(folder, report + 1));
+    } catch (const FileError& error) {
+      failure = error.what();
+    }
   }
+  return failure;
 }
 
 void CMappingResult::FindPeaks(int test_index, int trait, int chromosome, int cross_code) {

@@ -8,8 +8,8 @@
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "results/mapping_result.h"
 #include "results/qrt_lines.h"
 
@@ -269,10 +269,7 @@ void StoreQtlInformation(CMappingResult& result, QtlFileBody content) {
 int ReadQtlInfoFile(CMappingResult& result, const std::string& path) {
   const std::string text = ReadTextFile(path);
   const std::size_t header = text.find(kHeader);
-  if (header == std::string::npos) {
-    platform::MessageBox(kNotRecognised);
-    return 0;
-  }
+  if (header == std::string::npos) throw UserError(kNotRecognised);
   // The header line and the two comment lines behind it.
   int position = static_cast<int>(header);
   for (int i = 0; i < 3; ++i) GetNextLine(position, text);
@@ -280,10 +277,7 @@ int ReadQtlInfoFile(CMappingResult& result, const std::string& path) {
   ClearQtlInformation(result);
   std::string problem;
   std::optional<QtlFileBody> content = ReadBody(text, path, position, result, problem);
-  if (!content) {
-    platform::MessageBox(problem);
-    return 0;
-  }
+  if (!content) throw UserError(problem);
   StoreQtlInformation(result, std::move(*content));
   return 1;
 }

@@ -36,10 +36,11 @@ class CMappingResult;
 inline constexpr int kMaxQtlPerChromosome = 1000;
 
 // Loads the file into the result's QTL information (m_qtlnum, m_qtls,
-// m_qtltotal, m_epinum, m_epis, m_qtlflag) and returns 1; returns 0 after
-// telling the user why it did not. A file without the "=== QTL information
-// ===" line leaves the result's QTL information as it was; any other fault
-// leaves the result without QTL information.
+// m_qtltotal, m_epinum, m_epis, m_qtlflag) and returns 1. A file that cannot
+// be read throws FileError, a file it cannot use UserError with the message
+// that says why: a file without the "=== QTL information ===" line leaves
+// the result's QTL information as it was; any other fault leaves the result
+// without QTL information.
 int ReadQtlInfoFile(CMappingResult& result, const std::string& path);
 
 // The QTL information files the result-graph window proposes for its file:

@@ -93,13 +93,13 @@ std::string KeptPeaksText(const PeakRecords& records) {
   return text;
 }
 
-bool WriteKeptPeaks(const PeakRecords& records, const std::string& path) {
-  return WriteTextFile(KeptPeaksText(records), path);
+void WriteKeptPeaks(const PeakRecords& records, const std::string& path) {
+  WriteTextFile(KeptPeaksText(records), path);
 }
 
-bool LocateQtl(const CMappingResult& result, int test_index, const std::vector<double>& thresholds,
+void LocateQtl(const CMappingResult& result, int test_index, const std::vector<double>& thresholds,
                double min_lod_drop, double min_distance, const std::string& path) {
   PeakRecords records = FindQtlPeaks(result, test_index, thresholds, min_lod_drop);
   MergeClosePeaks(records, min_distance);
-  return WriteKeptPeaks(records, path);
+  WriteKeptPeaks(records, path);
 }

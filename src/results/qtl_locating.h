@@ -50,11 +50,10 @@ void MergeClosePeaks(PeakRecords& records, double min_distance);
 // The QTL information file of the kept peaks.
 std::string KeptPeaksText(const PeakRecords& records);
 
-// Writes KeptPeaksText to the path; false, after the message "Veltrixpad
-// cannot create the file <path>. ", when it cannot be created.
-bool WriteKeptPeaks(const PeakRecords& records, const std::string& path);
+// Writes KeptPeaksText to the path; a file that cannot be created throws
+// FileError ("Veltrixpad cannot create the file <path>. ").
+void WriteKeptPeaks(const PeakRecords& records, const std::string& path);
 
-// The whole locating: finds, merges and writes; false when the file could
-// not be written.
-bool LocateQtl(const CMappingResult& result, int test_index, const std::vector<double>& thresholds,
+// The whole locating: finds, merges and writes (throwing as WriteKeptPeaks).
+void LocateQtl(const CMappingResult& result, int test_index, const std::vector<double>& thresholds,
                double min_lod_drop, double min_distance, const std::string& path);

@@ -12,7 +12,6 @@
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "results/mapping_result.h"
 #include "results/qrt_lines.h"
 #include "results/qtl_info_file.h"
@@ -131,11 +130,11 @@ void AppendMarks(std::string& text, const ResultExport& source, char separator) 
   }
 }
 
-void ExportDelimited(const ResultExport& source, const std::string& path, char separator,
-                     const char* saved) {
+std::string ExportDelimited(const ResultExport& source, const std::string& path, char separator,
+                            const char* saved) {
   const DelimitedExport content = DelimitedExportText(source, separator);
-  if (!WriteTextFile(content.text, path)) return;
-  platform::MessageBox(content.known_layout ? saved : kIncorrectCode);
+  WriteTextFile(content.text, path);
+  return content.known_layout ? saved : kIncorrectCode;
 }
 
 }  // namespace
@@ -237,10 +236,10 @@ DelimitedExport DelimitedExportText(const ResultExport& source, char separator) 
   return content;
 }
 
-void ExportText(const ResultExport& source, const std::string& path) {
-  ExportDelimited(source, path, '\t', "The Text Map result file has been saved. ");
+std::string ExportText(const ResultExport& source, const std::string& path) {
+  return ExportDelimited(source, path, '\t', "The Text Map result file has been saved. ");
 }
 
-void ExportCsv(const ResultExport& source, const std::string& path) {
-  ExportDelimited(source, path, ',', "The CSV map result file has been saved. ");
+std::string ExportCsv(const ResultExport& source, const std::string& path) {
+  return ExportDelimited(source, path, ',', "The CSV map result file has been saved. ");
 }

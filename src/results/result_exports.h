@@ -7,9 +7,9 @@
 //   "Points" (the trace marks while tracing);
 // - the estimate-summary file (ESTSUM) of the result's QTL information,
 //   with a model section the engine reads back.
-// Each export reports in a message box: its success, a file it cannot
-// create ("Veltrixpad cannot create the file <path>. "), a result type it
-// has no layout for.
+// Each export gives the message the window shows: its success, or a result
+// type it has no layout for; a file it cannot create throws FileError
+// ("Veltrixpad cannot create the file <path>. ").
 
 #include <ctime>
 #include <optional>
@@ -94,12 +94,17 @@ struct DelimitedExport {
 };
 DelimitedExport DelimitedExportText(const ResultExport& source, char separator);
 
-void ExportText(const ResultExport& source, const std::string& path);
-void ExportCsv(const ResultExport& source, const std::string& path);
+// Write the text or the CSV export to the path and give the message that
+// tells the user so (or that the result-type code has no layout); a file
+// that cannot be created throws FileError.
+std::string ExportText(const ResultExport& source, const std::string& path);
+std::string ExportCsv(const ResultExport& source, const std::string& path);
 
 // The estimate-summary text; `program` names the program and its version,
 // `when` is the time written into it.
 std::string EstsumText(const CMappingResult& result, const std::string& program, std::time_t when);
+// Writes EstsumText to the path; a file that cannot be created throws
+// FileError.
 void ExportEstsum(const CMappingResult& result, const std::string& program,
                   const std::string& path);
 
@@ -113,4 +118,7 @@ struct ExportTable {
 // The workbook's tables; nothing when the result type has no "LR" layout
 // (multi-trait F2 results of the GxE codes).
 std::optional<std::vector<ExportTable>> ExcelExportTables(const ResultExport& source);
-void ExportExcel(const ResultExport& source, const std::string& path);
+// Writes the workbook and gives the message that tells the user so, or why
+// a result of its type cannot be written; a workbook that cannot be created
+// throws FileError.
+std::string ExportExcel(const ResultExport& source, const std::string& path);

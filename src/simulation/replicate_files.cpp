@@ -12,7 +12,6 @@
 #include "foundation/status_progress.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "simulation/replicate_generator.h"
 #include "simulation/replicate_text.h"
 #include "simulation/staged_file.h"
@@ -50,9 +49,9 @@ struct ReplicateFile {
   int last;
 };
 
-// Creates every replicate file with its "#TotalRep" line; false after the
+// Creates every replicate file with its "#TotalRep" line; throws at the
 // first that cannot be created.
-bool CreateReplicateFiles(const CSimulationParams& params, const std::string& folder,
+void CreateReplicateFiles(const CSimulationParams& params, const std::string& folder,
                           const std::string& name, std::deque<ReplicateFile>& files) {
   const int count = (params.m_repnum + kReplicatesPerFile - 1) / kReplicatesPerFile;
   for (int f = 0; f < count; ++f) {
@@ -60,11 +59,10 @@ bool CreateReplicateFiles(const CSimulationParams& params, const std::string& fo
     const int last = std::min(first + kReplicatesPerFile - 1, params.m_repnum);
     ReplicateFile& replicates = files.emplace_back(
         StudyFilePath(folder, name + FormatText("SimuRep-%d.dat", f + 1)), first, last);
-    if (!replicates.file.Create()) return false;
+    replicates.file.Create();
     replicates.file.stream() << FormatText("#TotalRep %d %d\n", first, last);
     replicates.file.Close();
   }
-  return true;
 }
 
 }  // namespace
@@ -73,7 +71,7 @@ std::string StudyFilePath(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "/" + name;
 }
 
-bool WriteSimulatedQtlFile(const CSimulationParams& params, const std::string& path) {
+void WriteSimulatedQtlFile(const CSimulationParams& params, const std::string& path) {
   std::string text =
       "=== QTL information ===\n"
       "// QTL number of each trait and chromosome //\n"
@@ -96,9 +94,9 @@ bool WriteSimulatedQtlFile(const CSimulationParams& params, const std::string& p
   }
   text += "\n-end\n";
   StagedFile file(path);
-  if (!file.Create()) return false;
+  file.Create();
   file.stream() << text;
-  return file.Commit();
+  file.Commit();
 }
 
 bool WriteSimulationReplicates(CSimulationParams& params, CSourceData& data,
@@ -106,12 +104,9 @@ bool WriteSimulationReplicates(CSimulationParams& params, CSourceData& data,
   std::vector<double> residualVariances;
   std::string problem = CheckSimulationStudy(params);
   if (problem.empty()) problem = ResidualVariances(params, residualVariances);
-  if (!problem.empty()) {
-    platform::MessageBox(problem, "Veltrixpad", platform::MB_OK);
-    return false;
-  }
+  if (!problem.empty()) throw UserError(problem);
   std::deque<ReplicateFile> files;
-  if (!CreateReplicateFiles(params, folder, name, files)) return false;
+  CreateReplicateFiles(params, folder, name, files);
   for (int t = 0; t < params.m_traitnum; ++t) {
     data.m_traits[static_cast<std::size_t>(t)].m_name = FormatText("Trait_%d", t + 1);
   }
@@ -119,7 +114,7 @@ bool WriteSimulationReplicates(CSimulationParams& params, CSourceData& data,
   ReplicateGenerator generator(data, params, residualVariances);
   StatusProgress progress(params.m_repnum);
   for (ReplicateFile& replicates : files) {
-    if (!replicates.file.Reopen()) return replicates.file.Commit();  // reports the failure
+    replicates.file.Reopen();
     for (int k = replicates.first; k <= replicates.last; ++k) {
       progress.Step();
       data.m_fileId = FormatText("%d", params.m_seed);
@@ -127,7 +122,7 @@ bool WriteSimulationReplicates(CSimulationParams& params, CSourceData& data,
       replicates.file.stream() << FormatText("#SReplicate %d\n", k) << FormatSimulatedDataSet(data)
                                << FormatText("\n#EReplicate %d\n", k);
     }
-    if (!replicates.file.Commit()) return false;
+    replicates.file.Commit();
   }
   return ExtractReplicate(files.front().file.path(), StudyFilePath(folder, name + ".mcd"), 1);
 }
@@ -147,12 +142,15 @@ bool ExtractReplicate(const std::string& source, const std::string& target, int 
     if (head[0] == "#SReplicate" && std::atoi(head[1].c_str()) == replicate) break;
   }
   StagedFile file(target);
-  if (!file.Create()) return false;
+  file.Create();
   for (;;) {
     // A replicate without its end line is not copied: the staged file goes.
     const std::string line = GetNextLine(position, text);
     if (line.empty()) return false;
     file.stream() << line << '\n';
-    if (FirstWords(line, 1)[0] == "#EReplicate") return file.Commit();
+    if (FirstWords(line, 1)[0] == "#EReplicate") {
+      file.Commit();
+      return true;
+    }
   }
 }

@@ -23,18 +23,19 @@ std::string StudyFilePath(const std::string& folder, const std::string& name);
 // k" and one line per chromosome with its QTL count and, per QTL, its
 // position, additive and dominance (0 in a backcross) effects and the
 // position four times more in place of two support intervals; "-end". A file
-// that cannot be written is reported; false then.
-bool WriteSimulatedQtlFile(const CSimulationParams& params, const std::string& path);
+// that cannot be written throws FileError.
+void WriteSimulatedQtlFile(const CSimulationParams& params, const std::string& path);
 
 // Generates every replicate of the study into the prepared working data set
 // (FillSimulatedDataSet, map set, QTL drawn) and writes the replicate files
 // and the source-data file of replicate 1 into the folder. The traits are
 // named "Trait_1", "Trait_2", ...; each replicate's file identifier is the
 // seed its generation starts from; the status bar shows the progress. A study
-// that CheckSimulationStudy refuses, or a trait without genetic variance, is
-// reported before anything is written; a file that cannot be created is
-// reported before any replicate is generated. Returns true when every file
-// was written.
+// that CheckSimulationStudy refuses, or a trait without genetic variance,
+// throws UserError with the reason before anything is written; a file that
+// cannot be created throws FileError before any replicate is generated, one
+// that cannot be written when it fails. Returns true when every file was
+// written (false when replicate 1 could not be copied).
 bool WriteSimulationReplicates(CSimulationParams& params, CSourceData& data,
                                const std::string& folder, const std::string& name);
 

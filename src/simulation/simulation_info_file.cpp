@@ -14,8 +14,8 @@
 #include "foundation/input_numbers.h"
 #include "foundation/random_numbers.h"
 #include "foundation/text_scan.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "simulation/qtl_placement.h"
 
 namespace {
@@ -101,11 +101,9 @@ std::vector<std::string> Tokens(const std::string& line) {
   return tokens;
 }
 
-// Shows what is wrong with a file; always false.
-bool Refuse(const std::string& message) {
-  platform::MessageBox(message, "Veltrixpad", platform::MB_OK);
-  return false;
-}
+// Stops reading a file that is wrong, saying what is wrong with it; the
+// window side shows the message.
+[[noreturn]] bool Refuse(const std::string& message) { throw UserError(message); }
 
 // The numbers of a file, each checked where it is read: a whole number
 // (counts, codes, the seed) must be one, a decimal must be finite. A token
@@ -179,7 +177,7 @@ class QsiReader {
  private:
   std::string NextLine() { return GetNextLine(m_position, m_text); }
 
-  bool Fail(const std::string& message) { return Refuse(message); }
+  [[noreturn]] bool Fail(const std::string& message) { Refuse(message); }
 
   // The next line's tokens when its first token is the keyword.
   bool KeywordLine(const char* keyword, std::vector<std::string>& tokens) {
@@ -335,14 +333,11 @@ class QsiReader {
   NumberReader m_numbers;
 };
 
-// The text of a ".qsi" file with tabs as blanks; "File <path> Can Not Open"
-// and the empty text when it cannot be opened.
+// The text of a ".qsi" file with tabs as blanks; throws FileError ("File
+// <path> Can Not Open") when it cannot be opened.
 std::string ReadQsiText(const std::string& path) {
-  if (!std::ifstream(path)) {
-    platform::MessageBox(FormatText("File <%s> Can Not Open", path.c_str()), "Veltrixpad",
-                         platform::MB_OK);
-    return {};
-  }
+  if (!std::ifstream(path))
+    throw FileError(path, FormatText("File <%s> Can Not Open", path.c_str()));
   std::string text = ReadTextFileChars(path);
   for (char& c : text) {
     if (c == '\t') c = ' ';
@@ -378,11 +373,11 @@ std::string QsiText(const CSimulationParams& params) {
 }
 
 void WriteQsiFile(const CSimulationParams& params, const std::string& path) {
-  if (auto file = CreateTextFile(path)) *file << QsiText(params);
+  CreateTextFile(path) << QsiText(params);
 }
 
-bool ReadQsiFile(CSimulationParams& params, const std::string& path) {
-  return QsiReader(params, ReadQsiText(path), path).Read();
+void ReadQsiFile(CSimulationParams& params, const std::string& path) {
+  QsiReader(params, ReadQsiText(path), path).Read();
 }
 
 bool LoadQpeFile(CSimulationParams& params, int trait, const std::string& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "simulation/qtl_placement.h"
 #include "simulation/replicate_files.h"
 #include "simulation/replicate_text.h"
@@ -106,8 +107,13 @@ StudyFileNames QsiStudyNames(const std::string& qsiPath) {
 }
 
 std::string WriteStudyFiles(CSimulationParams& params, CSourceData& data,
-                            const std::string& folder, const StudyFileNames& names) {
-  WriteSimulatedQtlFile(params, StudyFilePath(folder, names.qtl + ".qtl"));
+                            const std::string& folder, const StudyFileNames& names,
+                            std::string& qtlFileProblem) {
+  try {
+    WriteSimulatedQtlFile(params, StudyFilePath(folder, names.qtl + ".qtl"));
+  } catch (const FileError& error) {
+    qtlFileProblem = error.what();
+  }
   if (!WriteSimulationReplicates(params, data, folder, names.dataSet)) return {};
   return StudyFilePath(folder, names.dataSet + ".mcd");
 }

@@ -72,9 +72,12 @@ struct StudyFileNames {
 // "study.qtl", "study-SimuRep-1.dat" and "study-.mcd").
 StudyFileNames QsiStudyNames(const std::string& qsiPath);
 
-// Writes the study's files into the folder: the QTL information file (a
-// failure is reported and the study goes on), then the replicates and the
-// data-set file of replicate 1. Returns the data-set file's path, or the
-// empty text when the replicates could not be written (reported).
+// Writes the study's files into the folder: the QTL information file (one
+// that cannot be written leaves its message in `qtlFileProblem` and the
+// study goes on), then the replicates and the data-set file of replicate 1.
+// Returns the data-set file's path, or the empty text when replicate 1 could
+// not be copied; a replicate file that cannot be written throws FileError,
+// a study that cannot be drawn UserError (WriteSimulationReplicates).
 std::string WriteStudyFiles(CSimulationParams& params, CSourceData& data,
-                            const std::string& folder, const StudyFileNames& names);
+                            const std::string& folder, const StudyFileNames& names,
+                            std::string& qtlFileProblem);

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "foundation/format_text.h"
-#include "platform/message_box.h"
+#include "foundation/whole_file.h"
 
 StagedFile::StagedFile(std::string path) : path_(std::move(path)), staging_(path_ + ".part") {}
 
@@ -12,12 +12,9 @@ StagedFile::~StagedFile() {
   if (!committed_) Remove();
 }
 
-bool StagedFile::Create() {
+void StagedFile::Create() {
   stream_.open(staging_, std::ios::binary | std::ios::trunc);
-  if (stream_) return true;
-  platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path_.c_str()),
-                       "Veltrixpad", platform::MB_OK);
-  return false;
+  if (!stream_) throw FileError(path_, CannotCreateFileMessage(path_));
 }
 
 void StagedFile::Close() {
@@ -26,25 +23,23 @@ void StagedFile::Close() {
   failed_ = failed_ || stream_.fail();
 }
 
-bool StagedFile::Reopen() {
+void StagedFile::Reopen() {
   stream_.clear();
   stream_.open(staging_, std::ios::binary | std::ios::app);
-  failed_ = failed_ || !stream_;
-  return !failed_;
+  if (failed_ || !stream_) FailWriting();
 }
 
-bool StagedFile::Commit() {
+void StagedFile::Commit() {
   Close();
   std::error_code error;
   if (!failed_) std::filesystem::rename(staging_, path_, error);
-  if (failed_ || error) {
-    Remove();
-    platform::MessageBox(FormatText("Veltrixpad cannot write the file <%s>. ", path_.c_str()),
-                         "Veltrixpad", platform::MB_OK);
-    return false;
-  }
+  if (failed_ || error) FailWriting();
   committed_ = true;
-  return true;
+}
+
+void StagedFile::FailWriting() {
+  Remove();
+  throw FileError(path_, FormatText("Veltrixpad cannot write the file <%s>. ", path_.c_str()));
 }
 
 void StagedFile::Remove() {

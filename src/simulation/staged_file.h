@@ -16,22 +16,23 @@ class StagedFile {
 
   const std::string& path() const { return path_; }
 
-  // Creates the empty temporary file and keeps it open; false, after the
-  // message box "Veltrixpad cannot create the file <path>. ", when it cannot
-  // be created.
-  bool Create();
-  // Closes the temporary file, to be opened again for appending (Reopen).
+  // Creates the empty temporary file and keeps it open; throws FileError
+  // ("Veltrixpad cannot create the file <path>. ") when it cannot be created.
+  void Create();
+  // Closes the temporary file, to be opened again for appending (Reopen),
+  // which throws as Commit does when it cannot be opened again.
   void Close();
-  bool Reopen();
+  void Reopen();
 
   std::ofstream& stream() { return stream_; }
 
-  // Closes the temporary file and renames it to the path; false, after the
-  // message box "Veltrixpad cannot write the file <path>. ", when a write or
-  // the rename failed (the temporary file is then removed).
-  bool Commit();
+  // Closes the temporary file and renames it to the path; throws FileError
+  // ("Veltrixpad cannot write the file <path>. ") when a write or the rename
+  // failed (the temporary file is then removed).
+  void Commit();
 
  private:
+  [[noreturn]] void FailWriting();
   void Remove();
 
   std::string path_;

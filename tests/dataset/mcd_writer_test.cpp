@@ -6,6 +6,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/whole_file.h"
 #include "mcd_test_support.h"
 #include "platform/headless_services.h"
 #include "../foundation/in_scratch_folder.h"
@@ -137,14 +138,14 @@ TEST_F(McdWriter, WritesWorkingValuesOnRequest) {
               ::testing::Contains("h                5.000000 3.000000  . "));
 }
 
-TEST_F(McdWriter, ReportsAFileItCannotCreate) {
+TEST_F(McdWriter, ThrowsTheMessageForAFileItCannotCreate) {
   const auto d = Load(kSmall);
   const std::string path = folder().File("no-such-folder/out.mcd");
-  d->WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
-  d->WriteMcdReversed(path, "1");
-  const auto boxes = platform::HeadlessDesktop().MessageBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Veltrixpad cannot create the file <" + path + ">. ");
+  const auto cannot_create = ::testing::ThrowsMessage<FileError>(
+      ::testing::StrEq("Veltrixpad cannot create the file <" + path + ">. "));
+  EXPECT_THAT([&] { d->WriteMcd(path, McdPart::kWhole, TraitValues::kRaw); }, cannot_create);
+  EXPECT_THAT([&] { d->WriteMcdReversed(path, "1"); }, cannot_create);
+  EXPECT_TRUE(platform::HeadlessDesktop().MessageBoxes().empty());
 }
 
 // A backcross of n individuals on one marker pair; trait values 0.5 i.

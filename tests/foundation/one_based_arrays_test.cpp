@@ -14,17 +14,19 @@ using ::testing::ElementsAre;
 class OneBasedArraysTest : public HeadlessTest {
  protected:
 
-  // The exit code of the call and the message boxes it showed.
+  // The exit code of the call and the message it ended with.
   template <typename Call>
   std::pair<int, std::vector<std::string>> ExitOf(Call call) {
     int code = -1;
+    std::vector<std::string> texts;
     try {
       call();
     } catch (const ProcessExit& exit) {
       code = exit.code();
+      texts.push_back(exit.message());
     }
-    std::vector<std::string> texts = MessageTexts();
-    platform::HeadlessDesktop().Reset();
+    // The run ends with its message; no box is shown below the windows.
+    EXPECT_TRUE(MessageTexts().empty());
     return {code, texts};
   }
 };
@@ -145,10 +147,12 @@ TEST_F(OneBasedArraysTest, RowPointerFailurePrintsWhichPartFailed) {
                                            "Allocation failure 1 in CMatrix()\n"},
         {[] { AllocDoubleMatrix(1, 2, 3, 1); }, "Allocation failure 2 in CMatrix()\n"}}) {
     ::testing::internal::CaptureStdout();
-    const auto [code, boxes] = ExitOf(call);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), text);
+    const auto [code, messages] = ExitOf(call);
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed, text);
     EXPECT_EQ(code, 1);
-    EXPECT_TRUE(boxes.empty());
+    // The run ends with the printed line as its message.
+    EXPECT_EQ(messages, std::vector<std::string>{printed.substr(0, printed.size() - 1)});
   }
 }
 

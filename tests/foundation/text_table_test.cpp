@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/one_based_arrays.h"
+#include "foundation/whole_file.h"
 #include "platform/current_directory.h"
 #include "platform/headless_services.h"
 #include "headless_test.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-using ::testing::ElementsAre;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 using Rows = std::vector<std::vector<std::string>>;
 
 const std::string kFixtures = VELTRIX_TEST_DATA "/foundation/";
@@ -107,12 +109,14 @@ TEST_F(TextTableTest, ColumnsAreCountedOverEveryLine) {
 TEST_F(TextTableTest, MissingFilesAndFilesWithoutData) {
   int rows = -1;
   int columns = -1;
-  EXPECT_EQ(ReadTextTable(kFixtures, "none.txt", rows, columns, '\0', 0), nullptr);
-  EXPECT_EQ(ReadTextTableFile(kFixtures + "none.txt", rows, columns, -1, '\0', 0), nullptr);
+  const std::string message = "The input file '" + kFixtures + "none.txt' was not opened\n";
+  EXPECT_THAT([&] { ReadTextTable(kFixtures, "none.txt", rows, columns, '\0', 0); },
+              ThrowsMessage<FileError>(StrEq(message)));
+  EXPECT_THAT([&] { ReadTextTableFile(kFixtures + "none.txt", rows, columns, -1, '\0', 0); },
+              ThrowsMessage<FileError>(StrEq(message)));
   EXPECT_EQ(rows, -1);
   EXPECT_EQ(columns, -1);
-  const std::string message = "The input file '" + kFixtures + "none.txt' was not opened\n";
-  EXPECT_THAT(MessageTexts(), ElementsAre(message, message));
+  EXPECT_TRUE(MessageTexts().empty());
 
   ScratchDirectory dir;
   dir.Write("h.txt", "header\n \n\t\n");

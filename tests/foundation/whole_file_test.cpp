@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "foundation/clipboard_text.h"
 #include "foundation/open_in_notepad.h"
 #include "platform/headless_services.h"
-#include "platform/message_box.h"
 #include "platform/settings.h"
 #include "headless_test.h"
 #include "programs_on_path.h"
@@ -17,6 +17,8 @@
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 class WholeFileTest : public HeadlessTest {
  protected:
@@ -31,15 +33,17 @@ TEST_F(WholeFileTest, WriteTextFileStoresLineFeedsAndStopsAtNul) {
   EXPECT_TRUE(MessageTexts().empty());
 }
 
-TEST_F(WholeFileTest, WritersReportAFileThatCannotBeCreated) {
+TEST_F(WholeFileTest, WritersThrowTheMessageForAFileThatCannotBeCreated) {
   const std::string path = dir_.File("missing/t.txt");
-  WriteTextFile("x", path);
+  const std::string message = "Veltrixpad cannot create the file <" + path + ">. ";
   const double column[] = {1.0};
   const double* columns[] = {column};
-  WriteColumnsFile(columns, 1, 1, path);
-  const std::string message = "Veltrixpad cannot create the file <" + path + ">. ";
-  EXPECT_THAT(MessageTexts(), ElementsAre(message, message));
-  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes()[0].style, platform::MB_OK);
+  EXPECT_THAT([&] { WriteTextFile("x", path); }, ThrowsMessage<FileError>(StrEq(message)));
+  EXPECT_THAT([&] { WriteTextFileWhole("x", path); }, ThrowsMessage<FileError>(StrEq(message)));
+  EXPECT_THAT([&] { WriteColumnsFile(columns, 1, 1, path); },
+              ThrowsMessage<FileError>(StrEq(message)));
+  EXPECT_FALSE(std::filesystem::exists(PartialFileName(path)));
+  EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(WholeFileTest, WriteColumnsFileWritesOneLinePerRow) {
@@ -83,9 +87,10 @@ TEST_F(WholeFileTest, ReadTextFileTurnsTabsIntoBlanksAndEndsAtNul) {
   EXPECT_EQ(ReadTextFile(dir_.File("u.txt")), "x");
   EXPECT_TRUE(MessageTexts().empty());
 
-  EXPECT_EQ(ReadTextFile(dir_.File("none.txt")), "");
-  EXPECT_THAT(MessageTexts(),
-              ElementsAre("File <" + dir_.File("none.txt") + "> can not be opened"));
+  const std::string none = dir_.File("none.txt");
+  EXPECT_THAT([&] { ReadTextFile(none); },
+              ThrowsMessage<FileError>(StrEq("File <" + none + "> can not be opened")));
+  EXPECT_TRUE(MessageTexts().empty());
 }
 
 TEST_F(WholeFileTest, ReadTextFileCharsAndAppendFileToStream) {

@@ -170,10 +170,9 @@ TEST(PeakReport, UnwritableFolderIsReportedOnceAndThePeaksAreStillFound) {
   platform::HeadlessDesktop().Reset();
   CMappingResult result = ProfileResult({{1.0, 6.0, 1.0}}, 3);
   const std::string missing = folder.File("no-such-folder");
-  result.WritePeakReport(missing, 3);
-  const auto boxes = platform::HeadlessDesktop().MessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Veltrixpad cannot create the file <" + missing + "/peaks1.txt>. ");
+  EXPECT_EQ(result.WritePeakReport(missing, 3),
+            "Veltrixpad cannot create the file <" + missing + "/peaks1.txt>. ");
+  EXPECT_TRUE(platform::HeadlessDesktop().MessageBoxes().empty());
   EXPECT_EQ(result.m_peakwork[0][0][0].size(), 1u);
   platform::HeadlessDesktop().Reset();
 }

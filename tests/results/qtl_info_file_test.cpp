@@ -1,8 +1,10 @@
 // QTL information files: both layouts, the epistasis section, the faults a
 // file can have, and the names the result-graph window proposes.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "foundation/whole_file.h"
 #include "graphs/graph_fixture.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
@@ -29,8 +31,14 @@ class QtlInfoFileTest : public ::testing::Test {
   void SetUp() override { platform::HeadlessDesktop().Reset(); }
   void TearDown() override { platform::HeadlessDesktop().Reset(); }
 
-  int Read(CMappingResult& result, const std::string& text) {
-    return ReadQtlInfoFile(result, folder.Write("q.qtl", text));
+  // The message the text is refused with; empty when it is read.
+  std::string Read(CMappingResult& result, const std::string& text) {
+    try {
+      ReadQtlInfoFile(result, folder.Write("q.qtl", text));
+      return "";
+    } catch (const UserError& error) {
+      return error.what();
+    }
   }
 
   ScratchDirectory folder;
@@ -52,7 +60,7 @@ TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
                            "-end\n"
                            "-epi\n\n// comment //\n\n-qtls of trait 1\n"
                            "2\n0 1 1 0.250000\n1 2 7 -0.5\n-end\n";
-  ASSERT_EQ(Read(*result, text), 1);
+  ASSERT_EQ(Read(*result, text), "");
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(result->m_qtlflag, 1);
   EXPECT_EQ(result->m_qtltotal, 3);
@@ -76,14 +84,15 @@ TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
 
 TEST_F(QtlInfoFileTest, OneBlockForAllTraits) {
   auto result = Result(3);
-  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n"), 1);
+  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n"), "");
   EXPECT_EQ(result->m_qtltotal, 1);  // counted once
   for (int t = 0; t < 3; ++t) {
     ASSERT_EQ(result->m_qtlnum[t][0], 1) << t;
     EXPECT_DOUBLE_EQ(result->m_qtls[t][0][0].lod1_right, 35.0);
   }
   // An "-epi" line without a pair table: the QTL stay, no pairs.
-  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n-epi\n"), 1);
+  ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n1 30 0.4 0 25 35 20 40\n0\n-end\n-epi\n"),
+            "");
   EXPECT_EQ(result->m_epinum[0], 0);
 }
 
@@ -117,10 +126,9 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
   // whether the model read before stays.
   const auto expect_refused = [&](const Case& c) {
     auto result = Result(3);
-    ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), 1);
-    platform::HeadlessDesktop().Reset();
-    EXPECT_EQ(Read(*result, c.text), 0) << c.text;
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message}) << c.text;
+    ASSERT_EQ(Read(*result, std::string(kHead) + "-qtls\n" + one + "0\n-end\n"), "");
+    EXPECT_EQ(Read(*result, c.text), c.message) << c.text;
+    EXPECT_TRUE(Messages().empty()) << c.text;
     EXPECT_EQ(result->m_qtlflag, c.keeps_previous ? 1 : 0) << c.text;
     EXPECT_EQ(result->m_qtltotal, c.keeps_previous ? 1 : 0) << c.text;
     platform::HeadlessDesktop().Reset();
@@ -150,11 +158,12 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
        file + ", line 11: the pair's effect \"nan\" is not a finite number", false},
   };
   for (const Case& c : numbers) expect_refused(c);
-  // A file that cannot be opened: the reader's message, then the format's.
+  // A file that cannot be opened: the reader's message alone.
   auto result = Result(1);
-  EXPECT_EQ(ReadQtlInfoFile(*result, folder.File("none.qtl")), 0);
-  EXPECT_EQ(Messages().size(), 2u);
-  EXPECT_EQ(Messages().back(), "Veltrixpad cannot recognize the QTL information file's format. ");
+  const std::string none = folder.File("none.qtl");
+  EXPECT_THAT([&] { ReadQtlInfoFile(*result, none); },
+              ::testing::ThrowsMessage<FileError>(
+                  ::testing::StrEq("File <" + none + "> can not be opened")));
 }
 
 TEST(QtlFileNames, ProposalsFollowTheResultName) {

@@ -1,10 +1,12 @@
 // Automatic QTL locating: which peaks pass the threshold and the drop rules,
 // the merging of close peaks, and the file written.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "foundation/whole_file.h"
 #include "graphs/graph_fixture.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
@@ -12,6 +14,9 @@
 #include "results/qtl_locating.h"
 
 namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // Trait 1 on chromosome c1 (0 to 100 cM, points every 10 cM) has peaks of LR
 // 20 at 20 cM and LR 14 at 50 cM; on c2 a peak of LR 10 at 30 cM. Trait 2
@@ -89,7 +94,7 @@ TEST(QtlLocating, WritesTheKeptPeaksAsAQtlFile) {
   ScratchDirectory folder;
   platform::HeadlessDesktop().Reset();
   auto result = TwoPeakResult(folder);
-  ASSERT_TRUE(LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 5.0, folder.File("x-at.qtl")));
+  LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 5.0, folder.File("x-at.qtl"));
   // Support intervals interpolated between the points around 1 and 2 LOD
   // (2 x 2.3025 and 4 x 2.3025 LR) below each peak.
   EXPECT_EQ(folder.Read("x-at.qtl"),
@@ -109,16 +114,17 @@ TEST(QtlLocating, WritesTheKeptPeaksAsAQtlFile) {
   EXPECT_EQ(result->m_qtlnum, (std::vector<std::vector<int>>{{2, 0}, {0, 0}}));
 
   // Merged at 40 cM; nothing found at all; a file that cannot be created.
-  ASSERT_TRUE(LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 40.0, folder.File("merged.qtl")));
+  LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 40.0, folder.File("merged.qtl"));
   ASSERT_EQ(ReadQtlInfoFile(*result, folder.File("merged.qtl")), 1);
   EXPECT_DOUBLE_EQ(result->m_qtls[0][0][0].position, 20.0);
   EXPECT_EQ(result->m_qtltotal, 1);
-  ASSERT_TRUE(LocateQtl(*result, 0, {50.0, 50.0}, 1.0, 5.0, folder.File("none.qtl")));
-  EXPECT_EQ(ReadQtlInfoFile(*result, folder.File("none.qtl")), 0);
-  EXPECT_FALSE(LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 5.0, folder.File("no/such/x.qtl")));
-  const auto boxes = platform::HeadlessDesktop().MessageBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "No QTL information in this QTL information file. ");
-  EXPECT_EQ(boxes[1].text, "Veltrixpad cannot create the file <" + folder.File("no/such/x.qtl") + ">. ");
+  LocateQtl(*result, 0, {50.0, 50.0}, 1.0, 5.0, folder.File("none.qtl"));
+  EXPECT_THAT([&] { ReadQtlInfoFile(*result, folder.File("none.qtl")); },
+              ThrowsMessage<UserError>(StrEq("No QTL information in this QTL information file. ")));
+  const std::string unwritable = folder.File("no/such/x.qtl");
+  EXPECT_THAT([&] { LocateQtl(*result, 0, {11.5, 11.5}, 1.0, 5.0, unwritable); },
+              ThrowsMessage<FileError>(
+                  StrEq("Veltrixpad cannot create the file <" + unwritable + ">. ")));
+  EXPECT_TRUE(platform::HeadlessDesktop().MessageBoxes().empty());
   platform::HeadlessDesktop().Reset();
 }

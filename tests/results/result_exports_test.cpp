@@ -2,12 +2,15 @@
 // multi-trait result with their QTL and trace-mark sections, the
 // estimate-summary file, the Excel workbook read back, and the paths.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "graphs/graph_fixture.h"
+#include "foundation/whole_file.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
 #include "results/qtl_info_file.h"
@@ -15,6 +18,9 @@
 #include "xlsx_reader.h"
 
 namespace {
+
+using ::testing::StrEq;
+using ::testing::ThrowsMessage;
 
 // One chromosome c1 with markers at 0 and 10 cM and points at 0, 5 and
 // 10 cM, all in interval 1. Slot 2 (the main LR) is -1, 9.21 (2 LOD) and
@@ -72,7 +78,7 @@ class ResultExportsTest : public ::testing::Test {
 TEST_F(ResultExportsTest, BackcrossCsvWithQtlAndMarks) {
   auto result = SmallResult(1, 2, "210");
   const ResultExport source = Source(*result, "210");
-  ExportCsv(source, folder.File("bc.csv"));
+  EXPECT_EQ(ExportCsv(source, folder.File("bc.csv")), "The CSV map result file has been saved. ");
   const std::string csv =
       "Trait,Chromosome,Marker,Position(cM),LOD(H0:H1),R2(H0:H1),TR2(H0:H1),Additive(H1),S1\n"
       "1,1,1,0.000000,0.000000,0.140000,0.170000,0.100000,0.200000\n"
@@ -88,12 +94,11 @@ TEST_F(ResultExportsTest, BackcrossCsvWithQtlAndMarks) {
       "1,5.000000,2.000000\n"
       "1,7.500000,0.250000\n";
   EXPECT_EQ(folder.Read("bc.csv"), csv);
-  ExportText(source, folder.File("bc.txt"));
+  EXPECT_EQ(ExportText(source, folder.File("bc.txt")), "The Text Map result file has been saved. ");
   std::string tabs = csv;
   std::replace(tabs.begin(), tabs.end(), ',', '\t');
   EXPECT_EQ(folder.Read("bc.txt"), tabs);
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"The CSV map result file has been saved. ",
-                                                  "The Text Map result file has been saved. "}));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ResultExportsTest, F2AndMultiTraitCsvLayouts) {
@@ -125,16 +130,14 @@ TEST_F(ResultExportsTest, F2AndMultiTraitCsvLayouts) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 10);
 
   // A code without a layout: the head of the first line and the list of codes.
-  platform::HeadlessDesktop().Reset();
-  ExportCsv(Source(*f2, "-1", false), folder.File("bad.csv"));
+  EXPECT_EQ(ExportCsv(Source(*f2, "-1", false), folder.File("bad.csv")).substr(0, 25),
+            "Incorrect -mtraits code\n\n");
   EXPECT_EQ(folder.Read("bad.csv"), "Trait,Chromosome,Marker,Position(cM),");
-  ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].substr(0, 25), "Incorrect -mtraits code\n\n");
   // A file that cannot be created.
-  platform::HeadlessDesktop().Reset();
-  ExportCsv(Source(*f2, "220", false), folder.File("no/f2.csv"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Veltrixpad cannot create the file <" +
-                                                 folder.File("no/f2.csv") + ">. "});
+  EXPECT_THAT([&] { ExportCsv(Source(*f2, "220", false), folder.File("no/f2.csv")); },
+              ThrowsMessage<FileError>(StrEq("Veltrixpad cannot create the file <" +
+                                             folder.File("no/f2.csv") + ">. ")));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(ResultExportsTest, EstimateSummaryOfTheQtl) {
@@ -192,8 +195,7 @@ TEST_F(ResultExportsTest, ExcelWorkbookReadsBack) {
   auto result = SmallResult(1, 2, "210");
   ResultExport source = Source(*result, "210");
   source.trace = true;
-  ExportExcel(source, folder.File("bc.xlsx"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"The Excel file has been created. "});
+  EXPECT_EQ(ExportExcel(source, folder.File("bc.xlsx")), "The Excel file has been created. ");
   XlsxReader book(folder.File("bc.xlsx"));
   EXPECT_EQ(book.SheetNames(), (std::vector<std::string>{"LR", "QTLs", "Points"}));
   auto lr = book.Cells(1);
@@ -233,15 +235,14 @@ TEST_F(ResultExportsTest, ExcelWorkbookReadsBack) {
   EXPECT_EQ(cells["G6"], "0");
 
   // Multi-trait F2 results of the GxE codes have no layout.
-  platform::HeadlessDesktop().Reset();
   auto gxe = SmallResult(2, 3, "460");
-  ExportExcel(Source(*gxe, "460", false), folder.File("gxe.xlsx"));
-  EXPECT_EQ(Messages(),
-            std::vector<std::string>{"Veltrixpad cannot write a result of the type 460 to Excel. "});
-  platform::HeadlessDesktop().Reset();
-  ExportExcel(source, folder.File("no/bc.xlsx"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Veltrixpad cannot create the file <" +
-                                                 folder.File("no/bc.xlsx") + ">. "});
+  EXPECT_EQ(ExportExcel(Source(*gxe, "460", false), folder.File("gxe.xlsx")),
+            "Veltrixpad cannot write a result of the type 460 to Excel. ");
+  EXPECT_FALSE(std::filesystem::exists(folder.File("gxe.xlsx")));
+  EXPECT_THAT([&] { ExportExcel(source, folder.File("no/bc.xlsx")); },
+              ThrowsMessage<FileError>(StrEq("Veltrixpad cannot create the file <" +
+                                             folder.File("no/bc.xlsx") + ">. ")));
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST(ExportPathTest, KeepsThePathAsChosenAndForcesTheExtension) {

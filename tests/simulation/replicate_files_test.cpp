@@ -1,5 +1,6 @@
 #include "simulation/replicate_files.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
 #include "simulation/qtl_placement.h"
 #include "simulation/simulated_map.h"
 #include "simulation_test_support.h"
@@ -153,8 +155,9 @@ TEST_F(ReplicateFilesTest, StudiesWithUndefinedTraitValuesOrUnwritableFilesAreRe
     PrepareStudy(2);
     c.change(params_);
     const std::int32_t seed = params_.m_seed;
-    EXPECT_FALSE(WriteSimulationReplicates(params_, *data_, c.folder, "run"));
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_THAT([&] { WriteSimulationReplicates(params_, *data_, c.folder, "run"); },
+                ::testing::ThrowsMessage<UserError>(::testing::StrEq(c.message)));
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(params_.m_seed, seed);  // no replicate was generated
     EXPECT_TRUE(FilesInFolder().empty());
   }
@@ -186,7 +189,7 @@ TEST_F(ReplicateFilesTest, TheQtlFileListsEveryTraitsQtlWithTheirEffects) {
   params.m_traitqtl[0] = params.m_traitqtl[1] = 1;
   params.m_bceffect[0][0][0] = 0.5;
   params.m_bceffect[1][0][0] = -1.25;
-  ASSERT_TRUE(WriteSimulatedQtlFile(params, "study.qtl"));
+  WriteSimulatedQtlFile(params, "study.qtl");
   EXPECT_EQ(folder().Read("study.qtl"),
             "=== QTL information ===\n"
             "// QTL number of each trait and chromosome //\n"
@@ -201,10 +204,12 @@ TEST_F(ReplicateFilesTest, TheQtlFileListsEveryTraitsQtlWithTheirEffects) {
   params.m_cross = kSimCrossSF2;
   params.m_addmatrix[0][0][0] = 0.75;
   params.m_dommatrix[0][0][0] = -0.3;
-  ASSERT_TRUE(WriteSimulatedQtlFile(params, "f2.qtl"));
+  WriteSimulatedQtlFile(params, "f2.qtl");
   EXPECT_NE(folder().Read("f2.qtl").find("1 12.3  0.750  -0.300  12.3"), std::string::npos);
-  EXPECT_FALSE(WriteSimulatedQtlFile(params, "missing/f2.qtl"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"Veltrixpad cannot create the file <missing/f2.qtl>. "});
+  EXPECT_THAT([&] { WriteSimulatedQtlFile(params, "missing/f2.qtl"); },
+              ::testing::ThrowsMessage<FileError>(
+                  ::testing::StrEq("Veltrixpad cannot create the file <missing/f2.qtl>. ")));
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace

@@ -6,11 +6,33 @@
 #include <string>
 #include <vector>
 
+#include "foundation/user_error.h"
 #include "simulation_test_support.h"
 
 namespace {
 
 using SimulationInfoFileTest = SimulationFilesTest;
+
+// The message the ".qsi" file is refused with; empty when it is read.
+std::string QsiRefusal(CSimulationParams& read, const std::string& path) {
+  try {
+    ReadQsiFile(read, path);
+    return "";
+  } catch (const UserError& error) {
+    return error.what();
+  }
+}
+
+// The message LoadQpeFile refuses the trait 1 file with; empty when it
+// loads it or passes it by.
+std::string QpeRefusal(CSimulationParams& params, const std::string& path) {
+  try {
+    LoadQpeFile(params, 0, path);
+    return "";
+  } catch (const UserError& error) {
+    return error.what();
+  }
+}
 
 // A backcross study of one chromosome (markers at 0 and 12.5) and one trait
 // with two QTL.
@@ -111,7 +133,7 @@ TEST_F(SimulationInfoFileTest, AWrittenStudyReadsBackToTheFilesPrecision) {
   for (const CSimulationParams& written : {SmallBackcross(), TwoTraitF2()}) {
     WriteQsiFile(written, "study.qsi");
     CSimulationParams read;
-    ASSERT_TRUE(ReadQsiFile(read, "study.qsi"));
+    ASSERT_EQ(QsiRefusal(read, "study.qsi"), "");
     EXPECT_EQ(read.m_seed, written.m_drawnseed);
     EXPECT_EQ(read.m_cross, written.m_cross);
     EXPECT_EQ(read.m_samplesize, written.m_samplesize);
@@ -162,7 +184,7 @@ TEST_F(SimulationInfoFileTest, BlankLinesAndTrailingBlanksAreIgnoredAndUnknownCr
   folder().Write("loose.qsi", loose);
   CSimulationParams read;
   read.m_cross = kSimCrossB1;
-  ASSERT_TRUE(ReadQsiFile(read, "loose.qsi"));
+  ASSERT_EQ(QsiRefusal(read, "loose.qsi"), "");
   EXPECT_EQ(read.m_cross, kSimCrossB1);
   EXPECT_EQ(read.m_samplesize, 10);
   EXPECT_EQ(read.m_traitqtl[0], 2);
@@ -221,9 +243,8 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
     text.replace(text.find(c.from), c.from.size(), c.to);
     folder().Write("bad.qsi", text);
     CSimulationParams read;
-    EXPECT_EQ(ReadQsiFile(read, "bad.qsi"), c.message.empty()) << c.to;
-    EXPECT_EQ(Messages(), c.message.empty() ? std::vector<std::string>{}
-                                            : std::vector<std::string>{c.message});
+    EXPECT_EQ(QsiRefusal(read, "bad.qsi"), c.message) << c.to;
+    EXPECT_TRUE(Messages().empty());
   }
   CSimulationParams backcross = TwoTraitF2();
   backcross.m_cross = kSimCrossB1;
@@ -232,17 +253,14 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
   folder().Write("relabelled.qsi", text);
   platform::HeadlessDesktop().Reset();
   CSimulationParams read;
-  EXPECT_FALSE(ReadQsiFile(read, "relabelled.qsi"));
-  EXPECT_EQ(Messages(), std::vector<std::string>{
-                            "Could not find (in wrong place) token -T2, Wrong file format!!!"});
+  EXPECT_EQ(QsiRefusal(read, "relabelled.qsi"),
+            "Could not find (in wrong place) token -T2, Wrong file format!!!");
 }
 
-TEST_F(SimulationInfoFileTest, AFileThatCannotBeOpenedIsReportedAndFailsTheHeader) {
+TEST_F(SimulationInfoFileTest, AFileThatCannotBeOpenedIsRefusedWithItsOwnMessage) {
   CSimulationParams read;
-  EXPECT_FALSE(ReadQsiFile(read, "none.qsi"));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{
-                            "File <none.qsi> Can Not Open",
-                            "Format of QTL Simulation Information file is not correct!!!"}));
+  EXPECT_EQ(QsiRefusal(read, "none.qsi"), "File <none.qsi> Can Not Open");
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(SimulationInfoFileTest, AQpeFileGivesTheTraitOnShowItsQtl) {
@@ -305,8 +323,8 @@ TEST_F(SimulationInfoFileTest, AQpeFileWithNumbersTheStudyCannotHoldChangesNothi
     platform::HeadlessDesktop().Reset();
     folder().Write("q.qpe", c.text);
     CSimulationParams params = TwoTraitF2();
-    EXPECT_FALSE(LoadQpeFile(params, 0, "q.qpe")) << c.text;
-    EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    EXPECT_EQ(QpeRefusal(params, "q.qpe"), c.message) << c.text;
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(params.m_qtlpos[0], original.m_qtlpos[0]);
     EXPECT_EQ(params.m_addmatrix[0], original.m_addmatrix[0]);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/whole_file.h"
 #include "simulation_test_support.h"
 
 namespace {
@@ -159,11 +160,21 @@ TEST_F(SimulationStudyTest, TheStudysFilesAreWrittenUnderItsNames) {
   CSimulationParams params = OneQtlBackcross();
   params.m_repnum = 2;
   std::unique_ptr<CSourceData> data = DrawStudy(params, {EqualEffects()}, {});
-  EXPECT_EQ(WriteStudyFiles(params, *data, folder().File("out"), {"study", "study-"}), "");
-  EXPECT_FALSE(Exists("out/study-.mcd"));  // the folder does not exist: reported
+  // The folder does not exist: the QTL file's message is kept, the
+  // replicates' stop the study.
+  std::string qtlFileProblem;
+  EXPECT_THROW(
+      WriteStudyFiles(params, *data, folder().File("out"), {"study", "study-"}, qtlFileProblem),
+      FileError);
+  EXPECT_EQ(qtlFileProblem,
+            "Veltrixpad cannot create the file <" + folder().File("out") + "/study.qtl>. ");
+  EXPECT_FALSE(Exists("out/study-.mcd"));
 
   std::filesystem::create_directory(folder().File("out"));
-  const std::string path = WriteStudyFiles(params, *data, folder().File("out"), {"study", "study-"});
+  qtlFileProblem.clear();
+  const std::string path =
+      WriteStudyFiles(params, *data, folder().File("out"), {"study", "study-"}, qtlFileProblem);
+  EXPECT_EQ(qtlFileProblem, "");
   EXPECT_EQ(path, folder().File("out") + "/study-.mcd");
   for (const char* name : {"out/study.qtl", "out/study-SimuRep-1.dat", "out/study-.mcd"}) {
     EXPECT_TRUE(Exists(name)) << name;

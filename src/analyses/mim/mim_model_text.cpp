@@ -304,9 +304,7 @@ double IntervalToPosition(int chromosome, int marker, double rLeft, const CSourc
 bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int pairCount,
                        const CMimEpistasisRow* pairs, const CSourceData& data, double logLikelihood,
                        double bic, const std::string& fileName) {
-  std::optional<std::ofstream> file =
-      CreateTextFile(fileName.empty() ? kMimModelFileName : fileName);
-  if (!file) return false;
+  std::ofstream file = CreateTextFile(fileName.empty() ? kMimModelFileName : fileName);
   const std::string traitName = traitIndex >= 0 && traitIndex < data.TraitsInMemory()
                                     ? data.m_traits[traitIndex].m_name
                                     : std::string();
@@ -324,9 +322,9 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
   text += "#\n#   QTL1   QTL2   Type       Value\n";
   for (int k = 0; k < pairCount; ++k) text += PairLines(pairs[k]);
   text += kModelBlockEnd;
-  *file << text;
-  file->close();
-  return !file->fail();
+  file << text;
+  file.close();
+  return !file.fail();
 }
 
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
@@ -365,8 +363,7 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
   if (std::rename(kNewModelFileName, kOldNewModelFileName) != 0) return false;
   TextLineFile old;
   if (!old.Open(kOldNewModelFileName)) return false;
-  std::optional<std::ofstream> file = CreateTextFile(kNewModelFileName);
-  if (!file) return false;
+  std::ofstream file = CreateTextFile(kNewModelFileName);
   size_t next = 0;
   const auto replace = [&](std::string& line, int word, const char* format) {
     if (next < effects.size()) ReplaceWord(line, word, FormatText(format, effects[next]));
@@ -375,7 +372,7 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
   std::string line;
   while (old.ReadLine(line)) {
     if (line == "-end model") {
-      *file << line << "\n#\n";
+      file << line << "\n#\n";
       break;
     }
     if (line.starts_with("-l")) {
@@ -384,8 +381,8 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
     } else if (line.starts_with("-i")) {
       replace(line, 4, "%.4f");
     }
-    *file << line << "\n";
+    file << line << "\n";
   }
-  file->close();
-  return !file->fail();
+  file.close();
+  return !file.fail();
 }

@@ -48,8 +48,8 @@ double IntervalToPosition(int chromosome, int marker, double rLeft, const CSourc
 
 // Writes the model as a QTL-model text (an empty file name means
 // "mimrlt.eqt"), with the trait record's name and the given log-likelihood
-// and BIC. A file that cannot be created is reported in a message box that
-// names it; the result is then false and nothing is written.
+// and BIC. A file that cannot be created throws FileError with the message
+// that names it; false when writing failed.
 bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int pairCount,
                        const CMimEpistasisRow* pairs, const CSourceData& data, double logLikelihood,
                        double bic, const std::string& fileName = {});
@@ -78,5 +78,6 @@ int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistas
 // "NewModel-O.txt": mode 1 (three genotypes) takes an additive and a
 // dominance value per "-l" line, any other mode an additive value; then one
 // value per "-i" line. Lines for which no value is left stay as they were.
-// False when "NewModel.txt" cannot be moved or the new one not created.
+// False when "NewModel.txt" cannot be moved; a new one that cannot be
+// created throws FileError.
 bool UpdateNewModelFile(const std::vector<double>& effects, int mode);

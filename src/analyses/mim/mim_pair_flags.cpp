@@ -1,14 +1,13 @@
 #include "analyses/mim/mim_pair_flags.h"
 
+#include <string>
+
 #include "foundation/process_exit.h"
-#include "platform/message_box.h"
 
 namespace {
 
 [[noreturn]] void FailedLookup(const char* function) {
-  const std::string text = std::string("Error on excute ") + function + " function ";
-  platform::MessageBox(text);
-  EndProcess(1, text);
+  EndProcess(1, std::string("Error on excute ") + function + " function ");
 }
 
 int PairCount(int n) { return n > 1 ? n * (n - 1) / 2 : 0; }

@@ -18,8 +18,9 @@ int GetEqpos(int n, int i, int j);
 int GetZEqpos(int n, const int* flags, int k);
 
 // GetEqpos and GetZEqpos for lookups that the caller's layout guarantees: a
-// failed lookup shows "Error on excute GetEqpos function " (or "... GetZEqpos
-// ...") in a message box and ends the job with exit code 1.
+// failed lookup ends the job with exit code 1 (ProcessExit) and the message
+// "Error on excute GetEqpos function " (or "... GetZEqpos ..."), which the
+// window that ran the job shows.
 int RequireEqpos(int n, int i, int j);
 int RequireZEqpos(int n, const int* flags, int k);
 

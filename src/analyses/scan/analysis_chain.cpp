@@ -196,11 +196,23 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
   // own name only when every run has ended well.
   const std::string partial = PartialFileName(resultPath);
   const std::vector<double> thresholds(data.TraitsInMemory() + 1, kDefaultThreshold);
-  if (!WriteMappingResultHead(partial, data, thresholds)) {
+  bool head_written = false;
+  try {
+    head_written = WriteMappingResultHead(partial, data, thresholds);
+  } catch (const FileError&) {
+  }
+  if (!head_written) {
     chain.message = cannotCreate;
     return chain;
   }
-  const int failed = RunMappingOfEveryTrait(drivers, data, method, partial, settings);
+  int failed = 0;
+  try {
+    failed = RunMappingOfEveryTrait(drivers, data, method, partial, settings);
+  } catch (const UserError& error) {
+    DeleteQuietly(partial);
+    chain.message = error.what();
+    return chain;
+  }
   // The scans' progress files are scratch.
   DeleteQuietly(kIntscanProgressFile);
   DeleteQuietly(kStepscanProgressFile);

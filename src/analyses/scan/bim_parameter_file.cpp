@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "foundation/format_text.h"
-#include "platform/message_box.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -77,13 +77,9 @@ std::string BimParameterFileText(const BimParameterTexts& texts) {
          Pair(texts.dom_prior_mn, texts.dom_prior_sd) + texts.qtl_prior_mn + "\n";
 }
 
-bool WriteBimParameterFile(const std::string& text) {
+void WriteBimParameterFile(const std::string& text) {
   std::ofstream file(kBimParameterFile, std::ios::binary | std::ios::trunc);
   if (file) file << text;
-  if (file.close(); !file) {
-    platform::MessageBox(
-        FormatText("Veltrixpad cannot create the file <%s>. ", kBimParameterFile));
-    return false;
-  }
-  return true;
+  if (file.close(); !file)
+    throw FileError(kBimParameterFile, CannotCreateFileMessage(kBimParameterFile));
 }

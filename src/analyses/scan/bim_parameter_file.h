@@ -61,7 +61,7 @@ struct BimParameterTexts {
 // texts, two of them joined by two blanks ("%s  %s\n"), one alone ("%s\n").
 std::string BimParameterFileText(const BimParameterTexts& texts);
 
-// Writes the text to "nval.dat" in the current directory; false, after the
-// message "Veltrixpad cannot create the file <nval.dat>. ", when it cannot
-// be created.
-bool WriteBimParameterFile(const std::string& text);
+// Writes the text to "nval.dat" in the current directory; throws FileError
+// ("Veltrixpad cannot create the file <nval.dat>. ") when it cannot be
+// written.
+void WriteBimParameterFile(const std::string& text);

@@ -48,17 +48,17 @@ EngineRun ExportCrossForEngine(const EngineDrivers& drivers, const std::string& 
   return drivers.RunPopugen(kSourceFormatCross, output_path);
 }
 
-bool CopyMapSection(const std::string& source_path, const std::string& target_path) {
+void CopyMapSection(const std::string& source_path, const std::string& target_path) {
   const std::string source = ReadTextFileChars(source_path);
   std::string copy;
   for (std::string_view line : SplitLines(source)) {
     copy.append(line).push_back('\n');
     if (line == "-stop") break;
   }
-  return WriteTextFile(copy, target_path);
+  WriteTextFile(copy, target_path);
 }
 
-bool CopyCrossSection(const std::string& source_path, const std::string& target_path) {
+void CopyCrossSection(const std::string& source_path, const std::string& target_path) {
   const std::string source = ReadTextFileChars(source_path);
   std::string copy;
   bool copying = false;
@@ -70,7 +70,7 @@ bool CopyCrossSection(const std::string& source_path, const std::string& target_
     copy.append(line).push_back('\n');
     if (line == "-end" || line == "-quit") break;
   }
-  return WriteTextFile(copy, target_path);
+  WriteTextFile(copy, target_path);
 }
 
 void DeleteEngineTempFiles(const std::string& result_path) {

@@ -36,15 +36,15 @@ EngineRun ExportCrossForEngine(const EngineDrivers& drivers, const std::string& 
                                const std::string& output_path);
 
 // Copies the head of a ".mcd" file with its map section: every line up to
-// and including the first line "-stop" (or to the end of the source). False
-// when the target cannot be written (reported as WriteTextFile does).
-bool CopyMapSection(const std::string& source_path, const std::string& target_path);
+// and including the first line "-stop" (or to the end of the source). A
+// target that cannot be written throws FileError.
+void CopyMapSection(const std::string& source_path, const std::string& target_path);
 // Copies the cross section of a ".mcd" file: "#bycross" and the lines behind
 // it up to and including the first line "-end" or "-quit" (or to the end of
 // the source). A source without a line "#bycross" leaves the target empty.
 // Lines are written with a line feed each; a target that cannot be created
-// is reported in a message box, and the result is false.
-bool CopyCrossSection(const std::string& source_path, const std::string& target_path);
+// throws FileError.
+void CopyCrossSection(const std::string& source_path, const std::string& target_path);
 
 // Deletes the engine's temporary files from the current directory (the
 // permutation, cofactor, input, progress and resource files, and the

@@ -11,7 +11,6 @@
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
@@ -48,21 +47,16 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
                             std::span<const double> thresholds) {
-  auto file = CreateTextFile(result_path);
-  if (!file) return false;
-  *file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
-  WriteQrtInfoBlockIm(*file, data, 0, 0, thresholds, kNamesFromDataSet, 0);
-  return static_cast<bool>(*file);
+  std::ofstream file = CreateTextFile(result_path);
+  file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+  WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0);
+  return static_cast<bool>(file);
 }
 
 bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
                           int chromosome, std::span<const double> thresholds, int name_source) {
   std::ofstream file(result_path, std::ios::binary | std::ios::app);
-  if (!file) {
-    platform::MessageBox(
-        FormatText("Veltrixpad cannot create the file <%s>. ", result_path.c_str()));
-    return false;
-  }
+  if (!file) throw FileError(result_path, CannotCreateFileMessage(result_path));
   WriteQrtInfoBlockIm(file, data, trait, chromosome, thresholds, name_source, 0);
   return static_cast<bool>(file);
 }
@@ -70,11 +64,10 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
 int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
                            MappingMethod method, const std::string& result_path,
                            const MappingSettings& settings) {
-  auto commands = CreateTextFile("cmd.txt");
-  if (!commands) return 0;
+  std::ofstream commands = CreateTextFile("cmd.txt");
   int failed = 0;
   const auto run = [&](const std::string& command, auto driver) {
-    *commands << command << "\n" << std::flush;
+    commands << command << "\n" << std::flush;
     if (!(drivers.*driver)(command, kTraitsInMemoryExtra).RanToEnd()) ++failed;
   };
   if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);

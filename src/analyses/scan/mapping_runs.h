@@ -57,8 +57,8 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 // Creates the result file with the two title lines, an empty line and the
 // information block of an interval-mapping result over every trait and
 // chromosome with the thresholds (LR units; entry 0 for all traits, entry t
-// for trait t). False, after the message box "Veltrixpad cannot create the
-// file <%s>. ", when the file cannot be created.
+// for trait t). False when writing failed; a file that cannot be created
+// throws FileError ("Veltrixpad cannot create the file <path>. ").
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
                             std::span<const double> thresholds);
 
@@ -66,8 +66,8 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
 // trait (0 all) and chromosome (0 all) selections with the thresholds to the
 // result file, the trait names and standard deviations taken from the file
 // that a run over trait blocks wrote (name source kNamesFrom123Txt or any
-// other value, qrt_info_block.h): the end of such a run. False, after the
-// message box, when the file cannot be opened.
+// other value, qrt_info_block.h): the end of such a run. False when writing
+// failed; a file that cannot be opened throws FileError as above.
 bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
                           int chromosome, std::span<const double> thresholds, int name_source);
 
@@ -76,8 +76,8 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
 // an X chromosome is scanned chromosome by chromosome (one block per trait
 // and chromosome, as the result format wants it there), the X chromosome on
 // "tmp.0xc", which holds the X chromosome's cross type. The commands go
-// to "cmd.txt" as they run (nothing runs when that file cannot be created: a
-// message box says so). Composite interval mapping leaves the last trait's
+// to "cmd.txt" as they run (nothing runs when that file cannot be created:
+// FileError says so). Composite interval mapping leaves the last trait's
 // cofactor table as "Cofactor.txt", as the window does. Returns the number
 // of engine runs that did not end normally (refused, or ended early by an
 // engine error); the windows go on regardless, as the runs did.

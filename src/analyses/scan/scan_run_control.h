@@ -18,6 +18,7 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "dataset/source_data.h"
+#include "foundation/user_error.h"
 
 struct ScanRunControl {
   // True when the window asks the run to stop before its next trait.
@@ -31,9 +32,10 @@ struct ScanRunControl {
   std::function<void()> edit_cofactors;
 };
 
-class ScanRunError : public std::runtime_error {
+// A run that cannot go on, with the message the window shows.
+class ScanRunError : public UserError {
  public:
-  using std::runtime_error::runtime_error;
+  using UserError::UserError;
 };
 
 // The file of the run's command lines.

@@ -9,6 +9,7 @@
 #include "app/shell/command_rules.h"
 #include "app/shell/document.h"
 #include "app/shell/shell_requests.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "dataset/source_header_rewrite.h"
@@ -312,12 +313,14 @@ void CVeltrixpadFormView::OnBasicInfo() {
     platform::MessageBox(refusal);
     return;
   }
-  WriteTextFile(rewritten, path);
+  if (!ShowingUserErrors([&] { WriteTextFile(rewritten, path); })) return;
   m_pDoc->OpenFileOfType(path, kSourceFileKind, LoadProgress::kShown);
 }
 
 void CVeltrixpadFormView::SaveAndReopen() {
   CVeltrixpadDoc* doc = m_pDoc;
-  doc->m_pSrcData->WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw);
+  if (!ShowingUserErrors(
+          [&] { doc->m_pSrcData->WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw); }))
+    return;
   doc->OpenFileOfType(doc->m_srcpath, kSourceFileKind, LoadProgress::kShown);
 }

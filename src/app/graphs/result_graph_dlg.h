@@ -101,9 +101,10 @@ class CResultGraphDlg : public platform::ui::Dialog {
   void OnCopy();
   ResultExport ExportSource() const;
   // Asks for the export file (its name, its filter's text and extension)
-  // and, unless cancelled, writes it under the wait cursor.
+  // and, unless cancelled, writes it under the wait cursor; then shows the
+  // message the writer gives, or why it could not write.
   void RunExport(const std::string& name, const std::string& filter, const std::string& extension,
-                 const std::function<void(const std::string&)>& write);
+                 const std::function<std::string(const std::string&)>& write);
 
   // result_graph_qtl.cpp
   void OnShowQtlInformation();

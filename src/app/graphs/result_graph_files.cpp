@@ -8,6 +8,7 @@
 #include "app/graphs/print_one_page.h"
 #include "app/graphs/result_graph_dlg.h"
 #include "app/shell/title_text_dlg.h"
+#include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
@@ -66,20 +67,21 @@ void CResultGraphDlg::RegisterFileCommands() {
   OnCommandId(kCopy, [this] { OnCopy(); });
   OnCommandId(kSaveText, [this] {
     RunExport(m_graph.m_name + "-MapRlt", "Result Files (*.txt)", "txt",
-              [this](const std::string& path) { ExportText(ExportSource(), path); });
+              [this](const std::string& path) { return ExportText(ExportSource(), path); });
   });
   OnCommandId(kSaveCsv, [this] {
     RunExport(m_graph.m_name + "-MapRlt", "Result Files (*.csv)", "csv",
-              [this](const std::string& path) { ExportCsv(ExportSource(), path); });
+              [this](const std::string& path) { return ExportCsv(ExportSource(), path); });
   });
   OnCommandId(kSaveExcel, [this] {
     RunExport(m_graph.m_name, "Result Files (*.xlsx)", "xlsx",
-              [this](const std::string& path) { ExportExcel(ExportSource(), path); });
+              [this](const std::string& path) { return ExportExcel(ExportSource(), path); });
   });
   OnCommandId(kSaveEstsum, [this] {
     RunExport(m_graph.m_name + "-ESTSUM", "ESTSUM Result Files (*.txt)", "txt",
               [this](const std::string& path) {
                 ExportEstsum(*m_graph.m_result, ProgramVersion(), path);
+                return std::string();
               });
   });
 }
@@ -92,6 +94,7 @@ void CResultGraphDlg::OnOpen() {
 
 int CResultGraphDlg::OpenResultFile(const std::string& path) {
   auto result = std::make_shared<CMappingResult>(path);
+  if (!result->m_warnmsg.empty()) platform::MessageBox(result->m_warnmsg);
   if (!result->m_errmsg.empty()) {
     // The window keeps showing its result under its own names.
     platform::MessageBox(result->m_errmsg);
@@ -115,6 +118,7 @@ void CResultGraphDlg::OnAdd() {
       ui::ChooseOpenFile(FileRequest({"Mapping Result Files (*.qrt)", "*.qrt"}));
   if (!path) return;
   const CMappingResult other(*path);
+  if (!other.m_warnmsg.empty()) platform::MessageBox(other.m_warnmsg);
   if (!other.m_errmsg.empty()) {
     platform::MessageBox(other.m_errmsg);
     return;
@@ -176,14 +180,16 @@ void CResultGraphDlg::OnCopy() {
 
 void CResultGraphDlg::RunExport(const std::string& name, const std::string& filter,
                                 const std::string& extension,
-                                const std::function<void(const std::string&)>& write) {
+                                const std::function<std::string(const std::string&)>& write) {
   std::optional<std::string> chosen =
       ui::ChooseSaveFile(FileRequest({filter, "*." + extension}, extension, name));
   if (!chosen) return;
   platform::WaitCursor wait;
   const std::string path = ExportPath(*chosen, "." + extension);
   RemoveQuietly(path);
-  write(path);
+  std::string message;
+  if (ShowingUserErrors([&] { message = write(path); }) && !message.empty())
+    platform::MessageBox(message);
 }
 
 ResultExport CResultGraphDlg::ExportSource() const {

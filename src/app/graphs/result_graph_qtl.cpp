@@ -5,6 +5,7 @@
 #include "app/graphs/qtl_info_dlg.h"
 #include "app/graphs/qtl_trait_select_dlg.h"
 #include "app/graphs/result_graph_dlg.h"
+#include "app/shell/user_errors.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/common_dialogs.h"
@@ -30,15 +31,18 @@ void CResultGraphDlg::OnShowQtlInformation() {
   m_graph.m_path = dialog.m_qtlfile;
   if (dialog.m_locate == 1) {
     // Locating stops when its file could not be written.
-    if (!LocateQtl(result, m_graph.m_testidx, m_graph.m_thresh, dialog.m_minlod, dialog.m_mincm,
-                   dialog.m_savefile))
+    if (!ShowingUserErrors([&] {
+          LocateQtl(result, m_graph.m_testidx, m_graph.m_thresh, dialog.m_minlod, dialog.m_mincm,
+                    dialog.m_savefile);
+        }))
       return;
     m_graph.m_path = dialog.m_savefile;
   }
   m_graph.m_qtlpath = m_graph.m_path;
   m_graph.m_showqtl = 1;
   m_graph.m_showepi = 1;
-  ReadQtlInfoFile(result, m_graph.m_path);
+  // A file it cannot use leaves the QTL information as ReadQtlInfoFile says.
+  ShowingUserErrors([&] { ReadQtlInfoFile(result, m_graph.m_path); });
   m_graph.QtlInformationChanged();
   Invalidate(true);
 }
@@ -71,7 +75,7 @@ void CResultGraphDlg::OnMarksToQtlFile() {
   std::vector<QtlMark> marks;
   for (int i = 0; i < m_graph.m_nmarks; ++i)
     marks.push_back({traits[i], m_graph.m_markchrom[i], m_graph.m_markpos[i]});
-  WriteTextFile(MarksQtlText(m_graph.Shown(), marks), *path);
+  ShowingUserErrors([&] { WriteTextFile(MarksQtlText(m_graph.Shown(), marks), *path); });
 }
 
 void CResultGraphDlg::OnInput(const ui::InputEvent& event) {

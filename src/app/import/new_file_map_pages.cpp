@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/import/new_file_grids.h"
+#include "app/shell/user_errors.h"
 #include "foundation/whole_file.h"
 #include "import_export/new_file_map_input.h"
 #include "platform/message_box.h"
@@ -41,7 +42,7 @@ void CNewFileBulkDataPage::OnBrowse() {
   request.filters = {{browse_filter_, "*.txt"}, {"All Files (*.*)", "*.*"}};
   const std::optional<std::string> path = ui::ChooseOpenFile(request);
   if (!path) return;
-  m_text = ReadTextFile(*path);
+  m_text = ReadTextFileShowingErrors(*path);
   UpdateData(false);
 }
 

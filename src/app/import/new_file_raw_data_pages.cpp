@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/import/new_file_grids.h"
+#include "app/shell/user_errors.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
@@ -133,7 +134,7 @@ void CNewFilePage5::OnBrowse(int file) {
   m_names[file] = GetPathPart(*path, 1);
   // The other-trait file is read at once, so a file that cannot be opened
   // is reported here.
-  if (file == kOtherTraitFile) m_texts[file] = ReadTextFile(*path);
+  if (file == kOtherTraitFile) m_texts[file] = ReadTextFileShowingErrors(*path);
   UpdateData(false);
   EnableRows();
 }
@@ -143,7 +144,7 @@ void CNewFilePage5::OnSendData(int file) {
   static constexpr RawDataFile kThreeFileKinds[] = {RawDataFile::kGenotypes, RawDataFile::kTraits,
                                                     RawDataFile::kOtherTraits};
   const RawDataFile kind = ThreeFiles() ? kThreeFileKinds[file] : RawDataFile::kOneFile;
-  m_texts[file] = ReadTextFile(m_paths[file]);
+  m_texts[file] = ReadTextFileShowingErrors(m_paths[file]);
   const std::string message = SendRawData(data_, kind, m_texts[file]);
   if (!message.empty()) {
     platform::MessageBox(message);

@@ -8,6 +8,7 @@
 #include "app/scan/bim_params_dlg.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -127,7 +128,9 @@ void CVeltrixpadForm2View::OnStart() {
     DeleteQuietly(m_rltfile);
   }
   EnableRunControls(false);
-  if (m_paramsset == 0 && !WriteBimParameterFile(kDefaultBimParameters)) return;
+  if (m_paramsset == 0 &&
+      !ShowingUserErrors([] { WriteBimParameterFile(kDefaultBimParameters); }))
+    return;
   m_traitsel = Combo(kTraitList).GetCurSel();
   run_spec_ = BayesianRun();
   run_spec_.seed = m_seed;

@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "app/shell/user_errors.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 
@@ -54,6 +55,7 @@ void CBimParamsDlg::OnRevjumpScrolled(int position) {
 
 void CBimParamsDlg::OnOK() {
   if (!UpdateData(true)) return;
-  if (!WriteBimParameterFile(BimParameterFileText(m_texts))) return;
+  if (!ShowingUserErrors([this] { WriteBimParameterFile(BimParameterFileText(m_texts)); }))
+    return;
   EndDialog(platform::IDOK);
 }

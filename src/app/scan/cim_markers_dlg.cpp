@@ -1,5 +1,6 @@
 #include "app/scan/cim_markers_dlg.h"
 
+#include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
@@ -52,6 +53,6 @@ void CCimMarkersDlg::OnGridClick(int column) {
 void CCimMarkersDlg::OnOK() {
   if (!UpdateData(true)) return;
   m_table.SelectFromText(m_selection);
-  RewriteCofactorFile(m_table);
+  ShowingUserErrors([this] { RewriteCofactorFile(m_table); });
   EndDialog(platform::IDOK);
 }

@@ -11,6 +11,7 @@
 #include "app/scan/scan_form_controls.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -255,8 +256,12 @@ void IntervalScanForm::OpenMappingResult(int name_source) {
     doc_.OpenFileOfType(m_resultFile, kResultFileKind, LoadProgress::kShown);
     platform::Pause(kBeforeGraphMs);
     doc_.ShowResultGraph(m_resultFile);
-  } else if (AppendTraitBlockInfo(m_resultFile, *data_, m_traitSel, m_chromSel, m_thresholds,
-                                  name_source)) {
+  } else if (bool appended = false;
+             ShowingUserErrors([&] {
+               appended = AppendTraitBlockInfo(m_resultFile, *data_, m_traitSel, m_chromSel,
+                                               m_thresholds, name_source);
+             }) &&
+             appended) {
     platform::MessageBox(
         FormatText("The result file (%s) has been created. ", m_resultFile.c_str()));
   }
@@ -270,8 +275,8 @@ void IntervalScanForm::TakePermutationThresholds() {
   const PermutationThresholds found =
       ComputePermutationThresholds(first, texts, run_spec_.permutations, run_level_);
   const std::string table = PermutationTableName(run_spec_.result_path);
-  WriteTextFile(found.table, table);
-  doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
+  if (ShowingUserErrors([&] { WriteTextFile(found.table, table); }))
+    doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
   // A data set of one trait keeps its threshold in entry 0, which the
   // window shows and the information block reads.
   for (std::size_t k = 0; k < found.thresholds.size(); ++k) {

@@ -7,6 +7,7 @@
 #include "analyses/scan/multi_trait_setting.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -232,7 +233,7 @@ void MultiTraitScanForm::ListResultInTree() {
   doc.m_rltnum = 1;
   doc.m_rltgroup[0] = kResultGroup;
   doc.m_rltpath[0] = run_spec_.result_path;
-  doc.m_rlttext[0] = ReadTextFile(run_spec_.result_path);
+  doc.m_rlttext[0] = ReadTextFileShowingErrors(run_spec_.result_path);
   doc.PostTreeCommand(kTreeAddResultList);
 }
 

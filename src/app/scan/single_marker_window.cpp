@@ -9,6 +9,7 @@
 #include "analyses/scan/single_marker_run.h"
 #include "app/scan/other_trait_select_dlg.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -112,8 +113,8 @@ void CVeltrixpadForm1View::OnRunDone(const WorkingRunEnding& ending) {
   m_reportPath = SingleMarkerReportPath(source_path_);
   m_summaryPath = DataSummaryPath(source_path_);
   if (m_largeData == 0) {
-    m_reportText = ReadTextFile(m_reportPath);
-    m_summaryText = ReadTextFile(m_summaryPath);
+    m_reportText = ReadTextFileShowingErrors(m_reportPath);
+    m_summaryText = ReadTextFileShowingErrors(m_summaryPath);
   }
   EnableReportControls(true);
   ui::ComboBox& traits = Combo(kTraitList);
@@ -143,17 +144,17 @@ void CVeltrixpadForm1View::OnTraitChanged() {
 }
 
 void CVeltrixpadForm1View::OnViewReport() {
-  WriteTextFile(SelectedTable(), kShownReportFile);
-  Doc().ShowInTextEditor(kShownReportFile);
+  if (ShowingUserErrors([&] { WriteTextFile(SelectedTable(), kShownReportFile); }))
+    Doc().ShowInTextEditor(kShownReportFile);
 }
 
 void CVeltrixpadForm1View::OnViewSummary() {
   const int trait = SelectedTrait();
-  WriteTextFile(m_largeData != 0
-                    ? ExtractTraitSummaryFromFile(m_summaryPath, trait, data_->m_traitCount)
-                    : ExtractTraitSummary(m_summaryText, trait, data_->m_traitCount),
-                kShownSummaryFile);
-  Doc().ShowInTextEditor(kShownSummaryFile);
+  const std::string summary =
+      m_largeData != 0 ? ExtractTraitSummaryFromFile(m_summaryPath, trait, data_->m_traitCount)
+                       : ExtractTraitSummary(m_summaryText, trait, data_->m_traitCount);
+  if (ShowingUserErrors([&] { WriteTextFile(summary, kShownSummaryFile); }))
+    Doc().ShowInTextEditor(kShownSummaryFile);
 }
 
 void CVeltrixpadForm1View::OnGraphic() {

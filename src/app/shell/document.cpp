@@ -8,6 +8,7 @@
 #include "app/shell/application.h"
 #include "app/shell/command_rules.h"
 #include "app/shell/main_frame.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_requests.h"
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
@@ -209,8 +210,8 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
     platform::MessageBox("Veltrixpad cannot create the file <" + trait_path + ">. ");
   m_pSrcData = std::move(data);
   if (!m_pSrcData->m_warnings.empty()) {
-    WriteTextFile(m_pSrcData->m_warnings, kWarningsFile);
-    OpenFileOfType(kWarningsFile, kOtherFileKind, LoadProgress::kShown);
+    if (ShowingUserErrors([&] { WriteTextFile(m_pSrcData->m_warnings, kWarningsFile); }))
+      OpenFileOfType(kWarningsFile, kOtherFileKind, LoadProgress::kShown);
     platform::MessageBox("  Please check warnning error messages in file <WarnErrMsg.txt>. ");
   }
   return true;
@@ -280,6 +281,7 @@ void CVeltrixpadDoc::ReturnToHomeView() {
 void CVeltrixpadDoc::ShowResultGraph(const std::string& path) {
   auto result = std::make_shared<CMappingResult>(path);
   m_pResult = result;
+  if (!result->m_warnmsg.empty()) platform::MessageBox(result->m_warnmsg);
   if (!result->m_errmsg.empty()) {
     platform::MessageBox("Veltrixpad cannot recognize the selected result file's format. ");
     return;

@@ -15,6 +15,7 @@
 #include "analyses/multitrait_mim/mim_score_profile.h"
 #include "app/shell/document.h"
 #include "app/shell/shell_requests.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_requests.h"
 #include "app/shell/working_dir_dlg.h"
 #include "dataset/data_summary_report.h"
@@ -221,8 +222,9 @@ void CVeltrixpadDoc::OnFileSaveAs() {
       return;
     }
     saved = excel.written_path;
-  } else if (!m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw)) {
-    return;  // the writer has said why
+  } else if (!ShowingUserErrors(
+                 [&] { m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); })) {
+    return;
   }
   platform::MessageBox(FormatText("File %s has been saved.   \r\n", saved.c_str()));
   SetModifiedFlag(false);
@@ -440,7 +442,8 @@ void CVeltrixpadDoc::OnToolsCopyTraits() {
       ChooseMcdToSave(m_workdir + "/" + Stem(m_srcpath) + "_new",
                       {{"Veltrixpad Data Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
-  if (!data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw)) return;  // said why
+  if (!ShowingUserErrors([&] { data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
+    return;
   platform::MessageBox(FormatText(
       "File %s, which has new trait (otrait) values, has been saved.   \r\n", path->c_str()));
   SetModifiedFlag(false);
@@ -457,8 +460,9 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
                       {{"Data Source Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
   if (path->ends_with("mt-mim.mcd")) {
-    current.WriteMcd("mt-mim-data.txt", McdPart::kNothing, TraitValues::kRaw);
-    platform::MessageBox("mt-mim-data & mt-mim-qtl files are created");
+    if (ShowingUserErrors(
+            [&] { current.WriteMcd("mt-mim-data.txt", McdPart::kNothing, TraitValues::kRaw); }))
+      platform::MessageBox("mt-mim-data & mt-mim-qtl files are created");
     return;
   }
   for (int c = 0; c < copy.m_chromosomeCount; ++c) {
@@ -469,8 +473,8 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
     for (int j = static_cast<int>(keep.size()) - 1; j >= 0; --j)
       if (!keep[j]) copy.DeleteMarker(c, j);
   }
-  copy.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw);
-  platform::MessageBox("The new mcd file is created");
+  if (ShowingUserErrors([&] { copy.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
+    platform::MessageBox("The new mcd file is created");
 }
 
 void CVeltrixpadDoc::OnToolsNotepad() {
@@ -555,6 +559,5 @@ void CVeltrixpadDoc::OnMethodMimScoreSearch() {
 void CVeltrixpadDoc::OnTest() {
   if (m_pSrcData == nullptr) return;
   CGenoProbTest test;
-  test.Run(*m_pSrcData);
-  platform::MessageBox("Done");
+  if (ShowingUserErrors([&] { test.Run(*m_pSrcData); })) platform::MessageBox("Done");
 }

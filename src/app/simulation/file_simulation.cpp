@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "app/simulation/qtl_effects_adjusting_dlg.h"
 #include "app/simulation/study_map_and_traits_dlg.h"
 #include "app/simulation/trait_correlation_dlg.h"
@@ -32,15 +33,32 @@ void OpenStudy(CVeltrixpadDoc& doc, const std::string& path) {
   if (!path.empty()) doc.OpenFileOfType(path, kSourceFileKind, LoadProgress::kShown);
 }
 
+// Writes the study's files and opens its data set; a file that could not be
+// written is shown, the QTL information file's first.
+void WriteAndOpenStudy(CVeltrixpadDoc& doc, CSimulationParams& study, CSourceData& data,
+                       const StudyFileNames& names) {
+  std::string qtlFileProblem;
+  std::string path;
+  std::string failure;
+  try {
+    path = WriteStudyFiles(study, data, doc.m_workdir, names, qtlFileProblem);
+  } catch (const UserError& error) {
+    failure = error.what();
+  }
+  if (!qtlFileProblem.empty()) platform::MessageBox(qtlFileProblem);
+  if (!failure.empty()) platform::MessageBox(failure);
+  OpenStudy(doc, path);
+}
+
 void RunQsiStudy(CVeltrixpadDoc& doc, CSimulationParams& study) {
-  if (!ReadQsiFile(study, study.m_qsipath)) return;
+  if (!ShowingUserErrors([&] { ReadQsiFile(study, study.m_qsipath); })) return;
   std::string problem;
   std::unique_ptr<CSourceData> data = PrepareQsiStudy(study, problem);
   if (data == nullptr) {
     platform::MessageBox(problem);
     return;
   }
-  OpenStudy(doc, WriteStudyFiles(study, *data, doc.m_workdir, QsiStudyNames(study.m_qsipath)));
+  WriteAndOpenStudy(doc, study, *data, QsiStudyNames(study.m_qsipath));
 }
 
 }  // namespace
@@ -82,5 +100,5 @@ void RunFileSimulation(CVeltrixpadDoc& doc, SimulationRuns& runs) {
     platform::MessageBox(kAborted);
     return;
   }
-  OpenStudy(doc, WriteStudyFiles(study, *data, doc.m_workdir, {name, name}));
+  WriteAndOpenStudy(doc, study, *data, {name, name});
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -219,7 +220,7 @@ void CSimulationAdjustDlg::OnSave() {
   request.initial_name = m_name;
   request.overwrite_prompt = true;
   if (const std::optional<std::string> path = ui::ChooseSaveFile(request)) {
-    WriteQsiFile(m_study, *path);
+    ShowingUserErrors([&] { WriteQsiFile(m_study, *path); });
   }
 }
 
@@ -228,10 +229,12 @@ void CSimulationAdjustDlg::OnLoad() {
   request.default_extension = "qpe";
   request.filters = {{"QTL Pos and Eff Files (*.qpe)", "*.qpe"}, kAllFiles};
   const std::optional<std::string> path = ui::ChooseOpenFile(request);
-  if (path && LoadQpeFile(m_study, m_shown, *path)) ShowFirstTrait();
+  bool loaded = false;
+  if (path) ShowingUserErrors([&] { loaded = LoadQpeFile(m_study, m_shown, *path); });
+  if (loaded) ShowFirstTrait();
 }
 
 void CSimulationAdjustDlg::OnOK() {
-  WriteQsiFile(m_study, m_name + "_AutoSave.txt");
+  ShowingUserErrors([this] { WriteQsiFile(m_study, m_name + "_AutoSave.txt"); });
   EndDialog(platform::IDOK);
 }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
@@ -64,7 +65,7 @@ void CQtlSummaryDlg::OnOK() {
   }
   m_folder = GetPathPart(m_path, 0);
   const std::string summary = StudyFilePath(m_folder, "sumqtl.qrt");
-  if (WriteTextFile(SumQtlText(averages), summary)) {
+  if (ShowingUserErrors([&] { WriteTextFile(SumQtlText(averages), summary); })) {
     const CMappingResult written(summary);  // read as the result graph reads it
   }
   EndDialog(platform::IDOK);

@@ -1,5 +1,6 @@
 #include "analyses/mim/mim_model_text.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -283,10 +284,11 @@ TEST_F(MimModelTextTest, UpdateRewritesEffectWordsAndKeepsTheOldText) {
 TEST_F(MimModelTextTest, FilesThatCannotBeWrittenAreReportedByName) {
   const auto source = TwoChromosomes("1").Build();
   const CMimQtlRow qtl[] = {Qtl(0, 5.0, 1.0, 0.0)};
-  EXPECT_FALSE(WriteMimModelFile(0, 1, qtl, 0, nullptr, *source, 0, 0, "no/such/folder/m.eqt"));
-  ASSERT_EQ(platform::HeadlessDesktop().MessageBoxes().size(), 1u);
-  EXPECT_EQ(platform::HeadlessDesktop().MessageBoxes()[0].text,
-            "Veltrixpad cannot create the file <no/such/folder/m.eqt>. ");
+  EXPECT_THAT(
+      [&] { WriteMimModelFile(0, 1, qtl, 0, nullptr, *source, 0, 0, "no/such/folder/m.eqt"); },
+      ::testing::ThrowsMessage<FileError>(
+          ::testing::StrEq("Veltrixpad cannot create the file <no/such/folder/m.eqt>. ")));
+  EXPECT_TRUE(platform::HeadlessDesktop().MessageBoxes().empty());
   EXPECT_FALSE(UpdateNewModelFile({1.0}, 0));  // no "NewModel.txt" to update
 }
 

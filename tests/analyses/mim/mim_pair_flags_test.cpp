@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/process_exit.h"
@@ -24,22 +26,24 @@ TEST(PairFlagsTest, PairPlacesAndActivePairsBefore) {
   EXPECT_EQ(GetZEqpos(1, flags, 0), -1);
 }
 
-TEST(PairFlagsTest, FailedLookupShowsItsMessageAndEndsTheJob) {
+TEST(PairFlagsTest, FailedLookupEndsTheJobWithItsMessage) {
   platform::HeadlessDesktop().Reset();
   const int flags[] = {1};
-  try {
-    RequireZEqpos(2, flags, 1);
-    FAIL();
-  } catch (const ProcessExit& exit) {
-    EXPECT_EQ(exit.code(), 1);
-  }
-  EXPECT_THROW(RequireEqpos(3, 2, 1), ProcessExit);
-  const auto& boxes = platform::HeadlessDesktop().MessageBoxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[0].text, "Error on excute GetZEqpos function ");
-  EXPECT_EQ(boxes[1].text, "Error on excute GetEqpos function ");
+  const auto ending = [](const auto& lookup) -> std::pair<int, std::string> {
+    try {
+      lookup();
+    } catch (const ProcessExit& exit) {
+      return {exit.code(), exit.message()};
+    }
+    return {0, "no ending"};
+  };
+  EXPECT_EQ(ending([&] { RequireZEqpos(2, flags, 1); }),
+            std::make_pair(1, std::string("Error on excute GetZEqpos function ")));
+  EXPECT_EQ(ending([] { RequireEqpos(3, 2, 1); }),
+            std::make_pair(1, std::string("Error on excute GetEqpos function ")));
+  // Nothing is shown from the search's thread; the window shows the message.
+  EXPECT_TRUE(platform::HeadlessDesktop().MessageBoxes().empty());
   EXPECT_EQ(RequireEqpos(3, 1, 2), 2);
-  platform::HeadlessDesktop().Reset();
 }
 
 TEST(PairFlagsTest, RelayKeepsOldPairsAndClearsNewOnes) {

@@ -45,8 +45,8 @@ class ImportExportDialogs : public InScratchFolder {
 };
 
 TEST_F(ImportExportDialogs, TheImportWizardStaysOnStepTwoUntilARouteWritesTheNewFile) {
-  ASSERT_TRUE(data->WriteMcd(folder().File("bc_map.inp"), McdPart::kMap, TraitValues::kRaw));
-  ASSERT_TRUE(data->WriteMcd(folder().File("bc_cross.inp"), McdPart::kCross, TraitValues::kRaw));
+  data->WriteMcd(folder().File("bc_map.inp"), McdPart::kMap, TraitValues::kRaw);
+  data->WriteMcd(folder().File("bc_cross.inp"), McdPart::kCross, TraitValues::kRaw);
   folder().Write("abc.map", "-c 1\n-i 0\n");  // no "-f" line
   folder().Write("abc.cro", "-n 3\n");
   using P1 = CImportFilePage1;

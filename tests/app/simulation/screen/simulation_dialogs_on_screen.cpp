@@ -148,7 +148,9 @@ TEST(SimulationDialogsOnScreen, TheScoreToolAnswersWhileItRuns) {
   const std::vector<CSimEffectSettings> all(1, settings);
   ApplyVarianceSettings(study, all);
   std::unique_ptr<CSourceData> data = DrawStudy(study, all, {});
-  ASSERT_FALSE(WriteStudyFiles(study, *data, folder.File(""), {"study", "study"}).empty());
+  std::string qtlFileProblem;
+  ASSERT_FALSE(
+      WriteStudyFiles(study, *data, folder.File(""), {"study", "study"}, qtlFileProblem).empty());
 
   CScoreSimulationDlg score(*data);
   score.m_simfile = folder.File("studySimuRep-1.dat");

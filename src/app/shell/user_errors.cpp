@@ -1,0 +1,21 @@
+#include "app/shell/user_errors.h"
+
+#include "foundation/user_error.h"
+#include "foundation/whole_file.h"
+#include "platform/message_box.h"
+
+bool ShowingUserErrors(const std::function<void()>& piece) {
+  try {
+    piece();
+    return true;
+  } catch (const UserError& error) {
+    platform::MessageBox(error.what());
+    return false;
+  }
+}
+
+std::string ReadTextFileShowingErrors(const std::string& path) {
+  std::string text;
+  ShowingUserErrors([&] { text = ReadTextFile(path); });
+  return text;
+}
