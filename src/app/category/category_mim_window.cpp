@@ -12,6 +12,7 @@
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/refine_mim_model_dlg.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -524,7 +525,7 @@ void CVeltrixpadForm8View::OnJobDone() {
   CategoryJobRecord& record = *job_;
   if (record.job == kCategoryJobQtlEffects) {
     const std::string text = CategoryQtlTestText(record);
-    if (!WriteTextFile(text, kQtlTestFile)) return;
+    if (!ShowingUserErrors([&] { WriteTextFile(text, kQtlTestFile); })) return;
     doc_.OpenFileOfType(kQtlTestFile, kOtherFileKind, LoadProgress::kShown);
   }
   if (record.job == kCategoryJobScan) {

@@ -11,6 +11,7 @@
 #include "analyses/mim_workbench/mim_worker.h"
 #include "app/mim/mim_window.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -58,7 +59,8 @@ void CVeltrixpadForm4View::WriteSummaryFiles() {
       ReadTestAllEffects(effects, models_.Current());
       PatchSummaryLods(text, models_.Current(), dominance_ == 1);
     }
-    if (WriteTextFile(text, *path)) Doc().OpenFileOfType(*path, kOtherFileKind, LoadProgress::kShown);
+    if (ShowingUserErrors([&] { WriteTextFile(text, *path); }))
+      Doc().OpenFileOfType(*path, kOtherFileKind, LoadProgress::kShown);
   }
   WriteSummaryGraph(rebuilt);
 }
@@ -83,7 +85,7 @@ void CVeltrixpadForm4View::WriteSummaryGraph(bool mimBlock) {
 void CVeltrixpadForm4View::SaveResultFile(const std::string& text, const std::string& defaultName,
                                           bool graph) {
   const std::optional<std::string> path = ChooseSummaryFile(defaultName, graph);
-  if (!path || !WriteTextFile(text, *path)) return;
+  if (!path || !ShowingUserErrors([&] { WriteTextFile(text, *path); })) return;
   Doc().OpenFileOfType(*path, graph ? kResultFileKind : kOtherFileKind, LoadProgress::kShown);
   if (!graph) return;
   platform::Pause(kBeforeGraphMs);
