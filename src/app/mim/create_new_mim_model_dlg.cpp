@@ -9,6 +9,7 @@
 #include "analyses/mim_workbench/stepwise_control_file.h"
 #include "app/mim/mim_model_grid.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -295,7 +296,8 @@ void CNewMimModelDlg::TakeResultFile(const std::string& path) {
   }
   EnableItem(kCriterion, true);
   EnableItem(kControl, false);
-  const std::string report = ReadTextFile(PeakReportPath(ResultFolder(path), m_hypothesis + 1));
+  const std::string report =
+      ReadTextFileShowingErrors(PeakReportPath(ResultFolder(path), m_hypothesis + 1));
   const PeakSearchStandard standard{m_lodThreshold, m_minDrop, static_cast<double>(m_minDistance)};
   std::vector<CMimQtlRow> found = ScanPeakReport(report, m_trait, standard, *m_pData);
   if (found.empty()) {

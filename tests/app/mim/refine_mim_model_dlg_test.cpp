@@ -62,7 +62,7 @@ TEST_F(RefineMimModelTest, ScoreCriteriaOnlyForBackcrossModelsOfFewerThan13Qtl) 
 TEST_F(RefineMimModelTest, Design3OffersThePermutationThresholdsOfItsFile) {
   std::string text = "D3PermTimes= 500\n";
   for (int k = 0; k < 500; ++k) text += FormatText("%d %d.0\n", k + 1, k);
-  ASSERT_TRUE(WriteTextFile(text, Dlg::kThresholdFileName));
+  WriteTextFile(text, Dlg::kThresholdFileName);
   Dlg dialog;
   dialog.m_design3 = 1;
   std::vector<std::string> entries;
@@ -80,7 +80,7 @@ TEST_F(RefineMimModelTest, Design3OffersThePermutationThresholdsOfItsFile) {
   EXPECT_TRUE(graph);
 
   // A file of another kind offers none.
-  ASSERT_TRUE(WriteTextFile("D3Times= 500\n1 1.0\n", Dlg::kThresholdFileName));
+  WriteTextFile("D3Times= 500\n1 1.0\n", Dlg::kThresholdFileName);
   Dlg other;
   other.m_design3 = 1;
   Show(other, "T(D3)SF2", 2, 0, [&](Dlg& d) {
