@@ -192,7 +192,9 @@ void CNewMimModelDlg::StartCategorySearch() {
   control.individuals = m_pData->m_sampleSize;
   control.from = m_from;
   control.to = m_to;
-  WriteTextFile(StepwiseControlText(control), m_sourceFolder + "/" + kStepwiseControlFileName);
+  ShowingUserErrors([&] {
+    WriteTextFile(StepwiseControlText(control), m_sourceFolder + "/" + kStepwiseControlFileName);
+  });
   CategoryMimSearchArgs args;
   args.otherTrait = m_trait;
   args.minQtl = m_from;

@@ -44,7 +44,7 @@ class MimDesign3WindowTest : public RealEngineTest {
     const std::unique_ptr<CSourceData> data = simulation.Build();
     std::filesystem::create_directories(folder().File("d3"));
     source_ = folder().File("d3/design3.mcd");
-    EXPECT_TRUE(data->WriteMcd(source_, McdPart::kWhole, TraitValues::kRaw));
+    data->WriteMcd(source_, McdPart::kWhole, TraitValues::kRaw);
     EXPECT_TRUE(Open(source_, kSourceFileKind));
     // The dialog shows twice: B1 first, then B2.
     auto shown = std::make_shared<int>(0);

@@ -103,7 +103,7 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
   Design3Simulation simulation;
   simulation.qtl = {{1, 3, 0.8, 0.3}};
   const std::string source = folder_.File("design3.mcd");
-  ASSERT_TRUE(simulation.Build()->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw));
+  simulation.Build()->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw);
   Start(source);
   Form* form = OpenMim({0, 1});
   ASSERT_NE(form, nullptr);
