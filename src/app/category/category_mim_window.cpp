@@ -566,12 +566,12 @@ void CVeltrixpadForm8View::SaveScanGraph() {
   request.overwrite_prompt = true;
   const std::optional<std::string> path = ui::ChooseSaveFile(request);
   if (!path) return;
-  std::optional<std::ofstream> out = CreateTextFile(*path);
-  if (!out) return;
-  *out << ReadWholeFile(record.scanPath);
+  std::ofstream out;
+  if (!ShowingUserErrors([&] { out = CreateTextFile(*path); })) return;
+  out << ReadWholeFile(record.scanPath);
   const std::vector<double> thresholds(static_cast<std::size_t>(Data().m_traitCount) + 1, 0.0);
-  WriteQrtInfoBlockMim(*out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
-  out->close();
+  WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
+  out.close();
   doc_.OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
   platform::Pause(kBeforeGraphMs);
   doc_.ShowResultGraph(*path);
