@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kNotANumber = "is not a number";
 constexpr const char* kOutOfRange = "is out of range";
 
-constexpr int kMaxTraitCount = 100000;
 constexpr int kMaxOtherTraitCount = 1000;
 
 struct TableRow {

@@ -11,6 +11,9 @@
 #include "dataset/source_data.h"
 #include "foundation/status_progress.h"
 
+// The most traits a data set holds.
+inline constexpr int kMaxTraitCount = 100000;
+
 class McdReader {
  public:
   McdReader(CSourceData& data, std::ostream& traitFile, const std::string& text,

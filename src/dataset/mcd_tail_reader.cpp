@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kMaxTraitCount = 100000;
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
 

@@ -14,7 +14,7 @@ namespace {
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 150;
+constexpr int kBayesianListWidth = 150;
 constexpr int kMessageWidth = 220;
 constexpr int kMessageLines = 11;
 
@@ -25,7 +25,7 @@ DialogTemplate BayesianForm() {
   form.Column()
       .Button(1197, "Result File...", TemplateLayout::kAuto, style::kTabStop)
       .Row()
-      .Edit(1198, kListWidth, style::kTabStop)
+      .Edit(1198, kBayesianListWidth, style::kTabStop)
       .Row()
       .Group(-1, "Random Seed Selection")
       .Edit(1298, 70, style::kTabStop)
@@ -33,11 +33,11 @@ DialogTemplate BayesianForm() {
       .EndGroup()
       .Row()
       .Group(-1, "Chromosome Selection")
-      .Combo(1202, kListWidth, style::kTabStop)
+      .Combo(1202, kBayesianListWidth, style::kTabStop)
       .EndGroup()
       .Row()
       .Group(-1, "Trait Selection")
-      .Combo(1203, kListWidth, style::kTabStop)
+      .Combo(1203, kBayesianListWidth, style::kTabStop)
       .EndGroup()
       .EndColumn();
   form.Column()
@@ -57,15 +57,16 @@ DialogTemplate BayesianForm() {
 
 // One line of "nval.dat": its name, one or two edits, what it means.
 constexpr int kNameWidth = 90;
-constexpr int kValueWidth = 44;
+constexpr int kBayesianValueWidth = 44;
 
 void ParameterLine(TemplateLayout& dialog, const char* name, int first, int second,
                    const char* meaning) {
   dialog.Row().Label(name, kNameWidth);
   if (second == 0) {
-    dialog.Edit(first, 2 * kValueWidth + TemplateLayout::kGap, style::kTabStop);
+    dialog.Edit(first, 2 * kBayesianValueWidth + TemplateLayout::kGap, style::kTabStop);
   } else {
-    dialog.Edit(first, kValueWidth, style::kTabStop).Edit(second, kValueWidth, style::kTabStop);
+    dialog.Edit(first, kBayesianValueWidth, style::kTabStop)
+        .Edit(second, kBayesianValueWidth, style::kTabStop);
   }
   dialog.Label(meaning);
 }
@@ -73,7 +74,7 @@ void ParameterLine(TemplateLayout& dialog, const char* name, int first, int seco
 DialogTemplate BimParamsDialog() {
   TemplateLayout dialog(kBimParamsDialog, "Set BIM Parameters");
   dialog.Label("revjump", kNameWidth)
-      .Edit(1301, kValueWidth, style::kTabStop)
+      .Edit(1301, kBayesianValueWidth, style::kTabStop)
       .Spin(1302)
       .Static(1303, "",
               TemplateLayout::TextWidth("0x3000000 - change mix from 90-10 birth/death to "

@@ -18,9 +18,9 @@ namespace style = platform::ui::style;
 using L = TemplateLayout;
 
 constexpr int kButtonWidth = 62;
-constexpr int kSummaryWidth = 40;
-constexpr int kGridWidth = 420;
-constexpr int kGridHeight = 110;
+constexpr int kCategorySummaryWidth = 40;
+constexpr int kCategoryGridWidth = 420;
+constexpr int kCategoryGridHeight = 110;
 
 DialogTemplate CategoryMethodDialog() {
   L dialog(kCategoryMethodDialog, "Category Trait Anlysis Method Selection");
@@ -52,10 +52,10 @@ DialogTemplate CategoryMimForm() {
       .Button(1240, "Load Model...", kButtonWidth, style::kTabStop)
       .Button(1241, "Save Model...", kButtonWidth, style::kTabStop)
       .Row()
-      .Label("QTLs:").Edit(1245, kSummaryWidth, style::kReadOnly)
-      .Static(1246, "L(k):", 30).Edit(1247, 2 * kSummaryWidth, style::kReadOnly)
-      .Label("Epistasis:").Edit(1249, kSummaryWidth, style::kReadOnly)
-      .Label("BIC:").Edit(1251, 2 * kSummaryWidth, style::kReadOnly)
+      .Label("QTLs:").Edit(1245, kCategorySummaryWidth, style::kReadOnly)
+      .Static(1246, "L(k):", 30).Edit(1247, 2 * kCategorySummaryWidth, style::kReadOnly)
+      .Label("Epistasis:").Edit(1249, kCategorySummaryWidth, style::kReadOnly)
+      .Label("BIC:").Edit(1251, 2 * kCategorySummaryWidth, style::kReadOnly)
       .EndGroup();
   // The job buttons and their progress first, so that they show in a small
   // pane; the grid and its cell editors below.
@@ -67,9 +67,9 @@ DialogTemplate CategoryMimForm() {
       .Button(1110, "Result...", kButtonWidth, style::kTabStop)
       .Button(1253, "Estimate Model", kButtonWidth, style::kHidden)
       .Button(1055, "Close", kButtonWidth, style::kTabStop);
-  form.Row().Static(1267, "", kGridWidth, style::kBorder, 2);
-  form.Row().Area(ControlKind::kGrid, 1268, kGridWidth, kGridHeight);
-  form.Row().Area(ControlKind::kGrid, 1096, kGridWidth, 2, style::kHidden);
+  form.Row().Static(1267, "", kCategoryGridWidth, style::kBorder, 2);
+  form.Row().Area(ControlKind::kGrid, 1268, kCategoryGridWidth, kCategoryGridHeight);
+  form.Row().Area(ControlKind::kGrid, 1096, kCategoryGridWidth, 2, style::kHidden);
   form.Row()
       .Label("Cell:").Edit(1078, 60, style::kTabStop)
       .Check(1255, "AA").Edit(1260, 44)

@@ -18,8 +18,8 @@ using platform::ui::MenuItemTemplate;
 using platform::ui::MenuTemplate;
 namespace style = platform::ui::style;
 namespace flag = platform::ui::menu_flag;
-constexpr int kAuto = TemplateLayout::kAuto;
-constexpr std::uint32_t kTab = style::kTabStop;
+constexpr int kAutoExtent = TemplateLayout::kAuto;
+constexpr std::uint32_t kTabbed = style::kTabStop;
 
 MenuTemplate ChromGraphMenu() {
   using namespace chrom_cmd;
@@ -56,30 +56,30 @@ DialogTemplate SelectChromDialog() {
   TemplateLayout dialog(kSelectChromDialog, "Select Chromosome");
   dialog.Static(1082, "", 200);
   dialog.Row().Label("Chromosomes to draw, in order (e.g. 3,1,5-8):");
-  dialog.Row().Edit(1183, 200, kTab);
+  dialog.Row().Edit(1183, 200, kTabbed);
   dialog.Row()
-      .Button(1117, "Chromosome List...", kAuto, kTab)
+      .Button(1117, "Chromosome List...", kAutoExtent, kTabbed)
       .RightAligned()
-      .Button(IDOK, "OK", kAuto, style::kDefault | kTab)
-      .Button(IDCANCEL, "Cancel", kAuto, kTab);
+      .Button(IDOK, "OK", kAutoExtent, style::kDefault | kTabbed)
+      .Button(IDCANCEL, "Cancel", kAutoExtent, kTabbed);
   return dialog.Build();
 }
 
 DialogTemplate AddQtlPosDialog() {
   constexpr int kLabel = 100;
   TemplateLayout dialog(kAddQtlPosDialog, "Add QTL Positions");
-  dialog.Label("Total QTL number: ", kLabel).Edit(1282, 30, kTab).Spin(1283);
-  dialog.Row().Label("The current QTL number: ", kLabel).Edit(1284, 30, kTab).Spin(1285);
-  dialog.Row().Label("In which chromosome: ", kLabel).Edit(1016, 30, kTab).Spin(1017);
-  dialog.Row().Label("QTL position (cM):", kLabel).Edit(1121, 50, kTab);
-  dialog.Row().Label("Interval left position:", kLabel).Edit(1122, 50, kTab);
-  dialog.Row().Label("Interval right position:", kLabel).Edit(1123, 50, kTab);
-  dialog.Row().Check(1188, "Show QTL position labels", kTab);
+  dialog.Label("Total QTL number: ", kLabel).Edit(1282, 30, kTabbed).Spin(1283);
+  dialog.Row().Label("The current QTL number: ", kLabel).Edit(1284, 30, kTabbed).Spin(1285);
+  dialog.Row().Label("In which chromosome: ", kLabel).Edit(1016, 30, kTabbed).Spin(1017);
+  dialog.Row().Label("QTL position (cM):", kLabel).Edit(1121, 50, kTabbed);
+  dialog.Row().Label("Interval left position:", kLabel).Edit(1122, 50, kTabbed);
+  dialog.Row().Label("Interval right position:", kLabel).Edit(1123, 50, kTabbed);
+  dialog.Row().Check(1188, "Show QTL position labels", kTabbed);
   dialog.Row()
-      .Button(1264, "Update", kAuto, kTab)
+      .Button(1264, "Update", kAutoExtent, kTabbed)
       .RightAligned()
-      .Button(IDOK, "OK", kAuto, style::kDefault | kTab)
-      .Button(IDCANCEL, "Cancel", kAuto, kTab);
+      .Button(IDOK, "OK", kAutoExtent, style::kDefault | kTabbed)
+      .Button(IDCANCEL, "Cancel", kAutoExtent, kTabbed);
   return dialog.Build();
 }
 

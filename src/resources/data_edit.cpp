@@ -23,7 +23,7 @@ namespace style = platform::ui::style;
 constexpr int kGroupWidth = 300;
 constexpr int kPreviewLines = 6;
 
-void OkCancel(L& layout) {
+void OkCancelButtons(L& layout) {
   layout.Row().RightAligned()
       .Button(IDOK, "OK", L::kAuto, style::kDefault)
       .Button(IDCANCEL, "Cancel");
@@ -94,7 +94,7 @@ DialogTemplate ChromMarkerDialog() {
       .Row().Static(-1, " Marker\r\nNumber", 40, 0, 2).Edit(1075, 150).Static(1086, "", 40)
       .Row().Static(-1, NumbersExplanation("marker"), kGroupWidth, 0, 3)
       .EndGroup();
-  OkCancel(layout);
+  OkCancelButtons(layout);
   return layout.Build();
 }
 
@@ -123,7 +123,7 @@ DialogTemplate ItemEditDialog(const ItemDialog& kind) {
   if (kind.id == kIndividualDialog)
     layout.Row().Check(1076, "According to a value of OTrait").Combo(1077, 170);
   layout.Row().Static(-1, NumbersExplanation(kind.items), kGroupWidth, 0, 3).EndGroup();
-  OkCancel(layout);
+  OkCancelButtons(layout);
   return layout.Build();
 }
 

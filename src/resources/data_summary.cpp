@@ -19,8 +19,8 @@ using L = TemplateLayout;
 namespace style = platform::ui::style;
 
 constexpr int kSummaryWidth = 150;
-constexpr int kListWidth = 100;
-constexpr int kButtonWidth = 60;
+constexpr int kSummaryListWidth = 100;
+constexpr int kSummaryButtonWidth = 60;
 
 DialogTemplate DataSummaryForm() {
   L form(kDataSummaryForm, "", style::kChild);
@@ -39,28 +39,28 @@ DialogTemplate DataSummaryForm() {
   form.Column()
       .Group(-1, "Source data view and modify")
       .Group(1218, "Marker values")
-      .Combo(1108, kListWidth, style::kTabStop)
-      .Button(1008, "Markers...", kButtonWidth, style::kTabStop)
+      .Combo(1108, kSummaryListWidth, style::kTabStop)
+      .Button(1008, "Markers...", kSummaryButtonWidth, style::kTabStop)
       .EndGroup()
       .Row()
       .Group(1219, "Trait values")
-      .Button(1010, "Trait View...", kButtonWidth, style::kTabStop)
-      .Button(1011, "OTrait View...", kButtonWidth, style::kTabStop)
+      .Button(1010, "Trait View...", kSummaryButtonWidth, style::kTabStop)
+      .Button(1011, "OTrait View...", kSummaryButtonWidth, style::kTabStop)
       .EndGroup()
       .Row()
       .Group(1220, "Source data manipulations")
-      .Button(1068, "Basic Info...", kButtonWidth, style::kTabStop)
-      .Button(1064, "Individual...", kButtonWidth, style::kTabStop)
-      .Button(1065, "Chromosome...", kButtonWidth, style::kTabStop)
+      .Button(1068, "Basic Info...", kSummaryButtonWidth, style::kTabStop)
+      .Button(1064, "Individual...", kSummaryButtonWidth, style::kTabStop)
+      .Button(1065, "Chromosome...", kSummaryButtonWidth, style::kTabStop)
       .Row()
-      .Button(1066, "Trait...", kButtonWidth, style::kTabStop)
-      .Button(1067, "OTrait...", kButtonWidth, style::kTabStop)
+      .Button(1066, "Trait...", kSummaryButtonWidth, style::kTabStop)
+      .Button(1067, "OTrait...", kSummaryButtonWidth, style::kTabStop)
       .EndGroup()
       .EndGroup()
       .EndColumn();
   form.Column()
       .Group(-1, "Analysis")
-      .Combo(1014, kListWidth, style::kTabStop)
+      .Combo(1014, kSummaryListWidth, style::kTabStop)
       .Row()
       .RightAligned()
       .Button(1015, "GO", L::kAuto, style::kTabStop)

@@ -14,7 +14,7 @@ namespace {
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kButtonWidth = 60;
+constexpr int kImButtonWidth = 60;
 
 DialogTemplate ImForm() {
   const IntervalScanCaptions captions{"Walk speed (cM):", "Threshold Value Setting",
@@ -25,11 +25,11 @@ DialogTemplate ImForm() {
   AddMappingChoices(form, captions);
   form.Column();
   AddProgressLabels(form);
-  form.Button(1056, "OTraits...", kButtonWidth, style::kTabStop)
-      .Button(1153, "Score Test", kButtonWidth, style::kDisabled)
+  form.Button(1056, "OTraits...", kImButtonWidth, style::kTabStop)
+      .Button(1153, "Score Test", kImButtonWidth, style::kDisabled)
       .Row()
-      .Button(1049, "START", kButtonWidth, style::kTabStop)
-      .Button(1052, "Close", kButtonWidth, style::kTabStop)
+      .Button(1049, "START", kImButtonWidth, style::kTabStop)
+      .Button(1052, "Close", kImButtonWidth, style::kTabStop)
       .EndColumn();
   AddThresholdColumn(form, captions);
   return form.Build();

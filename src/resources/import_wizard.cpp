@@ -104,7 +104,7 @@ ui::BitmapResource FilesPicture() {
 }
 
 constexpr int kPathWidth = 190;
-constexpr int kButtonWidth = 66;
+constexpr int kImportButtonWidth = 66;
 
 DialogTemplate FormatPage() {
   L page(kImportFilePage1, "Source Data Import -- Step 1 of 2", style::kChild);
@@ -143,13 +143,13 @@ DialogTemplate FilesPage() {
       .Check(1122, "Infer map information from cross data file", style::kTabStop)
       .Row()
       .Edit(1041, kPathWidth, style::kTabStop)
-      .Button(1043, "Map File...", kButtonWidth, style::kTabStop)
+      .Button(1043, "Map File...", kImportButtonWidth, style::kTabStop)
       .Row()
       .Edit(1042, kPathWidth, style::kTabStop)
-      .Button(1044, "Cross Data...", kButtonWidth, style::kTabStop)
+      .Button(1044, "Cross Data...", kImportButtonWidth, style::kTabStop)
       .Row()
       .Edit(1048, kPathWidth, style::kTabStop | style::kHidden)
-      .Button(1047, "Express File...", kButtonWidth, style::kTabStop | style::kHidden)
+      .Button(1047, "Express File...", kImportButtonWidth, style::kTabStop | style::kHidden)
       .EndGroup()
       .Row()
       .Group(-1, "New source data file")
@@ -158,12 +158,12 @@ DialogTemplate FilesPage() {
       .Edit(1145, kPathWidth, style::kTabStop)
       .Row()
       .Edit(1046, kPathWidth, style::kTabStop)
-      .Button(1045, "Directory...", kButtonWidth, style::kTabStop)
+      .Button(1045, "Directory...", kImportButtonWidth, style::kTabStop)
       .EndGroup()
       .Row()
-      .Static(1138, "", kPathWidth + kButtonWidth, style::kHidden)
+      .Static(1138, "", kPathWidth + kImportButtonWidth, style::kHidden)
       .Row()
-      .Static(1139, "", kPathWidth + kButtonWidth, style::kHidden)
+      .Static(1139, "", kPathWidth + kImportButtonWidth, style::kHidden)
       .EndColumn();
   return page.Build();
 }

@@ -6,7 +6,7 @@ namespace {
 
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 150;
+constexpr int kScanListWidth = 150;
 constexpr int kProgressWidth = 190;
 constexpr int kProgressLines = 10;
 constexpr int kThresholdLabelWidth = 70;
@@ -18,7 +18,7 @@ void AddMappingChoices(TemplateLayout& form, const IntervalScanCaptions& caption
   form.Column()
       .Button(1197, "Result File...")
       .Row()
-      .Edit(1198, kListWidth, style::kTabStop)
+      .Edit(1198, kScanListWidth, style::kTabStop)
       .Row()
       .Label(captions.walk)
       .Edit(1200, 30, style::kTabStop)
@@ -26,11 +26,11 @@ void AddMappingChoices(TemplateLayout& form, const IntervalScanCaptions& caption
       .Row()
       .Label("Chromosome Selection:")
       .Row()
-      .Combo(1202, kListWidth, style::kTabStop)
+      .Combo(1202, kScanListWidth, style::kTabStop)
       .Row()
       .Label("Trait Selection:")
       .Row()
-      .Combo(1203, kListWidth, style::kTabStop)
+      .Combo(1203, kScanListWidth, style::kTabStop)
       .EndColumn();
 }
 

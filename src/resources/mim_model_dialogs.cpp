@@ -19,7 +19,7 @@ using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
 constexpr std::uint32_t kTab = style::kTabStop;
-constexpr int kNumberWidth = 30;
+constexpr int kModelNumberWidth = 30;
 constexpr int kSideButtonWidth = 90;
 
 DialogTemplate CreateNewMimModelDialog() {
@@ -68,7 +68,7 @@ DialogTemplate ModelCriterionDialog() {
       .Row()
       .Gap(114)
       .Label("X: ")
-      .Edit(1109, kNumberWidth, kTab)
+      .Edit(1109, kModelNumberWidth, kTab)
       .Spin(1098)
       .Row()
       .Radio(1001, "Probability of partial R^2", 0, 110)
@@ -76,11 +76,11 @@ DialogTemplate ModelCriterionDialog() {
       .EndGroup();
   dialog.Row().Group(-1, "Range of the QTL number");
   dialog.Label("From: ")
-      .Edit(1107, kNumberWidth, kTab)
+      .Edit(1107, kModelNumberWidth, kTab)
       .Spin(1097)
       .Gap(12)
       .Label("To: ")
-      .Edit(1108, kNumberWidth, kTab)
+      .Edit(1108, kModelNumberWidth, kTab)
       .Spin(1099)
       .EndGroup();
   dialog.Row()
@@ -105,9 +105,9 @@ DialogTemplate QtlSearchStandardDialog() {
   constexpr int kLabel = 110;
   // Spins without a buddy that shows their position: the handlers write the
   // boxes.
-  dialog.Label("Min cM between QTLs: ", kLabel).Edit(1104, kNumberWidth, kTab).Spin(1105, 0);
-  dialog.Row().Label("Min LOD from top to valley: ", kLabel).Edit(1106, kNumberWidth, kTab).Spin(1107, 0);
-  dialog.Row().Label("Threshold value (LOD):", kLabel).Edit(1005, kNumberWidth, kTab).Spin(1108, 0);
+  dialog.Label("Min cM between QTLs: ", kLabel).Edit(1104, kModelNumberWidth, kTab).Spin(1105, 0);
+  dialog.Row().Label("Min LOD from top to valley: ", kLabel).Edit(1106, kModelNumberWidth, kTab).Spin(1107, 0);
+  dialog.Row().Label("Threshold value (LOD):", kLabel).Edit(1005, kModelNumberWidth, kTab).Spin(1108, 0);
   dialog.Row().Group(1205, "Hypothesis test selection");
   dialog.Column()
       .Radio(1016, "H0 : H3", style::kGroup | kTab)
@@ -144,10 +144,10 @@ DialogTemplate MimSearchParamsDialog() {
   dialog.Group(-1, "Model selection criterion").Combo(1135, 170, kTab);
   dialog.Row()
       .Static(1119, "X-Val: ")
-      .Edit(1221, kNumberWidth, kTab)
+      .Edit(1221, kModelNumberWidth, kTab)
       .Spin(1220, 0)
       .EndGroup();
-  dialog.Row().Label("MIM search walk speed in cM: ").Edit(1027, kNumberWidth, kTab).Spin(1015, 0);
+  dialog.Row().Label("MIM search walk speed in cM: ").Edit(1027, kModelNumberWidth, kTab).Spin(1015, 0);
   dialog.OkCancelRow();
   return dialog.Build();
 }
@@ -166,15 +166,15 @@ DialogTemplate RefineMimModelDialog() {
   dialog.Combo(1113, 150, kTab)
       .Row()
       .Static(1119, "X Value:", kRefineLabel)
-      .Edit(1109, kNumberWidth, kTab)
+      .Edit(1109, kModelNumberWidth, kTab)
       .Spin(1118)
       .Row()
       .Label("MIM Walk Speed in cM:", kRefineLabel)
-      .Edit(1200, kNumberWidth, kTab)
+      .Edit(1200, kModelNumberWidth, kTab)
       .Spin(1201, 0)
       .Row()
       .Static(1123, "Window Size: ", kRefineLabel)
-      .Edit(1172, kNumberWidth, kTab)
+      .Edit(1172, kModelNumberWidth, kTab)
       .Spin(1122)
       .Static(1231, "cM")
       .EndGroup();

@@ -19,13 +19,13 @@ using platform::ui::ControlTemplate;
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 128;
+constexpr int kMimListWidth = 128;
 constexpr int kSummaryLabelWidth = 40;
 constexpr int kSummaryBoxWidth = 70;
-constexpr int kGridWidth = 200;
-constexpr int kGridHeight = 100;
-constexpr int kButtonWidth = 62;
-constexpr int kValueWidth = 30;
+constexpr int kMimGridWidth = 200;
+constexpr int kMimGridHeight = 100;
+constexpr int kMimButtonWidth = 62;
+constexpr int kMimValueWidth = 30;
 constexpr int kCellEditWidth = 60;
 
 ControlTemplate& Control(DialogTemplate& form, int id) {
@@ -43,7 +43,7 @@ DialogTemplate MimForm() {
   TemplateLayout form(kMimForm, "", style::kChild);
   // Left: the model list, the current model's summary and the progress;
   // middle: the model grid with its editors below; right: the buttons.
-  form.Column().Combo(1238, kListWidth, style::kTabStop);
+  form.Column().Combo(1238, kMimListWidth, style::kTabStop);
   form.Row().Group(1052, "Summary of current model");
   SummaryLine(form, 1214, "QTLs:", 1245);
   SummaryLine(form, 1246, "L(k):", 1247);
@@ -52,14 +52,14 @@ DialogTemplate MimForm() {
       .Button(1132, "BIC-M0", kSummaryLabelWidth)
       .Edit(1251, kSummaryBoxWidth, style::kReadOnly)
       .EndGroup();
-  form.Row().Static(1267, " ", kListWidth, 0, 2);
+  form.Row().Static(1267, " ", kMimListWidth, 0, 2);
   form.Row()
       .Static(1218, "Times: ", TemplateLayout::kAuto, style::kHidden)
-      .Edit(1217, kValueWidth, style::kHidden)
+      .Edit(1217, kMimValueWidth, style::kHidden)
       .Button(1219, "Permutation", TemplateLayout::kAuto, style::kHidden)
       .EndColumn();
 
-  form.Column().Area(ControlKind::kGrid, 1268, kGridWidth, kGridHeight, style::kBorder);
+  form.Column().Area(ControlKind::kGrid, 1268, kMimGridWidth, kMimGridHeight, style::kBorder);
   // The pair editor on two rows, AA and AD above DA and DD; the cell
   // editor takes the place of the first row (below) and shares Cell Update.
   const int checkWidth = TemplateLayout::TextWidth("AA+DD") + 12;
@@ -67,25 +67,25 @@ DialogTemplate MimForm() {
   for (int k = 0; k < 4; ++k) {
     if (k % 2 == 0) form.Row();
     form.Check(1255 + k, kTypes[k], style::kHidden, checkWidth)
-        .Edit(1260 + k, kValueWidth, style::kHidden);
+        .Edit(1260 + k, kMimValueWidth, style::kHidden);
   }
   form.Button(1264, "Cell Update", TemplateLayout::kAuto, style::kHidden).EndColumn();
 
   form.Column()
-      .Button(1239, "New Model...", kButtonWidth, style::kTabStop)
-      .Button(1240, "Load Model...", kButtonWidth, style::kTabStop)
+      .Button(1239, "New Model...", kMimButtonWidth, style::kTabStop)
+      .Button(1240, "Load Model...", kMimButtonWidth, style::kTabStop)
       .Row()
-      .Button(1241, "Save Model...", kButtonWidth, style::kTabStop)
-      .Button(1110, "Summary...", kButtonWidth, style::kTabStop)
+      .Button(1241, "Save Model...", kMimButtonWidth, style::kTabStop)
+      .Button(1110, "Summary...", kMimButtonWidth, style::kTabStop)
       .Row()
-      .Button(1242, "QTL Effects", kButtonWidth, style::kTabStop)
-      .Button(1237, "Refine Model...", kButtonWidth, style::kTabStop)
+      .Button(1242, "QTL Effects", kMimButtonWidth, style::kTabStop)
+      .Button(1237, "Refine Model...", kMimButtonWidth, style::kTabStop)
       .Row()
-      .Button(1254, "Append QTL", kButtonWidth, style::kTabStop)
-      .Button(1259, "Delete QTL", kButtonWidth, style::kTabStop)
+      .Button(1254, "Append QTL", kMimButtonWidth, style::kTabStop)
+      .Button(1259, "Delete QTL", kMimButtonWidth, style::kTabStop)
       .Row()
-      .Button(1236, "Close", kButtonWidth, style::kTabStop)
-      .Button(1253, "Estimate Model", kButtonWidth, style::kHidden)
+      .Button(1236, "Close", kMimButtonWidth, style::kTabStop)
+      .Button(1253, "Estimate Model", kMimButtonWidth, style::kHidden)
       .EndColumn();
   DialogTemplate built = form.Build();
 

@@ -15,10 +15,10 @@ namespace {
 using platform::ui::DialogTemplate;
 namespace style = platform::ui::style;
 
-constexpr int kListWidth = 150;
-constexpr int kProgressWidth = 176;
-constexpr int kProgressLines = 10;
-constexpr int kThresholdLabelWidth = 74;
+constexpr int kTraitListWidth = 150;
+constexpr int kTraitProgressWidth = 176;
+constexpr int kTraitProgressLines = 10;
+constexpr int kTraitThresholdLabelWidth = 74;
 
 // The ids in which the two forms differ.
 struct MultiTraitFormIds {
@@ -36,7 +36,7 @@ DialogTemplate MultiTraitForm(const MultiTraitFormIds& ids) {
   form.Column()
       .Button(1197, "Result File...", TemplateLayout::kAuto, style::kTabStop)
       .Row()
-      .Edit(1198, kListWidth, style::kTabStop)
+      .Edit(1198, kTraitListWidth, style::kTabStop)
       .Row()
       .Group(-1, "Precision Selection")
       .Label("Walk speed (cM)")
@@ -45,17 +45,17 @@ DialogTemplate MultiTraitForm(const MultiTraitFormIds& ids) {
       .EndGroup()
       .Row()
       .Group(-1, "Chromosome Selection")
-      .Combo(1202, kListWidth, style::kTabStop)
+      .Combo(1202, kTraitListWidth, style::kTabStop)
       .EndGroup()
       .Row()
       .Group(-1, "Trait Selection")
-      .Combo(1203, kListWidth, style::kTabStop)
+      .Combo(1203, kTraitListWidth, style::kTabStop)
       .EndGroup()
       .EndColumn();
   form.Column()
-      .Static(1199, "", kProgressWidth, style::kSunken, kProgressLines)
+      .Static(1199, "", kTraitProgressWidth, style::kSunken, kTraitProgressLines)
       .Row()
-      .Static(1204, "", kProgressWidth)
+      .Static(1204, "", kTraitProgressWidth)
       .Row()
       .Button(ids.settings, ids.settings_text, TemplateLayout::kAuto, style::kTabStop)
       .Button(ids.start, "START", TemplateLayout::kAuto, style::kTabStop)
@@ -69,18 +69,18 @@ DialogTemplate MultiTraitForm(const MultiTraitFormIds& ids) {
       .Row()
       .Label("Threshold (LR):")
       .Row()
-      .Static(1061, "", kThresholdLabelWidth)
+      .Static(1061, "", kTraitThresholdLabelWidth)
       .Edit(1207, 40, style::kTabStop)
       .Row()
       .Button(1060, "Assign to All...", TemplateLayout::kAuto, style::kTabStop)
       .Row()
-      .Label("Permutation Times:", kThresholdLabelWidth)
+      .Label("Permutation Times:", kTraitThresholdLabelWidth)
       .Edit(1209, 40, style::kTabStop)
       .Row()
-      .Label("Significance Level:", kThresholdLabelWidth)
+      .Label("Significance Level:", kTraitThresholdLabelWidth)
       .Edit(1210, 40, style::kTabStop)
       .Row()
-      .Check(1063, "Independent", style::kTabStop, kThresholdLabelWidth)
+      .Check(1063, "Independent", style::kTabStop, kTraitThresholdLabelWidth)
       .Button(1212, "OK", TemplateLayout::kAuto, style::kTabStop)
       .EndGroup()
       .EndColumn();

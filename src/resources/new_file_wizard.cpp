@@ -21,10 +21,10 @@ namespace style = platform::ui::style;
 
 constexpr int kCountLabel = 160;
 constexpr int kCountEdit = 40;
-constexpr int kGridWidth = 330;
+constexpr int kNewFileGridWidth = 330;
 constexpr int kEditWidth = 250;
 constexpr int kEditLines = 8;
-constexpr int kButtonWidth = 66;
+constexpr int kNewFileButtonWidth = 66;
 constexpr std::uint32_t kBulkEdit = style::kVScroll | style::kHScroll | style::kWantReturn;
 
 DialogTemplate BasicInformationPage() {
@@ -51,7 +51,7 @@ DialogTemplate BasicInformationPage() {
       .EndGroup();
   page.Row()
       .Group(-1, "New source data file")
-      .Button(1044, "Filename...", kButtonWidth).Edit(1146, 200)
+      .Button(1044, "Filename...", kNewFileButtonWidth).Edit(1146, 200)
       .Row().Check(1139, "EQTL (without trait data)", style::kDisabled)
       .EndGroup();
   return page.Build();
@@ -65,10 +65,10 @@ void BulkDataGroup(L& page, const std::string& caption, void (*choice)(L&)) {
       .Edit(1021, kEditWidth, kBulkEdit, kEditLines)
       .Column();
   choice(page);
-  page.Row().Button(1333, "Browse...", kButtonWidth)
-      .Row().Button(1134, "Clipboard", kButtonWidth)
-      .Row().Button(1001, "NotePad...", kButtonWidth)
-      .Row().Button(1342, "Send Data", kButtonWidth)
+  page.Row().Button(1333, "Browse...", kNewFileButtonWidth)
+      .Row().Button(1134, "Clipboard", kNewFileButtonWidth)
+      .Row().Button(1001, "NotePad...", kNewFileButtonWidth)
+      .Row().Button(1342, "Send Data", kNewFileButtonWidth)
       .EndColumn()
       .EndGroup();
 }
@@ -78,7 +78,7 @@ DialogTemplate ChromosomesPage() {
   page.Label("Map function: ").Combo(1154, 62)
       .Gap(4).Label("Position types: ").Combo(1018, 58)
       .Gap(4).Label("Position units: ").Combo(1019, 72);
-  page.Row().Area(ControlKind::kGrid, 1020, kGridWidth, 84);
+  page.Row().Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 84);
   BulkDataGroup(page, "Input chromosome lable and marker number for each chromosome",
                 [](L& column) { column.Check(1040, "Include label"); });
   return page.Build();
@@ -86,12 +86,12 @@ DialogTemplate ChromosomesPage() {
 
 DialogTemplate MarkersPage() {
   L page(kNewFilePage3, "Create New Source File - Map Infomation 2 - Step 3 of 6", style::kChild);
-  page.Area(ControlKind::kGrid, 1020, kGridWidth, 100);
+  page.Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 100);
   BulkDataGroup(page, "Input marker labels and positions for each chromosome", [](L& column) {
     column.Radio(1042, "Labels", style::kGroup)
         .Row().Radio(1043, "Positions")
-        .Row().Static(1053, "Type: position", kButtonWidth)
-        .Row().Static(1054, "Unit: cM", kButtonWidth);
+        .Row().Static(1053, "Type: position", kNewFileButtonWidth)
+        .Row().Static(1054, "Unit: cM", kNewFileButtonWidth);
   });
   return page.Build();
 }
@@ -143,16 +143,16 @@ DialogTemplate RawFilesPage() {
       .Row().Static(1193, "Other trait value filename: ", kLabel).Edit(1033, 110, style::kReadOnly)
       .Button(1036, "Browse...", 50).Button(1039, "Send Data", 50)
       .EndGroup();
-  page.Row().Area(ControlKind::kGrid, 1020, kGridWidth, 110);
+  page.Row().Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 110);
   return page.Build();
 }
 
 DialogTemplate ReviewPage() {
   L page(kNewFilePage6, "Create New Source File - View and Finish - Step 6 of 6", style::kChild);
   page.Label("Map of the new source data file:")
-      .Row().Area(ControlKind::kGrid, 1020, kGridWidth, 84)
+      .Row().Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 84)
       .Row().Label("Individuals of the new source data file:")
-      .Row().Area(ControlKind::kGrid, 1153, kGridWidth, 100);
+      .Row().Area(ControlKind::kGrid, 1153, kNewFileGridWidth, 100);
   return page.Build();
 }
 

@@ -15,7 +15,7 @@ using platform::ui::MenuTemplate;
 namespace style = platform::ui::style;
 namespace flag = platform::ui::menu_flag;
 
-MenuItemTemplate Separator() { return {"", 0, {}, flag::kSeparator}; }
+MenuItemTemplate MenuSeparator() { return {"", 0, {}, flag::kSeparator}; }
 
 MenuTemplate ResultGraphMenu() {
   using namespace graph_cmd;
@@ -24,16 +24,16 @@ MenuTemplate ResultGraphMenu() {
             0,
             {{"&Open QTL Result File...", kOpen},
              {"&Add QTL Result Graph...", kAdd},
-             Separator(),
+             MenuSeparator(),
              {"&Copy Graph to Clipboard", kCopy},
              {"Save to New Name...", kSaveNewName},
              {"Save as CSV File...", kSaveCsv},
              {"&Save as Text File...", kSaveText},
              {"&Save as Excel File...", kSaveExcel},
              {"Save as ESTSUM File...", kSaveEstsum},
-             Separator(),
+             MenuSeparator(),
              {"&Print Graph...", kPrint},
-             Separator(),
+             MenuSeparator(),
              {"E&xit", kExit}}},
            {"&Chrom",
             0,
@@ -54,7 +54,7 @@ MenuTemplate ResultGraphMenu() {
              {"Show Values of R2", kR2},
              {"Show Values of TR2", kTR2},
              {"Show Values of S", kS},
-             Separator(),
+             MenuSeparator(),
              {"&One Standard Deviation", kOneSd}}},
            {"Tools",
             0,
@@ -63,7 +63,7 @@ MenuTemplate ResultGraphMenu() {
             0,
             {{"Set Display Parameters...", kDisplayParameters},
              {"Set Test H&ypothesis...", kHypothesis},
-             Separator(),
+             MenuSeparator(),
              {"Show Graph in &LR Scale", kLrScale},
              {"&Show Black and White Graph", kBlackWhite},
              {"Show Colorful &Background", kColourBackground, {}, flag::kChecked},
@@ -83,12 +83,12 @@ MenuTemplate ResultGraphPopup() {
             0,
             {{"Open Graph Result File...", kOpen},
              {"Copy Graph to Clipboard", kCopy},
-             Separator(),
+             MenuSeparator(),
              {"Set Parameters...", kDisplayParameters},
              {"Trace Position - Clear Marks", kTrace},
-             Separator(),
+             MenuSeparator(),
              {"Create qtl File from Marks...", kMarksToQtlFile},
-             Separator(),
+             MenuSeparator(),
              {"&Exit", kExit}}}}};
 }
 
@@ -133,7 +133,10 @@ MenuTemplate OnePageMenu() {
   return {kOnePageGraphMenu,
           {{"&File",
             0,
-            {{"&Copy to Clipboard", kCopy}, {"&Print Graph...", kPrint}, Separator(), {"Quit", kQuit}}},
+            {{"&Copy to Clipboard", kCopy},
+             {"&Print Graph...", kPrint},
+             MenuSeparator(),
+             {"Quit", kQuit}}},
            {"&View",
             0,
             {{"Show Frame", kShowFrame, {}, flag::kChecked},
@@ -141,7 +144,7 @@ MenuTemplate OnePageMenu() {
              {"Show Color Graph", kColour},
              {"Show Threshold Line", kThreshold},
              {"Show Marker Number", kMarkerNumber},
-             Separator(),
+             MenuSeparator(),
              {"Row Number >>", kRowsMore},
              {"Row Number <<", kRowsFewer},
              {"Column Number >>", kColumnsMore},
@@ -152,7 +155,7 @@ MenuTemplate OnePageMenu() {
              {"HSpace Between <<", kHSpaceLess},
              {"VSpace Between >>", kVSpaceMore},
              {"VSpace Between <<", kVSpaceLess},
-             Separator(),
+             MenuSeparator(),
              {"Title Font Size >>", kTitleLarger},
              {"Title Font Size <<", kTitleSmaller},
              {"Font Size >>", kFontLarger},

@@ -21,7 +21,7 @@ using platform::IDCANCEL;
 using platform::IDOK;
 namespace style = platform::ui::style;
 
-constexpr int kNumberWidth = 36;
+constexpr int kSimulationNumberWidth = 36;
 constexpr int kCodeWidth = 22;
 
 DialogTemplate Step1Dialog() {
@@ -61,22 +61,22 @@ DialogTemplate Step1Dialog() {
   dialog.Column()
       .Group(-1, "Chromosomes and Markers")
       .Label("The Total Chrom Numbers:", kChromosomeLabel)
-      .Edit(1013, kNumberWidth, style::kTabStop)
+      .Edit(1013, kSimulationNumberWidth, style::kTabStop)
       .Spin(1097)
       .Row()
       .Label("The Current Chromosome: ", kChromosomeLabel)
-      .Edit(1119, kNumberWidth, style::kTabStop)
+      .Edit(1119, kSimulationNumberWidth, style::kTabStop)
       .Spin(1099)
       .Row()
       .Static(1118, "Marker Numbers for Chr 1", kChromosomeLabel)
-      .Edit(1018, kNumberWidth, style::kTabStop)
+      .Edit(1018, kSimulationNumberWidth, style::kTabStop)
       .Spin(1098)
       .Row()
       .Label("Average Space between Markers (cM):", kChromosomeLabel)
-      .Edit(1019, kNumberWidth, style::kTabStop)
+      .Edit(1019, kSimulationNumberWidth, style::kTabStop)
       .Row()
       .Label("Variations of the Marker Positons (%) :", kChromosomeLabel)
-      .Edit(1020, kNumberWidth, style::kTabStop)
+      .Edit(1020, kSimulationNumberWidth, style::kTabStop)
       .Row()
       .Check(1171, "From File", style::kTabStop)
       .Button(1173, "Browse...", TemplateLayout::kAuto, style::kTabStop)
@@ -86,11 +86,11 @@ DialogTemplate Step1Dialog() {
       .Row()
       .Group(-1, "Traits")
       .Label("Total Trait: ", kTraitLabel)
-      .Edit(1014, kNumberWidth, style::kTabStop)
+      .Edit(1014, kSimulationNumberWidth, style::kTabStop)
       .Spin(1100)
       .Row()
       .Label("Current Trait: ", kTraitLabel)
-      .Edit(1015, kNumberWidth, style::kTabStop)
+      .Edit(1015, kSimulationNumberWidth, style::kTabStop)
       .Spin(1101)
       .Row()
       .Label("Trait Mean: ", kTraitLabel)
@@ -143,7 +143,7 @@ void AddEffectColumn(TemplateLayout& dialog, const EffectColumn& c) {
 DialogTemplate Step2Dialog() {
   TemplateLayout dialog(kSimulationStep2Dialog, "Simulation Data Control Dialog -- Step2 (Trait 1)");
   dialog.Label("QTL Numbers: ")
-      .Edit(1121, kNumberWidth, style::kTabStop)
+      .Edit(1121, kSimulationNumberWidth, style::kTabStop)
       .Spin(1097)
       .Gap(8)
       .Label("Heritability: ")
@@ -237,7 +237,7 @@ DialogTemplate TraitCovarianceDialog() {
 
 DialogTemplate QtlSummaryDialog() {
   TemplateLayout dialog(kQtlSummaryDialog, "Summarize QTL Dialog");
-  dialog.Label("Replications:", 50).Edit(1116, kNumberWidth, style::kTabStop).Spin(1117);
+  dialog.Label("Replications:", 50).Edit(1116, kSimulationNumberWidth, style::kTabStop).Spin(1117);
   dialog.Row()
       .Button(1073, "FileName...", 50, style::kTabStop)
       .Edit(1080, 220, style::kReadOnly);

@@ -17,7 +17,7 @@ namespace style = platform::ui::style;
 
 constexpr int kTableWidth = 400;
 constexpr int kTableHeight = 100;
-constexpr int kButtonWidth = 60;
+constexpr int kReportButtonWidth = 60;
 
 DialogTemplate SingleMarkerForm() {
   TemplateLayout form(kSingleMarkerForm, "", style::kChild);
@@ -36,11 +36,11 @@ DialogTemplate SingleMarkerForm() {
       ControlKind::kEdit, 1232, kTableWidth, kTableHeight,
       style::kMultiline | style::kReadOnly | style::kVScroll | style::kHScroll | style::kBorder);
   form.Column()
-      .Button(1229, "Graphic", kButtonWidth, style::kTabStop)
+      .Button(1229, "Graphic", kReportButtonWidth, style::kTabStop)
       .Row()
-      .Button(1230, "Close", kButtonWidth, style::kTabStop)
+      .Button(1230, "Close", kReportButtonWidth, style::kTabStop)
       .Row()
-      .Static(1305, "", kButtonWidth, style::kHidden)
+      .Static(1305, "", kReportButtonWidth, style::kHidden)
       .EndColumn();
   return form.Build();
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // A peak this close to a mark (cM) gives it its support intervals.
-constexpr double kPeakMatchDistance = 3.0;
+constexpr double kMarkMatchDistance = 3.0;
 
 // The profile point of the trait on the chromosome nearest the position;
 // nullptr when the profile is empty.
@@ -36,7 +36,7 @@ QtlInfoRecord MarkRecord(const CMappingResult& result, const QtlMark& mark) {
   if (t >= static_cast<int>(report.size()) || c >= static_cast<int>(report[t].size()))
     return record;
   for (const ProfilePeak& peak : report[t][c]) {
-    if (std::fabs(peak.position[kPeak] - mark.position) < kPeakMatchDistance) {
+    if (std::fabs(peak.position[kPeak] - mark.position) < kMarkMatchDistance) {
       record.lod1_left = peak.left[kOneLodInterval];
       record.lod1_right = peak.right[kOneLodInterval];
       record.lod2_left = peak.left[kTwoLodInterval];

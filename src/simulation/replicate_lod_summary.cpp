@@ -11,9 +11,9 @@ constexpr int kMarkersPerChromosome = 11;
 constexpr double kMarkerSpacing = 10.0;
 
 // The numbers of a text one after another.
-class NumberReader {
+class LodNumberReader {
  public:
-  explicit NumberReader(const std::string& text) : next_(text.c_str()) {}
+  explicit LodNumberReader(const std::string& text) : next_(text.c_str()) {}
   // False at the end of the numbers.
   bool Next(double& value) {
     char* end = nullptr;
@@ -30,7 +30,7 @@ class NumberReader {
 }  // namespace
 
 bool AverageReplicateLods(const std::string& text, LodSummaryAverages& averages) {
-  NumberReader numbers(text);
+  LodNumberReader numbers(text);
   double value = 0.0;
   for (long skipped = 0; skipped < kLodSummarySkipped; ++skipped) {
     if (!numbers.Next(value)) return false;

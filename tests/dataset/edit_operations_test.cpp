@@ -21,13 +21,13 @@ const char* const kNamed =
     "A A A H B B\nB H H H A A\nC B B - A H\n-stop individuals markers\n-start traits\n"
     "w 1 2 NA\nh 10 20 30\n-stop traits\n-start otraits\nsex M F F\n-stop otraits\n-quit\n";
 
-std::unique_ptr<CSourceData> Load(const std::string& text) {
+std::unique_ptr<CSourceData> LoadForEditing(const std::string& text) {
   LoadedMcd loaded = LoadMcdText(text);
   EXPECT_EQ(loaded.result, 1) << (loaded.data ? loaded.data->m_errorText : loaded.headerMessage);
   return std::move(loaded.data);
 }
 
-std::vector<std::string> Genotypes(const CSourceData& d, int c, int k) {
+std::vector<std::string> EditedGenotypes(const CSourceData& d, int c, int k) {
   return d.m_markers[c][k].m_genotypes.Symbols(static_cast<std::size_t>(d.m_sampleSize));
 }
 
@@ -54,13 +54,13 @@ std::vector<std::string> OtherValues(const CSourceData& d, int o) {
 // Saves the data set and reads the file back.
 std::unique_ptr<CSourceData> SavedAndRead(const CSourceData& d, const ScratchDirectory& scratch) {
   d.WriteMcd(scratch.File("saved.mcd"), McdPart::kWhole, TraitValues::kRaw);
-  return Load(scratch.Read("saved.mcd"));
+  return LoadForEditing(scratch.Read("saved.mcd"));
 }
 
 using EditOperations = InScratchFolder;
 
 TEST_F(EditOperations, DeletesAndInsertsMarkers) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->m_markers[0][2].m_sireGamete1 = 7;
 
   d->DeleteMarker(0, 3);  // beyond the markers: nothing
@@ -69,7 +69,7 @@ TEST_F(EditOperations, DeletesAndInsertsMarkers) {
 
   d->InsertMarker(0, {"new", "10", "H", "-", "B"});
   EXPECT_THAT(MarkerNames(*d, 0), ElementsAre("a1", "new", "a2", "a3"));
-  EXPECT_THAT(Genotypes(*d, 0, 1), ElementsAre("H", "-", "B"));
+  EXPECT_THAT(EditedGenotypes(*d, 0, 1), ElementsAre("H", "-", "B"));
   EXPECT_EQ(d->m_maxMarkers, 4);
   EXPECT_EQ(d->m_totalMarkers, 6);
   d->InsertMarker(1, {"end", "99"});
@@ -84,11 +84,12 @@ TEST_F(EditOperations, DeletesAndInsertsMarkers) {
 
   const auto saved = SavedAndRead(*d, folder());
   EXPECT_THAT(MarkerNames(*saved, 0), ElementsAre("new", "a2", "a3"));
-  EXPECT_THAT(Genotypes(*saved, 1, 2), ElementsAre("-", "-", "-"));  // cells that were not given
+  EXPECT_THAT(EditedGenotypes(*saved, 1, 2),
+              ElementsAre("-", "-", "-"));  // cells that were not given
 }
 
 TEST_F(EditOperations, DeletingTheOnlyMarkerLeavesAnEmptyChromosome) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->DeleteMarker(1, 1);
   d->DeleteMarker(1, 0);
   EXPECT_EQ(d->m_markerCounts[1], 0);
@@ -98,20 +99,20 @@ TEST_F(EditOperations, DeletingTheOnlyMarkerLeavesAnEmptyChromosome) {
 }
 
 TEST_F(EditOperations, DeletesAppendsAndInsertsChromosomes) {
-  auto d = Load(Replaced(kNamed, "-maximum 3", "-xchrom 2 XO\n-maximum 3"));
+  auto d = LoadForEditing(Replaced(kNamed, "-maximum 3", "-xchrom 2 XO\n-maximum 3"));
   EXPECT_EQ(d->GetMaxMarkerCount(), 3);
   d->AppendChromosome(2, "c", {"c1", "c2"}, {"5", "17.5"}, {"A H B", "B"});
   ASSERT_EQ(d->m_chromosomeCount, 3);
   EXPECT_EQ(d->m_chromosomeNames[2], "c");
   EXPECT_DOUBLE_EQ(d->m_chromosomeLengths[2], 12.5);
-  EXPECT_THAT(Genotypes(*d, 2, 0), ElementsAre("A", "H", "B"));
-  EXPECT_THAT(Genotypes(*d, 2, 1), ElementsAre("B", "", ""));
+  EXPECT_THAT(EditedGenotypes(*d, 2, 0), ElementsAre("A", "H", "B"));
+  EXPECT_THAT(EditedGenotypes(*d, 2, 1), ElementsAre("B", "", ""));
 
   d->InsertChromosome(4, {"d1", "d2", "d3", "d4"}, {"0", "1", "2", "3"},
                       {"A", "A", "A", "H", "H", "H", "B", "B", "B", "-", "H", "A"});
   ASSERT_EQ(d->m_chromosomeCount, 4);
   EXPECT_EQ(d->m_chromosomeNames[3], "C-4");
-  EXPECT_THAT(Genotypes(*d, 3, 3), ElementsAre("-", "H", "A"));
+  EXPECT_THAT(EditedGenotypes(*d, 3, 3), ElementsAre("-", "H", "A"));
   EXPECT_EQ(d->GetMaxMarkerCount(), 4);
   EXPECT_EQ(d->m_maxMarkers, 4);
   EXPECT_EQ(d->GetTotalMarkerCount(), 11);
@@ -129,16 +130,16 @@ TEST_F(EditOperations, DeletesAppendsAndInsertsChromosomes) {
 
   const auto saved = SavedAndRead(*d, folder());
   EXPECT_EQ(saved->m_chromosomeNames[1], "C-4");
-  EXPECT_THAT(Genotypes(*saved, 0, 0), ElementsAre("A", "H", "B"));
-  EXPECT_THAT(Genotypes(*saved, 1, 3), ElementsAre("-", "H", "A"));
+  EXPECT_THAT(EditedGenotypes(*saved, 0, 0), ElementsAre("A", "H", "B"));
+  EXPECT_THAT(EditedGenotypes(*saved, 1, 3), ElementsAre("-", "H", "A"));
 }
 
 TEST_F(EditOperations, DeletingAnIndividualTakesItsNameAlong) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->DeleteIndividual(1);
   ASSERT_EQ(d->m_sampleSize, 2);
   EXPECT_THAT(Names(*d), ElementsAre("A", "C"));
-  EXPECT_THAT(Genotypes(*d, 0, 2), ElementsAre("H", "-"));
+  EXPECT_THAT(EditedGenotypes(*d, 0, 2), ElementsAre("H", "-"));
   EXPECT_TRUE(IsMissingValue(Values(*d, 0)[1]));
   EXPECT_THAT(Values(*d, 1), ElementsAre(10.0, 30.0));
   EXPECT_THAT(OtherValues(*d, 0), ElementsAre("M", "F"));
@@ -149,11 +150,11 @@ TEST_F(EditOperations, DeletingAnIndividualTakesItsNameAlong) {
 
   const auto saved = SavedAndRead(*d, folder());
   EXPECT_THAT(Names(*saved), ElementsAre("A", "C"));
-  EXPECT_THAT(Genotypes(*saved, 1, 1), ElementsAre("B", "H"));
+  EXPECT_THAT(EditedGenotypes(*saved, 1, 1), ElementsAre("B", "H"));
 }
 
 TEST_F(EditOperations, DataWithoutNamesKeepTheReadersNumbering) {
-  auto d = Load(McdFixture("backcross.mcd"));
+  auto d = LoadForEditing(McdFixture("backcross.mcd"));
   d->DeleteIndividual(0);
   EXPECT_EQ(d->m_individualNames[0], "Ind-1");
   EXPECT_EQ(d->HasDefaultIndividualNames(), 1);
@@ -164,13 +165,13 @@ TEST_F(EditOperations, DataWithoutNamesKeepTheReadersNumbering) {
 }
 
 TEST_F(EditOperations, AddsIndividualsFromLines) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->AddIndividuals({"D", "E"}, {"A H B H A", "B B"}, {"4.5 40", ". NA"}, {"M", ""}, 2);
   ASSERT_EQ(d->m_sampleSize, 5);
   EXPECT_THAT(Names(*d), ElementsAre("A", "B", "C", "D", "E"));
-  EXPECT_THAT(Genotypes(*d, 0, 2), ElementsAre("H", "H", "-", "B", ""));
-  EXPECT_THAT(Genotypes(*d, 1, 0), ElementsAre("B", "A", "A", "H", ""));  // the fourth token
-  EXPECT_THAT(Genotypes(*d, 1, 1), ElementsAre("B", "A", "H", "A", ""));
+  EXPECT_THAT(EditedGenotypes(*d, 0, 2), ElementsAre("H", "H", "-", "B", ""));
+  EXPECT_THAT(EditedGenotypes(*d, 1, 0), ElementsAre("B", "A", "A", "H", ""));  // the fourth token
+  EXPECT_THAT(EditedGenotypes(*d, 1, 1), ElementsAre("B", "A", "H", "A", ""));
   EXPECT_DOUBLE_EQ(Values(*d, 0)[3], 4.5);
   EXPECT_TRUE(IsMissingValue(Values(*d, 0)[4]));
   EXPECT_TRUE(IsMissingValue(Values(*d, 1)[4]));
@@ -178,7 +179,7 @@ TEST_F(EditOperations, AddsIndividualsFromLines) {
 }
 
 TEST_F(EditOperations, AddsIndividualsBeyondTheCapacity) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   const int capacity = d->IndividualCapacity();
   const int k = capacity;  // twice the room the data set was made with
   std::vector<std::string> names(k, "X");
@@ -200,20 +201,20 @@ TEST_F(EditOperations, InsertsIndividualsBeforeOrAfterOne) {
   const std::vector<std::string> values = {"7", "70", "8", "."};
   const std::vector<std::string> others = {"x", "y"};
 
-  auto after = Load(kNamed);
+  auto after = LoadForEditing(kNamed);
   after->InsertIndividuals(0, 1, genotypes, values, others, 2);
   ASSERT_EQ(after->m_sampleSize, 5);
   EXPECT_THAT(Names(*after), ElementsAre("A", "Ind-2", "Ind-3", "B", "C"));
-  EXPECT_THAT(Genotypes(*after, 0, 0), ElementsAre("A", "B", "H", "H", "B"));
-  EXPECT_THAT(Genotypes(*after, 1, 1), ElementsAre("B", "B", "H", "A", "H"));
+  EXPECT_THAT(EditedGenotypes(*after, 0, 0), ElementsAre("A", "B", "H", "H", "B"));
+  EXPECT_THAT(EditedGenotypes(*after, 1, 1), ElementsAre("B", "B", "H", "A", "H"));
   EXPECT_DOUBLE_EQ(Values(*after, 1)[1], 70.0);
   EXPECT_TRUE(IsMissingValue(Values(*after, 1)[2]));
   EXPECT_THAT(OtherValues(*after, 0), ElementsAre("M", "x", "y", "F", "F"));
 
-  auto before = Load(kNamed);
+  auto before = LoadForEditing(kNamed);
   before->InsertIndividuals(0, 0, genotypes, values, others, 2);
   EXPECT_THAT(Names(*before), ElementsAre("Ind-1", "Ind-2", "A", "B", "C"));
-  EXPECT_THAT(Genotypes(*before, 0, 0), ElementsAre("B", "H", "A", "H", "B"));
+  EXPECT_THAT(EditedGenotypes(*before, 0, 0), ElementsAre("B", "H", "A", "H", "B"));
 
   before->InsertIndividuals(5, 0, genotypes, values, others, 1);  // no such individual
   EXPECT_EQ(before->m_sampleSize, 5);
@@ -224,7 +225,7 @@ TEST_F(EditOperations, InsertsIndividualsBeforeOrAfterOne) {
 }
 
 TEST_F(EditOperations, DeletesAddsAndAppendsTraits) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->m_traits[1].m_selected = 1;
   d->DeleteTrait(0);
   ASSERT_EQ(d->m_traitCount, 1);
@@ -259,7 +260,7 @@ TEST_F(EditOperations, TraitEditsOfALargeTraitSet) {
   std::string traits;
   for (int t = 0; t < 351; ++t) traits += FormatText("t%d %d %d %d\n", t, t, t + 1, t + 2);
   text = Replaced(text, "w 1 2 NA\nh 10 20 30\n", traits);
-  auto d = Load(text);
+  auto d = LoadForEditing(text);
   d->DeleteTrait(0);
   d->AddTraits({"n", "1", "2", "3"}, 1);
   EXPECT_EQ(d->m_traitCount, 351);
@@ -267,7 +268,7 @@ TEST_F(EditOperations, TraitEditsOfALargeTraitSet) {
   // 322 traits: the whole set loses one, and with 321 left the window holds
   // the last ones again.
   text = Replaced(text, "-traits 351", "-traits 322");
-  d = Load(text);
+  d = LoadForEditing(text);
   d->DeleteTrait(5);
   EXPECT_EQ(d->m_traitCount, 321);
   EXPECT_EQ(d->m_allTraitNames[5], "t6");
@@ -282,7 +283,7 @@ TEST_F(EditOperations, TraitEditsOfALargeTraitSet) {
 }
 
 TEST_F(EditOperations, DeletesAddsAndAppendsOtherTraits) {
-  auto d = Load(kNamed);
+  auto d = LoadForEditing(kNamed);
   d->AddOtherTraits({"pen", "2", "1", "2", "site", "x", "y", "x"}, 2);
   ASSERT_EQ(d->m_otherTraitCount, 3);
   EXPECT_THAT(OtherValues(*d, 1), ElementsAre("2", "1", "2"));
@@ -305,7 +306,7 @@ TEST_F(EditOperations, DeletesAddsAndAppendsOtherTraits) {
 }
 
 TEST_F(EditOperations, NewSnpMarkersTakeAPositionOnTheReadScale) {
-  auto d = Load(
+  auto d = LoadForEditing(
       "#FileID snp\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 3\n-named yes\n"
       "-start\n-Chromosome c\nrs1 1000\nrs2 2000\nrs3 5000\n-stop\n#bycross\n-SampleSize 2\n"
       "-Cross RI1\n-traits 1\n-TranslationTable\nAA 2 A\nAa 1 H\naa 0 B\nA- 12 D\na- 10 C\n"

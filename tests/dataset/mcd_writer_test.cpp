@@ -149,7 +149,7 @@ TEST_F(McdWriter, ThrowsTheMessageForAFileItCannotCreate) {
 }
 
 // A backcross of n individuals on one marker pair; trait values 0.5 i.
-std::string Backcross(int n) {
+std::string BackcrossMcd(int n) {
   std::string genotypes;
   std::string values;
   std::string others;
@@ -204,7 +204,7 @@ TEST_F(McdWriter, BreaksGenotypeTraitAndOtherTraitLinesAndEndsEachMarkerOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.n);
-    const auto d = Load(Backcross(c.n));
+    const auto d = Load(BackcrossMcd(c.n));
     d->WriteMcd("out.mcd", McdPart::kWhole, TraitValues::kRaw);
     const std::string text = Read("out.mcd");
     const std::string genotypes = Section(text, "-start markers");
@@ -326,7 +326,7 @@ TEST_F(McdWriter, LeavesOutTheIndividualsWithAnOtherTraitValue) {
 TEST_F(McdWriter, KeepsTheBreakPositionsOfTheIndividualsLeftIn) {
   // 30 individuals; the first 8 are left out. The kept individuals keep the
   // line breaks of their index: the values of indexes 17 and 27 end lines.
-  std::string text = Backcross(30);
+  std::string text = BackcrossMcd(30);
   std::string sexes;
   for (int i = 0; i < 30; ++i) sexes += i < 8 ? " out" : " in";
   text = Replaced(Replaced(text, "-otraits 1", "-otraits 2"), "-stop otraits", "s" + sexes + "\n-stop otraits");

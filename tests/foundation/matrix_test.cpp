@@ -13,7 +13,7 @@
 
 namespace {
 
-CMatrix FromRows(const std::vector<std::vector<double>>& rows) {
+CMatrix MatrixOf(const std::vector<std::vector<double>>& rows) {
   CMatrix m(static_cast<int32_t>(rows.size()), static_cast<int32_t>(rows[0].size()), 0.0);
   for (size_t i = 0; i < rows.size(); ++i) {
     for (size_t j = 0; j < rows[i].size(); ++j) m(i, j) = rows[i][j];
@@ -31,7 +31,7 @@ void ExpectElements(const CMatrix& m, const std::vector<std::vector<double>>& ex
   }
 }
 
-bool IsErrorMatrix(const CMatrix& m) { return m.Rows() == 0 && m.Cols() == 1; }
+bool IsTheErrorMatrix(const CMatrix& m) { return m.Rows() == 0 && m.Cols() == 1; }
 
 std::string PrintToString(const CMatrix& m, const std::string& title, int precision) {
   char* buffer = nullptr;
@@ -76,7 +76,7 @@ TEST(MatrixSharing, CreateAndSelectColumnsRebuildTheSharedRecord) {
   EXPECT_EQ(a.Cols(), 4);
   EXPECT_EQ(a(2, 3), 7.0);
 
-  CMatrix c = FromRows({{1, 2, 3}, {4, 5, 6}});
+  CMatrix c = MatrixOf({{1, 2, 3}, {4, 5, 6}});
   const int mask[] = {1, 0, 1};
   c.SelectColumns(c, mask);  // source and target share the record
   ExpectElements(c, {{1, 3}, {4, 6}});
@@ -92,7 +92,7 @@ TEST(MatrixConstruction, KindsOfConstructor) {
 }
 
 TEST(MatrixAccess, IndexOutOfRangeRefersToTheFirstElement) {
-  CMatrix m = FromRows({{1, 2}, {3, 4}});
+  CMatrix m = MatrixOf({{1, 2}, {3, 4}});
   EXPECT_EQ(&m(5, 5), &m(0, 0));
   EXPECT_EQ(&m(-1, 0), &m(0, 0));
   EXPECT_EQ(&m(1, 2), &m(0, 0));
@@ -105,7 +105,7 @@ TEST(MatrixAccess, IndexOutOfRangeRefersToTheFirstElement) {
 }
 
 TEST(MatrixAccess, SetRowsAndSetColsUseTheLeadingPart) {
-  CMatrix m = FromRows({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
+  CMatrix m = MatrixOf({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}});
   m.SetRows(2);
   m.SetCols(2);
   ExpectElements(m, {{1, 2}, {4, 5}});
@@ -118,13 +118,13 @@ TEST(MatrixAccess, SetRowsAndSetColsUseTheLeadingPart) {
 }
 
 TEST(MatrixColumns, CopySwapDeleteAndSelect) {
-  CMatrix m = FromRows({{1, 2, 3}, {4, 5, 6}});
+  CMatrix m = MatrixOf({{1, 2, 3}, {4, 5, 6}});
   m.SwapColumns(0, 2);
   ExpectElements(m, {{3, 2, 1}, {6, 5, 4}});
   m.SwapColumns(0, 3);  // out of range: nothing
   ExpectElements(m, {{3, 2, 1}, {6, 5, 4}});
 
-  CMatrix source = FromRows({{10, 20}, {30, 40}});
+  CMatrix source = MatrixOf({{10, 20}, {30, 40}});
   m.CopyColumn(source, 1, 0);
   ExpectElements(m, {{20, 2, 1}, {40, 5, 4}});
   m.CopyColumn(source, 2, 0);             // no such source column: nothing
@@ -135,19 +135,19 @@ TEST(MatrixColumns, CopySwapDeleteAndSelect) {
   m.DeleteColumns(dropMiddle);
   ExpectElements(m, {{20, 1}, {40, 4}});
 
-  CMatrix all = FromRows({{1, 2, 3}, {4, 5, 6}});
+  CMatrix all = MatrixOf({{1, 2, 3}, {4, 5, 6}});
   const int none[] = {0, 0, 0};
   all.DeleteColumns(none);
   ExpectElements(all, {{1}, {4}});
 
   CMatrix selected(1, 1, 0.0);
-  selected.SelectColumns(FromRows({{1, 2, 3}, {4, 5, 6}}), none);
+  selected.SelectColumns(MatrixOf({{1, 2, 3}, {4, 5, 6}}), none);
   ExpectElements(selected, {{0}, {0}});
 }
 
 TEST(MatrixColumns, CopyValuesNeedsEqualSizes) {
   CMatrix to(2, 2, 0.0);
-  CMatrix::CopyValues(FromRows({{1, 2}, {3, 4}}), to);
+  CMatrix::CopyValues(MatrixOf({{1, 2}, {3, 4}}), to);
   ExpectElements(to, {{1, 2}, {3, 4}});
   CMatrix::CopyValues(CMatrix(2, 3, 9.0), to);
   ExpectElements(to, {{1, 2}, {3, 4}});
@@ -157,28 +157,28 @@ TEST(MatrixColumns, CopyValuesNeedsEqualSizes) {
 
 TEST(MatrixArithmetic, SizeMismatchGivesTheErrorMatrix) {
   const CMatrix a(2, 3, 1.0);
-  EXPECT_TRUE(IsErrorMatrix(a - CMatrix(3, 2, 1.0)));
-  EXPECT_TRUE(IsErrorMatrix(a * CMatrix(2, 3, 1.0)));
-  EXPECT_TRUE(IsErrorMatrix(a.ElementProduct(CMatrix(3, 2, 1.0))));
-  EXPECT_TRUE(IsErrorMatrix(a / CMatrix(2, 2, 1.0)));
+  EXPECT_TRUE(IsTheErrorMatrix(a - CMatrix(3, 2, 1.0)));
+  EXPECT_TRUE(IsTheErrorMatrix(a * CMatrix(2, 3, 1.0)));
+  EXPECT_TRUE(IsTheErrorMatrix(a.ElementProduct(CMatrix(3, 2, 1.0))));
+  EXPECT_TRUE(IsTheErrorMatrix(a / CMatrix(2, 2, 1.0)));
   testing::internal::CaptureStdout();
   const CMatrix direct = a ^ CMatrix(3, 2, 1.0);
   EXPECT_EQ(testing::internal::GetCapturedStdout(),
             "(operator^) Must have equal rows for D-carer product!\n");
-  EXPECT_TRUE(IsErrorMatrix(direct));
+  EXPECT_TRUE(IsTheErrorMatrix(direct));
 }
 
 TEST(MatrixArithmetic, MissingElementsInDifferencesAndQuotients) {
-  const CMatrix a = FromRows({{2, kMissingValue}});
-  ExpectElements(a - FromRows({{1, 1}}), {{1, 0}});
+  const CMatrix a = MatrixOf({{2, kMissingValue}});
+  ExpectElements(a - MatrixOf({{1, 1}}), {{1, 0}});
   ExpectElements(a - 1.0, {{1, 0}});
   ExpectElements(a / 2.0, {{1, -0.03394938}});
-  ExpectElements(FromRows({{6, 8}}) / FromRows({{3, 4}}), {{2, 2}});
-  ExpectElements(FromRows({{2, 3}}).ElementProduct(FromRows({{4, 5}})), {{8, 15}});
+  ExpectElements(MatrixOf({{6, 8}}) / MatrixOf({{3, 4}}), {{2, 2}});
+  ExpectElements(MatrixOf({{2, 3}}).ElementProduct(MatrixOf({{4, 5}})), {{8, 15}});
 }
 
 TEST(MatrixArithmetic, PowerKeepsMissingElements) {
-  const CMatrix a = FromRows({{2, 4, kMissingValue}});
+  const CMatrix a = MatrixOf({{2, 4, kMissingValue}});
   ExpectElements(a.Power(0), {{2, 4, kMissingValue}});
   ExpectElements(a.Power(1), {{2, 4, kMissingValue}});
   ExpectElements(a.Power(3), {{8, 64, kMissingValue}});
@@ -190,7 +190,7 @@ TEST(MatrixArithmetic, PowerKeepsMissingElements) {
 
 TEST(MatrixArithmetic, CrossProductsSkipMissingFactors) {
   const double m = kMissingValue;
-  const CMatrix a = FromRows({{1, m}, {1, 2}});
+  const CMatrix a = MatrixOf({{1, m}, {1, 2}});
   // A A' leaves out k where A(r, k) is missing: not symmetric.
   ExpectElements(a.TimesTranspose(), {{1, 1}, {1 + 2 * m, 5}});
   // A'A leaves out k where A(k, c) is missing.
@@ -240,29 +240,29 @@ TEST(MatrixProduct, DenseProductMatchesTheDefinition) {
 
 TEST(MatrixSummaries, SumsMeansAndVarianceSkipMissing) {
   const double m = kMissingValue;
-  const CMatrix a = FromRows({{1, 2, m}, {3, m, 6}});
+  const CMatrix a = MatrixOf({{1, 2, m}, {3, m, 6}});
   EXPECT_DOUBLE_EQ(a.Sum(), 12);
   EXPECT_DOUBLE_EQ(a.Mean(), 3);
   EXPECT_DOUBLE_EQ(a.Variance(), (4 + 1 + 0 + 9) / 3.0);
   EXPECT_DOUBLE_EQ(a.ColumnMean(0), 2);
   EXPECT_DOUBLE_EQ(a.ColumnMean(2), 6);
-  EXPECT_EQ(FromRows({{m}, {m}}).ColumnMean(0), 0.0);
-  EXPECT_TRUE(std::isnan(FromRows({{m, m}}).Mean()));
+  EXPECT_EQ(MatrixOf({{m}, {m}}).ColumnMean(0), 0.0);
+  EXPECT_TRUE(std::isnan(MatrixOf({{m, m}}).Mean()));
 }
 
 TEST(MatrixPrint, FormatsByPrecisionCode) {
-  const CMatrix a = FromRows({{1.5, kMissingValue}});
+  const CMatrix a = MatrixOf({{1.5, kMissingValue}});
   EXPECT_EQ(PrintToString(a, "A", 2), "A: (1 x 2)\n1.50   .  \n");
   EXPECT_EQ(PrintToString(a, "", 2), "1.50   .  \n");
-  EXPECT_EQ(PrintToString(FromRows({{2.25}}), "", 0), "    2.250000 \n");
-  EXPECT_EQ(PrintToString(FromRows({{2.25}}), "", -1), "2.25 \n");
-  EXPECT_EQ(PrintToString(FromRows({{2.25}}), "", -2), "       2 \n");
-  EXPECT_EQ(PrintToString(FromRows({{2.75}}), "", -3), "3 \n");
-  EXPECT_EQ(PrintToString(FromRows({{2.25}}), "", 3), "2.250 \n");
+  EXPECT_EQ(PrintToString(MatrixOf({{2.25}}), "", 0), "    2.250000 \n");
+  EXPECT_EQ(PrintToString(MatrixOf({{2.25}}), "", -1), "2.25 \n");
+  EXPECT_EQ(PrintToString(MatrixOf({{2.25}}), "", -2), "       2 \n");
+  EXPECT_EQ(PrintToString(MatrixOf({{2.75}}), "", -3), "3 \n");
+  EXPECT_EQ(PrintToString(MatrixOf({{2.25}}), "", 3), "2.250 \n");
 }
 
 TEST(MatrixDirectProduct, DenseRowsMultiplyOut) {
-  ExpectElements(FromRows({{1, 2}}) ^ FromRows({{3, 4, 5}}), {{3, 4, 5, 6, 8, 10}});
+  ExpectElements(MatrixOf({{1, 2}}) ^ MatrixOf({{3, 4, 5}}), {{3, 4, 5, 6, 8, 10}});
 }
 
 TEST(MatrixSparse, ItemsAreMadeOnReferenceAndListedLatestFirst) {
@@ -301,7 +301,7 @@ TEST(MatrixSparse, InsertionsBeyondTheCapacityStillWork) {
 }
 
 TEST(MatrixSparse, AssignCopiesBetweenForms) {
-  const CMatrix dense = FromRows({{1, 0}, {0, 2}, {3, 0}});
+  const CMatrix dense = MatrixOf({{1, 0}, {0, 2}, {3, 0}});
   CMatrix sparse(CMatrix::kSparse, 3, 2, 6);
   sparse.Assign(dense);
   int columns[2];
@@ -321,7 +321,7 @@ TEST(MatrixSparse, DirectProductDropsSmallProducts) {
   CMatrix a(CMatrix::kSparse, 1, 2, 2);
   a.SparseRef(1, 1) = 0.5;
   a.SparseRef(1, 2) = 0.5;
-  const CMatrix c = a ^ FromRows({{0.0001, 1}});
+  const CMatrix c = a ^ MatrixOf({{0.0001, 1}});
   ASSERT_TRUE(c.IsSparse());
   ASSERT_EQ(c.Cols(), 4);
   int columns[4];
@@ -331,7 +331,7 @@ TEST(MatrixSparse, DirectProductDropsSmallProducts) {
   EXPECT_EQ(c.SparseGet(1, 1), 0.0);
   EXPECT_EQ(a.SparseGet(1, 1), 0.5);  // the operand is unchanged
 
-  ExpectElements(FromRows({{1, 2}}) ^ a, {{0}});  // dense ^ sparse is not defined
+  ExpectElements(MatrixOf({{1, 2}}) ^ a, {{0}});  // dense ^ sparse is not defined
 }
 
 TEST(MatrixSparse, SparseAndDenseProductsAgree) {
@@ -379,8 +379,8 @@ TEST(MatrixSparse, SparseAndDenseProductsAgree) {
 TEST(MatrixSparse, DenseOnlyOperationsSeeTheErrorMatrix) {
   CMatrix s(CMatrix::kSparse, 2, 2, 4);
   s.SparseRef(1, 1) = 1.0;
-  EXPECT_TRUE(IsErrorMatrix(s.Power(2)));
-  EXPECT_TRUE(IsErrorMatrix(s - 1.0));
+  EXPECT_TRUE(IsTheErrorMatrix(s.Power(2)));
+  EXPECT_TRUE(IsTheErrorMatrix(s - 1.0));
   EXPECT_EQ(s.Sum(), 0.0);
   EXPECT_EQ(PrintToString(s, "S", 1), "S: (2 x 2)\n1.0 0.0 \n0.0 0.0 \n");
 }

@@ -73,17 +73,19 @@ class MapEstimation : public InScratchFolder {
   EngineDrivers drivers_{modules_, bayesian_};
 };
 
-const std::string kCross = "#bycross\n-SampleSize 2\n-Cross B1\n-start markers\nA AA Aa\nB Aa Aa\n-stop markers\n";
+const std::string kEstimationCross =
+    "#bycross\n-SampleSize 2\n-Cross B1\n-start markers\nA AA Aa\nB Aa Aa\n-stop markers\n";
 
 TEST_F(MapEstimation, RunsOrdererOnTheCrossTextWrittenToTmpInp) {
-  EXPECT_TRUE(RunMapEstimation(drivers(), kCross, "new", OrdererSettings{.seed = 7}).ok());
-  EXPECT_EQ(StubOrderer::input, kCross + "\n");
+  EXPECT_TRUE(
+      RunMapEstimation(drivers(), kEstimationCross, "new", OrdererSettings{.seed = 7}).ok());
+  EXPECT_EQ(StubOrderer::input, kEstimationCross + "\n");
   ASSERT_EQ(StubOrderer::arguments.size(), 25u);
   EXPECT_EQ(StubOrderer::arguments[8], "new.map");
   EXPECT_EQ(StubOrderer::arguments[10], "7");
 
   StubOrderer::result = 0;
-  EXPECT_EQ(RunMapEstimation(drivers(), kCross, "new", {}).message,
+  EXPECT_EQ(RunMapEstimation(drivers(), kEstimationCross, "new", {}).message,
             "Veltrixpad cannot recognize the INP file's format. ");
 }
 
@@ -94,7 +96,7 @@ TEST_F(MapEstimation, ImportWritesTheJoinedEstimateWithoutColocatedMarkers) {
       "-stop\n-end\n";
   StubOrderer::cross = "# 99  -filetype cross.inp\n#bycross\n-SampleSize 2\n-Cross B1\n"
                        "-start markers \nA  AA Aa\nB  Aa Aa\n-stop markers \n";
-  ASSERT_TRUE(ImportInpEstimatingMap(drivers(), kCross, "new", {}, "new.mcd").ok());
+  ASSERT_TRUE(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "new.mcd").ok());
   EXPECT_EQ(ReadWholeFile("new.mcd"),
             "#FileID 99    \n#bychromosome  // -filetype map.inp\n-type intervals \n-function 1\n"
             "-Units cM\n-chromosomes 1\n-maximum 1\n-named yes\n-start \n-Chromosome 1\n"
@@ -110,12 +112,13 @@ TEST_F(MapEstimation, ImportFailuresNameTheirCause) {
             "Not a valid cross information file.  ");
   EXPECT_TRUE(StubOrderer::arguments.empty());
 
-  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kCross, "new", {}, "new.mcd").message,
+  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "new.mcd").message,
             "Veltrixpad cannot open the file <veltrix.e1m>. ");
 
   StubOrderer::map = "-chromosomes 1\n-maximum 1\n-start\n-Chromosome 1\nA 0\n-stop\n";
-  StubOrderer::cross = kCross;
-  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kCross, "new", {}, "no/such/folder/new.mcd").message,
+  StubOrderer::cross = kEstimationCross;
+  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "no/such/folder/new.mcd")
+                .message,
             "Veltrixpad cannot create the file <no/such/folder/new.mcd>. ");
   EXPECT_FALSE(Exists("new.mcd"));
 }

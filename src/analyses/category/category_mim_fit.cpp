@@ -29,13 +29,13 @@ double MarkerLogistic(double u) {
   return 1.0 - 1.0 / (std::exp(u) + 1.0);
 }
 
-double Dot(const double* x, const double* y, int n) {
+double InnerProduct(const double* x, const double* y, int n) {
   double s = 0.0;
   for (int j = 0; j < n; ++j) s += x[j] * y[j];
   return s;
 }
 
-std::size_t At(int individual, int count, int index) {
+std::size_t RowEntry(int individual, int count, int index) {
   return static_cast<std::size_t>(individual) * count + index;
 }
 
@@ -55,10 +55,10 @@ void BuildMarkerConfigurations(const CCategoryData& data, const CCategoryDesign&
     work.probabilities.clear();
     for (int j = 0; j < q; ++j) {
       const int m = model.m_markers[j];
-      if (data.m_unknown[At(i, markers, m)] == 0) continue;
+      if (data.m_unknown[RowEntry(i, markers, m)] == 0) continue;
       slots.push_back(j);
       work.probabilities.push_back(
-          &data.m_markerProbabilities[At(i, markers, m) * design.Classes()]);
+          &data.m_markerProbabilities[RowEntry(i, markers, m) * design.Classes()]);
     }
     const int unknown = static_cast<int>(slots.size());
     work.enumerator.Enumerate(unknown, design.Classes(), work.probabilities.data(),
@@ -68,7 +68,7 @@ void BuildMarkerConfigurations(const CCategoryData& data, const CCategoryDesign&
       const int l = configurations.Add(work.enumerator.Weight(c));
       double* x = configurations.Covariates(l);
       for (int j = 0; j < q; ++j) {
-        std::copy_n(&data.m_coded[At(i, markers, model.m_markers[j]) * k], k, x + k * j);
+        std::copy_n(&data.m_coded[RowEntry(i, markers, model.m_markers[j]) * k], k, x + k * j);
       }
       work.enumerator.Genotypes(c, genotypes.data());
       for (int s = 0; s < unknown; ++s) CodeGenotype(genotypes[s], k, x + k * slots[s]);
@@ -102,7 +102,7 @@ double MarkerPass(const CCategoryData& data, const CCategoryDesign& design,
     for (int l = configurations.First(i); l < configurations.First(i + 1); ++l) {
       const double w = configurations.Weight(l);
       const double* x = configurations.Covariates(l);
-      const double eta = Dot(x, beta, effects);
+      const double eta = InnerProduct(x, beta, effects);
       for (int j = 0; j < thresholds; ++j) f[j] = MarkerLogistic(parameters[j] + eta);
       f[thresholds] = 1.0;
       for (int j = 0; j < categories; ++j) {
@@ -135,14 +135,15 @@ double MarkerPass(const CCategoryData& data, const CCategoryDesign& design,
       // Expected information, upper triangle.
       for (int j = 0; j < thresholds; ++j) {
         const double hj = h(j);
-        info[At(j, p, j)] += (1.0 / prob[j] + 1.0 / prob[j + 1]) * w * hj * hj;
-        if (j > 0) info[At(j - 1, p, j)] -= w * h(j - 1) * hj / prob[j];
+        info[RowEntry(j, p, j)] += (1.0 / prob[j] + 1.0 / prob[j + 1]) * w * hj * hj;
+        if (j > 0) info[RowEntry(j - 1, p, j)] -= w * h(j - 1) * hj / prob[j];
         const double mj = hj * (prob[j] + prob[j + 1]);
-        for (int a = 0; a < effects; ++a) info[At(j, p, thresholds + a)] += x[a] * w * mj;
+        for (int a = 0; a < effects; ++a) info[RowEntry(j, p, thresholds + a)] += x[a] * w * mj;
       }
       for (int a = 0; a < effects; ++a) {
         const double wa = x[a] * w * etaInformation;
-        for (int b = a; b < effects; ++b) info[At(thresholds + a, p, thresholds + b)] += wa * x[b];
+        for (int b = a; b < effects; ++b)
+          info[RowEntry(thresholds + a, p, thresholds + b)] += wa * x[b];
       }
     }
     logLikelihood += std::log(likelihood);
@@ -154,7 +155,7 @@ void PrepareMarkerWork(int p, int categories, CategoryMimWork& work) {
   work.gradient.resize(std::max(p, 1));
   work.information.resize(static_cast<std::size_t>(std::max(p, 1)) * std::max(p, 1));
   work.rows.resize(p);
-  for (int j = 0; j < p; ++j) work.rows[j] = &work.information[At(j, p, 0)];
+  for (int j = 0; j < p; ++j) work.rows[j] = &work.information[RowEntry(j, p, 0)];
   work.diagonal.resize(p);
   work.direction.resize(p);
   work.scratch.resize(p);
@@ -266,7 +267,7 @@ MarkerFitResult FitMarkerModel(const CCategoryData& data, const CCategoryDesign&
     }
     SolveWithLowerInverse(work.rows.data(), p, work.gradient.data(), work.direction.data(),
                           work.scratch.data());
-    const double gd = Dot(work.gradient.data(), work.direction.data(), p);
+    const double gd = InnerProduct(work.gradient.data(), work.direction.data(), p);
     double trialValue = 0.0;
     for (double s = 1.0;; s *= 0.8) {
       if (s <= kShortestMarkerStep) {
@@ -314,7 +315,7 @@ double FitQtlModelFallback(const CCategoryData& data, const CCategoryDesign& des
     if (std::fabs(value - previous) < kFallbackTolerance) break;
     previous = value;
     for (int u = 0; u < count; ++u) {
-      const double others = Dot(effects, effects, count) - effects[u] * effects[u];
+      const double others = InnerProduct(effects, effects, count) - effects[u] * effects[u];
       search.Run(u, std::sqrt(std::fabs(scale * scale - others)));
     }
   }

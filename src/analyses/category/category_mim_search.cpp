@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kNoValueYet = 999999999.0;
+constexpr double kNoMimValueYet = 999999999.0;
 constexpr double kPenaltySlack = 0.001;
 constexpr double kDropSlack = 0.01;
 constexpr double kSmallestNewEffect = 0.0001;
@@ -216,7 +216,7 @@ void RescanQtlPositions(const CCategoryData& data, const CCategoryDesign& design
   const double entryValue = Fit(data, design, model, work);
   const std::vector<double> entryParameters = model.m_parameters;
   std::vector<double> bestParameters = entryParameters;
-  double best = kNoValueYet;
+  double best = kNoMimValueYet;
   const int q = model.m_qtlCount;
   for (int i = 0; i < q; ++i) {
     const int c = model.m_qtlChromosome[i];
@@ -261,7 +261,7 @@ void RescanQtlPositions(const CCategoryData& data, const CCategoryDesign& design
       }
     }
   }
-  if (best == kNoValueYet) {  // no position could be fitted
+  if (best == kNoMimValueYet) {  // no position could be fitted
     model.m_parameters = entryParameters;
     model.m_value = entryValue;
     return;

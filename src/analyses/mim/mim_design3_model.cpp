@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kAdditive[3] = {1.0, 0.0, -1.0};
+constexpr double kAdditiveCodes[3] = {1.0, 0.0, -1.0};
 
 // Mean and standard deviation (divisor count - 1) of the present values.
 void PresentMeanSd(const std::vector<double>& values, double& mean, double& sd) {
@@ -171,7 +171,7 @@ void CMimDesign3Model::SetEffects(const double* additiveValues, const double* do
 void CMimDesign3Model::FillCoefficients(const uint8_t* codes, double* c1) const {
   for (int k = 0; k < paramnum; ++k) {
     const Parameter& parameter = parameters_[active[k]];
-    c1[k] = parameter.second < 0 ? kAdditive[codes[parameter.first]]
+    c1[k] = parameter.second < 0 ? kAdditiveCodes[codes[parameter.first]]
                                  : w_[codes[parameter.first]][codes[parameter.second]];
   }
 }

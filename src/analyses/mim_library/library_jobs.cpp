@@ -11,7 +11,7 @@ namespace mim_library {
 namespace {
 
 constexpr double kLowest = -std::numeric_limits<double>::max();
-constexpr const char* kTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
+constexpr const char* kEpistasisTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
 
 // The place of the first greatest log-likelihood among the fits; -1 when
 // every fit failed.
@@ -193,7 +193,7 @@ JobOutcome AddEpistasis(ModelFitter& fitter, const MimSearchModel& model, const 
         int second = 0;
         PairNumberToQtls(missing[c].pair, n, first, second);
         progress.Status("EPI-%02d %d x %d : %s", present + 1, first + 1, second + 1,
-                        kTypeNames[missing[c].type]);
+                        kEpistasisTypeNames[missing[c].type]);
       });
   if (fits.cancelled) return Cancelled(model);
   const int chosen = BestFit(fits.full);

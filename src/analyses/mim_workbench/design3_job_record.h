@@ -17,6 +17,10 @@
 
 class CSourceData;
 
+// The first positions of a Design III scan lie this far (cM) right of a
+// marker, and the scan stops this far left of the next one.
+inline constexpr double kD3MarkerMargin = 0.8;
+
 // The Design III models of one trait pair, one per QTL count 0 to 20, on
 // the markers of the data set.
 struct D3ModelTable {

@@ -17,8 +17,6 @@ namespace {
 constexpr double kLodToLr = 4.605;
 // LOD of an effect test: 0.434 times the difference of the log-likelihoods.
 constexpr double kLodFactor = 0.434;
-// First positions of a first-QTL scan lie this far from the markers.
-constexpr double kMarkerMargin = 0.8;
 // The position scans stop this far before the right end of their range.
 constexpr double kRangeEndMargin = 0.5 + 0.1;
 // A scan position this close to a marker is moved off it.
@@ -138,7 +136,7 @@ double D3PhaseRun::ScanFirstQtl(D3TextFile& log) {
     r_.d3ScanChromosome = c;
     const std::vector<double>& markers = MarkerPositions(r_.table->markers, c);
     for (size_t l = 0; l + 1 < markers.size() && !Stopped(); ++l) {
-      double x = markers[l] + kMarkerMargin;
+      double x = markers[l] + kD3MarkerMargin;
       do {
         spec_.chromosome[0] = c;
         spec_.position[0] = x;
@@ -158,7 +156,7 @@ double D3PhaseRun::ScanFirstQtl(D3TextFile& log) {
                     lr, lnL1, result, x, model.beta.empty() ? 0.0 : model.beta[0]);
         }
         x += r_.d3WalkSpeed;
-      } while (x < markers[l + 1] - kMarkerMargin);
+      } while (x < markers[l + 1] - kD3MarkerMargin);
     }
   }
   if (Stopped()) {

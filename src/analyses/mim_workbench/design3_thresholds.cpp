@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double kLrToLod = 4.605;
-constexpr double kMarkerMargin = 0.8;
 constexpr int kThresholdPercents[5] = {1, 5, 10, 20, 30};
 
 // Puts back what a permutation run changes, however it ends.
@@ -80,7 +79,7 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
       if (positions.size() < 2) continue;
       record.d3ScanChromosome = c;
       for (size_t l = 0; l + 1 < positions.size() && !stopped; ++l) {
-        double x = positions[l] + kMarkerMargin;
+        double x = positions[l] + kD3MarkerMargin;
         do {
           spec.chromosome[0] = c;
           spec.position[0] = x;
@@ -89,7 +88,7 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
           stopped = stop->load();
           if (!stopped) max = std::max(max, 2.0 * (lnL1 - lnL0));
           x += record.d3WalkSpeed;
-        } while (!stopped && x < positions[l + 1] - kMarkerMargin);
+        } while (!stopped && x < positions[l + 1] - kD3MarkerMargin);
       }
     }
     maxima[r] = max;

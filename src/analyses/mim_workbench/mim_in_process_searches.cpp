@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
+constexpr const char* kPairEffectTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
 // Rows of the result table: enough for every step of any search here.
 constexpr int kResultRows = 400;
 constexpr int kResultCells = 7;
@@ -303,7 +303,7 @@ MimJobOutcome EpistasisBetweenModelQtl(MimJobRecord& job, const MimKeepPrompt& a
   const std::string find =
       search.F2() ? FormatText(" The best Epistasis is %d x %d (%s) and Score = %.2f with "
                                "Percentile = %.4f",
-                               scan.first + 1, scan.second + 1, kTypeNames[scan.kind],
+                               scan.first + 1, scan.second + 1, kPairEffectTypeNames[scan.kind],
                                scan.bestScore, p)
                   : FormatText(" The best Epistasis is %d x %d and Score = %.2f with Percentile "
                                "= %.4f",

@@ -11,8 +11,8 @@ namespace multi_location {
 
 namespace {
 
-constexpr double kTolerance = 1e-4;
-constexpr int kMaxIterations = 500;
+constexpr double kEvaluationTolerance = 1e-4;
+constexpr int kMaxEvaluationIterations = 500;
 constexpr double kLog10E = 0.4342944;
 
 // The mean over the locations of (Vp[l][l] - sigma[l][l]) / Vp[l][l].
@@ -37,8 +37,8 @@ CrossByCrossFit FitEachCross(std::vector<LocationCross>& crosses, const std::vec
   double explained = 0.0;
   for (size_t c = 0; c < crosses.size(); ++c) {
     if (headers) report << FormatText("\nje = %d\n\n", static_cast<int>(c) + 1);
-    const FitOutcome outcome = FitMultiLocationModel(std::span(&crosses[c], 1), include, kTolerance,
-                                                     kMaxIterations, report);
+    const FitOutcome outcome = FitMultiLocationModel(
+        std::span(&crosses[c], 1), include, kEvaluationTolerance, kMaxEvaluationIterations, report);
     fit.logL.push_back(outcome.logLikelihood);
     fit.minusTwoLogL += -2.0 * outcome.logLikelihood;
     fit.sampleSize += crosses[c].n;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr double kLodFactor = 0.434;
-constexpr double kNoLikelihood = -1e38;
+constexpr double kFitLodFactor = 0.434;
+constexpr double kNoFitLikelihood = -1e38;
 
 bool IsCancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -133,7 +133,7 @@ bool TestIncludedEffects(CMtMimModelBase& model, double full, const std::string&
       },
       [&](int, int, int, double restricted) {
         AppendLikelihoodRatio(file, "\n********** LR (LOD) = %.2f (%.2f) **********\n", full,
-                              restricted, kLodFactor, model);
+                              restricted, kFitLodFactor, model);
       });
 }
 
@@ -147,7 +147,7 @@ bool MoveQtlToBestPositions(CMtMimModelBase& model, std::span<MtMimQtlList> qtl,
       const std::vector<double> candidates =
           GetQtlScanPositions(j, source, list.count, list.chrom.data(), list.pos.data(), step);
       const double own = list.pos[j];
-      double best = kNoLikelihood;
+      double best = kNoFitLikelihood;
       double bestPosition = own;
       for (double x : candidates) {
         if (IsCancelled(cancel)) {

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kAfterStepscanMs = 200;
+constexpr int kAfterTraitStepscanMs = 200;
 constexpr std::string_view kQrtEnding = ".qrt";
-constexpr std::string_view kNoOutput = " > NULL";
+constexpr std::string_view kNoEngineOutput = " > NULL";
 
 std::string WithoutQrtEnding(const std::string& path) {
   return path.ends_with(kQrtEnding) ? path.substr(0, path.size() - kQrtEnding.size()) : path;
@@ -63,7 +63,7 @@ std::string MultiTraitJointscanCommand(const MultiTraitRun& run, const std::stri
 
 std::string MultiTraitStepscanCommand(const MultiTraitRun& run, int trait_number) {
   std::string command = CofactorSelectionCommand(trait_number, run.settings);
-  if (command.ends_with(kNoOutput)) command.resize(command.size() - kNoOutput.size());
+  if (command.ends_with(kNoEngineOutput)) command.resize(command.size() - kNoEngineOutput.size());
   return command;
 }
 
@@ -76,7 +76,7 @@ void MapMarkedTraits(const EngineDrivers& drivers, const MultiTraitRun& run, int
   }
   CheckEngineRun("Stepscan",
                  drivers.RunStepscanForJoint(MultiTraitStepscanCommand(run, stepscan_trait)));
-  platform::Pause(kAfterStepscanMs);
+  platform::Pause(kAfterTraitStepscanMs);
   if (edit_cofactors) edit_cofactors();
   CheckEngineRun("Jointscan", drivers.RunJointscanWithCofactors(joint));
 }

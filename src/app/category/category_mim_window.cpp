@@ -33,7 +33,7 @@ namespace {
 constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
 constexpr const char* kScanFile = "ctrait.qrt";
 constexpr const char* kQtlTestFile = "qtltestall.txt";
-constexpr int kBeforeGraphMs = 300;
+constexpr int kCategoryBeforeGraphMs = 300;
 // Grid column widths in twips.
 constexpr int kFirstColumnWidth = 1100;
 constexpr int kValueColumnWidth = 1500;
@@ -573,7 +573,7 @@ void CVeltrixpadForm8View::SaveScanGraph() {
   WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
   out.close();
   doc_.OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
-  platform::Pause(kBeforeGraphMs);
+  platform::Pause(kCategoryBeforeGraphMs);
   doc_.ShowResultGraph(*path);
 }
 

@@ -13,35 +13,35 @@
 #include "results/graphs/one_page_graph.h"
 
 namespace ui = platform::ui;
-using namespace resources::chrom_cmd;
+namespace chrom_cmd = resources::chrom_cmd;
 
 CChromGraphDlg::CChromGraphDlg(const CSourceData& data, ui::Window* owner)
     : Dialog(resources::kChromGraphDialog, owner), m_graph(&data) {
-  OnCommandId(kCopy, [this] { OnCopy(); });
-  OnCommandId(kPrint, [this] { OnPrint(); });
-  OnCommandId(kExit, [this] { OnOK(); });
-  OnCommandId(kProportional, [this] { OnProportional(); });
-  OnCommandId(kNextPage, [this] {
+  OnCommandId(chrom_cmd::kCopy, [this] { OnCopy(); });
+  OnCommandId(chrom_cmd::kPrint, [this] { OnPrint(); });
+  OnCommandId(chrom_cmd::kExit, [this] { OnOK(); });
+  OnCommandId(chrom_cmd::kProportional, [this] { OnProportional(); });
+  OnCommandId(chrom_cmd::kNextPage, [this] {
     if (m_graph.NextPage()) Invalidate();
   });
-  OnCommandId(kFirstPage, [this] {
+  OnCommandId(chrom_cmd::kFirstPage, [this] {
     m_graph.FirstPage();
     Invalidate();
   });
-  OnCommandId(kAddQtl, [this] { OnAddQtl(); });
-  OnCommandId(kSelectChroms, [this] { OnSelectChromosomes(); });
-  OnCommandId(kNumberLabels, [this] {
+  OnCommandId(chrom_cmd::kAddQtl, [this] { OnAddQtl(); });
+  OnCommandId(chrom_cmd::kSelectChroms, [this] { OnSelectChromosomes(); });
+  OnCommandId(chrom_cmd::kNumberLabels, [this] {
     m_graph.m_numberlabels = m_graph.m_numberlabels == 1 ? 0 : 1;
     Invalidate();
   });
-  Step(kFontLarger, &ChromosomeGraph::m_markfont, 2, 10, 24, false);
-  Step(kFontSmaller, &ChromosomeGraph::m_markfont, -2, 10, 24, false);
-  Step(kSpaceMore, &ChromosomeGraph::m_space, 5, 20, 50, false);
-  Step(kSpaceLess, &ChromosomeGraph::m_space, -5, 20, 50, false);
-  Step(kNameLarger, &ChromosomeGraph::m_namefont, 1, 12, 24, true);
-  Step(kNameSmaller, &ChromosomeGraph::m_namefont, -1, 12, 24, true);
-  Step(kColumnsMore, &ChromosomeGraph::m_columns, 1, 1, 5, true);
-  Step(kColumnsFewer, &ChromosomeGraph::m_columns, -1, 1, 5, true);
+  Step(chrom_cmd::kFontLarger, &ChromosomeGraph::m_markfont, 2, 10, 24, false);
+  Step(chrom_cmd::kFontSmaller, &ChromosomeGraph::m_markfont, -2, 10, 24, false);
+  Step(chrom_cmd::kSpaceMore, &ChromosomeGraph::m_space, 5, 20, 50, false);
+  Step(chrom_cmd::kSpaceLess, &ChromosomeGraph::m_space, -5, 20, 50, false);
+  Step(chrom_cmd::kNameLarger, &ChromosomeGraph::m_namefont, 1, 12, 24, true);
+  Step(chrom_cmd::kNameSmaller, &ChromosomeGraph::m_namefont, -1, 12, 24, true);
+  Step(chrom_cmd::kColumnsMore, &ChromosomeGraph::m_columns, 1, 1, 5, true);
+  Step(chrom_cmd::kColumnsFewer, &ChromosomeGraph::m_columns, -1, 1, 5, true);
 }
 
 int CChromGraphDlg::MarkerFontLimit() const { return m_graph.m_proportional == 1 ? 20 : 24; }
@@ -57,11 +57,11 @@ void CChromGraphDlg::Step(int command, int ChromosomeGraph::*setting, int step, 
 }
 
 bool CChromGraphDlg::OnUpdateCommandUI(ui::CommandState& state) {
-  if (state.Id() == kNumberLabels) {
+  if (state.Id() == chrom_cmd::kNumberLabels) {
     state.SetCheck(m_graph.m_numberlabels == 0 ? 1 : 0);
     return true;
   }
-  if (state.Id() == kProportional) {
+  if (state.Id() == chrom_cmd::kProportional) {
     state.SetText(m_graph.m_proportional == 1 ? "Proportion of Marker Number"
                                               : "Proportion on Chromosome Len");
     return true;

@@ -8,30 +8,30 @@
 #include "resources/result_graph_ids.h"
 
 namespace ui = platform::ui;
-using namespace resources::page_cmd;
+namespace page_cmd = resources::page_cmd;
 
 COnePageGraphDlg::COnePageGraphDlg(ui::Window* owner)
     : ui::Dialog(resources::kOnePageGraphDialog, owner) {
-  OnCommandId(kCopy, [this] { OnCopy(); });
-  OnCommandId(kPrint, [this] { OnPrint(); });
-  OnCommandId(kQuit, [this] { OnCancel(); });
-  Switch(kShowFrame, &OnePageGraph::m_showframe);
-  Switch(kSameScale, &OnePageGraph::m_samescale, false);
-  Switch(kColour, &OnePageGraph::m_colour);
-  Switch(kThreshold, &OnePageGraph::m_showthresh);
-  Switch(kMarkerNumber, &OnePageGraph::m_marknum);
-  Step(kRowsMore, &OnePageGraph::m_rows, 1, 1, 5);
-  Step(kRowsFewer, &OnePageGraph::m_rows, -1, 1, 5);
-  Step(kColumnsMore, &OnePageGraph::m_cols, 1, 1, 5);
-  Step(kColumnsFewer, &OnePageGraph::m_cols, -1, 1, 5);
-  Step(kHSpaceMore, &OnePageGraph::m_hspace, 3, 3, 50);
-  Step(kHSpaceLess, &OnePageGraph::m_hspace, -3, 3, 50);
-  Step(kVSpaceMore, &OnePageGraph::m_vspace, 3, 3, 50);
-  Step(kVSpaceLess, &OnePageGraph::m_vspace, -3, 3, 50);
-  Step(kTitleLarger, &OnePageGraph::m_titlesize, 2, 10, 32);
-  Step(kTitleSmaller, &OnePageGraph::m_titlesize, -2, 10, 32);
-  Step(kFontLarger, &OnePageGraph::m_fontsize, 2, 10, 32);
-  Step(kFontSmaller, &OnePageGraph::m_fontsize, -2, 10, 32);
+  OnCommandId(page_cmd::kCopy, [this] { OnCopy(); });
+  OnCommandId(page_cmd::kPrint, [this] { OnPrint(); });
+  OnCommandId(page_cmd::kQuit, [this] { OnCancel(); });
+  Switch(page_cmd::kShowFrame, &OnePageGraph::m_showframe);
+  Switch(page_cmd::kSameScale, &OnePageGraph::m_samescale, false);
+  Switch(page_cmd::kColour, &OnePageGraph::m_colour);
+  Switch(page_cmd::kThreshold, &OnePageGraph::m_showthresh);
+  Switch(page_cmd::kMarkerNumber, &OnePageGraph::m_marknum);
+  Step(page_cmd::kRowsMore, &OnePageGraph::m_rows, 1, 1, 5);
+  Step(page_cmd::kRowsFewer, &OnePageGraph::m_rows, -1, 1, 5);
+  Step(page_cmd::kColumnsMore, &OnePageGraph::m_cols, 1, 1, 5);
+  Step(page_cmd::kColumnsFewer, &OnePageGraph::m_cols, -1, 1, 5);
+  Step(page_cmd::kHSpaceMore, &OnePageGraph::m_hspace, 3, 3, 50);
+  Step(page_cmd::kHSpaceLess, &OnePageGraph::m_hspace, -3, 3, 50);
+  Step(page_cmd::kVSpaceMore, &OnePageGraph::m_vspace, 3, 3, 50);
+  Step(page_cmd::kVSpaceLess, &OnePageGraph::m_vspace, -3, 3, 50);
+  Step(page_cmd::kTitleLarger, &OnePageGraph::m_titlesize, 2, 10, 32);
+  Step(page_cmd::kTitleSmaller, &OnePageGraph::m_titlesize, -2, 10, 32);
+  Step(page_cmd::kFontLarger, &OnePageGraph::m_fontsize, 2, 10, 32);
+  Step(page_cmd::kFontSmaller, &OnePageGraph::m_fontsize, -2, 10, 32);
 }
 
 void COnePageGraphDlg::Switch(int command, int OnePageGraph::*setting, bool erase) {

@@ -8,17 +8,17 @@
 #include "resources/result_graph_ids.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 void CResultGraphDlg::RegisterNavigation() {
-  OnCommandId(kNextTrait, [this] { OnStepTrait(1); });
-  OnCommandId(kPrevTrait, [this] { OnStepTrait(-1); });
-  OnCommandId(kNextChrom, [this] { OnStepChromosome(1); });
-  OnCommandId(kPrevChrom, [this] { OnStepChromosome(-1); });
-  OnCommandId(kSelectTraits, [this] { OnSelectTraits(); });
-  OnCommandId(kSelectChroms, [this] { OnSelectChromosomes(); });
-  OnCommandId(kAllTraits, [this] { OnShowAllTraits(); });
-  OnCommandId(kAllChroms, [this] { OnShowAllChromosomes(); });
+  OnCommandId(graph_cmd::kNextTrait, [this] { OnStepTrait(1); });
+  OnCommandId(graph_cmd::kPrevTrait, [this] { OnStepTrait(-1); });
+  OnCommandId(graph_cmd::kNextChrom, [this] { OnStepChromosome(1); });
+  OnCommandId(graph_cmd::kPrevChrom, [this] { OnStepChromosome(-1); });
+  OnCommandId(graph_cmd::kSelectTraits, [this] { OnSelectTraits(); });
+  OnCommandId(graph_cmd::kSelectChroms, [this] { OnSelectChromosomes(); });
+  OnCommandId(graph_cmd::kAllTraits, [this] { OnShowAllTraits(); });
+  OnCommandId(graph_cmd::kAllChroms, [this] { OnShowAllChromosomes(); });
 }
 
 void CResultGraphDlg::OnStepTrait(int direction) {
@@ -41,7 +41,8 @@ void CResultGraphDlg::OnSelectTraits() {
   if (dialog.DoModal() != platform::IDOK) return;
   m_graph.m_traitsel = dialog.m_traitsel;
   m_graph.m_nseltraits = dialog.m_nseltraits;
-  SetCommandText(kAllTraits, m_graph.m_nseltraits == 1 ? "Show &All Traits" : "Show &One Trait");
+  SetCommandText(graph_cmd::kAllTraits,
+                 m_graph.m_nseltraits == 1 ? "Show &All Traits" : "Show &One Trait");
   m_graph.RecomputeScales();
   m_graph.UpdateQtlBand();
   Invalidate(true);
@@ -57,7 +58,8 @@ void CResultGraphDlg::OnSelectChromosomes() {
   if (dialog.DoModal() != platform::IDOK) return;
   m_graph.m_chromslot = dialog.m_chromslot;
   m_graph.ComputeChromosomeSpans();
-  SetCommandText(kAllChroms, m_graph.m_nselchroms == 1 ? "Show &All Chroms" : "Show &First Chrom");
+  SetCommandText(graph_cmd::kAllChroms,
+                 m_graph.m_nselchroms == 1 ? "Show &All Chroms" : "Show &First Chrom");
   m_graph.RecomputeScales();
   Invalidate(true);
 }
@@ -65,60 +67,60 @@ void CResultGraphDlg::OnSelectChromosomes() {
 void CResultGraphDlg::OnShowAllTraits() {
   const bool all = m_graph.m_nseltraits == 1;
   m_graph.ShowAllTraits(all);
-  SetCommandText(kAllTraits, all ? "Show &First Trait" : "Show &All Traits");
+  SetCommandText(graph_cmd::kAllTraits, all ? "Show &First Trait" : "Show &All Traits");
   Invalidate(true);
 }
 
 void CResultGraphDlg::OnShowAllChromosomes() {
   const bool all = m_graph.m_nselchroms == 1;
   m_graph.ToggleAllChromosomes();
-  SetCommandText(kAllChroms, all ? "Show &First Chrom" : "Show &All Chroms");
+  SetCommandText(graph_cmd::kAllChroms, all ? "Show &First Chrom" : "Show &All Chroms");
   Invalidate(true);
 }
 
 void CResultGraphDlg::RegisterSwitches() {
   // Each flips its setting and repaints; AnswerFromDisplay shows the state.
   auto flip = [](int& flag) { flag = flag == 1 ? 0 : 1; };
-  OnCommandId(kLrScale, [this] {
+  OnCommandId(graph_cmd::kLrScale, [this] {
     m_graph.SwitchLrScale();
     Invalidate(true);
   });
-  OnCommandId(kBlackWhite, [this, flip] {
+  OnCommandId(graph_cmd::kBlackWhite, [this, flip] {
     flip(m_graph.m_bw);
     Invalidate(true);
   });
-  OnCommandId(kColourBackground, [this, flip] {
+  OnCommandId(graph_cmd::kColourBackground, [this, flip] {
     flip(m_graph.m_colorbg);
     Invalidate(true);
   });
-  OnCommandId(kThresholdLines, [this, flip] {
+  OnCommandId(graph_cmd::kThresholdLines, [this, flip] {
     flip(m_graph.m_showthresh);
     Invalidate(true);
   });
-  OnCommandId(kHorizontalGrids, [this, flip] {
+  OnCommandId(graph_cmd::kHorizontalGrids, [this, flip] {
     flip(m_graph.m_hgrid);
     Invalidate(true);
   });
-  OnCommandId(kVerticalGrids, [this, flip] {
+  OnCommandId(graph_cmd::kVerticalGrids, [this, flip] {
     flip(m_graph.m_vgrid);
     Invalidate(true);
   });
-  OnCommandId(kLegend, [this, flip] {
+  OnCommandId(graph_cmd::kLegend, [this, flip] {
     flip(m_graph.m_legend);
     m_graph.ApplyLegendMargins();
     Invalidate(true);
   });
-  OnCommandId(kMarkerNames, [this, flip] {
+  OnCommandId(graph_cmd::kMarkerNames, [this, flip] {
     flip(m_graph.m_markernames);
     m_graph.ApplyMarkerNameMargins();
     Invalidate(true);
   });
-  OnCommandId(kChromosomeNames, [this, flip] {
+  OnCommandId(graph_cmd::kChromosomeNames, [this, flip] {
     flip(m_graph.m_chromnames);
     m_graph.ApplyChromosomeNameMargins();
     Invalidate(true);
   });
-  OnCommandId(kTrace, [this, flip] {
+  OnCommandId(graph_cmd::kTrace, [this, flip] {
     flip(m_graph.m_trace);
     // Switching the trace either way removes every mark.
     m_graph.m_tracestate = 0;
@@ -126,8 +128,8 @@ void CResultGraphDlg::RegisterSwitches() {
     m_tracepoint.reset();
     Invalidate(true);
   });
-  OnCommandId(kDisplayParameters, [this] { OnDisplayParameters(); });
-  OnCommandId(kHypothesis, [this] { OnHypothesis(); });
+  OnCommandId(graph_cmd::kDisplayParameters, [this] { OnDisplayParameters(); });
+  OnCommandId(graph_cmd::kHypothesis, [this] { OnHypothesis(); });
 }
 
 void CResultGraphDlg::OnDisplayParameters() {

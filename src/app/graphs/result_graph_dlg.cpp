@@ -10,28 +10,29 @@
 #include "resources/result_graph_ids.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 namespace {
 
-constexpr int kEffectCommands[] = {kAdditive, kDominance, kR2, kTR2, kS};
+constexpr int kEffectCommands[] = {graph_cmd::kAdditive, graph_cmd::kDominance, graph_cmd::kR2,
+                                   graph_cmd::kTR2, graph_cmd::kS};
 
 }  // namespace
 
 CResultGraphDlg::CResultGraphDlg() : ui::Dialog(resources::kResultGraphDialog) {
-  OnCommandId(kAdditive, [this] { OnEffectCommand(kAdditiveEffect); });
-  OnCommandId(kDominance, [this] { OnEffectCommand(kDominanceEffect); });
-  OnCommandId(kR2, [this] { OnEffectCommand(kR2Effect); });
-  OnCommandId(kTR2, [this] { OnEffectCommand(kTR2Effect); });
-  OnCommandId(kS, [this] { OnEffectCommand(kSEffect); });
-  OnCommandId(kOneSd, [this] { OnOneStandardDeviation(); });
-  OnCommandId(kOnePage, [this] { OnOnePage(); });
-  OnCommandId(kExit, [this] { OnClose(); });
+  OnCommandId(graph_cmd::kAdditive, [this] { OnEffectCommand(kAdditiveEffect); });
+  OnCommandId(graph_cmd::kDominance, [this] { OnEffectCommand(kDominanceEffect); });
+  OnCommandId(graph_cmd::kR2, [this] { OnEffectCommand(kR2Effect); });
+  OnCommandId(graph_cmd::kTR2, [this] { OnEffectCommand(kTR2Effect); });
+  OnCommandId(graph_cmd::kS, [this] { OnEffectCommand(kSEffect); });
+  OnCommandId(graph_cmd::kOneSd, [this] { OnOneStandardDeviation(); });
+  OnCommandId(graph_cmd::kOnePage, [this] { OnOnePage(); });
+  OnCommandId(graph_cmd::kExit, [this] { OnClose(); });
   RegisterNavigation();
   RegisterSwitches();
   RegisterFileCommands();
-  OnCommandId(kQtlInformation, [this] { OnShowQtlInformation(); });
-  OnCommandId(kMarksToQtlFile, [this] { OnMarksToQtlFile(); });
+  OnCommandId(graph_cmd::kQtlInformation, [this] { OnShowQtlInformation(); });
+  OnCommandId(graph_cmd::kMarksToQtlFile, [this] { OnMarksToQtlFile(); });
 }
 
 bool CResultGraphDlg::OnInitDialog() {
@@ -64,14 +65,14 @@ void CResultGraphDlg::ResetForResult() {
   m_graph.InitDisplayState();
   // The texts of the two "show all" toggles stay as they are.
   std::map<int, CommandLook> kept;
-  for (int id : {kAllTraits, kAllChroms})
+  for (int id : {graph_cmd::kAllTraits, graph_cmd::kAllChroms})
     if (m_commands.contains(id) && m_commands[id].text) kept[id].text = m_commands[id].text;
   m_commands = std::move(kept);
   if (ui::Menu* menu = MenuBar())
     for (int id : menu->Commands()) m_commands.try_emplace(id);
   m_tracepoint.reset();
   if (m_graph.m_crosscode == 2 && m_graph.m_mtraits != "14" && m_graph.m_mtraits != "420")
-    EnableCommand(kHypothesis, false);
+    EnableCommand(graph_cmd::kHypothesis, false);
   ApplyEffectCommandStates();
   ApplyNavigationStates();
   SetText(ResultGraphTitle(m_graph.m_path));
@@ -80,20 +81,20 @@ void CResultGraphDlg::ResetForResult() {
 
 void CResultGraphDlg::ApplyEffectCommandStates() {
   for (int id : kEffectCommands) CheckCommand(id, false);
-  CheckCommand(kAdditive);
-  EnableCommand(kAdditive);
+  CheckCommand(graph_cmd::kAdditive);
+  EnableCommand(graph_cmd::kAdditive);
   const std::string& code = m_graph.m_mtraits;
   const bool two_genotypes = m_graph.m_crosscode == 2;
-  EnableCommand(kDominance, !two_genotypes && code != "120");
+  EnableCommand(graph_cmd::kDominance, !two_genotypes && code != "120");
   const bool statistics = code == (two_genotypes ? "210" : "220");
-  for (int id : {kR2, kTR2, kS}) EnableCommand(id, statistics);
+  for (int id : {graph_cmd::kR2, graph_cmd::kTR2, graph_cmd::kS}) EnableCommand(id, statistics);
 }
 
 void CResultGraphDlg::ApplyNavigationStates() {
   const bool chromosomes = m_graph.m_nchroms > 1;
-  for (int id : {kSelectChroms, kAllChroms}) EnableCommand(id, chromosomes);
+  for (int id : {graph_cmd::kSelectChroms, graph_cmd::kAllChroms}) EnableCommand(id, chromosomes);
   const bool traits = m_graph.m_ntraits > 1;
-  for (int id : {kSelectTraits, kAllTraits}) EnableCommand(id, traits);
+  for (int id : {graph_cmd::kSelectTraits, graph_cmd::kAllTraits}) EnableCommand(id, traits);
 }
 
 void CResultGraphDlg::EnableCommand(int id, bool on) { m_commands[id].enabled = on; }
@@ -132,47 +133,47 @@ void CResultGraphDlg::AnswerFromDisplay(ui::CommandState& state) const {
   const ResultGraphDisplay& g = m_graph;
   auto check = [&state](int flag) { state.SetCheck(flag == 1 ? 1 : 0); };
   switch (state.Id()) {
-    case kNextTrait:
+    case graph_cmd::kNextTrait:
       state.Enable(g.m_nseltraits == 1 && !g.m_traitsel.empty() && g.m_traitsel.back() != 1);
       break;
-    case kPrevTrait:
+    case graph_cmd::kPrevTrait:
       state.Enable(g.m_nseltraits == 1 && !g.m_traitsel.empty() && g.m_traitsel.front() != 1);
       break;
-    case kNextChrom:
+    case graph_cmd::kNextChrom:
       state.Enable(g.m_nselchroms == 1 && !g.m_chromslot.empty() && g.m_chromslot.back() < 0);
       break;
-    case kPrevChrom:
+    case graph_cmd::kPrevChrom:
       state.Enable(g.m_nselchroms == 1 && !g.m_chromslot.empty() && g.m_chromslot.front() < 0);
       break;
-    case kLrScale:
+    case graph_cmd::kLrScale:
       state.SetText(g.m_lrdiv >= 4.0 ? "Show Graph in &LR Scale" : "Show Graph in &LOD Scale");
       break;
-    case kBlackWhite:
+    case graph_cmd::kBlackWhite:
       state.SetText(g.m_bw == 1 ? "&Show Colorful Graph" : "&Show Black and White Graph");
       break;
-    case kThresholdLines:
+    case graph_cmd::kThresholdLines:
       state.SetText(g.m_showthresh == 1 ? "Hide Threshold Lines" : "Show Threshold Lines");
       check(g.m_showthresh);
       break;
-    case kColourBackground:
+    case graph_cmd::kColourBackground:
       check(g.m_colorbg);
       break;
-    case kHorizontalGrids:
+    case graph_cmd::kHorizontalGrids:
       check(g.m_hgrid);
       break;
-    case kVerticalGrids:
+    case graph_cmd::kVerticalGrids:
       check(g.m_vgrid);
       break;
-    case kLegend:
+    case graph_cmd::kLegend:
       check(g.m_legend);
       break;
-    case kMarkerNames:
+    case graph_cmd::kMarkerNames:
       check(g.m_markernames);
       break;
-    case kChromosomeNames:
+    case graph_cmd::kChromosomeNames:
       check(g.m_chromnames);
       break;
-    case kTrace:
+    case graph_cmd::kTrace:
       check(g.m_trace);
       break;
     default:
@@ -206,7 +207,7 @@ void CResultGraphDlg::OnEffectCommand(int kind) {
 
 void CResultGraphDlg::OnOneStandardDeviation() {
   m_graph.m_sdunits = m_graph.m_sdunits == 1 ? 0 : 1;
-  CheckCommand(kOneSd, m_graph.m_sdunits == 1);
+  CheckCommand(graph_cmd::kOneSd, m_graph.m_sdunits == 1);
   const CMappingResult& result = m_graph.Shown();
   for (int t = 0; t < static_cast<int>(m_graph.m_sdiv.size()); ++t) {
     const double sd = t < static_cast<int>(result.m_traitsd.size()) ? result.m_traitsd[t] : -1.0;

@@ -22,18 +22,18 @@
 #include "results/result_exports.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 namespace {
 
-const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+const ui::FileFilter kAllFilesFilter{"All Files (*.*)", "*.*"};
 
 // The file dialogs of the window: the filter, the read-only box hidden,
 // a question before a file is replaced, the current folder left alone.
 ui::FileDialogRequest FileRequest(const ui::FileFilter& filter, const std::string& extension = "",
                                   const std::string& name = "") {
   ui::FileDialogRequest request;
-  request.filters = {filter, kAllFiles};
+  request.filters = {filter, kAllFilesFilter};
   request.default_extension = extension;
   request.initial_name = name;
   request.overwrite_prompt = true;
@@ -52,7 +52,7 @@ std::string ProgramVersion() {
   return "Veltrixpad, version " + ui::AppResources().String(resources::kVersion);
 }
 
-void RemoveQuietly(const std::string& path) {
+void RemoveFileQuietly(const std::string& path) {
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
 }
@@ -60,24 +60,24 @@ void RemoveQuietly(const std::string& path) {
 }  // namespace
 
 void CResultGraphDlg::RegisterFileCommands() {
-  OnCommandId(kOpen, [this] { OnOpen(); });
-  OnCommandId(kAdd, [this] { OnAdd(); });
-  OnCommandId(kSaveNewName, [this] { OnSaveToNewName(); });
-  OnCommandId(kPrint, [this] { OnPrint(); });
-  OnCommandId(kCopy, [this] { OnCopy(); });
-  OnCommandId(kSaveText, [this] {
+  OnCommandId(graph_cmd::kOpen, [this] { OnOpen(); });
+  OnCommandId(graph_cmd::kAdd, [this] { OnAdd(); });
+  OnCommandId(graph_cmd::kSaveNewName, [this] { OnSaveToNewName(); });
+  OnCommandId(graph_cmd::kPrint, [this] { OnPrint(); });
+  OnCommandId(graph_cmd::kCopy, [this] { OnCopy(); });
+  OnCommandId(graph_cmd::kSaveText, [this] {
     RunExport(m_graph.m_name + "-MapRlt", "Result Files (*.txt)", "txt",
               [this](const std::string& path) { return ExportText(ExportSource(), path); });
   });
-  OnCommandId(kSaveCsv, [this] {
+  OnCommandId(graph_cmd::kSaveCsv, [this] {
     RunExport(m_graph.m_name + "-MapRlt", "Result Files (*.csv)", "csv",
               [this](const std::string& path) { return ExportCsv(ExportSource(), path); });
   });
-  OnCommandId(kSaveExcel, [this] {
+  OnCommandId(graph_cmd::kSaveExcel, [this] {
     RunExport(m_graph.m_name, "Result Files (*.xlsx)", "xlsx",
               [this](const std::string& path) { return ExportExcel(ExportSource(), path); });
   });
-  OnCommandId(kSaveEstsum, [this] {
+  OnCommandId(graph_cmd::kSaveEstsum, [this] {
     RunExport(m_graph.m_name + "-ESTSUM", "ESTSUM Result Files (*.txt)", "txt",
               [this](const std::string& path) {
                 ExportEstsum(*m_graph.m_result, ProgramVersion(), path);
@@ -186,7 +186,7 @@ void CResultGraphDlg::RunExport(const std::string& name, const std::string& filt
   if (!chosen) return;
   platform::WaitCursor wait;
   const std::string path = ExportPath(*chosen, "." + extension);
-  RemoveQuietly(path);
+  RemoveFileQuietly(path);
   std::string message;
   if (ShowingUserErrors([&] { message = write(path); }) && !message.empty())
     platform::MessageBox(message);

@@ -19,7 +19,7 @@ namespace {
 
 namespace ui = platform::ui;
 
-const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+using platform::ui::kAllFiles;
 
 // The picture of a page, drawn unscaled at the top left of its area.
 void ShowPicture(ui::Window& page, int area_id, int bitmap_id) {

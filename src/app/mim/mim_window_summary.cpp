@@ -25,7 +25,7 @@ namespace ui = platform::ui;
 namespace {
 
 // Before the graph of a result file is shown.
-constexpr int kBeforeGraphMs = 300;
+constexpr int kMimBeforeGraphMs = 300;
 
 std::optional<std::string> ChooseSummaryFile(const std::string& name, bool graph) {
   ui::FileDialogRequest request;
@@ -88,6 +88,6 @@ void CVeltrixpadForm4View::SaveResultFile(const std::string& text, const std::st
   if (!path || !ShowingUserErrors([&] { WriteTextFile(text, *path); })) return;
   Doc().OpenFileOfType(*path, graph ? kResultFileKind : kOtherFileKind, LoadProgress::kShown);
   if (!graph) return;
-  platform::Pause(kBeforeGraphMs);
+  platform::Pause(kMimBeforeGraphMs);
   Doc().ShowResultGraph(*path);
 }

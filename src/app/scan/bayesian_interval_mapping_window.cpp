@@ -26,7 +26,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kBeforeOpeningMs = 100;
+constexpr int kBeforeOpeningResultsMs = 100;
 
 // The controls a run disables; Cancel (1013) stays enabled.
 constexpr int kRunControls[] = {
@@ -181,7 +181,7 @@ bool CVeltrixpadForm2View::WriteResult(const BayesianRunOutcome& outcome) {
       return false;
     }
   }
-  platform::Pause(kBeforeOpeningMs);
+  platform::Pause(kBeforeOpeningResultsMs);
   Doc().OpenFileOfType(m_rltfile, kOtherFileKind, LoadProgress::kShown);
   return true;
 }

@@ -29,7 +29,7 @@ namespace {
 constexpr int kSpinLowest = 1;
 constexpr int kSpinHighest = 16;
 constexpr int kBeforeOpeningMs = 200;
-constexpr int kBeforeGraphMs = 300;
+constexpr int kScanBeforeGraphMs = 300;
 constexpr int kBeforeTableMs = 300;
 
 }  // namespace
@@ -254,7 +254,7 @@ void IntervalScanForm::OpenMappingResult(int name_source) {
   if (m_largeData == 0) {
     std::ofstream(m_resultFile, std::ios::app).close();
     doc_.OpenFileOfType(m_resultFile, kResultFileKind, LoadProgress::kShown);
-    platform::Pause(kBeforeGraphMs);
+    platform::Pause(kScanBeforeGraphMs);
     doc_.ShowResultGraph(m_resultFile);
   } else if (bool appended = false;
              ShowingUserErrors([&] {

@@ -19,8 +19,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kSpinLowest = 1;
-constexpr int kSpinHighest = 16;
+constexpr int kTraitSpinLowest = 1;
+constexpr int kTraitSpinHighest = 16;
 constexpr int kBeforeResultMs = 200;
 constexpr int kBeforeReportMs = 300;
 
@@ -100,7 +100,7 @@ void MultiTraitScanForm::InitMtControls() {
   ui::ComboBox& traits = Combo(kTraitList);
   traits.ResetContent();
   traits.AddString(pairwise_ ? "All Traits (pariwise)" : "All Traits");
-  Spin(kWalkSpin).SetRange(kSpinLowest, kSpinHighest);
+  Spin(kWalkSpin).SetRange(kTraitSpinLowest, kTraitSpinHighest);
   Spin(kWalkSpin).SetPos(static_cast<int>(2 * std::atof(m_walkspeed.c_str())));
   m_progress = kInstructions;
   EnableItem(setup_.settings, SettingsAvailable());

@@ -26,8 +26,8 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr int kBeforeOpeningMs = 300;
-constexpr int kBeforeGraphMs = 300;
+constexpr int kBeforeOpeningReportMs = 300;
+constexpr int kBeforeReportGraphMs = 300;
 
 // The numbers (from 1) of the other traits marked with "+", joined by ",".
 std::string MarkedOtherTraits(const CSourceData& data) {
@@ -197,9 +197,9 @@ void CVeltrixpadForm1View::OnGraphicDone(const WorkingRunEnding& ending) {
   EnableItem(kGraphic);
   EnableItem(kClose);
   if (ending.Failed() || m_largeData != 0) return;
-  platform::Pause(kBeforeOpeningMs);
+  platform::Pause(kBeforeOpeningReportMs);
   Doc().OpenFileOfType(graphic_path_, kResultFileKind, LoadProgress::kShown);
-  platform::Pause(kBeforeGraphMs);
+  platform::Pause(kBeforeReportGraphMs);
   Doc().ShowResultGraph(graphic_path_);
 }
 

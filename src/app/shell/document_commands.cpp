@@ -35,7 +35,7 @@ namespace {
 
 using platform::ui::FileFilter;
 
-const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+using platform::ui::kAllFiles;
 
 // The folder and the name without extension of a path.
 std::string Folder(const std::string& path) { return GetPathPart(path, 0); }

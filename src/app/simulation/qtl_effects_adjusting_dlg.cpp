@@ -22,7 +22,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+using platform::ui::kAllFiles;
 
 double Value(const std::string& text) { return std::atof(text.c_str()); }
 

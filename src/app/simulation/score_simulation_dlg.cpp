@@ -12,7 +12,7 @@ namespace ui = platform::ui;
 
 namespace {
 
-const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+using platform::ui::kAllFiles;
 
 }  // namespace
 

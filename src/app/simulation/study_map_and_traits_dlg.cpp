@@ -38,7 +38,7 @@ constexpr const char* kMarkerFileNote =
     "Click OK button to open a Marker Distance Data File, and \r\n"
     "Click CANCEL button to cancel the operation. \r\n";
 
-const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+using platform::ui::kAllFiles;
 
 // The codes each cross uses: B1 AA, Aa and A-; B2 Aa, aa and a-; SF2 all.
 constexpr bool kCodesOfCross[3][6] = {{true, true, false, true, false, false},

@@ -15,6 +15,11 @@ struct params;
 // The version text of every output header.
 inline constexpr const char* kEngineVersion = "QTL Veltrixian v. 1.17e, 27 August 2003";
 
+// File-type codes of the map (linkgen) and data (popugen, plus the output
+// format) files the modules write.
+inline constexpr int kLinkgenMapType = 10;
+inline constexpr int kPopugenDataType = 30;
+
 // The word of a file-type code; nullptr for a code not in the table.
 const char* file_type_word(int code);
 

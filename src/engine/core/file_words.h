@@ -82,6 +82,9 @@ void copy_to_cell(char* cell, const std::string& text);
 // printf to a stream, in the "C" locale.
 void put(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// What a reader says when a file ends before what it must hold.
+inline constexpr const char* kReaderEndOfFile = "\nTime to close the input file after an EOF...\n";
+
 // A reader's message on the engine's standard output.
 void reader_message(const std::string& message);
 

@@ -23,4 +23,8 @@ enum MapDirection : int {
 // as impossible values.
 double mapfunc_convert(double x, int direction);
 
+// A recombination fraction as a distance in Morgans or centiMorgans.
+inline double morgans(double r) { return mapfunc_convert(r, kFractionToMorgans); }
+inline double centimorgans(double r) { return mapfunc_convert(r, kFractionToCentiMorgans); }
+
 }  // namespace engine

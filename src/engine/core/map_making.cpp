@@ -95,8 +95,6 @@ double sample_sd(double sum, double squares, int k) {
   return variance > 0.0 ? std::sqrt(variance) : variance;
 }
 
-double centimorgans(double r) { return mapfunc_convert(r, kFractionToCentiMorgans); }
-
 // The marker and trait counts of a data file that a map is made from: each
 // marker and trait needs at least a name in the file.
 void check_data_counts(const std::string& path, int markers, int traits) {

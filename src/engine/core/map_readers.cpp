@@ -36,7 +36,6 @@ double fraction_of(double value, Units units) {
   }
 }
 
-double morgans(double r) { return mapfunc_convert(r, kFractionToMorgans); }
 double fraction(double d) { return mapfunc_convert(d, kMorgansToFraction); }
 
 // The map.inp reader: the keywords set the layout, "-start" makes the map and
@@ -272,8 +271,6 @@ struct LinkgenHeader {
   double sd_interval = 0.0;
 };
 
-constexpr const char* kEndOfFile = "\nTime to close the input file after an EOF...\n";
-
 LinkgenHeader read_linkgen_header(FILE* stream) {
   LinkgenHeader header;
   EngineState& engine = engine_state();
@@ -281,7 +278,7 @@ LinkgenHeader read_linkgen_header(FILE* stream) {
   int found = 0;
   std::string line;
   while (true) {
-    if (!next_line(stream, line)) reader_error(kEndOfFile);
+    if (!next_line(stream, line)) reader_error(kReaderEndOfFile);
     if (starts_with(line, "-l")) break;
     if (line[0] != '-') continue;
     const std::string value = nth_word(2, line);

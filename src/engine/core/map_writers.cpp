@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-double centimorgans(double r) { return mapfunc_convert(r, kFractionToCentiMorgans); }
-
 void rule(FILE* stream, int c) {
   for (int k = 0; k < 8 * c + 12; ++k) std::fputc('-', stream);
 }

@@ -17,8 +17,6 @@
 namespace engine {
 namespace {
 
-constexpr const char* kEndOfFile = "\nTime to close the input file after an EOF...\n";
-
 class PopugenDataReader {
  public:
   PopugenDataReader(individual* individuals, int n, FILE* stream, std::string path,
@@ -193,7 +191,7 @@ int read_popugen_sizes(const std::string& path, int* n, int* traits) {
   if (starts_with(line, "-q")) {
     reader_message("\nYou did not specify n and t...\n");
   } else {
-    reader_message(kEndOfFile);
+    reader_message(kReaderEndOfFile);
   }
   return -1;
 }

@@ -33,12 +33,12 @@ constexpr int kQtlSummaryFile = 70;
 constexpr int kMultipleIntervalFile = 100;
 
 // An open text file, closed when the reader is done with it.
-class InputFile {
+class ModelFile {
  public:
-  explicit InputFile(const std::string& path) : path_(path), stream_(open_file(path, "r")) {}
-  ~InputFile() { close_file(path_, stream_); }
-  InputFile(const InputFile&) = delete;
-  InputFile& operator=(const InputFile&) = delete;
+  explicit ModelFile(const std::string& path) : path_(path), stream_(open_file(path, "r")) {}
+  ~ModelFile() { close_file(path_, stream_); }
+  ModelFile(const ModelFile&) = delete;
+  ModelFile& operator=(const ModelFile&) = delete;
 
   FILE* get() const { return stream_; }
   explicit operator bool() const { return stream_ != nullptr; }
@@ -142,7 +142,7 @@ void give_matrices(qtl_record& record, int k) {
 // ---- Model-block format ----
 
 // Reads words up to the pair "-start" "model": 0, or -1 at the end of the file.
-int skip_to_model(InputFile& file) {
+int skip_to_model(ModelFile& file) {
   std::string word = file.word();
   while (!word.empty()) {
     if (word != "-start") {
@@ -158,7 +158,7 @@ int skip_to_model(InputFile& file) {
 // The second word of the first line that begins "-t": the number of traits;
 // -1 (with a message) when there is none.
 int count_model_traits(const std::string& f) {
-  InputFile file(f);
+  ModelFile file(f);
   if (!file) return -1;
   std::string line;
   for (;;) {
@@ -174,7 +174,7 @@ int count_model_traits(const std::string& f) {
 // of the "-k" before it. Stops at the first word beginning "-e".
 void count_trait_qtls(const std::string& f, markermap* map) {
   std::fill(map->qtls_per_trait + 1, map->qtls_per_trait + map->traits + 1, 0);
-  InputFile file(f);
+  ModelFile file(f);
   if (!file || skip_to_model(file) != 0) return;
   int k = 0;
   for (std::string word = file.word(); !word.empty() && !is_keyword(word, 'e');
@@ -201,7 +201,7 @@ int slot_of_record(const markermap* map, int index) {
 // Each "-k" line opens a trait; its records share two matrices sized by the
 // trait's QTL count, made at its first record.
 int read_model_qtls(qtl_record* records, const std::string& f, markermap* map) {
-  InputFile file(f);
+  ModelFile file(f);
   if (!file || skip_to_model(file) != 0) return -1;
   const int count = qtl_record_count(map);
   int stored = 0;
@@ -282,7 +282,7 @@ void place_qtl(qtl_record& record, const genome_node* genome, const markermap* m
 // One QTL block after "-start": the trait count, then per trait its name
 // (when named), its QTL count and per QTL chromosome, position, additive and
 // dominance effect.
-qtl_record* read_qtls_block(InputFile& file, bool centimorgans, markermap* map, bool named) {
+qtl_record* read_qtls_block(ModelFile& file, bool centimorgans, markermap* map, bool named) {
   genome_node* genome = map_to_genome(map);
   file.word();
   const int traits = std::max(to_int32(file.word()), 0);
@@ -324,7 +324,7 @@ qtl_record* read_qtls_block(InputFile& file, bool centimorgans, markermap* map, 
 
 // The "-i" section: per "-trait" line the next trait, then lines "e f type
 // value", up to the end of the file or a line beginning "-stop".
-void read_epistasis_lines(InputFile& file, const markermap* map, qtl_record* records) {
+void read_epistasis_lines(ModelFile& file, const markermap* map, qtl_record* records) {
   int trait = 0;
   Epistasis type = Epistasis::kNone;
   std::string line;
@@ -350,7 +350,7 @@ void read_epistasis_lines(InputFile& file, const markermap* map, qtl_record* rec
 }  // namespace
 
 qtl_record* read_qtls_inp(markermap* map, const std::string& f) {
-  InputFile file(f);
+  ModelFile file(f);
   if (!file) return nullptr;
   qtl_record* records = nullptr;
   bool centimorgans = false;

@@ -39,18 +39,18 @@ int read_token(std::string& word, int len, FILE* stream) {
 
 namespace {
 
-void lower_case(std::string& text) {
+void lower_case_in_place(std::string& text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 }  // namespace
 
 int find_token(FILE* stream, std::string& word, int exact) {
-  if (exact == 0) lower_case(word);
+  if (exact == 0) lower_case_in_place(word);
   std::string read;
   while (true) {
     const int ended = read_token(read, 255, stream);
-    if (exact == 0) lower_case(read);
+    if (exact == 0) lower_case_in_place(read);
     if (read == word) return 0;
     if (ended == -1) return -1;
   }

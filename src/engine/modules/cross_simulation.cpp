@@ -47,8 +47,6 @@ int transmitted_allele(int code, double deviate) {
   }
 }
 
-double morgans(double r) { return mapfunc_convert(r, kFractionToMorgans); }
-
 // Crossover points of one meiosis on a chromosome of length L Morgans,
 // sorted ascending.
 void draw_points(int n, double length, params* P, std::vector<double>& points) {

@@ -34,8 +34,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Do (Composite) Interval Mapping";
-constexpr int kMaxPermutations = 10000;
+constexpr const char* kIntscanPurpose = "Do (Composite) Interval Mapping";
+constexpr int kIntscanMaxPermutations = 10000;
 
 // The trait-number offset a caller may place behind the last argument.
 int trait_offset(int argc, char** argv) { return argv[argc] != nullptr ? to_int32(argv[argc]) : 1; }
@@ -139,7 +139,7 @@ int intscan_run(int argc, char** argv) {
   IntscanRun run;
   run.offset = trait_offset(argc, argv);
   run.program = argc > 0 && argv[0] != nullptr ? argv[0] : "Intscan";
-  const ModuleStart setup = start_module_run(argc, argv, kIntscan, kPurpose);
+  const ModuleStart setup = start_module_run(argc, argv, kIntscan, kIntscanPurpose);
   params* P = setup.P;
   run.P = P;
   run.start = setup.start;
@@ -189,7 +189,7 @@ int intscan_run(int argc, char** argv) {
   run.first = range.first;
   run.last = range.last;
 
-  if (P->permutations >= 1 && P->permutations <= kMaxPermutations) {
+  if (P->permutations >= 1 && P->permutations <= kIntscanMaxPermutations) {
     run_permutation_test(run);
   } else if (P->bootstrap == 1) {
     run_bootstrap(run);

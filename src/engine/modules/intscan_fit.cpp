@@ -20,7 +20,7 @@
 namespace engine {
 namespace {
 
-constexpr int kMaxPasses = 10000;
+constexpr int kIntscanMaxPasses = 10000;
 constexpr double kTolerance = 1e-8;
 constexpr double kFailedEffect = 666.0;
 constexpr double kFailedRatio = -666.0;
@@ -184,7 +184,7 @@ SingleTraitFit ecm_single_trait(IntscanRun& run, int h) {
     fit.L = -0.5 * (squares / fit.variance + n * std::log(std::fabs(fit.variance))) + sums.log_q;
 
     passes_run.fetch_add(1, std::memory_order_relaxed);
-    if (t >= kMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
+    if (t >= kIntscanMaxPasses || (t >= 2 && converged(fit.L, previous))) break;
     ++t;
     if (!sums.posteriors_ok) fit.error += 1000;
     std::swap(w1, next_w1);

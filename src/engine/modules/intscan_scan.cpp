@@ -21,7 +21,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kProgressFile = "Iscan.t~t";
+constexpr const char* kIntscanProgressFile = "Iscan.t~t";
 
 bool telomeric(const FlankingDistances& distances) {
   return distances.left == kTelomereDistance || distances.right == kTelomereDistance;
@@ -165,7 +165,7 @@ class ParallelScan {
 
   void write(ScanSink* sink) {
     const bool verbose = run_.P->Verbosity == 1;
-    FILE* progress = run_.progress_file ? open_file(kProgressFile, "w") : nullptr;
+    FILE* progress = run_.progress_file ? open_file(kIntscanProgressFile, "w") : nullptr;
     std::size_t next = 0;
     std::size_t index = 0;
     walk_scan(
@@ -182,7 +182,7 @@ class ParallelScan {
         [&](genome_node* node, double, double position) {
           record_row(run_, sink, node, position, rows_[++index].data());
         });
-    close_file(kProgressFile, progress);
+    close_file(kIntscanProgressFile, progress);
   }
 
   IntscanRun& run_;
@@ -231,7 +231,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
     if (sink != nullptr) sink->finish();
     return run.maxima[0];
   }
-  FILE* progress = run.progress_file ? open_file(kProgressFile, "w") : nullptr;
+  FILE* progress = run.progress_file ? open_file(kIntscanProgressFile, "w") : nullptr;
   const double* row = run.ws->results[1];
   double L0 = 0.0;
   int index = 0;
@@ -254,7 +254,7 @@ double scan_genome(IntscanRun& run, ScanSink* sink) {
       });
   if (verbose) console_printf("R\n");
   if (sink != nullptr) sink->finish();
-  close_file(kProgressFile, progress);
+  close_file(kIntscanProgressFile, progress);
   return run.maxima[0];
 }
 

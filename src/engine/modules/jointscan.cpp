@@ -36,8 +36,8 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Multitrait CIM";
-constexpr const char* kProgressFile = "MIscan.t~t";
+constexpr const char* kJointscanPurpose = "Multitrait CIM";
+constexpr const char* kJointscanProgressFile = "MIscan.t~t";
 
 constexpr int kQtlModelHypotheses = 40;
 
@@ -98,7 +98,7 @@ void test_joint_interval(JointRun& run, genome_node* node) {
 void scan_joint(JointRun& run, genome_node* first, const genome_node* last) {
   params* P = run.P;
   const bool verbose = P->Verbosity == 1;
-  FILE* progress = open_file(kProgressFile, "w");
+  FILE* progress = open_file(kJointscanProgressFile, "w");
   if (verbose) console_printf("\nThe Current Mapping Interval is \nchromosome after marker named ");
   for (genome_node* node = first; node != nullptr; node = node->next) {
     if (node->distance > 0.0) {
@@ -118,7 +118,7 @@ void scan_joint(JointRun& run, genome_node* first, const genome_node* last) {
     if (node == last) break;
   }
   if (verbose) console_printf("\n");
-  if (progress != nullptr) close_file(kProgressFile, progress);
+  if (progress != nullptr) close_file(kJointscanProgressFile, progress);
 }
 
 // Model 9: the multiple-regression input instead of a scan.
@@ -148,7 +148,7 @@ int** choose_ranked_cofactors(JointRun& run, int* cofactors) {
 }
 
 int jointscan_run(int argc, char** argv) {
-  const ModuleStart setup = start_module_run(argc, argv, kJointscan, kPurpose);
+  const ModuleStart setup = start_module_run(argc, argv, kJointscan, kJointscanPurpose);
   params* P = setup.P;
   const std::string& start = setup.start;
   check_output_file(P->error, P->zfile + "0");

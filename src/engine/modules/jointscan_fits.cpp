@@ -20,7 +20,7 @@ namespace {
 // functions of each other to working precision. Its determinant is then 0.
 constexpr SymmetricInverseRules kCovarianceRules = {1e-10, 0.0, DeterminantScaling::kDivideByTen};
 
-constexpr int kMaxPasses = 9999;
+constexpr int kJointscanMaxPasses = 9999;
 constexpr double kConvergence = 1e-8;
 
 // Entries of the result rows.
@@ -149,7 +149,7 @@ int JointMixtureFit::run() {
     ecm_joint_likelihood();
     const double likelihood = fit_.results[0][entries_.likelihood];
     if (!std::isfinite(likelihood)) return fail();
-    if (pass > kMaxPasses) return stop();
+    if (pass > kJointscanMaxPasses) return stop();
     if (pass >= 2) {
       const double change = std::fabs(likelihood - previous);
       if ((previous > 1.0 && change / previous < kConvergence) || change < kConvergence) {

@@ -26,8 +26,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Create or translate a genetic linkage map";
-constexpr int kLinkgenMapType = 10;
+constexpr const char* kLinkgenPurpose = "Create or translate a genetic linkage map";
 
 // Output flags of the module.
 constexpr int kTextMap = 1;
@@ -50,7 +49,7 @@ void write_map_outputs(params* P, const markermap* map) {
 }
 
 int linkgen_run(int argc, char** argv) {
-  const ModuleStart run = start_module_run(argc, argv, kLinkgen, kPurpose);
+  const ModuleStart run = start_module_run(argc, argv, kLinkgen, kLinkgenPurpose);
   params* P = run.P;
   const std::string& start = run.start;
   check_output_file(P->error, P->map);

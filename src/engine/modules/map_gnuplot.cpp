@@ -23,8 +23,6 @@ struct ChromosomePoints {
   double end = 0.0;
 };
 
-double morgans(double r) { return mapfunc_convert(r, kFractionToMorgans); }
-
 // With telomeres a chromosome spans its entries 0 .. n and its first marker
 // lies one left telomere from the start; without, it spans the intervals
 // 1 .. n - 1 and its first marker sits at 0.

@@ -36,7 +36,6 @@ namespace {
 
 // File types of Orderer's outputs.
 constexpr int kMapFileType = 10;
-constexpr int kPopugenDataType = 30;
 constexpr int kStandardDataType = 31;
 
 std::string rule(char character) { return "\n" + std::string(50, character); }

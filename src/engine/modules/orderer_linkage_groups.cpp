@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/file_words.h"
 #include "engine/core/genome_node.h"
 #include "engine/core/params.h"
 
@@ -37,11 +38,6 @@ int closest_ungrouped(int end, int M, genome_node** nodes, double* best) {
 void join_group(genome_node* node, int g, int position) {
   node->chromosome = g;
   node->marker = position;
-}
-
-std::string lower_case(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
 }
 
 void set_node_name(genome_node* node, const std::string& name) {

@@ -30,9 +30,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Create or translate a data set";
-constexpr int kPopugenDataType = 30;
-constexpr int kLinkgenMapType = 10;
+constexpr const char* kPopugenPurpose = "Create or translate a data set";
 constexpr const char* kFourWayName = "Four-way cross (P1 x P2)";
 
 // The lines of one simulation, in list order; the three founder lines share
@@ -265,10 +263,11 @@ void translate_data(params* P, bool had_map, const std::string& program,
 }
 
 int popugen_run(int argc, char** argv) {
-  const ModuleStart run = start_module_run(argc, argv, kPopugen, kPurpose, [](params& fresh) {
-    fresh.qtls = nullptr;
-    fresh.gout = 0;  // only "-g" on the command line chooses another format
-  });
+  const ModuleStart run =
+      start_module_run(argc, argv, kPopugen, kPopugenPurpose, [](params& fresh) {
+        fresh.qtls = nullptr;
+        fresh.gout = 0;  // only "-g" on the command line chooses another format
+      });
   params* P = run.P;
   const std::string& start = run.start;
   check_output_file(P->error, P->ifile);

@@ -31,7 +31,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Map QTL using Simple Linear Regression";
+constexpr const char* kSlopescanPurpose = "Map QTL using Simple Linear Regression";
 
 void append_to_output(const std::string& path, const char* text) {
   OutputFile file(path, "a");
@@ -39,7 +39,7 @@ void append_to_output(const std::string& path, const char* text) {
 }
 
 int slopescan_run(int argc, char** argv) {
-  const ModuleStart setup = start_module_run(argc, argv, kSlopescan, kPurpose);
+  const ModuleStart setup = start_module_run(argc, argv, kSlopescan, kSlopescanPurpose);
   params* P = setup.P;
   check_output_file(P->error, P->lrfile);
   read_map(P, P->map);

@@ -28,7 +28,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Do Stepwise Linear Regression";
+constexpr const char* kStepscanPurpose = "Do Stepwise Linear Regression";
 constexpr int kStepscanFileType = 51;
 
 bool is_f2_type(const params* P) { return P->cross == kSelfed || P->cross == kRandomMated; }
@@ -129,7 +129,7 @@ void put_dashes(FILE* stream) {
 }
 
 int stepscan_run(int argc, char** argv) {
-  const ModuleStart run = start_module_run(argc, argv, kStepscan, kPurpose);
+  const ModuleStart run = start_module_run(argc, argv, kStepscan, kStepscanPurpose);
   params* P = run.P;
   const std::string& start = run.start;
   check_output_file(P->error, P->swqfile);

@@ -26,7 +26,7 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPurpose = "Calculate some Basic Statistics for the QTL";
+constexpr const char* kTallyerPurpose = "Calculate some Basic Statistics for the QTL";
 constexpr int kHistogramBins = 50;
 
 bool present(double value) { return value > kTraitPresentAbove; }
@@ -138,7 +138,7 @@ Classes count_classes(const individual* individuals, int count, int i, int j) {
 }
 
 int tallyer_run(int argc, char** argv) {
-  const ModuleStart run = start_module_run(argc, argv, kTallyer, kPurpose);
+  const ModuleStart run = start_module_run(argc, argv, kTallyer, kTallyerPurpose);
   params* P = run.P;
   check_output_file(P->error, P->tally);
   P->qtls = nullptr;

@@ -21,6 +21,9 @@ struct FileFilter {
   friend bool operator==(const FileFilter&, const FileFilter&) = default;
 };
 
+// The filter of every file, last in most file dialogs.
+inline const FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+
 struct FileDialogRequest {
   bool save = false;
   std::string title;

@@ -23,7 +23,7 @@ namespace platform::wx {
 
 namespace {
 
-wxStockCursor ToWx(ui::Cursor cursor) {
+wxStockCursor ToWxCursor(ui::Cursor cursor) {
   switch (cursor) {
     case ui::Cursor::kHand:
       return wxCURSOR_HAND;
@@ -91,7 +91,7 @@ void Binding::SyncState() {
     if (widget_->SetForegroundColour(wx::ToWx(*colour))) widget_->Refresh();
   }
   if (model_.GetFont() != ui::Font{}) widget_->SetFont(ToWxFont(model_.GetFont()));
-  widget_->SetCursor(wxCursor(ToWx(model_.GetCursor())));
+  widget_->SetCursor(wxCursor(ToWxCursor(model_.GetCursor())));
   if (model_.HasFocus() && wxWindow::FindFocus() != widget_ && widget_->IsShownOnScreen())
     widget_->SetFocus();
 }

@@ -13,7 +13,7 @@ namespace ui = platform::ui;
 namespace {
 
 // Scale-line counts below 2 would divide by zero.
-int Lines(int count) { return std::max(2, count); }
+int GridLineCount(int count) { return std::max(2, count); }
 
 // "%.1f" below 100, else "%.0f".
 std::string ProfileLabel(double v) { return FormatText(v < 100.0 ? "%.1f" : "%.0f", v); }
@@ -105,7 +105,7 @@ int ResultGraphDisplay::LabelBefore(ui::Canvas& canvas, const std::string& text,
 
 std::vector<double> ResultGraphDisplay::XScalePositions(int chromosome) const {
   std::vector<double> positions;
-  const int lines = Lines(m_nxlines);
+  const int lines = GridLineCount(m_nxlines);
   for (int i = 0; i < lines; ++i)
     positions.push_back(static_cast<int>(m_totalspan / (lines - 1) * i +
                                          m_chromstart[chromosome] + 0.5));
@@ -128,7 +128,7 @@ void ResultGraphDisplay::DrawProfileWindow(ui::Canvas& canvas) {
   if (m_blockview == 1) {
     DrawBlockAxis(canvas);
   } else {
-    const int lines = Lines(m_nylines);
+    const int lines = GridLineCount(m_nylines);
     int y = y1;
     for (int i = 0; i < lines; ++i) {
       const double v = m_ymin + (m_ymax - m_ymin) / (lines - 1) * i;
@@ -255,7 +255,7 @@ void ResultGraphDisplay::DrawEffectWindow(ui::Canvas& canvas, int left, int top,
   canvas.LineTo(right + Wx(20), mid);
   canvas.LineTo(right + Wx(8), mid + Hy(6));
 
-  const int lines = Lines(m_nefflines);
+  const int lines = GridLineCount(m_nefflines);
   const int label_x = left - Wx(m_lodmargin.left) + Wx(m_labelindent);
   const int tick_left = left - Wx(6) - 1;
   for (int i = 0; i < lines; ++i) {

@@ -11,11 +11,11 @@
 namespace {
 
 // QTL on chromosome 1 at 20 cM and chromosome 3 at 30 cM.
-const std::vector<SimulatedQtl> kTwoQtl = {{0, 2, 1.2, 0.4}, {2, 3, -1.2, 0.0}};
+const std::vector<SimulatedQtl> kRefinedTwoQtl = {{0, 2, 1.2, 0.4}, {2, 3, -1.2, 0.0}};
 
 TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
   for (bool threeGenotype : {false, true}) {
-    SearchCross cross(threeGenotype, kTwoQtl, 200);
+    SearchCross cross(threeGenotype, kRefinedTwoQtl, 200);
     MimSearchModel model = ModelWithQtl({{0, 25.0}, {2, 35.0}}, threeGenotype);
     const std::vector<int> modes = {kMimMoveMainAndPairs, kMimMoveMainAndPairs};
     const bool finished =
@@ -28,7 +28,7 @@ TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
     EXPECT_NEAR(model.positions[1], 30.0, 1.0) << threeGenotype;
     EXPECT_EQ(model.chromosomes[1], 2);
   }
-  SearchCross cross(false, kTwoQtl, 200);
+  SearchCross cross(false, kRefinedTwoQtl, 200);
   cross.settings.threads = 4;
   MimSearchModel model = ModelWithQtl({{0, 15.0}, {2, 25.0}});
   EXPECT_TRUE(OptimizeQtlPositionsByScore(model, cross.data, cross.twoGenotype, cross.settings));
@@ -37,7 +37,7 @@ TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
 }
 
 TEST(PositionOptimisationTest, CloseNeighboursLeaveAQtlWithoutCandidates) {
-  SearchCross cross(false, kTwoQtl, 60);
+  SearchCross cross(false, kRefinedTwoQtl, 60);
   // QTL 0 moves below 2 cM (10 cM short of QTL 1); QTL 1 would range from
   // 10 cM right of QTL 0 to 10 cM left of QTL 2, which leaves nothing.
   MimSearchModel model = ModelWithQtl({{0, 1.0}, {0, 12.0}, {0, 20.0}});
@@ -63,7 +63,7 @@ double FitWithout(SearchCross& cross, const std::vector<std::pair<int, double>>&
 }
 
 TEST(EffectTestsTest, MainEffectRatiosAndSharedMaxima) {
-  SearchCross cross(false, kTwoQtl, 200);
+  SearchCross cross(false, kRefinedTwoQtl, 200);
   // A true QTL and a null QTL on chromosome 2.
   MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}});
   const MimEffectTests tests =
@@ -79,7 +79,7 @@ TEST(EffectTestsTest, MainEffectRatiosAndSharedMaxima) {
 }
 
 TEST(EffectTestsTest, ThreeGenotypeTestsAreThreePerQtlAndPointwise) {
-  SearchCross cross(true, kTwoQtl, 150);
+  SearchCross cross(true, kRefinedTwoQtl, 150);
   MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}}, true);
   model.PairFlags(kMimEpistasisDD)[0] = 1;
   const MimEffectTests tests =
@@ -115,7 +115,7 @@ TEST(BackwardRefinementTest, RemovalsRenumberThePairs) {
 }
 
 TEST(BackwardRefinementTest, NullQtlAddedToATrueModelIsRemoved) {
-  SearchCross cross(false, kTwoQtl, 200);
+  SearchCross cross(false, kRefinedTwoQtl, 200);
   MimSearchModel model = ModelWithQtl({{0, 20.0}, {1, 25.0}, {2, 30.0}});
   std::vector<MimQtlPair> pairs;
   CMimResultTable table = NewCStringTable(100, 10);
@@ -131,7 +131,7 @@ TEST(BackwardRefinementTest, NullQtlAddedToATrueModelIsRemoved) {
 }
 
 TEST(BackwardRefinementTest, TestOnlyAndModesThatKeepPairedQtl) {
-  SearchCross cross(false, kTwoQtl, 150);
+  SearchCross cross(false, kRefinedTwoQtl, 150);
   const MimSearchModel start = ModelWithQtl({{0, 20.0}, {1, 25.0}, {2, 30.0}});
   const std::vector<MimQtlPair> startPairs = {{1, 2}};
   struct Case {

@@ -12,13 +12,13 @@
 
 namespace {
 
-constexpr double kX[3] = {1.0, 0.0, -1.0};
+constexpr double kAdditiveCodes[3] = {1.0, 0.0, -1.0};
 constexpr double kZ[3] = {-0.5, 0.5, -0.5};
 
-struct Loaded {
+struct LoadedThreeGenotypeModel {
   std::unique_ptr<CSourceData> source;
   CMimData record;
-  explicit Loaded(const MimFixture& fixture) : source(fixture.Build()) {
+  explicit LoadedThreeGenotypeModel(const MimFixture& fixture) : source(fixture.Build()) {
     BuildMimData(0, *source, record);
   }
 };
@@ -40,7 +40,7 @@ TEST(ThreeGenotypeEnumerationTest, VisitsCodesTwoToZeroAndDropsOnlyBeyondTheCap)
   fixture.positions = {{0.0, 10.0}};
   fixture.genotypes = {{{"AA", "Aa"}, {"AA", "Aa"}}};
   fixture.traits = {{1.0, 2.0}};
-  Loaded data(fixture);
+  LoadedThreeGenotypeModel data(fixture);
 
   CMimThreeGenotypeModel two(2, 2, &data.record);
   SetFlags(two, 1, {});
@@ -88,7 +88,7 @@ TEST(ThreeGenotypeModelTest, ActiveListOfMainAndPairEffects) {
   fixture.positions = {{0.0, 10.0}};
   fixture.genotypes = {{{"AA"}, {"AA"}}};
   fixture.traits = {{1.0}};
-  Loaded data(fixture);
+  LoadedThreeGenotypeModel data(fixture);
   CMimThreeGenotypeModel model(3, 2, &data.record);
   EXPECT_EQ(model.paramnum, 18);
   const int a[] = {1, 1, 1};
@@ -113,7 +113,7 @@ TEST(ThreeGenotypeModelTest, ActiveListOfMainAndPairEffects) {
 struct Intercross {
   SimulatedMimCross cross;
   MimFixture fixture;
-  std::unique_ptr<Loaded> data;
+  std::unique_ptr<LoadedThreeGenotypeModel> data;
 
   Intercross(const std::vector<std::pair<int, int>>& qtl, const std::vector<double>& additive,
              const std::vector<double>& dominance, double epistasis, double missingRate,
@@ -128,14 +128,14 @@ struct Intercross {
     for (int i = 0; i < individuals; ++i) {
       for (size_t q = 0; q < qtl.size(); ++q) {
         const int g = cross.codes[qtl[q].first][qtl[q].second][i];
-        genetic[i] += additive[q] * kX[g] + dominance[q] * kZ[g];
+        genetic[i] += additive[q] * kAdditiveCodes[g] + dominance[q] * kZ[g];
       }
       const int g0 = cross.codes[qtl[0].first][qtl[0].second][i];
       const int g1 = qtl.size() > 1 ? cross.codes[qtl[1].first][qtl[1].second][i] : 1;
-      genetic[i] += epistasis * kX[g0] * kX[g1];
+      genetic[i] += epistasis * kAdditiveCodes[g0] * kAdditiveCodes[g1];
     }
     fixture = cross.Fixture(genetic, random);
-    data = std::make_unique<Loaded>(fixture);
+    data = std::make_unique<LoadedThreeGenotypeModel>(fixture);
   }
 };
 
@@ -143,10 +143,10 @@ struct Intercross {
 std::vector<double> DesignRow(const std::vector<int>& codes, bool epistasis) {
   std::vector<double> x;
   for (int g : codes) {
-    x.push_back(kX[g]);
+    x.push_back(kAdditiveCodes[g]);
     x.push_back(kZ[g]);
   }
-  if (epistasis) x.push_back(kX[codes[0]] * kX[codes[1]]);
+  if (epistasis) x.push_back(kAdditiveCodes[codes[0]] * kAdditiveCodes[codes[1]]);
   return x;
 }
 
@@ -320,7 +320,7 @@ TEST(ThreeGenotypeReportTest, SummaryShowsCodesAsTwoMinusTheCode) {
   fixture.positions = {{0.0, 10.0, 20.0}};
   fixture.genotypes = {{{"AA", "--"}, {"AA", "--"}, {"AA", "--"}}};
   fixture.traits = {{2.0, 1.0}};
-  Loaded data(fixture);
+  LoadedThreeGenotypeModel data(fixture);
   CMimThreeGenotypeModel model(1, 2, &data.record);
   SetFlags(model, 1, {});
   const int chromosome = 0;

@@ -23,7 +23,7 @@
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& name) {
+std::vector<std::string> FileLines(const std::string& name) {
   std::ifstream in(name);
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -40,7 +40,7 @@ struct GraphRow {
 std::vector<GraphRow> GraphRows() {
   std::vector<GraphRow> rows;
   bool inBlock = false;
-  for (const std::string& line : Lines(kD3GraphFileName)) {
+  for (const std::string& line : FileLines(kD3GraphFileName)) {
     if (line == "-s") inBlock = true;
     else if (line == "-e") inBlock = false;
     else if (inBlock && line.rfind("=====", 0) != 0) {
@@ -119,7 +119,7 @@ TEST_F(Design3SearchTest, NewModelScansEveryIntervalFromItsMarginsAndKeepsTheLar
     EXPECT_EQ(record_.d3QtlCount, 1);
     EXPECT_EQ(record_.d3WorkSpec.chromosome[0], 0);
     EXPECT_NEAR(record_.d3WorkSpec.position[0], best->position, 1e-9);
-    EXPECT_NE(Lines(kD3NewModelLogName).size(), 0u);
+    EXPECT_NE(FileLines(kD3NewModelLogName).size(), 0u);
   }
 }
 
@@ -199,7 +199,7 @@ TEST_F(Design3SearchTest, FullFitOnATypedMarkerIsLeastSquaresOnTheMarkerCodes) {
   Run(kD3Effects);
   const double null = NormalLogLikelihood(Regress(none, y1).rss, n) +
                       NormalLogLikelihood(Regress(none, y2).rss, n);
-  const std::vector<std::string> table = Lines(kD3EffectFileName);
+  const std::vector<std::string> table = FileLines(kD3EffectFileName);
   ASSERT_GE(table.size(), 2u);
   EXPECT_EQ(table[0], "Num  QTL1    QTL2    LOD     Type");
   std::istringstream main(table[1]);
@@ -289,7 +289,7 @@ TEST_F(Design3SearchTest, PermutationThresholdsAreTheSameOnARerunAndLeaveTheMode
   }
   EXPECT_EQ(table_.Model(1).b1values, b1);
 
-  const std::vector<std::string> lines = Lines(kD3ThresholdFileName);
+  const std::vector<std::string> lines = FileLines(kD3ThresholdFileName);
   ASSERT_EQ(lines.size(), 21u);
   EXPECT_EQ(lines[0], "D3PermTimes= 20");
   std::vector<double> values;
@@ -315,7 +315,7 @@ TEST_F(Design3SearchTest, PermutationThresholdsAreTheSameOnARerunAndLeaveTheMode
   record_.d3StopFlag = true;
   EXPECT_EQ(RunD3Permutation(record_), 0);
   EXPECT_EQ(record_.d3PermutationDone, 0);
-  EXPECT_EQ(Lines(kD3ThresholdFileName).size(), 1u);
+  EXPECT_EQ(FileLines(kD3ThresholdFileName).size(), 1u);
   EXPECT_EQ(table_.Model(1).b1values, b1);
   EXPECT_EQ(record_.d3QtlCount, 2);
 }

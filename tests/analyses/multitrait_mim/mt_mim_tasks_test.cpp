@@ -18,7 +18,7 @@ namespace {
 // Two backcross populations on two chromosomes of six markers 10 cM apart:
 // QTL A (chromosome 1, 20 cM) acts on both traits of both populations, QTL B
 // (chromosome 2, 30 cM) on the first trait of population 1.
-std::unique_ptr<CSourceData> TwoPopulations() {
+std::unique_ptr<CSourceData> TwoPopulationSet() {
   SimulatedPopulation first;
   first.individuals = 100;
   first.qtl = {{0, 20.0, {2.0, 1.5}}, {1, 30.0, {1.5, 0.0}}};
@@ -117,7 +117,7 @@ TEST(MtMimPairIndexTest, NumbersPairsRowByRow) {
 }
 
 TEST(MtMimTasksTest, EpistasisFromTheListsNamesThePairsGiven) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 10.0}, {0, 30.0}, {1, 20.0}});
   MtMimPairList& pairs = run.settings.pairs[0];
   pairs.count = 3;
@@ -133,7 +133,7 @@ TEST(MtMimTasksTest, EpistasisFromTheListsNamesThePairsGiven) {
 }
 
 TEST(MtMimTasksTest, EstimationWritesTheModelAndItsStatistics) {
-  TaskRun run(TwoPopulations());
+  TaskRun run(TwoPopulationSet());
   SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
   SetQtl(run.settings, 1, {{0, 20.0}});
   run.settings.pairs[0].count = 1;
@@ -156,7 +156,7 @@ TEST(MtMimTasksTest, EstimationWritesTheModelAndItsStatistics) {
 }
 
 TEST(MtMimTasksTest, EffectTestsTestEveryIncludedEffect) {
-  TaskRun run(TwoPopulations());
+  TaskRun run(TwoPopulationSet());
   SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
   SetQtl(run.settings, 1, {{0, 20.0}});
   run.settings.pairs[0].count = 1;
@@ -177,7 +177,7 @@ TEST(MtMimTasksTest, EffectTestsTestEveryIncludedEffect) {
 }
 
 TEST(MtMimTasksTest, OptimisationMovesAQtlBackAndKeepsOneWithoutRoom) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   // The first QTL lies in the interval of both its neighbours: it has no
   // candidate position.
   SetQtl(run.settings, 0, {{1, 32.0}, {1, 31.0}, {1, 33.0}, {0, 26.0}});
@@ -191,7 +191,7 @@ TEST(MtMimTasksTest, OptimisationMovesAQtlBackAndKeepsOneWithoutRoom) {
 }
 
 TEST(MtMimTasksTest, QtlSearchFillsTheOpenSlotOfEachPopulation) {
-  TaskRun run(TwoPopulations());
+  TaskRun run(TwoPopulationSet());
   SetQtl(run.settings, 0, {{0, 20.0}, {-1, 0.0}, {-1, 0.0}});
   SetQtl(run.settings, 1, {{-1, 0.0}});
   ASSERT_EQ(run.Run(3), MtMimTaskStatus::kDone);
@@ -225,7 +225,7 @@ TEST(MtMimTasksTest, QtlSearchWithoutAFreePositionTakesTheStart) {
 }
 
 TEST(MtMimTasksTest, EpistasisSearchFillsTheOpenPairSlots) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}, {1, 50.0}});
   MtMimPairList& pairs = run.settings.pairs[0];
   pairs.count = 2;
@@ -240,7 +240,7 @@ TEST(MtMimTasksTest, EpistasisSearchFillsTheOpenPairSlots) {
 
   // With every pair listed the slot takes the pair carried from the earlier
   // search: QTL 1 and 2 when there was none.
-  TaskRun full(TwoPopulations(), 1);
+  TaskRun full(TwoPopulationSet(), 1);
   SetQtl(full.settings, 0, {{0, 20.0}, {1, 30.0}});
   full.settings.pairs[0].count = 2;
   full.settings.pairs[0].qtl1 = {0, -1};
@@ -251,7 +251,7 @@ TEST(MtMimTasksTest, EpistasisSearchFillsTheOpenPairSlots) {
 }
 
 TEST(MtMimTasksTest, GraphAndSummaryFiles) {
-  TaskRun run(TwoPopulations());
+  TaskRun run(TwoPopulationSet());
   SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
   SetQtl(run.settings, 1, {{0, 20.0}});
   run.settings.speed = 5.0;
@@ -282,7 +282,7 @@ TEST(MtMimTasksTest, GraphAndSummaryFiles) {
       ReadTextFileChars("result-sum.txt").rfind("-------- Result of Mt-MIM analysis --------\n\n", 0),
       0u);
 
-  TaskRun textOnly(TwoPopulations());
+  TaskRun textOnly(TwoPopulationSet());
   SetQtl(textOnly.settings, 0, {{0, 20.0}});
   SetQtl(textOnly.settings, 1, {{0, 20.0}});
   textOnly.block.askCreateGraph = [] { return false; };
@@ -334,7 +334,7 @@ TEST(MtMimTasksTest, PleiotropyTestTellsOneQtlFromTwoLinkedOnes) {
 }
 
 TEST(MtMimTasksTest, GenomeWideTestHoldsTheListedEffectsEqualTogether) {
-  TaskRun run(TwoPopulations());
+  TaskRun run(TwoPopulationSet());
   SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
   SetQtl(run.settings, 1, {{0, 20.0}});
   run.settings.genomeTestCount = 2;
@@ -353,7 +353,7 @@ TEST(MtMimTasksTest, GenomeWideTestHoldsTheListedEffectsEqualTogether) {
 }
 
 TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}});
   run.settings.speed = 3;  // Start
   std::istringstream pairs(
@@ -381,7 +381,7 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
 }
 
 TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}});
   run.settings.traits[0].index[1] = 0;  // one trait twice: V is singular
   EXPECT_EQ(run.Run(0), MtMimTaskStatus::kFailed);
@@ -393,7 +393,7 @@ TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
   EXPECT_EQ(run.Run(0), MtMimTaskStatus::kDone);
   EXPECT_EQ(run.block.failure, "");
 
-  TaskRun graph(TwoPopulations(), 1);
+  TaskRun graph(TwoPopulationSet(), 1);
   SetQtl(graph.settings, 0, {{0, 20.0}});
   graph.settings.speed = 10.0;
   std::filesystem::create_directory("result.qrt");  // the graph file cannot be created
@@ -405,7 +405,7 @@ TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
 }
 
 TEST(MtMimTasksTest, IndividualsMissingASelectedTraitAreCountedInTheResult) {
-  std::unique_ptr<CSourceData> source = TwoPopulations();
+  std::unique_ptr<CSourceData> source = TwoPopulationSet();
   for (int i : {0, 4, 9}) source->m_traits[1].m_rawValues[i] = kMissingValue;
   source->m_traits[0].m_rawValues[4] = kMissingValue;  // the same individual again
   source->m_populations[1].m_traitValues[7][0] = kMissingValue;
@@ -421,14 +421,14 @@ TEST(MtMimTasksTest, IndividualsMissingASelectedTraitAreCountedInTheResult) {
   EXPECT_EQ(result.substr(result.size() - counts.size()), counts);
 
   // A selection without the incomplete trait leaves nobody out.
-  TaskRun complete(TwoPopulations(), 1);
+  TaskRun complete(TwoPopulationSet(), 1);
   SetQtl(complete.settings, 0, {{0, 20.0}});
   ASSERT_EQ(complete.Run(0), MtMimTaskStatus::kDone);
   EXPECT_EQ(complete.Result().find("left out"), std::string::npos);
 }
 
 TEST(MtMimTasksTest, ARunningBlockRefusesASecondTaskAndACancelledTaskStops) {
-  TaskRun run(TwoPopulations(), 1);
+  TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 26.0}});
   run.block.running = true;
   EXPECT_EQ(run.Run(0), MtMimTaskStatus::kBusy);

@@ -42,7 +42,7 @@ int FakeStepscan(int argc, char** argv) {
   return 0;
 }
 
-int FakeIntscan(int argc, char** argv) {
+int FakeMappingIntscan(int argc, char** argv) {
   runs.push_back(Describe("Intscan", argc, argv));
   std::ofstream(Option(argc, argv, "-o"), std::ios::app) << "\n-s\n-e\n";
   return 0;
@@ -53,7 +53,7 @@ class MappingRunsTest : public InScratchFolder {
   void SetUp() override {
     InScratchFolder::SetUp();
     modules_.add("Stepscan", FakeStepscan);
-    modules_.add("Intscan", FakeIntscan);
+    modules_.add("Intscan", FakeMappingIntscan);
     runs.clear();
     loaded_ = LoadMcdText(McdFixture("backcross.mcd"));  // two traits
     ASSERT_EQ(loaded_.result, 1) << loaded_.Failure();

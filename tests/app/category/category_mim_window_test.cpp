@@ -30,7 +30,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-using Form = CVeltrixpadForm8View;
+using CategoryForm = CVeltrixpadForm8View;
 
 class CategoryMimWindowTest : public WorkbenchTest {
  protected:
@@ -55,7 +55,7 @@ class CategoryMimWindowTest : public WorkbenchTest {
 
   // A backcross whose ordinal trait (3 categories) has one QTL at 40 cM of
   // its second chromosome, in a file whose name has capitals.
-  Form& OpenWindow() {
+  CategoryForm& OpenWindow() {
     OrdinalCrossSpec spec;
     spec.individuals = 150;
     spec.chromosomes = 2;
@@ -65,23 +65,23 @@ class CategoryMimWindowTest : public WorkbenchTest {
     EXPECT_TRUE(Open(WriteFile("Grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec))),
                      kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
-    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    auto* form = dynamic_cast<CategoryForm*>(frame().InnerSplitter().Pane(0, 0));
     if (form == nullptr) throw std::logic_error("the window did not open");
     script.PumpUntilIdle();
     return *form;
   }
-  void WaitForTheJob(Form& form) {
+  void WaitForTheJob(CategoryForm& form) {
     ASSERT_TRUE(script.PumpUntil([&] { return !form.JobRunning(); }));
   }
   std::vector<std::string> graphs;
 };
 
 TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
-  Form& form = OpenWindow();
+  CategoryForm& form = OpenWindow();
   EXPECT_EQ(doc().m_method, 8);
-  EXPECT_EQ(form.Combo(Form::kModelList).ItemText(0), "No MIM Model Exist");
-  EXPECT_EQ(form.ItemText(Form::kFinish), "Close");
-  EXPECT_FALSE(form.Item(Form::kSaveModel).IsEnabled());
+  EXPECT_EQ(form.Combo(CategoryForm::kModelList).ItemText(0), "No MIM Model Exist");
+  EXPECT_EQ(form.ItemText(CategoryForm::kFinish), "Close");
+  EXPECT_FALSE(form.Item(CategoryForm::kSaveModel).IsEnabled());
 
   // Create New MIM Model in its category mode: forward or backward
   // selection only; the criterion dialog offers the BIC-type rules, whose
@@ -110,7 +110,7 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
       proposed.push_back(FormatText("%d %.1f", row.chromosome, row.position));
     d.Press(platform::IDOK);
   });
-  form.Press(Form::kNewModel);
+  form.Press(CategoryForm::kNewModel);
   EXPECT_FALSE(form.JobRunning());
   // The selection's settings, left beside the data file: BIC, and at most
   // 12 QTL (the markers; trunc(2 sqrt 150) = 24 is more).
@@ -118,9 +118,9 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
             "SelectionMethod  f\nCriticalValue -2\nUseCustomizedN  0\nLB_NumberOfMarker  1\n"
             "UB_NumberOfMarker  12\n");
   ASSERT_EQ(form.ModelCount(), 1);
-  EXPECT_THAT(Entries(form.Combo(Form::kModelList)), ElementsAre("MIM Model - 1 of Trait 1"));
-  EXPECT_EQ(form.ItemText(Form::kNewModel), "Add Model...");
-  EXPECT_TRUE(form.Item(Form::kSaveModel).IsEnabled());
+  EXPECT_THAT(Entries(form.Combo(CategoryForm::kModelList)), ElementsAre("MIM Model - 1 of Trait 1"));
+  EXPECT_EQ(form.ItemText(CategoryForm::kNewModel), "Add Model...");
+  EXPECT_TRUE(form.Item(CategoryForm::kSaveModel).IsEnabled());
   const CategoryMimModel& model = form.CurrentModel();
   ASSERT_GE(model.qtl.size(), 1u);
   EXPECT_EQ(model.method, Dlg::kForward);
@@ -133,14 +133,14 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
   for (const CMimQtlRow& row : model.qtl)
     found = found || (row.chromosome == 1 && std::fabs(row.position - 40.0) <= 5.0);
   EXPECT_TRUE(found);
-  EXPECT_EQ(form.ItemText(Form::kQtlCount), std::to_string(model.qtl.size()));
-  EXPECT_EQ(form.ItemText(Form::kValueLabel), "L(" + std::to_string(model.qtl.size()) + "):");
-  EXPECT_EQ(form.Grid(Form::kQtlGrid).TextMatrix(0, 0), "<< QTL");
-  EXPECT_EQ(form.Grid(Form::kQtlGrid).TextMatrix(1, 0), "   QTL - 1");
+  EXPECT_EQ(form.ItemText(CategoryForm::kQtlCount), std::to_string(model.qtl.size()));
+  EXPECT_EQ(form.ItemText(CategoryForm::kValueLabel), "L(" + std::to_string(model.qtl.size()) + "):");
+  EXPECT_EQ(form.Grid(CategoryForm::kQtlGrid).TextMatrix(0, 0), "<< QTL");
+  EXPECT_EQ(form.Grid(CategoryForm::kQtlGrid).TextMatrix(1, 0), "   QTL - 1");
 
   // QTL Effects: one LR line per QTL; the model stays.
   const std::size_t count = model.qtl.size();
-  form.Press(Form::kQtlEffects);
+  form.Press(CategoryForm::kQtlEffects);
   WaitForTheJob(form);
   const std::string report = ReadWholeFile(folder().File("qtltestall.txt"));
   EXPECT_THAT(report, StartsWith("QTL        LR        \n--------------\n"));
@@ -150,14 +150,14 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
   // Result...: the profile scan saved as a graph with the MIM info block.
   const std::string graph = folder().File("grades-cmim.qrt");
   script.AnswerFile(graph);
-  form.Press(Form::kResult);
+  form.Press(CategoryForm::kResult);
   WaitForTheJob(form);
   ASSERT_THAT(graphs, ElementsAre(graph));
   EXPECT_THAT(ReadWholeFile(graph), StartsWith("#=# Graphic Format of Mapping Result #=#\n"));
 }
 
 TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
-  Form& form = OpenWindow();
+  CategoryForm& form = OpenWindow();
   CategoryMimModel model;
   model.method = 3;
   for (int c : {0, 1, 1}) {
@@ -184,7 +184,7 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   // Save: the data file's name in lower case, the creation method last.
   const std::string path = folder().File("model.mds");
   script.AnswerFile(path);
-  form.Press(Form::kSaveModel);
+  form.Press(CategoryForm::kSaveModel);
   const std::string text = ReadWholeFile(path);
   EXPECT_THAT(text, StartsWith("#This file includes parameters of a MIM model for source file -> "
                                "grades.mcd\n-Begin\n3\n"));
@@ -194,37 +194,37 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   // Cell Update: a typed effect gives way to the fitted one; a position off
   // the chromosome's markers is ignored; a pair without effects goes.
   const double fitted = form.CurrentModel().qtl[0].additive;
-  form.Grid(Form::kQtlGrid).ClickCell(1, 3);
-  EXPECT_EQ(form.ItemText(Form::kCellEdit), FormatText("%.4f", fitted));
-  form.Edit(Form::kCellEdit).SetText("5.0");
-  form.Press(Form::kCellUpdate);
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(1, 3);
+  EXPECT_EQ(form.ItemText(CategoryForm::kCellEdit), FormatText("%.4f", fitted));
+  form.Edit(CategoryForm::kCellEdit).SetText("5.0");
+  form.Press(CategoryForm::kCellUpdate);
   EXPECT_NEAR(form.CurrentModel().qtl[0].additive, fitted, 1e-9);
-  form.Grid(Form::kQtlGrid).ClickCell(2, 1);
-  form.Edit(Form::kCellEdit).SetText("101");
-  form.Press(Form::kCellUpdate);
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(2, 1);
+  form.Edit(CategoryForm::kCellEdit).SetText("101");
+  form.Press(CategoryForm::kCellUpdate);
   EXPECT_EQ(form.CurrentModel().qtl[1].position, 20.0);
-  form.Grid(Form::kQtlGrid).ClickCell(2, 4);  // the pair of QTL 1 and 2
-  EXPECT_TRUE(form.Button(Form::kPairChecks).IsChecked());
-  form.Button(Form::kPairChecks).Click();
-  form.Press(Form::kCellUpdate);
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(2, 4);  // the pair of QTL 1 and 2
+  EXPECT_TRUE(form.Button(CategoryForm::kPairChecks).IsChecked());
+  form.Button(CategoryForm::kPairChecks).Click();
+  form.Press(CategoryForm::kCellUpdate);
   ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 1);
-  form.Grid(Form::kQtlGrid).ClickCell(2, 4);
-  form.Button(Form::kPairChecks).Click();
-  form.Press(Form::kCellUpdate);
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(2, 4);
+  form.Button(CategoryForm::kPairChecks).Click();
+  form.Press(CategoryForm::kCellUpdate);
   ASSERT_EQ(form.CurrentModel().pairs.size(), 2u);
   // The corner cell switches to the epistasis grid and back.
-  form.Grid(Form::kQtlGrid).ClickCell(0, 0);
-  EXPECT_TRUE(form.Item(Form::kEpistasisGrid).IsVisible());
-  EXPECT_FALSE(form.Item(Form::kQtlGrid).IsVisible());
-  form.Grid(Form::kEpistasisGrid).ClickCell(0, 0);
-  EXPECT_FALSE(form.Item(Form::kEpistasisGrid).IsVisible());
-  EXPECT_TRUE(form.Item(Form::kQtlGrid).IsVisible());
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(0, 0);
+  EXPECT_TRUE(form.Item(CategoryForm::kEpistasisGrid).IsVisible());
+  EXPECT_FALSE(form.Item(CategoryForm::kQtlGrid).IsVisible());
+  form.Grid(CategoryForm::kEpistasisGrid).ClickCell(0, 0);
+  EXPECT_FALSE(form.Item(CategoryForm::kEpistasisGrid).IsVisible());
+  EXPECT_TRUE(form.Item(CategoryForm::kQtlGrid).IsVisible());
 
   // Deleting QTL 1 takes its pair; the later pair keeps its QTL under their new numbers.
-  form.Grid(Form::kQtlGrid).ClickCell(1, 1);
+  form.Grid(CategoryForm::kQtlGrid).ClickCell(1, 1);
   script.AnswerMessageBox(platform::IDYES);
-  form.Press(Form::kDeleteQtl);
+  form.Press(CategoryForm::kDeleteQtl);
   ASSERT_EQ(form.CurrentModel().qtl.size(), 2u);
   ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 0);
@@ -237,15 +237,15 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
 // drops the weakest, and optimising moves a misplaced QTL to the true one.
 TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
   using Dlg = CRefineMimModelDlg;
-  Form& form = OpenWindow();
-  EXPECT_FALSE(form.Item(Form::kRefineModel).IsEnabled());
+  CategoryForm& form = OpenWindow();
+  EXPECT_FALSE(form.Item(CategoryForm::kRefineModel).IsEnabled());
   CategoryMimModel model;
   CMimQtlRow row;
   row.chromosome = 1;
   row.position = 40;
   model.qtl = {row};
   ASSERT_TRUE(form.AddModel(model));
-  EXPECT_TRUE(form.Item(Form::kRefineModel).IsEnabled());
+  EXPECT_TRUE(form.Item(CategoryForm::kRefineModel).IsEnabled());
 
   const auto refine = [&](int function, const std::function<void(Dlg&)>& choose) {
     script.OnModal<Dlg>(resources::kRefineMimModelDialog, [&](Dlg& d) {
@@ -255,7 +255,7 @@ TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
       choose(d);
       d.Press(platform::IDOK);
     });
-    form.Press(Form::kRefineModel);
+    form.Press(CategoryForm::kRefineModel);
     WaitForTheJob(form);
   };
   // BIC-X with X = 50: a threshold of 5 ln 150, about 25.

@@ -22,11 +22,11 @@ using Form = CVeltrixpadFormView;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr int kFakeFormTemplate = 30502;
+constexpr int kFakeSummaryFormTemplate = 30502;
 
-class FakeForm : public ui::FormView {
+class FakeSummaryForm : public ui::FormView {
  public:
-  FakeForm() : ui::FormView(kFakeFormTemplate) {}
+  FakeSummaryForm() : ui::FormView(kFakeSummaryFormTemplate) {}
 };
 
 class DataSummaryFormTest : public WorkbenchTest {
@@ -52,13 +52,13 @@ class DataSummaryFormTest : public WorkbenchTest {
   }
   // Fake working forms for every slot; records which slot opened.
   void RegisterFakeForms() {
-    ui::AppResources().Add(ui::DialogTemplate{kFakeFormTemplate, "", {0, 0, 100, 40},
+    ui::AppResources().Add(ui::DialogTemplate{kFakeSummaryFormTemplate, "", {0, 0, 100, 40},
                                               ui::style::kChild, {}});
     for (FormSlot slot : {FormSlot::kSingleMarker, FormSlot::kIm, FormSlot::kCim, FormSlot::kMim,
                           FormSlot::kBayesian, FormSlot::kCategoryMim})
       ShellWindows().RegisterForm(slot, [this, slot](CVeltrixpadDoc&) {
         opened_.push_back(slot);
-        return std::make_unique<FakeForm>();
+        return std::make_unique<FakeSummaryForm>();
       });
   }
   std::string IntercrossText() {

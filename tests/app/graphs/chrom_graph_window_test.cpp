@@ -16,7 +16,7 @@
 #include "resources/result_graph_ids.h"
 
 namespace ui = platform::ui;
-using namespace resources::chrom_cmd;
+namespace chrom_cmd = resources::chrom_cmd;
 
 namespace {
 
@@ -49,27 +49,28 @@ TEST(ChromGraphWindow, PagesSettingsAndDialogs) {
     EXPECT_EQ(window.Text(), "Chromosome Graph Display");
     window.UserResize(1000, 1000);
     ChromosomeGraph& graph = window.m_graph;
-    for (int i = 0; i < 4; ++i) window.ChooseMenuCommand(kColumnsFewer);
+    for (int i = 0; i < 4; ++i) window.ChooseMenuCommand(chrom_cmd::kColumnsFewer);
     EXPECT_EQ(graph.m_columns, 1);
     script.Paint(window);
     EXPECT_EQ(graph.m_drawn, (std::vector<int>{1, 1, 0}));  // two fit a page
-    ASSERT_TRUE(window.ChooseMenuCommand(kNextPage));
+    ASSERT_TRUE(window.ChooseMenuCommand(chrom_cmd::kNextPage));
     EXPECT_EQ(graph.m_page, 1);
     script.Paint(window);
     EXPECT_EQ(graph.m_drawn, (std::vector<int>{1, 1, 1}));
-    window.ChooseMenuCommand(kFontLarger);  // settings wait for the first page
+    window.ChooseMenuCommand(chrom_cmd::kFontLarger);  // settings wait for the first page
     EXPECT_EQ(graph.m_markfont, 16);
-    window.ChooseMenuCommand(kFirstPage);
-    for (int i = 0; i < 5; ++i) window.ChooseMenuCommand(kFontLarger);
+    window.ChooseMenuCommand(chrom_cmd::kFirstPage);
+    for (int i = 0; i < 5; ++i) window.ChooseMenuCommand(chrom_cmd::kFontLarger);
     EXPECT_EQ(graph.m_markfont, 24);
     // Proportional labels cut the font to 20; the item's text follows.
-    window.ChooseMenuCommand(kProportional);
+    window.ChooseMenuCommand(chrom_cmd::kProportional);
     EXPECT_EQ(graph.m_proportional, 1);
     EXPECT_EQ(graph.m_markfont, 20);
     window.MenuBar()->ApplyCommandStates(window, false);
-    EXPECT_EQ(window.MenuBar()->Find(kProportional)->text, "Proportion of Marker Number");
-    EXPECT_TRUE(window.MenuBar()->IsChecked(kNumberLabels));
-    window.ChooseMenuCommand(kNumberLabels);
+    EXPECT_EQ(window.MenuBar()->Find(chrom_cmd::kProportional)->text,
+              "Proportion of Marker Number");
+    EXPECT_TRUE(window.MenuBar()->IsChecked(chrom_cmd::kNumberLabels));
+    window.ChooseMenuCommand(chrom_cmd::kNumberLabels);
     EXPECT_EQ(graph.m_numberlabels, 1);
 
     // One QTL on chromosome 2 with its interval.
@@ -89,7 +90,7 @@ TEST(ChromGraphWindow, PagesSettingsAndDialogs) {
       d.Check(CAddQtlPosDlg::kLabels).Click();
       d.Press(platform::IDOK);
     });
-    window.ChooseMenuCommand(kAddQtl);
+    window.ChooseMenuCommand(chrom_cmd::kAddQtl);
     EXPECT_EQ(graph.m_qtlcount, 1);
     EXPECT_EQ(graph.m_labelqtl, 1);
     EXPECT_EQ(graph.m_qtls[0].chromosome, 1);
@@ -103,21 +104,21 @@ TEST(ChromGraphWindow, PagesSettingsAndDialogs) {
       d.Edit(CSelectChromDlg::kList).Type("3,2");
       d.Press(platform::IDOK);
     });
-    window.ChooseMenuCommand(kSelectChroms);
+    window.ChooseMenuCommand(chrom_cmd::kSelectChroms);
     EXPECT_EQ(graph.m_shown, (std::vector<int>{1, 1, 0}));
     EXPECT_EQ(graph.m_order[0], 2);
     script.Paint(window);
     // The QTL's red box on chromosome 2, in the second row.
     EXPECT_EQ(graph.m_row[1], 1);
 
-    window.ChooseMenuCommand(kCopy);
+    window.ChooseMenuCommand(chrom_cmd::kCopy);
     EXPECT_EQ(script.MessageBoxTexts().back(), "Graph has been copied to the Windows clipboard!!");
     EXPECT_TRUE(script.ClipboardPicture());
     script.AnswerPrint(ui::PrintSetup{});
-    window.ChooseMenuCommand(kPrint);
+    window.ChooseMenuCommand(chrom_cmd::kPrint);
     ASSERT_EQ(script.Printed().size(), 1u);
     EXPECT_EQ(script.Printed()[0].pages.size(), 1u);
-    window.ChooseMenuCommand(kExit);
+    window.ChooseMenuCommand(chrom_cmd::kExit);
   });
   ChromosomeGraphRequest request{&data};
   EXPECT_TRUE(ShellWindows().Open(request));

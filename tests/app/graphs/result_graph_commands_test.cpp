@@ -10,7 +10,7 @@
 #include "result_graph_fixture.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 namespace {
 
@@ -21,53 +21,54 @@ class ResultGraphCommandsTest : public ResultGraphFixture {};
 TEST_F(ResultGraphCommandsTest, TraitAndChromosomeSteppingFollowWhatIsShown) {
   CResultGraphDlg& window = Open(Result(3));
   auto enabled = [&](int id) { return Item(window, id).enabled; };
-  EXPECT_FALSE(enabled(kPrevTrait));
-  EXPECT_TRUE(enabled(kNextTrait));
-  EXPECT_FALSE(enabled(kPrevChrom));
-  EXPECT_TRUE(enabled(kNextChrom));
+  EXPECT_FALSE(enabled(graph_cmd::kPrevTrait));
+  EXPECT_TRUE(enabled(graph_cmd::kNextTrait));
+  EXPECT_FALSE(enabled(graph_cmd::kPrevChrom));
+  EXPECT_TRUE(enabled(graph_cmd::kNextChrom));
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 5.0);  // LR 20 on the LOD scale
 
-  ASSERT_TRUE(window.ChooseMenuCommand(kNextTrait));
-  ASSERT_TRUE(window.ChooseMenuCommand(kNextTrait));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kNextTrait));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kNextTrait));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{0, 0, 1}));
-  EXPECT_FALSE(enabled(kNextTrait));  // the last trait
-  EXPECT_TRUE(enabled(kPrevTrait));
+  EXPECT_FALSE(enabled(graph_cmd::kNextTrait));  // the last trait
+  EXPECT_TRUE(enabled(graph_cmd::kPrevTrait));
   // Trait 3's peak lies on chromosome 3: on chromosome 1 the axis keeps its least top.
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 2.0);
-  ASSERT_TRUE(window.ChooseMenuCommand(kPrevTrait));
-  ASSERT_TRUE(window.ChooseMenuCommand(kPrevTrait));
-  EXPECT_FALSE(enabled(kPrevTrait));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kPrevTrait));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kPrevTrait));
+  EXPECT_FALSE(enabled(graph_cmd::kPrevTrait));
 
   // Show all traits and back; the item's text follows.
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllTraits));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllTraits));
   EXPECT_EQ(window.m_graph.m_nseltraits, 3);
-  EXPECT_EQ(Item(window, kAllTraits).text, "Show &First Trait");
-  EXPECT_FALSE(enabled(kNextTrait));
-  EXPECT_FALSE(enabled(kPrevTrait));
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllTraits));
+  EXPECT_EQ(Item(window, graph_cmd::kAllTraits).text, "Show &First Trait");
+  EXPECT_FALSE(enabled(graph_cmd::kNextTrait));
+  EXPECT_FALSE(enabled(graph_cmd::kPrevTrait));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllTraits));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{1, 0, 0}));
-  EXPECT_EQ(Item(window, kAllTraits).text, "Show &All Traits");
+  EXPECT_EQ(Item(window, graph_cmd::kAllTraits).text, "Show &All Traits");
 
   // Chromosomes: step to the last one, then the whole genome with its grid.
-  ASSERT_TRUE(window.ChooseMenuCommand(kNextChrom));
-  ASSERT_TRUE(window.ChooseMenuCommand(kNextChrom));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kNextChrom));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kNextChrom));
   EXPECT_EQ(window.m_graph.m_chromslot, (std::vector<int>{-1, -2, 3}));
-  EXPECT_FALSE(enabled(kNextChrom));
+  EXPECT_FALSE(enabled(graph_cmd::kNextChrom));
   EXPECT_DOUBLE_EQ(window.m_graph.m_totalspan, 100.0);
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllChroms));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllChroms));
   EXPECT_EQ(window.m_graph.m_chromslot, (std::vector<int>{1, 2, 3}));
   EXPECT_DOUBLE_EQ(window.m_graph.m_totalspan, 260.0);
-  EXPECT_TRUE(Item(window, kVerticalGrids).checked);
-  EXPECT_EQ(Item(window, kAllChroms).text, "Show &First Chrom");
-  EXPECT_FALSE(enabled(kNextChrom));
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllChroms));
+  EXPECT_TRUE(Item(window, graph_cmd::kVerticalGrids).checked);
+  EXPECT_EQ(Item(window, graph_cmd::kAllChroms).text, "Show &First Chrom");
+  EXPECT_FALSE(enabled(graph_cmd::kNextChrom));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllChroms));
   EXPECT_EQ(window.m_graph.m_chromslot, (std::vector<int>{1, -2, -3}));
-  EXPECT_FALSE(Item(window, kVerticalGrids).checked);
+  EXPECT_FALSE(Item(window, graph_cmd::kVerticalGrids).checked);
 
   // With one trait and one chromosome nothing steps or selects.
   auto single = MakeResult({{"c1", {0, 100}}}, 1, 2, [](int, int, double, int) { return 1.0; });
   CResultGraphDlg& lone = Open(single);
-  for (int id : {kNextTrait, kSelectTraits, kAllTraits, kNextChrom, kSelectChroms, kAllChroms})
+  for (int id : {graph_cmd::kNextTrait, graph_cmd::kSelectTraits, graph_cmd::kAllTraits,
+                 graph_cmd::kNextChrom, graph_cmd::kSelectChroms, graph_cmd::kAllChroms})
     EXPECT_FALSE(Item(lone, id).enabled) << id;
 }
 
@@ -82,7 +83,7 @@ TEST_F(ResultGraphCommandsTest, SelectionDialogsEditTheirCopiesUntilOk) {
     EXPECT_EQ(d.Grid(1076).TextMatrix(2, 3), "  ");
     d.Press(platform::IDCANCEL);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kSelectTraits));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectTraits));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{1, 0, 0, 0}));
   // The only selected trait cannot be dropped; typed numbers decide on OK.
   script.OnModal<CSelectTraitsDlg>(resources::kSelectTraitsDialog, [](CSelectTraitsDlg& d) {
@@ -91,19 +92,19 @@ TEST_F(ResultGraphCommandsTest, SelectionDialogsEditTheirCopiesUntilOk) {
     d.Edit(1304).Type("4 2 9 x 2");
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kSelectTraits));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectTraits));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{0, 1, 0, 1}));
   EXPECT_EQ(window.m_graph.m_nseltraits, 2);
-  EXPECT_EQ(Item(window, kAllTraits).text, "Show &One Trait");
+  EXPECT_EQ(Item(window, graph_cmd::kAllTraits).text, "Show &One Trait");
   // A repeated number selects that trait alone; an empty list the first.
   script.OnModal<CSelectTraitsDlg>(resources::kSelectTraitsDialog, [](CSelectTraitsDlg& d) {
     d.Edit(1304).Type("3 3");
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kSelectTraits));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectTraits));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{0, 0, 1, 0}));
-  EXPECT_EQ(Item(window, kAllTraits).text, "Show &All Traits");
-  EXPECT_TRUE(Item(window, kPrevTrait).enabled);
+  EXPECT_EQ(Item(window, graph_cmd::kAllTraits).text, "Show &All Traits");
+  EXPECT_TRUE(Item(window, graph_cmd::kPrevTrait).enabled);
 
   // Chromosomes: show all, swap the last with the first shown (wrapping),
   // hide one; the only shown one cannot be hidden.
@@ -117,10 +118,10 @@ TEST_F(ResultGraphCommandsTest, SelectionDialogsEditTheirCopiesUntilOk) {
     EXPECT_EQ(d.ItemText(1304), "3 1 ");
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kSelectChroms));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectChroms));
   EXPECT_EQ(window.m_graph.m_chromslot, (std::vector<int>{3, -2, 1}));
   EXPECT_EQ(window.m_graph.m_nselchroms, 2);
-  EXPECT_EQ(Item(window, kAllChroms).text, "Show &First Chrom");
+  EXPECT_EQ(Item(window, graph_cmd::kAllChroms).text, "Show &First Chrom");
   EXPECT_EQ(window.m_graph.SelectedChromosomes(), (std::vector<int>{2, 0}));
   script.OnModal<CSelectTraitsDlg>(resources::kSelectTraitsDialog, [](CSelectTraitsDlg& d) {
     d.Press(1134);
@@ -128,9 +129,9 @@ TEST_F(ResultGraphCommandsTest, SelectionDialogsEditTheirCopiesUntilOk) {
     EXPECT_EQ(d.ItemText(1304), "1 ");
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kSelectChroms));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectChroms));
   EXPECT_EQ(window.m_graph.m_chromslot, (std::vector<int>{1, -2, -3}));
-  EXPECT_EQ(Item(window, kAllChroms).text, "Show &All Chroms");
+  EXPECT_EQ(Item(window, graph_cmd::kAllChroms).text, "Show &All Chroms");
 }
 
 TEST_F(ResultGraphCommandsTest, DisplaySwitchesShowTheirState) {
@@ -141,14 +142,14 @@ TEST_F(ResultGraphCommandsTest, DisplaySwitchesShowTheirState) {
     bool checks;
   };
   const Case cases[] = {
-      {kColourBackground, &ResultGraphDisplay::m_colorbg, true},
-      {kHorizontalGrids, &ResultGraphDisplay::m_hgrid, true},
-      {kVerticalGrids, &ResultGraphDisplay::m_vgrid, true},
-      {kLegend, &ResultGraphDisplay::m_legend, true},
-      {kMarkerNames, &ResultGraphDisplay::m_markernames, true},
-      {kChromosomeNames, &ResultGraphDisplay::m_chromnames, true},
-      {kTrace, &ResultGraphDisplay::m_trace, true},
-      {kBlackWhite, &ResultGraphDisplay::m_bw, false},
+      {graph_cmd::kColourBackground, &ResultGraphDisplay::m_colorbg, true},
+      {graph_cmd::kHorizontalGrids, &ResultGraphDisplay::m_hgrid, true},
+      {graph_cmd::kVerticalGrids, &ResultGraphDisplay::m_vgrid, true},
+      {graph_cmd::kLegend, &ResultGraphDisplay::m_legend, true},
+      {graph_cmd::kMarkerNames, &ResultGraphDisplay::m_markernames, true},
+      {graph_cmd::kChromosomeNames, &ResultGraphDisplay::m_chromnames, true},
+      {graph_cmd::kTrace, &ResultGraphDisplay::m_trace, true},
+      {graph_cmd::kBlackWhite, &ResultGraphDisplay::m_bw, false},
   };
   for (const Case& c : cases) {
     const int before = window.m_graph.*c.flag;
@@ -158,7 +159,7 @@ TEST_F(ResultGraphCommandsTest, DisplaySwitchesShowTheirState) {
       EXPECT_EQ(Item(window, c.id).checked, before == 0) << c.id;
     }
   }
-  EXPECT_EQ(Item(window, kBlackWhite).text, "&Show Colorful Graph");
+  EXPECT_EQ(Item(window, graph_cmd::kBlackWhite).text, "&Show Colorful Graph");
   // The legend on the right widens both right margins; the marker names the bottom one.
   EXPECT_EQ(window.m_graph.m_lodmargin.right, 200);
   EXPECT_EQ(window.m_graph.m_effmargin.right, 200);
@@ -166,20 +167,20 @@ TEST_F(ResultGraphCommandsTest, DisplaySwitchesShowTheirState) {
   EXPECT_EQ(window.m_graph.m_effmargin.top, 20);
   EXPECT_TRUE(window.GetToolbar() != nullptr);
   window.OnIdleUpdate();
-  EXPECT_TRUE(window.GetToolbar()->IsButtonPressed(kTrace));
+  EXPECT_TRUE(window.GetToolbar()->IsButtonPressed(graph_cmd::kTrace));
 
-  ASSERT_TRUE(window.ChooseMenuCommand(kThresholdLines));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kThresholdLines));
   EXPECT_EQ(window.m_graph.m_showthresh, 0);
-  EXPECT_EQ(Item(window, kThresholdLines).text, "Show Threshold Lines");
-  EXPECT_FALSE(Item(window, kThresholdLines).checked);
+  EXPECT_EQ(Item(window, graph_cmd::kThresholdLines).text, "Show Threshold Lines");
+  EXPECT_FALSE(Item(window, graph_cmd::kThresholdLines).checked);
   // LR and back: the axis top follows, the selection stays.
-  ASSERT_TRUE(window.ChooseMenuCommand(kLrScale));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kLrScale));
   EXPECT_DOUBLE_EQ(window.m_graph.m_lrdiv, 1.0);
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 20.0);
-  EXPECT_EQ(Item(window, kLrScale).text, "Show Graph in &LOD Scale");
-  ASSERT_TRUE(window.ChooseMenuCommand(kLrScale));
+  EXPECT_EQ(Item(window, graph_cmd::kLrScale).text, "Show Graph in &LOD Scale");
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kLrScale));
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 5.0);
-  EXPECT_EQ(Item(window, kLrScale).text, "Show Graph in &LR Scale");
+  EXPECT_EQ(Item(window, graph_cmd::kLrScale).text, "Show Graph in &LR Scale");
 }
 
 TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
@@ -207,7 +208,7 @@ TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
     d.Check(1122).Click();    // no LOD window
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kDisplayParameters));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
   const ResultGraphDisplay& g = window.m_graph;
   EXPECT_EQ(g.m_nylines, 3);
   EXPECT_EQ(g.m_ratioeff, 1);
@@ -220,18 +221,18 @@ TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
   EXPECT_DOUBLE_EQ(g.m_lodshare, 0.12);
 
   // With no effect shown, OK shows the additive effect; Cancel changes nothing.
-  ASSERT_TRUE(window.ChooseMenuCommand(kAdditive));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAdditive));
   ASSERT_EQ(window.m_graph.m_effkind, kNoEffect);
   script.OnModal(resources::kGraphParamsDialog,
                  [](ui::Dialog& d) { d.Press(platform::IDOK); });
-  ASSERT_TRUE(window.ChooseMenuCommand(kDisplayParameters));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
   EXPECT_EQ(window.m_graph.m_effkind, kAdditiveEffect);
-  EXPECT_TRUE(Item(window, kAdditive).checked);
+  EXPECT_TRUE(Item(window, graph_cmd::kAdditive).checked);
   script.OnModal(resources::kGraphParamsDialog, [](ui::Dialog& d) {
     d.Edit(1308).Type("9");
     d.Press(platform::IDCANCEL);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kDisplayParameters));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
   EXPECT_EQ(window.m_graph.m_nylines, 3);
   // A word where a number belongs keeps the dialog open.
   script.OnModal(resources::kGraphParamsDialog, [](ui::Dialog& d) {
@@ -240,18 +241,18 @@ TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
     EXPECT_TRUE(d.IsOpen());
     d.Press(platform::IDCANCEL);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kDisplayParameters));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
 }
 
 TEST_F(ResultGraphCommandsTest, HypothesisDialogChoosesTheTest) {
   CResultGraphDlg& two_genotype = Open(Result(1, 2));
-  EXPECT_FALSE(Item(two_genotype, kHypothesis).enabled);
+  EXPECT_FALSE(Item(two_genotype, graph_cmd::kHypothesis).enabled);
   auto f2 = Result(1, 3);
   for (auto& points : f2->m_points)
     for (auto& profile : points)
       for (QrtPoint& point : profile) point.slot[8] = point.slot[2] * 2;  // H0:H1 twice as high
   CResultGraphDlg& window = Open(f2);
-  ASSERT_TRUE(Item(window, kHypothesis).enabled);
+  ASSERT_TRUE(Item(window, graph_cmd::kHypothesis).enabled);
   script.OnModal<CHypothesisDlg>(resources::kHypothesisDialog, [](CHypothesisDlg& d) {
     EXPECT_TRUE(d.IsChecked(1087));
     EXPECT_TRUE(d.IsChecked(1091));  // effects under H3 for this result type
@@ -259,7 +260,7 @@ TEST_F(ResultGraphCommandsTest, HypothesisDialogChoosesTheTest) {
     d.Radio(1143).Click();
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kHypothesis));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kHypothesis));
   EXPECT_EQ(window.m_graph.m_testidx, 3);
   EXPECT_EQ(window.m_graph.m_tr2idx, 2);
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 9.0);  // LR 40 on the LOD scale

@@ -11,7 +11,7 @@
 #include "results/qtl_info_file.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 namespace {
 
@@ -37,7 +37,7 @@ class ResultGraphQtlTest : public ResultGraphFixture {
       d.Edit(CQtlInfoDlg::kSaveFile).Type(file);
       d.Press(platform::IDOK);
     });
-    ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
+    ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kQtlInformation));
   }
 
   static std::vector<ui::DrawOp> RectanglesOf(const ui::Picture& picture) {
@@ -70,7 +70,7 @@ TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
     d.Radio(1290).Click();  // two-LOD intervals
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kQtlInformation));
   EXPECT_EQ(window.m_graph.m_autoqtlpath, folder.File("x-at.qtl"));
   EXPECT_EQ(window.m_graph.m_qtlpath, folder.File("x.qtl"));
   EXPECT_EQ(window.m_graph.m_intervalkind, 1);
@@ -87,7 +87,7 @@ TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
 
   // Cancel leaves the QTL information as it was.
   script.OnModal(resources::kQtlInfoDialog, [](ui::Dialog& d) { d.Press(platform::IDCANCEL); });
-  ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kQtlInformation));
   EXPECT_EQ(window.m_graph.m_qtlpath, folder.File("x.qtl"));
 
   // Two QTL of c1 with an additive-by-dominance pair: a box midway between
@@ -100,7 +100,7 @@ TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
     d.Edit(CQtlInfoDlg::kQtlFile).Type(folder.File("pair.qtl"));
     d.Press(platform::IDOK);
   });
-  ASSERT_TRUE(window.ChooseMenuCommand(kQtlInformation));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kQtlInformation));
   ASSERT_EQ(window.m_graph.Shown().m_epinum[0], 1);
   const ui::Picture pair = script.Paint(window);
   const int middle =
@@ -125,7 +125,7 @@ TEST_F(ResultGraphQtlTest, LocatingGivesTheSameQtlOnTheLrAndLodScales) {
   ASSERT_EQ(window.m_graph.Shown().m_qtlflag, 1);
   EXPECT_EQ(window.m_graph.Shown().m_qtlnum, (std::vector<std::vector<int>>{{1, 0, 0}, {0, 1, 0}}));
   EXPECT_EQ(window.m_graph.m_qtlpath, folder.File("lod.qtl"));
-  ASSERT_TRUE(window.ChooseMenuCommand(kLrScale));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kLrScale));
   Locate(window, folder.File("lr.qtl"));
   EXPECT_EQ(folder.Read("lr.qtl"), folder.Read("lod.qtl"));
 
@@ -138,8 +138,8 @@ TEST_F(ResultGraphQtlTest, LocatingGivesTheSameQtlOnTheLrAndLodScales) {
 
 TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
   CResultGraphDlg& window = OpenWithPeaks();
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllChroms));
-  ASSERT_TRUE(window.ChooseMenuCommand(kTrace));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllChroms));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kTrace));
   script.PumpUntilIdle();
   const ResultGraphDisplay& g = window.m_graph;
   const ui::Point on_c1{g.PositionToX(0, 50.0), g.ValueToY(3.0)};
@@ -150,7 +150,7 @@ TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
   ASSERT_EQ(g.m_nmarks, 2);
 
   // One trait shown: every mark is the first trait's, without a dialog.
-  script.AnswerPopupMenu(kMarksToQtlFile);
+  script.AnswerPopupMenu(graph_cmd::kMarksToQtlFile);
   script.AnswerFile(folder.File("marks1.qtl"));
   script.Input(window, {ui::InputKind::kRButtonUp, on_c1});
   EXPECT_EQ(script.Backend().FileDialogs().back().initial_name, folder.File("x-I-QTLPos.qtl"));
@@ -163,7 +163,7 @@ TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
   EXPECT_LT(copy.m_qtls[0][0][0].lod1_left, 50.0);
 
   // Two traits shown: the dialog asks; a typed "2" moves the second mark.
-  ASSERT_TRUE(window.ChooseMenuCommand(kAllTraits));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllTraits));
   script.OnModal<CQtlTraitSelectDlg>(resources::kQtlTraitSelectDialog, [](CQtlTraitSelectDlg& d) {
     ui::FlexGrid& grid = d.Grid(CQtlTraitSelectDlg::kGrid);
     EXPECT_EQ(grid.TextMatrix(0, 2), "TraitNum");
@@ -175,22 +175,22 @@ TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
     EXPECT_EQ(grid.TextMatrix(2, 2), "2");
     d.Press(platform::IDOK);
   });
-  script.AnswerPopupMenu(kMarksToQtlFile);
+  script.AnswerPopupMenu(graph_cmd::kMarksToQtlFile);
   script.AnswerFile(folder.File("marks2.qtl"));
   script.Input(window, {ui::InputKind::kRButtonUp, on_c1});
   ASSERT_EQ(ReadQtlInfoFile(copy, folder.File("marks2.qtl")), 1);
   EXPECT_EQ(copy.m_qtlnum, (std::vector<std::vector<int>>{{1, 0, 0}, {0, 1, 0}}));
 
   // Switching the trace off removes the marks.
-  ASSERT_TRUE(window.ChooseMenuCommand(kTrace));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kTrace));
   EXPECT_EQ(g.m_nmarks, 0);
-  script.AnswerPopupMenu(kMarksToQtlFile);
+  script.AnswerPopupMenu(graph_cmd::kMarksToQtlFile);
   script.Input(window, {ui::InputKind::kRButtonUp, on_c1});  // nothing to write: no dialog
 }
 
 TEST_F(ResultGraphQtlTest, TraceReadoutAndPopupMenu) {
   CResultGraphDlg& window = OpenWithPeaks();
-  ASSERT_TRUE(window.ChooseMenuCommand(kTrace));
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kTrace));
   window.m_graph.m_hairs = 1;
   const ui::Point at{window.m_graph.PositionToX(0, 50.0), window.m_graph.ValueToY(2.0)};
   script.Input(window, {ui::InputKind::kMouseMove, at});
@@ -210,7 +210,7 @@ TEST_F(ResultGraphQtlTest, TraceReadoutAndPopupMenu) {
 
   script.AnswerPopupMenu(0);
   script.Input(window, {ui::InputKind::kRButtonUp, {100, 120}});
-  script.AnswerPopupMenu(kTrace);
+  script.AnswerPopupMenu(graph_cmd::kTrace);
   script.Input(window, {ui::InputKind::kContextMenu, {-1, -1}});
   const auto popups = script.Backend().Popups();
   ASSERT_EQ(popups.size(), 2u);

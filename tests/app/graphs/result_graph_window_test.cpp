@@ -17,7 +17,7 @@
 #include "result_graph_fixture.h"
 
 namespace ui = platform::ui;
-using namespace resources::graph_cmd;
+namespace graph_cmd = resources::graph_cmd;
 
 namespace {
 
@@ -45,14 +45,14 @@ TEST_F(ResultGraphWindowTest, OpensOnTheResultWithItsCommandStates) {
   EXPECT_GT(picture->ops.size(), 20u);
 
   // A two-genotype result: the additive effect, no dominance, no R2.
-  EXPECT_TRUE(Item(window, kAdditive).checked);
-  EXPECT_TRUE(Item(window, kAdditive).enabled);
-  EXPECT_FALSE(Item(window, kDominance).enabled);
-  EXPECT_FALSE(Item(window, kR2).enabled);
-  EXPECT_TRUE(Item(window, kColourBackground).checked);
+  EXPECT_TRUE(Item(window, graph_cmd::kAdditive).checked);
+  EXPECT_TRUE(Item(window, graph_cmd::kAdditive).enabled);
+  EXPECT_FALSE(Item(window, graph_cmd::kDominance).enabled);
+  EXPECT_FALSE(Item(window, graph_cmd::kR2).enabled);
+  EXPECT_TRUE(Item(window, graph_cmd::kColourBackground).checked);
   window.OnIdleUpdate();
-  EXPECT_TRUE(window.GetToolbar()->IsButtonPressed(kAdditive));
-  EXPECT_FALSE(window.GetToolbar()->IsButtonEnabled(kDominance));
+  EXPECT_TRUE(window.GetToolbar()->IsButtonPressed(graph_cmd::kAdditive));
+  EXPECT_FALSE(window.GetToolbar()->IsButtonEnabled(graph_cmd::kDominance));
   EXPECT_EQ(window.GetToolbar()->ButtonAt(0).label, "Open");
 
   struct Case {
@@ -65,30 +65,30 @@ TEST_F(ResultGraphWindowTest, OpensOnTheResultWithItsCommandStates) {
                         {2, "210", false, true}};
   for (const Case& c : cases) {
     CResultGraphDlg& other = Open(2, c.cross_code, c.mtraits);
-    EXPECT_EQ(Item(other, kDominance).enabled, c.dominance) << c.cross_code << c.mtraits;
-    EXPECT_EQ(Item(other, kS).enabled, c.statistics) << c.cross_code << c.mtraits;
+    EXPECT_EQ(Item(other, graph_cmd::kDominance).enabled, c.dominance) << c.cross_code << c.mtraits;
+    EXPECT_EQ(Item(other, graph_cmd::kS).enabled, c.statistics) << c.cross_code << c.mtraits;
   }
   EXPECT_EQ(ResultGraphWindows().size(), 5u);
 }
 
 TEST_F(ResultGraphWindowTest, EffectCommandsShowHideAndScale) {
   CResultGraphDlg& window = Open(1, 3);
-  EXPECT_TRUE(window.ChooseMenuCommand(kAdditive));  // shown already: hidden
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kAdditive));  // shown already: hidden
   EXPECT_EQ(window.m_graph.m_effkind, kNoEffect);
   EXPECT_DOUBLE_EQ(window.m_graph.m_lodshare, 1.0);
-  EXPECT_FALSE(Item(window, kAdditive).checked);
-  EXPECT_TRUE(window.ChooseMenuCommand(kDominance));
+  EXPECT_FALSE(Item(window, graph_cmd::kAdditive).checked);
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kDominance));
   EXPECT_EQ(window.m_graph.m_effkind, kDominanceEffect);
   EXPECT_DOUBLE_EQ(window.m_graph.m_lodshare, 0.8);
-  EXPECT_TRUE(Item(window, kDominance).checked);
-  EXPECT_TRUE(window.ChooseMenuCommand(kOneSd));
+  EXPECT_TRUE(Item(window, graph_cmd::kDominance).checked);
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kOneSd));
   EXPECT_EQ(window.m_graph.m_sdiv, std::vector<double>{2.0});  // the trait's SD
   EXPECT_DOUBLE_EQ(window.m_graph.m_effmax, 0.25);
-  EXPECT_TRUE(Item(window, kOneSd).checked);
-  EXPECT_TRUE(window.ChooseMenuCommand(kOneSd));
+  EXPECT_TRUE(Item(window, graph_cmd::kOneSd).checked);
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kOneSd));
   EXPECT_EQ(window.m_graph.m_sdiv, std::vector<double>{1.0});
   // Exit hides the window; it lives on.
-  EXPECT_TRUE(window.ChooseMenuCommand(kExit));
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kExit));
   EXPECT_FALSE(window.IsVisible());
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
 }
@@ -117,7 +117,7 @@ TEST_F(ResultGraphWindowTest, OnePageWindowStepsItsLayout) {
     dialog.ChooseMenuCommand(kQuit);
     ran = true;
   });
-  EXPECT_TRUE(window.ChooseMenuCommand(kOnePage));
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kOnePage));
   EXPECT_TRUE(ran);
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Dlg = CMimTraitSelectDlg;
+using TraitSelectDlg = CMimTraitSelectDlg;
 using Request = MimTraitSelectRequest;
 
 class SelectTraitForMimTest : public WorkbenchTest {
@@ -43,17 +43,17 @@ class SelectTraitForMimTest : public WorkbenchTest {
     bool adjustW = false;
     std::string okText;
   };
-  Shown Open(Request& request, const std::function<void(Dlg&)>& close) {
+  Shown Open(Request& request, const std::function<void(TraitSelectDlg&)>& close) {
     Shown shown;
-    script.OnModal<Dlg>(resources::kMimTraitSelectDialog, [&](Dlg& dialog) {
+    script.OnModal<TraitSelectDlg>(resources::kMimTraitSelectDialog, [&](TraitSelectDlg& dialog) {
       shown.title = dialog.Text();
-      platform::ui::ComboBox& list = dialog.Combo(Dlg::kTraitList);
+      platform::ui::ComboBox& list = dialog.Combo(TraitSelectDlg::kTraitList);
       shown.entries = Entries(list);
       shown.selected = list.GetCurSel();
-      shown.multiTrait = dialog.Item(Dlg::kMultiTraitMim).IsEnabled();
-      shown.eqtl = dialog.Item(Dlg::kEqtlMim).IsEnabled();
-      shown.precision = dialog.Item(Dlg::kPrecisionRadios[2]).IsEnabled();
-      shown.adjustW = dialog.Item(Dlg::kAdjustW).IsEnabled();
+      shown.multiTrait = dialog.Item(TraitSelectDlg::kMultiTraitMim).IsEnabled();
+      shown.eqtl = dialog.Item(TraitSelectDlg::kEqtlMim).IsEnabled();
+      shown.precision = dialog.Item(TraitSelectDlg::kPrecisionRadios[2]).IsEnabled();
+      shown.adjustW = dialog.Item(TraitSelectDlg::kAdjustW).IsEnabled();
       shown.okText = dialog.ItemText(platform::IDOK);
       close(dialog);
     });
@@ -67,9 +67,9 @@ class SelectTraitForMimTest : public WorkbenchTest {
 
 TEST_F(SelectTraitForMimTest, AQuantitativeTraitWithTheBranchesTheDataSetAllows) {
   Request request;
-  Shown shown = Open(request, [](Dlg& dialog) {
-    dialog.Combo(Dlg::kTraitList).Choose(1);
-    dialog.Press(Dlg::kEqtlMim);
+  Shown shown = Open(request, [](TraitSelectDlg& dialog) {
+    dialog.Combo(TraitSelectDlg::kTraitList).Choose(1);
+    dialog.Press(TraitSelectDlg::kEqtlMim);
   });
   EXPECT_EQ(shown.title, "Select a Quantitative Trait for MIM Analysis");
   EXPECT_EQ(shown.entries, (std::vector<std::string>{loaded_.data->m_traits[0].m_name,
@@ -83,13 +83,13 @@ TEST_F(SelectTraitForMimTest, AQuantitativeTraitWithTheBranchesTheDataSetAllows)
   EXPECT_EQ(request.trait, 1);
 
   Request halfSib{.half_sib = 1};
-  shown = Open(halfSib, [](Dlg& dialog) { dialog.Press(Dlg::kMultiTraitMim); });
+  shown = Open(halfSib, [](TraitSelectDlg& dialog) { dialog.Press(TraitSelectDlg::kMultiTraitMim); });
   EXPECT_TRUE(shown.multiTrait);
   EXPECT_FALSE(shown.eqtl);
   EXPECT_EQ(halfSib.ending, Request::kMultiTraitMim);
 
   Request category{.mode = Request::kCategory};
-  shown = Open(category, [](Dlg& dialog) { dialog.Press(platform::IDCANCEL); });
+  shown = Open(category, [](TraitSelectDlg& dialog) { dialog.Press(platform::IDCANCEL); });
   EXPECT_EQ(shown.title, "Select a Category Trait for MIM Analysis");
   EXPECT_EQ(shown.entries, (std::vector<std::string>{loaded_.data->m_otherTraits[0].m_name}));
   EXPECT_FALSE(shown.multiTrait || shown.eqtl);
@@ -98,9 +98,9 @@ TEST_F(SelectTraitForMimTest, AQuantitativeTraitWithTheBranchesTheDataSetAllows)
 
 TEST_F(SelectTraitForMimTest, TheDesignIIIStepsChooseB1WithItsPrecisionThenB2) {
   Request first{.mode = Request::kDesignIIIFirst};
-  Shown shown = Open(first, [](Dlg& dialog) {
-    dialog.Button(Dlg::kPrecisionRadios[2]).Click();  // "1.0-e-5"
-    dialog.Combo(Dlg::kTraitList).Choose(1);
+  Shown shown = Open(first, [](TraitSelectDlg& dialog) {
+    dialog.Button(TraitSelectDlg::kPrecisionRadios[2]).Click();  // "1.0-e-5"
+    dialog.Combo(TraitSelectDlg::kTraitList).Choose(1);
     dialog.Press(platform::IDOK);
   });
   EXPECT_EQ(shown.title, "Select a Trait as B1 of Design III for MIM Analysis");
@@ -114,7 +114,7 @@ TEST_F(SelectTraitForMimTest, TheDesignIIIStepsChooseB1WithItsPrecisionThenB2) {
 
   // B1 was the last trait: the B2 step falls back to the first.
   Request second{.mode = Request::kDesignIIISecond, .trait = first.trait + 1};
-  shown = Open(second, [](Dlg& dialog) { dialog.Press(platform::IDOK); });
+  shown = Open(second, [](TraitSelectDlg& dialog) { dialog.Press(platform::IDOK); });
   EXPECT_EQ(shown.title, "Select a Trait as B2 of Design III for MIM Analysis");
   EXPECT_EQ(shown.selected, 0);
   EXPECT_FALSE(shown.precision || shown.adjustW || shown.multiTrait || shown.eqtl);

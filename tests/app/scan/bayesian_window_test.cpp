@@ -32,7 +32,7 @@ namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Form = CVeltrixpadForm2View;
+using BayesianForm = CVeltrixpadForm2View;
 
 constexpr const char* kGreeting =
     "\r\n           Bayesian Interval Mapping Analysis\r\n"
@@ -48,11 +48,11 @@ class BayesianWindowTest : public WorkbenchTest {
   }
 
   // Opens the data set and chooses Method > Bayesian Interval Mapping.
-  Form& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
+  BayesianForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
     EXPECT_TRUE(Open(WriteFile("data/" + name, SyntheticMcdText(spec)), kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodBayesian));
     script.PumpUntilIdle();
-    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    auto* form = dynamic_cast<BayesianForm*>(frame().InnerSplitter().Pane(0, 0));
     if (form == nullptr) throw std::logic_error("the Bayesian window did not open");
     return *form;
   }
@@ -61,15 +61,17 @@ class BayesianWindowTest : public WorkbenchTest {
   }
   std::string Result() const { return folder().File("data/mycross-BIM.txt"); }
   std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
-  static bool RunControlsEnabled(Form& form) {
-    for (int id : {Form::kChromosomeList, Form::kTraitList, Form::kSeed, Form::kNewSeed,
-                   Form::kResultFileButton, Form::kParameters, Form::kStart, Form::kResultFile})
+  static bool RunControlsEnabled(BayesianForm& form) {
+    for (int id : {BayesianForm::kChromosomeList, BayesianForm::kTraitList, BayesianForm::kSeed,
+                   BayesianForm::kNewSeed, BayesianForm::kResultFileButton,
+                   BayesianForm::kParameters, BayesianForm::kStart, BayesianForm::kResultFile})
       if (!form.Item(id).IsEnabled()) return false;
     return true;
   }
-  static bool RunControlsDisabled(Form& form) {
-    for (int id : {Form::kChromosomeList, Form::kTraitList, Form::kSeed, Form::kNewSeed,
-                   Form::kResultFileButton, Form::kParameters, Form::kStart, Form::kResultFile})
+  static bool RunControlsDisabled(BayesianForm& form) {
+    for (int id : {BayesianForm::kChromosomeList, BayesianForm::kTraitList, BayesianForm::kSeed,
+                   BayesianForm::kNewSeed, BayesianForm::kResultFileButton,
+                   BayesianForm::kParameters, BayesianForm::kStart, BayesianForm::kResultFile})
       if (form.Item(id).IsEnabled()) return false;
     return true;
   }
@@ -86,44 +88,44 @@ class BayesianWindowTest : public WorkbenchTest {
 };
 
 TEST_F(BayesianWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
-  Form& form = OpenWindow({"B1", 3, 2});
+  BayesianForm& form = OpenWindow({"B1", 3, 2});
   EXPECT_EQ(doc().m_method, 5);
   EXPECT_EQ(doc().m_working, 1);
   EXPECT_FALSE(frame().IsCommandEnabled(resources::cmd::kMethodBayesian));
-  EXPECT_EQ(form.ItemText(Form::kResultFile), Result());
-  EXPECT_EQ(form.ItemText(Form::kSeed), "1058995109");
-  EXPECT_EQ(form.ItemText(Form::kProgress), kGreeting);
-  EXPECT_EQ(form.ItemText(Form::kClose), "Cancel");
-  EXPECT_THAT(Entries(form.Combo(Form::kChromosomeList)),
+  EXPECT_EQ(form.ItemText(BayesianForm::kResultFile), Result());
+  EXPECT_EQ(form.ItemText(BayesianForm::kSeed), "1058995109");
+  EXPECT_EQ(form.ItemText(BayesianForm::kProgress), kGreeting);
+  EXPECT_EQ(form.ItemText(BayesianForm::kClose), "Cancel");
+  EXPECT_THAT(Entries(form.Combo(BayesianForm::kChromosomeList)),
               ElementsAre("All Chromosomes", "Chr1 -- c1", "Chr2 -- c2", "Chr3 -- c3"));
-  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)),
+  EXPECT_THAT(Entries(form.Combo(BayesianForm::kTraitList)),
               ElementsAre("All Traits", "Trait1 -- t1", "Trait2 -- t2"));
-  EXPECT_EQ(form.Combo(Form::kTraitList).GetCurSel(), 0);
+  EXPECT_EQ(form.Combo(BayesianForm::kTraitList).GetCurSel(), 0);
 
   // New Seed steps the generator from what the edit shows.
-  form.Press(Form::kNewSeed);
-  EXPECT_EQ(form.ItemText(Form::kSeed), NextBayesianSeed("1058995109"));
-  form.Edit(Form::kSeed).SetText("1");
-  form.Press(Form::kNewSeed);
-  EXPECT_EQ(form.ItemText(Form::kSeed), "16807");
+  form.Press(BayesianForm::kNewSeed);
+  EXPECT_EQ(form.ItemText(BayesianForm::kSeed), NextBayesianSeed("1058995109"));
+  form.Edit(BayesianForm::kSeed).SetText("1");
+  form.Press(BayesianForm::kNewSeed);
+  EXPECT_EQ(form.ItemText(BayesianForm::kSeed), "16807");
 
   // One chromosome and one trait are listed alone.
-  form.Press(Form::kClose);
+  form.Press(BayesianForm::kClose);
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
-  Form& single = OpenWindow({"B1", 1, 1}, "one.mcd");
-  EXPECT_THAT(Entries(single.Combo(Form::kChromosomeList)), ElementsAre("Chr1 -- c1"));
-  EXPECT_THAT(Entries(single.Combo(Form::kTraitList)), ElementsAre("Trait1 -- t1"));
+  BayesianForm& single = OpenWindow({"B1", 1, 1}, "one.mcd");
+  EXPECT_THAT(Entries(single.Combo(BayesianForm::kChromosomeList)), ElementsAre("Chr1 -- c1"));
+  EXPECT_THAT(Entries(single.Combo(BayesianForm::kTraitList)), ElementsAre("Trait1 -- t1"));
 }
 
 TEST_F(BayesianWindowTest, StartMapsEveryTraitWithTheDefaultParametersAndOpensTheJoinedResult) {
-  Form& form = OpenWindow({"B1", 2, 3});
-  form.Edit(Form::kSeed).SetText("4242");  // typed just before START
-  form.Press(Form::kStart);
+  BayesianForm& form = OpenWindow({"B1", 2, 3});
+  form.Edit(BayesianForm::kSeed).SetText("4242");  // typed just before START
+  form.Press(BayesianForm::kStart);
   EXPECT_EQ(doc().m_runstate, 9);
   EXPECT_TRUE(RunControlsDisabled(form));
-  EXPECT_TRUE(form.Item(Form::kClose).IsEnabled());
-  EXPECT_EQ(form.ItemText(Form::kClose), "Cancel");
+  EXPECT_TRUE(form.Item(BayesianForm::kClose).IsEnabled());
+  EXPECT_EQ(form.ItemText(BayesianForm::kClose), "Cancel");
   WaitForTheRunToEnd();
 
   EXPECT_EQ(folder().Read("data/nval.dat"),
@@ -136,23 +138,23 @@ TEST_F(BayesianWindowTest, StartMapsEveryTraitWithTheDefaultParametersAndOpensTh
   EXPECT_EQ(doc().m_filetype, kOtherFileKind);
   EXPECT_THAT(Messages(), IsEmpty());
   EXPECT_TRUE(RunControlsEnabled(form));
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
-  EXPECT_EQ(form.ItemText(Form::kProgress), kGreeting);
-  EXPECT_EQ(form.ItemText(Form::kElapsed), "");
+  EXPECT_EQ(form.ItemText(BayesianForm::kClose), "Close");
+  EXPECT_EQ(form.ItemText(BayesianForm::kProgress), kGreeting);
+  EXPECT_EQ(form.ItemText(BayesianForm::kElapsed), "");
 
   // The result exists now: No keeps it and starts nothing.
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kStart);
+  form.Press(BayesianForm::kStart);
   EXPECT_EQ(Messages().back(), "The file exist, do you want to overwriter it?  ");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_EQ(library.Calls().size(), 3u);
 }
 
 TEST_F(BayesianWindowTest, OneTraitOnOneChromosomeRunsOneCommandAndGivesOneSection) {
-  Form& form = OpenWindow({"B1", 3, 9});
-  form.Combo(Form::kTraitList).Choose(4);
-  form.Combo(Form::kChromosomeList).Choose(2);
-  form.Press(Form::kStart);
+  BayesianForm& form = OpenWindow({"B1", 3, 9});
+  form.Combo(BayesianForm::kTraitList).Choose(4);
+  form.Combo(BayesianForm::kChromosomeList).Choose(2);
+  form.Press(BayesianForm::kStart);
   WaitForTheRunToEnd();
   ASSERT_EQ(library.Calls().size(), 1u);
   EXPECT_EQ(folder().Read("data/cmd.txt"), BayesianCommand(4, 2, "1058995109") + "\n");
@@ -160,9 +162,9 @@ TEST_F(BayesianWindowTest, OneTraitOnOneChromosomeRunsOneCommandAndGivesOneSecti
 }
 
 TEST_F(BayesianWindowTest, ATraitTheLibraryCannotMapEndsTheRunAndKeepsTheTraitsBeforeIt) {
-  Form& form = OpenWindow({"B1", 2, 5});
+  BayesianForm& form = OpenWindow({"B1", 2, 5});
   library.FailAt(2);
-  form.Press(Form::kStart);
+  form.Press(BayesianForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(library.Traits(), ElementsAre(1, 2));
   EXPECT_EQ(folder().Read("data/mycross-BIM.txt"),
@@ -174,42 +176,42 @@ TEST_F(BayesianWindowTest, ATraitTheLibraryCannotMapEndsTheRunAndKeepsTheTraitsB
 }
 
 TEST_F(BayesianWindowTest, TheTimerShowsTheElapsedTimeTheTraitAndTheLibrarysStatus) {
-  Form& form = OpenWindow({"B1", 2, 10});
+  BayesianForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
   library.OnCall([&gate](int trait) {
     if (trait != 3) return;
     platform::OpenSharedPage(platform::kProgressPageName).WriteText("Bayscan trait 3: burn-in 40%");
     gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(BayesianForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " _**_ (0 : 0' 1\") *__*");
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(BayesianForm::kElapsed), " _**_ (0 : 0' 1\") *__*");
+  EXPECT_EQ(form.ItemText(BayesianForm::kProgress),
             "\r\n  Bayesian Interval mapping may take long time!\r\n"
             "\r\n      ====== Please be patient ======"
             "\r\n\r\n          Traits --> 3 / 10"
             "\r\n\r\n                  Bayscan trait 3: burn-in 40%");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " *__* (0 : 0' 2\") _**_");
+  EXPECT_EQ(form.ItemText(BayesianForm::kElapsed), " *__* (0 : 0' 2\") _**_");
   gate.Open();
   WaitForTheRunToEnd();
   EXPECT_EQ(library.Calls().size(), 10u);
 }
 
 TEST_F(BayesianWindowTest, CancelEndsTheTraitThatRunsWritesNoResultAndResetsTheWindow) {
-  Form& form = OpenWindow({"B1", 2, 5});
-  form.Edit(Form::kResultFile).SetText(folder().File("data/other-BIM.txt"));
+  BayesianForm& form = OpenWindow({"B1", 2, 5});
+  form.Edit(BayesianForm::kResultFile).SetText(folder().File("data/other-BIM.txt"));
   Gate gate;
   library.OnCall([&gate](int trait) {
     if (trait == 3) gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(BayesianForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kClose);
+  form.Press(BayesianForm::kClose);
   EXPECT_EQ(Messages().back(), "Do you want to exit Davozar AVI Veltrixian immediately?  ");
-  EXPECT_FALSE(form.Item(Form::kClose).IsEnabled());
+  EXPECT_FALSE(form.Item(BayesianForm::kClose).IsEnabled());
   gate.Open();  // the library finds the cancel on the page
   WaitForTheRunToEnd();
 
@@ -218,42 +220,42 @@ TEST_F(BayesianWindowTest, CancelEndsTheTraitThatRunsWritesNoResultAndResetsTheW
   EXPECT_FALSE(Exists("data/mycross-BIM.txt"));
   EXPECT_NE(doc().m_filepath, folder().File("data/other-BIM.txt"));
   EXPECT_TRUE(RunControlsEnabled(form));
-  EXPECT_TRUE(form.Item(Form::kClose).IsEnabled());
-  EXPECT_EQ(form.ItemText(Form::kResultFile), Result());
-  EXPECT_EQ(form.ItemText(Form::kProgress), kGreeting);
+  EXPECT_TRUE(form.Item(BayesianForm::kClose).IsEnabled());
+  EXPECT_EQ(form.ItemText(BayesianForm::kResultFile), Result());
+  EXPECT_EQ(form.ItemText(BayesianForm::kProgress), kGreeting);
   EXPECT_NE(platform::OpenSharedPage(platform::kProgressPageName).ReadText(),
             platform::kProgressPageCancelText);
   // Close works again: back to the data summary.
-  form.Press(Form::kClose);
+  form.Press(BayesianForm::kClose);
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
 }
 
 TEST_F(BayesianWindowTest, AResultFileThatCannotBeCreatedIsReportedAndTheWindowIsReady) {
-  Form& form = OpenWindow({"B1", 2, 2});
+  BayesianForm& form = OpenWindow({"B1", 2, 2});
   const std::string path = folder().File("no such folder/r-BIM.txt");
-  form.Edit(Form::kResultFile).SetText(path);
-  form.Press(Form::kStart);
+  form.Edit(BayesianForm::kResultFile).SetText(path);
+  form.Press(BayesianForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(Messages(), ElementsAre("Veltrixpad cannot create the file <" + path + ">. "));
   EXPECT_TRUE(RunControlsEnabled(form));
-  EXPECT_EQ(form.ItemText(Form::kClose), "Cancel");
-  form.Press(Form::kClose);  // back to the data summary
+  EXPECT_EQ(form.ItemText(BayesianForm::kClose), "Cancel");
+  form.Press(BayesianForm::kClose);  // back to the data summary
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
 
   // A parameter file that cannot be written starts nothing.
-  Form& again = OpenWindow({"B1", 2, 2});
+  BayesianForm& again = OpenWindow({"B1", 2, 2});
   std::filesystem::remove(folder().File("data/nval.dat"));
   std::filesystem::create_directory(folder().File("data/nval.dat"));
-  again.Press(Form::kStart);
+  again.Press(BayesianForm::kStart);
   EXPECT_EQ(Messages().back(), "Veltrixpad cannot create the file <nval.dat>. ");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_EQ(library.Calls().size(), 2u);
 }
 
 TEST_F(BayesianWindowTest, TheParameterDialogWritesTheFileThatEveryLaterRunUses) {
-  Form& form = OpenWindow({"B1", 2, 1});
+  BayesianForm& form = OpenWindow({"B1", 2, 1});
   // Confirmed unchanged: the twelve lines, the fifth and sixth empty.
   script.OnModal<CBimParamsDlg>(resources::kBimParamsDialog, [](CBimParamsDlg& dialog) {
     EXPECT_EQ(dialog.ItemText(CBimParamsDlg::kRevjump), "1");
@@ -261,12 +263,12 @@ TEST_F(BayesianWindowTest, TheParameterDialogWritesTheFileThatEveryLaterRunUses)
     EXPECT_EQ(dialog.ItemText(CBimParamsDlg::kNiter), "100000");
     dialog.Press(platform::IDOK);
   });
-  form.Press(Form::kParameters);
+  form.Press(BayesianForm::kParameters);
   const std::string twelve_lines =
       "1\n0.1  0.1\n100000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
   EXPECT_EQ(folder().Read("data/nval.dat"), twelve_lines);
   EXPECT_EQ(form.m_paramsset, 1);
-  form.Press(Form::kStart);
+  form.Press(BayesianForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_EQ(folder().Read("data/nval.dat"), twelve_lines);
 
@@ -285,7 +287,7 @@ TEST_F(BayesianWindowTest, TheParameterDialogWritesTheFileThatEveryLaterRunUses)
     std::filesystem::remove(folder().File("data/nval.dat"));
     dialog.Press(platform::IDOK);
   });
-  form.Press(Form::kParameters);
+  form.Press(BayesianForm::kParameters);
   EXPECT_EQ(folder().Read("data/nval.dat"),
             "0xa00000\n0.1  0.1\n5000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n");
   script.OnModal<CBimParamsDlg>(resources::kBimParamsDialog, [](CBimParamsDlg& dialog) {
@@ -293,7 +295,7 @@ TEST_F(BayesianWindowTest, TheParameterDialogWritesTheFileThatEveryLaterRunUses)
     EXPECT_EQ(dialog.ItemText(CBimParamsDlg::kNiter), "100000");
     dialog.Press(platform::IDCANCEL);
   });
-  form.Press(Form::kParameters);
+  form.Press(BayesianForm::kParameters);
   EXPECT_EQ(form.m_paramsset, 1);
 }
 

@@ -18,7 +18,7 @@
 
 namespace {
 
-using Form = CVeltrixpadForm3View;
+using CimForm = CVeltrixpadForm3View;
 using ::testing::IsEmpty;
 
 class CimEngineRunTest : public RealEngineTest {
@@ -27,15 +27,17 @@ class CimEngineRunTest : public RealEngineTest {
     RealEngineTest::SetUp();
     RegisterCimWindow(ShellWindows(), drivers_);
   }
-  Form& OpenExample() { return RealEngineTest::OpenExample<Form>(resources::cmd::kMethodCim); }
+  CimForm& OpenExample() {
+    return RealEngineTest::OpenExample<CimForm>(resources::cmd::kMethodCim);
+  }
   void WaitForTheRunToEnd() {
     WaitUntil([this] { return doc().m_runstate == 0; });
   }
 };
 
 TEST_F(CimEngineRunTest, TheExampleRunsFromStartToAResultGraph) {
-  Form& form = OpenExample();
-  form.Press(Form::kStart);
+  CimForm& form = OpenExample();
+  form.Press(CimForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
   const std::string result = folder().File("example/backcross-C.qrt");
@@ -50,14 +52,14 @@ TEST_F(CimEngineRunTest, TheExampleRunsFromStartToAResultGraph) {
 }
 
 TEST_F(CimEngineRunTest, TwentyPermutationsGiveEachTraitAThreshold) {
-  Form& form = OpenExample();
-  form.Edit(Form::kPermutationTimes).SetText("20");
-  form.Press(Form::kPermutationStart);
+  CimForm& form = OpenExample();
+  form.Edit(CimForm::kPermutationTimes).SetText("20");
+  form.Press(CimForm::kPermutationStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
   EXPECT_EQ(doc().m_filepath, folder().File("example/backcross-C-all-pm.txt"));
   ASSERT_EQ(form.m_thresholds.size(), 3u);
-  EXPECT_EQ(form.m_thresholds[0], Form::kDefaultThreshold);
+  EXPECT_EQ(form.m_thresholds[0], CimForm::kDefaultThreshold);
   for (int trait : {1, 2}) {
     // At 0.05 of 20 the threshold is the largest replicate maximum: the
     // second column of the trait's permutation file behind its heading.

@@ -27,7 +27,7 @@ namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Form = CVeltrixpadForm3View;
+using CimForm = CVeltrixpadForm3View;
 
 class CimWindowTest : public FakeEngineTest {
  protected:
@@ -35,84 +35,84 @@ class CimWindowTest : public FakeEngineTest {
     FakeEngineTest::SetUp();
     RegisterCimWindow(ShellWindows(), engine.Drivers());
   }
-  Form& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    Form& form = FakeEngineTest::OpenWindow<Form>(resources::cmd::kMethodCim, spec, name);
+  CimForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
+    CimForm& form = FakeEngineTest::OpenWindow<CimForm>(resources::cmd::kMethodCim, spec, name);
     script.PumpUntilIdle();
     return form;
   }
   std::string Result() const { return folder().File("data/mycross-C.qrt"); }
-  static bool RunControlsEnabled(Form& form) {
-    for (int id : {Form::kResultFileButton, Form::kControl, Form::kWalkSpin, Form::kChromosomeList,
-                   Form::kTraitList, Form::kStart, Form::kManualThreshold,
-                   Form::kPermutationThreshold})
+  static bool RunControlsEnabled(CimForm& form) {
+    for (int id : {CimForm::kResultFileButton, CimForm::kControl, CimForm::kWalkSpin,
+                   CimForm::kChromosomeList, CimForm::kTraitList, CimForm::kStart,
+                   CimForm::kManualThreshold, CimForm::kPermutationThreshold})
       if (!form.Item(id).IsEnabled()) return false;
     return true;
   }
 };
 
 TEST_F(CimWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
-  Form& form = OpenWindow({"B1", 3, 2});
+  CimForm& form = OpenWindow({"B1", 3, 2});
   EXPECT_EQ(doc().m_method, 3);
   EXPECT_EQ(doc().m_working, 1);
   EXPECT_FALSE(frame().IsCommandEnabled(resources::cmd::kMethodCim));
   // The source's name without its blank, in the working directory.
-  EXPECT_EQ(form.ItemText(Form::kResultFile), Result());
-  EXPECT_EQ(form.ItemText(Form::kWalk), "1.0");
-  EXPECT_EQ(form.Spin(Form::kWalkSpin).GetPos(), 2);
-  EXPECT_THAT(Entries(form.Combo(Form::kChromosomeList)),
+  EXPECT_EQ(form.ItemText(CimForm::kResultFile), Result());
+  EXPECT_EQ(form.ItemText(CimForm::kWalk), "1.0");
+  EXPECT_EQ(form.Spin(CimForm::kWalkSpin).GetPos(), 2);
+  EXPECT_THAT(Entries(form.Combo(CimForm::kChromosomeList)),
               ElementsAre("All Chromosomes", "Chr1 -- c1", "Chr2 -- c2", "Chr3 -- c3"));
-  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)),
+  EXPECT_THAT(Entries(form.Combo(CimForm::kTraitList)),
               ElementsAre("All Traits", "Trait1 -- t1", "Trait2 -- t2"));
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "All Traits");
-  EXPECT_EQ(form.ItemText(Form::kThresholdFor), "For All Traits");
-  EXPECT_EQ(form.ItemText(Form::kThreshold), "11.5");
-  EXPECT_EQ(form.ItemText(Form::kPermutationTimes), "500");
-  EXPECT_EQ(form.ItemText(Form::kSignificanceLevel), "0.05");
-  EXPECT_TRUE(form.IsChecked(Form::kPermutationThreshold));
-  EXPECT_TRUE(form.Item(Form::kPermutationStart).IsEnabled());
-  EXPECT_FALSE(form.Item(Form::kAssignToAll).IsEnabled());
-  EXPECT_FALSE(form.Item(Form::kThreshold).IsEnabled());
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(CimForm::kThresholdLabel), "All Traits");
+  EXPECT_EQ(form.ItemText(CimForm::kThresholdFor), "For All Traits");
+  EXPECT_EQ(form.ItemText(CimForm::kThreshold), "11.5");
+  EXPECT_EQ(form.ItemText(CimForm::kPermutationTimes), "500");
+  EXPECT_EQ(form.ItemText(CimForm::kSignificanceLevel), "0.05");
+  EXPECT_TRUE(form.IsChecked(CimForm::kPermutationThreshold));
+  EXPECT_TRUE(form.Item(CimForm::kPermutationStart).IsEnabled());
+  EXPECT_FALSE(form.Item(CimForm::kAssignToAll).IsEnabled());
+  EXPECT_FALSE(form.Item(CimForm::kThreshold).IsEnabled());
+  EXPECT_EQ(form.ItemText(CimForm::kProgress),
             " Use right side window to set threshold value(s)\r\n and use the Trait Selection "
             "Window on left \r\n to select different trait for the operation\r\n\r\n --------"
             "\r\n Click <Control> to choose control parameters\r\n\r\n Click <Start> to begin "
             "mapping analysis...\r\n");
 
   // The spin sets the walk speed; typed thresholds belong to the chosen trait.
-  form.Spin(Form::kWalkSpin).Step(3);
-  EXPECT_EQ(form.ItemText(Form::kWalk), "2.5");
-  form.Radio(Form::kManualThreshold).Click();
-  EXPECT_TRUE(form.Item(Form::kAssignToAll).IsEnabled());
-  form.Combo(Form::kTraitList).Choose(2);
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "Traits-2");
-  form.Edit(Form::kThreshold).SetFocus();
-  form.Edit(Form::kThreshold).Type("14.25");
-  form.Edit(Form::kWalk).SetFocus();
+  form.Spin(CimForm::kWalkSpin).Step(3);
+  EXPECT_EQ(form.ItemText(CimForm::kWalk), "2.5");
+  form.Radio(CimForm::kManualThreshold).Click();
+  EXPECT_TRUE(form.Item(CimForm::kAssignToAll).IsEnabled());
+  form.Combo(CimForm::kTraitList).Choose(2);
+  EXPECT_EQ(form.ItemText(CimForm::kThresholdLabel), "Traits-2");
+  form.Edit(CimForm::kThreshold).SetFocus();
+  form.Edit(CimForm::kThreshold).Type("14.25");
+  form.Edit(CimForm::kWalk).SetFocus();
   EXPECT_THAT(form.m_thresholds, ElementsAre(11.5, 11.5, 14.25));
   script.AnswerMessageBox(platform::IDYES);
-  form.Press(Form::kAssignToAll);
+  form.Press(CimForm::kAssignToAll);
   EXPECT_EQ(Messages().back(), "Do you want to assign the value  14.25 to all traits?   ");
   EXPECT_THAT(form.m_thresholds, ElementsAre(14.25, 14.25, 14.25));
 }
 
 TEST_F(CimWindowTest, ADataSetOfOneTraitListsItAloneAndKeepsItsThresholdInEntryZero) {
-  Form& form = OpenWindow({"B1", 1, 1});
-  EXPECT_THAT(Entries(form.Combo(Form::kChromosomeList)), ElementsAre("Chr1 -- c1"));
-  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("Trait1 -- t1"));
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "Trait-1");
-  EXPECT_EQ(form.ItemText(Form::kThresholdFor), "For Trait-1");
-  form.Radio(Form::kManualThreshold).Click();
-  EXPECT_FALSE(form.Item(Form::kAssignToAll).IsEnabled());
-  EXPECT_FALSE(form.Item(Form::kPermutationStart).IsEnabled());
-  EXPECT_EQ(form.ItemText(Form::kProgress).find("Trait Selection"), std::string::npos);
+  CimForm& form = OpenWindow({"B1", 1, 1});
+  EXPECT_THAT(Entries(form.Combo(CimForm::kChromosomeList)), ElementsAre("Chr1 -- c1"));
+  EXPECT_THAT(Entries(form.Combo(CimForm::kTraitList)), ElementsAre("Trait1 -- t1"));
+  EXPECT_EQ(form.ItemText(CimForm::kThresholdLabel), "Trait-1");
+  EXPECT_EQ(form.ItemText(CimForm::kThresholdFor), "For Trait-1");
+  form.Radio(CimForm::kManualThreshold).Click();
+  EXPECT_FALSE(form.Item(CimForm::kAssignToAll).IsEnabled());
+  EXPECT_FALSE(form.Item(CimForm::kPermutationStart).IsEnabled());
+  EXPECT_EQ(form.ItemText(CimForm::kProgress).find("Trait Selection"), std::string::npos);
 }
 
 TEST_F(CimWindowTest, StartRunsEveryTraitOnTheWorkerAndOpensTheResult) {
-  Form& form = OpenWindow({"B1", 2, 2});
-  form.Press(Form::kStart);
+  CimForm& form = OpenWindow({"B1", 2, 2});
+  form.Press(CimForm::kStart);
   EXPECT_EQ(doc().m_runstate, 3);
   EXPECT_FALSE(RunControlsEnabled(form));
-  EXPECT_EQ(form.ItemText(Form::kClose), "Cancel");
+  EXPECT_EQ(form.ItemText(CimForm::kClose), "Cancel");
   WaitForTheRunToEnd();
 
   EXPECT_THAT(engine.Described(),
@@ -123,8 +123,8 @@ TEST_F(CimWindowTest, StartRunsEveryTraitOnTheWorkerAndOpensTheResult) {
   EXPECT_THAT(graphs, ElementsAre(Result()));
   EXPECT_THAT(Messages(), IsEmpty());
   EXPECT_TRUE(RunControlsEnabled(form));
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
-  EXPECT_EQ(form.ItemText(Form::kElapsed), "");
+  EXPECT_EQ(form.ItemText(CimForm::kClose), "Close");
+  EXPECT_EQ(form.ItemText(CimForm::kElapsed), "");
   EXPECT_TRUE(Exists("data/Cofactor.txt"));
   EXPECT_FALSE(Exists("data/tmp.00r"));
   const std::string result = folder().Read("data/mycross-C.qrt");
@@ -138,7 +138,7 @@ TEST_F(CimWindowTest, StartRunsEveryTraitOnTheWorkerAndOpensTheResult) {
   // The result exists now: No keeps it and starts nothing.
   engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   EXPECT_EQ(Messages().back(), "The file exist, do you want to overwriter it?  ");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_TRUE(RunControlsEnabled(form));
@@ -146,39 +146,39 @@ TEST_F(CimWindowTest, StartRunsEveryTraitOnTheWorkerAndOpensTheResult) {
 }
 
 TEST_F(CimWindowTest, TheTimerShowsTheElapsedTimeAndTheTraitThatRuns) {
-  Form& form = OpenWindow({"B1", 2, 10});
+  CimForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Stepscan" && run.trait == "3") gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   folder().Write("data/Swq.t~t", "Trait 3\nStep 4: marker 7\n");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " _**_ (0 : 0' 1\") *__*");
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(CimForm::kElapsed), " _**_ (0 : 0' 1\") *__*");
+  EXPECT_EQ(form.ItemText(CimForm::kProgress),
             "\r\n Composite interval mapping may take long time to run!"
             "\r\n\r\n          Traits --> 3 / 10"
             "\r\n\r\n   Now Stepscan (25) is running ...\r\n\r\n             Step 4: marker 7");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " *__* (0 : 0' 2\") _**_");
+  EXPECT_EQ(form.ItemText(CimForm::kElapsed), " *__* (0 : 0' 2\") _**_");
   gate.Open();
   WaitForTheRunToEnd();
   EXPECT_EQ(engine.Described().size(), 20u);
 }
 
 TEST_F(CimWindowTest, CancelStopsTheRunAfterTheTraitThatRunsAndOpensNothing) {
-  Form& form = OpenWindow({"B1", 2, 10});
+  CimForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Intscan" && run.trait == "4") gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kClose);
+  form.Press(CimForm::kClose);
   EXPECT_EQ(Messages().back(), "Do you want to exit Davozar AVI Veltrixian immediately?  ");
-  EXPECT_FALSE(form.Item(Form::kClose).IsEnabled());
+  EXPECT_FALSE(form.Item(CimForm::kClose).IsEnabled());
   gate.Open();
   WaitForTheRunToEnd();
 
@@ -188,24 +188,24 @@ TEST_F(CimWindowTest, CancelStopsTheRunAfterTheTraitThatRunsAndOpensNothing) {
   EXPECT_THAT(graphs, IsEmpty());
   EXPECT_TRUE(Exists("data/tmp.00r"));  // not kept as Cofactor.txt
   EXPECT_FALSE(Exists("data/Cofactor.txt"));
-  EXPECT_TRUE(form.Item(Form::kClose).IsEnabled());
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
+  EXPECT_TRUE(form.Item(CimForm::kClose).IsEnabled());
+  EXPECT_EQ(form.ItemText(CimForm::kClose), "Close");
   // Close works again: back to the data summary.
-  form.Press(Form::kClose);
+  form.Press(CimForm::kClose);
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
 }
 
 TEST_F(CimWindowTest, YesToTheExitQuestionEndsTheProgramOnceTheRunHasStopped) {
-  Form& form = OpenWindow({"B1", 2, 3});
+  CimForm& form = OpenWindow({"B1", 2, 3});
   Gate gate;
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Stepscan" && run.trait == "2") gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AnswerMessageBox(platform::IDYES);
-  form.Press(Form::kClose);
+  form.Press(CimForm::kClose);
   EXPECT_TRUE(frame().IsCreated());  // the worker has not stopped yet
   gate.Open();
   ASSERT_TRUE(script.PumpUntil([this] { return !frame().IsCreated(); }));
@@ -213,37 +213,37 @@ TEST_F(CimWindowTest, YesToTheExitQuestionEndsTheProgramOnceTheRunHasStopped) {
 }
 
 TEST_F(CimWindowTest, AFailingRunEndsWithItsMessageAndLeavesTheWindowReady) {
-  Form& form = OpenWindow({"B1", 2, 3});
+  CimForm& form = OpenWindow({"B1", 2, 3});
   engine.FailAt("Intscan", 2);
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(Messages(), ElementsAre("Intscan ended with exit code 1; its messages are in veltrix.log."));
   EXPECT_EQ(engine.Described().size(), 4u);
   EXPECT_THAT(graphs, IsEmpty());
   EXPECT_TRUE(RunControlsEnabled(form));
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
+  EXPECT_EQ(form.ItemText(CimForm::kClose), "Close");
 
   // A worker that cannot create its commands file ends the same way.
   std::filesystem::remove(folder().File("data/cmd.txt"));
   std::filesystem::create_directory(folder().File("data/cmd.txt"));
   script.AnswerMessageBox(platform::IDYES);  // overwrite the result
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_EQ(Messages().back(), "Veltrixpad cannot create the file <cmd.txt>. ");
   EXPECT_TRUE(RunControlsEnabled(form));
 
   // A result file that cannot be created starts nothing.
-  form.Edit(Form::kResultFile).SetText(folder().File("no such folder/r.qrt"));
-  form.Press(Form::kStart);
+  form.Edit(CimForm::kResultFile).SetText(folder().File("no such folder/r.qrt"));
+  form.Press(CimForm::kStart);
   EXPECT_EQ(Messages().back(),
             "Veltrixpad could not creat the file " + folder().File("no such folder/r.qrt") + " ");
   EXPECT_EQ(doc().m_runstate, 0);
-  form.Press(Form::kClose);  // back to the data summary
+  form.Press(CimForm::kClose);  // back to the data summary
   EXPECT_EQ(doc().m_working, 0);
 }
 
 TEST_F(CimWindowTest, TheControlDialogSetsTheModelTheMarkersAndTheBackgroundTraits) {
-  Form& form = OpenWindow({"B1", 2, 2, 3});
+  CimForm& form = OpenWindow({"B1", 2, 2, 3});
   std::vector<std::string> states;
   script.OnModal(resources::kCimControlDialog, [&states](ui::Dialog& dialog) {
     // It opens on the standard model with the backward method.
@@ -266,7 +266,7 @@ TEST_F(CimWindowTest, TheControlDialogSetsTheModelTheMarkersAndTheBackgroundTrai
     dialog.Check(CCimControlDlg::kManual).Click();
     dialog.Press(platform::IDOK);
   });
-  form.Press(Form::kControl);
+  form.Press(CimForm::kControl);
   // Control markers, window, method, probabilities in, out.
   EXPECT_THAT(states, ElementsAre("11100", "01111", "00000"));
   EXPECT_EQ(form.m_model, "1");
@@ -283,12 +283,12 @@ TEST_F(CimWindowTest, TheControlDialogSetsTheModelTheMarkersAndTheBackgroundTrai
     EXPECT_EQ(dialog.ItemText(CCimControlDlg::kOtherTraits), "2-3");
     dialog.Press(platform::IDCANCEL);
   });
-  form.Press(Form::kControl);
+  form.Press(CimForm::kControl);
   EXPECT_EQ(form.m_model, "1");
 }
 
 TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
-  Form& form = OpenWindow({"B1", 2, 2});
+  CimForm& form = OpenWindow({"B1", 2, 2});
   form.m_manualCofactors = 1;
   // Each trait's dialog leaves out the first of Stepscan's two cofactors.
   script.OnModal(resources::kCimMarkersDialog, [](ui::Dialog& dialog) {
@@ -305,7 +305,7 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
   engine.OnRun([&read_by_intscan](const FakeRun& run) {
     if (run.module == "Intscan") read_by_intscan.push_back(ReadTextFileChars("tmp.00r"));
   });
-  form.Press(Form::kStart);
+  form.Press(CimForm::kStart);
   WaitForTheRunToEnd();
   ASSERT_EQ(read_by_intscan.size(), 2u);
   for (const std::string& table : read_by_intscan) {
@@ -317,14 +317,14 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
 }
 
 TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
-  Form& form = OpenWindow({"B1", 2, 3});
-  form.Edit(Form::kPermutationTimes).SetText("20");
-  form.Press(Form::kPermutationStart);
+  CimForm& form = OpenWindow({"B1", 2, 3});
+  form.Edit(CimForm::kPermutationTimes).SetText("20");
+  form.Press(CimForm::kPermutationStart);
   EXPECT_EQ(doc().m_runstate, 2);
   WaitForTheRunToEnd();
   // Index 0 at 20 permutations and 0.05: each trait's largest maximum.
   EXPECT_THAT(form.m_thresholds, ElementsAre(11.5, 10.2, 20.2, 30.2));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " ");
+  EXPECT_EQ(form.ItemText(CimForm::kElapsed), " ");
   const std::string table = folder().File("data/mycross-C-all-pm.txt");
   EXPECT_EQ(doc().m_filepath, table);
   EXPECT_EQ(doc().m_filetype, kOtherFileKind);
@@ -333,27 +333,27 @@ TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
   EXPECT_FALSE(Exists("data/mycross-C.qrt"));  // the test writes no result
 
   // Trait 2 alone, at another level.
-  form.Combo(Form::kTraitList).Choose(2);
-  form.Edit(Form::kSignificanceLevel).SetText("0.5");
-  form.Press(Form::kPermutationStart);
+  form.Combo(CimForm::kTraitList).Choose(2);
+  form.Edit(CimForm::kSignificanceLevel).SetText("0.5");
+  form.Press(CimForm::kPermutationStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(form.m_thresholds, ElementsAre(11.5, 10.2, 20.11, 30.2));
 
   // A single-trait data set keeps its new threshold in entry 0.
-  form.Press(Form::kClose);
-  Form& single = OpenWindow({"B1", 2, 1}, "one.mcd");
-  single.Edit(Form::kPermutationTimes).SetText("20");
-  single.Press(Form::kPermutationStart);
+  form.Press(CimForm::kClose);
+  CimForm& single = OpenWindow({"B1", 2, 1}, "one.mcd");
+  single.Edit(CimForm::kPermutationTimes).SetText("20");
+  single.Press(CimForm::kPermutationStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(single.m_thresholds, ElementsAre(10.2, 11.5));
-  EXPECT_EQ(single.ItemText(Form::kThreshold), "10.2");
+  EXPECT_EQ(single.ItemText(CimForm::kThreshold), "10.2");
 }
 
 TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedNotOpened) {
-  Form& form = OpenWindow({"B1", 2, 330}, "big.mcd");
+  CimForm& form = OpenWindow({"B1", 2, 330}, "big.mcd");
   EXPECT_EQ(form.m_largeData, 1);
-  EXPECT_EQ(form.Combo(Form::kTraitList).Count(), 321);
-  form.Press(Form::kStart);
+  EXPECT_EQ(form.Combo(CimForm::kTraitList).Count(), 321);
+  form.Press(CimForm::kStart);
   WaitForTheRunToEnd();
   const std::string result = folder().File("data/big-C.qrt");
   EXPECT_THAT(Messages(), ElementsAre("The result file (" + result + ") has been created. "));
@@ -368,8 +368,8 @@ TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedN
 
   // The permutation test pages the same way: trait 325 gets its threshold,
   // and Intscan's scan of it goes to its own file, not to trait 5's.
-  form.Edit(Form::kPermutationTimes).SetText("2");
-  form.Press(Form::kPermutationStart);
+  form.Edit(CimForm::kPermutationTimes).SetText("2");
+  form.Press(CimForm::kPermutationStart);
   WaitForTheRunToEnd();
   ASSERT_EQ(form.m_thresholds.size(), 331u);
   EXPECT_DOUBLE_EQ(form.m_thresholds[325], 50.02);  // trait 5 of the second block

@@ -26,7 +26,7 @@ namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Form = CVeltrixpadForm5View;
+using ImForm = CVeltrixpadForm5View;
 
 class ImWindowTest : public FakeEngineTest {
  protected:
@@ -34,8 +34,8 @@ class ImWindowTest : public FakeEngineTest {
     FakeEngineTest::SetUp();
     RegisterImWindow(ShellWindows(), engine.Drivers());
   }
-  Form& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    Form& form = FakeEngineTest::OpenWindow<Form>(resources::cmd::kMethodIm, spec, name);
+  ImForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
+    ImForm& form = FakeEngineTest::OpenWindow<ImForm>(resources::cmd::kMethodIm, spec, name);
     script.PumpUntilIdle();
     return form;
   }
@@ -43,34 +43,34 @@ class ImWindowTest : public FakeEngineTest {
 };
 
 TEST_F(ImWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
-  Form& form = OpenWindow({"B1", 3, 2});
+  ImForm& form = OpenWindow({"B1", 3, 2});
   EXPECT_EQ(doc().m_method, 2);
   EXPECT_EQ(doc().m_working, 1);
   EXPECT_FALSE(frame().IsCommandEnabled(resources::cmd::kMethodIm));
-  EXPECT_EQ(form.ItemText(Form::kResultFile), Result());
-  EXPECT_EQ(form.ItemText(Form::kWalk), "1.0");
-  EXPECT_EQ(form.Combo(Form::kTraitList).Count(), 3);
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(ImForm::kResultFile), Result());
+  EXPECT_EQ(form.ItemText(ImForm::kWalk), "1.0");
+  EXPECT_EQ(form.Combo(ImForm::kTraitList).Count(), 3);
+  EXPECT_EQ(form.ItemText(ImForm::kProgress),
             " Use right side window to set threshold value(s)\r\n and use the Trait Selection "
             "Window on left \r\n to select different trait for the operation\r\n\r\n --------"
             "\r\n Click <OTriat> to choose other trait(s)\r\n\r\n Click <Start> to begin "
             "mapping analysis...\r\n");
   // No other traits: "OTraits..." has nothing to offer; "Score Test" does nothing.
-  EXPECT_FALSE(form.Item(Form::kOtherTraits).IsEnabled());
-  EXPECT_FALSE(form.Item(Form::kScoreTest).IsEnabled());
-  form.Spin(Form::kWalkSpin).Step(-1);
-  EXPECT_EQ(form.ItemText(Form::kWalk), "0.5");
+  EXPECT_FALSE(form.Item(ImForm::kOtherTraits).IsEnabled());
+  EXPECT_FALSE(form.Item(ImForm::kScoreTest).IsEnabled());
+  form.Spin(ImForm::kWalkSpin).Step(-1);
+  EXPECT_EQ(form.ItemText(ImForm::kWalk), "0.5");
 }
 
 TEST_F(ImWindowTest, StartReadsTheFormRunsEveryTraitAndOpensTheResult) {
-  Form& form = OpenWindow({"B1", 2, 2});
+  ImForm& form = OpenWindow({"B1", 2, 2});
   // A path typed just before START is the one used.
   const std::string typed = folder().File("data/typed.qrt");
-  form.Edit(Form::kResultFile).SetText(typed);
-  form.Press(Form::kStart);
+  form.Edit(ImForm::kResultFile).SetText(typed);
+  form.Press(ImForm::kStart);
   EXPECT_EQ(doc().m_runstate, 1);
-  EXPECT_EQ(form.ItemText(Form::kClose), "Cancel");
-  EXPECT_FALSE(form.Item(Form::kStart).IsEnabled());
+  EXPECT_EQ(form.ItemText(ImForm::kClose), "Cancel");
+  EXPECT_FALSE(form.Item(ImForm::kStart).IsEnabled());
   WaitForTheRunToEnd();
 
   EXPECT_THAT(engine.Described(),
@@ -78,8 +78,8 @@ TEST_F(ImWindowTest, StartReadsTheFormRunsEveryTraitAndOpensTheResult) {
   EXPECT_EQ(doc().m_filepath, typed);
   EXPECT_THAT(graphs, ElementsAre(typed));
   EXPECT_THAT(Messages(), IsEmpty());
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
-  EXPECT_TRUE(form.Item(Form::kStart).IsEnabled());
+  EXPECT_EQ(form.ItemText(ImForm::kClose), "Close");
+  EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
   const std::string result = folder().Read("data/typed.qrt");
   EXPECT_EQ(result.rfind("#=# Graphic Format of Mapping Result #=#\n"
                          "#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n\n-tnum 2  t1  t2  ",
@@ -91,53 +91,53 @@ TEST_F(ImWindowTest, StartReadsTheFormRunsEveryTraitAndOpensTheResult) {
   // The result exists now: the question names it, and No keeps it.
   engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kStart);
+  form.Press(ImForm::kStart);
   EXPECT_EQ(Messages().back(), "The file <" + typed + "> exist, do you want to overwriter it?  ");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_EQ(folder().Read("data/typed.qrt"), result);
 }
 
 TEST_F(ImWindowTest, TheTimerShowsIntscansProgressAndCancelStopsBetweenTraits) {
-  Form& form = OpenWindow({"B1", 2, 10});
+  ImForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Intscan" && run.trait == "3") gate.Wait();
   });
-  form.Press(Form::kStart);
+  form.Press(ImForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   folder().Write("data/Iscan.t~t", "Trait 3\nChromosome 2\n");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " _**_ (0 : 0' 1\") *__*");
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(ImForm::kElapsed), " _**_ (0 : 0' 1\") *__*");
+  EXPECT_EQ(form.ItemText(ImForm::kProgress),
             "\r\n   Interval mapping may take long time to run!"
             "\r\n\r\n   Now Intscan (21) is running ..."
             "\r\n\r\n          Traits --> 3 / 10\r\n\r\n          Chromosome 2");
 
   script.AnswerMessageBox(platform::IDNO);
-  form.Press(Form::kClose);
+  form.Press(ImForm::kClose);
   EXPECT_EQ(Messages().back(), "Do you want to exit Davozar AVI Veltrixian immediately?  ");
-  EXPECT_FALSE(form.Item(Form::kClose).IsEnabled());
+  EXPECT_FALSE(form.Item(ImForm::kClose).IsEnabled());
   gate.Open();
   WaitForTheRunToEnd();
   EXPECT_EQ(engine.Described().size(), 3u);  // trait 3 finished, nothing more
   EXPECT_THAT(graphs, IsEmpty());
   EXPECT_NE(doc().m_filepath, Result());
-  EXPECT_EQ(form.ItemText(Form::kClose), "Close");
-  form.Press(Form::kClose);
+  EXPECT_EQ(form.ItemText(ImForm::kClose), "Close");
+  form.Press(ImForm::kClose);
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
 }
 
 TEST_F(ImWindowTest, OtherTraitsChosenCarryAPlusAndLoseItWhenLeftOut) {
-  Form& form = OpenWindow({"B1", 2, 2, 3});
-  EXPECT_TRUE(form.Item(Form::kOtherTraits).IsEnabled());
+  ImForm& form = OpenWindow({"B1", 2, 2, 3});
+  EXPECT_TRUE(form.Item(ImForm::kOtherTraits).IsEnabled());
   auto choose = [this, &form](const std::string& list) {
     script.OnModal<COtherTraitSelectDlg>(
         resources::kOtherTraitSelectDialog, [list](COtherTraitSelectDlg& dialog) {
           dialog.Edit(COtherTraitSelectDlg::kListEdit).SetText(list);
           dialog.Press(platform::IDOK);
         });
-    form.Press(Form::kOtherTraits);
+    form.Press(ImForm::kOtherTraits);
   };
   const CSourceData& data = *doc().m_pSrcData;
   auto names = [&data] {
@@ -154,12 +154,12 @@ TEST_F(ImWindowTest, OtherTraitsChosenCarryAPlusAndLoseItWhenLeftOut) {
         EXPECT_EQ(dialog.ItemText(COtherTraitSelectDlg::kListEdit), "1");
         dialog.Press(platform::IDCANCEL);
       });
-  form.Press(Form::kOtherTraits);
+  form.Press(ImForm::kOtherTraits);
   EXPECT_EQ(names(), "+o1 o2 o3");
 
   // After the window, the data set saved reads back with the names it had:
   // the mark is the engine's business only.
-  form.Press(Form::kClose);
+  form.Press(ImForm::kClose);
   script.PumpUntilIdle();
   const std::string saved = folder().File("data/saved.mcd");
   script.AnswerFile(saved);
@@ -172,53 +172,53 @@ TEST_F(ImWindowTest, OtherTraitsChosenCarryAPlusAndLoseItWhenLeftOut) {
 }
 
 TEST_F(ImWindowTest, ThePermutationThresholdOfAOneTraitDataSetGoesIntoTheNextResult) {
-  Form& form = OpenWindow({"B1", 2, 1}, "one.mcd");
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "Trait-1");
-  form.Edit(Form::kPermutationTimes).SetText("20");
-  form.Press(Form::kPermutationStart);
+  ImForm& form = OpenWindow({"B1", 2, 1}, "one.mcd");
+  EXPECT_EQ(form.ItemText(ImForm::kThresholdLabel), "Trait-1");
+  form.Edit(ImForm::kPermutationTimes).SetText("20");
+  form.Press(ImForm::kPermutationStart);
   EXPECT_EQ(doc().m_runstate, 2);
   WaitForTheRunToEnd();
   // 20 permutations at 0.05: the largest maximum, in entry 0.
   EXPECT_THAT(form.m_thresholds, ElementsAre(10.2, 11.5));
-  EXPECT_EQ(form.ItemText(Form::kThreshold), "10.2");
+  EXPECT_EQ(form.ItemText(ImForm::kThreshold), "10.2");
   EXPECT_EQ(doc().m_filepath, folder().File("data/one-I-all-pm.txt"));
   EXPECT_EQ(folder().Read("data/one-I-all-pm.txt").substr(0, 22), "Order\t  P-Val\tTrait-1\n");
 
-  form.Press(Form::kStart);
+  form.Press(ImForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_THAT(folder().Read("data/one-I.qrt"), HasSubstr("\n-threshold 10.20 \n"));
 }
 
 TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationTest) {
-  Form& form = OpenWindow({"B1", 2, 3});
+  ImForm& form = OpenWindow({"B1", 2, 3});
   std::vector<double>& values = doc().m_pSrcData->m_traits[1].m_rawValues;
   std::fill(values.begin(), values.end(), 7.0);
   const std::string named = "Trait 2 (t2) cannot be mapped: its values do not vary.\n";
   // The mapping run scans it all the same: the result has its block.
-  form.Press(Form::kStart);
+  form.Press(ImForm::kStart);
   EXPECT_EQ(Messages().back(), named + "\nThe result holds no QTL for such a trait.");
   WaitForTheRunToEnd();
   EXPECT_EQ(engine.Described().size(), 3u);
   EXPECT_THAT(graphs, ElementsAre(Result()));
 
-  form.Edit(Form::kPermutationTimes).SetText("20");
-  form.Press(Form::kPermutationStart);
+  form.Edit(ImForm::kPermutationTimes).SetText("20");
+  form.Press(ImForm::kPermutationStart);
   EXPECT_EQ(Messages().back(),
             named + "\nThe permutation test leaves such a trait out; its threshold stays.");
   WaitForTheRunToEnd();
   EXPECT_THAT(engine.Described(), ElementsAre("Intscan t1 +1 c0 tmp.00c", "Intscan t2 +1 c0 tmp.00c",
                                               "Intscan t3 +1 c0 tmp.00c", "Intscan t1 +1 c0 tmp.00c",
                                               "Intscan t3 +1 c0 tmp.00c"));
-  EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
-  EXPECT_NE(form.m_thresholds[3], Form::kDefaultThreshold);
+  EXPECT_EQ(form.m_thresholds[2], ImForm::kDefaultThreshold);
+  EXPECT_NE(form.m_thresholds[3], ImForm::kDefaultThreshold);
 
   // That trait alone: nothing to map, nothing runs.
   engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
-  form.Combo(Form::kTraitList).Choose(2);
-  form.Press(Form::kPermutationStart);
+  form.Combo(ImForm::kTraitList).Choose(2);
+  form.Press(ImForm::kPermutationStart);
   EXPECT_EQ(Messages().back(), named + "\nThere is no trait to map.");
   EXPECT_EQ(doc().m_runstate, 0);
-  EXPECT_TRUE(form.Item(Form::kStart).IsEnabled());
+  EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
 }
 
 }  // namespace

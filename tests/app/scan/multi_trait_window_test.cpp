@@ -35,7 +35,7 @@ namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Form = MultiTraitScanForm;
+using TraitScanForm = MultiTraitScanForm;
 
 // The setting dialog's answers.
 struct Setting {
@@ -70,10 +70,10 @@ class MultiTraitWindowTest : public WorkbenchTest {
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits));
     script.PumpUntilIdle();
   }
-  Form& OpenWindow(const SyntheticMcd& spec, const Setting& setting) {
+  TraitScanForm& OpenWindow(const SyntheticMcd& spec, const Setting& setting) {
     OpenData(spec);
     ChooseMethod(setting);
-    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    auto* form = dynamic_cast<TraitScanForm*>(frame().InnerSplitter().Pane(0, 0));
     if (form == nullptr) throw std::logic_error("the multi-trait window did not open");
     return *form;
   }
@@ -141,7 +141,7 @@ TEST_F(MultiTraitWindowTest, TheSettingDialogOffersTheHypothesesOfTheCross) {
         });
     ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits)) << c.cross;
     script.PumpUntilIdle();
-    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    auto* form = dynamic_cast<TraitScanForm*>(frame().InnerSplitter().Pane(0, 0));
     ASSERT_NE(form, nullptr) << c.cross;
     EXPECT_EQ(doc().m_mtcode, c.code);
     EXPECT_EQ(doc().m_method, c.method);
@@ -180,31 +180,31 @@ TEST_F(MultiTraitWindowTest, TheCommandWantsTwoTraitsAndListsThem) {
 }
 
 TEST_F(MultiTraitWindowTest, TheWindowOpensOnTheMarkedSelection) {
-  Form& form = OpenWindow({"SF2", 3, 5, 1}, {"1,2,4"});
+  TraitScanForm& form = OpenWindow({"SF2", 3, 5, 1}, {"1,2,4"});
   EXPECT_NE(dynamic_cast<CVeltrixpadForm6View*>(&form), nullptr);
   EXPECT_THAT(TraitNames(), ElementsAre("+t1", "+t2", "t3", "+t4", "t5"));
-  EXPECT_EQ(form.ItemText(Form::kResultFile), DataFile("mycross-I-M30.qrt"));
-  EXPECT_EQ(form.ItemText(Form::kWalk), "2.0");
-  EXPECT_EQ(form.Spin(Form::kWalkSpin).GetPos(), 4);
-  EXPECT_THAT(Entries(form.Combo(Form::kChromosomeList)),
+  EXPECT_EQ(form.ItemText(TraitScanForm::kResultFile), DataFile("mycross-I-M30.qrt"));
+  EXPECT_EQ(form.ItemText(TraitScanForm::kWalk), "2.0");
+  EXPECT_EQ(form.Spin(TraitScanForm::kWalkSpin).GetPos(), 4);
+  EXPECT_THAT(Entries(form.Combo(TraitScanForm::kChromosomeList)),
               ElementsAre("All Chromosomes", "Chr1 -- c1", "Chr2 -- c2", "Chr3 -- c3"));
-  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("All Traits"));
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "All Traits");
-  EXPECT_EQ(form.ItemText(Form::kThreshold), "11.5");
-  EXPECT_EQ(form.ItemText(Form::kPermutationTimes), "10");
-  EXPECT_EQ(form.ItemText(Form::kSignificanceLevel), "0.05");
-  EXPECT_TRUE(form.IsChecked(Form::kPermutationThreshold));
-  EXPECT_FALSE(form.IsChecked(Form::kIndependent));
-  EXPECT_TRUE(form.Item(Form::kManualThreshold).IsEnabled());
+  EXPECT_THAT(Entries(form.Combo(TraitScanForm::kTraitList)), ElementsAre("All Traits"));
+  EXPECT_EQ(form.ItemText(TraitScanForm::kThresholdLabel), "All Traits");
+  EXPECT_EQ(form.ItemText(TraitScanForm::kThreshold), "11.5");
+  EXPECT_EQ(form.ItemText(TraitScanForm::kPermutationTimes), "10");
+  EXPECT_EQ(form.ItemText(TraitScanForm::kSignificanceLevel), "0.05");
+  EXPECT_TRUE(form.IsChecked(TraitScanForm::kPermutationThreshold));
+  EXPECT_FALSE(form.IsChecked(TraitScanForm::kIndependent));
+  EXPECT_TRUE(form.Item(TraitScanForm::kManualThreshold).IsEnabled());
   EXPECT_TRUE(form.Item(CVeltrixpadForm6View::kOtherTraits).IsEnabled());
   EXPECT_EQ(form.m_thresholds.size(), 6u);
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(TraitScanForm::kProgress),
             " Use right side window to set threshold value(s)\r\n and use the Trait Selection "
             "Window on left \r\n to select different trait for the operation\r\n\r\n --------"
             "\r\n Click <OTriat> to choose other trait(s)\r\n\r\n Click <Start> to begin mapping "
             "analysis...\r\n");
-  form.Spin(Form::kWalkSpin).Step(-3);
-  EXPECT_EQ(form.ItemText(Form::kWalk), "0.5");
+  form.Spin(TraitScanForm::kWalkSpin).Step(-3);
+  EXPECT_EQ(form.ItemText(TraitScanForm::kWalk), "0.5");
 
   // "OTraits..." marks the chosen other trait.
   script.OnModal(resources::kOtherTraitSelectDialog, [](ui::Dialog& dialog) {
@@ -223,18 +223,18 @@ TEST_F(MultiTraitWindowTest, TheWindowOpensOnTheMarkedSelection) {
 }
 
 TEST_F(MultiTraitWindowTest, PairsHaveThreeThresholdsEachFromPermutationsOnly) {
-  Form& form = OpenWindow({"B1", 2, 4}, {"1,2,4", 0, false, true});
+  TraitScanForm& form = OpenWindow({"B1", 2, 4}, {"1,2,4", 0, false, true});
   EXPECT_TRUE(form.Pairwise());
   EXPECT_THAT(doc().m_mtpairs, ElementsAre(std::pair(0, 1), std::pair(0, 3), std::pair(1, 3)));
-  EXPECT_THAT(Entries(form.Combo(Form::kTraitList)), ElementsAre("All Traits (pariwise)"));
-  EXPECT_EQ(form.ItemText(Form::kThresholdLabel), "All Traits (pariwise)");
-  EXPECT_FALSE(form.Item(Form::kManualThreshold).IsEnabled());
+  EXPECT_THAT(Entries(form.Combo(TraitScanForm::kTraitList)), ElementsAre("All Traits (pariwise)"));
+  EXPECT_EQ(form.ItemText(TraitScanForm::kThresholdLabel), "All Traits (pariwise)");
+  EXPECT_FALSE(form.Item(TraitScanForm::kManualThreshold).IsEnabled());
   EXPECT_FALSE(form.Item(CVeltrixpadForm6View::kOtherTraits).IsEnabled());
   EXPECT_EQ(form.m_thresholds.size(), 9u);
 }
 
 TEST_F(MultiTraitWindowTest, StartMapsTheTraitsShowsTheResultAndListsIt) {
-  Form& form = OpenWindow({"SF2", 2, 5}, {"1,2,4"});
+  TraitScanForm& form = OpenWindow({"SF2", 2, 5}, {"1,2,4"});
   form.Press(form.StartId());
   EXPECT_EQ(doc().m_runstate, 1);
   EXPECT_EQ(form.ItemText(form.CloseId()), "Cancel");
@@ -249,7 +249,7 @@ TEST_F(MultiTraitWindowTest, StartMapsTheTraitsShowsTheResultAndListsIt) {
   EXPECT_EQ(doc().m_rltnum, 1);
   EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
   EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
-  EXPECT_FALSE(form.Item(Form::kThreshold).IsEnabled());
+  EXPECT_FALSE(form.Item(TraitScanForm::kThreshold).IsEnabled());
   ASSERT_EQ(engine.JointRuns().size(), 1u);
   EXPECT_EQ(engine.JointRuns()[0].hypothesis, "30");
   EXPECT_THAT(engine.JointRuns()[0].traits, ElementsAre(1, 2, 4));
@@ -276,7 +276,7 @@ TEST_F(MultiTraitWindowTest, StartMapsTheTraitsShowsTheResultAndListsIt) {
 }
 
 TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
-  Form& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
+  TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
   Gate gate;
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Jointscan") gate.Wait();
@@ -286,8 +286,8 @@ TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
   // The progress of the pair that runs, once a second.
   folder().Write("data/MIscan.t~t", "Chromosome 1\nPosition 12.0\n");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kElapsed), " _**_ (0 : 0' 1\") *__*");
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(TraitScanForm::kElapsed), " _**_ (0 : 0' 1\") *__*");
+  EXPECT_EQ(form.ItemText(TraitScanForm::kProgress),
             "\r\n   Multi-trait IM analysis may take long time to run!"
             "\r\n\r\n Now Jointscan (27) is running ...<1,2>\r\n\r\n          Position 12.0");
   script.AnswerMessageBox(platform::IDNO);
@@ -323,8 +323,8 @@ TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
 }
 
 TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult) {
-  Form& form = OpenWindow({"B1", 2, 5}, {"2,5"});
-  form.Press(Form::kPermutationStart);
+  TraitScanForm& form = OpenWindow({"B1", 2, 5}, {"2,5"});
+  form.Press(TraitScanForm::kPermutationStart);
   EXPECT_EQ(doc().m_runstate, 6);
   WaitForTheRunToEnd();
   EXPECT_THAT(Messages(), IsEmpty());
@@ -332,8 +332,8 @@ TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult)
   EXPECT_EQ(doc().m_filetype, kOtherFileKind);
   // Ten replications at 0.05: the largest maxima, 10 t + 0.1 and 100.1.
   EXPECT_THAT(form.m_thresholds, ElementsAre(100.1, 11.5, 20.1, 11.5, 11.5, 50.1));
-  EXPECT_EQ(form.ItemText(Form::kThreshold), "100.1");
-  EXPECT_TRUE(form.Item(Form::kPermutationStart).IsEnabled());
+  EXPECT_EQ(form.ItemText(TraitScanForm::kThreshold), "100.1");
+  EXPECT_TRUE(form.Item(TraitScanForm::kPermutationStart).IsEnabled());
 
   form.Press(form.StartId());
   WaitForTheRunToEnd();
@@ -341,16 +341,16 @@ TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult)
 }
 
 TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesTheReplicationsThatFinished) {
-  Form& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
+  TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
   Gate gate;
   engine.OnRun([&gate, this](const FakeRun& run) {
     if (run.module == "Jointscan" && engine.JointRuns().size() == 12) gate.Wait();
   });
-  form.Edit(Form::kPermutationTimes).SetText("10");
-  form.Press(Form::kPermutationStart);
+  form.Edit(TraitScanForm::kPermutationTimes).SetText("10");
+  form.Press(TraitScanForm::kPermutationStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kProgress),
+  EXPECT_EQ(form.ItemText(TraitScanForm::kProgress),
             "\r\n   Multi-trait IM permutation may take long time!"
             "\r\n\r\n           Replication: 3 / 10<1,3>\r\n\r\n   Now Jointscan (0) is running "
             "......\r\n");
@@ -368,7 +368,7 @@ TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesTheReplicationsThatFini
 }
 
 TEST_F(MultiTraitWindowTest, TheCimWindowTakesItsControlsAndEditsEachPairsMarkers) {
-  Form& form = OpenWindow({"B1", 2, 3, 2}, {"1-3", 0, true, true});
+  TraitScanForm& form = OpenWindow({"B1", 2, 3, 2}, {"1-3", 0, true, true});
   auto& cim = dynamic_cast<CVeltrixpadForm7View&>(form);
   EXPECT_EQ(cim.m_rltfile, DataFile("mycross-C-M.qrt"));
   EXPECT_TRUE(form.Item(CVeltrixpadForm7View::kControl).IsEnabled());
@@ -399,7 +399,7 @@ TEST_F(MultiTraitWindowTest, TheCimWindowTakesItsControlsAndEditsEachPairsMarker
 }
 
 TEST_F(MultiTraitWindowTest, FailingRunsEndWithTheirMessageAndLeaveTheWindowReady) {
-  Form& form = OpenWindow({"B1", 2, 2}, {"1,2"});
+  TraitScanForm& form = OpenWindow({"B1", 2, 2}, {"1,2"});
   engine.FailAt("Jointscan", 1);
   form.Press(form.StartId());
   WaitForTheRunToEnd();
@@ -411,12 +411,12 @@ TEST_F(MultiTraitWindowTest, FailingRunsEndWithTheirMessageAndLeaveTheWindowRead
 
   // A permutation report that cannot be created ends the test the same way.
   std::filesystem::create_directory(DataFile("mycross-I-M1-pm-tmp.txt"));
-  form.Press(Form::kPermutationStart);
+  form.Press(TraitScanForm::kPermutationStart);
   WaitForTheRunToEnd();
   EXPECT_EQ(Messages().back(),
             "Veltrixpad cannot create the file <" + DataFile("mycross-I-M1-pm-tmp.txt") + ">. ");
   EXPECT_THAT(form.m_thresholds, ElementsAre(11.5, 11.5, 11.5));
-  EXPECT_TRUE(form.Item(Form::kPermutationStart).IsEnabled());
+  EXPECT_TRUE(form.Item(TraitScanForm::kPermutationStart).IsEnabled());
   EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
 }
 

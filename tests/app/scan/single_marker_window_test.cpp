@@ -25,7 +25,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-using Form = CVeltrixpadForm1View;
+using SingleMarkerForm = CVeltrixpadForm1View;
 
 class SingleMarkerWindowTest : public FakeEngineTest {
  protected:
@@ -35,10 +35,11 @@ class SingleMarkerWindowTest : public FakeEngineTest {
   }
   // Opens the data set and chooses Method > Single Marker Analysis; the
   // run starts at once.
-  Form& OpenWindow(const SyntheticMcd& spec) {
-    return FakeEngineTest::OpenWindow<Form>(resources::cmd::kMethodSingleMarker, spec, "cross.mcd");
+  SingleMarkerForm& OpenWindow(const SyntheticMcd& spec) {
+    return FakeEngineTest::OpenWindow<SingleMarkerForm>(resources::cmd::kMethodSingleMarker, spec,
+                                                        "cross.mcd");
   }
-  void WaitForTheRunToEnd(Form& form) {
+  void WaitForTheRunToEnd(SingleMarkerForm& form) {
     ASSERT_TRUE(script.PumpUntil([&form] { return !form.Running(); }));
   }
   std::vector<std::string> OtherTraitNames() {
@@ -61,7 +62,7 @@ TEST_F(SingleMarkerWindowTest, TheChosenOtherTraitsAreMarkedAndTheRunStartsAtOnc
         dialog.Press(platform::IDOK);
       });
   ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodSingleMarker));
-  auto& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+  auto& form = dynamic_cast<SingleMarkerForm&>(*frame().InnerSplitter().Pane(0, 0));
   EXPECT_EQ(doc().m_method, 1);
   EXPECT_THAT(OtherTraitNames(), ElementsAre("+o1", "o2", "+o3"));
   EXPECT_EQ(form.m_otraitCount, 2);
@@ -69,12 +70,12 @@ TEST_F(SingleMarkerWindowTest, TheChosenOtherTraitsAreMarkedAndTheRunStartsAtOnc
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
 
   // Cancel chooses none: every mark goes.
-  form.Press(Form::kClose);
+  form.Press(SingleMarkerForm::kClose);
   script.OnModal(resources::kOtherTraitSelectDialog,
                  [](platform::ui::Dialog& dialog) { dialog.Press(platform::IDCANCEL); });
   ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodSingleMarker));
   EXPECT_THAT(OtherTraitNames(), ElementsAre("o1", "o2", "o3"));
-  WaitForTheRunToEnd(dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0)));
+  WaitForTheRunToEnd(dynamic_cast<SingleMarkerForm&>(*frame().InnerSplitter().Pane(0, 0)));
 }
 
 TEST_F(SingleMarkerWindowTest, TheEndOfTheRunNamesTheTraitsThatCannotBeMapped) {
@@ -82,7 +83,7 @@ TEST_F(SingleMarkerWindowTest, TheEndOfTheRunNamesTheTraitsThatCannotBeMapped) {
   std::vector<double>& values = doc().m_pSrcData->m_traits[2].m_rawValues;
   std::fill(values.begin() + 1, values.end(), kMissingValue);
   ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodSingleMarker));
-  WaitForTheRunToEnd(dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0)));
+  WaitForTheRunToEnd(dynamic_cast<SingleMarkerForm&>(*frame().InnerSplitter().Pane(0, 0)));
   EXPECT_THAT(script.MessageBoxTexts(),
               ElementsAre("Trait 3 (t3) cannot be mapped: it has fewer than two values.\n"));
 }
@@ -92,40 +93,44 @@ TEST_F(SingleMarkerWindowTest, CloseWaitsForTheRunWhoseStatusBlinks) {
   engine.OnRun([&gate](const FakeRun& run) {
     if (run.module == "Slopescan" && run.trait == "2") gate.Wait();
   });
-  Form& form = OpenWindow({"B1", 2, 2});
+  SingleMarkerForm& form = OpenWindow({"B1", 2, 2});
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   EXPECT_EQ(doc().m_runstate, 0);
-  EXPECT_TRUE(form.Item(Form::kStatus).IsVisible());
-  for (int id : {Form::kClose, Form::kGraphic, Form::kTraitList, Form::kViewReport})
+  EXPECT_TRUE(form.Item(SingleMarkerForm::kStatus).IsVisible());
+  for (int id : {SingleMarkerForm::kClose, SingleMarkerForm::kGraphic, SingleMarkerForm::kTraitList,
+                 SingleMarkerForm::kViewReport})
     EXPECT_FALSE(form.Item(id).IsEnabled()) << id;
-  EXPECT_FALSE(form.Press(Form::kClose));
+  EXPECT_FALSE(form.Press(SingleMarkerForm::kClose));
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kStatus), " *_T-2_*");
+  EXPECT_EQ(form.ItemText(SingleMarkerForm::kStatus), " *_T-2_*");
   script.AdvanceClock(std::chrono::milliseconds(1000));
-  EXPECT_EQ(form.ItemText(Form::kStatus), " _*T-2*_");
+  EXPECT_EQ(form.ItemText(SingleMarkerForm::kStatus), " _*T-2*_");
   gate.Open();
   WaitForTheRunToEnd(form);
-  EXPECT_FALSE(form.Item(Form::kStatus).IsVisible());
-  EXPECT_TRUE(form.Item(Form::kClose).IsEnabled());
-  EXPECT_TRUE(form.Press(Form::kClose));
+  EXPECT_FALSE(form.Item(SingleMarkerForm::kStatus).IsVisible());
+  EXPECT_TRUE(form.Item(SingleMarkerForm::kClose).IsEnabled());
+  EXPECT_TRUE(form.Press(SingleMarkerForm::kClose));
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
 }
 
 TEST_F(SingleMarkerWindowTest, TheTraitsTableAndSummaryShowAndOpenInTheEditor) {
-  Form& form = OpenWindow({"B1", 2, 2});
+  SingleMarkerForm& form = OpenWindow({"B1", 2, 2});
   WaitForTheRunToEnd(form);
-  platform::ui::ComboBox& traits = form.Combo(Form::kTraitList);
+  platform::ui::ComboBox& traits = form.Combo(SingleMarkerForm::kTraitList);
   ASSERT_EQ(traits.Count(), 2);
   EXPECT_EQ(traits.ItemText(1), "Trait2 -- t2");
-  EXPECT_THAT(form.ItemText(Form::kReport), HasSubstr("-t    1 is the number of trait"));
-  EXPECT_THAT(form.ItemText(Form::kReport), HasSubstr("\t\t  R2\n"));
+  EXPECT_THAT(form.ItemText(SingleMarkerForm::kReport),
+              HasSubstr("-t    1 is the number of trait"));
+  EXPECT_THAT(form.ItemText(SingleMarkerForm::kReport), HasSubstr("\t\t  R2\n"));
   traits.Choose(1);
-  EXPECT_THAT(form.ItemText(Form::kReport), HasSubstr("-t    2 is the number of trait"));
+  EXPECT_THAT(form.ItemText(SingleMarkerForm::kReport),
+              HasSubstr("-t    2 is the number of trait"));
 
-  form.Press(Form::kViewReport);
-  EXPECT_EQ(folder().Read("data/singleAna.txt"), CrLfToLf(form.ItemText(Form::kReport)));
-  form.Press(Form::kViewSummary);
+  form.Press(SingleMarkerForm::kViewReport);
+  EXPECT_EQ(folder().Read("data/singleAna.txt"),
+            CrLfToLf(form.ItemText(SingleMarkerForm::kReport)));
+  form.Press(SingleMarkerForm::kViewSummary);
   EXPECT_EQ(folder().Read("data/suminfo.txt").rfind("This is for -trait 2 called t2\n", 0), 0u);
   const auto launched = platform::HeadlessDesktop().Launched();
   ASSERT_EQ(launched.size(), 2u);
@@ -134,22 +139,22 @@ TEST_F(SingleMarkerWindowTest, TheTraitsTableAndSummaryShowAndOpenInTheEditor) {
 }
 
 TEST_F(SingleMarkerWindowTest, GraphicMakesTheResultFileAndOpensItAsAGraph) {
-  Form& form = OpenWindow({"B1", 2, 2});
+  SingleMarkerForm& form = OpenWindow({"B1", 2, 2});
   WaitForTheRunToEnd(form);
   const std::string path = folder().File("data/cross-O.qrt");
   script.AnswerFile(path);
-  form.Press(Form::kGraphic);
+  form.Press(SingleMarkerForm::kGraphic);
   WaitForTheRunToEnd(form);
   EXPECT_THAT(graphs, ElementsAre(path));
   EXPECT_EQ(doc().m_filepath, path);
   const std::string result = folder().Read("data/cross-O.qrt");
   EXPECT_THAT(result, HasSubstr("\n-mtraits 110 \n"));
   EXPECT_THAT(result, HasSubstr("\n02    2    0.200      24.000  0 0      2.400"));
-  EXPECT_TRUE(form.Item(Form::kGraphic).IsEnabled());
+  EXPECT_TRUE(form.Item(SingleMarkerForm::kGraphic).IsEnabled());
 
   // A file that cannot be made starts nothing.
   script.AnswerFile(folder().File("no such folder/x.qrt"));
-  form.Press(Form::kGraphic);
+  form.Press(SingleMarkerForm::kGraphic);
   EXPECT_EQ(script.MessageBoxTexts().back(),
             "Veltrixpad cannot create the file <" + folder().File("no such folder/x.qrt") + ">. ");
   EXPECT_FALSE(form.Running());

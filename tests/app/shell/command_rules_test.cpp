@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace resources::cmd;
+namespace cmd = resources::cmd;
 
 // The situations the rules tell apart, in the order of the columns below.
 enum Situation { kNone, kTwoTraits, kOneTraitF2, kNoTrait, kTwoPopulations, kWorking, kRunning };
@@ -60,40 +60,40 @@ struct Expected {
 // Every command of the table, enabled ('1') or not in each situation:
 //                    none, 2 traits, 1 trait F2, no trait, 2 populations, working, running
 const Expected kExpected[] = {
-    {kFileNew, "1111111"},
-    {kFileOpen, "1111111"},
-    {kFileClose, "0000000"},  // the first source file is current (see below)
-    {kFileSaveAs, "0111110"},  // a run may rename or page the traits it writes
-    {kFileImport, "1111110"},
-    {kFileSimulation, "1111111"},
-    {kFileExport, "0111110"},
-    {kFilePrint, "0111111"},
-    {kViewDataSummary, "0111110"},
-    {kViewResultGraph, "1111111"},
-    {kMethodSingleMarker, "0110100"},
-    {kMethodIm, "0110100"},
-    {kMethodCim, "0110100"},
-    {kMethodMim, "0110100"},
-    {kMethodMultiTraitMim, "0100100"},
-    {kMethodMultiTraits, "0100000"},
-    {kMethodCategoryTrait, "0101000"},
-    {kMethodBayesian, "0110100"},
-    {kMethodEqtlMim, "1111111"},
-    {kToolsWorkingDirectory, "1111100"},
-    {kToolsChromosomeGraph, "0111111"},
-    {kToolsCopyTraits, "0111100"},
-    {kToolsDeleteSamePosition, "0110100"},
-    {kToolsNotepad, "1111111"},
-    {kToolsCalculator, "1111111"},
-    {kHelpManual, "1111111"},
-    {kToolsMultiLocationTest, "1111111"},
-    {kToolsRegression, "1111111"},
-    {kToolsChangeFilenames, "1111111"},
-    {kToolsEqtlWorking, "1111111"},
-    {kToolsMimScore, "0110100"},
-    {kToolsScoreSimulation, "0110100"},
-    {kMethodMimScoreSearch, "0100100"},
-    {kTest, "1111111"},
+    {cmd::kFileNew, "1111111"},
+    {cmd::kFileOpen, "1111111"},
+    {cmd::kFileClose, "0000000"},  // the first source file is current (see below)
+    {cmd::kFileSaveAs, "0111110"},  // a run may rename or page the traits it writes
+    {cmd::kFileImport, "1111110"},
+    {cmd::kFileSimulation, "1111111"},
+    {cmd::kFileExport, "0111110"},
+    {cmd::kFilePrint, "0111111"},
+    {cmd::kViewDataSummary, "0111110"},
+    {cmd::kViewResultGraph, "1111111"},
+    {cmd::kMethodSingleMarker, "0110100"},
+    {cmd::kMethodIm, "0110100"},
+    {cmd::kMethodCim, "0110100"},
+    {cmd::kMethodMim, "0110100"},
+    {cmd::kMethodMultiTraitMim, "0100100"},
+    {cmd::kMethodMultiTraits, "0100000"},
+    {cmd::kMethodCategoryTrait, "0101000"},
+    {cmd::kMethodBayesian, "0110100"},
+    {cmd::kMethodEqtlMim, "1111111"},
+    {cmd::kToolsWorkingDirectory, "1111100"},
+    {cmd::kToolsChromosomeGraph, "0111111"},
+    {cmd::kToolsCopyTraits, "0111100"},
+    {cmd::kToolsDeleteSamePosition, "0110100"},
+    {cmd::kToolsNotepad, "1111111"},
+    {cmd::kToolsCalculator, "1111111"},
+    {cmd::kHelpManual, "1111111"},
+    {cmd::kToolsMultiLocationTest, "1111111"},
+    {cmd::kToolsRegression, "1111111"},
+    {cmd::kToolsChangeFilenames, "1111111"},
+    {cmd::kToolsEqtlWorking, "1111111"},
+    {cmd::kToolsMimScore, "0110100"},
+    {cmd::kToolsScoreSimulation, "0110100"},
+    {cmd::kMethodMimScoreSearch, "0100100"},
+    {cmd::kTest, "1111111"},
 };
 
 TEST(CommandRulesTest, EachCommandIsEnabledByItsRuleInEverySituation) {
@@ -118,7 +118,7 @@ TEST(CommandRulesTest, TheTableHasOneRowPerCommandAndEveryRowIsExpectedHere) {
 }
 
 TEST(CommandRulesTest, CloseNeedsAFileOtherThanTheFirstSource) {
-  const CommandRuleRow& close = *FindCommandRule(kFileClose);
+  const CommandRuleRow& close = *FindCommandRule(cmd::kFileClose);
   struct Case {
     int file_type;
     int slot;

@@ -26,7 +26,7 @@
 namespace {
 
 namespace ui = platform::ui;
-using namespace resources::cmd;
+namespace cmd = resources::cmd;
 using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -59,7 +59,7 @@ TEST_F(DocumentCommandsTest, TheDataSummaryFollowsTallyersReportWithTheGenotypeA
   // A dot in the folder's name does not cut the report's name.
   const std::string path = WriteFile("my.data/bc.mcd", BackcrossText());
   ASSERT_TRUE(Open(path, kSourceFileKind));
-  ASSERT_TRUE(Run(kViewDataSummary));
+  ASSERT_TRUE(Run(cmd::kViewDataSummary));
   const std::string report = folder().File("my.data") + "/bc-tallyer.txt";
   EXPECT_EQ(doc().m_filepath, report);
   EXPECT_EQ(doc().m_filetype, kOtherFileKind);
@@ -94,7 +94,7 @@ TEST_F(DocumentCommandsTest, AFailedFileOpenLeavesTheCurrentDataSetCurrent) {
   ASSERT_TRUE(Open(b, kSourceFileKind));
   const std::shared_ptr<CSourceData> current = doc().m_pSrcData;
   script.AnswerFile(WriteFile("bad.mcd", std::string(100, 'x')));
-  ASSERT_TRUE(Run(kFileOpen));
+  ASSERT_TRUE(Run(cmd::kFileOpen));
   EXPECT_EQ(script.MessageBoxTexts().size(), 1u);  // the header check's message
   EXPECT_EQ(doc().m_pSrcData, current);
   EXPECT_EQ(doc().m_srcpath, b);
@@ -104,12 +104,12 @@ TEST_F(DocumentCommandsTest, AFailedFileOpenLeavesTheCurrentDataSetCurrent) {
 TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
   const std::string path = WriteFile("bc.mcd", BackcrossText());
   ASSERT_TRUE(Open(path, kSourceFileKind));
-  ASSERT_TRUE(Run(kFileSave));
+  ASSERT_TRUE(Run(cmd::kFileSave));
   EXPECT_EQ(ReadWholeFile(path), BackcrossText());
 
   const std::string copy = folder().File("copy.mcd");
   script.AnswerFile(copy);
-  ASSERT_TRUE(Run(kFileSaveAs));
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
   const ui::FileDialogRequest asked = script.Backend().FileDialogs().back();
   EXPECT_EQ(asked.initial_name, folder().File("bc"));
   EXPECT_EQ(asked.default_extension, "mcd");
@@ -122,7 +122,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
 
   // An Excel workbook needs its writer: said, and nothing is written.
   script.AnswerFile(folder().File("copy.xls"));
-  ASSERT_TRUE(Run(kFileSaveAs));
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
   EXPECT_FALSE(Exists("copy.xls"));
   EXPECT_THAT(script.MessageBoxTexts(),
               ElementsAre("File " + copy + " has been saved.   \r\n",
@@ -140,7 +140,7 @@ TEST_F(DocumentCommandsTest, CopyBetweenTraitsAndOtherTraitsSavesTheNewDataSetAn
   ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
   const std::string target = folder().File("bc_new.mcd");
   script.AnswerFile(target);
-  ASSERT_TRUE(Run(kToolsCopyTraits));
+  ASSERT_TRUE(Run(cmd::kToolsCopyTraits));
   EXPECT_EQ(script.Backend().FileDialogs().back().initial_name, folder().File("bc_new"));
   EXPECT_EQ(doc().m_srcpath, target);
   ASSERT_EQ(doc().m_pSrcData->m_traitCount, 3);
@@ -167,7 +167,7 @@ TEST_F(DocumentCommandsTest, MarkersLessThanAHundredthOfACentiMorganBeforeTheNex
   ASSERT_TRUE(Open(path, kSourceFileKind));
   const std::string target = folder().File("thin.mcd");
   script.AnswerFile(target);
-  ASSERT_TRUE(Run(kToolsDeleteSamePosition));
+  ASSERT_TRUE(Run(cmd::kToolsDeleteSamePosition));
   EXPECT_EQ(script.Backend().FileDialogs().back().initial_name, "bc-new.mcd");
   std::unique_ptr<CSourceData> thin = Read(target);
   ASSERT_EQ(thin->m_markerCounts[0], 2);
@@ -181,21 +181,21 @@ TEST_F(DocumentCommandsTest, MarkersLessThanAHundredthOfACentiMorganBeforeTheNex
 }
 
 TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
-  ASSERT_TRUE(Run(kFileNew));
-  ASSERT_TRUE(Run(kMethodEqtlMim));
+  ASSERT_TRUE(Run(cmd::kFileNew));
+  ASSERT_TRUE(Run(cmd::kMethodEqtlMim));
   ShellWindows().RegisterWindow<NewFileWizardRequest>([this](NewFileWizardRequest& request) {
     EXPECT_EQ(request.workdir, doc().m_workdir);
     request.finished = true;
     request.path = WriteFile("new/made.mcd", BackcrossText());
   });
-  ASSERT_TRUE(Run(kFileNew));
+  ASSERT_TRUE(Run(cmd::kFileNew));
   EXPECT_EQ(doc().m_srcpath, folder().File("new/made.mcd"));
 
   // One trait goes straight to the MIM window; it is not there yet.
   std::string one = BackcrossText();
   one.replace(one.find("-traits 2"), 9, "-traits 1");
   ASSERT_TRUE(Open(WriteFile("one.mcd", one), kSourceFileKind));
-  ASSERT_TRUE(Run(kMethodMim));
+  ASSERT_TRUE(Run(cmd::kMethodMim));
   EXPECT_EQ(doc().m_method, 0);
   EXPECT_EQ(doc().m_working, 0);
   EXPECT_THAT(script.MessageBoxTexts(),
@@ -213,7 +213,7 @@ TEST_F(DocumentCommandsTest, ACategoryTraitOfOneCategoryIsRefusedWithTheReason) 
   text.replace(text.find("sex              M F F M M F M F F M"), 36,
                "sex              M M M M M M M M M M");
   ASSERT_TRUE(Open(WriteFile("bc.mcd", text), kSourceFileKind));
-  ASSERT_TRUE(Run(kMethodCategoryTrait));
+  ASSERT_TRUE(Run(cmd::kMethodCategoryTrait));
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(CategoryTraitProblem(*doc().m_pSrcData, 0)));
   EXPECT_EQ(doc().m_working, 0);
   EXPECT_EQ(doc().m_method, 0);
@@ -221,11 +221,11 @@ TEST_F(DocumentCommandsTest, ACategoryTraitOfOneCategoryIsRefusedWithTheReason) 
 
 TEST_F(DocumentCommandsTest, TheSmallCommandsDoTheirOneThing) {
   ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
-  ASSERT_TRUE(Run(kToolsChangeFilenames));
-  ASSERT_TRUE(Run(kTest));
+  ASSERT_TRUE(Run(cmd::kToolsChangeFilenames));
+  ASSERT_TRUE(Run(cmd::kTest));
   EXPECT_TRUE(Exists(kGenoProbFileName));
   platform::AppSettings().WriteString("Programs", "Calculator", "my-calc --quiet");
-  ASSERT_TRUE(Run(kToolsCalculator));
+  ASSERT_TRUE(Run(cmd::kToolsCalculator));
   EXPECT_THAT(platform::HeadlessDesktop().Launched().back(), ElementsAre("my-calc", "--quiet"));
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Finshed!      ", "Done"));
 }
@@ -233,29 +233,29 @@ TEST_F(DocumentCommandsTest, TheSmallCommandsDoTheirOneThing) {
 TEST_F(DocumentCommandsTest, TheManualAndTheEditorStartOrTheMessageSaysWhyNot) {
   const std::string settings = platform::AppSettings().Path();
   // The user's guide is looked for beside the program.
-  ASSERT_TRUE(Run(kHelpManual));
+  ASSERT_TRUE(Run(cmd::kHelpManual));
   ASSERT_EQ(script.MessageBoxTexts().size(), 1u);
   EXPECT_THAT(script.MessageBoxTexts()[0],
               AllOf(StartsWith("Veltrixpad cannot find its user's manual <"),
                     HasSubstr("/Veltrixpad.html>. ")));
   const std::string guide = WriteFile("docs/guide.html", "<html></html>");
   platform::AppSettings().WriteString("Programs", "Manual", guide);
-  ASSERT_TRUE(Run(kHelpManual));
+  ASSERT_TRUE(Run(cmd::kHelpManual));
   EXPECT_EQ(script.MessageBoxTexts().back(),
             "Veltrixpad cannot open its user's manual <" + guide +
                 ">: no program to show it is installed (xdg-open). Open it with a web browser, or "
                 "name one as ManualViewer in the section [Programs] of " + settings + ". ");
   const std::string opener = programs.Install("xdg-open");
-  ASSERT_TRUE(Run(kHelpManual));
+  ASSERT_TRUE(Run(cmd::kHelpManual));
   EXPECT_THAT(platform::HeadlessDesktop().Launched(), ElementsAre(ElementsAre(opener, guide)));
 
   // Tools > Notepad starts the desktop editor, or says how to name one.
-  ASSERT_TRUE(Run(kToolsNotepad));
+  ASSERT_TRUE(Run(cmd::kToolsNotepad));
   EXPECT_THAT(platform::HeadlessDesktop().Launched().back(), ElementsAre(editor));
   const std::size_t messages = script.MessageBoxTexts().size();
   {
     ProgramsOnPath none;
-    ASSERT_TRUE(Run(kToolsNotepad));
+    ASSERT_TRUE(Run(cmd::kToolsNotepad));
   }
   EXPECT_EQ(platform::HeadlessDesktop().Launched().size(), 2u);
   ASSERT_EQ(script.MessageBoxTexts().size(), messages + 1);
@@ -266,7 +266,7 @@ TEST_F(DocumentCommandsTest, TheManualAndTheEditorStartOrTheMessageSaysWhyNot) {
 
 TEST_F(DocumentCommandsTest, TheMimScoreProfileHasEveryHalfCentiMorganOfEveryTrait) {
   ASSERT_TRUE(Open(WriteFile("bc.mcd", BackcrossText()), kSourceFileKind));
-  ASSERT_TRUE(Run(kToolsMimScore));
+  ASSERT_TRUE(Run(cmd::kToolsMimScore));
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("End of operation - result at < bc-LR.txt>"));
   std::istringstream lines(ReadWholeFile(folder().File("bc-LR.txt")));
   std::vector<std::string> headers;

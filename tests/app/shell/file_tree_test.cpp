@@ -13,7 +13,7 @@ namespace {
 namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-using namespace resources::cmd;
+namespace cmd = resources::cmd;
 
 class FileTreeTest : public WorkbenchTest {
  protected:
@@ -138,8 +138,8 @@ TEST_F(FileTreeTest, DoubleClicksOpenTheFileOrTheOpenDialog) {
 
 TEST_F(FileTreeTest, CloseRemovesTheSelectedFileAndShowsTheFirstSourceFile) {
   OpenFourFiles();
-  EXPECT_TRUE(frame().IsCommandEnabled(kFileClose));
-  ASSERT_TRUE(frame().ChooseMenuCommand(kFileClose));
+  EXPECT_TRUE(frame().IsCommandEnabled(cmd::kFileClose));
+  ASSERT_TRUE(frame().ChooseMenuCommand(cmd::kFileClose));
   script.PumpUntilIdle();
   EXPECT_THAT(Listed(kTextGroup), IsEmpty());
   EXPECT_EQ(tree().Selection(), (TreeSlot{kSourceGroup, 0}));
@@ -148,7 +148,7 @@ TEST_F(FileTreeTest, CloseRemovesTheSelectedFileAndShowsTheFirstSourceFile) {
   EXPECT_EQ(doc().m_pSrcData, tree().Files().Data({kSourceGroup, 0}));
   EXPECT_EQ(text().Text().Content(), BackcrossText());
   // The first source file cannot be closed.
-  EXPECT_FALSE(frame().IsCommandEnabled(kFileClose));
+  EXPECT_FALSE(frame().IsCommandEnabled(cmd::kFileClose));
   doc().PostTreeCommand(kTreeCloseSelected);
   script.PumpUntilIdle();
   EXPECT_THAT(Listed(kSourceGroup), ElementsAre("one.mcd", "two.mcd"));
@@ -160,21 +160,22 @@ TEST_F(FileTreeTest, CloseRemovesTheSelectedFileAndShowsTheFirstSourceFile) {
 
 TEST_F(FileTreeTest, ThePopupMenuOffersWhatSuitsTheClickedItem) {
   OpenFourFiles();
-  EXPECT_THAT(PopupCommands(Root(kSourceGroup)), ElementsAre(kTreeOpenFile));
-  EXPECT_THAT(PopupCommands(Item(kSourceGroup, 0)),
-              ElementsAre(kTreeOpenWithNotepad, kTreeOpenFile, kTreeRefreshView, kMethodSingleMarker,
-                          kMethodIm, kMethodCim, kMethodMim, kMethodMultiTraits,
-                          kMethodCategoryTrait, kMethodBayesian));
+  EXPECT_THAT(PopupCommands(Root(kSourceGroup)), ElementsAre(cmd::kTreeOpenFile));
+  EXPECT_THAT(
+      PopupCommands(Item(kSourceGroup, 0)),
+      ElementsAre(cmd::kTreeOpenWithNotepad, cmd::kTreeOpenFile, cmd::kTreeRefreshView,
+                  cmd::kMethodSingleMarker, cmd::kMethodIm, cmd::kMethodCim, cmd::kMethodMim,
+                  cmd::kMethodMultiTraits, cmd::kMethodCategoryTrait, cmd::kMethodBayesian));
   EXPECT_THAT(PopupCommands(Item(kSourceGroup, 1)),
-              ::testing::Contains(kTreeCloseFile));
+              ::testing::Contains(cmd::kTreeCloseFile));
   EXPECT_THAT(PopupCommands(Item(kResultGroup, 0)),
-              ElementsAre(kTreeOpenWithNotepad, kTreeOpenFile, kTreeCloseFile, kTreeRefreshView,
-                          kTreeOpenWithGraph));
+              ElementsAre(cmd::kTreeOpenWithNotepad, cmd::kTreeOpenFile, cmd::kTreeCloseFile,
+                          cmd::kTreeRefreshView, cmd::kTreeOpenWithGraph));
   EXPECT_EQ(doc().m_filetype, kResultGroup);
 
   // The menu opens when the timer fires and its command acts on the item.
   control().RightClick(Item(kTextGroup, 0));
-  script.AnswerPopupMenu(kTreeOpenWithNotepad);
+  script.AnswerPopupMenu(cmd::kTreeOpenWithNotepad);
   script.AdvanceClock(std::chrono::milliseconds(CVeltrixpadTreeView::kPopupDelayMs));
   ASSERT_EQ(script.Backend().Launched().size(), 1u);
   EXPECT_EQ(script.Backend().Launched()[0].back(), folder().File("t/notes.txt"));
@@ -187,14 +188,14 @@ TEST_F(FileTreeTest, RefreshViewReadsTheFileAgain) {
   OpenFourFiles();
   folder().Write("t/notes.txt", "newer notes\n");
   control().RightClick(Item(kTextGroup, 0));
-  script.AnswerPopupMenu(kTreeRefreshView);
+  script.AnswerPopupMenu(cmd::kTreeRefreshView);
   script.AdvanceClock(std::chrono::milliseconds(CVeltrixpadTreeView::kPopupDelayMs));
   EXPECT_EQ(tree().Files().Text({kTextGroup, 0}), "newer notes\n");
   EXPECT_EQ(text().Text().Content(), "newer notes\n");
   // A file that is gone: nothing happens.
   std::filesystem::remove(folder().File("t/notes.txt"));
   control().RightClick(Item(kTextGroup, 0));
-  script.AnswerPopupMenu(kTreeRefreshView);
+  script.AnswerPopupMenu(cmd::kTreeRefreshView);
   script.AdvanceClock(std::chrono::milliseconds(CVeltrixpadTreeView::kPopupDelayMs));
   EXPECT_EQ(tree().Files().Text({kTextGroup, 0}), "newer notes\n");
   EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());

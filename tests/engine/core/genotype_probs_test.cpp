@@ -93,13 +93,13 @@ params params_of(Design design, int t) {
   return P;
 }
 
-struct CrossCase {
+struct ProbabilityCase {
   Design design;
   int t;
   const char* name;
 };
 
-const CrossCase kCrosses[] = {
+const ProbabilityCase kCrosses[] = {
     {Design::kBackcrossP1, 1, "B1"},         {Design::kBackcrossP1, 2, "B1 gen 2"},
     {Design::kBackcrossP1, 4, "B1 gen 4"},   {Design::kBackcrossP2, 1, "B2"},
     {Design::kBackcrossP2, 3, "B2 gen 3"},   {Design::kSelfed, 2, "SF2"},
@@ -113,7 +113,7 @@ const CrossCase kCrosses[] = {
 class GenotypeProbsTest : public testing::EngineTest {};
 
 TEST_F(GenotypeProbsTest, TransitionsAndPriorsMatchTheTwoLocusGenetics) {
-  for (const CrossCase& c : kCrosses) {
+  for (const ProbabilityCase& c : kCrosses) {
     for (const double r : {0.0, 0.03, 0.1, 0.27, 0.45}) {
       SCOPED_TRACE(::testing::Message() << c.name << " r " << r);
       const params P = params_of(c.design, c.t);
@@ -199,7 +199,7 @@ bool allows(int code, int cls) {
 // P(class at locus `target`) given the codes of the other loci of a chain of
 // loci whose neighbours are r[k] apart, from the two-locus genetics of the
 // cross (the chain is Markov in the class of each locus).
-GenotypeVector enumerate(const CrossCase& c, const std::vector<double>& r,
+GenotypeVector enumerate(const ProbabilityCase& c, const std::vector<double>& r,
                          const std::vector<int>& codes, int target) {
   const int loci = static_cast<int>(codes.size());
   std::vector<Joint> steps;
@@ -314,7 +314,7 @@ TEST_F(ChromosomeTest, TestPositionsAgreeWithEnumerationOverTheWholeChromosome) 
       {2, -3, 0, -3, 2},    {-1, -2, -3, 0, -1}, {-3, 1, -3, -3, 0}, {-2, -3, 2, -1, -3},
       {-3, 2, 2, -3, -3},   {-1, -1, 0, -3, 1},
   };
-  for (const CrossCase& c : kCrosses) {
+  for (const ProbabilityCase& c : kCrosses) {
     SCOPED_TRACE(c.name);
     const params P = params_of(c.design, c.t);
     std::vector<std::vector<int>> possible;
@@ -358,7 +358,7 @@ TEST_F(ChromosomeTest, MarkerPointsAgreeWithEnumeration) {
   const std::vector<double> r = {0.15, 0.07, 0.22};
   const std::vector<std::vector<int>> codes = {
       {1, -3, 0, -1}, {0, 2, -3, 1}, {-3, -2, 1, -3}, {-3, -3, -3, -3}, {0, -3, 2, 0}};
-  for (const CrossCase& c : {kCrosses[5], kCrosses[6], kCrosses[9]}) {  // SF2, SF3, RF4
+  for (const ProbabilityCase& c : {kCrosses[5], kCrosses[6], kCrosses[9]}) {  // SF2, SF3, RF4
     SCOPED_TRACE(c.name);
     const params P = params_of(c.design, c.t);
     build(r, codes);
@@ -391,7 +391,7 @@ TEST_F(ChromosomeTest, InformativeCodeAtThePointDecidesAlone) {
 }
 
 TEST_F(ChromosomeTest, LeftTelomereIntervalCarriesNoCode) {
-  const CrossCase& f2 = kCrosses[5];
+  const ProbabilityCase& f2 = kCrosses[5];
   const params P = params_of(f2.design, f2.t);
   const double telomere = 0.06;
   build({0.1}, {{0, 1}, {-3, -1}, {2, -3}}, telomere);

@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-double haldane_fraction(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
+double haldane_of(double morgans) { return 0.5 * (1.0 - std::exp(-2.0 * morgans)); }
 
 class QtlModelTest : public testing::EngineTest {
  protected:
@@ -25,7 +25,7 @@ class QtlModelTest : public testing::EngineTest {
     testing::EngineTest::SetUp();
     // Chromosome 1: intervals of 10 and 20 cM; chromosome 2: one of 30 cM.
     P_.markermap = testing::make_map(
-        {{0.0, haldane_fraction(0.1), haldane_fraction(0.2), 0.0}, {0.0, haldane_fraction(0.3), 0.0}});
+        {{0.0, haldane_of(0.1), haldane_of(0.2), 0.0}, {0.0, haldane_of(0.3), 0.0}});
     P_.error = "veltrix.log";
   }
   void TearDown() override {
@@ -163,11 +163,11 @@ TEST_F(QtlModelTest, QtlsInpPlacesEachQtlInTheIntervalThatHoldsIt) {
     int trait;
   };
   const Expected expected[] = {
-      {1, 2, haldane_fraction(0.05), haldane_fraction(0.15), 0.40, 1},
-      {1, 1, 0.0, haldane_fraction(0.1), 0.20, 1},
+      {1, 2, haldane_of(0.05), haldane_of(0.15), 0.40, 1},
+      {1, 1, 0.0, haldane_of(0.1), 0.20, 1},
       {1, 3, 0.00001, 0.00001, -0.25, 1},  // beyond the chromosome's end
       {3, 0, 0.00001, 0.00001, 0.50, 1},   // a chromosome the map does not hold
-      {2, 1, haldane_fraction(0.3), 0.0, 0.30, 2},  // on the last marker
+      {2, 1, haldane_of(0.3), 0.0, 0.30, 2},  // on the last marker
   };
   for (int k = 1; k <= 5; ++k) {
     SCOPED_TRACE(k);
@@ -197,7 +197,7 @@ TEST_F(QtlModelTest, QtlsInpInMorgansWithoutNames) {
   ASSERT_NE(P_.qtls, nullptr);
   EXPECT_EQ(map().trait_names, nullptr);
   EXPECT_EQ(P_.qtls[1].marker, 2);
-  EXPECT_NEAR(P_.qtls[1].c1, haldane_fraction(0.15), 1e-10);
+  EXPECT_NEAR(P_.qtls[1].c1, haldane_of(0.15), 1e-10);
 }
 
 TEST_F(QtlModelTest, QtlsInpThatDoesNotOpenGivesNoRecords) {

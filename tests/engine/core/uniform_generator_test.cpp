@@ -12,16 +12,16 @@
 namespace engine {
 namespace {
 
-constexpr std::int64_t kModulus = 2147483647;
+constexpr std::int64_t kParkMillerModulus = 2147483647;
 constexpr double kScale = 4.656612875e-10;
 
 // 16807^k * seed mod (2^31 - 1) by square-and-multiply.
-std::int64_t park_miller_state(std::int64_t seed, std::int64_t k) {
-  std::int64_t result = seed % kModulus;
+std::int64_t park_miller_after(std::int64_t seed, std::int64_t k) {
+  std::int64_t result = seed % kParkMillerModulus;
   std::int64_t base = 16807;
   for (; k > 0; k /= 2) {
-    if (k % 2 == 1) result = result * base % kModulus;
-    base = base * base % kModulus;
+    if (k % 2 == 1) result = result * base % kParkMillerModulus;
+    base = base * base % kParkMillerModulus;
   }
   return result;
 }
@@ -38,12 +38,12 @@ TEST_F(UniformGeneratorTest, TenThousandthValueFromSeedOneIsTheStandardCheckValu
   uniform_deviate(-1);
   for (int i = 2; i <= 10000; ++i) uniform_deviate(1);
   EXPECT_EQ(engine_state().uniform_state, 1043618065);
-  EXPECT_EQ(park_miller_state(1, 10000), 1043618065);
+  EXPECT_EQ(park_miller_after(1, 10000), 1043618065);
 }
 
 TEST_F(UniformGeneratorTest, NeverSeededGeneratorTakesItsSeedFromTheClock) {
-  const std::int64_t clock_seed = fixed_time() / 2 % kModulus;
-  EXPECT_EQ(uniform_deviate(0), park_miller_state(clock_seed, 1) * kScale);
+  const std::int64_t clock_seed = fixed_time() / 2 % kParkMillerModulus;
+  EXPECT_EQ(uniform_deviate(0), park_miller_after(clock_seed, 1) * kScale);
   // A seed that reduces to state 0 would freeze the generator; it takes the
   // clock as well.
   const double u = uniform_deviate(-2147483647);
@@ -55,15 +55,15 @@ TEST_F(UniformGeneratorTest, NeverSeededGeneratorTakesItsSeedFromTheClock) {
 TEST_F(UniformGeneratorTest, VectorGeneratorIsReseededFromOneDrawOfTheMainGenerator) {
   uniform_deviate(-5);
   double* v = uniform_vector(-4);
-  const double u = park_miller_state(5, 2) * kScale;
+  const double u = park_miller_after(5, 2) * kScale;
   std::int64_t y = static_cast<std::int64_t>(u * 2147483647.0);
   for (int i = 0; i <= 4; ++i) {
-    y = y * 16807 % kModulus;
+    y = y * 16807 % kParkMillerModulus;
     EXPECT_DOUBLE_EQ(v[i], y * kScale) << i;
   }
   free_dvector(v, 0, 4);
   // The main generator made exactly one draw.
-  EXPECT_EQ(engine_state().uniform_state, park_miller_state(5, 2));
+  EXPECT_EQ(engine_state().uniform_state, park_miller_after(5, 2));
 }
 
 TEST_F(UniformGeneratorTest, ShuffleAlwaysMakesASingleCycle) {

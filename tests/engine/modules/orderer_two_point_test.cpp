@@ -109,7 +109,7 @@ PairCounts counts_of(std::array<int, 9> classes) {
   return N;
 }
 
-params cross_block(int cross, int generation) {
+params two_point_block(int cross, int generation) {
   params P;
   P.cross = cross;
   P.crossgen = generation;
@@ -122,13 +122,13 @@ TEST(TwoPointEstimate, BackcrossesHaveTheClosedForm) {
   const PairCounts b2 = counts_of({0, 0, 0, 0, 45, 3, 0, 7, 45});
   const double expected_loglik = 90.0 * std::log(0.9) + 10.0 * std::log(0.1);
   for (const auto& [cross, N] : {std::pair{kBackcrossP1, b1}, std::pair{kBackcrossP2, b2}}) {
-    const params P = cross_block(cross, 1);
+    const params P = two_point_block(cross, 1);
     double loglik = 0.0;
     EXPECT_DOUBLE_EQ(two_point_fraction(&P, N, 0, 0, &loglik), 0.1) << cross;
     EXPECT_NEAR(loglik, expected_loglik, 1e-10) << cross;
   }
   // No recombinant: r = 0 and 0 x ln 0 counts as 0.
-  const params P = cross_block(kBackcrossP1, 1);
+  const params P = two_point_block(kBackcrossP1, 1);
   double loglik = -1.0;
   EXPECT_EQ(two_point_fraction(&P, counts_of({50, 0, 0, 0, 50, 0, 0, 0, 0}), 0, 0, &loglik), 0.0);
   EXPECT_EQ(loglik, 0.0);
@@ -171,7 +171,7 @@ TEST(TwoPointEstimate, SelfedEstimatesAreTheMaximumLikelihoodOnTheGrid) {
       {kSelfed, 6, 1, 1, {50, 0, 4, 0, 0, 0, 5, 0, 40}},
   };
   for (const Case& c : cases) {
-    const params P = cross_block(c.cross, c.generation);
+    const params P = two_point_block(c.cross, c.generation);
     const PairCounts N = counts_of(c.classes);
     const auto loglik = [&](double r) {
       return merged_loglik(selfed_classes(r, c.generation), N, c.type_a, c.type_b);
@@ -185,7 +185,7 @@ TEST(TwoPointEstimate, SelfedEstimatesAreTheMaximumLikelihoodOnTheGrid) {
 }
 
 TEST(TwoPointEstimate, SelfedEstimateStaysInsideTheRange) {
-  const params P = cross_block(kSelfed, 2);
+  const params P = two_point_block(kSelfed, 2);
   double loglik = 0.0;
   const double tight = two_point_fraction(&P, counts_of({30, 0, 0, 0, 40, 0, 0, 0, 30}), 0, 0, &loglik);
   EXPECT_GT(tight, 0.0);
@@ -212,16 +212,16 @@ TEST(TwoPointEstimate, RecombinantInbredFormulasAreTheMaximumLikelihood) {
       const double pair_scale = generation == 0 ? 1.0 : 0.5;
       return non * std::log((1.0 - R) * pair_scale) + rec * std::log(R * pair_scale);
     };
-    const params P = cross_block(kRecombinantInbred, generation);
+    const params P = two_point_block(kRecombinantInbred, generation);
     double estimate_loglik = 0.0;
     const double r = two_point_fraction(&P, N, 0, 0, &estimate_loglik);
     EXPECT_NEAR(r, argmax(loglik, 1e-9, 0.5), 1e-7) << generation;
     EXPECT_NEAR(estimate_loglik, loglik(r), 1e-9) << generation;
   }
-  const params selfing = cross_block(kRecombinantInbred, 1);
+  const params selfing = two_point_block(kRecombinantInbred, 1);
   double loglik = 0.0;
   EXPECT_DOUBLE_EQ(two_point_fraction(&selfing, N, 0, 0, &loglik), 12.0 / (2.0 * 88.0));
-  const params sib = cross_block(kRecombinantInbred, 2);
+  const params sib = two_point_block(kRecombinantInbred, 2);
   EXPECT_DOUBLE_EQ(two_point_fraction(&sib, N, 0, 0, &loglik), 12.0 / (2.0 * (2.0 * 88.0 - 12.0)));
 }
 
@@ -242,7 +242,7 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
       {kFourWay, 1, 0, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},            // unknown cross
   };
   for (const Case& c : cases) {
-    const params P = cross_block(c.cross, c.generation);
+    const params P = two_point_block(c.cross, c.generation);
     double loglik = 1.0;
     EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5) << c.cross;
     EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation;

@@ -48,7 +48,7 @@ struct ReadBack {
   double trait(int k) const { return P->individuals[k].trait_values[1]; }
 };
 
-double haldane(double cm) { return testing::haldane_fraction(cm); }
+double fraction_at(double cm) { return testing::haldane_fraction(cm); }
 
 // The bound for a sample proportion with expectation p from n draws: four
 // standard errors.
@@ -107,7 +107,7 @@ TEST_F(PopugenTest, BackcrossGenotypesAndRecombinationFollowTheMap) {
   const int n = 1000;
   const ReadBack data = simulate("B1", n);
   ASSERT_EQ(data.n(), n);
-  const double r = haldane(kInterval);
+  const double r = fraction_at(kInterval);
   for (int i = 1; i <= 3; ++i) {
     for (int j = 1; j <= kMarkers; ++j) {
       int homozygous = 0;
@@ -123,7 +123,7 @@ TEST_F(PopugenTest, BackcrossGenotypesAndRecombinationFollowTheMap) {
     }
   }
   // Markers two intervals apart recombine as the map function says.
-  EXPECT_NEAR(differing(data, 1, 1, 3), haldane(2 * kInterval), tolerance(haldane(20), n));
+  EXPECT_NEAR(differing(data, 1, 1, 3), fraction_at(2 * kInterval), tolerance(fraction_at(20), n));
 }
 
 TEST_F(PopugenTest, LongIntervalsRecombineAsTheMapFunctionSays) {
@@ -135,16 +135,16 @@ TEST_F(PopugenTest, LongIntervalsRecombineAsTheMapFunctionSays) {
   const int n = 2000;
   const ReadBack data = simulate("B1", n);
   for (int i = 1; i <= 2; ++i) {
-    EXPECT_NEAR(differing(data, i, 1, 2), haldane(50), tolerance(haldane(50), n));
-    EXPECT_NEAR(differing(data, i, 2, 3), haldane(50), tolerance(haldane(50), n));
-    EXPECT_NEAR(differing(data, i, 1, 3), haldane(100), tolerance(haldane(100), n));
+    EXPECT_NEAR(differing(data, i, 1, 2), fraction_at(50), tolerance(fraction_at(50), n));
+    EXPECT_NEAR(differing(data, i, 2, 3), fraction_at(50), tolerance(fraction_at(50), n));
+    EXPECT_NEAR(differing(data, i, 1, 3), fraction_at(100), tolerance(fraction_at(100), n));
   }
 }
 
 TEST_F(PopugenTest, IntercrossGenotypesFollowOneTwoOne) {
   const int n = 2000;
   const ReadBack data = simulate("SF2", n);
-  const double r = haldane(kInterval);
+  const double r = fraction_at(kInterval);
   for (int j = 1; j < kMarkers; ++j) {
     int counts[4] = {0, 0, 0, 0};
     int both_homozygous = 0;
@@ -167,7 +167,7 @@ TEST_F(PopugenTest, RecombinantInbredLinesAreHomozygousOnAnExpandedMap) {
     for (int j = 1; j <= kMarkers; ++j)
       ASSERT_TRUE(data.code(k, 3, j) == 0 || data.code(k, 3, j) == 3);
   }
-  const double r = haldane(kInterval);
+  const double r = fraction_at(kInterval);
   const double expanded = 2 * r / (1 + 2 * r);
   for (int j = 1; j < kMarkers; ++j) {
     EXPECT_NEAR(differing(data, 3, j, j + 1), expanded, tolerance(expanded, n));
@@ -202,7 +202,7 @@ TEST_F(PopugenTest, QtlGenotypesFollowTheirPlaceInTheInterval) {
     left += qtl != data.code(k, 1, 3) ? 1 : 0;
     right += qtl != data.code(k, 1, 4) ? 1 : 0;
   }
-  const double r = haldane(5.0);
+  const double r = fraction_at(5.0);
   EXPECT_NEAR(left / double(n), r, tolerance(r, n));
   EXPECT_NEAR(right / double(n), r, tolerance(r, n));
   EXPECT_THAT(read_file("sim.cro"), HasSubstr("\n-ParentalDifferences \n 2.000000 "));
@@ -346,7 +346,7 @@ TEST(CrossSimulationTest, InbredLinesExpandTheRecombination) {
   EXPECT_NEAR(ri_recombination(0.1, 1, 2), 0.4 / 1.6, 1e-15);
   EXPECT_EQ(ri_recombination(0.1, 1, 3), 0.1);
   // In Morgans through the map function (Haldane).
-  const double r = haldane(10.0);
+  const double r = fraction_at(10.0);
   const double R = 2 * r / (1 + 2 * r);
   EXPECT_NEAR(ri_recombination(0.1, 0, 1), -0.5 * std::log(1 - 2 * R), 1e-12);
 }

@@ -25,7 +25,7 @@ using namespace sample;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-constexpr std::uint32_t kRunDone = kUserMessage + 0x0A;
+constexpr std::uint32_t kWorkerRunDone = kUserMessage + 0x0A;
 
 // An engine error as the engine reports it: an exception with its text.
 class EngineExit : public std::exception {
@@ -38,7 +38,7 @@ class EngineExit : public std::exception {
 class RunWindow : public Window {
  public:
   explicit RunWindow(std::vector<std::string>& events) : events(events) {
-    OnMessage(kRunDone,
+    OnMessage(kWorkerRunDone,
               [this](std::intptr_t, std::intptr_t) { this->events.push_back("done message"); });
   }
   void Start(WorkerThread::Work work) {
@@ -89,7 +89,7 @@ TEST_F(WorkerThreadTest, ARunPostsItsMessageAndItsOutcomeReachesTheUiThread) {
   WindowHandle handle = window.Handle();
   window.Start([&priority, handle] {
     priority = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
-    PostToWindow(handle, kRunDone, 10, 20);
+    PostToWindow(handle, kWorkerRunDone, 10, 20);
   });
   ASSERT_TRUE(script.PumpUntil([&] { return Ended(); }));
   EXPECT_THAT(window.events, ElementsAre("done message", "ended"));
@@ -118,7 +118,7 @@ TEST_F(WorkerThreadTest, ACompletionCanStartTheNextRun) {
 TEST_F(WorkerThreadTest, AnEngineErrorInTheWorkerBecomesAFailedOutcome) {
   window.Start([handle = window.Handle()] {
     throw EngineExit();
-    PostToWindow(handle, kRunDone);  // never reached
+    PostToWindow(handle, kWorkerRunDone);  // never reached
   });
   ASSERT_TRUE(script.PumpUntil([&] { return !window.events.empty(); }));
   script.PumpUntilIdle();
