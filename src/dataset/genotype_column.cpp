@@ -7,7 +7,11 @@ GenotypeColumn::GenotypeColumn(const std::vector<std::string>& symbols) {
   for (std::size_t i = 0; i < symbols.size(); ++i) Set(i, symbols[i]);
 }
 
-void GenotypeColumn::Set(std::size_t i, std::string_view symbol) { PutCode(i, CodeOf(symbol)); }
+bool GenotypeColumn::Set(std::size_t i, std::string_view symbol) {
+  bool added = false;
+  PutCode(i, CodeOf(symbol, added));
+  return added;
+}
 
 void GenotypeColumn::PutCode(std::size_t i, std::uint32_t code) {
   if (m_width == 1) {
@@ -19,11 +23,12 @@ void GenotypeColumn::PutCode(std::size_t i, std::uint32_t code) {
   }
 }
 
-std::uint32_t GenotypeColumn::CodeOf(std::string_view symbol) {
+std::uint32_t GenotypeColumn::CodeOf(std::string_view symbol, bool& added) {
   const auto known = std::find(m_symbols.begin(), m_symbols.end(), symbol);
   if (known != m_symbols.end()) return static_cast<std::uint32_t>(known - m_symbols.begin());
   if (m_width < 4 && m_symbols.size() == std::size_t{1} << (8 * m_width)) Widen();
   m_symbols.emplace_back(symbol);
+  added = true;
   return static_cast<std::uint32_t>(m_symbols.size() - 1);
 }
 

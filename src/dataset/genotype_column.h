@@ -23,7 +23,8 @@ class GenotypeColumn {
 
   // Genotype i's symbol; the reference holds until the column next changes.
   const std::string& operator[](std::size_t i) const { return m_symbols[Code(i)]; }
-  void Set(std::size_t i, std::string_view symbol);
+  // True when the symbol is new to the column's table.
+  bool Set(std::size_t i, std::string_view symbol);
 
   // Grows with empty genotypes or drops the last ones.
   void resize(std::size_t n);
@@ -47,7 +48,12 @@ class GenotypeColumn {
     return code;
   }
   void PutCode(std::size_t i, std::uint32_t code);
-  std::uint32_t CodeOf(std::string_view symbol);
+  // The symbol's number; `added` true when it enters the table.
+  std::uint32_t CodeOf(std::string_view symbol, bool& added);
+  std::uint32_t CodeOf(std::string_view symbol) {
+    bool added = false;
+    return CodeOf(symbol, added);
+  }
   // Doubles the bytes of every code.
   void Widen();
 

@@ -209,7 +209,12 @@ bool McdReader::ReadGenotypeBlock() {
 void McdReader::StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
                               bool halfSibSymbols) {
   CSourceData& d = m_data;
-  if (!m_genotypeWarned &&
+  const bool newToColumn = d.m_markers[chromosome][marker].m_genotypes.Set(individual, symbol);
+  // Every earlier genotype of a column is read before this one, so the first
+  // symbol outside the translation table is new to its column, unless it is
+  // the empty symbol that every column holds from the start: only those are
+  // looked up.
+  if (!m_genotypeWarned && (newToColumn || symbol.empty()) &&
       !IsTranslationSymbol(symbol, std::span<const std::string>(d.m_genotypeSymbols),
                            halfSibSymbols ? 1 : 0)) {
     Warn(FormatText("Marker genotype '%s' in chr-%d, mk-%d, ind-%d isn't in TranslationTable",
@@ -217,7 +222,6 @@ void McdReader::StoreGenotype(int chromosome, int marker, int individual, std::s
          "\r\n");
     m_genotypeWarned = true;
   }
-  d.m_markers[chromosome][marker].m_genotypes.Set(individual, symbol);
 }
 
 bool McdReader::ReadMarkerMajorGenotypes() {

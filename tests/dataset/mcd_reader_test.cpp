@@ -229,6 +229,38 @@ TEST(McdReader, FindsMarkerLinesByTheirWholeFirstToken) {
   EXPECT_EQ(strict.data->m_errorText, "Marker Label (m1) of Chromosome 1, Marker 1 not exist");
 }
 
+// The warning names the first genotype outside the translation table in
+// reading order: marker by marker, or individual by individual; a text that
+// ends inside the block leaves empty genotypes, which are not in it either.
+TEST(McdReader, WarnsAboutTheFirstGenotypeOutsideTheTranslationTable) {
+  const auto byIndividual = [](std::string text) {
+    for (const std::string word : {"-start markers", "-stop markers"}) {
+      text.insert(text.find(word) + word.find(' '), " individuals");
+    }
+    return text;
+  };
+  const std::string names = "M1 0\nM2 5\n";
+  const std::string truncated = byIndividual(TwoMarkerFile(names, "I1 2 1\nI2 1 1\n"));
+  const struct {
+    std::string text;
+    std::string warning;
+  } cases[] = {
+      {TwoMarkerFile(names, "M1 2 2\nM2 1 1\n"), ""},
+      {TwoMarkerFile(names, "M1 2 2\nM2 1 9\n"), "'9' in chr-1, mk-2, ind-2"},
+      {TwoMarkerFile(names, "M1 2 9\nM2 7 9\n"), "'9' in chr-1, mk-1, ind-2"},
+      {byIndividual(TwoMarkerFile(names, "I1 2 9\nI2 7 1\n")), "'9' in chr-1, mk-2, ind-1"},
+      {byIndividual(TwoMarkerFile(names, "I1 2 1\nI2 9 9\n")), "'9' in chr-1, mk-1, ind-2"},
+      {truncated.substr(0, truncated.find("I2 1 1") + 4), "'' in chr-1, mk-2, ind-2"},
+  };
+  for (const auto& c : cases) {
+    const LoadedMcd loaded = LoadMcdText(c.text);
+    const std::string expected =
+        c.warning.empty() ? ""
+                          : "Marker genotype " + c.warning + " isn't in TranslationTable\r\n";
+    EXPECT_EQ(loaded.data->m_warnings, expected) << c.text;
+  }
+}
+
 TEST(McdReader, ConvertsRecombinationFractionsWithEitherMapFunction) {
   const std::string base = TwoMarkerFile("a 0.1\nb 0\n", "a 1 1\nb 1 1\n");
   const std::string haldane =
