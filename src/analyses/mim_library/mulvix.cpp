@@ -129,7 +129,10 @@ class CallReport {
     platform::OpenSharedPage(platform::kProgressPageName).WriteText("Job-end : " + message);
     return 0;
   }
+  // A cancelled call hands back the words that say "nothing", also when
+  // the cancel came after a search had found its best place.
   int Cancel() {
+    SetEmptyResults(call_);
     call_.outcome = {Mulvix::Ending::kCancelled, "cancelled"};
     AppendLine(arguments_.log_file, LogPrefix() + "cancelled");
     return 0;
