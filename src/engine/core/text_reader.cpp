@@ -6,18 +6,26 @@
 
 namespace engine {
 
-bool is_white_space(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+namespace {
+
+// The readers below are the only users of their stream while they read, so
+// they take characters without locking it for each one.
+int next_char(FILE* stream) { return getc_unlocked(stream); }
+
+void lower_case_in_place(std::string& text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
+
+}  // namespace
 
 int read_text_line(std::string& line, int len, FILE* stream) {
   line.clear();
-  int c = std::getc(stream);
+  int c = next_char(stream);
   if (c == EOF) return -1;
   while (c != '\n') {
     line.push_back(static_cast<char>(c));
     if (static_cast<int>(line.size()) >= len) break;
-    c = std::getc(stream);
+    c = next_char(stream);
     if (c == EOF) return -1;
   }
   return line.empty() ? 0 : static_cast<signed char>(line[0]);
@@ -27,23 +35,15 @@ int read_token(std::string& word, int len, FILE* stream) {
   word.clear();
   int c;
   do {
-    c = std::getc(stream);
+    c = next_char(stream);
   } while (c != EOF && is_white_space(c));
   while (c != EOF && !is_white_space(c)) {
     if (static_cast<int>(word.size()) >= len) return c;
     word.push_back(static_cast<char>(c));
-    c = std::getc(stream);
+    c = next_char(stream);
   }
   return c == EOF ? -1 : c;
 }
-
-namespace {
-
-void lower_case_in_place(std::string& text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-}
-
-}  // namespace
 
 int find_token(FILE* stream, std::string& word, int exact) {
   if (exact == 0) lower_case_in_place(word);

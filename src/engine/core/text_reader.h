@@ -11,7 +11,9 @@
 namespace engine {
 
 // True for the engine's white-space characters.
-bool is_white_space(int c);
+inline bool is_white_space(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 // One line of at most len characters (the newline is consumed, not stored; the
 // rest of a longer line stays in the stream). Returns the first character of
