@@ -13,8 +13,10 @@ template <class Record>
 Record* new_workspace(int n, int p) {
   Record* ws = new_record<Record>();
   if (ws == nullptr) fatal_error("allocation failure in cdlinpakws()");
-  ws->X = dmatrix(1, p, 1, n);
-  ws->Xcopy = dmatrix(1, p, 1, n);
+  // The design matrices are the large ones (a column per marker in
+  // Stepscan): one block each.
+  ws->X = block_dmatrix(1, p, 1, n);
+  ws->Xcopy = block_dmatrix(1, p, 1, n);
   ws->n = ws->n_allocated = n;
   ws->p = ws->p_allocated = p;
   return ws;
@@ -25,8 +27,8 @@ template <class Record>
 void release_common(Record* ws) {
   const int n = ws->n_allocated;
   const int p = ws->p_allocated;
-  free_dmatrix(ws->X, 1, p, 1, n);
-  free_dmatrix(ws->Xcopy, 1, p, 1, n);
+  free_block_dmatrix(ws->X, 1, p, 1, n);
+  free_block_dmatrix(ws->Xcopy, 1, p, 1, n);
   free_dvector(ws->A, 1, n);
   free_dvector(ws->qraux, 1, p);
   free_imatrix(ws->G, 1, 2, 1, p);

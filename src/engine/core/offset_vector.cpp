@@ -1,5 +1,8 @@
 #include "engine/core/offset_vector.h"
 
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/fatal_error.h"
 #include "engine/core/memory_accounting.h"
 #include "engine/core/run_memory.h"
@@ -67,6 +70,19 @@ void release_matrix(const Family& rows, const Family& row, T** m, int rl, int rh
   release(rows, m, rl, rh);
 }
 
+// The rows of a block matrix start `lead` elements into the block, so that
+// the address of each row's index 0 lies inside it as dvector's does.
+int block_lead(int cl) { return cl > 0 ? cl : 0; }
+
+// The row vector always holds row rl, even for no rows: its pointer is how
+// the block is found again when it is freed.
+int block_last_row(int rl, int rh) { return rh > rl ? rh : rl; }
+
+std::int64_t block_elements(int rl, int rh, int cl, int ch) {
+  const std::int64_t columns = ch >= cl ? ch - cl + 1 : 0;
+  return block_lead(cl) + static_cast<std::int64_t>(block_last_row(rl, rh) - rl + 1) * columns;
+}
+
 }  // namespace
 
 void* allocate_offset_block(int lb, int ub, std::size_t element_size) {
@@ -94,6 +110,18 @@ void free_isvector(int** v, int lb, int ub) { release(kIntPointers, v, lb, ub); 
 double** dmatrix(int rl, int rh, int cl, int ch) {
   return allocate_matrix<double>(kDoublePointers, kDoubles, rl, rh, cl, ch);
 }
+double** block_dmatrix(int rl, int rh, int cl, int ch) {
+  const std::int64_t elements = block_elements(rl, rh, cl, ch);
+  if (elements - 1 > INT_MAX) fatal_error(kDoubles.failure);
+  double** m = allocate<double*>(kDoublePointers, rl, block_last_row(rl, rh));
+  double* block = allocate<double>(kDoubles, 0, static_cast<int>(elements - 1));
+  const std::int64_t columns = ch >= cl ? ch - cl + 1 : 0;
+  for (int i = rl; i <= block_last_row(rl, rh); ++i) {
+    m[i] = block + block_lead(cl) + (i - rl) * columns - cl;
+  }
+  return m;
+}
+
 int** imatrix(int rl, int rh, int cl, int ch) {
   return allocate_matrix<int>(kIntPointers, kInts, rl, rh, cl, ch);
 }
@@ -103,6 +131,12 @@ char** cmatrix(int rl, int rh, int cl, int ch) {
 
 void free_dmatrix(double** m, int rl, int rh, int cl, int ch) {
   release_matrix(kDoublePointers, kDoubles, m, rl, rh, cl, ch);
+}
+void free_block_dmatrix(double** m, int rl, int rh, int cl, int ch) {
+  if (m == nullptr) return;
+  const std::int64_t elements = block_elements(rl, rh, cl, ch);
+  release(kDoubles, m[rl] + cl - block_lead(cl), 0, static_cast<int>(elements - 1));
+  release(kDoublePointers, m, rl, block_last_row(rl, rh));
 }
 void free_imatrix(int** m, int rl, int rh, int cl, int ch) {
   release_matrix(kIntPointers, kInts, m, rl, rh, cl, ch);

@@ -48,6 +48,12 @@ int** imatrix(int rl, int rh, int cl, int ch);
 char** cmatrix(int rl, int rh, int cl, int ch);
 
 void free_dmatrix(double** m, int rl, int rh, int cl, int ch);
+
+// A matrix addressed as dmatrix's whose rows lie one after another in one
+// block: a large matrix costs one allocation instead of one per row. Freed
+// only with free_block_dmatrix and the same bounds.
+double** block_dmatrix(int rl, int rh, int cl, int ch);
+void free_block_dmatrix(double** m, int rl, int rh, int cl, int ch);
 void free_imatrix(int** m, int rl, int rh, int cl, int ch);
 void free_cmatrix(char** m, int rl, int rh, int cl, int ch);
 

@@ -55,6 +55,31 @@ TEST_F(OffsetVectorTest, VectorsStartAtZeroAndCoverTheirBounds) {
   EXPECT_EQ(live_block_count(), 0u);
 }
 
+TEST_F(OffsetVectorTest, BlockMatrixRowsFollowOneAnotherAndAreFreedWhole) {
+  struct Bounds {
+    int rl, rh, cl, ch;
+  };
+  for (const Bounds b : {Bounds{1, 3, 1, 4}, Bounds{0, 2, 0, 2}, Bounds{1, 2, -2, 1},
+                         Bounds{2, 2, 3, 5}, Bounds{1, 0, 1, 4}, Bounds{1, 3, 1, 0}}) {
+    SCOPED_TRACE(::testing::Message() << b.rl << ".." << b.rh << " x " << b.cl << ".." << b.ch);
+    double** m = block_dmatrix(b.rl, b.rh, b.cl, b.ch);
+    double value = 0.0;
+    for (int i = b.rl; i <= b.rh; ++i) {
+      if (i > b.rl) EXPECT_EQ(m[i] + b.cl, m[i - 1] + b.ch + 1);
+      for (int j = b.cl; j <= b.ch; ++j) {
+        EXPECT_EQ(m[i][j], 0.0);
+        m[i][j] = ++value;
+      }
+    }
+    value = 0.0;
+    for (int i = b.rl; i <= b.rh; ++i) {
+      for (int j = b.cl; j <= b.ch; ++j) EXPECT_EQ(m[i][j], ++value);
+    }
+    free_block_dmatrix(m, b.rl, b.rh, b.cl, b.ch);
+    EXPECT_EQ(live_block_count(), 0u);
+  }
+}
+
 TEST_F(OffsetVectorTest, EmptyVectorIsValidAndLogsACountOfZero) {
   engine_state().debug_level = 3;
   double* empty = dvector(1, 0);
