@@ -92,18 +92,24 @@ double StepwiseRegression::load_trait(int t) {
   ws_->n = n_;
   double** design = ws_->Xcopy;
   for (int r = 1; r <= n_; ++r) design[1][r] = 1.0;
-  for (int m = 1; m <= markers_count_; ++m) {
-    const double* values = markers_.values(m);
-    double* additive = design[marker_column(m, 1)];
-    for (int r = 1; r <= n_; ++r) additive[r] = values[rows_[r]];
-    if (k_ == 2) {
-      double* dominance = design[marker_column(m, 2)];
-      for (int r = 1; r <= n_; ++r) dominance[r] = 0.5 - std::fabs(additive[r]);
-    }
-  }
+  for_blocks(markers_count_, [&](int, int first, int last) {
+    for (int m = first + 1; m <= last; ++m) fill_marker_columns(m);
+  });
   fill_dummy_columns();
-  for (int c = 1; c <= design_columns(); ++c) norms_[c] = dot(design[c], design[c]);
+  for_blocks(design_columns(), [&](int, int first, int last) {
+    for (int c = first + 1; c <= last; ++c) norms_[c] = dot(design[c], design[c]);
+  });
   return n_ > 0 ? squares - sum * sum / n_ : 0.0;
+}
+
+void StepwiseRegression::fill_marker_columns(int m) {
+  const double* values = markers_.values(m);
+  double* additive = ws_->Xcopy[marker_column(m, 1)];
+  for (int r = 1; r <= n_; ++r) additive[r] = values[rows_[r]];
+  if (k_ == 2) {
+    double* dominance = ws_->Xcopy[marker_column(m, 2)];
+    for (int r = 1; r <= n_; ++r) dominance[r] = 0.5 - std::fabs(additive[r]);
+  }
 }
 
 void StepwiseRegression::fill_dummy_columns() {
@@ -119,10 +125,12 @@ void StepwiseRegression::fill_dummy_columns() {
 
 double StepwiseRegression::start_forward() {
   double** X = ws_->X;
-  for (int c = 1; c <= design_columns(); ++c) {
-    for (int r = 1; r <= n_; ++r) X[c][r] = ws_->Xcopy[c][r];
-    in_model_[c] = 0;
-  }
+  for_blocks(design_columns(), [&](int, int first, int last) {
+    for (int c = first + 1; c <= last; ++c) {
+      std::copy(ws_->Xcopy[c] + 1, ws_->Xcopy[c] + n_ + 1, X[c] + 1);
+      in_model_[c] = 0;
+    }
+  });
   double* e = ws_->rsd[1];
   for (int r = 1; r <= n_; ++r) e[r] = ws_->y[1][r];
   pending_.clear();

@@ -90,6 +90,8 @@ class StepwiseRegression {
   int dummy_column(int d) const { return 1 + k_ * markers_count_ + d; }
   int design_columns() const { return 1 + k_ * markers_count_ + d_; }
 
+  // Marker m's columns of the design for the loaded trait's rows.
+  void fill_marker_columns(int m);
   void fill_dummy_columns();
   double dot(const double* a, const double* b) const;
   void take_into_model(int column);
@@ -99,10 +101,10 @@ class StepwiseRegression {
   // `scratch` holds n + 1 values.
   double reduction_of(int m, double* scratch) const;
   // Runs task(worker, first, last) over blocks [first, last) of the markers
-  // 0..count-1 that together cover them; on several threads when the
-  // markers' columns are work enough to share. Each marker's result depends
-  // on its own columns alone, so the outcome is the same on any number of
-  // threads.
+  // (or design columns) 0..count-1 that together cover them; on several
+  // threads when their columns are work enough to share. Each one's result
+  // depends on its own columns alone, so the outcome is the same on any
+  // number of threads.
   void for_blocks(int count, const std::function<void(int, int, int)>& task) const;
 
   // Copies the columns of the backward model without its marker `left_out`
