@@ -1,9 +1,11 @@
 #include "results/graphs/result_pictures.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "foundation/format_text.h"
+#include "foundation/parallel_for.h"
 #include "platform/cairo/file_canvas.h"
 #include "results/graphs/one_page_graph.h"
 #include "results/graphs/result_graph_display.h"
@@ -85,17 +87,25 @@ std::vector<std::string> ResultPicturePaths(const std::string& result_path, int 
 
 ResultPictures WriteResultPictures(const std::shared_ptr<CMappingResult>& result,
                                    const std::string& result_path, const std::string& analysis) {
-  ResultPictures pictures;
+  // The pictures are independent files, drawn side by side on the worker
+  // threads; after a file that cannot be written no further one starts.
   const std::vector<std::string> paths = ResultPicturePaths(result_path, result->m_tnum);
+  const int count = static_cast<int>(paths.size());
+  std::vector<char> drawn(paths.size(), 0);
+  std::atomic<bool> failed{false};
+  ParallelFor(count, WorkerThreadCount(), [&](int, int i) {
+    const bool page = i + 1 == count;
+    drawn[i] = page ? DrawOnePage(*result, paths[i])
+                    : DrawTraitGraph(result, result_path, analysis, i, paths[i]);
+    if (!drawn[i]) failed = true;
+  }, &failed);
+  ResultPictures pictures;
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    const bool page = i + 1 == paths.size();
-    const bool drawn = page ? DrawOnePage(*result, paths[i])
-                            : DrawTraitGraph(result, result_path, analysis, static_cast<int>(i), paths[i]);
-    if (!drawn) {
+    if (drawn[i]) {
+      pictures.written.push_back(paths[i]);
+    } else if (pictures.error.empty()) {
       pictures.error = paths[i];
-      return pictures;
     }
-    pictures.written.push_back(paths[i]);
   }
   return pictures;
 }

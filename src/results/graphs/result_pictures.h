@@ -26,7 +26,8 @@ void PaintTraitPicture(const std::shared_ptr<CMappingResult>& result, const std:
                        const std::string& analysis, int trait, platform::ui::Canvas& canvas,
                        platform::ui::Size size);
 
-// Draws the pictures of the result read from `result_path` beside it;
+// Draws the pictures of the result read from `result_path` beside it, side
+// by side on the worker threads (WorkerThreadCount);
 // `analysis` names the analysis that made it ("Interval mapping").
 ResultPictures WriteResultPictures(const std::shared_ptr<CMappingResult>& result,
                                    const std::string& result_path, const std::string& analysis);
