@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "../real_engine_fixture.h"
-#include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../worker_gate.h"
+#include "support/two_qtl_half_sib_data.h"
 #include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_progress_page.h"
 #include "analyses/mim_workbench/mim_model_file.h"
@@ -822,14 +822,7 @@ TEST_F(MimWindowTest, OnHalfSibDataTheBackwardTestAndTheSummaryRun) {
       ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
   source_ = WriteFile("example/backcross.mcd", example);
   ASSERT_TRUE(Open(source_, kSourceFileKind));
-  SimulatedPopulation population;
-  population.individuals = 120;
-  population.traits = 1;
-  population.qtl = {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}};
-  std::shared_ptr<CSourceData> halfSib = SimulatedDataSet(SimulatedMap{}, {population}, 17);
-  halfSib->m_crossType = "hs-sf2";
-  AddHalfSibGrid(*halfSib);
-  doc().m_pSrcData = halfSib;
+  doc().m_pSrcData = TwoQtlHalfSibData();
   ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));  // one trait: no dialog
   script.PumpUntilIdle();
   Form& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));

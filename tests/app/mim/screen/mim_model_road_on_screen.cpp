@@ -12,14 +12,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "../../../analyses/mim_library/library_cross.h"
-#include "../../../foundation/scratch_directory.h"
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
+#include "../../scan/screen/workbench_on_screen.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
@@ -28,11 +27,9 @@
 #include "app/shell/application.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
-#include "platform/wx/gui_session.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -61,15 +58,8 @@ bool Answer(const std::function<void(D&)>& choose, const std::string& png) {
   return true;
 }
 
-class MimModelRoadOnScreen : public ::testing::Test {
+class MimModelRoadOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  void TearDown() override {
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    screen_test::session->ProcessPendingEvents();
-    app_.reset();
-  }
-
   // Presses a button of the window while `answers` works the dialogs it
   // opens; false when one of them did not show.
   bool PressWithAnswers(Form& form, int button, const std::function<bool()>& answers) {
@@ -83,21 +73,13 @@ class MimModelRoadOnScreen : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&form] { return !form.Running(); }, 3min));
     PumpFor(300ms);
   }
-
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
 };
 
 TEST_F(MimModelRoadOnScreen, NewModelThenRefineFromTheButtons) {
-  platform::UseSettingsFile(folder_.File("settings.ini"));
   LibraryCross cross;
   cross.qtl = {{0, 2, 1.0}, {2, 3, 0.45}};
   const std::string source = folder_.Write("backcross.mcd", cross.McdText());
-  StartOptions options = ParseStartOptions({source});
-  options.show_splash = false;
-  app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-  ASSERT_TRUE(app_->InitInstance());
-  PumpFor(1500ms);
+  ASSERT_TRUE(StartOn(source));
   CMainFrame& frame = *app_->MainFrame();
 
   std::atomic<bool> traitChosen = false;

@@ -20,24 +20,22 @@
 #include <vector>
 
 #include "../../../analyses/mim_workbench/design3_fixture.h"
-#include "../../../analyses/multitrait_mim/mt_mim_simulation.h"
-#include "../../../foundation/scratch_directory.h"
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
+#include "../../scan/screen/workbench_on_screen.h"
+#include "support/mim_trait_dialog_on_screen.h"
+#include "../support/two_qtl_half_sib_data.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/mim_window.h"
-#include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "foundation/whole_file.h"
 #include "platform/desktop_services.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
-#include "platform/wx/gui_session.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -46,12 +44,10 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using Form = CVeltrixpadForm4View;
 
+using screen_test::OpenTraitDialog;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-
-// The open trait dialog, looked up on the UI thread; nullptr when none.
-CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTraitSelectDlg>(); }
 
 // Answers the trait dialog once for each trait of the list, in turn.
 void AnswerTraitDialogs(std::vector<int> traits, std::atomic<int>& answered) {
@@ -66,24 +62,8 @@ void AnswerTraitDialogs(std::vector<int> traits, std::atomic<int>& answered) {
   }
 }
 
-class MimDesign3OnScreen : public ::testing::Test {
+class MimDesign3OnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  void TearDown() override {
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    screen_test::session->ProcessPendingEvents();
-    app_.reset();
-  }
-
-  void Start(const std::string& source) {
-    platform::UseSettingsFile(folder_.File("settings.ini"));
-    StartOptions options = ParseStartOptions({source});
-    options.show_splash = false;
-    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    ASSERT_TRUE(app_->InitInstance());
-    PumpFor(1500ms);
-  }
-
   // Method > MIM with the traits answered in the trait dialog(s).
   Form* OpenMim(const std::vector<int>& traits) {
     std::atomic<int> answered = 0;
@@ -94,9 +74,6 @@ class MimDesign3OnScreen : public ::testing::Test {
     PumpFor(500ms);
     return dynamic_cast<Form*>(app_->MainFrame()->InnerSplitter().Pane(0, 0));
   }
-
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
 };
 
 TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
@@ -104,7 +81,7 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
   simulation.qtl = {{1, 3, 0.8, 0.3}};
   const std::string source = folder_.File("design3.mcd");
   simulation.Build()->WriteMcd(source, McdPart::kWhole, TraitValues::kRaw);
-  Start(source);
+  ASSERT_TRUE(StartOn(source));
   Form* form = OpenMim({0, 1});
   ASSERT_NE(form, nullptr);
   ASSERT_TRUE(form->StartNewModelSearch(1, 1.0, 10.0));  // as after the search dialog
@@ -118,18 +95,12 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
 }
 
 TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
-  SimulatedPopulation population;
-  population.individuals = 120;
-  population.traits = 1;
-  population.qtl = {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}};
-  std::shared_ptr<CSourceData> halfSib = SimulatedDataSet(SimulatedMap{}, {population}, 17);
-  halfSib->m_crossType = "hs-sf2";
-  AddHalfSibGrid(*halfSib);
+  std::shared_ptr<CSourceData> halfSib = TwoQtlHalfSibData();
   // The workbench opens a source file; the window then works on the
   // simulated half-sib data set with its probability grid.
   const std::string source = folder_.Write(
       "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-  Start(source);
+  ASSERT_TRUE(StartOn(source));
   app_->m_pDoc->m_pSrcData = halfSib;
   Form* form = OpenMim({});  // one trait: no trait dialog
   ASSERT_NE(form, nullptr);

@@ -11,28 +11,25 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "../../../foundation/scratch_directory.h"
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
+#include "../../scan/screen/workbench_on_screen.h"
+#include "support/mim_trait_dialog_on_screen.h"
 #include "../../worker_gate.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/mim_window.h"
-#include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
-#include "platform/wx/gui_session.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -41,12 +38,10 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using Form = CVeltrixpadForm4View;
 
+using screen_test::OpenTraitDialog;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-
-// The open trait dialog, looked up on the UI thread; nullptr when none.
-CMimTraitSelectDlg* OpenTraitDialog() { return screen_test::OpenDialogOf<CMimTraitSelectDlg>(); }
 
 // Answers the trait dialog once it shows: the second trait chosen, the
 // screen saved, OK pressed. Runs beside the UI thread, which waits in the
@@ -63,15 +58,8 @@ void AnswerTraitDialog(std::atomic<bool>& answered) {
   });
 }
 
-class MimWindowOnScreen : public ::testing::Test {
+class MimWindowOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  void TearDown() override {
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    screen_test::session->ProcessPendingEvents();
-    app_.reset();
-  }
-
   // Types a value into a cell of the model grid and estimates the model.
   void TypeInto(Form& form, int row, int col, const std::string& value) {
     form.Grid(Form::kQtlGrid).ClickCell(row, col);
@@ -85,14 +73,9 @@ class MimWindowOnScreen : public ::testing::Test {
   // Starts the workbench on the backcross example and opens the MIM window
   // through Method > MIM and its trait dialog; nullptr when it did not open.
   Form* OpenMimWindow() {
-    platform::UseSettingsFile(folder_.File("settings.ini"));
     source_ = folder_.Write(
         "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-    StartOptions options = ParseStartOptions({source_});
-    options.show_splash = false;
-    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    if (!app_->InitInstance()) return nullptr;
-    PumpFor(1500ms);
+    if (!StartOn(source_)) return nullptr;
     CMainFrame& frame = *app_->MainFrame();
     std::atomic<bool> answered = false;
     std::thread answer(AnswerTraitDialog, std::ref(answered));
@@ -116,8 +99,6 @@ class MimWindowOnScreen : public ::testing::Test {
     ASSERT_TRUE(PumpUntil([&form] { return !form.Running(); }, 2min));
   }
 
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
   std::string source_;
 };
 

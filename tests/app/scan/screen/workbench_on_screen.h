@@ -1,7 +1,7 @@
 #pragma once
-// The workbench on a real (virtual) screen for the working windows' screen
-// tests: it starts on an example whose traits are copied, so that a run
-// lasts a few ticks, and closes with its result graphs.
+// The workbench on a real (virtual) screen for the windows' screen tests:
+// it starts on a source file, or on an example whose traits are copied so
+// that a run lasts a few ticks, and closes with its result graphs.
 
 #include <gtest/gtest.h>
 
@@ -61,15 +61,21 @@ class WorkbenchOnScreen : public ::testing::Test {
   // Starts the workbench on the example ("backcross", "intercross") with
   // its traits copied.
   void Start(const std::string& example_name, int copies) {
-    platform::UseSettingsFile(folder_.File("settings.ini"));
     const std::string example =
         ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/" + example_name + ".mcd");
     const std::string path = folder_.Write(example_name + ".mcd", WithCopiedTraits(example, copies));
-    StartOptions options = ParseStartOptions({path});
+    ASSERT_TRUE(StartOn(path));
+  }
+  // Starts the workbench on the source file, with its settings in this
+  // test's folder, and lets it settle; false when it did not start.
+  bool StartOn(const std::string& source) {
+    platform::UseSettingsFile(folder_.File("settings.ini"));
+    StartOptions options = ParseStartOptions({source});
     options.show_splash = false;
     app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    ASSERT_TRUE(app_->InitInstance());
+    if (!app_->InitInstance()) return false;
     PumpFor(std::chrono::milliseconds(1500));
+    return true;
   }
   void TearDown() override {
     CloseResultGraphWindows();
