@@ -11,7 +11,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "../multitrait_mim/mt_mim_simulation.h"
+#include "../support/simulated_half_sib_data.h"
 
 namespace {
 
@@ -68,13 +68,8 @@ MixtureFit FitMixture(const std::vector<double>& y, const std::vector<double>& p
 }
 
 TEST(HalfSibFitterTest, LogLikelihoodsAreThoseOfTheTraitsNormalAndMixture) {
-  SimulatedPopulation population;
-  population.individuals = 80;
-  population.traits = 1;
-  population.qtl = {{0, 20.0, {1.5}}};
-  std::unique_ptr<CSourceData> source = SimulatedDataSet(SimulatedMap{}, {population}, 17);
-  source->m_crossType = "hs-sf2";
-  AddHalfSibGrid(*source);
+  const std::unique_ptr<CSourceData> source =
+      SimulatedHalfSibData(SimulatedMap{}, 80, {{0, 20.0, {1.5}}}, 17);
   const std::unique_ptr<mim_library::ModelFitter> fitter =
       mim_library::MakeModelFitter(*source, 0, nullptr);
   ASSERT_FALSE(fitter->ThreeGenotype());

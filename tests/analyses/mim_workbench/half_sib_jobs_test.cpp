@@ -16,7 +16,7 @@
 #include "analyses/mim_workbench/mim_worker.h"
 #include "foundation/whole_file.h"
 #include "../../foundation/in_scratch_folder.h"
-#include "../multitrait_mim/mt_mim_simulation.h"
+#include "../support/simulated_half_sib_data.h"
 
 namespace {
 
@@ -24,13 +24,7 @@ class HalfSibJobsTest : public InScratchFolder {
  protected:
   void SetUp() override {
     InScratchFolder::SetUp();
-    SimulatedPopulation population;
-    population.individuals = 80;
-    population.traits = 1;
-    population.qtl = {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}};
-    source_ = SimulatedDataSet(SimulatedMap{}, {population}, 17);
-    source_->m_crossType = "hs-sf2";
-    AddHalfSibGrid(*source_);
+    source_ = SimulatedHalfSibData(SimulatedMap{}, 80, {{0, 20.0, {1.5}}, {1, 30.0, {-1.2}}}, 17);
     ASSERT_TRUE(BuildHalfSibMimModels(*source_, 0, models_));
     job_.mimSourceData = source_.get();
   }

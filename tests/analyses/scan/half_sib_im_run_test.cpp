@@ -13,7 +13,7 @@
 
 #include "foundation/whole_file.h"
 #include "../../foundation/in_scratch_folder.h"
-#include "../multitrait_mim/mt_mim_simulation.h"
+#include "../support/simulated_half_sib_data.h"
 
 namespace {
 
@@ -21,17 +21,12 @@ class HalfSibImRunTest : public InScratchFolder {
  protected:
   void SetUp() override {
     InScratchFolder::SetUp();
-    SimulatedPopulation population;
-    population.individuals = 80;
-    population.traits = 1;
-    population.qtl = {{1, 30.0, {1.5}}};
     SimulatedMap map;
     map.chromosomes = 3;
-    source_ = SimulatedDataSet(map, {population}, 23);
-    source_->m_crossType = "hs-sf2";
-    source_->m_markerCounts[0] = 1;
-    source_->m_chromosomeLengths[0] = 0.0;
-    AddHalfSibGrid(*source_);
+    source_ = SimulatedHalfSibData(map, 80, {{1, 30.0, {1.5}}}, 23, [](CSourceData& source) {
+      source.m_markerCounts[0] = 1;
+      source.m_chromosomeLengths[0] = 0.0;
+    });
     run_.result_path = "halfsib.txt";
     run_.walk = 2.0;
     run_.permutations = 4;
