@@ -11,6 +11,7 @@
 #include "../analyses/scan/synthetic_mcd.h"
 #include "app/shell/window_requests.h"
 #include "workbench_fixture.h"
+#include "worker_gate.h"
 
 class FakeEngineTest : public WorkbenchTest {
  protected:
@@ -28,6 +29,13 @@ class FakeEngineTest : public WorkbenchTest {
     auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
     if (form == nullptr) throw std::logic_error("the working window did not open");
     return *form;
+  }
+  // Holds the worker in the engine's run of `module` for `trait` until the
+  // gate opens.
+  void HoldTheRunAt(Gate& gate, const std::string& module, const std::string& trait) {
+    engine.OnRun([&gate, module, trait](const FakeRun& run) {
+      if (run.module == module && run.trait == trait) gate.Wait();
+    });
   }
   void WaitForTheRunToEnd() {
     ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }));

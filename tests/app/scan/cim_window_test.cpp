@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "../fake_engine_fixture.h"
 #include "../worker_gate.h"
 #include "app/scan/cim_control_dlg.h"
 #include "app/scan/cim_markers_dlg.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
+#include "support/interval_mapping_window_fixture.h"
 
 namespace {
 
@@ -29,18 +29,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using CimForm = CVeltrixpadForm3View;
 
-class CimWindowTest : public FakeEngineTest {
+class CimWindowTest : public IntervalMappingWindowTest<CimForm> {
  protected:
-  void SetUp() override {
-    FakeEngineTest::SetUp();
-    RegisterCimWindow(ShellWindows(), engine.Drivers());
-  }
-  CimForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    CimForm& form = FakeEngineTest::OpenWindow<CimForm>(resources::cmd::kMethodCim, spec, name);
-    script.PumpUntilIdle();
-    return form;
-  }
-  std::string Result() const { return folder().File("data/mycross-C.qrt"); }
+  CimWindowTest()
+      : IntervalMappingWindowTest(RegisterCimWindow, resources::cmd::kMethodCim, "mycross-C.qrt") {}
   static bool RunControlsEnabled(CimForm& form) {
     for (int id : {CimForm::kResultFileButton, CimForm::kControl, CimForm::kWalkSpin,
                    CimForm::kChromosomeList, CimForm::kTraitList, CimForm::kStart,
@@ -148,9 +140,7 @@ TEST_F(CimWindowTest, StartRunsEveryTraitOnTheWorkerAndOpensTheResult) {
 TEST_F(CimWindowTest, TheTimerShowsTheElapsedTimeAndTheTraitThatRuns) {
   CimForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
-  engine.OnRun([&gate](const FakeRun& run) {
-    if (run.module == "Stepscan" && run.trait == "3") gate.Wait();
-  });
+  HoldTheRunAt(gate, "Stepscan", "3");
   form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   folder().Write("data/Swq.t~t", "Trait 3\nStep 4: marker 7\n");
@@ -170,9 +160,7 @@ TEST_F(CimWindowTest, TheTimerShowsTheElapsedTimeAndTheTraitThatRuns) {
 TEST_F(CimWindowTest, CancelStopsTheRunAfterTheTraitThatRunsAndOpensNothing) {
   CimForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
-  engine.OnRun([&gate](const FakeRun& run) {
-    if (run.module == "Intscan" && run.trait == "4") gate.Wait();
-  });
+  HoldTheRunAt(gate, "Intscan", "4");
   form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AnswerMessageBox(platform::IDNO);
@@ -199,9 +187,7 @@ TEST_F(CimWindowTest, CancelStopsTheRunAfterTheTraitThatRunsAndOpensNothing) {
 TEST_F(CimWindowTest, YesToTheExitQuestionEndsTheProgramOnceTheRunHasStopped) {
   CimForm& form = OpenWindow({"B1", 2, 3});
   Gate gate;
-  engine.OnRun([&gate](const FakeRun& run) {
-    if (run.module == "Stepscan" && run.trait == "2") gate.Wait();
-  });
+  HoldTheRunAt(gate, "Stepscan", "2");
   form.Press(CimForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   script.AnswerMessageBox(platform::IDYES);

@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "../../dataset/mcd_test_support.h"
-#include "../fake_engine_fixture.h"
 #include "../worker_gate.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/scan/other_trait_select_dlg.h"
 #include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
+#include "support/interval_mapping_window_fixture.h"
 
 namespace {
 
@@ -28,18 +28,10 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ImForm = CVeltrixpadForm5View;
 
-class ImWindowTest : public FakeEngineTest {
+class ImWindowTest : public IntervalMappingWindowTest<ImForm> {
  protected:
-  void SetUp() override {
-    FakeEngineTest::SetUp();
-    RegisterImWindow(ShellWindows(), engine.Drivers());
-  }
-  ImForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    ImForm& form = FakeEngineTest::OpenWindow<ImForm>(resources::cmd::kMethodIm, spec, name);
-    script.PumpUntilIdle();
-    return form;
-  }
-  std::string Result() const { return folder().File("data/mycross-I.qrt"); }
+  ImWindowTest()
+      : IntervalMappingWindowTest(RegisterImWindow, resources::cmd::kMethodIm, "mycross-I.qrt") {}
 };
 
 TEST_F(ImWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
@@ -100,9 +92,7 @@ TEST_F(ImWindowTest, StartReadsTheFormRunsEveryTraitAndOpensTheResult) {
 TEST_F(ImWindowTest, TheTimerShowsIntscansProgressAndCancelStopsBetweenTraits) {
   ImForm& form = OpenWindow({"B1", 2, 10});
   Gate gate;
-  engine.OnRun([&gate](const FakeRun& run) {
-    if (run.module == "Intscan" && run.trait == "3") gate.Wait();
-  });
+  HoldTheRunAt(gate, "Intscan", "3");
   form.Press(ImForm::kStart);
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   folder().Write("data/Iscan.t~t", "Trait 3\nChromosome 2\n");

@@ -90,9 +90,7 @@ TEST_F(SingleMarkerWindowTest, TheEndOfTheRunNamesTheTraitsThatCannotBeMapped) {
 
 TEST_F(SingleMarkerWindowTest, CloseWaitsForTheRunWhoseStatusBlinks) {
   Gate gate;
-  engine.OnRun([&gate](const FakeRun& run) {
-    if (run.module == "Slopescan" && run.trait == "2") gate.Wait();
-  });
+  HoldTheRunAt(gate, "Slopescan", "2");
   SingleMarkerForm& form = OpenWindow({"B1", 2, 2});
   ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
   EXPECT_EQ(doc().m_runstate, 0);
