@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/data_summary_form.h"
@@ -95,9 +97,36 @@ void PaintPreview(ui::Canvas& canvas) {
   canvas.TextOut(size.cx - 18, 4, "D1M3");
 }
 
+// A dialog of the class saved to a PNG once it is drawn, then ended with
+// the given code.
+template <typename Dlg>
+class ScreenshotOnceDrawn : public Dlg {
+ public:
+  template <typename... Args>
+  ScreenshotOnceDrawn(std::string png, int end_code, Args&&... args)
+      : Dlg(std::forward<Args>(args)...), png_(std::move(png)), end_code_(end_code) {}
+  bool OnInitDialog() override {
+    Dlg::OnInitDialog();
+    this->SetTimer(kScreenshotTimer, kScreenshotDelayMs);
+    return true;
+  }
+  void OnTimer(int timer_id) override {
+    if (timer_id != kScreenshotTimer) return;
+    this->KillTimer(kScreenshotTimer);
+    shot = platform::wx::SaveScreenshot(png_);
+    this->EndDialog(end_code_);
+  }
+  platform::wx::ScreenshotInfo shot;
+
+ private:
+  std::string png_;
+  int end_code_;
+};
+
+// A dialog with a control of every kind, filled with sample values.
 class SampleDialog : public ui::Dialog {
  public:
-  SampleDialog(ui::Window* owner, const std::string& png) : ui::Dialog(kSampleDialog, owner), png_(png) {}
+  explicit SampleDialog(ui::Window* owner) : ui::Dialog(kSampleDialog, owner) {}
 
   bool OnInitDialog() override {
     ui::Dialog::OnInitDialog();
@@ -121,18 +150,8 @@ class SampleDialog : public ui::Dialog {
     underlined.underline = true;
     Link(kLink).SetFont(underlined);
     Drawing(kPreview).SetPainter(PaintPreview);
-    SetTimer(kScreenshotTimer, kScreenshotDelayMs);
     return true;
   }
-
-  void OnTimer(int timer_id) override {
-    if (timer_id != kScreenshotTimer) return;
-    KillTimer(kScreenshotTimer);
-    shot = platform::wx::SaveScreenshot(png_);
-    EndDialog(platform::IDOK);
-  }
-
-  platform::wx::ScreenshotInfo shot;
 
  private:
   void FillTree() {
@@ -179,30 +198,6 @@ class SampleDialog : public ui::Dialog {
     grid.SetCellBackColour(ui::Rgb(0, 0, 156));
     grid.SetCellForeColour(ui::kWhite);
   }
-
-  std::string png_;
-};
-
-// The basic-information dialog of the data set, saved to a PNG once it is
-// drawn, then cancelled.
-class BasicInfoScreenshot : public CBasicInfoDlg {
- public:
-  BasicInfoScreenshot(ui::Window* owner, const std::string& png) : CBasicInfoDlg(owner), png_(png) {}
-  bool OnInitDialog() override {
-    CBasicInfoDlg::OnInitDialog();
-    SetTimer(kScreenshotTimer, kScreenshotDelayMs);
-    return true;
-  }
-  void OnTimer(int timer_id) override {
-    if (timer_id != kScreenshotTimer) return;
-    KillTimer(kScreenshotTimer);
-    shot = platform::wx::SaveScreenshot(png_);
-    EndDialog(platform::IDCANCEL);
-  }
-  platform::wx::ScreenshotInfo shot;
-
- private:
-  std::string png_;
 };
 
 // Reports the screenshot; 1 when it was not saved or is blank.
@@ -225,7 +220,7 @@ int CheckScreenshot(const platform::wx::ScreenshotInfo& shot, const std::string&
 int RunControlGallery(platform::wx::GuiSession& session, CMainFrame& frame, const std::string& png) {
   ui::AppResources().Add(SampleTemplate());
   session.ProcessPendingEvents();  // the main window is shown and laid out
-  SampleDialog dialog(&frame, png);
+  ScreenshotOnceDrawn<SampleDialog> dialog(png, platform::IDOK, &frame);
   int result = dialog.DoModal();
   frame.Destroy();
   session.ProcessPendingEvents();
@@ -275,7 +270,8 @@ int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app, const s
   if (form != nullptr && app.m_pDoc->m_pSrcData != nullptr) {
     const std::string basic_png = GetPathPart(png, 4) + "-basic-info.png";
     const CSourceData& data = *app.m_pDoc->m_pSrcData;
-    BasicInfoScreenshot dialog(form, basic_png);
+    // The basic-information dialog of the data set, cancelled once saved.
+    ScreenshotOnceDrawn<CBasicInfoDlg> dialog(basic_png, platform::IDCANCEL, form);
     dialog.m_chrnum = data.m_chromosomeCount;
     dialog.m_traitnum = data.m_traitCount;
     dialog.m_indnum = data.m_sampleSize;
