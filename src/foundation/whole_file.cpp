@@ -43,6 +43,11 @@ std::ofstream CreateTextFile(const std::string& path) {
   return file;
 }
 
+void FinishTextFile(std::ofstream& file, const std::string& path) {
+  file.close();
+  if (!file) throw FileError(path, CannotCreateFileMessage(path));
+}
+
 std::string CrLfToLf(std::string text) {
   auto out = text.begin();
   for (auto in = text.begin(); in != text.end(); ++in) {
@@ -70,7 +75,9 @@ void WriteTextFileWhole(const std::string& text, const std::string& path) {
 }
 
 void WriteTextFile(const std::string& text, const std::string& path) {
-  CreateTextFile(path) << CrLfToLf(UpToFirstNul(text));
+  std::ofstream file = CreateTextFile(path);
+  file << CrLfToLf(UpToFirstNul(text));
+  FinishTextFile(file, path);
 }
 
 void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
@@ -85,6 +92,7 @@ void WriteColumnsFile(const double* const* columns, int column_count, int row_co
     line += '\n';
     file << line;
   }
+  FinishTextFile(file, path);
 }
 
 int GetFileKind(const std::string& path) {

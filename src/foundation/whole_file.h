@@ -37,6 +37,10 @@ std::string CannotCreateFileMessage(const std::string& path);
 // be created throws FileError with CannotCreateFileMessage.
 std::ofstream CreateTextFile(const std::string& path);
 
+// Closes a file of CreateTextFile's. A write that failed on the way (a full
+// disk) throws FileError with CannotCreateFileMessage: the file is not whole.
+void FinishTextFile(std::ofstream& file, const std::string& path);
+
 // The text with every "\r\n" turned into "\n" (a lone "\r" stays).
 std::string CrLfToLf(std::string text);
 
@@ -51,12 +55,13 @@ std::string PartialFileName(const std::string& path);
 void WriteTextFileWhole(const std::string& text, const std::string& path);
 
 // Creates or replaces the file and writes the text up to its first NUL byte.
-// A file that cannot be created throws FileError as CreateTextFile does.
+// A file that cannot be created or written throws FileError as CreateTextFile
+// does.
 void WriteTextFile(const std::string& text, const std::string& path);
 
 // Writes one line per row r = 1..rows: "%-3d\t" with r, then "%6.2f\t" with
 // columns[c][r - 1] for each column c in order, then "\n". A file that cannot
-// be created throws FileError as CreateTextFile does.
+// be created or written throws FileError as CreateTextFile does.
 void WriteColumnsFile(const double* const* columns, int column_count, int row_count,
                       const std::string& path);
 

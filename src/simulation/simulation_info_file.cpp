@@ -373,7 +373,9 @@ std::string QsiText(const CSimulationParams& params) {
 }
 
 void WriteQsiFile(const CSimulationParams& params, const std::string& path) {
-  CreateTextFile(path) << QsiText(params);
+  std::ofstream file = CreateTextFile(path);
+  file << QsiText(params);
+  FinishTextFile(file, path);
 }
 
 void ReadQsiFile(CSimulationParams& params, const std::string& path) {

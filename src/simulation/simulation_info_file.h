@@ -19,7 +19,7 @@
 // The ".qsi" text of the study; its seed is m_drawnseed.
 std::string QsiText(const CSimulationParams& params);
 
-// Writes QsiText to the path; a file that cannot be created throws FileError
+// Writes QsiText to the path; a file that cannot be created or written throws FileError
 // ("Veltrixpad cannot create the file <path>. ").
 void WriteQsiFile(const CSimulationParams& params, const std::string& path);
 

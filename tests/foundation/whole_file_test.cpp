@@ -46,6 +46,18 @@ TEST_F(WholeFileTest, WritersThrowTheMessageForAFileThatCannotBeCreated) {
   EXPECT_TRUE(MessageTexts().empty());
 }
 
+TEST_F(WholeFileTest, WritersThrowTheMessageWhenTheDiskIsFull) {
+  // Every write to /dev/full fails as on a full disk, after the open succeeds.
+  const std::string path = "/dev/full";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "no " << path << " here";
+  const std::string message = "Veltrixpad cannot create the file <" + path + ">. ";
+  const double column[] = {1.0};
+  const double* columns[] = {column};
+  EXPECT_THAT([&] { WriteTextFile("x", path); }, ThrowsMessage<FileError>(StrEq(message)));
+  EXPECT_THAT([&] { WriteColumnsFile(columns, 1, 1, path); },
+              ThrowsMessage<FileError>(StrEq(message)));
+}
+
 TEST_F(WholeFileTest, WriteColumnsFileWritesOneLinePerRow) {
   const double first[] = {1.5, 2.25};
   const double second[] = {3, -4};
