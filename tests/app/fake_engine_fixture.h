@@ -3,6 +3,7 @@
 // graph that a window opens is recorded by its path. OpenWindow opens a
 // synthetic data set in the folder "data" and chooses a Method command.
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,8 +38,11 @@ class FakeEngineTest : public WorkbenchTest {
       if (run.module == module && run.trait == trait) gate.Wait();
     });
   }
+  // The limit only guards against a run that never ends: a run of many
+  // traits takes about a second alone and much longer on a loaded machine.
   void WaitForTheRunToEnd() {
-    ASSERT_TRUE(script.PumpUntil([this] { return doc().m_runstate == 0; }));
+    ASSERT_TRUE(
+        script.PumpUntil([this] { return doc().m_runstate == 0; }, std::chrono::seconds(90)));
   }
   std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
 
