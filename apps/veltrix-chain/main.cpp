@@ -26,6 +26,7 @@
 #include "analyses/scan/peak_listing.h"
 #include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"
+#include "foundation/whole_file.h"
 #include "platform/current_directory.h"
 
 namespace fs = std::filesystem;
@@ -118,7 +119,7 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
   std::printf("Pictures of its graphs:\n");
   for (const std::string& picture : pictures.written) std::printf("  %s\n", picture.c_str());
   if (!pictures.error.empty()) {
-    std::fprintf(stderr, "Veltrixpad cannot create the file <%s>. \n", pictures.error.c_str());
+    std::fprintf(stderr, "%s\n", CannotCreateFileMessage(pictures.error).c_str());
     return false;
   }
   return true;

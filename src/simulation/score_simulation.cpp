@@ -10,6 +10,7 @@
 #include "analyses/mim/mim_search_model.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -28,9 +29,6 @@ constexpr double kProfileEnd = 110.0;
 
 std::string CannotOpen(const std::string& path) {
   return FormatText("Veltrixpad cannot open the file <%s>. ", path.c_str());
-}
-std::string CannotCreate(const std::string& path) {
-  return FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str());
 }
 
 bool Cancelled(const std::atomic<bool>* cancel) { return cancel != nullptr && cancel->load(); }
@@ -84,7 +82,7 @@ bool WriteFixedLrProfile(MimTwoGenotypeModels& models, CMimData& record,
   }
   std::ofstream file(kLrProfileFile, std::ios::trunc);
   for (double ratio : ratios) file << FormatText("%f\n", ratio);
-  if (!file) problem = CannotCreate(kLrProfileFile);
+  if (!file) problem = CannotCreateFileMessage(kLrProfileFile);
   return true;
 }
 
@@ -153,10 +151,10 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     return "The likelihood-ratio profile needs a data set of two chromosomes or more. ";
   }
   std::ofstream result(files.result, std::ios::trunc);
-  if (!result) return CannotCreate(files.result);
+  if (!result) return CannotCreateFileMessage(files.result);
   const std::string sidePath = ScoreSideFileName(files.result);
   std::ofstream side(sidePath, std::ios::trunc);
-  if (!side) return CannotCreate(sidePath);
+  if (!side) return CannotCreateFileMessage(sidePath);
   std::ifstream replicates;
   if (!files.internal) replicates.open(files.replicates);
 
@@ -221,7 +219,7 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
 std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Progress& progress,
                                      const std::atomic<bool>* cancel) {
   std::ofstream table(kModelR2File, std::ios::trunc);
-  if (!table) return CannotCreate(kModelR2File);
+  if (!table) return CannotCreateFileMessage(kModelR2File);
   std::ifstream replicates(files.replicates);
   BuildMimData(0, *data_, record_);
   MimTwoGenotypeModels models = MakeTwoGenotypeModels(kSummaryModels, kSummaryGeneration, &record_);

@@ -16,6 +16,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -23,9 +24,6 @@ constexpr const char* kTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
 // A library word of at most this magnitude names an effect the model lacks.
 constexpr double kAbsentWord = 0.00001;
 
-std::string CannotCreate(const char* name) {
-  return FormatText("Veltrixpad cannot create the file <%s>. ", name);
-}
 
 // The model of "mimrlt.eqt" with its record and the model arrays that fit
 // it (one more model than its QTL count).
@@ -172,7 +170,7 @@ std::string CollectModelEffects(MimJobRecord& job, MimModelEffects* effects,
 
 MimJobOutcome WriteEffectLrReport(MimJobRecord& job, const std::string& command, int mode) {
   std::FILE* file = std::fopen(kEffectReportFileName, "w");
-  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreate(kEffectReportFileName)};
+  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreateFileMessage(kEffectReportFileName)};
   std::fputs("Num   QTL1   QTL2       LR        Type\n--------------\n", file);
   std::fflush(file);
   job.mimEffectNumber = 0;
@@ -216,7 +214,7 @@ MimJobOutcome WriteEffectTestReport(MimJobRecord& job, const std::string& comman
   const std::string unusable = model.Load(job);
   if (!unusable.empty()) return MimJobOutcome::Failed(unusable);
   std::FILE* file = std::fopen(kEffectReportFileName, "w");
-  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreate(kEffectReportFileName)};
+  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreateFileMessage(kEffectReportFileName)};
   std::fputs(
       "Num   QTL1   QTL2     Type       Chromomsome  Position       Effect        LR    Score "
       "Statistics   Empirical P-Value\n",

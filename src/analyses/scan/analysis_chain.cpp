@@ -151,7 +151,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
                   const std::function<EngineRun()>& run) {
     const EngineRun result = run();
     if (written != nullptr && !std::filesystem::exists(written)) {
-      chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", written);
+      chain.message = CannotCreateFileMessage(written);
       return false;
     }
     chain.steps.push_back({module, result});
@@ -179,7 +179,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
     return chain;
   }
   if (!RenameInto(partialReport, reportPath)) {
-    chain.message = FormatText("Veltrixpad cannot create the file <%s>. ", reportPath.c_str());
+    chain.message = CannotCreateFileMessage(reportPath);
     return chain;
   }
   chain.ok = true;
@@ -190,8 +190,7 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
-  const std::string cannotCreate =
-      FormatText("Veltrixpad cannot create the file <%s>. ", resultPath.c_str());
+  const std::string cannotCreate = CannotCreateFileMessage(resultPath);
   // The engine runs write the result under its temporary name; it takes its
   // own name only when every run has ended well.
   const std::string partial = PartialFileName(resultPath);

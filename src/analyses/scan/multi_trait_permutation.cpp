@@ -20,8 +20,7 @@ constexpr int kEveryTrait = 1;
 
 std::ofstream CreateReport(const std::string& path) {
   std::ofstream report(path, std::ios::binary | std::ios::trunc);
-  if (!report)
-    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+  if (!report) throw ScanRunError(CannotCreateFileMessage(path));
   return report;
 }
 

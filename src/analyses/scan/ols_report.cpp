@@ -7,6 +7,7 @@
 
 #include "dataset/multiple_regression.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ std::string WriteOlsReport(const std::string& data_path, const std::string& repo
   RegressionData data;
   if (std::string failure = ReadRegressionData(data_path, data); !failure.empty()) return failure;
   std::unique_ptr<std::FILE, FileCloser> report(std::fopen(report_path.c_str(), "w"));
-  if (!report) return FormatText("Veltrixpad cannot create the file <%s>. ", report_path.c_str());
+  if (!report) return CannotCreateFileMessage(report_path);
   std::FILE* out = report.get();
   const int n = data.x.Rows();
   const int q = data.y.Cols();
@@ -208,8 +209,6 @@ std::string WriteOlsReport(const std::string& data_path, const std::string& repo
   bic.Print(out, "BIC Matrix", kPrecision);
   PressStatistic(data.x, data.y).Print(out, "PRESS", kPrecision);
   ForwardSelection(data.x, data.y, out);
-  if (std::ferror(out)) {
-    return FormatText("Veltrixpad cannot create the file <%s>. ", report_path.c_str());
-  }
+  if (std::ferror(out)) return CannotCreateFileMessage(report_path);
   return {};
 }

@@ -2,12 +2,11 @@
 
 #include "analyses/scan/engine_temp_files.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 std::ofstream CreateCommandsFile() {
   std::ofstream commands(kCommandsFile, std::ios::binary | std::ios::trunc);
-  if (!commands) {
-    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", kCommandsFile));
-  }
+  if (!commands) throw ScanRunError(CannotCreateFileMessage(kCommandsFile));
   return commands;
 }
 

@@ -42,7 +42,7 @@ constexpr const char* kLongerRule = "--------------------\r\n";
 void AppendToFile(const std::string& path, const std::string& text) {
   std::ofstream file(path, std::ios::binary | std::ios::app);
   if (!(file << text)) {
-    throw ScanRunError(FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str()));
+    throw ScanRunError(CannotCreateFileMessage(path));
   }
 }
 

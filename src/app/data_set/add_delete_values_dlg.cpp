@@ -185,7 +185,7 @@ void CAddDeleteValuesDlg::OnPaste() {
     std::ofstream file(name, std::ios::binary);
     file << text << "\n";
     if (!file) {
-      platform::MessageBox("Veltrixpad cannot create the file <" + name + ">. ");
+      platform::MessageBox(CannotCreateFileMessage(name));
       return;
     }
   }

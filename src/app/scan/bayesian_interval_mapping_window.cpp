@@ -11,7 +11,6 @@
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
-#include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
@@ -176,8 +175,7 @@ bool CVeltrixpadForm2View::WriteResult(const BayesianRunOutcome& outcome) {
     std::ofstream file(m_rltfile, std::ios::binary | std::ios::trunc);
     if (file) file << BayesianResultText(run_spec_.first_trait, outcome);
     if (file.close(); !file) {
-      platform::MessageBox(
-          FormatText("Veltrixpad cannot create the file <%s>. ", m_rltfile.c_str()));
+      platform::MessageBox(CannotCreateFileMessage(m_rltfile));
       return false;
     }
   }

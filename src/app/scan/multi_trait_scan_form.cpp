@@ -9,7 +9,6 @@
 #include "app/shell/document.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
-#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -32,9 +31,6 @@ constexpr const char* kInstructions =
     "\r\n Click <OTriat> to choose other trait(s)\r\n"
     "\r\n Click <Start> to begin mapping analysis...\r\n";
 
-std::string CannotCreateText(const std::string& path) {
-  return FormatText("Veltrixpad cannot create the file <%s>. ", path.c_str());
-}
 
 }  // namespace
 
@@ -183,7 +179,7 @@ void MultiTraitScanForm::OnStart() {
   EnableRunControls(false);
   if (setup_.method == MappingMethod::kComposite) DeleteQuietly(kJointscanProgressFile);
   if (!CreateMultiTraitResult(m_rltfile, setup_.title_line_end)) {
-    platform::MessageBox(CannotCreateText(m_rltfile));
+    platform::MessageBox(CannotCreateFileMessage(m_rltfile));
     return;
   }
   run_.Start(
@@ -220,7 +216,7 @@ bool MultiTraitScanForm::CompleteResult() {
   platform::Pause(kBeforeResultMs);
   std::ofstream result(run_spec_.result_path, std::ios::binary | std::ios::app);
   if (!result) {
-    platform::MessageBox(CannotCreateText(run_spec_.result_path));
+    platform::MessageBox(CannotCreateFileMessage(run_spec_.result_path));
     return false;
   }
   AppendMultiTraitPieces(result, run_spec_);

@@ -168,7 +168,7 @@ void CVeltrixpadForm1View::OnGraphic() {
   if (!path) return;
   std::ofstream file(*path, std::ios::binary | std::ios::trunc);
   if (!file) {
-    platform::MessageBox(FormatText("Veltrixpad cannot create the file <%s>. ", path->c_str()));
+    platform::MessageBox(CannotCreateFileMessage(*path));
     return;
   }
   graphic_path_ = *path;
@@ -185,8 +185,7 @@ void CVeltrixpadForm1View::OnGraphic() {
         std::ofstream result(output, std::ios::binary | std::ios::app);
         ConvertSingleMarkerToQrt(result, *data, report, from_file, control);
         if (!result) {
-          throw ScanRunError(
-              FormatText("Veltrixpad cannot create the file <%s>. ", output.c_str()));
+          throw ScanRunError(CannotCreateFileMessage(output));
         }
       },
       [this](const WorkingRunEnding& ending) { OnGraphicDone(ending); });

@@ -207,7 +207,7 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   if (trait_file_in_use) RemoveQuietly(fresh_path);
   else fs::rename(fresh_path, trait_path, renamed);
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
-    platform::MessageBox("Veltrixpad cannot create the file <" + trait_path + ">. ");
+    platform::MessageBox(CannotCreateFileMessage(trait_path));
   m_pSrcData = std::move(data);
   if (!m_pSrcData->m_warnings.empty()) {
     if (ShowingUserErrors([&] { WriteTextFile(m_pSrcData->m_warnings, kWarningsFile); }))

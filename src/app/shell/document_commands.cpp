@@ -538,7 +538,7 @@ void CVeltrixpadDoc::OnToolsMimScore() {
   const std::string name = Stem(m_srcpath) + "-LR.txt";
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {
-    platform::MessageBox("Veltrixpad cannot create the file <" + name + ">. ");
+    platform::MessageBox(CannotCreateFileMessage(name));
     return;
   }
   WriteMimScoreProfile(*m_pSrcData, out);
