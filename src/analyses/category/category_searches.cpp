@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/format_text.h"
+#include "foundation/lr_profile_row.h"
 
 namespace {
 
@@ -230,9 +231,8 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
         const double lr = 2.0 * std::fabs(Fit(m, positions, chromosomes, block, work) - without);
         const double additive = block.m_effects[kind * s];
         const double dominance = kind == 2 ? block.m_effects[kind * s + 1] : 0.0;
-        out << FormatText("%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
-                          c + 1, FindRightFlankingMarker(p, c, block), (p - range.first) * 0.01, lr,
-                          additive, dominance);
+        out << LrProfileRow(c + 1, FindRightFlankingMarker(p, c, block), (p - range.first) * 0.01,
+                            lr, additive, dominance);
         out.flush();
         result.largestLr = std::max(result.largestLr, lr);
       }

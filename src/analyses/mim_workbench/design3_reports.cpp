@@ -7,6 +7,7 @@
 #include "analyses/mim/mim_design3_model.h"
 #include "analyses/mim/mim_parameters.h"
 #include "dataset/source_data.h"
+#include "foundation/lr_profile_row.h"
 #include "results/qrt_info_block.h"
 
 namespace {
@@ -72,9 +73,7 @@ void WriteD3GraphRow(D3TextFile& graph, const CSourceData& data, int chromosome,
   int left = -1;
   int right = -1;
   data.FindFlankingMarkers(chromosome, position, left, right);
-  graph.Write(
-      "%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", chromosome + 1,
-      left, position * 0.01, lr, alpha, beta);
+  graph.Write("%s", LrProfileRow(chromosome + 1, left, position * 0.01, lr, alpha, beta).c_str());
 }
 
 void WriteD3GraphQtlSeparator(D3TextFile& graph, int i) {

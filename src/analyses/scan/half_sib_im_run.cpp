@@ -11,6 +11,7 @@
 #include "analyses/scan/permutation_thresholds.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/lr_profile_row.h"
 #include "foundation/whole_file.h"
 #include "foundation/random_numbers.h"
 
@@ -117,9 +118,8 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
         const double lr = 2.0 * (scan.model->Fit(0, "") - scan.null_value);
         scan.model->ExplainedVariance();
         const double additive = scan.Additive();
-        result << FormatText(
-            "%3d %3d %.4f %10.4f 0 0 %10.4f 0 %10.4f 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n", c + 1, 1,
-            (pos - start) * 0.01, lr, additive, scan.model->m_explained);
+        result << LrProfileRow(c + 1, 1, (pos - start) * 0.01, lr, additive,
+                               scan.model->m_explained);
         csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1,
                           (pos - start) * 0.01, lr, additive);
       }
