@@ -6,15 +6,14 @@
 #include <string>
 
 #include "analyses/mim/mim_parameters.h"
+#include "analyses/mim_workbench/design3_first_qtl_walk.h"
 #include "analyses/mim_workbench/design3_reports.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "results/profile_peak.h"
 
 namespace {
 
-// The file of a permutation test holds LOD values; a gain is on the scale
-// of the likelihood ratio.
-constexpr double kLodToLr = 4.605;
 // LOD of an effect test: 0.434 times the difference of the log-likelihoods.
 constexpr double kLodFactor = 0.434;
 // The position scans stop this far before the right end of their range.
@@ -26,10 +25,6 @@ constexpr double kNewQtlStepOffMarker = 0.5;
 constexpr double kVeryLow = -1e308;
 
 int PairCount(int m) { return m * (m - 1) / 2; }
-
-const std::vector<double>& MarkerPositions(const CMimData& markers, int c) {
-  return markers.mkpos[c];
-}
 
 // One phase on the worker: the record and the fits through a QTL layout.
 class D3PhaseRun {
@@ -112,11 +107,10 @@ void D3PhaseRun::NewModel() {
   FitAndStore();
 }
 
-// Scans QTL 0 of a one-QTL model over every marker interval, from 0.8 cM
-// behind its left marker in steps of the walk speed until 0.8 cM before its
-// right marker (each interval tried at least once), and leaves it at the
-// place of the greatest LR against the null model. Returns the criterion of
-// that fit; a stopped scan leaves QTL 0 where it was.
+// Scans QTL 0 of a one-QTL model over every marker interval
+// (design3_first_qtl_walk.h) and leaves it at the place of the greatest LR
+// against the null model. Returns the criterion of that fit; a stopped scan
+// leaves QTL 0 where it was.
 double D3PhaseRun::ScanFirstQtl(D3TextFile& log) {
   D3TextFile graph(kD3GraphFileName);
   WriteD3GraphHead(graph, Data());
@@ -131,34 +125,26 @@ double D3PhaseRun::ScanFirstQtl(D3TextFile& log) {
   double bestPosition = 0.5;
   double result = 0.0;
   const CMimDesign3Model& model = Model(1);
-  for (int c = 0; c < Chromosomes() && !Stopped(); ++c) {
+  auto fit = [&] { return Fit(1, spec_); };
+  auto beginChromosome = [&](int c) {
     WriteD3ChromosomeHead(log, c);
     r_.d3ScanChromosome = c;
-    const std::vector<double>& markers = MarkerPositions(r_.table->markers, c);
-    for (size_t l = 0; l + 1 < markers.size() && !Stopped(); ++l) {
-      double x = markers[l] + kD3MarkerMargin;
-      do {
-        spec_.chromosome[0] = c;
-        spec_.position[0] = x;
-        r_.d3ScanPosition = x;
-        const double lnL1 = Fit(1, spec_);
-        if (Stopped()) break;
-        const double lr = 2.0 * (lnL1 - lnL0);
-        WriteD3GraphRow(graph, Data(), c, x, lr, model.additive[0], model.dominance[0]);
-        WriteD3QtlList(log, spec_, 1);
-        WriteD3FitLine(log, lr, r_.d3Iterations, model);
-        if (lr > bestLr) {
-          bestLr = lr;
-          bestChromosome = c;
-          bestPosition = x;
-          result = D3Criterion(r_, lnL1);
-          log.Write("maxlr = %10.4f    maxlkval = %10.4f   maxbic = %10.4f   maxpos = %5.1f  a1 = %f\n",
-                    lr, lnL1, result, x, model.beta.empty() ? 0.0 : model.beta[0]);
-        }
-        x += r_.d3WalkSpeed;
-      } while (x < markers[l + 1] - kD3MarkerMargin);
+  };
+  auto fitted = [&](int c, double x, double lnL1) {
+    const double lr = 2.0 * (lnL1 - lnL0);
+    WriteD3GraphRow(graph, Data(), c, x, lr, model.additive[0], model.dominance[0]);
+    WriteD3QtlList(log, spec_, 1);
+    WriteD3FitLine(log, lr, r_.d3Iterations, model);
+    if (lr > bestLr) {
+      bestLr = lr;
+      bestChromosome = c;
+      bestPosition = x;
+      result = D3Criterion(r_, lnL1);
+      log.Write("maxlr = %10.4f    maxlkval = %10.4f   maxbic = %10.4f   maxpos = %5.1f  a1 = %f\n",
+                lr, lnL1, result, x, model.beta.empty() ? 0.0 : model.beta[0]);
     }
-  }
+  };
+  WalkD3FirstQtl(r_, spec_, fit, beginChromosome, fitted);
   if (Stopped()) {
     spec_.chromosome[0] = oldChromosome;
     spec_.position[0] = oldPosition;
@@ -541,7 +527,9 @@ double D3Criterion(const D3JobRecord& record, double logLikelihood) {
 double D3GainThreshold(const D3JobRecord& record) {
   const int index = static_cast<int>(record.mimCriterion) - 7;
   if (index < 0 || index >= static_cast<int>(record.d3Thresholds.size())) return 0.0;
-  return record.d3Thresholds[index] * kLodToLr;
+  // The file of a permutation test holds LOD values; a gain is on the scale
+  // of the likelihood ratio.
+  return record.d3Thresholds[index] * kLrPerLod;
 }
 
 void SaveD3Spec(D3JobRecord& record, int m) { CopyD3Spec(record.d3WorkSpec, record.d3SavedSpec, m); }

@@ -7,11 +7,12 @@
 #include <sstream>
 #include <vector>
 
+#include "analyses/mim_workbench/design3_first_qtl_walk.h"
 #include "foundation/random_numbers.h"
+#include "results/profile_peak.h"
 
 namespace {
 
-constexpr double kLrToLod = 4.605;
 constexpr int kThresholdPercents[5] = {1, 5, 10, 20, 30};
 
 // Puts back what a permutation run changes, however it ends.
@@ -63,6 +64,14 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
   std::vector<double> maxima(times);
   std::int32_t state = kD3PermutationSeed;
   const CMimData& markers = record.table->markers;
+  int iterations = 0;
+  double max = 0.0;
+  double lnL0 = 0.0;
+  auto fit = [&] { return FitDesign3Spec(stop, 1, models, spec, iterations, 0); };
+  auto beginChromosome = [&](int c) {
+    if (markers.mkpos[c].size() >= 2) record.d3ScanChromosome = c;
+  };
+  auto fitted = [&](int, double, double lnL1) { max = std::max(max, 2.0 * (lnL1 - lnL0)); };
   bool stopped = false;
   for (int r = 0; r < times && !stopped; ++r) {
     record.d3ProgressCount = r;
@@ -71,35 +80,18 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
       model.b1values[j] = restore.B1()[order[j]];
       model.b2values[j] = restore.B2()[order[j]];
     }
-    int iterations = 0;
-    const double lnL0 = FitDesign3Spec(stop, 0, models, spec, iterations, 0);
-    double max = -1e38;
-    for (int c = 0; c < markers.chrnum && !stopped; ++c) {
-      const std::vector<double>& positions = markers.mkpos[c];
-      if (positions.size() < 2) continue;
-      record.d3ScanChromosome = c;
-      for (size_t l = 0; l + 1 < positions.size() && !stopped; ++l) {
-        double x = positions[l] + kD3MarkerMargin;
-        do {
-          spec.chromosome[0] = c;
-          spec.position[0] = x;
-          record.d3ScanPosition = x;
-          const double lnL1 = FitDesign3Spec(stop, 1, models, spec, iterations, 0);
-          stopped = stop->load();
-          if (!stopped) max = std::max(max, 2.0 * (lnL1 - lnL0));
-          x += record.d3WalkSpeed;
-        } while (!stopped && x < positions[l + 1] - kD3MarkerMargin);
-      }
-    }
+    lnL0 = FitDesign3Spec(stop, 0, models, spec, iterations, 0);
+    max = -1e38;
+    WalkD3FirstQtl(record, spec, fit, beginChromosome, fitted);
     maxima[r] = max;
-    stopped = stopped || stop->load();
+    stopped = stop->load();
   }
   if (stopped) {
     std::fclose(file);
     return 0;
   }
   std::sort(maxima.begin(), maxima.end(), std::greater<double>());
-  for (int r = 1; r <= times; ++r) std::fprintf(file, "%4d  %f\n", r, maxima[r - 1] / kLrToLod);
+  for (int r = 1; r <= times; ++r) std::fprintf(file, "%4d  %f\n", r, maxima[r - 1] / kLrPerLod);
   const bool written = std::fclose(file) == 0;
   record.d3PermutationDone = written ? 1 : 0;
   return record.d3PermutationDone;
