@@ -51,12 +51,22 @@ struct KindSums {
 }  // namespace
 
 void D3TextFile::Write(const char* format, ...) {
-  if (file_ == nullptr) return;
   va_list args;
   va_start(args, format);
-  std::vfprintf(file_, format, args);
+  AppendV(format, args);
   va_end(args);
-  std::fflush(file_);
+  Flush();
+}
+
+void D3TextFile::Append(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  AppendV(format, args);
+  va_end(args);
+}
+
+void D3TextFile::AppendV(const char* format, std::va_list args) {
+  if (file_ != nullptr) std::vfprintf(file_, format, args);
 }
 
 void WriteD3GraphHead(D3TextFile& graph, const CSourceData& data) {
@@ -92,7 +102,8 @@ void WriteD3GapHead(D3TextFile& log, int chromosome, double left, double right) 
 }
 
 void WriteD3QtlList(D3TextFile& log, const CD3ModelSpec& spec, int m) {
-  for (int q = 0; q < m; ++q) log.Write("(%d  %5.1f)", spec.chromosome[q] + 1, spec.position[q]);
+  for (int q = 0; q < m; ++q) log.Append("(%d  %5.1f)", spec.chromosome[q] + 1, spec.position[q]);
+  log.Flush();
 }
 
 void WriteD3FitLine(D3TextFile& log, double lr, int iterations, const CMimDesign3Model& model) {

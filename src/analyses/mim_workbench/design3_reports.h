@@ -4,6 +4,7 @@
 // "qtltestall.txt", the summary report "DiiiMimSum.txt" and the lines of
 // the search logs. Every log line is flushed as it is written.
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -32,12 +33,20 @@ class D3TextFile {
   bool IsOpen() const { return file_ != nullptr; }
   // printf-style; the line is flushed.
   void Write(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // printf-style, held in the file's buffer until the next Flush or Write,
+  // so that the pieces of one line go out together.
+  void Append(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void Flush() {
+    if (file_ != nullptr) std::fflush(file_);
+  }
   void Close() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
   }
 
  private:
+  void AppendV(const char* format, std::va_list args);
+
   std::FILE* file_;
 };
 
