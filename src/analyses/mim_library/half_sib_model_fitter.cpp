@@ -21,13 +21,7 @@ constexpr char kModelDumpFile[] = "rlt.txt";
 constexpr double kOptimizeStep = 1.0;
 
 MtMimQtlList QtlListOf(const MimSearchModel& search) {
-  MtMimQtlList list;
-  list.count = search.qtlCount;
-  for (int q = 0; q < search.qtlCount; ++q) {
-    list.chrom[q] = search.chromosomes[q];
-    list.pos[q] = search.positions[q];
-  }
-  return list;
+  return MtMimQtlListOf(search.qtlCount, search.chromosomes.data(), search.positions.data());
 }
 
 MtMimPairList PairListOf(const MimSearchModel& search) {

@@ -41,13 +41,8 @@ std::string ReadWindowModel(MimJobRecord& job, HalfSibJobState& state) {
 }
 
 MtMimQtlList StateList(const HalfSibJobState& state) {
-  MtMimQtlList list;
-  list.count = state.mtQtlCount;
-  for (int q = 0; q < state.mtQtlCount; ++q) {
-    list.chrom[q] = state.mtQtlChromosomes[q];
-    list.pos[q] = state.mtQtlPositions[q];
-  }
-  return list;
+  return MtMimQtlListOf(state.mtQtlCount, state.mtQtlChromosomes.data(),
+                        state.mtQtlPositions.data());
 }
 
 // The fitted additive effect of each QTL on the trait.

@@ -23,6 +23,18 @@ struct MtMimQtlList {
   std::array<double, kMtMimMaxQtl> pos{};
 };
 
+// The list of the first `count` (at most kMtMimMaxQtl) QTL of a model kept
+// as a chromosome array and a position array.
+inline MtMimQtlList MtMimQtlListOf(int count, const int* chromosomes, const double* positions) {
+  MtMimQtlList list;
+  list.count = count;
+  for (int q = 0; q < count; ++q) {
+    list.chrom[q] = chromosomes[q];
+    list.pos[q] = positions[q];
+  }
+  return list;
+}
+
 // The epistatic pairs of one population as QTL indexes; a QTL-1 below 0
 // marks an open slot.
 struct MtMimPairList {
