@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "analyses/category/category_kernel.h"
+#include "analyses/mim/criterion_penalty_table.h"
 #include "foundation/format_text.h"
 
 namespace {
@@ -121,24 +122,11 @@ void Scan(CategoryJobRecord& record) {
 }  // namespace
 
 double CategoryCriterionThreshold(int index, double x, int crossKind, int n, double previous) {
-  const double a = crossKind == 2 ? 2.0 : 1.0;
-  const double ln = std::log(static_cast<double>(n));
-  switch (index) {
-    case 0:
-      return a * ln;
-    case 1:
-      return 2.0 * a;
-    case 2:
-      return 2.0 * a * std::log(ln);
-    case 3:
-      return 2.0 * a * ln;
-    case 4:
-      return 3.0 * a * ln;
-    case 5:
-      return 0.1 * x * a * ln;
-    default:
-      return previous;
-  }
+  if (index < 0 || index >= kCriterionPenaltyCodes) return previous;
+  // Cross kind 2 counts two effects per QTL, so its penalty is doubled.
+  const double effects = crossKind == 2 ? 2.0 : 1.0;
+  const CriterionPenaltyTerms terms = CriterionPenaltyTable(n, x)[index];
+  return terms.factor * effects * terms.term;
 }
 
 void RunCategoryJob(CategoryJobRecord& record) {

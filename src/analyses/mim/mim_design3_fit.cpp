@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 
+#include "analyses/mim/criterion_penalty_table.h"
 #include "analyses/mim/mim_data.h"
 #include "analyses/mim/mim_design3_model.h"
 
@@ -31,13 +32,10 @@ double CMimDesign3Model::NullLogLikelihood() const {
 }
 
 void CMimDesign3Model::SetPenalties() {
+  // The criteria codes 1 to 5; the last slot stays 0.
   const double p = paramnum;
-  const double logN = std::log(static_cast<double>(indnum));
-  penalty[0] = p * logN;
-  penalty[1] = 2 * p;
-  penalty[2] = 2 * p * std::log(logN);
-  penalty[3] = 2 * p * logN;
-  penalty[4] = 3 * p * logN;
+  const auto table = CriterionPenaltyTable(indnum, 0.0);
+  for (int k = 0; k < 5; ++k) penalty[k] = table[k].factor * p * table[k].term;
   penalty[5] = 0.0;
 }
 

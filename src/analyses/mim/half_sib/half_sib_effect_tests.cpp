@@ -4,25 +4,17 @@
 #include <cmath>
 #include <cstdio>
 
+#include "analyses/mim/criterion_penalty_table.h"
 #include "analyses/mim/half_sib/half_sib_mim.h"
 #include "foundation/format_text.h"
 
 double CriterionPenalty(int code, int n, double x) {
-  const double ln = std::log(static_cast<double>(n));
-  switch (code) {
-    case 2:
-      return 2.0;
-    case 3:
-      return 2.0 * std::log(ln);
-    case 4:
-      return 2.0 * ln;
-    case 5:
-      return 3.0 * ln;
-    case 6:
-      return ln * x * 0.1;
-    default:
-      return ln;
-  }
+  // Any other code is the first criterion's.
+  const int index = code >= 1 && code <= kCriterionPenaltyCodes ? code - 1 : 0;
+  const CriterionPenaltyTerms terms = CriterionPenaltyTable(n, x)[index];
+  // BIC-X multiplies in its own order: ln n x X x 0.1.
+  if (code == 6) return terms.term * x * 0.1;
+  return terms.factor * terms.term;
 }
 
 void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
