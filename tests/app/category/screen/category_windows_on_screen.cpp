@@ -9,34 +9,29 @@
 
 #include <atomic>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "../../../analyses/category/ordinal_cross.h"
-#include "../../../foundation/scratch_directory.h"
+#include "../../scan/screen/workbench_on_screen.h"
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "app/category/category_method_dlg.h"
 #include "app/category/category_mim_window.h"
 #include "app/category/multi_location_test_dlg.h"
-#include "app/graphs/result_graph_windows.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "app/mim/refine_mim_model_dlg.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/scan/interval_mapping_window.h"
-#include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/workbench_windows.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
-#include "platform/wx/gui_session.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -78,7 +73,7 @@ bool AnswerNewModelDialog() {
   return true;
 }
 
-class CategoryWindowsOnScreen : public ::testing::Test {
+class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
   // Starts the workbench on a backcross of four chromosomes whose ordinal
   // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, and
@@ -90,7 +85,6 @@ class CategoryWindowsOnScreen : public ::testing::Test {
       request.trait = 0;
       request.ending = MimTraitSelectRequest::kMim;
     });
-    platform::UseSettingsFile(folder_.File("settings.ini"));
     OrdinalCrossSpec spec;
     spec.individuals = 300;
     spec.chromosomes = 4;
@@ -98,26 +92,10 @@ class CategoryWindowsOnScreen : public ::testing::Test {
     spec.qtl = {{1, 40.0, 2.0}};
     const std::string path =
         folder_.Write("grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
-    StartOptions options = ParseStartOptions({path});
-    options.show_splash = false;
-    app_ = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-    ASSERT_TRUE(app_->InitInstance());
-    PumpFor(1500ms);
+    ASSERT_TRUE(StartOn(path));
     ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
     PumpFor(500ms);
   }
-  void TearDown() override {
-    CloseResultGraphWindows();
-    if (!app_) return;
-    app_->MainFrame()->Destroy();
-    screen_test::session->ProcessPendingEvents();
-    app_.reset();
-  }
-  CMainFrame& Frame() { return *app_->MainFrame(); }
-  CVeltrixpadDoc& Doc() { return *app_->m_pDoc; }
-
-  ScratchDirectory folder_;
-  std::unique_ptr<CVeltrixpadApp> app_;
 };
 
 TEST_F(CategoryWindowsOnScreen, TheMethodAndTestDialogsShowTheirControls) {

@@ -10,23 +10,19 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <memory>
 #include <string>
 #include <thread>
 
-#include "../../../foundation/scratch_directory.h"
 #include "../../screen_test_support.h"
+#include "workbench_on_screen.h"
 #include "app/scan/bayesian_interval_mapping_window.h"
 #include "app/scan/bim_params_dlg.h"
-#include "app/shell/application.h"
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "foundation/whole_file.h"
-#include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
-#include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
@@ -38,24 +34,19 @@ using Form = CVeltrixpadForm2View;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-using screen_test::session;
 
 // Short chains: a trait takes seconds under the sanitizers, a few ticks.
 constexpr const char* kShortChains =
     "1\n0.1  0.1\n20000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
 
-TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
-  ScratchDirectory folder;
-  platform::UseSettingsFile(folder.File("settings.ini"));
-  const std::string path = folder.Write(
+using BayesianWindowOnScreen = screen_test::WorkbenchOnScreen;
+
+TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
+  const std::string path = folder_.Write(
       "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-  StartOptions options = ParseStartOptions({path});
-  options.show_splash = false;
-  auto app = std::make_unique<CVeltrixpadApp>(options, platform::wx::DisplayWorkArea());
-  ASSERT_TRUE(app->InitInstance());
-  PumpFor(1500ms);
-  CMainFrame& frame = *app->MainFrame();
-  CVeltrixpadDoc& doc = *app->m_pDoc;
+  ASSERT_TRUE(StartOn(path));
+  CMainFrame& frame = Frame();
+  CVeltrixpadDoc& doc = Doc();
 
   ASSERT_TRUE(frame.RouteCommand(resources::cmd::kMethodBayesian));
   PumpFor(500ms);
@@ -95,9 +86,6 @@ TEST(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   EXPECT_NE(text.find("========= Trait - 2 ========="), std::string::npos) << text.substr(0, 400);
   EXPECT_NE(text.find("-intensity"), std::string::npos);
   Screenshot("bayesian-result.png");
-
-  frame.Destroy();
-  session->ProcessPendingEvents();
 }
 
 }  // namespace
