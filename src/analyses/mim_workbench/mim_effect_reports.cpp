@@ -24,6 +24,10 @@ constexpr const char* kTypeNames[kMimEpistasisKinds] = {"AA", "AD", "DA", "DD"};
 // A library word of at most this magnitude names an effect the model lacks.
 constexpr double kAbsentWord = 0.00001;
 
+// The ending of a report run whose file cannot be created.
+MimJobOutcome CannotCreateEffectReport() {
+  return {MimJobOutcome::Ending::kDone, CannotCreateFileMessage(kEffectReportFileName)};
+}
 
 // The model of "mimrlt.eqt" with its record and the model arrays that fit
 // it (one more model than its QTL count).
@@ -170,7 +174,7 @@ std::string CollectModelEffects(MimJobRecord& job, MimModelEffects* effects,
 
 MimJobOutcome WriteEffectLrReport(MimJobRecord& job, const std::string& command, int mode) {
   std::FILE* file = std::fopen(kEffectReportFileName, "w");
-  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreateFileMessage(kEffectReportFileName)};
+  if (file == nullptr) return CannotCreateEffectReport();
   std::fputs("Num   QTL1   QTL2       LR        Type\n--------------\n", file);
   std::fflush(file);
   job.mimEffectNumber = 0;
@@ -214,7 +218,7 @@ MimJobOutcome WriteEffectTestReport(MimJobRecord& job, const std::string& comman
   const std::string unusable = model.Load(job);
   if (!unusable.empty()) return MimJobOutcome::Failed(unusable);
   std::FILE* file = std::fopen(kEffectReportFileName, "w");
-  if (file == nullptr) return {MimJobOutcome::Ending::kDone, CannotCreateFileMessage(kEffectReportFileName)};
+  if (file == nullptr) return CannotCreateEffectReport();
   std::fputs(
       "Num   QTL1   QTL2     Type       Chromomsome  Position       Effect        LR    Score "
       "Statistics   Empirical P-Value\n",
