@@ -9,16 +9,12 @@
 #include "import_export/xls_sheet_reader.h"
 #include "import_export/xlsx_sheet_reader.h"
 
-namespace {
-
-CSheetFile::Kind KindOfPath(const std::string& path) {
+CSheetFile::Kind CSheetFile::KindOfPath(const std::string& path) {
   const std::string lower = LowerCased(path);
-  if (lower.ends_with(".xlsx")) return CSheetFile::Kind::kXlsx;
-  if (lower.ends_with(".xls")) return CSheetFile::Kind::kXls;
-  return CSheetFile::Kind::kText;
+  if (lower.ends_with(".xlsx")) return Kind::kXlsx;
+  if (lower.ends_with(".xls")) return Kind::kXls;
+  return Kind::kText;
 }
-
-}  // namespace
 
 CSheetFile::CSheetFile(const std::string& path, const std::string& sheetOrSeparator, bool backup)
     : m_kind(KindOfPath(path)), m_backup(backup), m_path(path) {
@@ -37,6 +33,7 @@ CSheetFile::CSheetFile(const std::string& path, const std::string& sheetOrSepara
       grid = ReadXlsSheet(path, m_sheetName);
       break;
   }
+  m_readable = grid.readable;
   if (!grid.readable) {
     m_lastError = grid.error;
   } else if (!grid.found) {

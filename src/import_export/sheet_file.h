@@ -12,8 +12,10 @@
 //
 // Nothing is shown to the user: a failed operation returns false and leaves
 // its message in LastError(). An object that could not be read (a file that
-// does not open, a workbook without the sheet, an empty sheet) holds no rows
-// and no columns.
+// does not open, a damaged workbook or one beyond the readers' limits, a
+// workbook without the sheet, an empty sheet) holds no rows and no columns;
+// Readable() tells a file that could not be read at all from a workbook
+// without the sheet or with an empty one.
 
 #include <string>
 #include <vector>
@@ -21,6 +23,9 @@
 class CSheetFile {
  public:
   enum class Kind { kText, kXlsx, kXls };
+
+  // The reader a path's extension (in any letter case) chooses.
+  static Kind KindOfPath(const std::string& path);
 
   // Opens and reads the file. With `backup`, a file that holds data is first
   // copied: a text file to the path + ".bak"; workbooks are never written,
@@ -44,6 +49,7 @@ class CSheetFile {
   bool Commit();
 
   Kind kind() const { return m_kind; }
+  bool Readable() const { return m_readable; }
   // True when the file held at least one column.
   bool HasData() const { return m_totalColumns > 0; }
   bool Backup() const { return m_backup; }
@@ -60,6 +66,7 @@ class CSheetFile {
   bool WriteLines(const std::string& path) const;
 
   Kind m_kind = Kind::kText;
+  bool m_readable = false;
   bool m_backup = false;
   int m_currentRow = 1;
   int m_totalColumns = 0;

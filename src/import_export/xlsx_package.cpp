@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/format_text.h"
+#include "import_export/sheet_grid.h"
 
 namespace {
 
@@ -15,16 +16,29 @@ std::string_view LocalName(const char* name) {
   return colon == std::string_view::npos ? full : full.substr(colon + 1);
 }
 
-void XMLCALL OnStart(void* user, const XML_Char* name, const XML_Char** attributes) {
-  static_cast<XmlPartHandler*>(user)->Start(LocalName(name), attributes);
+// The callbacks receive the parser (XML_UseParserAsHandlerArg), so that a
+// handler's refusal stops it at once.
+XmlPartHandler& HandlerOf(void* parser) {
+  return *static_cast<XmlPartHandler*>(XML_GetUserData(static_cast<XML_Parser>(parser)));
 }
 
-void XMLCALL OnEnd(void* user, const XML_Char* name) {
-  static_cast<XmlPartHandler*>(user)->End(LocalName(name));
+void StopWhenRefused(void* parser) {
+  if (!HandlerOf(parser).refusal.empty()) XML_StopParser(static_cast<XML_Parser>(parser), XML_FALSE);
 }
 
-void XMLCALL OnText(void* user, const XML_Char* text, int length) {
-  static_cast<XmlPartHandler*>(user)->Text(std::string_view(text, static_cast<std::size_t>(length)));
+void XMLCALL OnStart(void* parser, const XML_Char* name, const XML_Char** attributes) {
+  HandlerOf(parser).Start(LocalName(name), attributes);
+  StopWhenRefused(parser);
+}
+
+void XMLCALL OnEnd(void* parser, const XML_Char* name) {
+  HandlerOf(parser).End(LocalName(name));
+  StopWhenRefused(parser);
+}
+
+void XMLCALL OnText(void* parser, const XML_Char* text, int length) {
+  HandlerOf(parser).Text(std::string_view(text, static_cast<std::size_t>(length)));
+  StopWhenRefused(parser);
 }
 
 // The folder of a part, with its closing "/"; "" for a part at the root.
@@ -102,12 +116,25 @@ bool XlsxPackage::Parse(const std::string& part, XmlPartHandler& handler, std::s
     error = FormatText("The workbook has no part %s", part.c_str());
     return false;
   }
+  // The unpacking stops at the size the package declares, so the declared
+  // size bounds what is read.
+  unz_file_info64 info{};
+  if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    error = FormatText("The workbook's part %s is damaged", part.c_str());
+    return false;
+  }
+  if (info.uncompressed_size > kMaxWorkbookPartBytes) {
+    error = FormatText("The workbook's part %s is larger than the workbench reads (%llu MB unpacked)",
+                       part.c_str(), static_cast<unsigned long long>(info.uncompressed_size >> 20));
+    return false;
+  }
   if (unzOpenCurrentFile(zip_) != UNZ_OK) {
     error = FormatText("The workbook's part %s cannot be unpacked", part.c_str());
     return false;
   }
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetUserData(parser, &handler);
+  XML_UseParserAsHandlerArg(parser);
   XML_SetElementHandler(parser, OnStart, OnEnd);
   XML_SetCharacterDataHandler(parser, OnText);
   std::vector<char> buffer(1 << 16);
@@ -120,7 +147,9 @@ bool XlsxPackage::Parse(const std::string& part, XmlPartHandler& handler, std::s
   if (parsed && read == 0) parsed = XML_Parse(parser, nullptr, 0, XML_TRUE) == XML_STATUS_OK;
   // Closing checks the part's checksum when it was read to its end.
   const bool unpacked = unzCloseCurrentFile(zip_) == UNZ_OK && read >= 0;
-  if (!parsed) {
+  if (!handler.refusal.empty()) {
+    error = handler.refusal;
+  } else if (!parsed) {
     error = FormatText("The workbook's part %s is not readable XML (%s, line %lu)", part.c_str(),
                        XML_ErrorString(XML_GetErrorCode(parser)),
                        static_cast<unsigned long>(XML_GetCurrentLineNumber(parser)));
@@ -128,7 +157,7 @@ bool XlsxPackage::Parse(const std::string& part, XmlPartHandler& handler, std::s
     error = FormatText("The workbook's part %s is damaged", part.c_str());
   }
   XML_ParserFree(parser);
-  return parsed && unpacked;
+  return parsed && unpacked && handler.refusal.empty();
 }
 
 bool XlsxPackage::Relationships(const std::string& part, PartRelationships& relationships,

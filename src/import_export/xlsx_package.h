@@ -9,13 +9,16 @@
 #include <string_view>
 
 // Receives the elements of a part. Names come without their namespace
-// prefix ("x:row" arrives as "row").
+// prefix ("x:row" arrives as "row"). A handler that meets what it cannot
+// take sets its refusal: the parse stops at once and fails with that text.
 class XmlPartHandler {
  public:
   virtual ~XmlPartHandler() = default;
   virtual void Start(std::string_view name, const char** attributes) = 0;
   virtual void End(std::string_view name) = 0;
   virtual void Text(std::string_view text) = 0;
+
+  std::string refusal;
 };
 
 // The value of the attribute with this name (prefix ignored); null when the
@@ -41,7 +44,9 @@ class XlsxPackage {
   bool Has(const std::string& part);
 
   // Streams the part through the handler. False, with the reason in `error`,
-  // when the part is missing, damaged or not well-formed XML.
+  // when the part is missing, damaged, unpacks to more than
+  // kMaxWorkbookPartBytes (refused before it is unpacked), is not
+  // well-formed XML or the handler refused it.
   bool Parse(const std::string& part, XmlPartHandler& handler, std::string& error);
 
   // The relationships of a part ("xl/workbook.xml" reads

@@ -11,9 +11,6 @@ namespace {
 constexpr const char* kOfficeDocumentType =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
 constexpr std::string_view kSharedStringsType = "/sharedStrings";
-// The largest sheet a workbook can hold.
-constexpr std::size_t kMaxSheetRows = 1048576;
-constexpr std::size_t kMaxSheetColumns = 16384;
 
 bool EndsWith(std::string_view text, std::string_view end) {
   return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
@@ -38,15 +35,55 @@ class WorkbookHandler : public XmlPartHandler {
   void Text(std::string_view) override {}
 };
 
+// A cell's text as it is read, piece by piece, within the longest text a
+// cell holds.
+class BoundedText {
+ public:
+  const std::string& text() const { return text_; }
+  void Clear() {
+    text_.clear();
+    characters_ = 0;
+  }
+  std::string Take() {
+    characters_ = 0;
+    return std::move(text_);
+  }
+  // False (nothing appended) when the text would grow too long.
+  bool Append(std::string_view piece) {
+    const std::size_t characters = Utf8Length(piece);
+    if (characters > kMaxCellCharacters - characters_) return false;
+    characters_ += characters;
+    text_.append(piece);
+    return true;
+  }
+
+ private:
+  std::string text_;
+  std::size_t characters_ = 0;
+};
+
+std::string CellTooLong(const SheetGrid& grid, const char* where) {
+  return FormatText("The workbook's %s holds a text of more than %zu characters, more than a "
+                    "cell of the sheet %s can hold",
+                    where, kMaxCellCharacters, grid.sheet.c_str());
+}
+
 // The shared-string table: the text of each string item, its runs joined;
-// phonetic guides are left out.
+// phonetic guides are left out. Its text counts against the sheet's.
 class SharedStringsHandler : public XmlPartHandler {
  public:
+  explicit SharedStringsHandler(SheetGrid& grid) : grid_(grid) {}
+
   std::vector<std::string> strings;
 
   void Start(std::string_view name, const char**) override {
     if (name == "si") {
-      strings.emplace_back();
+      if (strings.size() >= kMaxSheetCells) {
+        RefuseLargeSheet(grid_, FormatText("more than %zu shared strings", kMaxSheetCells));
+        refusal = grid_.error;
+        return;
+      }
+      item_.Clear();
       inItem_ = true;
     } else if (name == "rPh") {
       inPhonetic_ = true;
@@ -55,15 +92,25 @@ class SharedStringsHandler : public XmlPartHandler {
     }
   }
   void End(std::string_view name) override {
-    if (name == "si") inItem_ = false;
+    if (name == "si" && inItem_) {
+      strings.push_back(item_.Take());
+      inItem_ = false;
+    }
     if (name == "rPh") inPhonetic_ = false;
     if (name == "t") inText_ = false;
   }
   void Text(std::string_view text) override {
-    if (inText_) strings.back().append(text);
+    if (!inText_) return;
+    if (!item_.Append(text)) {
+      refusal = CellTooLong(grid_, "shared-string table");
+    } else if (!HoldGridText(grid_, text.size())) {
+      refusal = grid_.error;
+    }
   }
 
  private:
+  SheetGrid& grid_;
+  BoundedText item_;
   bool inItem_ = false;
   bool inPhonetic_ = false;
   bool inText_ = false;
@@ -94,8 +141,6 @@ class WorksheetHandler : public XmlPartHandler {
   WorksheetHandler(const std::vector<std::string>& shared, SheetGrid& grid)
       : shared_(shared), grid_(grid) {}
 
-  bool malformed = false;
-
   void Start(std::string_view name, const char** attributes) override {
     if (name == "row") {
       StartRow(attributes);
@@ -117,28 +162,35 @@ class WorksheetHandler : public XmlPartHandler {
       inPhonetic_ = false;
     } else if (name == "c" && inCell_) {
       inCell_ = false;
-      SetGridCell(grid_, row_, column_, CellText());
+      const std::string text = CellText();
+      if (refusal.empty() && !SetGridCell(grid_, row_, column_, text)) refusal = grid_.error;
     }
   }
 
   void Text(std::string_view text) override {
-    if (capture_ != nullptr) capture_->append(text);
+    if (capture_ != nullptr && !capture_->Append(text)) refusal = CellTooLong(grid_, "sheet");
   }
 
  private:
+  void Malformed() {
+    refusal = FormatText("The workbook's sheet %s has cells it cannot hold", grid_.sheet.c_str());
+  }
+
   void StartRow(const char** attributes) {
     const char* number = XmlAttribute(attributes, "r");
     std::size_t row = row_ + 1;
     if (number != nullptr) {
       const std::string_view text(number);
       const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), row);
-      if (status != std::errc() || row == 0 || row > kMaxSheetRows) {
-        malformed = true;
-        return;
-      }
+      if (status != std::errc() || row == 0 || row > kMaxSheetRows) return Malformed();
       --row;
     } else if (!startedRow_) {
       row = 0;
+    } else if (row >= kMaxSheetRows) {
+      // Rows without a number count on from the one before.
+      RefuseLargeSheet(grid_, FormatText("more than %zu rows", kMaxSheetRows));
+      refusal = grid_.error;
+      return;
     }
     row_ = row;
     startedRow_ = true;
@@ -148,39 +200,38 @@ class WorksheetHandler : public XmlPartHandler {
   void StartCell(const char** attributes) {
     const char* reference = XmlAttribute(attributes, "r");
     if (reference != nullptr) {
-      if (!ParseCellReference(reference, row_, column_)) {
-        malformed = true;
-        return;
-      }
+      if (!ParseCellReference(reference, row_, column_)) return Malformed();
     } else if (++column_ >= kMaxSheetColumns) {
-      malformed = true;
+      RefuseLargeSheet(grid_, FormatText("more than %zu columns", kMaxSheetColumns));
+      refusal = grid_.error;
       return;
     }
     const char* type = XmlAttribute(attributes, "t");
     type_ = type != nullptr ? type : "n";
-    value_.clear();
-    inline_.clear();
-    inCell_ = !malformed;
+    value_.Clear();
+    inline_.Clear();
+    inCell_ = true;
   }
 
   std::string CellText() {
+    const std::string& value = value_.text();
     if (type_ == "s") {
       std::size_t index = 0;
-      const auto [end, status] = std::from_chars(value_.data(), value_.data() + value_.size(), index);
+      const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), index);
       if (status != std::errc() || index >= shared_.size()) {
-        malformed = true;
+        Malformed();
         return {};
       }
       return shared_[index];
     }
-    if (type_ == "inlineStr") return inline_;
-    if (type_ == "b") return value_ == "1" ? "TRUE" : value_ == "0" ? "FALSE" : value_;
+    if (type_ == "inlineStr") return inline_.text();
+    if (type_ == "b") return value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
     if (type_ == "n") {
       double number = 0.0;
-      const auto [end, status] = std::from_chars(value_.data(), value_.data() + value_.size(), number);
-      if (status == std::errc() && end == value_.data() + value_.size()) return SheetNumberText(number);
+      const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), number);
+      if (status == std::errc() && end == value.data() + value.size()) return SheetNumberText(number);
     }
-    return value_;  // formula strings, errors, dates as stored
+    return value;  // formula strings, errors, dates as stored
   }
 
   const std::vector<std::string>& shared_;
@@ -191,9 +242,9 @@ class WorksheetHandler : public XmlPartHandler {
   bool inCell_ = false;
   bool inPhonetic_ = false;
   std::string type_;
-  std::string value_;
-  std::string inline_;
-  std::string* capture_ = nullptr;
+  BoundedText value_;
+  BoundedText inline_;
+  BoundedText* capture_ = nullptr;
 };
 
 // The workbook part named by the package's relationships.
@@ -209,6 +260,7 @@ std::string WorkbookPart(XlsxPackage& package, std::string& error) {
 
 SheetGrid ReadXlsxSheet(const std::string& path, const std::string& sheetName) {
   SheetGrid grid;
+  grid.sheet = sheetName;
   XlsxPackage package(path);
   if (!package.IsOpen()) {
     grid.error = FormatText("The file %s is not an Excel workbook (.xlsx) or cannot be opened",
@@ -232,7 +284,7 @@ SheetGrid ReadXlsxSheet(const std::string& path, const std::string& sheetName) {
   }
   if (sheetPart.empty()) return grid;
 
-  SharedStringsHandler shared;
+  SharedStringsHandler shared(grid);
   for (const auto& [id, relationship] : relationships) {
     if (!EndsWith(relationship.type, kSharedStringsType)) continue;
     if (!package.Parse(relationship.target, shared, grid.error)) {
@@ -241,9 +293,7 @@ SheetGrid ReadXlsxSheet(const std::string& path, const std::string& sheetName) {
     }
   }
   WorksheetHandler sheet(shared.strings, grid);
-  if (!package.Parse(sheetPart, sheet, grid.error) || sheet.malformed) {
-    if (grid.error.empty())
-      grid.error = FormatText("The workbook's sheet %s has cells it cannot hold", sheetName.c_str());
+  if (!package.Parse(sheetPart, sheet, grid.error)) {
     grid.readable = false;
     grid.rows.clear();
     return grid;

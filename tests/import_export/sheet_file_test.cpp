@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../foundation/scratch_directory.h"
+#include "import_export/sheet_grid.h"
 #include "workbook_test_support.h"
 
 namespace {
@@ -198,6 +199,79 @@ TEST_F(SheetFileTest, ADamagedWorkbookLeavesTheObjectEmptyWithTheReason) {
     EXPECT_EQ(sheet.TotalRows(), 0) << path;
     EXPECT_NE(sheet.LastError().find(reason), std::string::npos) << sheet.LastError();
   }
+}
+
+// Workbooks beyond what a sheet is read with: each is refused when the reader
+// meets the limit, before it has taken more.
+TEST_F(SheetFileTest, AWorkbookBeyondTheReadersLimitsIsRefusedWithTheLimit) {
+  const std::string main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+  const std::string relationships =
+      "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+  const auto workbook = [&](const std::string& name, const std::string& sheet,
+                            const std::string& strings) {
+    return WriteZip(
+        name, {{"xl/workbook.xml", "<workbook xmlns=\"" + main + "\" xmlns:r=\"" + relationships +
+                                       "\"><sheets><sheet name=\"Data\" r:id=\"rId1\"/></sheets>"
+                                       "</workbook>"},
+               {"xl/_rels/workbook.xml.rels",
+                "<Relationships><Relationship Id=\"rId1\" Type=\"" + relationships +
+                    "/worksheet\" Target=\"s.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                    relationships + "/sharedStrings\" Target=\"t.xml\"/></Relationships>"},
+               {"xl/t.xml", "<sst>" + strings + "</sst>"},
+               {"xl/s.xml", "<worksheet><sheetData>" + sheet + "</sheetData></worksheet>"}});
+  };
+  const std::string cell = "<c t=\"inlineStr\"><is><t>x</t></is></c>";
+  std::string unnumbered;  // rows without numbers count on from the row before
+  for (std::size_t r = 0; r < kMaxSheetRows; ++r) unnumbered += "<row/>";
+  unnumbered += "<row>" + cell + "</row>";
+  const std::string longText(kMaxCellCharacters + 1, 'a');
+  const std::pair<std::string, std::string> cases[] = {
+      {workbook("rows.xlsx", unnumbered, ""), "more than 1048576 rows"},
+      {workbook("string.xlsx", "<row><c t=\"s\"><v>0</v></c></row>", "<si><t>" + longText + "</t></si>"),
+       "shared-string table holds a text of more than 32767 characters"},
+      {workbook("inline.xlsx", "<row><c t=\"inlineStr\"><is><t>" + longText + "</t></is></c></row>", ""),
+       "sheet holds a text of more than 32767 characters"},
+  };
+  for (const auto& [path, reason] : cases) {
+    CSheetFile sheet(path, "Data", false);
+    EXPECT_FALSE(sheet.Readable()) << reason;
+    EXPECT_EQ(sheet.TotalRows(), 0) << reason;
+    EXPECT_NE(sheet.LastError().find(reason), std::string::npos) << sheet.LastError();
+  }
+
+  // A part that unpacks to more than 1 GB is refused before it is unpacked.
+  const std::string large = folder.File("large.xlsx");
+  zipFile zip = zipOpen64(large.c_str(), 0);
+  for (const auto& [entry, bytes] :
+       std::vector<std::pair<std::string, std::string>>{
+           {"xl/workbook.xml", "<workbook><sheets><sheet name=\"Data\" id=\"rId1\"/></sheets></workbook>"},
+           {"xl/_rels/workbook.xml.rels",
+            "<Relationships><Relationship Id=\"rId1\" Target=\"s.xml\"/></Relationships>"}}) {
+    zipOpenNewFileInZip(zip, entry.c_str(), nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0);
+    zipWriteInFileInZip(zip, bytes.data(), static_cast<unsigned>(bytes.size()));
+    zipCloseFileInZip(zip);
+  }
+  // Stored as it is, with the size it claims.
+  zipOpenNewFileInZip2(zip, "xl/s.xml", nullptr, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1);
+  zipWriteInFileInZip(zip, "<worksheet/>", 12);
+  zipCloseFileInZipRaw64(zip, std::uint64_t{3} << 30, 0);
+  zipClose(zip, nullptr);
+  CSheetFile sheet(large, "Data", false);
+  EXPECT_EQ(sheet.LastError(), "The workbook's part xl/s.xml is larger than the workbench reads (3072 MB unpacked)");
+}
+
+// FreeXL 1.0.6 crashes, reads past a stack buffer or leaks on these files;
+// it reads them in a child process, so the workbench gets the reason (or the
+// cells) and nothing of the fault.
+TEST_F(SheetFileTest, ADamagedXlsWorkbookEndsWithTheReason) {
+  for (const char* name : {"damaged_heap_read.xls", "damaged_stack_read.xls"}) {
+    CSheetFile sheet(std::string(VELTRIX_TEST_DATA) + "/import_export/" + name, "CroDat", false);
+    EXPECT_FALSE(sheet.Readable()) << name;
+    EXPECT_EQ(sheet.TotalRows(), 0) << name;
+    EXPECT_NE(sheet.LastError().find("damaged"), std::string::npos) << sheet.LastError();
+  }
+  CSheetFile leaking(std::string(VELTRIX_TEST_DATA) + "/import_export/damaged_leak.xls", "CroDat", false);
+  EXPECT_TRUE(leaking.Readable()) << leaking.LastError();
 }
 
 TEST_F(SheetFileTest, ATextFileIsBackedUpAndWrittenBackAsRead) {

@@ -11,6 +11,13 @@ as a user's workbook would hold them.
                             "12.0" as text and as numbers; the A- symbol empty
   older_layout_one_cell.xls CroDat with each individual's codes in one cell
   renamed_sheet.xls         the export layout with BasDat named "Basic"
+
+and three damaged copies of older_layout.xls, each with one byte changed,
+on which FreeXL 1.0.6 (the workbench's ".xls" reader library) fails:
+
+  damaged_heap_read.xls     it reads past a heap block and crashes (SEGV)
+  damaged_stack_read.xls    it reads past a stack buffer while opening it
+  damaged_leak.xls          it reads the file and leaks memory
 """
 import os
 import xlwt
@@ -87,3 +94,16 @@ save("export_layout.xls", export_layout("BasDat"))
 save("older_layout.xls", older_layout())
 save("older_layout_one_cell.xls", older_layout_one_cell())
 save("renamed_sheet.xls", export_layout("Basic"))
+
+
+def damage(source, name, offset, value):
+    with open(os.path.join(HERE, source), "rb") as workbook:
+        data = bytearray(workbook.read())
+    data[offset] = value
+    with open(os.path.join(HERE, name), "wb") as workbook:
+        workbook.write(data)
+
+
+damage("older_layout.xls", "damaged_heap_read.xls", 2349, 0x61)
+damage("older_layout.xls", "damaged_stack_read.xls", 5313, 0x42)
+damage("older_layout.xls", "damaged_leak.xls", 1874, 0x34)
