@@ -4,10 +4,14 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/status_progress.h"
+#include "foundation/text_scan.h"
+#include "import_export/import_layouts.h"
 #include "import_export/sheet_file.h"
 
 namespace {
@@ -28,24 +32,27 @@ int IntegerCell(CSheetFile& sheet, int column, int row) {
   return std::atoi(Cell(sheet, column, row).c_str());
 }
 
+// A count or value of the workbook that cannot be taken: the import stops
+// with the reason, naming where it stands.
+struct WorkbookProblem {
+  std::string message;
+};
+
 // True every `every`-th of the items counted from 1.
 bool IsProgressStep(int item, int every) { return (item + 1) % every == 0; }
 
 class WorkbookImport {
  public:
-  WorkbookImport(CSheetFile& basic, CSheetFile& map, CSheetFile& cross, StatusProgress& progress)
-      : basic_(basic), map_(map), cross_(cross), progress_(progress) {}
+  WorkbookImport(const std::string& path, CSheetFile& basic, CSheetFile& map, CSheetFile& cross,
+                 StatusProgress& progress)
+      : path_(path), basic_(basic), map_(map), cross_(cross), progress_(progress) {}
 
+  // The source-data text; throws WorkbookProblem.
   std::string Text() {
     exportLayout_ = Cell(basic_, 12, 2) == "Yes";
     compact_ = Cell(basic_, 13, 2) == "No";
-    chromosomes_ = IntegerCell(basic_, 5, 2);
-    individuals_ = IntegerCell(basic_, 6, 2);
-    traits_ = IntegerCell(basic_, 8, 2);
-    otherTraits_ = IntegerCell(basic_, 9, 2);
+    ReadCounts();
     missing_ = Cell(basic_, 10, 2);
-    markerCounts_.clear();
-    for (int k = 1; k <= chromosomes_; ++k) markerCounts_.push_back(IntegerCell(basic_, 5, k + 2));
     WriteMap();
     progress_.Step();
     WriteCrossHeader();
@@ -62,6 +69,80 @@ class WorkbookImport {
   }
 
  private:
+  // "<workbook>, sheet <sheet>, row <row>: <what>".
+  std::string Where(const char* sheet, int row, const std::string& what) const {
+    return FormatText("%s, sheet %s, row %d: ", path_.c_str(), sheet, row) + what;
+  }
+
+  // The whole number in BasDat's cell, at least `lowest`.
+  int Count(int column, int row, const char* what, int lowest) {
+    const std::string text = TrimWhitespace(Cell(basic_, column, row));
+    const std::optional<int> count = WholeNumber(text);
+    if (!count || *count < lowest) {
+      throw WorkbookProblem{Where("BasDat", row, FormatText("the %s '%s' is not a whole number of at least %d", what,
+                                                            text.c_str(), lowest))};
+    }
+    return *count;
+  }
+
+  // BasDat's counts, each checked against the sheets that hold what it
+  // counts before anything is read by it.
+  void ReadCounts() {
+    chromosomes_ = Count(5, 2, "number of chromosomes (ChrNum)", 1);
+    if (chromosomes_ > basic_.TotalRows() - 2) {
+      throw WorkbookProblem{Where(
+          "BasDat", 2,
+          FormatText("the number of chromosomes %d is more than the sheet lists marker counts of "
+                     "(%d, in the rows below)",
+                     chromosomes_, std::max(basic_.TotalRows() - 2, 0)))};
+    }
+    markerCounts_.clear();
+    int total = 0;
+    for (int k = 1; k <= chromosomes_; ++k) {
+      markerCounts_.push_back(Count(5, k + 2, FormatText("marker count of chromosome %d", k).c_str(), 0));
+      if (markerCounts_.back() > map_.TotalRows() - 1 - total) {
+        throw WorkbookProblem{Where(
+            "BasDat", k + 2,
+            FormatText("the marker counts of chromosomes 1 to %d add up to more markers than the "
+                       "sheet ChrDat lists (%d)",
+                       k, std::max(map_.TotalRows() - 1, 0)))};
+      }
+      total += markerCounts_.back();
+    }
+    individuals_ = Count(6, 2, "sample size (SampleSize)", 1);
+    if (individuals_ > cross_.TotalRows() - 1) {
+      throw WorkbookProblem{Where("BasDat", 2,
+                                  FormatText("the sample size %d is more than the sheet CroDat "
+                                             "lists individuals (%d)",
+                                             individuals_, std::max(cross_.TotalRows() - 1, 0)))};
+    }
+    traits_ = Count(8, 2, "number of traits (TraitNum)", 0);
+    otherTraits_ = Count(9, 2, "number of other traits (OTraitNum)", 0);
+  }
+
+  // The traits and other traits stand in the columns after the genotypes.
+  void CheckTraitColumns() const {
+    const long long needed = 1LL + genotypeColumns_ + traits_ + otherTraits_;
+    if (needed > cross_.TotalColumns()) {
+      throw WorkbookProblem{Where(
+          "BasDat", 2,
+          FormatText("%d traits and %d other traits need %lld columns of the sheet CroDat, which "
+                     "has %d",
+                     traits_, otherTraits_, needed, cross_.TotalColumns()))};
+    }
+  }
+
+  // The number in a cell of ChrDat or CroDat; refused when it is not one.
+  double NumberCell(CSheetFile& sheet, const char* name, int column, int row, const std::string& what) {
+    const std::string text = TrimWhitespace(Cell(sheet, column, row));
+    const std::optional<double> value = FiniteNumber(text);
+    if (!value) {
+      throw WorkbookProblem{
+          Where(name, row, FormatText("%s '%s' (column %d) is not a number", what.c_str(), text.c_str(), column))};
+    }
+    return *value;
+  }
+
   void WriteMap() {
     int most = 0;
     for (int count : markerCounts_) most = std::max(most, count);
@@ -69,15 +150,16 @@ class WorkbookImport {
     text_ += "-type\t " + Cell(basic_, 2, 2) + "\n";
     text_ += FormatText("-function\t %d\n", IntegerCell(basic_, 3, 2));
     text_ += "-Units\t " + Cell(basic_, 4, 2) + "\n";
-    text_ += "-chromosomes\t " + Cell(basic_, 5, 2) + "\n";
+    text_ += FormatText("-chromosomes\t %d\n", chromosomes_);
     text_ += FormatText("-maximum %d\n-named yes\n-start\n", most);
     int markerRow = 2;  // ChrDat lists the markers of every chromosome in turn
     for (int k = 1; k <= chromosomes_; ++k) {
       const int count = markerCounts_[static_cast<std::size_t>(k - 1)];
       text_ += "-Chromosome\t " + Cell(map_, 1, k + 1) + FormatText("\t %d\n", count);
       for (int m = 0; m < count; ++m, ++markerRow) {
-        text_ += Cell(map_, 2, markerRow) +
-                 FormatText("\t %.4f\n", std::atof(Cell(map_, 3, markerRow).c_str()));
+        const std::string name = Cell(map_, 2, markerRow);
+        const double position = NumberCell(map_, "ChrDat", 3, markerRow, "the position of marker " + name);
+        text_ += name + FormatText("\t %.4f\n", position);
       }
     }
     text_ += "-stop\n#endchromosome\n---------------------------------------\n";
@@ -151,14 +233,16 @@ class WorkbookImport {
   }
 
   void WriteTraits() {
+    CheckTraitColumns();
     text_ += "-stop individuals markers\n-start traits\n";
     for (int d = 0; d < traits_; ++d) {
       const int column = genotypeColumns_ + 2 + d;
-      text_ += Cell(cross_, column, 1) + "\t ";
+      const std::string name = Cell(cross_, column, 1);
+      text_ += name + "\t ";
       for (int j = 1; j <= individuals_; ++j) {
         const std::string value = Cell(cross_, column, j + 1);
         if (!value.empty() && value != missing_) {
-          text_ += FormatText("%.4f ", std::atof(value.c_str()));
+          text_ += FormatText("%.4f ", NumberCell(cross_, "CroDat", column, j + 1, "the value of trait " + name));
         } else {
           text_ += "  " + missing_ + "  ";
         }
@@ -183,6 +267,7 @@ class WorkbookImport {
     text_ += "-stop otraits\n";
   }
 
+  const std::string& path_;
   CSheetFile& basic_;
   CSheetFile& map_;
   CSheetFile& cross_;
@@ -199,12 +284,15 @@ class WorkbookImport {
   std::string text_;
 };
 
-// The sheet, or null with the rename message when the workbook lacks it.
+// The sheet, or null with the reason: the reader's when the workbook cannot
+// be read, else the layout a workbook must have.
 std::unique_ptr<CSheetFile> OpenSheet(const std::string& path, const char* name,
                                       std::string& message) {
   auto sheet = std::make_unique<CSheetFile>(path, name, false);
   if (sheet->TotalRows() > 0 || sheet->TotalColumns() > 0) return sheet;
-  message = FormatText("Please change the Excel's sheet name to '%s' ", name);
+  message = sheet->Readable() ? FormatText("The workbook %s has no sheet '%s' holding data. ", path.c_str(), name) +
+                                    kExcelLayoutHint
+                              : sheet->LastError();
   return nullptr;
 }
 
@@ -212,14 +300,18 @@ std::unique_ptr<CSheetFile> OpenSheet(const std::string& path, const char* name,
 
 ConvertedText ImportExcelWorkbook(const std::string& path) {
   StatusProgress progress(kProgressRange);
+  // A file that is no workbook would be read as the text of every sheet.
+  if (CSheetFile::KindOfPath(path) == CSheetFile::Kind::kText) return ConvertedText::WrongFormat();
   std::string missing;
   const auto basic = OpenSheet(path, "BasDat", missing);
-  // A file that is no workbook would be read as the text of every sheet.
-  if (basic && basic->kind() == CSheetFile::Kind::kText) return ConvertedText::WrongFormat();
   if (!basic) return ConvertedText::Failed(missing);
   const auto map = OpenSheet(path, "ChrDat", missing);
   if (!map) return ConvertedText::Failed(missing);
   const auto cross = OpenSheet(path, "CroDat", missing);
   if (!cross) return ConvertedText::Failed(missing);
-  return ConvertedText::Made(WorkbookImport(*basic, *map, *cross, progress).Text());
+  try {
+    return ConvertedText::Made(WorkbookImport(path, *basic, *map, *cross, progress).Text());
+  } catch (const WorkbookProblem& problem) {
+    return ConvertedText::Failed(problem.message);
+  }
 }

@@ -16,8 +16,15 @@
 #include "import_export/import_outcome.h"
 
 // A workbook without one of the sheets (or whose sheet holds nothing) fails
-// with "Please change the Excel's sheet name to '<sheet>' "; the sheets are
-// opened in the order BasDat, ChrDat, CroDat and the first one missing
-// stops the import. A file that is no workbook gives the empty text (not in
-// the format).
+// with "The workbook <path> has no sheet '<sheet>' holding data. " and the
+// layout expected (kExcelLayoutHint); the sheets are opened in the order
+// BasDat, ChrDat, CroDat and the first one missing stops the import. A
+// workbook that cannot be read (damaged, or beyond the readers' limits)
+// fails with the reader's reason. BasDat's counts are whole numbers checked
+// against the sheets that hold what they count (chromosomes against
+// BasDat's marker-count rows, markers against ChrDat's rows, the sample
+// size against CroDat's rows, traits and other traits against its columns),
+// and each position and trait value is a number: anything else fails with
+// "<path>, sheet <sheet>, row <row>: ..." naming the value. A file that is
+// no workbook (by its extension) gives the empty text (not in the format).
 ConvertedText ImportExcelWorkbook(const std::string& path);

@@ -41,7 +41,8 @@ ImportRouteResult ConvertSuiteFiles(const std::string& map_path, const std::stri
   if (!map) return {CannotOpenFileMessage(map_path), {}};
   const std::optional<std::string> cross = ReadInput(cross_path);
   if (!cross) return {CannotOpenFileMessage(cross_path), {}};
-  return WriteConverted(target_path, ConvertSuiteFilesToSource(*map, *cross), wrong_format);
+  return WriteConverted(target_path, ConvertSuiteFilesToSource(*map, *cross, map_path, cross_path),
+                        wrong_format);
 }
 
 }  // namespace

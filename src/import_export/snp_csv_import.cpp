@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/one_based_arrays.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_case.h"
@@ -60,39 +61,59 @@ struct CsvHeader {
   std::array<std::string, 6> symbols;
 };
 
-// The first `count` fields as non-negative integers; none when there are
-// fewer fields or a negative count.
-std::optional<std::vector<int>> Counts(const std::vector<std::string>& fields, std::size_t from,
-                                       std::size_t count) {
-  if (fields.size() < from + count) return std::nullopt;
+// A header count that cannot be taken: the import stops with the line and
+// the count's text.
+struct CsvProblem {
+  std::string message;
+};
+
+[[noreturn]] void RefuseHeader(int k, const std::string& what) {
+  // Header line k (from 0) is line k + 1 of the file.
+  throw CsvProblem{InputProblem("the CSV file", k + 1, what)};
+}
+
+// The `count` fields of header line k from `from` on, each a whole number
+// of at least `lowest`.
+std::vector<int> Counts(const std::vector<std::vector<std::string>>& fields, int k, std::size_t from,
+                        std::size_t count, const char* what, int lowest) {
+  const std::vector<std::string>& line = fields[static_cast<std::size_t>(k)];
+  if (line.size() < from + count) {
+    RefuseHeader(k, FormatText("the line lists %zu %s, %zu are needed", line.size() - std::min(from, line.size()),
+                               what, count));
+  }
   std::vector<int> counts;
-  for (std::size_t k = from; k < from + count; ++k) {
-    const int value = std::atoi(fields[k].c_str());
-    if (value < 0) return std::nullopt;
-    counts.push_back(value);
+  for (std::size_t f = from; f < from + count; ++f) {
+    const std::optional<int> value = WholeNumber(line[f]);
+    if (!value || *value < lowest) {
+      RefuseHeader(k, FormatText("'%s' (field %zu) is not a whole number of at least %d", line[f].c_str(),
+                                 f + 2, lowest));
+    }
+    counts.push_back(*value);
   }
   return counts;
 }
 
-// The header's counts and settings, checked against the table's size.
+// The header's counts and settings, checked against the table's size: none
+// when the header lines lack a setting; throws CsvProblem for a count that
+// is not a whole number or that the table does not hold.
 std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, const CsvTable& table) {
   if (lines.size() < 11) return std::nullopt;
   std::vector<std::vector<std::string>> fields;
   for (int k = 0; k <= 10; ++k) fields.push_back(HeaderFields(lines[k]));
-  const std::optional<std::vector<int>> population_count = Counts(fields[1], 0, 1);
-  if (!population_count || population_count->front() < 1 ||
-      population_count->front() > table.rows()) {
+  if (fields[6].empty() || fields[7].empty() || fields[8].empty() || fields[9].size() < 6) {
     return std::nullopt;
   }
-  const std::size_t P = static_cast<std::size_t>(population_count->front());
-  const auto sizes = Counts(fields[2], 0, P);
-  const auto traits = Counts(fields[3], 0, P);
-  const auto chromosomes = Counts(fields[4], 0, P);
-  const auto others = Counts(fields[10], 0, P);
-  if (!sizes || !traits || !chromosomes || !others || fields[6].empty() || fields[7].empty() ||
-      fields[8].empty() || fields[9].size() < 6) {
-    return std::nullopt;
+  const int population_count = Counts(fields, 1, 0, 1, "population counts", 1).front();
+  // Each population takes 4 rows of the table at least.
+  if (population_count > table.rows() / 4) {
+    RefuseHeader(1, FormatText("%d populations need more rows than the table has (%d)", population_count,
+                               table.rows()));
   }
+  const std::size_t P = static_cast<std::size_t>(population_count);
+  const std::vector<int> sizes = Counts(fields, 2, 0, P, "sample sizes", 0);
+  const std::vector<int> traits = Counts(fields, 3, 0, P, "trait counts", 0);
+  const std::vector<int> chromosomes = Counts(fields, 4, 0, P, "chromosome counts", 0);
+  const std::vector<int> others = Counts(fields, 10, 0, P, "other-trait counts", 0);
   CsvHeader header;
   header.map_function = LowerCased(fields[6].front()) == "haldane" ? 1 : 2;
   header.cross = fields[7].front();
@@ -103,19 +124,32 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
   std::size_t marker_field = 0;
   for (std::size_t p = 0; p < P; ++p) {
     Population population;
-    population.sample_size = (*sizes)[p];
-    population.traits = (*traits)[p];
-    population.other_traits = (*others)[p];
-    if ((*chromosomes)[p] > table.columns()) return std::nullopt;
-    const auto counts = Counts(fields[5], marker_field, static_cast<std::size_t>((*chromosomes)[p]));
-    if (!counts) return std::nullopt;
-    marker_field += counts->size();
-    population.marker_counts = *counts;
+    population.sample_size = sizes[p];
+    population.traits = traits[p];
+    population.other_traits = others[p];
+    if (chromosomes[p] > table.columns()) {
+      RefuseHeader(4, FormatText("population %zu's %d chromosomes need more columns than the table has (%d)",
+                                 p + 1, chromosomes[p], table.columns()));
+    }
+    population.marker_counts =
+        Counts(fields, 5, marker_field, static_cast<std::size_t>(chromosomes[p]), "marker counts", 0);
+    marker_field += population.marker_counts.size();
+    std::int64_t columns = 1 + static_cast<std::int64_t>(population.traits) + population.other_traits;
+    for (int count : population.marker_counts) columns += count;
+    if (columns > table.columns()) {
+      RefuseHeader(5, FormatText("population %zu's markers, %d traits and %d other traits need %lld "
+                                 "columns, the table has %d",
+                                 p + 1, population.traits, population.other_traits,
+                                 static_cast<long long>(columns), table.columns()));
+    }
     population.first_row = static_cast<int>(row);
     row += static_cast<std::int64_t>(population.sample_size) + 4;
-    const std::int64_t columns = 1 + static_cast<std::int64_t>(population.Markers()) +
-                                 population.traits + population.other_traits;
-    if (row > table.rows() || columns > table.columns()) return std::nullopt;
+    if (row > table.rows()) {
+      RefuseHeader(2, FormatText("population %zu's sample size %d needs more rows than the table has "
+                                 "left (%lld)",
+                                 p + 1, population.sample_size,
+                                 static_cast<long long>(table.rows() - population.first_row - 4)));
+    }
     header.populations.push_back(std::move(population));
   }
   return header;
@@ -256,7 +290,12 @@ CsvTable::~CsvTable() {
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
                                       const std::vector<std::string>& header_lines,
                                       const CsvTable& table, bool snp) {
-  const std::optional<CsvHeader> header = ParseHeader(header_lines, table);
+  std::optional<CsvHeader> header;
+  try {
+    header = ParseHeader(header_lines, table);
+  } catch (const CsvProblem& problem) {
+    return ConvertedText::Failed(problem.message);
+  }
   if (!header) return {};
   const int P = static_cast<int>(header->populations.size());
   const std::string listed_base = GetPathPart(base_path, 1);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
 #include "import_export/import_files.h"
@@ -58,6 +59,32 @@ std::optional<std::vector<std::string>> NamesBehind(const std::string& text,
   return names;
 }
 
+// A count of the text that is not a whole number of at least `lowest`: the
+// conversion stops with the file, the line and the count's text.
+struct CountProblem {
+  std::string message;
+};
+
+int CountAt(const std::string& text, std::size_t line, const std::string& token,
+            const std::string& file, const std::string& what, int lowest) {
+  const std::optional<int> count = WholeNumber(token);
+  if (!count || *count < lowest) {
+    throw CountProblem{InputProblem(file, LineNumberAt(text, line),
+                                    FormatText("the %s '%s' is not a whole number of at least %d",
+                                               what.c_str(), token.c_str(), lowest))};
+  }
+  return *count;
+}
+
+// The count on the line that begins with the keyword; none without the line.
+std::optional<int> KeywordCount(const std::string& text, const std::string& keyword,
+                                const std::string& file, const std::string& what, int lowest) {
+  const std::size_t line = FindKeywordLine(text, keyword);
+  if (line == std::string::npos) return std::nullopt;
+  const std::vector<std::string> tokens = TokensOfLineAt(text, line);
+  return CountAt(text, line, tokens.size() > 1 ? tokens[1] : std::string(), file, what, lowest);
+}
+
 // The name at the index, or the empty text.
 std::string NameAt(const std::vector<std::string>& names, int index) {
   return index < static_cast<int>(names.size()) ? names[index] : std::string();
@@ -85,7 +112,8 @@ std::optional<std::vector<std::vector<std::string>>> ReadIntervalRows(const std:
   return table;
 }
 
-std::optional<SuiteMap> ReadSuiteMap(const std::string& text) {
+// Throws CountProblem for a count that is not a whole number.
+std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string& file) {
   int line_position = 0;
   const std::vector<std::string> first_line = LineTokens(GetNextLine(line_position, text));
   const std::string file_id = first_line.size() > 1 ? first_line[1] : std::string();
@@ -96,14 +124,14 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text) {
   if (!function || !units || !chromosomes || number_line == std::string::npos) return std::nullopt;
   if (*units == "c") units = "cM";
 
-  const int C = std::atoi(chromosomes->c_str());
+  const int C = *KeywordCount(text, "-c", file, "number of chromosomes", 1);
   const std::vector<std::string> number_tokens = TokensOfLineAt(text, number_line);
-  if (C < 0 || number_tokens.size() < 2 + static_cast<std::size_t>(C)) return std::nullopt;
+  // The "-Number" line lists one count per chromosome behind its "|".
+  if (number_tokens.size() < 2 + static_cast<std::size_t>(C)) return std::nullopt;
   SuiteMap map;
   for (int i = 0; i < C; ++i) {
-    const int count = std::atoi(number_tokens[2 + i].c_str());
-    if (count < 0) return std::nullopt;
-    map.marker_counts.push_back(count);
+    map.marker_counts.push_back(CountAt(text, number_line, number_tokens[2 + i], file,
+                                        FormatText("marker count of chromosome %d", i + 1), 0));
   }
   const int maximum =
       map.marker_counts.empty() ? 0 : *std::max_element(map.marker_counts.begin(), map.marker_counts.end());
@@ -182,17 +210,21 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
   return map_text + "\n----------------------\n#bycross\n" + cross_text;
 }
 
-ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text) {
-  const std::optional<SuiteMap> map = ReadSuiteMap(map_text);
+namespace {
+
+// Throws CountProblem for a count that is not a whole number.
+ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::string& cross_text,
+                                       const std::string& map_name, const std::string& cross_name) {
+  const std::optional<SuiteMap> map = ReadSuiteMap(map_text, map_name);
   if (!map) return ConvertedText::WrongFormat();
   const std::optional<std::string> sample_size = KeywordValue(cross_text, "-n");
   const std::optional<std::string> cross = KeywordValue(cross_text, "-cross");
   const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");
   if (!sample_size || !cross || !traits) return ConvertedText::WrongFormat();
-  const int n = std::max(std::atoi(sample_size->c_str()), 0);
-  const int t = std::max(std::atoi(traits->c_str()), 0);
+  const int n = *KeywordCount(cross_text, "-n", cross_name, "sample size", 0);
+  const int t = *KeywordCount(cross_text, "-traits", cross_name, "number of traits", 0);
   const std::optional<std::string> other_traits = KeywordValue(cross_text, "-otraits");
-  const int o = other_traits ? std::max(std::atoi(other_traits->c_str()), 0) : 0;
+  const int o = KeywordCount(cross_text, "-otraits", cross_name, "number of other traits", 0).value_or(0);
   // Each trait and other trait takes a line of the text at least.
   const auto lines = std::count(cross_text.begin(), cross_text.end(), '\n') + 1;
   if (t > lines || o > lines) return ConvertedText::WrongFormat();
@@ -273,4 +305,15 @@ ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::
   }
   out += " -quit\n -end\n";
   return ConvertedText::Made(std::move(out));
+}
+
+}  // namespace
+
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
+                                        const std::string& map_name, const std::string& cross_name) {
+  try {
+    return ConvertCountedSuiteFiles(map_text, cross_text, map_name, cross_name);
+  } catch (const CountProblem& problem) {
+    return ConvertedText::Failed(problem.message);
+  }
 }

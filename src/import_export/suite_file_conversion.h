@@ -21,5 +21,11 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 // individuals named "I-1", "I-2", ..., traits and other traits by name.
 // The empty text when a line the conversion needs is missing; also when the
 // cross text has no "-s" line or its individual blocks are shorter than its
-// counts say, and then with the error "Wrong cross file format!".
-ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text);
+// counts say, and then with the error "Wrong cross file format!". A count
+// (chromosomes, markers of a chromosome, sample size, traits, other traits)
+// that is not a whole number of at least 0 (1 for the chromosomes) fails
+// with "<file>, line <n>: ..." naming the count and its text; the names
+// are those the messages give the two files.
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
+                                        const std::string& map_name = "the map file",
+                                        const std::string& cross_name = "the cross file");

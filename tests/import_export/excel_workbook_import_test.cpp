@@ -8,6 +8,7 @@
 
 #include "../foundation/headless_test.h"
 #include "../foundation/scratch_directory.h"
+#include "import_export/import_layouts.h"
 #include "platform/headless_services.h"
 #include "workbook_test_support.h"
 
@@ -75,7 +76,76 @@ TEST_F(ExcelWorkbookImportTest, ALegacyWorkbookInTheOlderLayoutReadsCodesAsInteg
   ExpectSameDataSet(*fromColumns.data, *fromOneCell.data);
 }
 
-TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithItsName) {
+// Every count of BasDat is a whole number that the sheets after it hold, and
+// every position and trait value a number: anything else stops the import
+// with the sheet, the row and the value, before the count is used.
+TEST_F(ExcelWorkbookImportTest, CountsAndNumbersAreCheckedAgainstTheSheets) {
+  const SheetRows basic{
+      {"FileID", "Type", "Function", "Units", "ChrNum", "SampleSize", "Cross", "TraitNum",
+       "OTraitNum", "MissingTrait", "Genotype", "New_Format"},
+      {"9", "position", "1", "cM", "2", "2", "B1", "1", "1", ".", "2", "Yes"},
+      {" ", " ", " ", " ", "2", " ", " ", " ", " ", " ", "1", " "},
+      {" ", " ", " ", " ", "1", " ", " ", " ", " ", " ", "0", " "}};
+  const SheetRows map{{"ChrLab", "MkLab", "MkPos"},
+                      {"C1", "M1", "0"},
+                      {"C2", "M2", "12.5"},
+                      {" ", "M3", "0"}};
+  const SheetRows cross{{"Individual", "C1", "C2", "Height", "Sex"},
+                        {"I1", "2 1 ", "1 ", "10.5", "M"},
+                        {"I2", "1 1 ", "2 ", ".", "F"}};
+  struct Case {
+    const char* sheet;
+    std::size_t row;  // from 0: row 1 holds the column names
+    std::size_t column;
+    const char* value;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"BasDat", 1, 4, "",
+       "sheet BasDat, row 2: the number of chromosomes (ChrNum) '' is not a whole number of at least 1"},
+      {"BasDat", 1, 4, "2147483647",
+       "sheet BasDat, row 2: the number of chromosomes 2147483647 is more than the sheet lists "
+       "marker counts of (2, in the rows below)"},
+      {"BasDat", 2, 4, "two",
+       "sheet BasDat, row 3: the marker count of chromosome 1 'two' is not a whole number of at least 0"},
+      {"BasDat", 2, 4, " ",
+       "sheet BasDat, row 3: the marker count of chromosome 1 '' is not a whole number of at least 0"},
+      {"BasDat", 3, 4, "2",
+       "sheet BasDat, row 4: the marker counts of chromosomes 1 to 2 add up to more markers than the "
+       "sheet ChrDat lists (3)"},
+      {"BasDat", 1, 5, "2147483647",
+       "sheet BasDat, row 2: the sample size 2147483647 is more than the sheet CroDat lists "
+       "individuals (2)"},
+      {"BasDat", 1, 5, "1e3",
+       "sheet BasDat, row 2: the sample size (SampleSize) '1e3' is not a whole number of at least 1"},
+      {"BasDat", 1, 7, "2147483647",
+       "sheet BasDat, row 2: 2147483647 traits and 1 other traits need 2147483651 columns of the "
+       "sheet CroDat, which has 5"},
+      {"BasDat", 1, 8, "-1",
+       "sheet BasDat, row 2: the number of other traits (OTraitNum) '-1' is not a whole number of at "
+       "least 0"},
+      {"ChrDat", 2, 2, "nan",
+       "sheet ChrDat, row 3: the position of marker M2 'nan' (column 3) is not a number"},
+      {"ChrDat", 3, 2, "",
+       "sheet ChrDat, row 4: the position of marker M3 '' (column 3) is not a number"},
+      {"CroDat", 1, 3, "1e400",
+       "sheet CroDat, row 2: the value of trait Height '1e400' (column 4) is not a number"},
+  };
+  const std::string path = folder.File("counts.xlsx");
+  WriteTextWorkbook(path, {{"BasDat", basic}, {"ChrDat", map}, {"CroDat", cross}});
+  ASSERT_EQ(ImportExcelWorkbook(path).error, "");
+  for (const Case& c : cases) {
+    SheetRows sheets[] = {basic, map, cross};
+    const int which = std::string(c.sheet) == "BasDat" ? 0 : std::string(c.sheet) == "ChrDat" ? 1 : 2;
+    sheets[which][c.row][c.column] = c.value;
+    WriteTextWorkbook(path, {{"BasDat", sheets[0]}, {"ChrDat", sheets[1]}, {"CroDat", sheets[2]}});
+    const ConvertedText imported = ImportExcelWorkbook(path);
+    EXPECT_EQ(imported.text, "") << c.problem;
+    EXPECT_EQ(imported.error, path + ", " + c.problem);
+  }
+}
+
+TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithTheLayoutExpected) {
   const SheetRows some{{"a", "b"}, {"1", "2"}};
   const std::string onlyBasic = folder.File("basic.xlsx");
   WriteTextWorkbook(onlyBasic, {{"BasDat", some}, {"CroDat", some}});
@@ -88,15 +158,21 @@ TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithItsName) {
       {onlyBasic, "ChrDat"},
       {noCross, "CroDat"},
       {emptyBasic, "BasDat"},
-      {folder.File("none.xlsx"), "BasDat"},
   };
   for (const auto& [path, sheet] : cases) {
     const ConvertedText imported = ImportExcelWorkbook(path);
     EXPECT_EQ(imported.text, "") << path;
-    EXPECT_EQ(imported.error,
-              std::string("Please change the Excel's sheet name to '") + sheet + "' ")
+    EXPECT_EQ(imported.error, "The workbook " + path + " has no sheet '" + sheet +
+                                  "' holding data. " + kExcelLayoutHint)
         << path;
   }
+  // A workbook that cannot be read at all gives the reader's reason.
+  const std::string none = folder.File("none.xlsx");
+  EXPECT_EQ(ImportExcelWorkbook(none).error,
+            "The file " + none + " is not an Excel workbook (.xlsx) or cannot be opened");
+  EXPECT_EQ(ImportExcelWorkbook(Fixture("damaged_heap_read.xls")).error,
+            "The workbook " + Fixture("damaged_heap_read.xls") +
+                " is damaged: the Excel 97-2003 (.xls) reader failed on it");
   EXPECT_EQ(platform::HeadlessDesktop().StatusProgress().range, 0);
 }
 

@@ -109,25 +109,50 @@ TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
   EXPECT_EQ(loaded.data->m_populations[1].m_traitNames[0], "u");
 }
 
+// A header not in the layout gives the empty text (the wizard's format
+// message); a count that is not a whole number, or that the table does not
+// hold, names its line and text.
 TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
   const std::string header_only = kSnpCsv.substr(0, kSnpCsv.find(",m1"));
-  const std::vector<std::string> wrong = {
-      Replaced(kSnpCsv, "#START#", "START"),
-      Replaced(kSnpCsv, "#END#", "#STOP#"),
-      Replaced(kSnpCsv, "SNPS,Y\n", "SNPS,Y\nextra\n"),
-      Replaced(kSnpCsv, "Populations,1", "Populations,0"),
-      Replaced(kSnpCsv, "SampleSize,3", "SampleSize,4"),        // one row short
-      Replaced(kSnpCsv, "Markers,2,1", "Markers,2"),            // fewer counts than chromosomes
-      Replaced(kSnpCsv, "Markers,2,1", "Markers,2,3"),          // more columns than the table has
-      Replaced(kSnpCsv, "Symbols,A,H,B,C,D,-", "Symbols,A,H"),  // fewer than six symbols
-      header_only,
+  struct Case {
+    std::string csv;
+    std::string error;
   };
-  for (std::size_t k = 0; k < wrong.size(); ++k) {
-    folder().Write("bad.csv", wrong[k]);
+  const std::vector<Case> cases = {
+      {Replaced(kSnpCsv, "#START#", "START"), ""},
+      {Replaced(kSnpCsv, "#END#", "#STOP#"), ""},
+      {Replaced(kSnpCsv, "SNPS,Y\n", "SNPS,Y\nextra\n"), ""},
+      {Replaced(kSnpCsv, "Symbols,A,H,B,C,D,-", "Symbols,A,H"), ""},  // fewer than six symbols
+      {Replaced(kSnpCsv, "Populations,1", "Populations,0"),
+       "the CSV file, line 2: '0' (field 2) is not a whole number of at least 1"},
+      {Replaced(kSnpCsv, "Populations,1", "Populations,2147483647"),
+       "the CSV file, line 2: 2147483647 populations need more rows than the table has (7)"},
+      {Replaced(kSnpCsv, "SampleSize,3", "SampleSize,"),
+       "the CSV file, line 3: the line lists 0 sample sizes, 1 are needed"},
+      {Replaced(kSnpCsv, "SampleSize,3", "SampleSize, "),
+       "the CSV file, line 3: '' (field 2) is not a whole number of at least 0"},
+      {Replaced(kSnpCsv, "SampleSize,3", "SampleSize,4"),  // one row short
+       "the CSV file, line 3: population 1's sample size 4 needs more rows than the table has left (3)"},
+      {Replaced(kSnpCsv, "Traits,1", "Traits,one"),
+       "the CSV file, line 4: 'one' (field 2) is not a whole number of at least 0"},
+      {Replaced(kSnpCsv, "Markers,2,1", "Markers,2"),  // fewer counts than chromosomes
+       "the CSV file, line 6: the line lists 1 marker counts, 2 are needed"},
+      {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,3"),  // more columns than the table has
+       "the CSV file, line 6: population 1's markers, 1 traits and 1 other traits need 8 columns, the "
+       "table has 6"},
+      {Replaced(kSnpCsv, "Markers,2,1", "Markers,2147483647,2147483647"),  // no overflow
+       "the CSV file, line 6: population 1's markers, 1 traits and 1 other traits need 4294967297 "
+       "columns, the table has 6"},
+      {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,99999999999"),
+       "the CSV file, line 6: '99999999999' (field 3) is not a whole number of at least 0"},
+      {header_only, "the CSV file, line 2: 1 populations need more rows than the table has (0)"},
+  };
+  for (const Case& c : cases) {
+    folder().Write("bad.csv", c.csv);
     const ConvertedText converted = ImportSnpCsv(folder().File("bad.csv"), folder().File("bad.mcd"));
-    EXPECT_EQ(converted.text, "") << "case " << k;
-    EXPECT_EQ(converted.error, "") << "case " << k;
-    EXPECT_FALSE(Exists("bad-P1.mcd")) << "case " << k;
+    EXPECT_EQ(converted.text, "") << c.error;
+    EXPECT_EQ(converted.error, c.error);
+    EXPECT_FALSE(Exists("bad-P1.mcd")) << c.error;
   }
 
   folder().Write("snp.csv", kSnpCsv);

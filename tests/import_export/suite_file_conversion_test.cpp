@@ -175,6 +175,19 @@ TEST(ConvertSuiteFilesToSource, RefusesTextsWithoutTheLinesItNeeds) {
       {kStaggeredMap, Replaced(cross, "-traits     1", "-traits 999999999"), ""},
       {kStaggeredMap, Replaced(cross, "-n         25", "-n 2000000000"), "Wrong cross file format!"},
       {Replaced(kStaggeredMap, "|       3       5", "|       3 999999999"), cross, ""},
+      // A count that is not a whole number names its file, line and text.
+      {Replaced(kStaggeredMap, "-c         2", "-c       two"), cross,
+       "the map file, line 8: the number of chromosomes 'two' is not a whole number of at least 1"},
+      {Replaced(kStaggeredMap, "|       3       5", "|       3       x"), cross,
+       "the map file, line 20: the marker count of chromosome 2 'x' is not a whole number of at "
+       "least 0"},
+      {Replaced(kStaggeredMap, "|       3       5", "|  3 99999999999"), cross,
+       "the map file, line 20: the marker count of chromosome 2 '99999999999' is not a whole "
+       "number of at least 0"},
+      {kStaggeredMap, Replaced(cross, "-n         25", "-n  abc"),
+       "the cross file, line 2: the sample size 'abc' is not a whole number of at least 0"},
+      {kStaggeredMap, Replaced(cross, "-traits     1", "-traits   1.5"),
+       "the cross file, line 5: the number of traits '1.5' is not a whole number of at least 0"},
   };
   for (const Case& c : cases) {
     const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
