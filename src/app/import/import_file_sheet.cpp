@@ -36,7 +36,7 @@ std::vector<ui::FileFilter> FirstFileFilters(ImportFormat format) {
     case ImportFormat::kMapMaker:
       return {{"Map File (*.map)", "*.map"}, {"Map File (*.mps)", "*.mps"}, kAllFiles};
     case ImportFormat::kExcel:
-      return {{"Excel File (*.xls)", "*.xls"}, kAllFiles};
+      return {{"Excel File (*.xls;*.xlsx)", "*.xls;*.xlsx"}, kAllFiles};
     case ImportFormat::kExpression:
       return {{"MCD File (*.mcd)", "*.mcd"}, kAllFiles};
     case ImportFormat::kCsv:

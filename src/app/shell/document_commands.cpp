@@ -23,6 +23,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_case.h"
 #include "foundation/whole_file.h"
 #include "platform/launcher.h"
 #include "platform/message_box.h"
@@ -54,6 +55,13 @@ std::optional<std::string> ChooseMcdToSave(const std::string& initial_name,
   request.filters = std::move(filters);
   request.overwrite_prompt = true;
   return platform::ui::ChooseSaveFile(request);
+}
+
+// Names ending ".xls" or ".xlsx", in any letter case, are saved as Excel
+// workbooks.
+bool IsWorkbookName(const std::string& path) {
+  const std::string lower = LowerCased(path);
+  return lower.ends_with(".xls") || lower.ends_with(".xlsx");
 }
 
 // A program named by a setting (words separated by blanks, no shell),
@@ -209,11 +217,11 @@ void CVeltrixpadDoc::OnFileSaveAs() {
   std::optional<std::string> path =
       ChooseMcdToSave(m_workdir + "/" + Stem(m_srcpath),
                       {{"Veltrixpad Data Files (*.mcd)", "*.mcd"},
-                       {"Excel Files (*.xls)", "*.xls"},
+                       {"Excel Files (*.xls;*.xlsx)", "*.xls;*.xlsx"},
                        kAllFiles});
   if (!path) return;
   std::string saved = *path;
-  if (path->ends_with("xls")) {
+  if (IsWorkbookName(*path)) {
     // The workbook replaces a file of its name only once it is complete.
     SourceExcelExportRequest excel{.path = *path, .data = m_pSrcData.get()};
     if (!ShellWindows().Open(excel)) return;

@@ -114,18 +114,23 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
   EXPECT_EQ(asked.initial_name, folder().File("bc"));
   EXPECT_EQ(asked.default_extension, "mcd");
   EXPECT_TRUE(asked.overwrite_prompt);
+  EXPECT_EQ(asked.filters[1].patterns, "*.xls;*.xlsx");
   std::unique_ptr<CSourceData> saved = Read(copy);
   EXPECT_EQ(saved->m_traitCount, 2);
   EXPECT_EQ(saved->m_otherTraitCount, 1);
   EXPECT_EQ(saved->m_totalMarkers, 6);
   EXPECT_EQ(doc().m_srcpath, path);  // the current files stay
 
-  // An Excel workbook needs its writer: said, and nothing is written.
-  script.AnswerFile(folder().File("copy.xls"));
-  ASSERT_TRUE(Run(cmd::kFileSaveAs));
-  EXPECT_FALSE(Exists("copy.xls"));
+  // Both workbook names need the Excel writer: said, and nothing is written
+  // (no source-data text under a workbook's name).
+  for (const char* name : {"copy.xls", "copy.XLSX"}) {
+    script.AnswerFile(folder().File(name));
+    ASSERT_TRUE(Run(cmd::kFileSaveAs));
+    EXPECT_FALSE(Exists(name)) << name;
+  }
   EXPECT_THAT(script.MessageBoxTexts(),
               ElementsAre("File " + copy + " has been saved.   \r\n",
+                          WindowNotAvailableText("Excel export"),
                           WindowNotAvailableText("Excel export")));
 }
 
