@@ -2,9 +2,11 @@
 
 #include <optional>
 
+#include "dataset/mcd_text.h"
 #include "foundation/whole_file.h"
 #include "import_export/excel_workbook_import.h"
 #include "import_export/import_files.h"
+#include "import_export/import_layouts.h"
 #include "import_export/mapmaker_conversion.h"
 #include "import_export/snp_csv_import.h"
 #include "import_export/suite_file_conversion.h"
@@ -29,14 +31,14 @@ ImportRouteResult WriteTarget(const std::string& target_path, const std::string&
 // A converter's text written to the target; an empty text gives its error,
 // or the route's own format message.
 ImportRouteResult WriteConverted(const std::string& target_path, const ConvertedText& converted,
-                                 const char* wrong_format) {
+                                 const std::string& wrong_format) {
   if (converted.text.empty())
     return {converted.error.empty() ? wrong_format : converted.error, {}};
   return WriteTarget(target_path, converted.text, converted.warning);
 }
 
 ImportRouteResult ConvertSuiteFiles(const std::string& map_path, const std::string& cross_path,
-                                    const std::string& target_path, const char* wrong_format) {
+                                    const std::string& target_path, const std::string& wrong_format) {
   const std::optional<std::string> map = ReadInput(map_path);
   if (!map) return {CannotOpenFileMessage(map_path), {}};
   const std::optional<std::string> cross = ReadInput(cross_path);
@@ -57,13 +59,21 @@ ImportRouteResult ImportInp(const std::string& map_path, const std::string& cros
   if (!map) return {CannotOpenFileMessage(map_path), {}};
   std::optional<std::string> cross = ReadInput(cross_path);
   if (!cross) return {CannotOpenFileMessage(cross_path), {}};
-  return WriteTarget(target_path, JoinMapAndCrossSections(std::move(*map), std::move(*cross)));
+  std::string joined = JoinMapAndCrossSections(std::move(*map), std::move(*cross));
+  // Two files that do not make the header of a source data file are not
+  // the map and cross parts of one.
+  int sample_size = 0, chromosomes = 0, most_markers = 0;
+  const std::string header = CheckSourceHeader(joined, sample_size, chromosomes, most_markers);
+  if (!header.empty()) {
+    return {"Veltrixpad cannot recognize the INP files' format: " + header + kInpLayoutHint, {}};
+  }
+  return WriteTarget(target_path, joined);
 }
 
 ImportRouteResult ImportSuiteOut(const std::string& map_path, const std::string& cross_path,
                                  const std::string& target_path) {
   return ConvertSuiteFiles(map_path, cross_path, target_path,
-                           "map or cross information file invalid  ");
+                           std::string("map or cross information file invalid  ") + kEngineLayoutHint);
 }
 
 ImportRouteResult ImportMapMaker(const EngineDrivers& drivers, const std::string& map_path,
@@ -71,17 +81,19 @@ ImportRouteResult ImportMapMaker(const EngineDrivers& drivers, const std::string
   const ImportOutcome translated = ConvertMapMakerFiles(drivers, map_path, raw_path);
   if (!translated.ok()) return {translated.message, {}};
   return ConvertSuiteFiles(kMapMakerMapOutput, kMapMakerCrossOutput, target_path,
-                           "Map or cross information file invalid  ");
+                           std::string("Map or cross information file invalid  ") + kMapMakerLayoutHint);
 }
 
 ImportRouteResult ImportExcel(const std::string& workbook_path, const std::string& target_path) {
   return WriteConverted(target_path, ImportExcelWorkbook(workbook_path),
-                        "Veltrixpad cannot recognize the Excel file's format. ");
+                        std::string("Veltrixpad cannot recognize the Excel file's format. ") +
+                            kExcelLayoutHint);
 }
 
 ImportRouteResult ImportCsv(const std::string& csv_path, const std::string& target_path) {
   return WriteConverted(target_path, ImportSnpCsv(csv_path, target_path),
-                        "Veltrixpad cannot recognize the CSV file's format. ");
+                        std::string("Veltrixpad cannot recognize the CSV file's format. ") +
+                            kCsvLayoutHint);
 }
 
 ImportRouteResult RunImportRoute(ImportFormat format, const EngineDrivers& drivers,

@@ -24,7 +24,12 @@ struct ImportRouteResult {
 // "Veltrixpad cannot open the file <path>. "
 std::string CannotOpenFileMessage(const std::string& path);
 
-// The map and cross sections joined (JoinMapAndCrossSections).
+// Each message that refuses a file not in the route's layout ends with the
+// layout expected and where the user's guide shows it (import_layouts.h).
+//
+// The map and cross sections joined (JoinMapAndCrossSections); "Veltrixpad
+// cannot recognize the INP files' format: " and the reason when the joined
+// text lacks a source data file's header (CheckSourceHeader).
 ImportRouteResult ImportInp(const std::string& map_path, const std::string& cross_path,
                             const std::string& target_path);
 // Linkgen's map and Popugen's cross files (ConvertSuiteFilesToSource);

@@ -14,8 +14,9 @@ inline constexpr const char* kMapMakerMapOutput = "te6mp.map";
 inline constexpr const char* kMapMakerCrossOutput = "te6mp.cro";
 
 // Runs Linkgen on the map file into "te6mp.map", then Popugen on the raw file
-// into "te6mp.cro", in process. Fails with "Wrong map file format!" when
-// Linkgen makes no map, with "Wrong cross file format!" when Popugen fails;
-// the second module does not run after the first failed.
+// into "te6mp.cro", in process. Fails with "Wrong map file format! " when
+// Linkgen makes no map, with "Wrong cross file format! " when Popugen fails,
+// each followed by the layout expected (kMapMakerLayoutHint); the second
+// module does not run after the first failed.
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
                                    const std::string& cross_path);

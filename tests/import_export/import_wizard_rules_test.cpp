@@ -7,6 +7,7 @@
 #include <string>
 
 #include "../foundation/in_scratch_folder.h"
+#include "import_export/import_layouts.h"
 #include "import_export/import_routes.h"
 #include "import_export/import_wizard_rules.h"
 #include "real_engine.h"
@@ -70,7 +71,8 @@ class ImportRoutes : public InScratchFolder {
 };
 
 TEST_F(ImportRoutes, InpSectionsAreJoinedIntoTheTarget) {
-  const std::string map = folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-stop\n-quit\n-end\n");
+  const std::string map =
+      folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-maximum 1\n-stop\n-quit\n-end\n");
   const std::string cross = folder().Write("c.inp", "#bycross\n-SampleSize 2\n");
   const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), map, cross, Target());
   ASSERT_TRUE(result.ok()) << result.message;
@@ -87,11 +89,16 @@ TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {
     std::string first, second, message;
   } cases[] = {
       // A Linkgen map without its "-f" line.
-      {F::kSuiteOut, text, text, "map or cross information file invalid  "},
-      {F::kExcel, text, "", "Veltrixpad cannot recognize the Excel file's format. "},
-      {F::kCsv, text, "", "Veltrixpad cannot recognize the CSV file's format. "},
+      {F::kSuiteOut, text, text, std::string("map or cross information file invalid  ") + kEngineLayoutHint},
+      {F::kExcel, text, "", std::string("Veltrixpad cannot recognize the Excel file's format. ") + kExcelLayoutHint},
+      {F::kCsv, text, "", std::string("Veltrixpad cannot recognize the CSV file's format. ") + kCsvLayoutHint},
       {F::kInp, folder().File("missing.inp"), text,
        "Veltrixpad cannot open the file <" + folder().File("missing.inp") + ">. "},
+      // Two files that do not make a source data file's header.
+      {F::kInp, text, text,
+       std::string("Veltrixpad cannot recognize the INP files' format: Could not find token '-maximum', "
+                   "wrong source file format, operation failed. ") +
+           kInpLayoutHint},
   };
   for (const Case& c : cases) {
     const ImportRouteResult result = RunImportRoute(c.format, engine.drivers(), c.first, c.second, Target());
@@ -99,9 +106,10 @@ TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {
     EXPECT_FALSE(Exists("new.mcd"));
   }
   // A target that cannot be created.
-  const std::string map = folder().Write("m.inp", "#FileID 7\n");
+  const std::string map = folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-maximum 1\n");
+  const std::string cross = folder().Write("c.inp", "#bycross\n-SampleSize 2\n");
   const std::string nowhere = folder().File("no-such-folder/new.mcd");
-  EXPECT_EQ(RunImportRoute(F::kInp, engine.drivers(), map, map, nowhere).message,
+  EXPECT_EQ(RunImportRoute(F::kInp, engine.drivers(), map, cross, nowhere).message,
             "Veltrixpad cannot create the file <" + nowhere + ">. ");
 }
 

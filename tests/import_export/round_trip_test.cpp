@@ -17,6 +17,7 @@
 #include "foundation/missing_value.h"
 #include "import_export/colocated_markers.h"
 #include "import_export/map_estimation.h"
+#include "import_export/import_layouts.h"
 #include "import_export/mapmaker_conversion.h"
 #include "import_export/suite_file_conversion.h"
 #include "real_engine.h"
@@ -187,9 +188,9 @@ TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
   EXPECT_DOUBLE_EQ(imported->m_traits[0].m_rawValues[5], 6.5);
 
   EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.raw", data + "mapmaker.raw").message,
-            "Wrong map file format!");
+            std::string("Wrong map file format! ") + kMapMakerLayoutHint);
   EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.maps", "missing.raw").message,
-            "Wrong cross file format!");
+            std::string("Wrong cross file format! ") + kMapMakerLayoutHint);
 }
 
 }  // namespace

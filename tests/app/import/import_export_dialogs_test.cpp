@@ -14,6 +14,7 @@
 #include "app/import/export_data_dlg.h"
 #include "app/import/import_file_sheet.h"
 #include "app/shell/string_edit_dlg.h"
+#include "import_export/import_layouts.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/headless_script.h"
 #include "resources/register_all.h"
@@ -95,7 +96,7 @@ TEST_F(ImportExportDialogs, TheImportWizardStaysOnStepTwoUntilARouteWritesTheNew
     wizard.Press(ui::ID_WIZFINISH);
   });
   ASSERT_EQ(sheet.DoModal(), ui::ID_WIZFINISH);
-  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("map or cross information file invalid  "));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(std::string("map or cross information file invalid  ") + kEngineLayoutHint));
   EXPECT_FALSE(Exists("abc_out_In.mcd"));
   EXPECT_EQ(sheet.m_page2.m_target, folder().File("x.mcd"));
   std::unique_ptr<CSourceData> imported = Read("x.mcd");

@@ -1,0 +1,179 @@
+// The examples of the user's guide's import layouts, taken from the guide
+// itself and brought in through the route of their format: each makes a data
+// set that the source-data reader reads, holding what the example shows.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../dataset/mcd_test_support.h"
+#include "../foundation/in_scratch_folder.h"
+#include "foundation/missing_value.h"
+#include "foundation/whole_file.h"
+#include "import_export/expression_tables.h"
+#include "import_export/import_routes.h"
+#include "import_export/new_file_raw_data.h"
+#include "import_export/new_source_file.h"
+#include "real_engine.h"
+#include "workbook_test_support.h"
+
+namespace {
+
+const std::string& Guide() {
+  static const std::string guide = ReadWholeFile(VELTRIX_USER_GUIDE);
+  return guide;
+}
+
+std::string Unescaped(std::string text) {
+  for (const auto& [entity, character] :
+       std::vector<std::pair<std::string, std::string>>{{"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}}) {
+    for (std::size_t at = text.find(entity); at != std::string::npos; at = text.find(entity, at + 1))
+      text.replace(at, entity.size(), character);
+  }
+  return text;
+}
+
+// The element with the id, from behind its opening tag to its closing tag.
+std::string Element(const std::string& tag, const std::string& id) {
+  const std::size_t open = Guide().find("<" + tag + " id=\"" + id + "\">");
+  EXPECT_NE(open, std::string::npos) << id;
+  if (open == std::string::npos) return {};
+  const std::size_t start = Guide().find('>', open) + 1;
+  return Guide().substr(start, Guide().find("</" + tag + ">", start) - start);
+}
+
+std::string Example(const std::string& id) { return Unescaped(Element("pre", id)); }
+
+// A table's rows of cell texts, its heading row first.
+SheetRows Table(const std::string& id) {
+  const std::string table = Element("table", id);
+  SheetRows rows;
+  for (std::size_t row = table.find("<tr>"); row != std::string::npos; row = table.find("<tr>", row + 1)) {
+    const std::size_t end = table.find("</tr>", row);
+    rows.emplace_back();
+    for (std::size_t cell = table.find("<t", row + 4); cell < end; cell = table.find("<t", cell + 1)) {
+      const std::size_t start = table.find('>', cell) + 1;
+      rows.back().push_back(Unescaped(table.substr(start, table.find("</t", start) - start)));
+      cell = table.find("</t", start);
+    }
+  }
+  return rows;
+}
+
+class GuideExamples : public InScratchFolder {
+ protected:
+  // The data set the route wrote.
+  std::unique_ptr<CSourceData> Imported(const ImportRouteResult& result, const std::string& target) {
+    EXPECT_EQ(result.message, "");
+    LoadedMcd loaded = LoadMcdText(folder().Read(target), target);
+    EXPECT_EQ(loaded.result, 1) << target << ": " << loaded.Failure();
+    return std::move(loaded.data);
+  }
+
+  RealEngine engine;
+};
+
+// The examples of one cross (6 individuals, or 4 in the workbook and engine
+// examples): two chromosomes of 3 and 2 markers at 0, 10, 25 and 0, 16.5 cM.
+void ExpectTheExampleCross(const CSourceData& d, int individuals) {
+  ASSERT_EQ(d.m_chromosomeCount, 2);
+  EXPECT_EQ(d.m_markerCounts[0], 3);
+  EXPECT_EQ(d.m_markerCounts[1], 2);
+  EXPECT_EQ(d.m_sampleSize, individuals);
+  EXPECT_EQ(d.m_markers[1][1].m_name, "m5");
+  EXPECT_NEAR(d.m_markers[0][2].m_position, 25.0, 0.05);
+  EXPECT_NEAR(d.m_markers[1][1].m_position, 16.5, 0.05);
+  ASSERT_EQ(d.m_traitCount, 1);
+  EXPECT_EQ(d.m_traits[0].m_name, "yield");
+  EXPECT_DOUBLE_EQ(d.m_traits[0].m_rawValues[1], 2.5);
+  EXPECT_TRUE(IsMissingValue(d.m_traits[0].m_rawValues[2]));
+}
+
+TEST_F(GuideExamples, CsvFilesOfOneAndOfSeveralPopulations) {
+  folder().Write("cross.csv", Example("example-csv-one"));
+  const std::unique_ptr<CSourceData> one =
+      Imported(ImportCsv(folder().File("cross.csv"), folder().File("cross_csv_In.mcd")), "cross_csv_In.mcd");
+  ExpectTheExampleCross(*one, 6);
+  EXPECT_EQ(one->m_otherTraits[0].m_valueStrings[1], "M");
+
+  folder().Write("lines.csv", Example("example-csv-populations"));
+  const std::unique_ptr<CSourceData> lines =
+      Imported(ImportCsv(folder().File("lines.csv"), folder().File("lines_csv_In.mcd")), "lines_csv_In.mcd");
+  ASSERT_EQ(lines->m_populationCount, 2);
+  EXPECT_EQ(lines->m_sampleSize, 3);
+  EXPECT_EQ(lines->m_populations[1].m_sampleSize, 2);
+}
+
+TEST_F(GuideExamples, ExcelWorkbooksOfBothLayouts) {
+  const SheetRows basic = Table("example-basdat");
+  WriteTextWorkbook(folder().File("cross.xlsx"),
+                    {{"BasDat", basic}, {"ChrDat", Table("example-chrdat")}, {"CroDat", Table("example-crodat")}});
+  const std::unique_ptr<CSourceData> workbook =
+      Imported(ImportExcel(folder().File("cross.xlsx"), folder().File("cross_xls_In.mcd")), "cross_xls_In.mcd");
+  ExpectTheExampleCross(*workbook, 4);
+
+  SheetRows older_basic = basic;
+  older_basic[1].back() = "";  // New_Format
+  WriteTextWorkbook(folder().File("older.xlsx"), {{"BasDat", older_basic},
+                                                  {"ChrDat", Table("example-chrdat")},
+                                                  {"CroDat", Table("example-crodat-older")}});
+  const std::unique_ptr<CSourceData> older =
+      Imported(ImportExcel(folder().File("older.xlsx"), folder().File("older_xls_In.mcd")), "older_xls_In.mcd");
+  ExpectSameDataSet(*workbook, *older);
+}
+
+TEST_F(GuideExamples, MapMakerInpAndEngineFiles) {
+  folder().Write("cross.maps", Example("example-mapmaker-maps"));
+  folder().Write("cross.raw", Example("example-mapmaker-raw"));
+  ExpectTheExampleCross(*Imported(ImportMapMaker(engine.drivers(), folder().File("cross.maps"),
+                                                 folder().File("cross.raw"), folder().File("mapmaker.mcd")),
+                                  "mapmaker.mcd"),
+                        6);
+
+  folder().Write("Mcross.inp", Example("example-inp-map"));
+  folder().Write("Ccross.inp", Example("example-inp-cross"));
+  ExpectTheExampleCross(
+      *Imported(ImportInp(folder().File("Mcross.inp"), folder().File("Ccross.inp"), folder().File("inp.mcd")),
+                "inp.mcd"),
+      6);
+
+  folder().Write("cross.map", Example("example-engine-map"));
+  folder().Write("cross.cro", Example("example-engine-cross"));
+  ExpectTheExampleCross(*Imported(ImportSuiteOut(folder().File("cross.map"), folder().File("cross.cro"),
+                                                 folder().File("out.mcd")),
+                                  "out.mcd"),
+                        4);
+}
+
+TEST_F(GuideExamples, ExpressionAndGeneFiles) {
+  folder().Write("study.soft", Example("example-soft"));
+  folder().Write("study.gff", Example("example-gff3"));
+  const ExpressionLabels expression = ConvertExpressionFile("study.soft", "study.express");
+  EXPECT_EQ(expression.message, "");
+  EXPECT_EQ(expression.labels, std::vector<std::string>({"gene1", "gene2"}));
+  EXPECT_EQ(ConvertGeneFile("study.gff", expression.labels, "study.gene"), "");
+  EXPECT_EQ(folder().Read("study.gene"),
+            "#BEGIN#\n#1# gene1 chr1 3 6 GTAC\n#2# gene2 chr1 1 4 ACGT\n\n#TOTAL# 2\n#END#\n");
+}
+
+TEST_F(GuideExamples, ARawFileOfTheNewFileWizard) {
+  CNewFileData data;
+  data.m_nchrom = 2;
+  data.m_nmarker[0] = 3;
+  data.m_nmarker[1] = 2;
+  data.m_nind = 10;
+  data.m_ntrait = 1;
+  data.m_notrait = 1;
+  data.m_path = folder().File("new.mcd");
+  EXPECT_EQ(SendRawData(data, RawDataFile::kOneFile, Example("example-raw-format1")), "");
+  ASSERT_TRUE(WriteSourceFile(data).ok());
+  LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"), "new.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(loaded.data->m_sampleSize, 10);
+  EXPECT_EQ(loaded.data->m_individualNames[9], "i10");
+  EXPECT_EQ(loaded.data->m_traits[0].m_name, "yield");
+  EXPECT_TRUE(IsMissingValue(loaded.data->m_traits[0].m_rawValues[2]));
+}
+
+}  // namespace
