@@ -6,8 +6,8 @@
 // second File > New starts from what the first one left; only the target
 // path and the genotype symbols are set afresh by the first page.
 //
-// Capacities: 200 chromosomes of at most 500 markers, 6000 individuals, 320
-// traits and 200 other traits. Only the first m_nchrom, m_nmarker[c],
+// Capacities: 200 chromosomes of at most 500 markers, 3000 individuals (the
+// most a source-data file may hold), 320 traits and 200 other traits. Only the first m_nchrom, m_nmarker[c],
 // m_nind, m_ntrait and m_notrait entries are meaningful; the others keep
 // what an earlier run or the defaults gave them. The per-marker and
 // per-individual tables grow as they are used: an entry never written reads
@@ -18,9 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "dataset/mcd_text.h"  // kMaxSampleSize
+
 inline constexpr int kNewFileMaxChromosomes = 200;
 inline constexpr int kNewFileMaxMarkers = 500;  // per chromosome
-inline constexpr int kNewFileMaxIndividuals = 6000;
+inline constexpr int kNewFileMaxIndividuals = kMaxSampleSize;
 inline constexpr int kNewFileMaxTraits = 320;
 inline constexpr int kNewFileMaxOtherTraits = 200;
 
@@ -53,7 +55,7 @@ class CNewFileData {
   int m_nchrom = 3;     // 1 to 200
   int m_ntrait = 3;     // 1 to 320
   int m_notrait = 2;    // 0 to 200
-  int m_nind = 50;      // 10 to 6000
+  int m_nind = 50;      // 10 to 3000
   std::string m_missing = ".";  // the raw files' missing trait value
   int m_crossidx = 0;   // B1, B2, Ri0, Ri1, Ri2, SFn, RFn, T(B1)SFn, T(B1)RFn, T(B2)SFn, T(B2)RFn
   int m_generation = 2;  // the n of SFn, RFn and the test crosses, 2 to 200

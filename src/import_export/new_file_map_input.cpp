@@ -1,6 +1,7 @@
 #include "import_export/new_file_map_input.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "foundation/format_text.h"
@@ -28,6 +29,23 @@ CrossSymbols GenotypeSymbolsOfCross(int cross_index) {
   if (cross_index >= 2 && cross_index <= 4)
     return {{"2", "*1", "0", "*2", "*3", "*"}, {true, false, true, false, false, true}, false};
   return {{"2", "1", "0", "12", "10", "-1"}, {true, true, true, true, true, true}, true};
+}
+
+std::string GenotypeSymbolsProblem(const std::array<std::string, kGenotypeClassCount>& symbols) {
+  static const char* const kClasses[] = {"AA", "Aa", "aa", "A-", "a-", "--"};
+  for (int g = 0; g < kGenotypeClassCount; ++g) {
+    if (symbols[g].empty())
+      return FormatText("The genotype symbol of %s is empty: each genotype class needs a symbol.     ",
+                        kClasses[g]);
+    for (int earlier = 0; earlier < g; ++earlier) {
+      if (symbols[earlier] != symbols[g]) continue;
+      return FormatText("The genotype classes %s and %s have the same symbol '%s': the new file would "
+                        "read every %s as %s. Give each class a symbol of its own.     ",
+                        kClasses[earlier], kClasses[g], symbols[g].c_str(), kClasses[g],
+                        kClasses[earlier]);
+    }
+  }
+  return "";
 }
 
 void CoupleMapSettings(MapSetting changed, int& map_function, int& position_type, int& units) {
@@ -102,12 +120,39 @@ bool ChromosomeDataComplete(const CNewFileData& data) {
   return data.m_nchrom >= 1 && data.m_nmarker[data.m_nchrom - 1] > 0;
 }
 
+std::string PositionProblem(const CNewFileData& data, double position) {
+  constexpr int kMorgan = 1, kRecombination = 2;
+  if (!std::isfinite(position)) return "it is not a finite number";
+  if (data.m_units == kRecombination) {
+    if (position < 0.0 || position >= 0.5) return "a recombination fraction lies from 0 to below 0.5";
+    return "";
+  }
+  if (data.m_postype == 1 && position < 0.0) return "an interval is not negative";
+  const double limit = data.m_units == kMorgan ? 100.0 : 10000.0;
+  if (std::fabs(position) > limit)
+    return data.m_units == kMorgan ? "positions lie between -100 and 100 Morgans"
+                                   : "positions lie between -10000 and 10000 cM";
+  return "";
+}
+
 std::string SendMarkerData(CNewFileData& data, const std::string& text, bool positions) {
   std::vector<std::string> tokens;
   SplitTokens(text, &tokens);
   const std::string count_message =
       EditWindowCountMessage(static_cast<int>(tokens.size()), data.TotalMarkers());
   if (!count_message.empty()) return count_message;
+  // Every position is checked before anything is stored.
+  std::size_t at = 0;
+  for (int c = 0; positions && c < data.m_nchrom; ++c) {
+    for (int k = 0; k < data.m_nmarker[c]; ++k, ++at) {
+      const std::string problem = PositionProblem(data, LeadingNumber(tokens[at]));
+      if (problem.empty()) continue;
+      return FormatText("The position %s of marker %d on chromosome %d (%s) cannot stand in a map: "
+                        "%s.     ",
+                        tokens[at].c_str(), k + 1, c + 1, data.MarkerLabel(c, k).c_str(),
+                        problem.c_str());
+    }
+  }
   std::size_t next = 0;
   for (int c = 0; c < data.m_nchrom; ++c) {
     for (int k = 0; k < data.m_nmarker[c]; ++k) {

@@ -30,6 +30,12 @@ struct CrossSymbols {
 };
 CrossSymbols GenotypeSymbolsOfCross(int cross_index);
 
+// Why the six genotype symbols (AA, Aa, aa, A-, a-, --) cannot make the
+// translation table of a source-data file: a symbol is empty, or two classes
+// share one (the file would read every genotype of the second class as the
+// first); the empty text when they can.
+std::string GenotypeSymbolsProblem(const std::array<std::string, kGenotypeClassCount>& symbols);
+
 // The map settings whose choice changes the others.
 enum class MapSetting { kFunction, kPositionType, kUnits };
 
@@ -53,10 +59,17 @@ std::string SendChromosomeData(CNewFileData& data, const std::string& text, bool
 // markers.
 bool ChromosomeDataComplete(const CNewFileData& data);
 
-// The marker labels, or the positions (decimal numbers), of every marker in
-// map order. Returns the count message with nothing stored, or the empty
-// text after storing them.
+// The marker labels, or the positions (decimal numbers by their leading
+// number), of every marker in map order. Returns the count message, or the
+// message that refuses a position a map cannot hold (PositionProblem), with
+// nothing stored; or the empty text after storing them.
 std::string SendMarkerData(CNewFileData& data, const std::string& text, bool positions);
+
+// Why a marker position, in the data's position type and units, cannot
+// stand in a map: it is not finite, a position lies outside -10000 to 10000
+// cM (-100 to 100 Morgans), an interval is negative, or a recombination
+// fraction lies outside 0 to below 0.5; the empty text when it can.
+std::string PositionProblem(const CNewFileData& data, double position);
 
 // True when the first or second position of chromosome 1 is not 0.0: the
 // positions have been given.

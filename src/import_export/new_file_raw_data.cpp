@@ -1,8 +1,11 @@
 #include "import_export/new_file_raw_data.h"
 
+#include <cmath>
+
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
+#include "foundation/user_error.h"
 #include "import_export/new_file_map_input.h"
 
 namespace {
@@ -29,8 +32,16 @@ class TokenStream {
   std::size_t next_ = 0;
 };
 
-double TraitValueOf(const CNewFileData& data, const std::string& token) {
-  return token == data.m_missing ? kMissingValue : LeadingNumber(token);
+// Throws UserError for a value that is not finite.
+double TraitValueOf(const CNewFileData& data, const std::string& token, int individual, int trait) {
+  if (token == data.m_missing) return kMissingValue;
+  const double value = LeadingNumber(token);
+  if (!std::isfinite(value)) {
+    throw UserError(FormatText("The value '%s' of trait %d (%s) for individual %d is not a finite "
+                               "number.     ",
+                               token.c_str(), trait + 1, data.m_traitlabel[trait].c_str(), individual + 1));
+  }
+  return value;
 }
 
 // The genotype symbols of one individual, each followed by one blank.
@@ -67,7 +78,7 @@ void TakeItemsByIndividual(CNewFileData& data, TokenStream& tokens, bool other, 
       if (other) {
         data.SetOtherTraitValue(i, k, tokens.Next());
       } else {
-        data.SetTraitValue(i, k, TraitValueOf(data, tokens.Next()));
+        data.SetTraitValue(i, k, TraitValueOf(data, tokens.Next(), i, k));
       }
     }
   }
@@ -84,7 +95,7 @@ void TakeItemsByItem(CNewFileData& data, TokenStream& tokens, bool other, bool l
       if (other) {
         data.SetOtherTraitValue(i, k, tokens.Next());
       } else {
-        data.SetTraitValue(i, k, TraitValueOf(data, tokens.Next()));
+        data.SetTraitValue(i, k, TraitValueOf(data, tokens.Next(), i, k));
       }
     }
   }
@@ -99,7 +110,7 @@ void TakeOneFile(CNewFileData& data, TokenStream& tokens) {
   for (int i = 0; i < data.m_nind; ++i) {
     if (individual_labels) data.SetIndividualLabel(i, tokens.Next());
     TakeGenotypes(data, i, tokens, markers);
-    for (int t = 0; t < data.m_ntrait; ++t) data.SetTraitValue(i, t, TraitValueOf(data, tokens.Next()));
+    for (int t = 0; t < data.m_ntrait; ++t) data.SetTraitValue(i, t, TraitValueOf(data, tokens.Next(), i, t));
     for (int o = 0; o < data.m_notrait; ++o) data.SetOtherTraitValue(i, o, tokens.Next());
   }
 }
@@ -187,6 +198,93 @@ std::string SendRawData(CNewFileData& data, RawDataFile file, const std::string&
   SplitTokens(text, &tokens);
   const std::string message =
       RawFileCountMessage(static_cast<int>(tokens.size()), ExpectedRawTokenCount(data, file));
-  if (message.empty()) DistributeRawTokens(data, file, tokens);
-  return message;
+  if (!message.empty()) return message;
+  // The tokens go into a copy first, so that a value refused half-way
+  // leaves the data as they were.
+  CNewFileData taken = data;
+  try {
+    DistributeRawTokens(taken, file, tokens);
+  } catch (const UserError& refused) {
+    return refused.what();
+  }
+  data = std::move(taken);
+  return "";
+}
+
+std::vector<RawDataFile> RawFilesOfLayout(const CNewFileData& data) {
+  if (data.m_threefiles == 0) return {RawDataFile::kOneFile};
+  std::vector<RawDataFile> files = {RawDataFile::kGenotypes, RawDataFile::kTraits};
+  if (data.m_notrait > 0) files.push_back(RawDataFile::kOtherTraits);
+  return files;
+}
+
+namespace {
+
+// "its name and " when the individual's or item's name is given.
+const char* ItsName(bool given) { return given ? "its name and " : ""; }
+
+// The file of traits (or other traits) in the data's arrangement.
+std::string ItemFileText(const CNewFileData& data, bool other) {
+  const char* file = other ? "Other-trait file" : "Trait file";
+  const char* items = other ? "other traits" : "traits";
+  const int count = other ? data.m_notrait : data.m_ntrait;
+  const bool by_item = (other ? data.m_otraitbyotrait : data.m_traitbytrait) != 0;
+  const bool individual_labels = Flag(data, other ? kOtherIndividualLabels : kTraitIndividualLabels);
+  const bool item_labels = Flag(data, other ? kOtherLabels : kTraitLabels);
+  if (by_item) {
+    return FormatText("%s: for each of the %d %s %s%d values, one per individual", file, count, items,
+                      ItsName(item_labels), data.m_nind);
+  }
+  return FormatText("%s: %sthe names of the %d %s, then for each of the %d individuals %s%d values",
+                    file, individual_labels ? "1 heading (not read), " : "", count, items, data.m_nind,
+                    ItsName(individual_labels), count);
+}
+
+}  // namespace
+
+std::string RawFileLayoutText(const CNewFileData& data, RawDataFile file) {
+  const int n = data.m_nind, w = data.TotalMarkers(), t = data.m_ntrait, o = data.m_notrait;
+  std::string text;
+  switch (file) {
+    case RawDataFile::kOneFile: {
+      const bool labels = data.m_format2 == 0;
+      text = FormatText("One file (data format %d): %s, the names of the %d traits and %d other "
+                        "traits, then for each of the %d individuals %s%d genotypes, %d trait values "
+                        "and %d other-trait values",
+                        labels ? 1 : 2, labels ? "2 headings (not read)" : "1 heading (not read)", t, o,
+                        n, labels ? "its name, " : "", w, t, o);
+      break;
+    }
+    case RawDataFile::kGenotypes:
+      if (data.m_genobymarker != 0) {
+        text = FormatText("Genotype file: for each of the %d markers in map order %s%d genotypes, one "
+                          "per individual",
+                          w, ItsName(Flag(data, kGenotypeMarkerLabels)), n);
+      } else {
+        const bool labels = Flag(data, kGenotypeIndividualLabels);
+        text = FormatText("Genotype file: %s, then for each of the %d individuals %s%d genotypes in "
+                          "map order",
+                          labels ? "2 headings (not read)" : "1 heading (not read)", n, ItsName(labels), w);
+      }
+      break;
+    case RawDataFile::kTraits:
+      text = ItemFileText(data, false);
+      break;
+    case RawDataFile::kOtherTraits:
+      text = ItemFileText(data, true);
+      break;
+  }
+  return text + FormatText(" (%d words).", ExpectedRawTokenCount(data, file));
+}
+
+void RawFilesRead::Note(const CNewFileData& data, RawDataFile file) {
+  layouts_[file] = RawFileLayoutText(data, file);
+}
+
+bool RawFilesRead::Complete(const CNewFileData& data) const {
+  for (RawDataFile file : RawFilesOfLayout(data)) {
+    const auto read = layouts_.find(file);
+    if (read == layouts_.end() || read->second != RawFileLayoutText(data, file)) return false;
+  }
+  return true;
 }

@@ -15,6 +15,7 @@
 //   traits by trait                      n·t, plus t with trait labels
 //   other traits: as the traits, with o.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,41 @@ enum class RawDataFile { kOneFile, kGenotypes, kTraits, kOtherTraits };
 // The token count the file must hold in the layout the data describe.
 int ExpectedRawTokenCount(const CNewFileData& data, RawDataFile file);
 
+// The files the data's layout reads: the one file; or the genotype file, the
+// trait file and, with other traits, the other-trait file.
+std::vector<RawDataFile> RawFilesOfLayout(const CNewFileData& data);
+
+// What a file of the layout holds, word by word, and how many words:
+// "One file: 2 headings (not read), the names of the 2 traits and 1 other
+// traits, then for each of the 50 individuals its name, 60 genotypes, 2
+// trait values and 1 other-trait values (3261 words)."
+std::string RawFileLayoutText(const CNewFileData& data, RawDataFile file);
+
+// The raw files read so far, each for the layout it was read in. The cross
+// data are complete when every file of the current layout has been read
+// for that layout (one file of three is not enough, and a file read before
+// the counts or the layout changed no longer counts).
+class RawFilesRead {
+ public:
+  void Note(const CNewFileData& data, RawDataFile file);
+  bool Complete(const CNewFileData& data) const;
+
+ private:
+  std::map<RawDataFile, std::string> layouts_;
+};
+
 // "Number of data in file is too many (%d), it should be %d.     " or "...
 // is not enough (%d), ..." when the counts differ; empty when equal.
 std::string RawFileCountMessage(int found, int expected);
 
 // Distributes the tokens of a file whose count is the expected one. A trait
 // value equal to the missing symbol is stored as the missing value, any
-// other by its leading number; other-trait values are kept as text.
+// other by its leading number; other-trait values are kept as text. A trait
+// value that is not finite ("nan", "inf", "1e400") throws UserError naming
+// it, its trait and its individual, with part of the tokens stored.
 void DistributeRawTokens(CNewFileData& data, RawDataFile file, const std::vector<std::string>& tokens);
 
 // The file's text split into tokens, checked and distributed: the count
-// message (nothing stored), or the empty text.
+// message or the message that refuses a trait value (nothing stored), or the
+// empty text.
 std::string SendRawData(CNewFileData& data, RawDataFile file, const std::string& text);

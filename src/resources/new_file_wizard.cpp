@@ -143,7 +143,9 @@ DialogTemplate RawFilesPage() {
       .Row().Static(1193, "Other trait value filename: ", kLabel).Edit(1033, 110, style::kReadOnly)
       .Button(1036, "Browse...", 50).Button(1039, "Send Data", 50)
       .EndGroup();
-  page.Row().Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 110);
+  // What each file of the layout holds, filled when the step is shown.
+  page.Row().Static(1040, "", kNewFileGridWidth, 0, 6);
+  page.Row().Area(ControlKind::kGrid, 1020, kNewFileGridWidth, 80);
   return page.Build();
 }
 

@@ -56,6 +56,21 @@ TEST(NewFileMapInput, EachCrossTypeStartsWithItsSymbols) {
   EXPECT_EQ(NewFileCrossNames().size(), 11u);
 }
 
+// Symbols that would not make a translation table: an empty one, and two
+// classes sharing one (the file would read every genotype of the second
+// class as the first).
+TEST(NewFileMapInput, EachGenotypeClassNeedsASymbolOfItsOwn) {
+  using Symbols = std::array<std::string, 6>;
+  EXPECT_EQ(GenotypeSymbolsProblem({"2", "1", "*1", "*", "*2", "*3"}), "");
+  EXPECT_EQ(GenotypeSymbolsProblem({"2", "2", "*1", "*", "*2", "*3"}),
+            "The genotype classes AA and Aa have the same symbol '2': the new file would read every Aa "
+            "as AA. Give each class a symbol of its own.     ");
+  EXPECT_EQ(GenotypeSymbolsProblem(Symbols{"A", "H", "B", "C", "D", "A"}).substr(0, 48),
+            "The genotype classes AA and -- have the same sym");
+  EXPECT_EQ(GenotypeSymbolsProblem({"2", "1", "*1", "", "*2", "*3"}),
+            "The genotype symbol of A- is empty: each genotype class needs a symbol.     ");
+}
+
 TEST(NewFileMapInput, MapSettingsFollowTheOneChanged) {
   enum { kHaldane, kKosambi, kFixed };
   enum { kPosition, kInterval };
@@ -126,6 +141,45 @@ TEST(NewFileMapInput, MarkerLabelsAndPositionsGoInMapOrder) {
   EXPECT_TRUE(HasPositions(data));
   EXPECT_EQ(MarkerLabelsText(data, 1), "c d e ");
   EXPECT_EQ(MarkerPositionsText(data, 1), "0.0  10.4  22.0 ");
+}
+
+// Positions a map cannot hold are refused with the marker, before anything
+// is stored.
+TEST(NewFileMapInput, PositionsAMapCannotHoldAreRefused) {
+  struct Case {
+    int position_type;
+    int units;
+    const char* positions;
+    const char* problem;  // empty: taken
+  };
+  const Case cases[] = {
+      {0, 0, "0 1e20", "The position 1e20 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                       "positions lie between -10000 and 10000 cM.     "},
+      {0, 0, "nan 5", "The position nan of marker 1 on chromosome 1 (Mk_1_1) cannot stand in a map: "
+                      "it is not a finite number.     "},
+      {0, 0, "0 inf", "The position inf of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                      "it is not a finite number.     "},
+      {1, 0, "5 -1", "The position -1 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                     "an interval is not negative.     "},
+      {1, 2, "0.1 0.5", "The position 0.5 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                        "a recombination fraction lies from 0 to below 0.5.     "},
+      {0, 1, "0 150", "The position 150 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                      "positions lie between -100 and 100 Morgans.     "},
+      {0, 0, "-10000 10000", ""},
+      {1, 2, "0 0.49", ""},
+  };
+  for (const Case& c : cases) {
+    CNewFileData data;
+    data.m_nchrom = 1;
+    data.m_nmarker[0] = 2;
+    data.m_postype = c.position_type;
+    data.m_units = c.units;
+    data.SetMarkerPosition(0, 0, 7.0);
+    EXPECT_EQ(SendMarkerData(data, c.positions, true), c.problem);
+    if (*c.problem != '\0') {
+      EXPECT_EQ(data.MarkerPosition(0, 0), 7.0) << c.positions;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "foundation/missing_value.h"
 #include "import_export/new_file_data.h"
@@ -107,6 +108,62 @@ TEST(NewFileRawData, ThreeFilesInTheOrderOfTheirItems) {
   EXPECT_EQ(SendRawData(data, RawDataFile::kOtherTraits, "Ind sex  i1 M  i2 NA  i3 F"), "");
   EXPECT_EQ(data.IndividualLabel(2), "i3");
   EXPECT_EQ(data.OtherTraitValue(1, 0), "NA");  // other traits stay text
+}
+
+// A value the new file cannot hold as a number is refused with its place,
+// and nothing of the file is taken.
+TEST(NewFileRawData, ATraitValueThatIsNotFiniteIsRefused) {
+  for (const char* value : {"nan", "inf", "-INF", "1e400"}) {
+    CNewFileData data = Sized(2, 1, 1, 0);
+    const std::string text = std::string("Ind Geno yield  a1 A 1.5  a2 B ") + value;
+    EXPECT_EQ(SendRawData(data, RawDataFile::kOneFile, text),
+              std::string("The value '") + value +
+                  "' of trait 1 (yield) for individual 2 is not a finite number.     ");
+    EXPECT_EQ(data.Genotypes(0), "") << value;
+    EXPECT_EQ(data.m_traitlabel[0], "T-1") << value;
+  }
+}
+
+// Every file of the layout must be read for the layout now chosen: one file
+// of three is not enough, and a file read before the counts changed no
+// longer counts.
+TEST(NewFileRawData, TheCrossDataAreCompleteWhenEveryFileOfTheLayoutIsRead) {
+  CNewFileData data = Sized(10, 5, 2, 2);
+  RawFilesRead read;
+  EXPECT_FALSE(read.Complete(data));
+  read.Note(data, RawDataFile::kOneFile);
+  EXPECT_TRUE(read.Complete(data));
+
+  data.m_threefiles = 1;
+  EXPECT_EQ(RawFilesOfLayout(data),
+            (std::vector<RawDataFile>{RawDataFile::kGenotypes, RawDataFile::kTraits,
+                                      RawDataFile::kOtherTraits}));
+  read.Note(data, RawDataFile::kGenotypes);
+  read.Note(data, RawDataFile::kTraits);
+  EXPECT_FALSE(read.Complete(data)) << "the other-trait file is not read";
+  data.m_notrait = 0;
+  EXPECT_TRUE(read.Complete(data)) << "no other traits, no other-trait file";
+  data.m_nind = 11;
+  EXPECT_FALSE(read.Complete(data)) << "read for 10 individuals";
+}
+
+TEST(NewFileRawData, EachFileOfTheLayoutSaysWhatItHolds) {
+  CNewFileData data = Sized(10, 5, 2, 1);
+  EXPECT_EQ(RawFileLayoutText(data, RawDataFile::kOneFile),
+            "One file (data format 1): 2 headings (not read), the names of the 2 traits and 1 other "
+            "traits, then for each of the 10 individuals its name, 5 genotypes, 2 trait values and 1 "
+            "other-trait values (95 words).");
+  data.m_genobymarker = 1;
+  EXPECT_EQ(RawFileLayoutText(data, RawDataFile::kGenotypes),
+            "Genotype file: for each of the 5 markers in map order its name and 10 genotypes, one per "
+            "individual (55 words).");
+  EXPECT_EQ(RawFileLayoutText(data, RawDataFile::kTraits),
+            "Trait file: 1 heading (not read), the names of the 2 traits, then for each of the 10 "
+            "individuals its name and 2 values (33 words).");
+  data.m_otraitbyotrait = 1;
+  data.m_includelabels[5] = 0;
+  EXPECT_EQ(RawFileLayoutText(data, RawDataFile::kOtherTraits),
+            "Other-trait file: for each of the 1 other traits 10 values, one per individual (10 words).");
 }
 
 TEST(NewFileRawData, AFileOfAnotherCountChangesNothing) {

@@ -4,6 +4,7 @@
 
 #include "import_export/import_files.h"
 #include "import_export/new_file_map_input.h"
+#include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -71,6 +72,14 @@ bool CNewFilePage1::OnSetActive() {
   UpdateGenotypeSymbols();
   UpdateData(false);
   return true;
+}
+
+int CNewFilePage1::OnWizardNext() {
+  if (!UpdateData(true)) return -1;
+  const std::string problem = GenotypeSymbolsProblem(data_.m_symbol);
+  if (problem.empty()) return 0;
+  platform::MessageBox(problem);
+  return -1;
 }
 
 void CNewFilePage1::UpdateGenotypeSymbols() {

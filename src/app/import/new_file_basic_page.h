@@ -3,7 +3,9 @@
 // chromosomes, traits, other traits and individuals on spins, the missing
 // trait symbol, the cross type with its generation, the genotype symbols and
 // the file to write. Each time the step becomes active the genotype symbols
-// start again from those of the chosen cross type.
+// start again from those of the chosen cross type. Next refuses symbols that
+// would not make a translation table (an empty one, two classes sharing
+// one), with the reason.
 
 #include <string>
 
@@ -33,6 +35,7 @@ class CNewFilePage1 : public platform::ui::PropertyPage {
   explicit CNewFilePage1(CNewFileData& data);
   bool OnInitDialog() override;
   bool OnSetActive() override;
+  int OnWizardNext() override;
   void DoDataExchange(platform::ui::DataExchange& exchange) override;
 
   // Sets the genotype symbols of the chosen cross type and enables the

@@ -104,11 +104,19 @@ void CNewFilePage5::DoDataExchange(ui::DataExchange& exchange) {
 
 bool CNewFilePage5::OnSetActive() {
   PropertyPage::OnSetActive();
-  Sheet()->SetWizardButtons(ui::kWizardBack | (m_complete ? ui::kWizardNext : 0));
+  ShowWizardButtons();
   FillCrossGrid(Grid(kGrid), data_);
   SetItemText(kFirstLabel, ThreeFiles() ? "Marker genotype filename: " : "Cross information filename: ");
+  std::string layout;
+  for (RawDataFile file : RawFilesOfLayout(data_))
+    layout += (layout.empty() ? "" : "\r\n") + RawFileLayoutText(data_, file);
+  SetItemText(kLayoutText, layout);
   EnableRows();
   return true;
+}
+
+void CNewFilePage5::ShowWizardButtons() {
+  Sheet()->SetWizardButtons(ui::kWizardBack | (m_read.Complete(data_) ? ui::kWizardNext : 0));
 }
 
 void CNewFilePage5::EnableRows() {
@@ -150,7 +158,7 @@ void CNewFilePage5::OnSendData(int file) {
     platform::MessageBox(message);
     return;
   }
-  m_complete = true;
-  Sheet()->SetWizardButtons(ui::kWizardBack | ui::kWizardNext);
+  m_read.Note(data_, kind);
+  ShowWizardButtons();
   FillCrossGrid(Grid(kGrid), data_);
 }

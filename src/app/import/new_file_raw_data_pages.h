@@ -4,9 +4,10 @@
 // individual labels) or three files (genotypes, trait values, other-trait
 // values), each in individual order or in the order of its items, with or
 // without labels; each activation starts again from one file and genotypes
-// in individual order. Step 5 ("Cross Infomation 2") names the files and
-// reads each one with its Send Data when it holds exactly the tokens its
-// layout needs; one file read makes the step complete.
+// in individual order. Step 5 ("Cross Infomation 2") says what each file of
+// the layout holds, names the files and reads each one with its Send Data
+// when it holds exactly the tokens its layout needs; the step is complete
+// when every file of the layout has been read for the layout now chosen.
 
 #include <array>
 #include <string>
@@ -50,6 +51,7 @@ class CNewFilePage5 : public platform::ui::PropertyPage {
   static constexpr int kTraitLabel = 1192;
   static constexpr int kOtherLabel = 1193;
   static constexpr int kGrid = 1020;
+  static constexpr int kLayoutText = 1040;
   // Per file (first, traits, other traits): the name shown, Browse and Send
   // Data.
   static constexpr std::array<int, 3> kNames = {1031, 1032, 1033};
@@ -60,13 +62,14 @@ class CNewFilePage5 : public platform::ui::PropertyPage {
   bool OnSetActive() override;
   void DoDataExchange(platform::ui::DataExchange& exchange) override;
 
-  bool m_complete = false;
+  RawFilesRead m_read;
   std::array<std::string, 3> m_paths;
   std::array<std::string, 3> m_texts;  // as last read
   std::array<std::string, 3> m_names;  // name and extension, shown
 
  private:
   bool ThreeFiles() const { return data_.m_threefiles != 0; }
+  void ShowWizardButtons();
   void EnableRows();
   void OnBrowse(int file);
   void OnSendData(int file);

@@ -14,6 +14,7 @@
 #include "../../foundation/in_scratch_folder.h"
 #include "example_raw_files.h"
 #include "app/import/new_file_sheet.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/controls.h"
@@ -183,6 +184,72 @@ TEST_F(NewFileWizard, BuildsTheExampleAgainFromItsRawFiles) {
       ASSERT_NEAR(read.m_traits[t].m_rawValues[i], original.m_traits[t].m_rawValues[i],
                   0.00005 + 1e-9);  // written with 4 decimals
   }
+}
+
+// Each step refuses what the new file could not hold, with the reason, and
+// step 5 is complete only when every file of its layout has been read.
+TEST_F(NewFileWizard, TheStepsRefuseWhatTheFileCannotHold) {
+  std::string genotypes = "Ind Genotypes";
+  for (int i = 1; i <= 10; ++i) genotypes += FormatText("\ni%d 2 1", i);
+  WriteTextFile(genotypes, folder().File("genotypes.txt"));
+  CNewFileData data;
+  CNewFileSheet sheet("Sample", nullptr, data);
+  script.OnModal(resources::kNewFilePage1, [&](ui::Dialog& d) {
+    auto& wizard = static_cast<ui::PropertySheet&>(d);
+    using P1 = CNewFilePage1;
+    ui::Window& basic = wizard.ActivePage();
+    basic.Spin(P1::kChromosomesSpin).Step(-2);
+    basic.Spin(P1::kIndividualsSpin).Step(100000);
+    EXPECT_EQ(basic.ItemText(P1::kIndividuals), "3000") << "the most a source data file holds";
+    basic.Spin(P1::kIndividualsSpin).Step(-100000);
+    basic.Edit(P1::kSymbols[1]).Type("2");
+    wizard.Press(ui::ID_WIZNEXT);
+    EXPECT_EQ(wizard.ActiveIndex(), 0) << "AA and Aa share the symbol 2";
+    basic.Edit(P1::kSymbols[1]).Type("1");
+    wizard.Press(ui::ID_WIZNEXT);
+
+    ui::Window& chromosomes = wizard.ActivePage();
+    chromosomes.Edit(CNewFilePage2::kEditWindow).Type("c1 2");
+    chromosomes.Press(CNewFilePage2::kSendData);
+    wizard.Press(ui::ID_WIZNEXT);
+
+    using P3 = CNewFilePage3;
+    ui::Window& markers = wizard.ActivePage();
+    markers.Radio(P3::kPositions).Click();
+    markers.Edit(P3::kEditWindow).Type("0 1e20");
+    markers.Press(P3::kSendData);
+    EXPECT_FALSE(wizard.Button(ui::ID_WIZNEXT).IsEnabled());
+    markers.Edit(P3::kEditWindow).Type("0 12.5");
+    markers.Press(P3::kSendData);
+    wizard.Press(ui::ID_WIZNEXT);
+
+    wizard.ActivePage().Radio(CNewFilePage4::kThreeFiles).Click();
+    wizard.Press(ui::ID_WIZNEXT);
+
+    // Step 5 says what each of the three files holds; the genotypes alone
+    // leave the traits and the two other traits unread.
+    using P5 = CNewFilePage5;
+    ui::Window& files = wizard.ActivePage();
+    EXPECT_EQ(files.ItemText(P5::kLayoutText),
+              "Genotype file: 2 headings (not read), then for each of the 10 individuals its name and 2 "
+              "genotypes in map order (32 words).\r\n"
+              "Trait file: 1 heading (not read), the names of the 3 traits, then for each of the 10 "
+              "individuals its name and 3 values (44 words).\r\n"
+              "Other-trait file: 1 heading (not read), the names of the 2 other traits, then for each "
+              "of the 10 individuals its name and 2 values (33 words).");
+    script.AnswerFile(folder().File("genotypes.txt"));
+    files.Press(P5::kBrowse[0]);
+    files.Press(P5::kSend[0]);
+    EXPECT_EQ(files.Grid(P5::kGrid).TextMatrix(10, 1), "2 1 ");
+    EXPECT_FALSE(wizard.Button(ui::ID_WIZNEXT).IsEnabled());
+    wizard.Press(platform::IDCANCEL);
+  });
+  EXPECT_EQ(sheet.DoModal(), platform::IDCANCEL);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("The genotype classes AA and Aa have the same symbol '2': the new file would "
+                          "read every Aa as AA. Give each class a symbol of its own.     ",
+                          "The position 1e20 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a "
+                          "map: positions lie between -10000 and 10000 cM.     "));
 }
 
 TEST_F(NewFileWizard, ASecondRunStartsFromTheFirstOnesDataButNotItsSymbols) {
