@@ -2,9 +2,10 @@
 // The QTL of a first MIM model taken from the peaks of a mapping result: the
 // peak report that the result reader writes beside the result ("peaks%d.txt"
 // for each hypothesis test) is read line by line, and a peak of the trait
-// becomes a QTL when it reaches the LOD threshold, stands out of one of the
-// valleys beside it by the minimum drop, and lies the minimum distance away
-// from the QTL before it on the same chromosome.
+// becomes a QTL when it reaches the LOD threshold, is parted from every
+// higher peak beside it by a valley the minimum drop below it (the highest
+// peak of a chromosome stretch falls by that drop on one side), and lies
+// the minimum distance away from the QTL before it on the same chromosome.
 
 #include <string>
 #include <vector>

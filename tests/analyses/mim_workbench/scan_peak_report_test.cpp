@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "../../dataset/mcd_test_support.h"
 #include "../mim_library/library_cross.h"
@@ -32,13 +33,12 @@ TEST(ScanPeakReport, PeaksBecomeQtlByThresholdDropAndDistance) {
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   // LOD = 0.217 LR: 2.0 LOD is LR 9.22, a drop of 1.0 LOD is LR 4.61.
   const std::string report =
-      Line(1, 1, 1.0, 20.0, 2.0, 12.0) +   // taken
-      Line(1, 1, 1.0, 20.0, 2.0, 15.0) +   // 3 cM from the one before: one QTL
-      Line(2, 1, 1.0, 30.0, 1.0, 40.0) +   // another trait
-      Line(1, 1, 1.0, 8.0, 1.0, 30.0) +    // below the threshold (1.74 LOD)
-      Line(1, 1, 18.0, 20.0, 17.0, 40.0) + // no drop of 1 LOD to either valley
-      Line(1, 1, 18.0, 20.0, 1.0, 40.0) +  // a drop on the right: taken
-      Line(1, 2, 1.0, 20.0, 1.0, 41.0) +   // a new chromosome, close by position: taken
+      Line(1, 1, 1.0, 20.0, 2.0, 12.0) +  // taken
+      Line(1, 1, 1.0, 20.0, 2.0, 15.0) +  // 3 cM from the one before: one QTL
+      Line(2, 1, 1.0, 30.0, 1.0, 40.0) +  // another trait
+      Line(1, 1, 1.0, 8.0, 1.0, 30.0) +   // below the threshold (1.74 LOD)
+      Line(1, 1, 1.0, 20.0, 1.0, 40.0) +  // taken
+      Line(1, 2, 1.0, 20.0, 1.0, 41.0) +  // a new chromosome, close by position: taken
       "\n";
   const std::vector<CMimQtlRow> rows = ScanPeakReport(report, 0, {}, *loaded.data);
   ASSERT_EQ(rows.size(), 3u);
@@ -52,6 +52,67 @@ TEST(ScanPeakReport, PeaksBecomeQtlByThresholdDropAndDistance) {
   EXPECT_TRUE(ScanPeakReport(report, 0, {.lodThreshold = 5.0}, *loaded.data).empty());
   EXPECT_EQ(ScanPeakReport(report, 1, {}, *loaded.data).size(), 1u);
   EXPECT_TRUE(ScanPeakReport("", 0, {}, *loaded.data).empty());
+}
+
+// A chromosome's profile as its peak lines: the LOD of the first valley,
+// then each peak's LOD with the LOD of the valley behind it, at 20, 40,
+// 60 ... cM.
+struct Peak {
+  double lod;
+  double valleyBehind;
+};
+
+std::string Profile(double firstValley, const std::vector<Peak>& peaks) {
+  std::string report;
+  double left = firstValley;
+  for (std::size_t k = 0; k < peaks.size(); ++k) {
+    report += Line(1, 1, left / kLrToLod, peaks[k].lod / kLrToLod, peaks[k].valleyBehind / kLrToLod,
+                   20.0 * static_cast<double>(k + 1));
+    left = peaks[k].valleyBehind;
+  }
+  return report;
+}
+
+TEST(ScanPeakReport, APeakStandsApartByItsValleyToEveryHigherPeak) {
+  LibraryCross cross;
+  cross.individuals = 10;
+  const LoadedMcd loaded = LoadMcdText(cross.McdText());
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  struct Case {
+    const char* what;
+    double firstValley;
+    std::vector<Peak> peaks;
+    std::vector<double> taken;  // cM
+  };
+  // Minimum drop 1.0 LOD, threshold 2.0 LOD.
+  const Case cases[] = {
+      {"a valley of 3.11 parts 3.38 from 3.68: one QTL at the higher peak",
+       0.2,
+       {{3.38, 3.11}, {3.68, 0.4}},
+       {40.0}},
+      {"the same pair parted by a valley of 2.0: two QTL",
+       0.2,
+       {{3.38, 2.0}, {3.68, 0.4}},
+       {20.0, 40.0}},
+      {"the valley to a lower peak does not matter", 0.2, {{3.68, 3.11}, {3.38, 0.4}}, {20.0}},
+      {"the way to the higher peak passes a lower one: its lowest valley counts",
+       0.2,
+       {{3.0, 2.8}, {2.9, 2.7}, {5.0, 0.2}},
+       {60.0}},
+      {"a deep valley beyond the lower peak parts the first from the highest",
+       0.2,
+       {{3.0, 2.8}, {2.9, 1.0}, {5.0, 0.2}},
+       {20.0, 60.0}},
+      {"of two equal peaks on one hill the first stands", 0.2, {{4.0, 3.8}, {4.0, 0.5}}, {20.0}},
+      {"a peak that falls by less than the drop on both sides", 2.0, {{2.5, 2.2}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<double> taken;
+    for (const CMimQtlRow& row :
+         ScanPeakReport(Profile(c.firstValley, c.peaks), 0, {.minDistance = 1.0}, *loaded.data))
+      taken.push_back(row.position);
+    EXPECT_EQ(taken, c.taken) << c.what;
+  }
 }
 
 }  // namespace
