@@ -10,6 +10,7 @@
 #include "analyses/mim_workbench/design3_reports.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "results/profile_peak.h"
 
 namespace {
@@ -165,7 +166,10 @@ void D3PhaseRun::Effects() {
     epistatic += (spec_.aadd[k] == 1 ? 1 : 0) + (spec_.adda[k] == 1 ? 1 : 0);
   }
   r_.d3TestCount = 3 * additive + epistatic;
+  // The report is the phase's result: without it the phase fails.
   D3TextFile file(kD3EffectFileName);
+  if (!file.IsOpen())
+    throw FileError(kD3EffectFileName, CannotCreateFileMessage(kD3EffectFileName));
   file.Write("Num  QTL1    QTL2    LOD     Type\n");
   TestEffects(file, m);
   if (!Stopped()) FitAndStore();

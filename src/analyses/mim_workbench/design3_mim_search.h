@@ -32,7 +32,8 @@
 
 #include "analyses/mim_workbench/design3_job_record.h"
 
-// Runs the phase d3Phase (1 to 9; any other runs nothing).
+// Runs the phase d3Phase (1 to 9; any other runs nothing). Phase 3 throws
+// FileError when it cannot create its report.
 void RunD3Phase(D3JobRecord& record);
 
 // -2 ln L plus the penalty of every active effect of the model of

@@ -89,11 +89,11 @@ MimJobOutcome TestEffects(MimJobRecord& job, HalfSibMimModels& models, HalfSibJo
   }
   const int m = state.mtQtlCount;
   const MtMimQtlList qtl[1] = {StateList(state)};
-  if (models.IsSparse(m)) {
-    WriteEffectTestsSparse(*models.sparse[m - kHalfSibFirstSparseCount], qtl, {});
-  } else {
-    WriteEffectTestsDense(*models.dense[m], qtl, {});
-  }
+  const bool written =
+      models.IsSparse(m)
+          ? WriteEffectTestsSparse(*models.sparse[m - kHalfSibFirstSparseCount], qtl, {})
+          : WriteEffectTestsDense(*models.dense[m], qtl, {});
+  if (!written) return MimJobOutcome::Failed(CannotCreateFileMessage(kEffectTestFileName));
   return {};
 }
 

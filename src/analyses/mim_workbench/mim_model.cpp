@@ -112,9 +112,8 @@ MimPairEdit ApplyPairEdit(MimModel& model, const CMimEpistasisRow& edited) {
   return MimPairEdit::kAdded;
 }
 
-std::string QtlCapacityText() {
-  return FormatText("The current model has %d QTL, as many as a MIM model can hold. ",
-                    kMimMaxQtlRows);
+std::string QtlCapacityText(int capacity) {
+  return FormatText("The current model has %d QTL, as many as a MIM model can hold. ", capacity);
 }
 
 std::string PairCapacityText() {

@@ -69,6 +69,7 @@ enum class MimPairEdit { kSet, kAdded, kRemoved, kUnchanged, kFull };
 // later pairs move up), and a pair the model lacks is dropped (kUnchanged).
 MimPairEdit ApplyPairEdit(MimModel& model, const CMimEpistasisRow& edited);
 
-// What the window says when an edit would go beyond the model's capacity.
-std::string QtlCapacityText();
+// What the window says when an edit would go beyond the model's capacity
+// (a Design III model holds fewer QTL than a one-population one).
+std::string QtlCapacityText(int capacity = kMimMaxQtlRows);
 std::string PairCapacityText();

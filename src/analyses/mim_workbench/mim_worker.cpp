@@ -48,6 +48,14 @@ MimJobOutcome RunEffectReport(MimJobRecord& job, const std::string& command) {
                                                       : WriteEffectLrReport(job, command, 2);
 }
 
+// Job 2: the report is the job's result, so a report that cannot be
+// created fails the job (the summary goes on without it).
+MimJobOutcome EffectTests(MimJobRecord& job) {
+  const MimJobOutcome report = RunEffectReport(job, job.mimCommandLine);
+  if (report.Done() && !report.message.empty()) return MimJobOutcome::Failed(report.message);
+  return report;
+}
+
 // Job 1: the library's estimate, then its effects from the in-process fit.
 MimJobOutcome Estimate(MimJobRecord& job) {
   const MimJobOutcome library = RunInLibrary(job.mimCommandLine, kMimEstimate);
@@ -126,7 +134,7 @@ MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
     case kMimEstimate:
       return Estimate(job);
     case kMimEffects:
-      return RunEffectReport(job, job.mimCommandLine);
+      return EffectTests(job);
     case kMimNewModel:
       return RunInLibrary(job.mimCommandLine, kMimNewModel);
     case kMimOptimize:

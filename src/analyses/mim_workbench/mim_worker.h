@@ -37,8 +37,9 @@
 //
 // A job fails when the library fails ("NewModel.txt" then holds the model
 // the job started from, or none), when "cmd.txt" cannot be created (nothing
-// runs), or when the refit of job 1 cannot be made; a job the user
-// cancelled (the cancel text on the page "MMFDEMO") ends as cancelled.
+// runs), when the refit of job 1 cannot be made, or when job 2 cannot
+// create its report "qtltestall.txt"; a job the user cancelled (the cancel
+// text on the page "MMFDEMO") ends as cancelled.
 
 #include <functional>
 

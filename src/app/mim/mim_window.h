@@ -195,7 +195,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   void ShowCurrentSummary();
 
   // Jobs.
-  bool StartJob(int job_code, int timer_id, bool convert);
+  bool StartJob(int job_code, int timer_id);
   // What every job of the window does when it starts on a worker: the job
   // controls locked, "Cell Update" reads "Cancel", the document's run state
   // set and the job's progress timer started; and when its worker has ended:
@@ -292,6 +292,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   int d3RestoreQtlCount_ = 1;
   int d3CriterionIndex_ = 0;
   int d3RefineGraph_ = 0;
+  bool d3Failed_ = false;  // the last phase ended with an error
   // Half-sib data: the models of the trait and the searches' settings.
   HalfSibMimModels halfSibModels_;
   HalfSibJobState halfSibState_;

@@ -79,12 +79,14 @@ bool CVeltrixpadForm4View::StartD3Job(int phase, int timer_id, int period_ms) {
   d3RestoreQtlCount_ = d3Job_.d3QtlCount;
   d3Job_.d3Phase = phase;
   d3Job_.d3StopFlag = false;
+  d3Failed_ = false;
   BeginJob(phase, timer_id, period_ms);
   EnableItem(kPermutation, false);
   d3Worker_.Start(
       *this, [this] { RunD3Phase(d3Job_); },
       [this](const ui::WorkerOutcome& outcome) {
-        if (outcome.Failed()) platform::MessageBox(outcome.message);
+        d3Failed_ = outcome.Failed();
+        if (d3Failed_) platform::MessageBox(outcome.message);
         ui::PostToWindow(d3Worker_.OwnerHandle(), kD3JobDoneMessage, 10, 20);
       });
   Doc().UpdateAllViews(nullptr);
@@ -221,7 +223,8 @@ void CVeltrixpadForm4View::OnD3JobDone() {
   d3Worker_.Join();
   EndJob();
   const int phase = d3Job_.d3Phase;
-  const bool stopped = cancelled_ || d3Job_.d3StopFlag.load();
+  // Nothing is read from a phase that was stopped or failed.
+  const bool stopped = cancelled_ || d3Job_.d3StopFlag.load() || d3Failed_;
   if (stopped) {
     // A stopped phase leaves the model and the layout as it found them.
     d3Job_.d3QtlCount = d3RestoreQtlCount_;

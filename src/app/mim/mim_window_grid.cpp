@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analyses/mim_workbench/design3_model_transfer.h"
 #include "app/mim/mim_window.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -213,8 +214,10 @@ void CVeltrixpadForm4View::OnCellUpdate() {
 void CVeltrixpadForm4View::OnAppendQtl() {
   if (running_ || !models_.HasCurrent()) return;
   MimModel& model = models_.Current();
-  if (model.QtlCount() >= kMimMaxQtlRows) {
-    platform::MessageBox(QtlCapacityText());
+  // The Design III models are estimated for up to 20 QTL.
+  const int capacity = design3_ ? kD3MaxModelQtl : kMimMaxQtlRows;
+  if (model.QtlCount() >= capacity) {
+    platform::MessageBox(QtlCapacityText(capacity));
     return;
   }
   platform::MessageBox(FormatText("QTL-%d has been append in current model. ", model.QtlCount() + 1));

@@ -73,10 +73,12 @@ MimInProcessJobs WindowInProcessJobs() {
   });
 }
 
-bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id, bool convert) {
+bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id) {
   if (running_) return false;
-  if (convert) {
-    // The library reads the engine's map and cross files of the data set.
+  // The library reads the engine's map and cross files of the data set; it
+  // takes half-sib data from memory, and the score-test search runs in
+  // process.
+  if (Data().m_halfSib != 1 && job_code != kMimScoreSearch) {
     try {
       ConvertDataSetForEngine(drivers_, Data());
     } catch (const ScanRunError& error) {
@@ -112,10 +114,10 @@ void CVeltrixpadForm4View::OnEstimateModel() {
   }
   if (!WriteCurrentModelFile()) return;
   // Half-sib data are estimated in process, without the library's command.
-  const bool library = Data().m_halfSib != 1;
-  job_.mimCommandLine =
-      library ? BuildMimCommandLine(kMimEstimateCode, kMimEstimate, 1, 1.0, trait_) : "";
-  StartJob(kMimEstimate, kEstimateTimer, library);
+  job_.mimCommandLine = Data().m_halfSib != 1
+                            ? BuildMimCommandLine(kMimEstimateCode, kMimEstimate, 1, 1.0, trait_)
+                            : "";
+  StartJob(kMimEstimate, kEstimateTimer);
 }
 
 void CVeltrixpadForm4View::OnQtlEffects() {
@@ -126,10 +128,10 @@ void CVeltrixpadForm4View::OnQtlEffects() {
   }
   if (!WriteCurrentModelFile()) return;
   SetEffectTestModel(job_, models_.Current());
-  const bool library = Data().m_halfSib != 1;
-  job_.mimCommandLine =
-      library ? BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_) : "";
-  StartJob(kMimEffects, kEffectsTimer, library);
+  job_.mimCommandLine = Data().m_halfSib != 1
+                            ? BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_)
+                            : "";
+  StartJob(kMimEffects, kEffectsTimer);
 }
 
 bool CVeltrixpadForm4View::StartNewModelSearch(int criterion, double walkSpeed, double x) {
@@ -152,12 +154,12 @@ bool CVeltrixpadForm4View::StartNewModelSearch(int criterion, double walkSpeed, 
     job_.mimCommandLine =
         BuildMimCommandLine(kMimForwardSearchCode, kMimNewModel, criterion, walkSpeed, trait_,
                             x * 100.0);
-    return StartJob(kMimNewModel, kNewModelTimer, true);
+    return StartJob(kMimNewModel, kNewModelTimer);
   }
   job_.mimSignificance = ScoreSignificance(criterion, x);
   job_.mimScoreFolder = GetPathPart(Doc().m_srcpath, 0);
   if (!job_.mimScoreFolder.empty()) job_.mimScoreFolder += "/";
-  return StartJob(kMimScoreSearch, kNewModelTimer, false);
+  return StartJob(kMimScoreSearch, kNewModelTimer);
 }
 
 int CVeltrixpadForm4View::RefineTimer(int job) {
@@ -201,9 +203,7 @@ bool CVeltrixpadForm4View::StartRefineJob(const MimRefineChoice& choice) {
   if (!WriteCurrentModelFile()) return false;
   job_.mimCommandLine = BuildMimCommandLine(code, choice.job, choice.criterion, choice.walkSpeed,
                                             trait_, choice.x);
-  // Half-sib data reach the library from memory and the half-sib searches
-  // need no engine files.
-  return StartJob(choice.job, RefineTimer(choice.job), Data().m_halfSib != 1);
+  return StartJob(choice.job, RefineTimer(choice.job));
 }
 
 void CVeltrixpadForm4View::OnSummary() {
@@ -221,8 +221,7 @@ void CVeltrixpadForm4View::OnSummary() {
       BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, trait_),
       BuildSummaryEstimateCommand(trait_),
       BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, trait_)};
-  // The library takes half-sib data from memory, not from the engine's files.
-  StartJob(kMimSummary, kSummaryTimer, Data().m_halfSib != 1);
+  StartJob(kMimSummary, kSummaryTimer);
 }
 
 // --- Progress ---

@@ -17,6 +17,7 @@
 #include "../real_engine_fixture.h"
 #include "analyses/mim_workbench/design3_reports.h"
 #include "analyses/mim_workbench/design3_thresholds.h"
+#include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "dataset/source_data.h"
@@ -39,9 +40,8 @@ class MimDesign3WindowTest : public RealEngineTest {
   // Writes the simulated data set, opens it and chooses Method > MIM with
   // B1 as the first trait and B2 as the second.
   Form& OpenMim() {
-    Design3Simulation simulation;
-    simulation.qtl = {{1, 3, 0.8, 0.3}};
-    const std::unique_ptr<CSourceData> data = simulation.Build();
+    simulation_.qtl = {{1, 3, 0.8, 0.3}};
+    const std::unique_ptr<CSourceData> data = simulation_.Build();
     std::filesystem::create_directories(folder().File("d3"));
     source_ = folder().File("d3/design3.mcd");
     data->WriteMcd(source_, McdPart::kWhole, TraitValues::kRaw);
@@ -63,6 +63,7 @@ class MimDesign3WindowTest : public RealEngineTest {
   }
 
   std::string source_;
+  Design3Simulation simulation_;
 };
 
 TEST_F(MimDesign3WindowTest, NewModelFindsTheQtlAndTheJobsWriteTheirFiles) {
@@ -91,6 +92,17 @@ TEST_F(MimDesign3WindowTest, NewModelFindsTheQtlAndTheJobsWriteTheirFiles) {
   EXPECT_EQ(form.ItemText(Form::kCriterionButton), "AIC");
   EXPECT_NEAR(form.m_criterionValue, -2.0 * model.logLikelihood + 2.0 * 2, 1e-6);
 
+  // An effect table that cannot be created fails the job, which opens
+  // nothing.
+  const std::string table = folder().File("d3/qtltestall.txt");
+  std::filesystem::create_directories(table);
+  const std::string shown = doc().m_filepath;
+  form.Press(Form::kQtlEffects);
+  WaitForTheJob(form);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "Veltrixpad cannot create the file <qtltestall.txt>. ");
+  EXPECT_EQ(doc().m_filepath, shown);
+  std::filesystem::remove(table);
   form.Press(Form::kQtlEffects);
   WaitForTheJob(form);
   EXPECT_EQ(doc().m_filepath.substr(doc().m_filepath.size() - 14), "qtltestall.txt");
@@ -129,6 +141,36 @@ TEST_F(MimDesign3WindowTest, PermutationWritesItsThresholdsAndAStoppedNewModelAd
   EXPECT_EQ(form.Models().Count(), 0);
   EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cell Update");
   EXPECT_FALSE(form.Design3Job().d3StopFlag.load());
+}
+
+TEST_F(MimDesign3WindowTest, AppendStopsAtTheLargestModelTheDesign3PathEstimates) {
+  simulation_.positions.assign(4, {0, 10, 20, 30, 40, 50});
+  Form& form = OpenMim();
+  // 16 QTL on the markers of four chromosomes.
+  MimModel model;
+  for (int c = 0; c < 4; ++c) {
+    for (int k = 0; k < 4; ++k)
+      model.qtl.push_back(
+          {.chromosome = c, .position = 10.0 * k, .additive = 0.1, .dominance = 0.1});
+  }
+  const std::string path = folder().File("d3/sixteen.mds");
+  ASSERT_TRUE(WriteMdsFile(path, model, source_));
+  script.AnswerFile(path);
+  form.Press(Form::kLoadModel);
+  WaitForTheJob(form);
+  ASSERT_EQ(form.Models().Current().QtlCount(), 16);
+  for (int k = 17; k <= 20; ++k) {
+    form.Press(Form::kAppendQtl);
+    WaitForTheJob(form);
+  }
+  ASSERT_EQ(form.Models().Current().QtlCount(), 20);
+  const std::size_t shown = script.MessageBoxTexts().size();
+  form.Press(Form::kAppendQtl);
+  EXPECT_FALSE(form.Running());
+  ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "The current model has 20 QTL, as many as a MIM model can hold. ");
+  EXPECT_EQ(form.Models().Current().QtlCount(), 20);
 }
 
 }  // namespace

@@ -18,17 +18,17 @@
 
 #include "../real_engine_fixture.h"
 #include "../worker_gate.h"
-#include "support/two_qtl_half_sib_data.h"
+#include "analyses/mim/mim_data.h"
 #include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_progress_page.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "dataset/source_data.h"
-#include "analyses/mim/mim_data.h"
 #include "foundation/format_text.h"
 #include "platform/shared_page.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
+#include "support/two_qtl_half_sib_data.h"
 
 namespace {
 
@@ -59,6 +59,23 @@ class MimWindowTest : public RealEngineTest {
     return dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
   }
   const CSourceData& Data() { return *doc().m_pSrcData; }
+  // The window on half-sib data (two simulated QTL at 20 cM of chromosome
+  // 1 and 30 cM of chromosome 2) held in place of the example.
+  Form& OpenHalfSibMim() {
+    const std::string example =
+        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+    source_ = WriteFile("example/backcross.mcd", example);
+    EXPECT_TRUE(Open(source_, kSourceFileKind));
+    doc().m_pSrcData = TwoQtlHalfSibData();
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));  // one trait: no dialog
+    script.PumpUntilIdle();
+    return dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+  }
+  // Makes the effect table "qtltestall.txt" of the example's folder a file
+  // that cannot be created (a folder of that name).
+  void BlockEffectTable() {
+    std::filesystem::create_directories(folder().File("example/qtltestall.txt"));
+  }
 
   // A model of QTL (chromosome from 0, position) with pairs (QTL from 0,
   // AA flag set), written to a model file of the example.
@@ -818,14 +835,7 @@ TEST_F(MimWindowTest, TheKeepQuestionOfTheInProcessSearchIsAskedAndNoKeepsTheMod
 // has no effect, and the summary writes its report and graph: both run in
 // our MIM library on the data set itself.
 TEST_F(MimWindowTest, OnHalfSibDataTheBackwardTestAndTheSummaryRun) {
-  const std::string example =
-      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
-  source_ = WriteFile("example/backcross.mcd", example);
-  ASSERT_TRUE(Open(source_, kSourceFileKind));
-  doc().m_pSrcData = TwoQtlHalfSibData();
-  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));  // one trait: no dialog
-  script.PumpUntilIdle();
-  Form& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+  Form& form = OpenHalfSibMim();
   Load(form, ModelFile("halfsib.mds", {{0, 20.0}, {0, 45.0}, {1, 30.0}}));
   ASSERT_EQ(form.Models().Current().QtlCount(), 3);
 
@@ -850,6 +860,47 @@ TEST_F(MimWindowTest, OnHalfSibDataTheBackwardTestAndTheSummaryRun) {
   EXPECT_THAT(ReadWholeFile(graph),
               ::testing::StartsWith("#=# Graphic Format of Mapping Result #=#"));
   EXPECT_EQ(form.ItemText(Form::kCellUpdate), "Cell Update");
+}
+
+// New Model by the library's forward search on half-sib data runs on the
+// data set in memory, as the other half-sib jobs do; QTL Effects whose table
+// cannot be created fails and opens nothing.
+TEST_F(MimWindowTest,
+       OnHalfSibDataNewModelFindsTheQtlAndAnEffectTableThatCannotBeMadeOpensNothing) {
+  Form& form = OpenHalfSibMim();
+  ASSERT_TRUE(form.StartNewModelSearch(1, 2.0, 0.05));
+  WaitForTheJob(form);  // the search, then the new model's estimate
+  WaitForTheJob(form);
+  EXPECT_TRUE(script.MessageBoxTexts().empty()) << script.MessageBoxTexts()[0];
+  ASSERT_EQ(form.Models().Count(), 1);
+  const MimModel& model = form.Models().Current();
+  ASSERT_GE(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[0].chromosome, 0);
+  EXPECT_NEAR(model.qtl[0].position, 20.0, 6.0);
+  EXPECT_EQ(model.qtl.back().chromosome, 1);
+  EXPECT_NEAR(model.qtl.back().position, 30.0, 6.0);
+  EXPECT_LT(model.logLikelihood, 0.0);
+
+  BlockEffectTable();
+  const std::string shown = doc().m_filepath;
+  form.Press(Form::kQtlEffects);
+  WaitForTheJob(form);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
+  EXPECT_EQ(doc().m_filepath, shown);
+}
+
+TEST_F(MimWindowTest, QtlEffectsWhoseTableCannotBeCreatedFailsAndOpensNothing) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  BlockEffectTable();
+  const std::string shown = doc().m_filepath;
+  form.Press(Form::kQtlEffects);
+  WaitForTheJob(form);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
+  EXPECT_EQ(doc().m_filepath, shown);
+  EXPECT_TRUE(form.Item(Form::kQtlEffects).IsEnabled());
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ double CriterionPenalty(int code, int n, double x) {
   return terms.factor * terms.term;
 }
 
-void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
+bool WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
                            std::span<const MtMimPairList> pairs) {
   std::FILE* out = std::fopen(kEffectTestFileName, "w");
-  if (out == nullptr) return;
+  if (out == nullptr) return false;
   std::fputs("Num   QTL1   QTL2       LR        Type\n--------------\n", out);
   const double full = FitWholeMtModel(model, qtl, pairs);
   int number = 1;
@@ -38,15 +38,17 @@ void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl
                out);
   });
   std::fclose(out);
+  return true;
 }
 
-void WriteEffectTestsSparse(CMtMimSparseModel& model, std::span<const MtMimQtlList> qtl,
+bool WriteEffectTestsSparse(CMtMimSparseModel& model, std::span<const MtMimQtlList> qtl,
                             std::span<const MtMimPairList> pairs) {
   std::FILE* created = std::fopen(kEffectTestFileName, "w");
-  if (created == nullptr) return;
+  if (created == nullptr) return false;
   std::fclose(created);
   const double full = FitFinalMtModel(model, qtl, pairs, kEffectTestFileName);
   TestIncludedEffects(model, full, kEffectTestFileName, nullptr, nullptr);
+  return true;
 }
 
 double OptimizeMtQtlPositions(CMtMimModelBase& model, std::span<MtMimQtlList> qtl,

@@ -57,12 +57,13 @@ std::unique_ptr<CMtMimModelBase> MakeHalfSibModel(const CMtMimData& data, int co
 // The effect tests of a dense model: the whole model (FitWholeMtModel), then
 // each included effect held at 0 in turn, written to "qtltestall.txt" as a
 // table "Num   QTL1   QTL2       LR        Type" of one row per effect.
-void WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
+// False when the report cannot be created (nothing is fitted then).
+bool WriteEffectTestsDense(CMtMimModel& model, std::span<const MtMimQtlList> qtl,
                            std::span<const MtMimPairList> pairs);
 
 // The same for a sparse model, written to "qtltestall.txt" as the final
 // model's heading and one model heading and LR line per effect.
-void WriteEffectTestsSparse(CMtMimSparseModel& model, std::span<const MtMimQtlList> qtl,
+bool WriteEffectTestsSparse(CMtMimSparseModel& model, std::span<const MtMimQtlList> qtl,
                             std::span<const MtMimPairList> pairs);
 
 // Moves each QTL to its best position between its neighbours at `step` cM
