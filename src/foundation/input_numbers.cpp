@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "foundation/format_text.h"
+#include "foundation/text_scan.h"
 
 namespace {
 
@@ -36,6 +37,14 @@ std::optional<int> WholeNumber(std::string_view token) {
   const auto [stop, error] = std::from_chars(token.data(), end, value);
   if (token.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
+}
+
+std::optional<double> TypedNumber(std::string_view text) {
+  return FiniteNumber(TrimWhitespace(text));
+}
+
+std::optional<int> TypedWholeNumber(std::string_view text) {
+  return WholeNumber(TrimWhitespace(text));
 }
 
 int FirstNonFiniteLine(std::string_view text) {

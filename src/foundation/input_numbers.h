@@ -21,6 +21,12 @@ std::optional<double> FiniteNumber(std::string_view token);
 // otherwise ("2147483648", "1e9" and "3.5" are not).
 std::optional<int> WholeNumber(std::string_view token);
 
+// The whole text of an edit box as a finite number or an integer (as
+// FiniteNumber and WholeNumber), blanks around it allowed: "0.12.5", "12a"
+// and "" are none.
+std::optional<double> TypedNumber(std::string_view text);
+std::optional<int> TypedWholeNumber(std::string_view text);
+
 // The 1-based number of the line on which the byte at `position` stands.
 int LineNumberAt(std::string_view text, std::size_t position);
 

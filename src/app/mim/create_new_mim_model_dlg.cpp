@@ -9,6 +9,7 @@
 #include "analyses/mim_workbench/stepwise_control_file.h"
 #include "app/mim/mim_model_grid.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/mim/number_box.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -362,9 +363,12 @@ void CNewMimModelDlg::OnCellUpdate() {
   const int col = grid.Col();
   if (col < 1 || col > static_cast<int>(m_qtl.size())) return;
   CMimQtlRow& qtl = m_qtl[col - 1];
-  const std::string typed = ItemText(kCellEdit);
+  if (row != kPositionRow && row != kChromosomeRow) return;
+  const std::optional<double> typed = ReadNumberBox(
+      *this, kCellEdit, row == kPositionRow ? NumberKind::kReal : NumberKind::kInteger);
+  if (!typed) return;
   if (row == kPositionRow) {
-    const double value = std::atof(typed.c_str());
+    const double value = *typed;
     const int chromosome = qtl.chromosome;
     const bool known = chromosome >= 0 && chromosome < m_pData->m_chromosomeCount &&
                        m_pData->m_markerCounts[chromosome] > 0;
@@ -377,8 +381,8 @@ void CNewMimModelDlg::OnCellUpdate() {
     }
     qtl.position = value;
     grid.SetTextMatrix(row, col, FormatText("%8.1f", value));
-  } else if (row == kChromosomeRow) {
-    const int value = std::atoi(typed.c_str());
+  } else {
+    const int value = static_cast<int>(*typed);
     if (value == std::atoi(grid.TextMatrix(row, col).c_str())) return;
     if (value < 1 || value > m_pData->m_chromosomeCount) {
       SetItemText(kCellEdit, FormatText("%d", m_pData->m_chromosomeCount));
@@ -386,8 +390,6 @@ void CNewMimModelDlg::OnCellUpdate() {
     }
     qtl.chromosome = value - 1;
     grid.SetTextMatrix(row, col, FormatText("%7d", value));
-  } else {
-    return;
   }
   if (m_qtl.size() > 1 && OutOfMapOrder(col)) {
     SortQtlModel(static_cast<int>(m_qtl.size()), m_qtl.data(), 0, nullptr);

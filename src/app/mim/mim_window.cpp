@@ -115,7 +115,9 @@ void CVeltrixpadForm4View::DisableModelButtons() {
 }
 
 void CVeltrixpadForm4View::EnableModelButtons() {
-  for (int id : kModelButtons) EnableItem(id, true);
+  // The criterion button steps through the Design III criteria; one
+  // population has no use for it.
+  for (int id : kModelButtons) EnableItem(id, id != kCriterionButton || design3_);
 }
 
 void CVeltrixpadForm4View::EnableJobControls(bool on) {

@@ -248,6 +248,13 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   void HideCellEditor();
   void ShowEpistasisEditor(const MimGridCell& cell);
   void HideEpistasisEditor();
+  // The epistasis kinds (AA, AD, DA, DD) whose boxes the pair editor shows:
+  // those of the cross.
+  std::array<bool, 4> PairKindsOffered() const;
+  // Cell Update on a pair cell: the pair editor's kinds and values into the
+  // model; false (the model unchanged) when a value box holds no number or
+  // the model holds no more pairs.
+  bool TakePairEdit(MimModel& model);
   void HideModelControls();
   void ShowModelControls();
   // Saves the current slot through the save dialog; false when cancelled or

@@ -3,11 +3,13 @@
 // values, the pair editor of an epistatic pair, and the edits that Cell
 // Update, Append QTL and Delete QTL make.
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "analyses/mim_workbench/design3_model_transfer.h"
 #include "app/mim/mim_window.h"
+#include "app/mim/number_box.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -121,8 +123,7 @@ void CVeltrixpadForm4View::ShowEpistasisEditor(const MimGridCell& cell) {
   const MimModel& model = models_.Current();
   const int found = FindPair(model, cell.qtl, cell.second);
   selectedPair_ = found >= 0 ? model.pairs[found] : NewPair(cell.qtl, cell.second);
-  // Always AA; DA with dominance; AD and DD on one population.
-  const bool shown[4] = {true, !design3_, dominance_ == 1, !design3_};
+  const std::array<bool, 4> shown = PairKindsOffered();
   for (int type = 0; type < 4; ++type) {
     const bool flagged = PairFlag(selectedPair_, type) == 1;
     m_pairFlags[type] = flagged ? 1 : 0;
@@ -133,6 +134,13 @@ void CVeltrixpadForm4View::ShowEpistasisEditor(const MimGridCell& cell) {
     ShowItem(kPairValues[type], shown[type]);
   }
   ShowItem(kCellUpdate, true);
+}
+
+std::array<bool, 4> CVeltrixpadForm4View::PairKindsOffered() const {
+  // AA always; the kinds with a dominance effect only on crosses with
+  // dominance; on the Design III path the boxes AA+DD and AD+DA.
+  const bool dominance = dominance_ == 1;
+  return {true, dominance && !design3_, dominance, dominance && !design3_};
 }
 
 void CVeltrixpadForm4View::HideEpistasisEditor() {
@@ -172,43 +180,59 @@ void CVeltrixpadForm4View::OnCellUpdate() {
   const MimGridCell cell = ClassifyGridCell(grid.Row(), grid.Col(), dominance_);
   MimModel& model = models_.Current();
   if (cell.kind == MimGridCell::kNone || cell.qtl >= model.QtlCount()) return;
-  const std::string text = ItemText(kCellEdit);
-  switch (cell.kind) {
-    case MimGridCell::kPosition:
-      // A position at or beyond the chromosome's end leaves the model as it
-      // was; it is estimated all the same.
-      if (SetQtlPosition(model, cell.qtl, std::atof(text.c_str()), Data())) SortModel(model);
-      break;
-    case MimGridCell::kChromosome:
-      if (SetQtlChromosome(model, cell.qtl, std::atoi(text.c_str()), Data())) SortModel(model);
-      break;
-    case MimGridCell::kAdditive:
-      model.qtl[cell.qtl].additive = std::atof(text.c_str());
-      break;
-    case MimGridCell::kDominance:
-      model.qtl[cell.qtl].dominance = std::atof(text.c_str());
-      break;
-    default: {
-      CMimEpistasisRow edited = selectedPair_;
-      for (int type = 0; type < 4; ++type) {
-        PairFlag(edited, type) = Button(kPairChecks[type]).IsChecked() ? 1 : 0;
-        PairValue(edited, type) = std::atof(ItemText(kPairValues[type]).c_str());
-      }
-      if (design3_) {
-        // One box each for AA+DD and AD+DA.
-        edited.flagDD = edited.flagAA;
-        edited.valueDD = edited.valueAA;
-        edited.flagAD = edited.flagDA;
-        edited.valueAD = edited.valueDA;
-      }
-      if (ApplyPairEdit(model, edited) == MimPairEdit::kFull) {
-        platform::MessageBox(PairCapacityText());
-        return;
-      }
-      break;
+  if (cell.kind == MimGridCell::kPair) {
+    if (!TakePairEdit(model)) return;
+  } else {
+    const std::optional<double> value = ReadNumberBox(
+        *this, kCellEdit,
+        cell.kind == MimGridCell::kChromosome ? NumberKind::kInteger : NumberKind::kReal);
+    if (!value) return;
+    switch (cell.kind) {
+      case MimGridCell::kPosition:
+        // A position at or beyond the chromosome's end leaves the model as
+        // it was; it is estimated all the same.
+        if (SetQtlPosition(model, cell.qtl, *value, Data())) SortModel(model);
+        break;
+      case MimGridCell::kChromosome:
+        if (SetQtlChromosome(model, cell.qtl, static_cast<int>(*value), Data())) SortModel(model);
+        break;
+      case MimGridCell::kAdditive:
+        model.qtl[cell.qtl].additive = *value;
+        break;
+      default:
+        model.qtl[cell.qtl].dominance = *value;
+        break;
     }
   }
   TakeEdit();
+}
+
+bool CVeltrixpadForm4View::TakePairEdit(MimModel& model) {
+  // Only the kinds the editor offers are taken, each with the number in its
+  // value box.
+  CMimEpistasisRow edited = selectedPair_;
+  const std::array<bool, 4> offered = PairKindsOffered();
+  for (int type = 0; type < 4; ++type) {
+    const bool ticked = offered[type] && Button(kPairChecks[type]).IsChecked();
+    PairFlag(edited, type) = ticked ? 1 : 0;
+    PairValue(edited, type) = 0.0;
+    if (!ticked) continue;
+    const std::optional<double> value = ReadNumberBox(*this, kPairValues[type]);
+    if (!value) return false;
+    PairValue(edited, type) = *value;
+  }
+  if (design3_) {
+    // One box each for AA+DD and AD+DA.
+    edited.flagDD = edited.flagAA;
+    edited.valueDD = edited.valueAA;
+    edited.flagAD = edited.flagDA;
+    edited.valueAD = edited.valueDA;
+  }
+  if (ApplyPairEdit(model, edited) == MimPairEdit::kFull) {
+    platform::MessageBox(PairCapacityText());
+    return false;
+  }
+  return true;
 }
 
 void CVeltrixpadForm4View::OnAppendQtl() {

@@ -4,6 +4,7 @@
 
 #include "app/mim/create_new_mim_model_dlg.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +17,7 @@
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "dataset/source_data.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
 
@@ -167,6 +169,9 @@ TEST_F(CreateNewMimModelTest, GridEditsKeepPositionsOnTheChromosomeAndTheListInM
     d.SetItemText(Dlg::kCellEdit, "100");
     d.Press(Dlg::kCellUpdate);
     seen.refusedPosition = d.ItemText(Dlg::kCellEdit);
+    // Only a whole number is taken.
+    d.SetItemText(Dlg::kCellEdit, "99.5.1");
+    d.Press(Dlg::kCellUpdate);
     d.SetItemText(Dlg::kCellEdit, "99.5");
     d.Press(Dlg::kCellUpdate);
     // Four chromosomes do not exist; the third does, and sorts the list.
@@ -174,6 +179,8 @@ TEST_F(CreateNewMimModelTest, GridEditsKeepPositionsOnTheChromosomeAndTheListInM
     d.SetItemText(Dlg::kCellEdit, "4");
     d.Press(Dlg::kCellUpdate);
     seen.refusedChromosome = d.ItemText(Dlg::kCellEdit);
+    d.SetItemText(Dlg::kCellEdit, "3rd");
+    d.Press(Dlg::kCellUpdate);
     d.SetItemText(Dlg::kCellEdit, "3");
     d.Press(Dlg::kCellUpdate);
     // A new QTL goes to the front.
@@ -184,6 +191,8 @@ TEST_F(CreateNewMimModelTest, GridEditsKeepPositionsOnTheChromosomeAndTheListInM
     d.Press(Dlg::kDelQtl);
     d.Press(platform::IDOK);
   });
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ::testing::ElementsAre(ui::kEnterNumber, ui::kEnterInteger));
   EXPECT_EQ(seen.refusedPosition, "   100.0");
   EXPECT_EQ(seen.refusedChromosome, "3");
   EXPECT_EQ(seen.afterAdd, "      1|     0.0");

@@ -27,6 +27,7 @@
 #include "foundation/format_text.h"
 #include "platform/shared_page.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 #include "resources/resource_ids.h"
 #include "support/two_qtl_half_sib_data.h"
 
@@ -262,8 +263,9 @@ TEST_F(MimWindowTest, GridClicksChooseCellsAndEditsReEstimateTheModel) {
   grid.ClickCell(5, 1);
   EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(4, 2));
   EXPECT_EQ(grid.CellBackColour(), kGridHighlightBack);
+  // A backcross has no dominance: AA only.
   EXPECT_TRUE(form.Item(Form::kPairChecks[0]).IsVisible());
-  EXPECT_FALSE(form.Item(Form::kPairChecks[2]).IsVisible());  // DA only with dominance
+  for (int kind : {1, 2, 3}) EXPECT_FALSE(form.Item(Form::kPairChecks[kind]).IsVisible()) << kind;
   EXPECT_FALSE(form.Item(Form::kCellEdit).IsVisible());
   grid.ClickCell(5, 2);
   EXPECT_EQ(std::pair(grid.Row(), grid.Col()), std::pair(1, 2));
@@ -901,6 +903,62 @@ TEST_F(MimWindowTest, QtlEffectsWhoseTableCannotBeCreatedFailsAndOpensNothing) {
               ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
   EXPECT_EQ(doc().m_filepath, shown);
   EXPECT_TRUE(form.Item(Form::kQtlEffects).IsEnabled());
+}
+
+// The editors take only what the cross has and whole numbers: a text such
+// as "0.12.5" is refused with the message of the number fields, and the
+// model stays as it was, unestimated.
+TEST_F(MimWindowTest, TheEditorsTakeOnlyWholeNumbers) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  // The criterion button serves the Design III path only.
+  EXPECT_FALSE(form.Item(Form::kCriterionButton).IsEnabled());
+  EXPECT_TRUE(form.Item(Form::kSummary).IsEnabled());
+  const MimModel before = form.Models().Current();
+  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
+  struct Case {
+    int row;
+    int col;
+    const char* typed;
+    const char* message;
+  };
+  const Case cases[] = {
+      {1, 1, "0.12.5", ui::kEnterNumber}, {1, 2, "45cM", ui::kEnterNumber},
+      {2, 1, "2.0", ui::kEnterInteger},   {2, 2, "3x", ui::kEnterInteger},
+      {3, 1, "", ui::kEnterNumber},       {3, 2, "nan", ui::kEnterNumber},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    grid.ClickCell(c.row, c.col);
+    form.Edit(Form::kCellEdit).SetText(c.typed);
+    form.Press(Form::kCellUpdate);
+    EXPECT_FALSE(form.Running());
+    ASSERT_FALSE(script.MessageBoxTexts().empty());
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+  }
+  // A pair's ticked kind with a value that is not one number.
+  grid.ClickCell(4, 2);
+  form.Button(Form::kPairChecks[0]).Click();
+  form.Edit(Form::kPairValues[0]).SetText("0.1.2");
+  form.Press(Form::kCellUpdate);
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(script.MessageBoxTexts().back(), ui::kEnterNumber);
+  EXPECT_EQ(script.MessageBoxTexts().size(), std::size(cases) + 1);
+  const MimModel& after = form.Models().Current();
+  ASSERT_EQ(after.QtlCount(), 2);
+  for (int q = 0; q < 2; ++q) {
+    EXPECT_EQ(after.qtl[q].position, before.qtl[q].position);
+    EXPECT_EQ(after.qtl[q].chromosome, before.qtl[q].chromosome);
+    EXPECT_EQ(after.qtl[q].additive, before.qtl[q].additive);
+  }
+  EXPECT_EQ(after.PairCount(), 0);
+  EXPECT_EQ(after.logLikelihood, before.logLikelihood);
+  // Blanks around a number are no part of it.
+  grid.ClickCell(3, 1);
+  form.Edit(Form::kCellEdit).SetText(" 0.25 ");
+  form.Press(Form::kCellUpdate);
+  EXPECT_TRUE(form.Running());
+  WaitForTheJob(form);
 }
 
 }  // namespace
