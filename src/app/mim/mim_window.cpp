@@ -7,6 +7,7 @@
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
@@ -89,6 +90,8 @@ void CVeltrixpadForm4View::DoDataExchange(ui::DataExchange& exchange) {
 void CVeltrixpadForm4View::OnInitialUpdate() {
   // The window works on the data set and the trait it was opened for.
   data_ = Doc().m_pSrcData;
+  folder_ = GetPathPart(Doc().m_srcpath, 0);
+  EnterDataFolder();
   trait_ = Doc().m_mimtrait;
   running_ = cancelled_ = false;
   dominance_ = Data().IsF2TypeCross() != 0 ? 1 : 0;
@@ -118,6 +121,12 @@ void CVeltrixpadForm4View::EnableModelButtons() {
   // The criterion button steps through the Design III criteria; one
   // population has no use for it.
   for (int id : kModelButtons) EnableItem(id, id != kCriterionButton || design3_);
+}
+
+void CVeltrixpadForm4View::EnterDataFolder() {
+  // The file tree chooses a data set without moving the working directory,
+  // and a result file opened on the way moves it to the result's folder.
+  if (!folder_.empty()) Doc().SetWorkingDirectory(folder_);
 }
 
 void CVeltrixpadForm4View::EnableJobControls(bool on) {
@@ -202,6 +211,7 @@ void CVeltrixpadForm4View::RefreshModelView() {
 }
 
 bool CVeltrixpadForm4View::WriteCurrentModelFile() {
+  EnterDataFolder();
   const MimModel& model = models_.Current();
   return WriteMimModelFile(trait_, model.QtlCount(), model.qtl.data(), model.PairCount(),
                            model.pairs.data(), Data(), model.logLikelihood, model.criterion);
@@ -223,6 +233,7 @@ bool CVeltrixpadForm4View::SaveCurrentModel() {
   request.filters = ModelFileFilters();
   request.default_extension = "mds";
   request.initial_name = m_mdsPath;
+  request.initial_folder = folder_;
   request.overwrite_prompt = true;
   const std::optional<std::string> path = ui::ChooseSaveFile(request);
   if (!path) return false;

@@ -189,6 +189,9 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
 
   void DisableModelButtons();
   void EnableModelButtons();
+  // Makes the data set's folder the working directory, where the window and
+  // its jobs write their working files and the library reads them.
+  void EnterDataFolder();
   // Every control that starts a job, changes the current model or leaves
   // the window, on or off.
   void EnableJobControls(bool on);
@@ -264,6 +267,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   CVeltrixpadDoc& doc_;
   const EngineDrivers& drivers_;
   std::shared_ptr<CSourceData> data_;  // the data set the window was opened for
+  std::string folder_;                 // the data set's folder
   int trait_ = 0;                      // the MIM trait (0-based)
   int dominance_ = 0;                  // 1 on F2-type crosses
   bool design3_ = false;               // Design III generation 2 or more

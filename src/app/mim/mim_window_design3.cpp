@@ -68,6 +68,7 @@ void CVeltrixpadForm4View::OpenHalfSib() {
 
 bool CVeltrixpadForm4View::StartD3Job(int phase, int timer_id, int period_ms) {
   if (running_) return false;
+  EnterDataFolder();
   if (phase == kD3NewModel) {
     d3Job_.d3WorkSpec = InitialD3Spec();
     d3Job_.d3QtlCount = 1;
@@ -162,6 +163,7 @@ void CVeltrixpadForm4View::OnD3Criterion() {
 
 void CVeltrixpadForm4View::OnD3Permutation() {
   if (running_) return;
+  EnterDataFolder();
   UpdateData(true);
   if (std::ifstream(kD3ThresholdFileName).good() &&
       platform::MessageBox(FormatText("The file <%s> exist, do you want to overwriter it?  ",

@@ -75,6 +75,7 @@ MimInProcessJobs WindowInProcessJobs() {
 
 bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id) {
   if (running_) return false;
+  EnterDataFolder();
   // The library reads the engine's map and cross files of the data set; it
   // takes half-sib data from memory, and the score-test search runs in
   // process.
@@ -317,6 +318,8 @@ void CVeltrixpadForm4View::EndJob() {
   running_ = false;
   Doc().m_runstate = 0;
   Doc().EndRun();
+  // The job's files are read where it wrote them.
+  EnterDataFolder();
   m_progress = " ";
   SetItemText(kProgress, m_progress);
 }

@@ -27,7 +27,8 @@ namespace {
 // Before the graph of a result file is shown.
 constexpr int kMimBeforeGraphMs = 300;
 
-std::optional<std::string> ChooseSummaryFile(const std::string& name, bool graph) {
+std::optional<std::string> ChooseSummaryFile(const std::string& name, const std::string& folder,
+                                             bool graph) {
   ui::FileDialogRequest request;
   request.save = true;
   request.filters = graph ? std::vector<ui::FileFilter>{{"MIM Graph Result Files (*.qrt)", "*.qrt"},
@@ -36,6 +37,7 @@ std::optional<std::string> ChooseSummaryFile(const std::string& name, bool graph
                                                         {"All Files (*.*)", "*.*"}};
   request.default_extension = graph ? "qrt" : "txt";
   request.initial_name = name;
+  request.initial_folder = folder;
   request.overwrite_prompt = true;
   return ui::ChooseSaveFile(request);
 }
@@ -53,7 +55,7 @@ void CVeltrixpadForm4View::WriteSummaryFiles() {
                                                  ReadTextFileChars(kGenotypePredictionSummaryFileName))
                              : report;
   const std::string name = FormatText("%s-sum-t%d-md%d.txt", stem.c_str(), trait_ + 1, model + 1);
-  if (const std::optional<std::string> path = ChooseSummaryFile(name, false)) {
+  if (const std::optional<std::string> path = ChooseSummaryFile(name, folder_, false)) {
     if (!rebuilt) {
       // The library's effect table gets the LOD of each effect test.
       ReadTestAllEffects(effects, models_.Current());
@@ -84,7 +86,7 @@ void CVeltrixpadForm4View::WriteSummaryGraph(bool mimBlock) {
 
 void CVeltrixpadForm4View::SaveResultFile(const std::string& text, const std::string& defaultName,
                                           bool graph) {
-  const std::optional<std::string> path = ChooseSummaryFile(defaultName, graph);
+  const std::optional<std::string> path = ChooseSummaryFile(defaultName, folder_, graph);
   if (!path || !ShowingUserErrors([&] { WriteTextFile(text, *path); })) return;
   Doc().OpenFileOfType(*path, graph ? kResultFileKind : kOtherFileKind, LoadProgress::kShown);
   if (!graph) return;

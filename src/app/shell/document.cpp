@@ -1,5 +1,6 @@
 #include "app/shell/document.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -237,6 +238,8 @@ void CVeltrixpadDoc::PostTreeCommand(int code) {
 
 void CVeltrixpadDoc::SetWorkingDirectory(const std::string& directory) {
   m_workdir = directory;
+  if (std::find(m_workdirs.begin(), m_workdirs.end(), directory) == m_workdirs.end())
+    m_workdirs.push_back(directory);
   if (IsRunActive()) {
     m_pendingdir = directory;
     return;

@@ -192,6 +192,9 @@ class CVeltrixpadDoc : public platform::ui::Document {
   int m_mimtrait2 = 0;     // the second population's trait (Design III)
   int m_d3num = -1;        // Design III number of the data set
   std::string m_workdir;   // working directory
+  // Every folder made the working directory (each once): the engine's
+  // temporary files in them go at exit.
+  std::vector<std::string> m_workdirs;
   int m_ctotrait = 0;      // other trait of the category analysis
   CCategoryTraitData m_ctdata;  // its block, filled and sorted
   // Multi-trait selection: per trait 1 when selected; the pairs of selected

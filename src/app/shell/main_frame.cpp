@@ -12,6 +12,7 @@
 #include "app/shell/file_tree_view.h"
 #include "app/shell/splash_window.h"
 #include "app/shell/text_view.h"
+#include "platform/current_directory.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/resources.h"
 #include "resources/resource_ids.h"
@@ -187,6 +188,13 @@ void CMainFrame::OnMenuClose() {
 void CMainFrame::OnDestroy() {
   DeleteEngineTempFiles();
   if (doc_ == nullptr) return;
+  // The working windows write their engine files in the folder they work
+  // in, which need not be the current one at exit.
+  const std::string current = platform::CurrentDirectory();
+  for (const std::string& folder : doc_->m_workdirs) {
+    if (platform::ChangeCurrentDirectory(folder)) DeleteEngineTempFiles();
+  }
+  platform::ChangeCurrentDirectory(current);
   for (const std::string& source : doc_->m_srcnames) {
     std::error_code ignored;
     std::filesystem::remove(TraitFilePath(source), ignored);

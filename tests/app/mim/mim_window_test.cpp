@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -959,6 +960,79 @@ TEST_F(MimWindowTest, TheEditorsTakeOnlyWholeNumbers) {
   form.Press(Form::kCellUpdate);
   EXPECT_TRUE(form.Running());
   WaitForTheJob(form);
+}
+
+// With two data sets open and the first chosen in the file tree (the
+// working directory stays with the second, opened last), the window works
+// in the first one's folder: the engine files, the library's files, the
+// effect tables, the reports and the proposed model file are there, nothing
+// is written beside the second, and the engine's temporary files go when
+// the workbench ends.
+TEST_F(MimWindowTest, TheWindowWorksInTheFolderOfItsDataSet) {
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+  source_ = WriteFile("first/backcross.mcd", example);
+  ASSERT_TRUE(Open(source_, kSourceFileKind));
+  ASSERT_TRUE(Open(WriteFile("second/other.mcd", example), kSourceFileKind));
+  const auto listed = [this](const std::string& sub) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder().File(sub)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> second = listed("second");
+  ui::TreeControl& files = tree().Tree();
+  files.Choose(files.Children(files.Children(ui::kTreeRoot).at(kSourceGroup)).at(0));
+  ASSERT_EQ(doc().m_srcpath, source_);
+  script.OnModal<CMimTraitSelectDlg>(
+      resources::kMimTraitSelectDialog,
+      [](CMimTraitSelectDlg& dialog) { dialog.Press(platform::IDOK); });
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));
+  script.PumpUntilIdle();
+  Form& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  form.Press(Form::kQtlEffects);
+  WaitForTheJob(form);
+  for (const char* name : {"tmp.00c", "temp.00m", "veltrix.log", "cmd.txt", "mimrlt.eqt",
+                           "qtltestall.txt", "GenotypePredic-Summary.txt"}) {
+    EXPECT_TRUE(std::filesystem::exists(folder().File(std::string("first/") + name))) << name;
+  }
+  EXPECT_EQ(listed("second"), second);
+  script.CancelFile();
+  form.Press(Form::kSaveModel);
+  ASSERT_FALSE(script.Backend().FileDialogs().empty());
+  EXPECT_EQ(script.Backend().FileDialogs().back().initial_folder, folder().File("first"));
+
+  // A summary graph saved elsewhere moves the working directory there when
+  // it opens; the next job still works beside its data set.
+  std::filesystem::create_directories(folder().File("results"));
+  script.AnswerFile(folder().File("results/report.txt"));
+  script.AnswerFile(folder().File("results/graph.qrt"));
+  form.Press(Form::kSummary);
+  WaitForTheJob(form);
+  EXPECT_EQ(script.Backend().FileDialogs().back().initial_folder, folder().File("first"));
+  form.Grid(Form::kQtlGrid).ClickCell(3, 1);
+  form.Edit(Form::kCellEdit).SetText("0.3");
+  std::filesystem::remove(folder().File("first/NewModel.txt"));
+  form.Press(Form::kCellUpdate);
+  WaitForTheJob(form);
+  EXPECT_TRUE(std::filesystem::exists(folder().File("first/NewModel.txt")));
+  EXPECT_FALSE(std::filesystem::exists(folder().File("results/NewModel.txt")));
+  EXPECT_EQ(listed("second"), second);
+
+  // The workbench ends with another folder current.
+  script.AnswerMessageBox(platform::IDYES);
+  script.CancelFile();  // the changed model is not saved
+  form.Press(Form::kFinish);
+  script.PumpUntilIdle();
+  ASSERT_EQ(doc().m_working, 0);
+  ASSERT_TRUE(Open(folder().File("results/graph.qrt"), kResultFileKind));
+  frame().OnClose();
+  ASSERT_FALSE(frame().IsCreated());
+  for (const char* name : {"tmp.00c", "temp.00m", "veltrix.log"})
+    EXPECT_FALSE(std::filesystem::exists(folder().File(std::string("first/") + name))) << name;
 }
 
 }  // namespace
