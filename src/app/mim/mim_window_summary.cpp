@@ -31,10 +31,9 @@ std::optional<std::string> ChooseSummaryFile(const std::string& name, const std:
                                              bool graph) {
   ui::FileDialogRequest request;
   request.save = true;
-  request.filters = graph ? std::vector<ui::FileFilter>{{"MIM Graph Result Files (*.qrt)", "*.qrt"},
-                                                        {"All Files (*.*)", "*.*"}}
-                          : std::vector<ui::FileFilter>{{"MIM Summary Files (*.txt)", "*.txt"},
-                                                        {"All Files (*.*)", "*.*"}};
+  const ui::FileFilter own = graph ? ui::FileFilter{"MIM Graph Result Files (*.qrt)", "*.qrt"}
+                                   : ui::FileFilter{"MIM Summary Files (*.txt)", "*.txt"};
+  request.filters = {own, ui::kAllFiles};
   request.default_extension = graph ? "qrt" : "txt";
   request.initial_name = name;
   request.initial_folder = folder;

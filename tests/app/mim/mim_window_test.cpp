@@ -73,10 +73,17 @@ class MimWindowTest : public RealEngineTest {
     script.PumpUntilIdle();
     return dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
   }
-  // Makes the effect table "qtltestall.txt" of the example's folder a file
-  // that cannot be created (a folder of that name).
-  void BlockEffectTable() {
+  // QTL Effects when its table "qtltestall.txt" cannot be created (a folder
+  // of that name stands in the example's folder): the job fails with the
+  // message and opens nothing.
+  void ExpectQtlEffectsWithoutTableOpenNothing(Form& form) {
     std::filesystem::create_directories(folder().File("example/qtltestall.txt"));
+    const std::string shown = doc().m_filepath;
+    form.Press(Form::kQtlEffects);
+    WaitForTheJob(form);
+    EXPECT_THAT(script.MessageBoxTexts(),
+                ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
+    EXPECT_EQ(doc().m_filepath, shown);
   }
 
   // A model of QTL (chromosome from 0, position) with pairs (QTL from 0,
@@ -884,25 +891,13 @@ TEST_F(MimWindowTest,
   EXPECT_NEAR(model.qtl.back().position, 30.0, 6.0);
   EXPECT_LT(model.logLikelihood, 0.0);
 
-  BlockEffectTable();
-  const std::string shown = doc().m_filepath;
-  form.Press(Form::kQtlEffects);
-  WaitForTheJob(form);
-  EXPECT_THAT(script.MessageBoxTexts(),
-              ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
-  EXPECT_EQ(doc().m_filepath, shown);
+  ExpectQtlEffectsWithoutTableOpenNothing(form);
 }
 
 TEST_F(MimWindowTest, QtlEffectsWhoseTableCannotBeCreatedFailsAndOpensNothing) {
   Form& form = OpenMim();
   Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
-  BlockEffectTable();
-  const std::string shown = doc().m_filepath;
-  form.Press(Form::kQtlEffects);
-  WaitForTheJob(form);
-  EXPECT_THAT(script.MessageBoxTexts(),
-              ElementsAre("Veltrixpad cannot create the file <qtltestall.txt>. "));
-  EXPECT_EQ(doc().m_filepath, shown);
+  ExpectQtlEffectsWithoutTableOpenNothing(form);
   EXPECT_TRUE(form.Item(Form::kQtlEffects).IsEnabled());
 }
 
