@@ -1,36 +1,84 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <cctype>
+#include <iterator>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "analyses/mim/mt_mim_data.h"
+#include "analyses/multitrait_mim/mt_mim_file_positions.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/user_error.h"
 
 namespace {
 
-// The tokens of a control file; a file cut short gives empty tokens, which
-// read as 0.
+// The tokens of a control file with the line each stands on. A file cut
+// short gives empty tokens, which read as 0. A number that is not one, or
+// that its list cannot hold, is refused with the file, the line and the
+// value.
 class ControlTokens {
  public:
-  explicit ControlTokens(std::istream& in) : in_(in) {}
+  ControlTokens(std::istream& in, std::string file)
+      : file_(std::move(file)), text_(std::istreambuf_iterator<char>(in), {}) {}
 
   std::string Next() {
-    std::string token;
-    in_ >> token;
-    return token;
+    SkipSpace();
+    const std::size_t start = at_;
+    while (at_ < text_.size() && !IsSpace(text_[at_])) ++at_;
+    return text_.substr(start, at_ - start);
   }
-  int Int() { return std::atoi(Next().c_str()); }
-  double Double() { return std::atof(Next().c_str()); }
   void Skip() { Next(); }
-  bool Exhausted() const { return !in_; }
+  bool Exhausted() {
+    SkipSpace();
+    return at_ >= text_.size();
+  }
+
+  int Int(const char* what) {
+    const std::string token = Next();
+    if (token.empty()) return 0;
+    const std::optional<int> number = WholeNumber(token);
+    if (!number) Refuse(FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
+    return *number;
+  }
+  // A whole number from `low` to `high`.
+  int Within(const char* what, int low, int high) {
+    const int number = Int(what);
+    if (number < low || number > high) {
+      Refuse(FormatText("the %s %d is not between %d and %d", what, number, low, high));
+    }
+    return number;
+  }
+  double Double(const char* what) {
+    const std::string token = Next();
+    if (token.empty()) return 0.0;
+    const std::optional<double> number = FiniteNumber(token);
+    if (!number) Refuse(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
+    return *number;
+  }
+  [[noreturn]] void Refuse(const std::string& what) const {
+    throw UserError(InputProblem(file_, line_, what));
+  }
 
  private:
-  std::istream& in_;
+  static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+  void SkipSpace() {
+    for (; at_ < text_.size() && IsSpace(text_[at_]); ++at_) {
+      if (text_[at_] == '\n') ++line_;
+    }
+  }
+
+  std::string file_;
+  std::string text_;
+  std::size_t at_ = 0;
+  int line_ = 1;  // the line of the last token read
 };
 
-int Within(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
 double FirstMarkerPosition(const CSourceData& source) {
   return source.m_chromosomeCount > 0 && source.m_markerCounts[0] > 0
@@ -39,7 +87,7 @@ double FirstMarkerPosition(const CSourceData& source) {
 }
 
 // The entries of a list read one by one: `listed` of them, or as many as the
-// file still holds; those beyond `capacity` are read and passed over.
+// file still holds; `readEntry` returns false to end the list.
 template <typename ReadEntry>
 void ReadEntries(ControlTokens& tokens, int listed, ReadEntry readEntry) {
   for (int k = 0; k < listed && !tokens.Exhausted(); ++k) {
@@ -50,129 +98,152 @@ void ReadEntries(ControlTokens& tokens, int listed, ReadEntry readEntry) {
 void ReadTraits(ControlTokens& tokens, const CSourceData& source, int population,
                 MtMimTraitList& traits) {
   const int available = PopulationTraitCount(source, population);
-  const int listed = tokens.Int();
-  traits.count = Within(listed, 0, std::min(available, kMtMimMaxTraits));
+  // A count above the data set's traits is lowered to them.
+  const int listed = tokens.Int("trait count");
+  if (listed < 0) tokens.Refuse(FormatText("the trait count %d is below 0", listed));
+  traits.count = std::min({listed, available, kMtMimMaxTraits});
   ReadEntries(tokens, listed, [&](int t) {
-    const int number = tokens.Int();
-    if (t < traits.count) traits.index[t] = Within(number - 1, 0, std::max(available - 1, 0));
+    // The numbers past those the data set holds are passed over.
+    if (t >= traits.count) {
+      tokens.Int("trait number");
+      return true;
+    }
+    traits.index[t] = tokens.Within("trait number", 1, available) - 1;
     return true;
   });
 }
 
 void ReadQtl(ControlTokens& tokens, const CSourceData& source, MtMimQtlList& qtl,
              MtMimSettings& settings) {
-  const int listed = tokens.Int();
-  qtl.count = Within(listed, 0, kMtMimMaxQtl);
-  const int lastChromosome = std::max(source.m_chromosomeCount - 1, 0);
-  ReadEntries(tokens, listed, [&](int j) {
-    const int chromosome = tokens.Int();
-    const double position = tokens.Double();
+  qtl.count = tokens.Within("QTL count", 0, kMtMimMaxQtl);
+  ReadEntries(tokens, qtl.count, [&](int j) {
+    const int chromosome = tokens.Int("chromosome number");
     if (chromosome < 0) {
-      for (int k = std::min(j, kMtMimMaxQtl); k < kMtMimMaxQtl; ++k) {
+      tokens.Double("position");
+      for (int k = j; k < kMtMimMaxQtl; ++k) {
         qtl.chrom[k] = -1;
         qtl.pos[k] = 0.0;
       }
       settings.openQtlSlot = true;
       return false;
     }
-    if (j < kMtMimMaxQtl) {
-      // Chromosome 0 is an open slot (index -1).
-      qtl.chrom[j] = std::min(chromosome - 1, lastChromosome);
-      qtl.pos[j] = position;
+    if (chromosome > source.m_chromosomeCount) {
+      tokens.Refuse(FormatText("the chromosome number %d of QTL %d is not between 0 and %d",
+                               chromosome, j + 1, source.m_chromosomeCount));
     }
+    // Chromosome 0 is an open slot (index -1).
+    qtl.chrom[j] = chromosome - 1;
+    const double position = tokens.Double("position");
+    if (chromosome == 0) {
+      qtl.pos[j] = position;
+      return true;
+    }
+    const std::string problem = QtlPositionProblem(source, chromosome - 1, position, j);
+    if (!problem.empty()) tokens.Refuse(problem);
+    qtl.pos[j] = HeldOnChromosome(source, chromosome - 1, position);
     return true;
   });
 }
 
-// The pair list after "-epis".
-void ReadPairs(ControlTokens& tokens, MtMimPairList& pairs, MtMimSettings& settings) {
-  const int listed = tokens.Int();
-  pairs.count = Within(listed, 0, kMtMimMaxPairs);
-  ReadEntries(tokens, listed, [&](int k) {
-    const int first = tokens.Int();
-    const int second = tokens.Int();
+// The pair list after "-epis": pairs of the population's `qtlCount` QTL.
+void ReadPairs(ControlTokens& tokens, int qtlCount, MtMimPairList& pairs,
+               MtMimSettings& settings) {
+  pairs.count = tokens.Within("pair count", 0, kMtMimMaxPairs);
+  ReadEntries(tokens, pairs.count, [&](int k) {
+    const int first = tokens.Int("QTL-1 number");
     if (first == -1) {
-      for (int rest = std::min(k, kMtMimMaxPairs); rest < kMtMimMaxPairs; ++rest) {
-        pairs.qtl1[rest] = pairs.qtl2[rest] = -1;
-      }
+      tokens.Int("QTL-2 number");
+      for (int rest = k; rest < kMtMimMaxPairs; ++rest) pairs.qtl1[rest] = pairs.qtl2[rest] = -1;
       settings.openPairSlot = true;
       return false;
     }
-    if (k < kMtMimMaxPairs) {
-      pairs.qtl1[k] = first - 1;
-      pairs.qtl2[k] = second - 1;
+    if (first < 0 || first > qtlCount) {
+      tokens.Refuse(FormatText("the QTL-1 number %d of pair %d is not between 0 and %d", first,
+                               k + 1, qtlCount));
     }
+    const int second = tokens.Within("QTL-2 number", 0, qtlCount);
+    pairs.qtl1[k] = first - 1;
+    pairs.qtl2[k] = second - 1;
     return true;
   });
 }
 
-void ReadPleiotropyTests(ControlTokens& tokens, MtMimSettings& settings) {
-  settings.pleiotropyTestCount = Within(tokens.Int(), 0, kMtMimMaxPopulations);
+void ReadPleiotropyTests(ControlTokens& tokens, MtMimSettings& settings, int populations) {
+  settings.pleiotropyTestCount = tokens.Within("pleiotropy test count", 0, kMtMimMaxPopulations);
   for (int k = 0; k < settings.pleiotropyTestCount; ++k) {
     tokens.Skip();  // "-p"
-    const int population = Within(tokens.Int() - 1, 0, kMtMimMaxPopulations - 1);
-    const int listed = tokens.Int();
+    const int population = tokens.Within("pleiotropy population number", 1, populations) - 1;
     settings.pleiotropyPopulation[k] = population;
     MtMimPleiotropyList& list = settings.pleiotropy[population];
-    list.count = Within(listed, 0, kMtMimMaxQtl);
-    ReadEntries(tokens, listed, [&](int i) {
-      const int number = tokens.Int();
-      if (i < list.count) list.qtl[i] = number - 1;
+    list.count = tokens.Within("pleiotropy QTL count", 0, kMtMimMaxQtl);
+    const int qtlCount = settings.qtl[population].count;
+    ReadEntries(tokens, list.count, [&](int i) {
+      list.qtl[i] = tokens.Within("pleiotropy QTL number", 1, qtlCount) - 1;
       return true;
     });
   }
 }
 
-void ReadEffects(ControlTokens& tokens, MtMimSettings& settings, bool second) {
+// The effects of a population's model: the main effects of its QTL and one
+// per listed pair.
+int EffectCount(const CSourceData& source, const MtMimSettings& settings, int population) {
+  const int mainKinds = std::max(source.m_genotypeClassCount - 1, 1);
+  return mainKinds * settings.qtl[population].count + settings.pairs[population].count;
+}
+
+void ReadEffects(ControlTokens& tokens, const CSourceData& source, MtMimSettings& settings,
+                 int populations, bool second) {
   for (int i = 0; i < settings.genomeTestCount; ++i) {
     MtMimGenomeTest& test = settings.genomeTests[i];
     int& population = second ? test.population2 : test.population1;
     int& trait = second ? test.trait2 : test.trait1;
     int& effect = second ? test.effect2 : test.effect1;
-    population = tokens.Int() - 1;
-    trait = tokens.Int() - 1;
-    effect = tokens.Int() - 1;
+    population = tokens.Within("genome-wide test population number", 1, populations) - 1;
+    trait = tokens.Within("genome-wide test trait number", 1,
+                          settings.traits[population].count) - 1;
+    effect = tokens.Within("genome-wide test effect number", 1,
+                           EffectCount(source, settings, population)) - 1;
   }
 }
 
 }  // namespace
 
 std::string FormatMtMimControlFile(const MtMimSettings& settings) {
-  const int populations = Within(settings.popCount, 0, kMtMimMaxPopulations);
+  const int populations = Clamped(settings.popCount, 0, kMtMimMaxPopulations);
   std::string text = FormatText("-populations %d ", populations);
   for (int p = 0; p < populations; ++p) text += FormatText("%d ", settings.popIndex[p] + 1);
   for (int p = 0; p < populations; ++p) {
     text += FormatText("\n#population-%d#\n", p + 1);
     const MtMimTraitList& traits = settings.traits[p];
-    const int traitCount = Within(traits.count, 0, kMtMimMaxTraits);
+    const int traitCount = Clamped(traits.count, 0, kMtMimMaxTraits);
     text += FormatText("-traits %d ", traitCount);
     for (int t = 0; t < traitCount; ++t) text += FormatText("%d ", traits.index[t] + 1);
     const MtMimQtlList& qtl = settings.qtl[p];
-    const int qtlCount = Within(qtl.count, 0, kMtMimMaxQtl);
+    const int qtlCount = Clamped(qtl.count, 0, kMtMimMaxQtl);
     text += FormatText("\n-qtls %d ", qtlCount);
     for (int j = 0; j < qtlCount; ++j) {
       const bool open = qtl.chrom[j] < 0;
       text += FormatText("%d %.2f ", open ? 0 : qtl.chrom[j] + 1, open ? 0.0 : qtl.pos[j]);
     }
     const MtMimPairList& pairs = settings.pairs[p];
-    const int pairCount = Within(pairs.count, 0, kMtMimMaxPairs);
+    const int pairCount = Clamped(pairs.count, 0, kMtMimMaxPairs);
     text += FormatText("\n-epis %d ", pairCount);
     for (int k = 0; k < pairCount; ++k) {
       const bool open = pairs.qtl1[k] < 0;
       text += FormatText("%d %d ", open ? 0 : pairs.qtl1[k] + 1, open ? 0 : pairs.qtl2[k] + 1);
     }
   }
-  const int tests = Within(settings.pleiotropyTestCount, 0, kMtMimMaxPopulations);
+  const int tests = Clamped(settings.pleiotropyTestCount, 0, kMtMimMaxPopulations);
   text += FormatText("\n-pvsltest %d", tests);
   for (int k = 0; k < tests; ++k) {
-    const int population = Within(settings.pleiotropyPopulation[k], 0, kMtMimMaxPopulations - 1);
+    const int population = Clamped(settings.pleiotropyPopulation[k], 0, kMtMimMaxPopulations - 1);
     const MtMimPleiotropyList& list = settings.pleiotropy[population];
-    const int count = Within(list.count, 0, kMtMimMaxQtl);
+    const int count = Clamped(list.count, 0, kMtMimMaxQtl);
     text += FormatText("\n-p %d ", population + 1);
     text += FormatText("%d ", count);
     for (int i = 0; i < count; ++i) text += FormatText("%d ", list.qtl[i] + 1);
   }
-  const int genomeTests = Within(settings.genomeTestCount, 0, kMtMimMaxGenomeTests);
+  const int genomeTests = Clamped(settings.genomeTestCount, 0, kMtMimMaxGenomeTests);
   text += FormatText("\n-gqtltest %d", genomeTests);
   if (genomeTests > 0) {
     text += "\n-str1   ";
@@ -211,29 +282,36 @@ std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::s
   return WriteMtMimTextFile(text, path);
 }
 
-void ReadMtMimControlFile(std::istream& in, const CSourceData& source, MtMimSettings& settings) {
-  ControlTokens tokens(in);
-  settings.openQtlSlot = false;
-  settings.openPairSlot = false;
+void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const CSourceData& source,
+                          MtMimSettings& settings) {
+  ControlTokens tokens(in, fileName);
+  // The settings change only when the whole file is read.
+  MtMimSettings read = settings;
+  read.openQtlSlot = false;
+  read.openPairSlot = false;
   const int available = PopulationCount(source);
   tokens.Skip();  // "-populations"
-  const int listed = tokens.Int();
-  const int populations = Within(listed, 0, std::min(available, kMtMimMaxPopulations));
+  const int listed = tokens.Int("population count");
+  if (listed < 1) tokens.Refuse(FormatText("the population count %d is below 1", listed));
+  const int populations = std::min({listed, available, kMtMimMaxPopulations});
   for (int p = 0; p < listed && !tokens.Exhausted(); ++p) {
-    const int number = tokens.Int();
-    if (p < populations) settings.popIndex[p] = Within(number - 1, 0, available - 1);
+    if (p >= populations) {
+      tokens.Int("population number");
+      continue;
+    }
+    read.popIndex[p] = tokens.Within("population number", 1, available) - 1;
   }
   // The header of the first population; each population's last token is the
   // next one's header, the last population's "-pvsltest".
   std::string next = tokens.Next();
   for (int p = 0; p < populations; ++p) {
     tokens.Skip();  // "-traits"
-    ReadTraits(tokens, source, settings.popIndex[p], settings.traits[p]);
+    ReadTraits(tokens, source, read.popIndex[p], read.traits[p]);
     tokens.Skip();  // "-qtls"
-    ReadQtl(tokens, source, settings.qtl[p], settings);
+    ReadQtl(tokens, source, read.qtl[p], read);
     next = tokens.Next();
     if (next == "-epis") {
-      ReadPairs(tokens, settings.pairs[p], settings);
+      ReadPairs(tokens, read.qtl[p].count, read.pairs[p], read);
       next = tokens.Next();
     }
   }
@@ -241,14 +319,15 @@ void ReadMtMimControlFile(std::istream& in, const CSourceData& source, MtMimSett
   if (populations < listed) {
     while (next != "-pvsltest" && !next.empty()) next = tokens.Next();
   }
-  ReadPleiotropyTests(tokens, settings);
+  ReadPleiotropyTests(tokens, read, populations);
   tokens.Skip();  // "-gqtltest"
-  settings.genomeTestCount = Within(tokens.Int(), 0, kMtMimMaxGenomeTests);
+  read.genomeTestCount = tokens.Within("genome-wide test count", 0, kMtMimMaxGenomeTests);
   tokens.Skip();  // "-str1"
-  if (settings.genomeTestCount > 0) {
-    ReadEffects(tokens, settings, false);
+  if (read.genomeTestCount > 0) {
+    ReadEffects(tokens, source, read, populations, false);
     tokens.Skip();  // "-str2"
-    ReadEffects(tokens, settings, true);
+    ReadEffects(tokens, source, read, populations, true);
   }
-  settings.popCount = populations;
+  read.popCount = populations;
+  settings = read;
 }

@@ -47,9 +47,18 @@ std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::s
 // writer's order; keywords are taken as they come, except "-epis", which may
 // be missing. The open-slot flags are cleared first. A chromosome number
 // below 0 ends its QTL list and a first QTL of -1 ends its pair list: that
-// slot and the later ones are open and the matching flag is set. Counts are
-// kept within the data set (populations, each population's traits) and the
-// lists' capacities (20 populations, traits, QTL and pleiotropy QTL, 200
-// pairs, 100 genome-wide tests); population, trait and chromosome numbers
-// within the data set. A file cut short leaves the rest read as 0.
-void ReadMtMimControlFile(std::istream& in, const CSourceData& source, MtMimSettings& settings);
+// slot and the later ones are open and the matching flag is set. The
+// population and trait counts are lowered to the data set (the surplus
+// numbers are passed over); a file cut short leaves the rest read as 0.
+// Anything else the settings cannot hold is refused, and the settings stay
+// as they were: a token that is not a number, a count beyond its list (20
+// QTL, 200 pairs, 20 pleiotropy tests of up to 20 QTL, 100 genome-wide
+// tests), a population or trait number outside the data set, a chromosome
+// number above its chromosomes, a QTL position off its chromosome's markers
+// (beyond the rounding of "%.2f"), a pair QTL outside its population's QTL,
+// and pleiotropy QTL or genome-wide test populations, traits and effects
+// (the main effects of the population's QTL and one per listed pair) that
+// the settings read do not have. The refusal is a UserError "<fileName>,
+// line <n>: <what>".
+void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const CSourceData& source,
+                          MtMimSettings& settings);

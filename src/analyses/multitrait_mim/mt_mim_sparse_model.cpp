@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/format_text.h"
+#include "foundation/user_error.h"
+
 namespace {
 
 // The size of the configuration work list the model would allocate per
@@ -49,20 +52,27 @@ void CMtMimSparseModel::SetQtlPositions(int population, const int* chromosomes,
 
 void CMtMimSparseModel::SetEqualityConstraints(
     const std::vector<std::vector<MtMimEffectRef>>& groups) {
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    for (const MtMimEffectRef& member : groups[g]) {
+      if (!HasIncludedEffect(member)) {
+        throw UserError(FormatText(
+            "Equality constraint %d names effect %d of trait %d of population %d, which the model "
+            "does not have. ",
+            static_cast<int>(g) + 1, member.effect + 1, member.trait + 1, member.population + 1));
+      }
+    }
+  }
   m_equalityGroups.clear();
   for (const std::vector<MtMimEffectRef>& group : groups) {
-    std::vector<MtMimEffectRef> members;
-    for (const MtMimEffectRef& member : group) {
-      if (member.population < 0 || member.population >= m_popnum) continue;
-      const CMtMimPopulation& pop = m_pops[member.population];
-      if (member.trait < 0 || member.trait >= pop.m_mtnum || member.effect < 0 ||
-          member.effect >= pop.included) {
-        continue;
-      }
-      members.push_back(member);
-    }
-    if (members.size() >= 2) m_equalityGroups.push_back(members);
+    if (group.size() >= 2) m_equalityGroups.push_back(group);
   }
+}
+
+bool CMtMimSparseModel::HasIncludedEffect(const MtMimEffectRef& member) const {
+  if (member.population < 0 || member.population >= m_popnum) return false;
+  const CMtMimPopulation& pop = m_pops[member.population];
+  return member.trait >= 0 && member.trait < pop.m_mtnum && member.effect >= 0 &&
+         member.effect < pop.included;
 }
 
 void CMtMimSparseModel::MaskQtlEffects(int population, int trait, int qtl) {

@@ -21,10 +21,12 @@ class CMtMimSparseModel : public CMtMimModelBase {
   void SetQtlPositions(int population, const int* chromosomes, const double* positions) override;
 
   // Installs the groups whose effects the fit holds equal (a common value
-  // weighted by the row sums of each population's inverse V). Members that
-  // name no included effect of the model are left out; an empty list
-  // removes the constraints.
+  // weighted by the row sums of each population's inverse V); an empty list
+  // removes the constraints. A member that names no included effect of the
+  // model (as its effects are chosen now) is refused with a UserError, and
+  // the constraints stay as they were.
   void SetEqualityConstraints(const std::vector<std::vector<MtMimEffectRef>>& groups);
+  bool HasIncludedEffect(const MtMimEffectRef& member) const;
 
   // Sets to 1 the trait's mask entry of every included effect of the QTL:
   // its main effects and the pair effects of its pairs.

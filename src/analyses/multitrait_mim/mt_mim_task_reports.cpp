@@ -5,11 +5,11 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "analyses/mim/qtl_scan_positions.h"
 #include "analyses/multitrait_mim/mt_mim_tasks.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
+#include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
 #include "dataset/bubble_sorts.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -177,6 +177,10 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   const CSourceData& source = *block.source;
   block.logLikelihood = 0.0;
   if (block.traitPairs == nullptr) return MtMimTaskStatus::kDone;
+  // The whole file is checked before the first fit.
+  const std::vector<MtMimTraitPairLine> lines =
+      ReadTraitPairLines(*block.traitPairs, settings.traitPairFile, source,
+                         static_cast<int>(settings.speed), kMaxPairLineQtl);
   // The pairs are fitted on the first selected population with two trait
   // columns, into which each line's traits are loaded.
   const int population = settings.popIndex[0];
@@ -186,34 +190,16 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
                      CMtMimSelection{1, {population}, {2}, {{0, traits > 1 ? 1 : 0}}}) != 0) {
     return MtMimTaskStatus::kDone;
   }
-  std::istream& in = *block.traitPairs;
-  std::string line;
-  while (std::getline(in, line) && !line.starts_with("#begin")) {
-  }
-  const int start = static_cast<int>(settings.speed);
-  for (int number = 1; std::getline(in, line) && !line.starts_with("#end"); ++number) {
+  for (const MtMimTraitPairLine& line : lines) {
     if (Cancelled(block)) return MtMimTaskStatus::kCancelled;
-    if (number < start) continue;
-    std::istringstream words(line);
-    std::string label, name1, name2;
-    int m = -1;
-    if (!(words >> label >> name1 >> name2 >> m) || m < 0 || m > kMaxPairLineQtl) continue;
-    MtMimQtlList list;
-    list.count = m;
-    bool complete = true;
-    for (int q = 0; q < m && complete; ++q) {
-      complete = static_cast<bool>(words >> list.chrom[q] >> list.pos[q]);
-      list.chrom[q] -= 1;
-    }
-    const int trait1 = FindTraitByName(source, name1);
-    const int trait2 = FindTraitByName(source, name2);
-    if (!complete || trait1 < 0 || trait2 < 0) continue;
+    MtMimQtlList list = line.qtl;
+    const int m = list.count;
     SortQtlsWithEpistasis(m, list.chrom.data(), list.pos.data(), 0, nullptr, nullptr);
     settings.qtl[0] = list;
     settings.pairs[0].count = 0;
-    block.progress.line = number;
-    block.progress.trait1 = trait1;
-    block.progress.trait2 = trait2;
+    block.progress.line = line.number;
+    block.progress.trait1 = line.trait1;
+    block.progress.trait2 = line.trait2;
     const int counts[] = {m};
     std::unique_ptr<CMtMimModelBase> model;
     if (m < kFirstSparsePairQtl) {
@@ -222,14 +208,14 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
       model = std::make_unique<CMtMimSparseModel>(counts, &pairData, settings.resultFile);
     }
     model->SetAllEpistasis(0);
-    LoadTraitPair(*model, source, trait1, trait2);
+    LoadTraitPair(*model, source, line.trait1, line.trait2);
     model->SetQtlPositions(0, list.chrom.data(), list.pos.data());
     model->ComputeTraitMoments();
     block.logLikelihood = model->Fit(1, "");
     if (std::isnan(block.logLikelihood) && block.failure.empty()) {
-      block.failure = FormatText("Trait pair line %d: ", number) + model->FitMessage();
+      block.failure = FormatText("Trait pair line %d: ", line.number) + model->FitMessage();
     }
-    Append(block, FormatText("%6d   ", number));
+    Append(block, FormatText("%6d   ", line.number));
     model->DumpToFile(15, 0);
     if (const int left = model->LeftOutIndividuals(0); left > 0) {
       Append(block, FormatText("         %d individual(s) left out of the fit: a trait of the "

@@ -9,6 +9,7 @@
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/user_error.h"
 
 namespace mt_mim_tasks {
 
@@ -106,22 +107,24 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
   NoteFit(block, whole, model);
   model.DumpToFile(10, 0);
   model.DumpToFile(11, 0);
-  Append(block, "\n========== Test Model ==========\n");
   std::vector<std::vector<MtMimEffectRef>> groups;
+  std::string tests;
   for (int i = 0; i < settings.genomeTestCount && i < kMtMimMaxGenomeTests; ++i) {
     const MtMimGenomeTest& test = settings.genomeTests[i];
     groups.push_back({{test.population1, test.trait1, test.effect1},
                       {test.population2, test.trait2, test.effect2}});
-    Append(
-        block,
-        FormatText("\nSet Eff-%d of pop-%d and Trait-%d equal to Eff-%d of pop-%d and Trait-%d\n",
-                   test.effect1 + 1, test.population1 + 1, test.trait1 + 1, test.effect2 + 1,
-                   test.population2 + 1, test.trait2 + 1));
+    tests += FormatText(
+        "\nSet Eff-%d of pop-%d and Trait-%d equal to Eff-%d of pop-%d and Trait-%d\n",
+        test.effect1 + 1, test.population1 + 1, test.trait1 + 1, test.effect2 + 1,
+        test.population2 + 1, test.trait2 + 1);
     block.progress.population = test.population1;
     block.progress.trait = test.trait1;
     block.progress.effect = test.effect1;
   }
+  // Effects the model does not have end the task here: no test is reported
+  // that the fit could not apply.
   model.SetEqualityConstraints(groups);
+  Append(block, "\n========== Test Model ==========\n" + tests);
   const double test = RunMtMimFit(model, 1, -1, 0, QtlLists(block), PairLists(block), "");
   NoteFit(block, test, model);
   model.DumpToFile(10, 0);
@@ -131,6 +134,47 @@ void MtMimTaskGenomeTest(MtMimTaskBlock& block) {
   model.SetEqualityConstraints({});
 }
 
+namespace {
+
+MtMimTaskStatus RunTask(MtMimTaskBlock& block) {
+  switch (block.task) {
+    case 0:
+      block.logLikelihood =
+          MtMimTaskEstimate(block, *block.model, QtlLists(block), PairLists(block));
+      NoteFit(block, block.logLikelihood, *block.model);
+      return MtMimTaskStatus::kDone;
+    case 1:
+      return MtMimTaskEffectTests(block);
+    case 2:
+      return MtMimTaskOptimizePositions(block);
+    case 3:
+      return MtMimTaskSearchQtl(block);
+    case 4:
+      return MtMimTaskSearchEpistasis(block);
+    case 5: {
+      block.graphFlag = 0;
+      MtMimTaskStatus status = MtMimTaskStatus::kDone;
+      if (block.askCreateGraph && block.askCreateGraph()) {
+        status = MtMimTaskGraph(block);
+        block.graphFlag = status == MtMimTaskStatus::kDone && block.failure.empty() ? 1 : 0;
+      }
+      if (status == MtMimTaskStatus::kDone) MtMimTaskSummary(block);
+      return status;
+    }
+    case 6:
+      return MtMimTaskPleiotropy(block);
+    case 7:
+      MtMimTaskGenomeTest(block);
+      return MtMimTaskStatus::kDone;
+    case 8:
+      return MtMimTaskTraitPairs(block);
+    default:
+      return MtMimTaskStatus::kUnknownTask;
+  }
+}
+
+}  // namespace
+
 MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
   if (block.running.exchange(true)) return MtMimTaskStatus::kBusy;
   block.failure.clear();
@@ -139,45 +183,12 @@ MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
     block.running = false;
     return MtMimTaskStatus::kFailed;
   }
-  MtMimTaskStatus status = MtMimTaskStatus::kDone;
-  switch (block.task) {
-    case 0:
-      block.logLikelihood =
-          MtMimTaskEstimate(block, *block.model, QtlLists(block), PairLists(block));
-      NoteFit(block, block.logLikelihood, *block.model);
-      break;
-    case 1:
-      status = MtMimTaskEffectTests(block);
-      break;
-    case 2:
-      status = MtMimTaskOptimizePositions(block);
-      break;
-    case 3:
-      status = MtMimTaskSearchQtl(block);
-      break;
-    case 4:
-      status = MtMimTaskSearchEpistasis(block);
-      break;
-    case 5:
-      block.graphFlag = 0;
-      if (block.askCreateGraph && block.askCreateGraph()) {
-        status = MtMimTaskGraph(block);
-        block.graphFlag = status == MtMimTaskStatus::kDone && block.failure.empty() ? 1 : 0;
-      }
-      if (status == MtMimTaskStatus::kDone) MtMimTaskSummary(block);
-      break;
-    case 6:
-      status = MtMimTaskPleiotropy(block);
-      break;
-    case 7:
-      MtMimTaskGenomeTest(block);
-      break;
-    case 8:
-      status = MtMimTaskTraitPairs(block);
-      break;
-    default:
-      status = MtMimTaskStatus::kUnknownTask;
-      break;
+  MtMimTaskStatus status = MtMimTaskStatus::kFailed;
+  try {
+    status = RunTask(block);
+  } catch (const UserError& refused) {
+    // An input the task cannot use ends it with the reason.
+    block.failure = refused.what();
   }
   if (status == MtMimTaskStatus::kDone) {
     // Task 8 names its left-out individuals line by line.

@@ -4,7 +4,11 @@
 // traits' names, the QTL count m and m pairs of chromosome number and
 // position in cM), up to a line beginning "#end".
 
+#include <istream>
 #include <string>
+#include <vector>
+
+#include "analyses/multitrait_mim/mt_mim_settings.h"
 
 class CSourceData;
 
@@ -22,3 +26,22 @@ std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::stri
 // Writes the whole text of the trait-pair file `from` (none when it cannot
 // be read) to `to`. Returns as WriteDefaultTraitPairFile for `to`.
 std::string CopyTraitPairFile(const std::string& from, const std::string& to);
+
+// A line of the trait-pair file that the trait-pair task fits.
+struct MtMimTraitPairLine {
+  int number = 0;  // from 1: the first line after "#begin"
+  int trait1 = 0;  // the data set's trait indexes
+  int trait2 = 0;
+  MtMimQtlList qtl;  // chromosome indexes from 0
+};
+
+// The lines numbered `start` or more up to the line beginning "#end" (or the
+// file's end), without blank lines and lines naming a trait the data set
+// does not have. Each line's numbers are checked: the QTL count (0 to
+// maxQtl), each QTL's chromosome number (a chromosome of the data set) and
+// its position (on that chromosome's markers). A line that fails is
+// refused with a UserError "<fileName>, line <n>: <what>", n counting the
+// file's lines from 1.
+std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
+                                                   const CSourceData& source, int start,
+                                                   int maxQtl);

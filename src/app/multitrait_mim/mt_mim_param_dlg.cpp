@@ -13,6 +13,7 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/window_requests.h"
 #include "dataset/bubble_sorts.h"
@@ -208,9 +209,12 @@ bool CMtMimParamDlg::OnInitDialog() {
   return true;
 }
 
-void CMtMimParamDlg::ReadControlFile() {
+bool CMtMimParamDlg::ReadControlFile() {
+  if (!std::filesystem::is_regular_file(m_settings.controlFile)) return false;
   std::ifstream in(m_settings.controlFile);
-  if (in) ReadMtMimControlFile(in, m_source, m_settings);
+  if (!in) return false;
+  return ShowingUserErrors(
+      [&] { ReadMtMimControlFile(in, m_settings.controlFile, m_source, m_settings); });
 }
 
 // --- The view of the settings ---

@@ -150,13 +150,18 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   void OnTaskDone();
   void OnChooseResultFile();
   void OnChooseControlFile();
+  // A name typed into the control-file box: the file is read once the name
+  // names one.
+  void OnControlFileChange();
   void OnChooseTraitPairFile();
   void OnClearResult();
   // Update, then the control file saved under a name the user chooses.
   void OnSaveControlFile();
   void SaveControlFileAs();
   void OnSaveTraitPairFile();
-  void ReadControlFile();
+  // Reads the control file named in the settings; false when there is no
+  // such file or it was refused (the refusal shown).
+  bool ReadControlFile();
 
   // GO's steps.
   std::string PrepareRun();

@@ -8,6 +8,7 @@
 #include "analyses/multitrait_mim/mt_mim_basic_info.h"
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
 #include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
 #include "mt_mim_fixture.h"
 #include "mt_mim_simulation.h"
@@ -29,7 +30,7 @@ std::unique_ptr<CSourceData> TwoPopulations() {
 MtMimSettings ReadBack(const std::string& text, const CSourceData& source) {
   MtMimSettings settings = InitialMtMimSettings(source);
   std::istringstream in(text);
-  ReadMtMimControlFile(in, source, settings);
+  ReadMtMimControlFile(in, "control.txt", source, settings);
   return settings;
 }
 
@@ -136,15 +137,14 @@ TEST(MtMimControlFileTest, HandWrittenAndMalformedFilesReadWithinTheirBounds) {
   EXPECT_TRUE(pairs.openPairSlot);
   EXPECT_EQ(pairs.pairs[0].qtl1[0], -1);
 
-  // Counts and numbers beyond the data set are kept within it: three
-  // populations of which the data set has two (the third is passed over),
-  // four traits of a population of two (trait 9 becomes its last, the
-  // surplus numbers are passed over), chromosome 7 of two.
+  // Counts beyond the data set are lowered to it: three populations of
+  // which the data set has two (the third is passed over), four traits of a
+  // population of two (the surplus numbers are passed over).
   MtMimSettings beyond = ReadBack(
-      "-populations 3 1 2 2 #population-1# -traits 4 9 1 1 1 -qtls 1 7 5.00 -epis 0 "
+      "-populations 3 1 2 2 #population-1# -traits 4 2 1 1 1 -qtls 1 2 5.00 -epis 0 "
       "#population-2# -traits 1 3 -qtls 1 1 5.00 -epis 0 "
       "#population-3# -traits 1 1 -qtls 1 1 5.00 -epis 0 "
-      "-pvsltest 1 -p 2 2 1 1 -gqtltest 1 -str1 1 1 1 -str2 2 3 1 -end",
+      "-pvsltest 1 -p 2 1 1 -gqtltest 1 -str1 1 1 1 -str2 2 1 1 -end",
       *source);
   EXPECT_EQ(beyond.popCount, 2);
   EXPECT_EQ(beyond.traits[0].count, 2);
@@ -154,17 +154,81 @@ TEST(MtMimControlFileTest, HandWrittenAndMalformedFilesReadWithinTheirBounds) {
   EXPECT_EQ(beyond.pleiotropyTestCount, 1);
   EXPECT_EQ(beyond.pleiotropyPopulation[0], 1);
   EXPECT_EQ(beyond.genomeTestCount, 1);
-  EXPECT_EQ(beyond.genomeTests[0].trait2, 2);
+  EXPECT_EQ(beyond.genomeTests[0].population2, 1);
 
-  // Counts beyond the lists' capacities, and a file cut short.
-  MtMimSettings huge = ReadBack(
-      "-populations 1 1 #population-1# -traits 1 1 -qtls 500 1 5.0 -epis 99999 1 2", *source);
-  EXPECT_EQ(huge.qtl[0].count, kMtMimMaxQtl);
-  EXPECT_EQ(huge.pairs[0].count, 0);  // "-epis" was read as a chromosome number
+  // A file cut short reads the rest as 0.
   MtMimSettings cut = ReadBack("-populations 1 1 #population-1# -traits", *source);
   EXPECT_EQ(cut.popCount, 1);
   EXPECT_EQ(cut.traits[0].count, 0);
   EXPECT_EQ(cut.genomeTestCount, 0);
+}
+
+// Every number the settings cannot hold is refused with the file, the line
+// and the value, and the settings stay as they were.
+TEST(MtMimControlFileTest, NumbersTheSettingsCannotHoldAreRefused) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  // Backcross populations: population 1 (two traits) with two QTL and a
+  // pair has three effects, population 2 (three traits, one selected) one.
+  const std::string valid =
+      "-populations 2 1 2 \n#population-1#\n-traits 2 1 2 \n-qtls 2 1 10.00 2 30.00 "
+      "\n-epis 1 1 2 \n#population-2#\n-traits 1 3 \n-qtls 1 2 20.00 \n-epis 0 "
+      "\n-pvsltest 1\n-p 1 2 1 2 \n-gqtltest 1\n-str1   1 1 3   \n-str2   2 1 1   \n-end\n";
+  EXPECT_EQ(ReadBack(valid, *source).genomeTests[0].effect1, 2);
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"-populations 2 1 2", "-populations 0", "line 1: the population count 0 is below 1"},
+      {"-populations 2 1 2", "-populations 2 1 5",
+       "line 1: the population number 5 is not between 1 and 2"},
+      {"-traits 2 1 2", "-traits 2147483648 1 2",
+       "line 3: the trait count \"2147483648\" is not a whole number"},
+      {"-traits 2 1 2", "-traits -1", "line 3: the trait count -1 is below 0"},
+      {"-traits 2 1 2", "-traits 2 1 9", "line 3: the trait number 9 is not between 1 and 2"},
+      {"-qtls 2 1", "-qtls 21 1", "line 4: the QTL count 21 is not between 0 and 20"},
+      {"2 30.00", "3 30.00", "line 4: the chromosome number 3 of QTL 2 is not between 0 and 2"},
+      {"2 30.00", "2 75.00",
+       "line 4: the position 75.00 of QTL 2 is not on chromosome 2 (0.00 to 50.00 cM)"},
+      {"1 10.00", "1 -3.00",
+       "line 4: the position -3.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
+      {"1 10.00", "1 inf", "line 4: the position \"inf\" is not a finite number"},
+      {"-epis 1 1 2", "-epis 201", "line 5: the pair count 201 is not between 0 and 200"},
+      {"-epis 1 1 2", "-epis 1 1 -2147483648",
+       "line 5: the QTL-2 number -2147483648 is not between 0 and 2"},
+      {"-epis 1 1 2", "-epis 1 3 2", "line 5: the QTL-1 number 3 of pair 1 is not between 0 and 2"},
+      {"-pvsltest 1", "-pvsltest 21",
+       "line 10: the pleiotropy test count 21 is not between 0 and 20"},
+      {"-p 1 2 1 2", "-p 3 2 1 2",
+       "line 11: the pleiotropy population number 3 is not between 1 and 2"},
+      {"-p 1 2 1 2", "-p 1 2 1 3", "line 11: the pleiotropy QTL number 3 is not between 1 and 2"},
+      {"-gqtltest 1", "-gqtltest 101",
+       "line 12: the genome-wide test count 101 is not between 0 and 100"},
+      {"-str1   1 1 3", "-str1   1 1 4",
+       "line 13: the genome-wide test effect number 4 is not between 1 and 3"},
+      {"-str2   2 1 1", "-str2   3 1 1",
+       "line 14: the genome-wide test population number 3 is not between 1 and 2"},
+      {"-str2   2 1 1", "-str2   2 2 1",
+       "line 14: the genome-wide test trait number 2 is not between 1 and 1"},
+      {"-str2   2 1 1", "-str2   2 1 2",
+       "line 14: the genome-wide test effect number 2 is not between 1 and 1"},
+  };
+  for (const Case& c : cases) {
+    std::string text = valid;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    MtMimSettings settings = InitialMtMimSettings(*source);
+    std::istringstream in(text);
+    try {
+      ReadMtMimControlFile(in, "control.txt", *source, settings);
+      ADD_FAILURE() << "read: " << c.to;
+    } catch (const UserError& refused) {
+      EXPECT_EQ(refused.what(), "control.txt, " + c.message);
+    }
+    EXPECT_EQ(settings.popCount, 0) << c.to;
+    EXPECT_EQ(settings.qtl[0].chrom[0], -1) << c.to;
+  }
 }
 
 TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
@@ -187,7 +251,7 @@ TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
   // QTL on chromosome 1 at 5.25 cM.
   MtMimSettings settings = InitialMtMimSettings(*source);
   std::ifstream in("control.txt");
-  ReadMtMimControlFile(in, *source, settings);
+  ReadMtMimControlFile(in, "control.txt", *source, settings);
   EXPECT_EQ(settings.popCount, 1);
   EXPECT_EQ(settings.traits[0].count, 2);
   EXPECT_EQ(settings.qtl[0].chrom[0], 0);

@@ -5,6 +5,7 @@
 
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
 #include "mt_mim_fixture.h"
 #include "scratch_folder.h"
@@ -298,7 +299,18 @@ TEST(MtMimFitTest, MasksHoldEffectsAtZeroAndConstraintsMakeThemEqual) {
   model.ClearEffectMasks();
   const double full = model.Fit(0, "");
   EXPECT_GT(full, masked);
-  model.SetEqualityConstraints({{{0, 0, 0}, {0, 1, 0}}, {{0, 7, 0}, {0, 1, 0}}});
+  // A group naming a trait the model does not have is refused, and nothing
+  // is held equal.
+  try {
+    model.SetEqualityConstraints({{{0, 0, 0}, {0, 1, 0}}, {{0, 7, 0}, {0, 1, 0}}});
+    ADD_FAILURE() << "the constraints were set";
+  } catch (const UserError& refused) {
+    EXPECT_STREQ(refused.what(),
+                 "Equality constraint 2 names effect 1 of trait 8 of population 1, which the "
+                 "model does not have. ");
+  }
+  EXPECT_NEAR(model.Fit(0, ""), full, 1e-6);
+  model.SetEqualityConstraints({{{0, 0, 0}, {0, 1, 0}}});
   const double constrained = model.Fit(0, "");
   EXPECT_NEAR(model.Pop(0).effect[0][0], model.Pop(0).effect[1][0], 1e-12);
   EXPECT_GT(full, constrained);

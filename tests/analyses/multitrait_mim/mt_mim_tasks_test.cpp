@@ -350,6 +350,21 @@ TEST(MtMimTasksTest, GenomeWideTestHoldsTheListedEffectsEqualTogether) {
   const std::vector<double> lr = NumbersAfter(result, "========== LR (LOD) = ");
   ASSERT_EQ(lr.size(), 1u);
   EXPECT_GT(lr[0], 5.0);  // QTL B moves trait 1 only
+
+  // An effect the model does not have (population 2 has one QTL, so one
+  // effect per trait) is refused, and no likelihood ratio is reported.
+  TaskRun beyond(TwoPopulationSet());
+  SetQtl(beyond.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(beyond.settings, 1, {{0, 20.0}});
+  beyond.settings.genomeTestCount = 1;
+  beyond.settings.genomeTests[0] = {0, 1, 0, 0, 0, 1};
+  EXPECT_EQ(beyond.Run(7), MtMimTaskStatus::kFailed);
+  EXPECT_EQ(beyond.block.failure,
+            "Equality constraint 1 names effect 2 of trait 1 of population 2, which the model does "
+            "not have. ");
+  EXPECT_EQ(beyond.Result().find("Test Model"), std::string::npos);
+  EXPECT_EQ(beyond.Result().find("LR (LOD)"), std::string::npos);
+  EXPECT_FALSE(beyond.block.running);
 }
 
 TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
@@ -378,6 +393,31 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   EXPECT_EQ(run.settings.qtl[0].chrom[0], 0);
   EXPECT_EQ(run.settings.qtl[0].pos[1], 30.0);
   EXPECT_EQ(run.block.progress.line, 5);
+}
+
+// A trait-pair line with a number the task cannot use is refused with the
+// file, the line and the value before any line is fitted.
+TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"002 T1 T2 2147483648 1 20.0", "the QTL count \"2147483648\" is not a whole number"},
+      {"002 T1 T2 20 1 20.0", "the QTL count 20 is not between 0 and 19"},
+      {"002 T1 T2 1 3 20.0", "the chromosome number 3 is not between 1 and 2"},
+      {"002 T1 T2 1 0 20.0", "the chromosome number 0 is not between 1 and 2"},
+      {"002 T1 T2 1 1 60.0", "the position 60.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
+      {"002 T1 T2 1 1 nan", "the position \"nan\" is not a finite number"},
+      {"002 T1 T2 2 1 20.0", "the chromosome number is missing"},
+  };
+  for (const auto& [line, message] : cases) {
+    TaskRun run(TwoPopulationSet(), 1);
+    SetQtl(run.settings, 0, {{0, 20.0}});
+    run.settings.speed = 1;  // Start
+    run.settings.traitPairFile = "pairs.txt";
+    std::istringstream pairs("heading\n#begin\n001 T1 T2 1 1 20.0\n" + line + "\n#end\n");
+    run.block.traitPairs = &pairs;
+    EXPECT_EQ(run.Run(8), MtMimTaskStatus::kFailed) << line;
+    EXPECT_EQ(run.block.failure, "pairs.txt, line 4: " + message);
+    EXPECT_EQ(run.Result().find("     1   "), std::string::npos) << line;
+  }
 }
 
 TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
