@@ -119,7 +119,7 @@ DialogTemplate MtMimParamDialog() {
       .Button(1205, "Clear Content", TemplateLayout::kAuto, style::kTabStop)
       .Row()
       .Button(1199, "Control File...", kFileButtonWidth, style::kTabStop)
-      .Edit(1044, kFileWidth, style::kReadOnly)
+      .Edit(1044, kFileWidth, style::kTabStop)
       .Button(1191, "View...", TemplateLayout::kAuto, style::kTabStop)
       .Button(1206, "Save To...", TemplateLayout::kAuto, style::kTabStop)
       .Row()

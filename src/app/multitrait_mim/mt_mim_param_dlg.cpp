@@ -130,6 +130,7 @@ CMtMimParamDlg::CMtMimParamDlg(const CSourceData& source, std::string resultFile
     });
     OnNotification(spins[k], Notify::kScroll, [this, handler] { (this->*handler)(); });
   }
+  OnNotification(kControlFile, Notify::kEditChange, [this] { OnControlFileChange(); });
   OnNotification(kTaskList, Notify::kSelChange, [this] { OnTaskSelChange(); });
   OnNotification(kUpdate, Notify::kClicked, [this] { OnUpdateSettings(); });
   OnNotification(kGo, Notify::kClicked, [this] { OnGo(); });
@@ -527,6 +528,12 @@ std::string CMtMimParamDlg::RefusalOfTask() const {
 
 void CMtMimParamDlg::OnGo() {
   if (m_running || !OnUpdateSettings()) return;
+  if (m_settings.task == kSearchQtl && !m_settings.openQtlSlot &&
+      OpenSlotsForQtlSearch(m_settings)) {
+    m_boxes.qtlCount = m_settings.qtl[Current()].count;
+    Spin(kQtlCountSpin).SetPos(m_boxes.qtlCount);
+    RefreshListStrings();
+  }
   if (std::string failure = PrepareRun(); !failure.empty()) {
     platform::MessageBox(failure);
     return;
@@ -589,7 +596,7 @@ void CMtMimParamDlg::EnableSettingControls(bool on) {
       kPopulationCount, kPopulationCountSpin, kPopulationNumbers, kCurrentPopulation,
       kCurrentPopulationSpin, kTraitCount, kTraitCountSpin, kTraitNumbers, kQtlCount,
       kQtlCountSpin, kChromosomes, kPositions, kPairCount, kPairCountSpin, kQtl1, kQtl2,
-      kTaskList, kResultFile, kPairFile, kUpdate, kGo, kResultFileButton,
+      kTaskList, kResultFile, kControlFile, kPairFile, kUpdate, kGo, kResultFileButton,
       kControlFileButton, kPairFileButton, kClearResult, kSaveControl, kSavePairs, platform::IDOK};
   for (int id : kIds) EnableItem(id, on);
   if (on) {
@@ -729,6 +736,12 @@ void CMtMimParamDlg::OnChooseTraitPairFile() {
     m_settings.traitPairFile = *path;
     UpdateData(false);
   }
+}
+
+void CMtMimParamDlg::OnControlFileChange() {
+  // The name as it is typed: the settings change once it names a file.
+  m_settings.controlFile = ItemText(kControlFile);
+  if (ReadControlFile()) RefreshPopulationView();
 }
 
 void CMtMimParamDlg::OnClearResult() {

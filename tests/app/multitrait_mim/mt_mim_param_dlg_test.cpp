@@ -192,7 +192,6 @@ TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRuns
        "function!"},
       {0, "1", "0",
        "Number 0 or less is found in QTL1 string, please select <Epistasis Search> function!"},
-      {3, "1", "", "Number 0 or less is not found in chromosome string, search operation aborted!"},
       {4, "1", "", "Number 0 or less is not found int QTL1 string, search operation aborted!"},
       {6, "1", "",
        "Test pleiotropy vs. close linkage string is not found, test operation aborted!"},
@@ -214,8 +213,64 @@ TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRuns
   // no task ran.
   EXPECT_TRUE(Exists(kMtMimBasicInfoFileName));
   const std::string result = ReadWholeFile("result.txt");
-  EXPECT_EQ(Count(result, "\nThe Multi-Trait MIM Result is created by Veltrixpad at "), 5);
+  EXPECT_EQ(Count(result, "\nThe Multi-Trait MIM Result is created by Veltrixpad at "), 4);
   EXPECT_THAT(result, Not(HasSubstr("calculation is end")));
+}
+
+TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    // The default control file lists one QTL and no open slot: the search
+    // looks for a second one.
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    ChooseTask(d, 3);
+    Type(d, Dlg::kSpeed, "5");
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Multi-Trait MIM Main QTL Search!");
+    EXPECT_EQ(d.ItemText(Dlg::kQtlCount), "2");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  2  ");  // the simulated QTL's chromosome
+    EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).substr(6).c_str()), 35.0, 5.0);
+
+    // A population whose 20 QTL slots are all listed leaves nothing to
+    // search.
+    Type(d, Dlg::kQtlCount, "20");
+    std::string chromosomes;
+    for (int j = 0; j < 20; ++j) chromosomes += "1 ";
+    Type(d, Dlg::kChromosomes, chromosomes);
+    ChooseTask(d, 3);
+    d.Press(Dlg::kGo);
+    EXPECT_FALSE(d.Running());
+    EXPECT_EQ(LastMessage(),
+              "Number 0 or less is not found in chromosome string, search operation aborted!");
+    d.Press(platform::IDCANCEL);
+  });
+}
+
+TEST_F(MtMimParamDlgTest, ATypedControlFileNameIsReadOnceItNamesAFile) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  WriteFile("other.txt",
+            "-populations 2 2 1 \n#population-1#\n-traits 3 1 2 3 \n-qtls 1 2 30.00 \n-epis 0 "
+            "\n#population-2#\n-traits 1 2 \n-qtls 1 1 10.00 \n-epis 0 "
+            "\n-pvsltest 0\n-gqtltest 0\n-end\n");
+  RunDialog(*source, [&](Dlg& d) {
+    // A name that names no file (a folder is none) changes only the name.
+    for (const std::string& name : {std::string("missing.txt"), folder().File("")}) {
+      Type(d, Dlg::kControlFile, name);
+      EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "1");
+      EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    }
+    Type(d, Dlg::kControlFile, "other.txt");
+    EXPECT_EQ(d.ItemText(Dlg::kControlFile), "other.txt");
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "2");
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationNumbers), "2 1 ");
+    EXPECT_EQ(d.ItemText(Dlg::kTraitNumbers), "1 2 3 ");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "2  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPositions), "30.00  ");
+    // The file read is the one "View..." opens.
+    d.Press(Dlg::kViewControl);
+    EXPECT_EQ(platform::HeadlessDesktop().Launched().back().back(), "other.txt");
+    d.Press(platform::IDCANCEL);
+  });
 }
 
 TEST_F(MtMimParamDlgTest, TheMethodCommandOpensTheDialogWhoseTasksFindASimulatedPleiotropicQtl) {
