@@ -57,8 +57,9 @@ DialogTemplate CategoryMimForm() {
       .Label("Epistasis:").Edit(1249, kCategorySummaryWidth, style::kReadOnly)
       .Label("BIC:").Edit(1251, 2 * kCategorySummaryWidth, style::kReadOnly)
       .EndGroup();
-  // The job buttons and their progress first, so that they show in a small
-  // pane; the grid and its cell editors below.
+  // The job buttons, their progress and the cell editors with Cell Update
+  // (which reads "Cancel" while a job runs) first, so that they show in a
+  // small pane; the grid below.
   form.Row()
       .Button(1237, "Refine Model...", kButtonWidth, style::kTabStop)
       .Button(1242, "QTL Effects", kButtonWidth, style::kTabStop)
@@ -68,8 +69,6 @@ DialogTemplate CategoryMimForm() {
       .Button(1253, "Estimate Model", kButtonWidth, style::kHidden)
       .Button(1055, "Close", kButtonWidth, style::kTabStop);
   form.Row().Static(1267, "", kCategoryGridWidth, style::kBorder, 2);
-  form.Row().Area(ControlKind::kGrid, 1268, kCategoryGridWidth, kCategoryGridHeight);
-  form.Row().Area(ControlKind::kGrid, 1096, kCategoryGridWidth, 2, style::kHidden);
   form.Row()
       .Label("Cell:").Edit(1078, 60, style::kTabStop)
       .Check(1255, "AA").Edit(1260, 44)
@@ -77,6 +76,8 @@ DialogTemplate CategoryMimForm() {
       .Check(1257, "DA").Edit(1262, 44)
       .Check(1258, "DD").Edit(1263, 44)
       .Button(1264, "Cell Update", kButtonWidth, style::kHidden);
+  form.Row().Area(ControlKind::kGrid, 1268, kCategoryGridWidth, kCategoryGridHeight);
+  form.Row().Area(ControlKind::kGrid, 1096, kCategoryGridWidth, 2, style::kHidden);
   return form.Build();
 }
 

@@ -62,7 +62,9 @@ struct CategoryJobRecord {
 // value x; other indexes keep `previous`.
 double CategoryCriterionThreshold(int index, double x, int crossKind, int n, double previous);
 
-// Runs the record's job (on the worker).
+// Runs the record's job (on the worker). A job whose
+// progress.stopRequested says stop ends at its next fit; its record then
+// holds no result.
 void RunCategoryJob(CategoryJobRecord& record);
 
 // "qtltestall.txt": each QTL's LR, 2 |V - its drop-one value|.

@@ -36,6 +36,10 @@ MarkerRange QtlRange(int i, int m, const int* positions, const int* chromosomes,
   return range;
 }
 
+bool StopRequested(const CategoryScanProgress& progress) {
+  return progress.stopRequested && progress.stopRequested();
+}
+
 double Fit(int m, const int* positions, const int* chromosomes, CCategoryTraitData& block,
            CategoryWorkArrays& work) {
   return FitCategoryQtlModel(m, positions, chromosomes, block, work).value;
@@ -94,6 +98,7 @@ double OptimizeCategoryQtlPositions(int m, int* positions, int* chromosomes,
       double best = Fit(m, positions, chromosomes, block, work);
       int bestPosition = range.first;
       for (int p = range.first + 1; p < range.last; ++p) {
+        if (StopRequested(progress)) return best;
         positions[i] = p;
         const double value = Fit(m, positions, chromosomes, block, work);
         if (value < best) {
@@ -118,6 +123,7 @@ double AddBestCategoryQtl(int& m, int* positions, int* chromosomes, CCategoryTra
     const MarkerRange range = RangeOf(block, c);
     progress.total = range.last - range.first + 1;
     for (int p = range.first; p < range.last; ++p) {
+      if (StopRequested(progress)) return kNoValueYet;
       progress.current = p - range.first + 1;
       bool nearQtl = false;
       for (int q = 0; q < m; ++q) {
@@ -152,6 +158,7 @@ double DropWeakestCategoryQtl(int& m, int* positions, int* chromosomes, CCategor
   int weakest = 0;
   QtlListCopy reduced;
   for (int i = 0; i < m; ++i) {
+    if (StopRequested(progress)) return smallest;
     progress.current = i + 1;
     const double value = ValueWithout(i, m, positions, chromosomes, block, work, reduced);
     if (dropValues != nullptr) dropValues[i] = std::fabs(value);
@@ -199,7 +206,7 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
   progress.total = m;
   const int kind = block.m_crossKind;
   QtlListCopy reduced;
-  for (int s = 0; s < m; ++s) {
+  for (int s = 0; s < m && !result.stopped; ++s) {
     progress.current = s + 1;
     const double without =
         std::fabs(ValueWithout(s, m, positions, chromosomes, block, work, reduced));
@@ -213,11 +220,7 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
       lastChromosome = chromosomeChoice == 0 ? block.m_chromosomeCount - 1 : chromosomeChoice - 1;
     }
     const int saved = positions[s];
-    for (int c = firstChromosome; c <= lastChromosome; ++c) {
-      if (m == 1 && progress.stopRequested && progress.stopRequested()) {
-        result.stopped = true;
-        break;
-      }
+    for (int c = firstChromosome; c <= lastChromosome && !result.stopped; ++c) {
       if (m == 1) {
         chromosomes[s] = c;
         progress.current = c + 1;
@@ -226,6 +229,10 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
       const MarkerRange range =
           m == 1 ? RangeOf(block, c) : QtlRange(s, m, positions, chromosomes, block);
       for (int p = range.first; p < range.last; p += step) {
+        if (StopRequested(progress)) {
+          result.stopped = true;
+          break;
+        }
         if (m == 1) progress.total = p;
         positions[s] = p;
         const double lr = 2.0 * std::fabs(Fit(m, positions, chromosomes, block, work) - without);

@@ -32,8 +32,10 @@ struct CategoryScanProgress {
   std::atomic<int> total{0};
   std::atomic<int> current{0};
   std::atomic<int> chromosome{0};
-  // Asked by a one-QTL profile scan before each chromosome: true stops the
-  // scan there (the profile so far stays in the file). Set before the run.
+  // Asked by the searches and the scans before each fit: true stops them
+  // there. A stopped scan keeps the profile so far in its file; what a
+  // stopped search leaves in its arguments is not a result. Set before the
+  // run.
   std::function<bool()> stopRequested;
 };
 
@@ -80,8 +82,8 @@ struct CategoryScanResult {
 // steps: with one QTL over the chosen chromosome (chromosomeChoice from 1)
 // or every chromosome (0) from its first marker up to, not including, its
 // last; with several, each QTL over its own range between its neighbours
-// (as OptimizeCategoryQtlPositions bounds it). A one-QTL scan ends early,
-// with `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1 the fit
+// (as OptimizeCategoryQtlPositions bounds it). The scan ends early, with
+// `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1 the fit
 // with the QTL at the position and Vs the fit without it. With one QTL the
 // scan leaves its chromosome entry at the last chromosome scanned; every
 // position is restored. A step below 1 cM, a chromosome choice that names

@@ -31,6 +31,8 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kTooManyModels = "There are too many MIM QTL models!!!";
+constexpr const char* kStopJobQuestion =
+    "A job is running. Do you want to stop it and close the window? ";
 constexpr const char* kScanFile = "ctrait.qrt";
 constexpr const char* kQtlTestFile = "qtltestall.txt";
 constexpr int kCategoryBeforeGraphMs = 300;
@@ -81,7 +83,11 @@ CVeltrixpadForm8View::CVeltrixpadForm8View(CVeltrixpadDoc& doc)
   });
 }
 
-CVeltrixpadForm8View::~CVeltrixpadForm8View() { worker_.Join(); }
+CVeltrixpadForm8View::~CVeltrixpadForm8View() {
+  // A job still running stops at its next fit.
+  worker_.SetCancel(1);
+  worker_.Join();
+}
 
 const CSourceData& CVeltrixpadForm8View::Data() const { return *doc_.m_pSrcData; }
 
@@ -289,8 +295,13 @@ void CVeltrixpadForm8View::OnGridClick(int grid_id, int row, int col) {
 }
 
 void CVeltrixpadForm8View::OnCellUpdate() {
+  // While a job runs the button reads "Cancel".
+  if (JobRunning()) {
+    CancelJob();
+    return;
+  }
   const int m = static_cast<int>(current_.qtl.size());
-  if (JobRunning() || edit_row_ < 1 || edit_row_ > m) return;
+  if (edit_row_ < 1 || edit_row_ > m) return;
   const int q = edit_row_ - 1;
   const std::string text = ItemText(kCellEdit);
   const double value = std::atof(text.c_str());
@@ -438,8 +449,17 @@ void CVeltrixpadForm8View::OnDeleteQtl() {
 }
 
 void CVeltrixpadForm8View::OnFinish() {
-  // A job works on the window's model: the window stays until it ends.
-  if (JobRunning()) return;
+  // A job works on the window's model: the window closes once it has
+  // stopped.
+  if (JobRunning()) {
+    if (platform::MessageBox(kStopJobQuestion, "Veltrixpad", platform::MB_YESNO) !=
+        platform::IDYES) {
+      return;
+    }
+    close_after_job_ = true;
+    CancelJob();
+    return;
+  }
   for (int i = 0; i < ModelCount(); ++i) {
     if (!models_[i].changed) continue;
     SelectModel(i);
@@ -492,26 +512,45 @@ void CVeltrixpadForm8View::StartJob(int job, const CategoryRefineSettings& refin
   record.addAtLeastOne = refine.addAtLeastOne;
   record.deleteAtLeastOne = refine.deleteAtLeastOne;
   record.scanPath = GetPathPart(doc_.m_srcpath, 0) + "/" + kScanFile;
+  record.progress.stopRequested = [this] { return worker_.Cancel() != 0; };
   job_active_ = true;
+  cancelled_ = false;
   EnableModelButtons(false);
-  for (int id : {kNewModel, kFinish, kModelList}) EnableItem(id, false);
+  for (int id : {kNewModel, kModelList}) EnableItem(id, false);
+  HideCellEditors();
+  SetItemText(kCellUpdate, "Cancel");
+  ShowItem(kCellUpdate, true);
   blink_ = 0;
   SetTimer(kJobTimer, kJobTickMs);
   worker_.Start(
-      *this,
-      [job = job_] { RunCategoryJob(*job); },
-      [this](const ui::WorkerOutcome& outcome) {
-        job_active_ = false;
-        KillTimer(kJobTimer);
-        SetItemText(kStatus, "");
-        EnableModelButtons(true);
-        for (int id : {kNewModel, kFinish, kModelList}) EnableItem(id, true);
-        if (outcome.Failed()) {
-          platform::MessageBox(outcome.message);
-          return;
-        }
-        OnJobDone();
-      });
+      *this, [job = job_] { RunCategoryJob(*job); },
+      [this](const ui::WorkerOutcome& outcome) { OnJobEnded(outcome); });
+}
+
+void CVeltrixpadForm8View::CancelJob() {
+  if (!JobRunning()) return;
+  cancelled_ = true;
+  worker_.SetCancel(1);
+}
+
+void CVeltrixpadForm8View::OnJobEnded(const ui::WorkerOutcome& outcome) {
+  job_active_ = false;
+  KillTimer(kJobTimer);
+  SetItemText(kStatus, "");
+  EnableModelButtons(true);
+  for (int id : {kNewModel, kModelList}) EnableItem(id, true);
+  SetItemText(kCellUpdate, "Cell Update");
+  ShowItem(kCellUpdate, false);
+  // A stopped job leaves the model and the document's block as they were.
+  if (outcome.Failed()) {
+    platform::MessageBox(outcome.message);
+  } else if (!cancelled_) {
+    OnJobDone();
+  }
+  if (close_after_job_) {
+    close_after_job_ = false;
+    OnFinish();
+  }
 }
 
 void CVeltrixpadForm8View::OnTimer(int timer_id) {

@@ -5,11 +5,19 @@
 // refitted by the category kernel (main effects only; pairs are kept and
 // shown) whenever it changes: a cell of the QTL grid opens its editor and
 // Cell Update takes it, the corner cell switches to the epistasis grid and
-// back. New Model opens Create New MIM Model in its category mode, whose
-// marker selection by the category MIM engine proposes the QTL; "Refine
+// back. The summary shows the current model's QTL count, its log-likelihood
+// ("L(k):", never positive), its pair count and its BIC. New Model opens
+// Create New MIM Model in its category mode, whose marker selection by the
+// category MIM engine proposes the QTL (the status line then says how many
+// individuals the selection used); "Refine
 // Model..." (through Refine MIM Model in its category mode), "QTL Effects",
 // "Add a QTL" and "Result..." run as jobs on the window's worker; Save Model and
 // Load Model write and read ".mds" files (category_model_file.h).
+//
+// While a job runs, "Cell Update" reads "Cancel" and stops the job at its
+// next fit; Close asks whether to stop the job and closes the window once
+// it has stopped, and a window destroyed during a job stops it too. A
+// stopped job leaves the model as it was.
 
 #include <memory>
 #include <string>
@@ -99,6 +107,9 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   // The ".mds" default name and text of the current model.
   std::string DefaultModelName() const;
   bool SaveCurrent();
+  // Stops the running job at its next fit; nothing of it is taken.
+  void CancelJob();
+  void OnJobEnded(const platform::ui::WorkerOutcome& outcome);
   void OnJobDone();
   void WriteQtlTestReport();
   void SaveScanGraph();
@@ -111,6 +122,8 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   CategoryWorkArrays work_;
   std::shared_ptr<CategoryJobRecord> job_;
   bool job_active_ = false;
+  bool cancelled_ = false;        // the running job was asked to stop
+  bool close_after_job_ = false;  // Close waits for the stopped job
   // The cell whose editor shows: its row and column in the QTL grid.
   int edit_row_ = -1;
   int edit_col_ = -1;

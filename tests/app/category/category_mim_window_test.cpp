@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -64,6 +65,10 @@ class CategoryMimWindowTest : public WorkbenchTest {
     spec.qtl = {{1, 40.0, 3.0}};
     EXPECT_TRUE(Open(WriteFile("Grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec))),
                      kSourceFileKind));
+    return ShowWindow();
+  }
+  // Method > Category Trait Analysis on the open data set.
+  CategoryForm& ShowWindow() {
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
     auto* form = dynamic_cast<CategoryForm*>(frame().InnerSplitter().Pane(0, 0));
     if (form == nullptr) throw std::logic_error("the window did not open");
@@ -281,6 +286,59 @@ TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
   ASSERT_EQ(form.CurrentModel().qtl.size(), 1u);
   EXPECT_EQ(form.CurrentModel().qtl[0].chromosome, 1);
   EXPECT_NEAR(form.CurrentModel().qtl[0].position, 40.0, 6.0);
+}
+
+// A job stops at Cancel (the model stays as it was) and at Close, which
+// asks first and closes the window once the job has stopped; a window
+// destroyed during a job stops it too. A scan that ran to its end would
+// write 200 profile lines and offer its graph file.
+TEST_F(CategoryMimWindowTest, JobsStopAtCancelAtCloseAndWhenTheWindowGoes) {
+  const auto profileLines = [this] {
+    const std::string scan = ReadWholeFile(folder().File("ctrait.qrt"));
+    return std::count(scan.begin(), scan.end(), '\n');
+  };
+  CategoryForm& form = OpenWindow();
+  CategoryMimModel model;
+  CMimQtlRow row;
+  row.chromosome = 1;
+  row.position = 40;
+  model.qtl = {row};
+  ASSERT_TRUE(form.AddModel(model));
+  const double value = form.CurrentModel().value;
+  EXPECT_FALSE(form.Item(CategoryForm::kCellUpdate).IsVisible());
+
+  form.Press(CategoryForm::kResult);
+  EXPECT_TRUE(form.JobRunning());
+  EXPECT_TRUE(form.Item(CategoryForm::kCellUpdate).IsVisible());
+  EXPECT_EQ(form.ItemText(CategoryForm::kCellUpdate), "Cancel");
+  form.Press(CategoryForm::kCellUpdate);
+  WaitForTheJob(form);
+  EXPECT_LT(profileLines(), 50);
+  EXPECT_TRUE(graphs.empty());
+  EXPECT_EQ(form.ItemText(CategoryForm::kCellUpdate), "Cell Update");
+  EXPECT_FALSE(form.Item(CategoryForm::kCellUpdate).IsVisible());
+  EXPECT_EQ(form.CurrentModel().qtl.size(), 1u);
+  EXPECT_EQ(form.CurrentModel().value, value);
+
+  // Close during a job asks; No leaves the job running, Yes stops it and
+  // closes the window (after the offer to save the changed model).
+  form.Press(CategoryForm::kAddQtl);
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(CategoryForm::kFinish);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "A job is running. Do you want to stop it and close the window? ");
+  EXPECT_TRUE(form.JobRunning());
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(CategoryForm::kFinish);
+  script.CancelFile();
+  ASSERT_TRUE(script.PumpUntil([this] { return doc().m_working == 0; }));
+  EXPECT_EQ(dynamic_cast<CategoryForm*>(frame().InnerSplitter().Pane(0, 0)), nullptr);
+
+  CategoryForm& reopened = ShowWindow();
+  ASSERT_TRUE(reopened.AddModel(model));
+  reopened.Press(CategoryForm::kResult);
+  frame().ShowFormView(FormSlot::kDataSummary);
+  EXPECT_LT(profileLines(), 50);
 }
 
 }  // namespace

@@ -185,6 +185,9 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   form->Press(Form::kRefineModel);
   refine.join();
   ASSERT_TRUE(answered) << "Refine MIM Model did not show";
+  // The running job's progress, with "Cancel" in place of "Cell Update".
+  PumpFor(200ms);
+  if (form->JobRunning()) Screenshot("category-mim-job-running.png");
   ASSERT_TRUE(PumpUntil([form] { return !form->JobRunning(); }, 300s));
   PumpFor(500ms);
   EXPECT_EQ(form->CurrentModel().qtl.size(), before + 1);
