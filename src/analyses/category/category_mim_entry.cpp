@@ -8,6 +8,7 @@
 #include "analyses/category/category_mim_search.h"
 #include "analyses/mim_workbench/stepwise_marker_selection.h"
 #include "dataset/source_data.h"
+#include "foundation/user_error.h"
 
 namespace {
 
@@ -60,8 +61,11 @@ int CategoryMimSearch(const CSourceData& source, const CategoryMimSearchArgs& ar
   CCategoryDesign design;
   CCategoryModel model;
   CategoryMimWork work;
-  if (!BuildCategoryData(source, args.otherTrait, data, design).empty())
-    return args.mode == 1 ? 0 : 1;
+  if (const std::string problem = BuildCategoryData(source, args.otherTrait, data, design);
+      !problem.empty()) {
+    throw UserError(problem);
+  }
+  if (args.individuals != nullptr) *args.individuals = CategoryIndividualsText(design);
   SetMarkerPenalty(design, args.penaltyCode, args.x);
   SetQtlCriterion(design, args.criterionCode);
   CodeCategoryGenotypes(data, design);
@@ -91,16 +95,17 @@ int CategoryMimSearch(const CSourceData& source, const CategoryMimSearchArgs& ar
   }
 }
 
-std::vector<CMimQtlRow> SelectCategoryQtlMarkers(const CSourceData& source,
+CategoryMarkerSelection SelectCategoryQtlMarkers(const CSourceData& source,
                                                  CategoryMimSearchArgs args) {
   std::array<int, kMaxSelectedMarkers> selected{};
+  CategoryMarkerSelection selection;
   args.mode = 1;
   args.selected = selected.data();
+  args.individuals = &selection.individuals;
   const int count = std::min(CategoryMimSearch(source, args), static_cast<int>(kMimMaxQtlRows));
   // The selection leaves its markers ascending: the rows come in map order.
-  std::vector<CMimQtlRow> rows;
-  for (int s = 0; s < count; ++s) rows.push_back(QtlRowAtMarker(source, selected[s]));
-  return rows;
+  for (int s = 0; s < count; ++s) selection.qtl.push_back(QtlRowAtMarker(source, selected[s]));
+  return selection;
 }
 
 CategoryMimSummary SummarizeCategoryModel(const CCategoryData& data, const CCategoryDesign& design,

@@ -8,7 +8,10 @@
 //   5: the QTL search from a fixed start of ten markers (data sets of at
 //      least 252 markers), then the report files; returns 1.
 // Any other mode builds the records and returns 1. The report files
-// ("output1.txt", "output.txt") go to the current directory.
+// ("output1.txt", "output.txt") go to the current directory. A trait the
+// records cannot be built for (no such other trait, a category without
+// individuals, too few individuals to fit) is refused with a UserError
+// saying why.
 
 #include <string>
 #include <vector>
@@ -32,14 +35,21 @@ struct CategoryMimSearchArgs {
   // Mode 1: receives the selected markers (global indices, ascending) when
   // given; it must hold kMaxSelectedMarkers entries.
   int* selected = nullptr;
+  // Receives CategoryIndividualsText of the records when given.
+  std::string* individuals = nullptr;
 };
 
 int CategoryMimSearch(const CSourceData& source, const CategoryMimSearchArgs& args);
 
 // Mode 1 as the QTL of a new model: one at each marker the selection takes,
 // at its chromosome and position, in map order (at most kMimMaxQtlRows),
-// effects left 0; empty when the selection takes none.
-std::vector<CMimQtlRow> SelectCategoryQtlMarkers(const CSourceData& source,
+// effects left 0 (none when the selection takes none), with how many
+// individuals the selection used (CategoryIndividualsText).
+struct CategoryMarkerSelection {
+  std::vector<CMimQtlRow> qtl;
+  std::string individuals;
+};
+CategoryMarkerSelection SelectCategoryQtlMarkers(const CSourceData& source,
                                                  CategoryMimSearchArgs args);
 
 // Mode 3's body: fit method 0, a fresh model of one to ten QTL, the search.

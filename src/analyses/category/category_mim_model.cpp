@@ -96,15 +96,35 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
     data.m_unknown.insert(data.m_unknown.end(), unknown.begin(), unknown.end());
   }
   design.m_individuals = static_cast<int>(data.m_categories.size());
+  design.m_leftOut = source.m_sampleSize - design.m_individuals;
   for (int c = 0; c < design.m_categoryCount; ++c) {
     if (design.m_categoryCounts[c] == 0) {
-      return FormatText(
-          "Category \"%s\" of other trait %s has no individual with at most %d unknown marker "
-          "genotypes. ",
-          trait.m_categoryLabels[c].c_str(), trait.m_name.c_str(), kMaxUnknownMarkers);
+      return CategoryIndividualsText(design) +
+             FormatText(
+                 "Category \"%s\" of other trait %s has no individual with at most %d unknown "
+                 "marker genotypes. ",
+                 trait.m_categoryLabels[c].c_str(), trait.m_name.c_str(), kMaxUnknownMarkers);
     }
   }
+  // A model of one QTL: the thresholds and the QTL's effects.
+  const int parameters = design.m_categoryCount - 1 + k;
+  if (design.m_individuals <= parameters) {
+    return CategoryIndividualsText(design) +
+           FormatText("%d individuals are too few to fit a model of one QTL (%d parameters). ",
+                      design.m_individuals, parameters);
+  }
   return {};
+}
+
+std::string CategoryIndividualsText(const CCategoryDesign& design) {
+  if (design.m_leftOut == 0) {
+    return FormatText("The search used all %d individuals. ", design.m_individuals);
+  }
+  return FormatText(
+      "The search used %d of %d individuals: %d left out, with more than %d marker genotypes "
+      "not fully known. ",
+      design.m_individuals, design.m_individuals + design.m_leftOut, design.m_leftOut,
+      kMaxUnknownMarkers);
 }
 
 void SortByCategory(CCategoryData& data, const CCategoryDesign& design) {

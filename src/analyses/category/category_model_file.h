@@ -12,8 +12,9 @@
 struct CategoryMimModel {
   std::vector<CMimQtlRow> qtl;
   std::vector<CMimEpistasisRow> pairs;
-  double value = 0.0;  // V of the last fit
-  double bic = 0.0;    // shown, not computed
+  double value = 0.0;          // V of the last fit
+  double logLikelihood = 0.0;  // ln L of the last fit
+  double bic = 0.0;            // the BIC of the last fit
   int method = 0;      // how the model was made
   bool changed = false;
 };

@@ -19,6 +19,15 @@ double Dot(const double* x, const double* y, int n) {
   return s;
 }
 
+// P(category y) of a configuration with predictor t, floored and capped.
+double FlooredProbability(const CategoryMixture& mixture, int y, double t, ProbabilityFloor floor) {
+  const double* theta = mixture.thresholds;
+  const double upper = y == mixture.categoryCount - 1 ? 1.0 : CumulativeLogistic(theta[y] - t);
+  const double lower = y == 0 ? 0.0 : CumulativeLogistic(theta[y - 1] - t);
+  const double probability = upper - lower;
+  return probability <= floor.limit ? floor.value : std::min(probability, 1.0);
+}
+
 }  // namespace
 
 double CumulativeLogistic(double t) {
@@ -127,21 +136,32 @@ double CategoryEffectFitter::ValueWithFixedPosteriors(const CategoryMixture& mix
                                                       ProbabilityFloor floor) const {
   const CategoryConfigurations& configurations = *mixture.configurations;
   const int p = configurations.CovariateCount();
-  const int last = mixture.categoryCount - 1;
-  const double* theta = mixture.thresholds;
   double value = 0.0;
   for (int i = 0; i < configurations.Individuals(); ++i) {
     const int y = mixture.categories[i];
     for (int l = configurations.First(i); l < configurations.First(i + 1); ++l) {
       const double t = Dot(configurations.Covariates(l), effects, p);
-      const double upper = y == last ? 1.0 : CumulativeLogistic(theta[y] - t);
-      const double lower = y == 0 ? 0.0 : CumulativeLogistic(theta[y - 1] - t);
-      double probability = upper - lower;
-      if (probability <= floor.limit) probability = floor.value;
-      value -= posterior_[l] * std::log(std::min(probability, 1.0));
+      value -= posterior_[l] * std::log(FlooredProbability(mixture, y, t, floor));
     }
   }
   return value;
+}
+
+double MixtureLogLikelihood(const CategoryMixture& mixture, const double* effects,
+                            ProbabilityFloor floor) {
+  const CategoryConfigurations& configurations = *mixture.configurations;
+  const int p = configurations.CovariateCount();
+  double sum = 0.0;
+  for (int i = 0; i < configurations.Individuals(); ++i) {
+    const int y = mixture.categories[i];
+    double likelihood = 0.0;
+    for (int l = configurations.First(i); l < configurations.First(i + 1); ++l) {
+      const double t = Dot(configurations.Covariates(l), effects, p);
+      likelihood += configurations.Weight(l) * FlooredProbability(mixture, y, t, floor);
+    }
+    sum += std::log(std::min(likelihood, 1.0));
+  }
+  return sum;
 }
 
 bool CategoryEffectFitter::NewtonDirection(int effects) {

@@ -65,6 +65,12 @@ struct ProbabilityFloor {
 };
 inline constexpr ProbabilityFloor kNewtonFloor{2e-22, 1.92875e-22};
 
+// The mixture log-likelihood at `effects`: the sum over individuals of
+// ln(sum over configurations of pi(l) P(l)), each P floored as `floor` says;
+// never positive.
+double MixtureLogLikelihood(const CategoryMixture& mixture, const double* effects,
+                            ProbabilityFloor floor);
+
 // What a fit does when the information matrix is not positive definite; the
 // handler moves the effects by another method, and the fit goes on.
 class NonPositiveDefiniteHandler {

@@ -7,6 +7,7 @@
 
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_jobs.h"
+#include "analyses/category/category_model_criteria.h"
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/create_new_mim_model_dlg.h"
@@ -123,8 +124,11 @@ void CVeltrixpadForm8View::Refit() {
     chromosomes[i] = current_.qtl[i].chromosome;
   }
   CCategoryTraitData block = doc_.m_ctdata;
-  current_.value =
-      FitCategoryQtlModel(m, positions.data(), chromosomes.data(), block, work_).value;
+  const CategoryModelCriteria fitted =
+      FitCategoryModelWithCriteria(m, positions.data(), chromosomes.data(), block, work_);
+  current_.value = fitted.fit.value;
+  current_.logLikelihood = fitted.logLikelihood;
+  current_.bic = fitted.bic;
   doc_.m_ctdata = block;
   TakeEffects(block, f2_, current_.qtl);
 }
@@ -168,7 +172,7 @@ void CVeltrixpadForm8View::ShowModel() {
   const int m = static_cast<int>(current_.qtl.size());
   SetItemText(kQtlCount, std::to_string(m));
   SetItemText(kValueLabel, FormatText("L(%d):", m));
-  SetItemText(kValue, FormatText("%.4f", current_.value));
+  SetItemText(kValue, FormatText("%.4f", current_.logLikelihood));
   SetItemText(kPairCount, std::to_string(current_.pairs.size()));
   SetItemText(kBic, FormatText("%.4f", current_.bic));
   HideCellEditors();
@@ -374,7 +378,7 @@ void CVeltrixpadForm8View::OnNewModel() {
   model.qtl = dialog.m_qtl;
   for (CMimQtlRow& row : model.qtl) row.additive = row.dominance = kCategoryStartEffect;
   model.pairs = dialog.m_pairs;
-  AddModel(std::move(model));
+  if (AddModel(std::move(model))) SetItemText(kStatus, dialog.m_searchIndividuals);
 }
 
 std::string CVeltrixpadForm8View::DefaultModelName() const {
@@ -576,18 +580,19 @@ void CVeltrixpadForm8View::OnJobDone() {
   }
   doc_.m_ctdata = record.block;
   if (record.fitted) {
-    current_.value = record.value;
     std::vector<CMimQtlRow> rows(record.qtlCount);
     for (int i = 0; i < record.qtlCount; ++i) {
       rows[i].chromosome = record.chromosomes[i];
       rows[i].position = record.positions[i];
     }
-    TakeEffects(record.block, f2_, rows);
     // Pairs name QTL by index: those the model no longer has go.
     const int m = static_cast<int>(rows.size());
     std::erase_if(current_.pairs,
                   [m](const CMimEpistasisRow& p) { return p.qtl1 >= m || p.qtl2 >= m; });
     current_.qtl = std::move(rows);
+    // The job's model fitted again: the job's V and effects, with its ln L
+    // and BIC.
+    Refit();
   }
   StoreCurrent();
   ShowModel();

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "analyses/category/category_mim_entry.h"
 #include "analyses/mim_workbench/scan_peak_report.h"
 #include "analyses/mim_workbench/stepwise_control_file.h"
 #include "app/mim/mim_model_grid.h"
@@ -203,7 +202,7 @@ void CNewMimModelDlg::StartCategorySearch() {
   args.penaltyCode = m_penalty + 1;
   args.criterionCode = 2;
   args.x = m_level;
-  categoryFound_.clear();
+  categoryFound_ = {};
   RunSelection([this, args] { categoryFound_ = SelectCategoryQtlMarkers(*m_pData, args); });
 }
 
@@ -239,12 +238,15 @@ void CNewMimModelDlg::EndSelection() {
 void CNewMimModelDlg::OnSearchDone() {
   EndSelection();
   if (m_categoryMode == 1) {
-    if (categoryFound_.empty()) {
-      platform::MessageBox("No significant marker found! ");
+    // The category engine leaves out individuals with too many unknown
+    // markers: the message and the window say how many it used.
+    m_searchIndividuals = categoryFound_.individuals;
+    if (categoryFound_.qtl.empty()) {
+      platform::MessageBox("No significant marker found! \n" + m_searchIndividuals);
       EnableItem(kCriterion, true);
       return;
     }
-    m_qtl = categoryFound_;
+    m_qtl = categoryFound_.qtl;
     ShowFoundQtl();
     return;
   }

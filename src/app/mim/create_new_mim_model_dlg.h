@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "analyses/category/category_mim_entry.h"
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/stepwise_marker_selection.h"
 #include "app/mim/mim_model_grid.h"
@@ -111,6 +112,9 @@ class CNewMimModelDlg : public platform::ui::Dialog {
   std::string m_resultPath;
   std::vector<CMimQtlRow> m_qtl;
   std::vector<CMimEpistasisRow> m_pairs;  // always empty here
+  // Category mode: how many individuals the last search used
+  // (CategoryIndividualsText).
+  std::string m_searchIndividuals;
   std::string m_cellText = " ";
   std::string m_prompt;
 
@@ -132,7 +136,7 @@ class CNewMimModelDlg : public platform::ui::Dialog {
   SelectionDesign design_;
   StepTrace trace_;
   SelectionProgress progress_;
-  std::vector<CMimQtlRow> categoryFound_;
+  CategoryMarkerSelection categoryFound_;
   int shownPasses_ = 0;
   bool selecting_ = false;
   std::optional<StatusProgress> bar_;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "../../foundation/scratch_directory.h"
+#include "analyses/category/category_model_criteria.h"
 #include "analyses/category/cholesky_lower_inverse.h"
 #include "ordinal_cross.h"
 
@@ -338,6 +339,24 @@ TEST_P(CategoryProfile, PeaksAtTheQtlAndFitsTheMaximumLikelihood) {
   const double fitted =
       likelihood(unsorted.m_effects[0], c.intercross ? unsorted.m_effects[1] : 0.0);
   EXPECT_NEAR(fitted, best, 1e-4);
+
+  // The window's criteria of the fitted model: its log-likelihood and BIC
+  // (two thresholds or three, and one effect or two); without QTL, the
+  // categories' own log-likelihood.
+  CCategoryTraitData again = OrdinalCrossBlock(cross);
+  const CategoryModelCriteria criteria =
+      FitCategoryModelWithCriteria(1, &position, &chromosome, again, work);
+  EXPECT_NEAR(criteria.logLikelihood, fitted, 1e-9);
+  EXPECT_LT(criteria.logLikelihood, 0.0);
+  const int parameters = static_cast<int>(c.cutPoints.size()) + (c.intercross ? 2 : 1);
+  EXPECT_NEAR(criteria.bic, -2.0 * fitted + parameters * std::log(spec.individuals), 1e-9);
+  std::vector<int> counts(c.cutPoints.size() + 1, 0);
+  for (int category : cross.categories) ++counts[category];
+  double categoriesAlone = 0.0;
+  for (int n : counts) categoriesAlone += n * std::log(static_cast<double>(n) / spec.individuals);
+  const CategoryModelCriteria none = FitCategoryModelWithCriteria(0, nullptr, nullptr, again, work);
+  EXPECT_NEAR(none.logLikelihood, categoriesAlone, 1e-9);
+  EXPECT_NEAR(none.fit.value, -categoriesAlone, 1e-9);
   EXPECT_NEAR(unsorted.m_effects[0], a, 0.01);
   if (c.intercross) {
     EXPECT_NEAR(unsorted.m_effects[1], d, 0.02);

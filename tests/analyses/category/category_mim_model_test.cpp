@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_fit.h"
+#include "foundation/user_error.h"
 #include "mim_engine.h"
 
 namespace {
@@ -40,6 +42,10 @@ TEST(BuildCategoryData, LeavesOutIndividualsWithMoreThan20UnknownMarkers) {
   BuildMimEngine(cross, engine);
   ASSERT_EQ(engine.error, "");
   EXPECT_EQ(engine.design.m_individuals, 29);
+  EXPECT_EQ(engine.design.m_leftOut, 1);
+  EXPECT_EQ(CategoryIndividualsText(engine.design),
+            "The search used 29 of 30 individuals: 1 left out, with more than 20 marker "
+            "genotypes not fully known. ");
   EXPECT_EQ(engine.design.m_categoryCounts, counts);
   EXPECT_EQ(engine.design.m_markerCount, 22);
   EXPECT_THAT(engine.design.m_gridOffset, ElementsAre(0, 101));
@@ -54,6 +60,32 @@ TEST(BuildCategoryData, LeavesOutIndividualsWithMoreThan20UnknownMarkers) {
   BuildMimEngine(cross, emptied);
   EXPECT_THAT(emptied.error,
               HasSubstr("Category \"4\" of other trait grade has no individual with at most 20"));
+
+  // One individual of each category left: no more than a model of one QTL
+  // has parameters. The search is refused with the reason.
+  OrdinalCross few = SmallCross(false, 30, 11);
+  std::vector<bool> kept(3, false);
+  for (int i = 0; i < 30; ++i) {
+    if (!kept[few.categories[i]]) {
+      kept[few.categories[i]] = true;
+      continue;
+    }
+    for (int m = 0; m < 22; ++m) few.alleles[m / 11][i][m % 11] = -1;
+  }
+  const std::string refusal =
+      "The search used 3 of 30 individuals: 27 left out, with more than 20 marker genotypes not "
+      "fully known. 3 individuals are too few to fit a model of one QTL (3 parameters). ";
+  MimEngine three;
+  BuildMimEngine(few, three);
+  EXPECT_EQ(three.error, refusal);
+  const LoadedMcd loaded = LoadMcdText(OrdinalCrossText(few));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  try {
+    SelectCategoryQtlMarkers(*loaded.data, CategoryMimSearchArgs{});
+    ADD_FAILURE() << "the search ran";
+  } catch (const UserError& refused) {
+    EXPECT_EQ(refused.what(), refusal);
+  }
 }
 
 // The probabilities of an unknown marker or grid point between two known

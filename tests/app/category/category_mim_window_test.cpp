@@ -140,6 +140,14 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
   EXPECT_TRUE(found);
   EXPECT_EQ(form.ItemText(CategoryForm::kQtlCount), std::to_string(model.qtl.size()));
   EXPECT_EQ(form.ItemText(CategoryForm::kValueLabel), "L(" + std::to_string(model.qtl.size()) + "):");
+  // The search's individuals; the model's log-likelihood of its three
+  // categories and its BIC (two thresholds and one effect per QTL).
+  EXPECT_EQ(form.ItemText(CategoryForm::kStatus), "The search used all 150 individuals. ");
+  EXPECT_LT(model.logLikelihood, 0.0);
+  EXPECT_EQ(form.ItemText(CategoryForm::kValue), FormatText("%.4f", model.logLikelihood));
+  const double parameters = 2.0 + static_cast<double>(model.qtl.size());
+  EXPECT_NEAR(model.bic, -2.0 * model.logLikelihood + parameters * std::log(150.0), 1e-9);
+  EXPECT_EQ(form.ItemText(CategoryForm::kBic), FormatText("%.4f", model.bic));
   EXPECT_EQ(form.Grid(CategoryForm::kQtlGrid).TextMatrix(0, 0), "<< QTL");
   EXPECT_EQ(form.Grid(CategoryForm::kQtlGrid).TextMatrix(1, 0), "   QTL - 1");
 

@@ -76,9 +76,10 @@ bool AnswerNewModelDialog() {
 class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
   // Starts the workbench on a backcross of four chromosomes whose ordinal
-  // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, and
-  // answers the method dialog with `method`.
-  void Start(int method) {
+  // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, each
+  // marker genotype unscored with the chance `missingShare`, and answers the
+  // method dialog with `method`.
+  void Start(int method, double missingShare = 0.0) {
     ShellWindows().RegisterWindow<CategoryMethodRequest>(
         [method](CategoryMethodRequest& request) { request.choice = method; });
     ShellWindows().RegisterWindow<MimTraitSelectRequest>([](MimTraitSelectRequest& request) {
@@ -90,6 +91,7 @@ class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     spec.chromosomes = 4;
     spec.markers = 11;
     spec.qtl = {{1, 40.0, 2.0}};
+    spec.missingShare = missingShare;
     const std::string path =
         folder_.Write("grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
     ASSERT_TRUE(StartOn(path));
@@ -139,7 +141,9 @@ TEST_F(CategoryWindowsOnScreen, IntervalMappingOfACategoryTraitRunsAndShowsItsRe
 
 TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   using Form = CVeltrixpadForm8View;
-  Start(3);
+  // Some individuals have more than 20 of their 44 markers unscored: the
+  // model search leaves them out and says so.
+  Start(3, 0.42);
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
   Screenshot("category-mim-window.png");
