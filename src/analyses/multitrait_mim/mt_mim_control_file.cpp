@@ -3,31 +3,27 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
-#include <optional>
 #include <utility>
 #include <vector>
 
 #include "analyses/mim/mt_mim_data.h"
-#include "analyses/multitrait_mim/mt_mim_file_positions.h"
+#include "analyses/multitrait_mim/mt_mim_file_numbers.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "foundation/input_numbers.h"
-#include "foundation/user_error.h"
 
 namespace {
 
 // The tokens of a control file with the line each stands on. A file cut
-// short gives empty tokens, which read as 0. A number that is not one, or
-// that its list cannot hold, is refused with the file, the line and the
-// value.
+// short gives empty tokens, which read as 0.
 class ControlTokens {
  public:
   ControlTokens(std::istream& in, std::string file)
-      : file_(std::move(file)), text_(std::istreambuf_iterator<char>(in), {}) {}
+      : numbers_(std::move(file)), text_(std::istreambuf_iterator<char>(in), {}) {}
 
   std::string Next() {
     SkipSpace();
+    numbers_.AtLine(line_);
     const std::size_t start = at_;
     while (at_ < text_.size() && !IsSpace(text_[at_])) ++at_;
     return text_.substr(start, at_ - start);
@@ -40,29 +36,21 @@ class ControlTokens {
 
   int Int(const char* what) {
     const std::string token = Next();
-    if (token.empty()) return 0;
-    const std::optional<int> number = WholeNumber(token);
-    if (!number) Refuse(FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
-    return *number;
+    return token.empty() ? 0 : numbers_.Whole(token, what);
   }
-  // A whole number from `low` to `high`.
   int Within(const char* what, int low, int high) {
-    const int number = Int(what);
-    if (number < low || number > high) {
-      Refuse(FormatText("the %s %d is not between %d and %d", what, number, low, high));
-    }
-    return number;
+    const std::string token = Next();
+    return numbers_.Within(token.empty() ? "0" : token, what, low, high);
   }
   double Double(const char* what) {
     const std::string token = Next();
-    if (token.empty()) return 0.0;
-    const std::optional<double> number = FiniteNumber(token);
-    if (!number) Refuse(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
-    return *number;
+    return token.empty() ? 0.0 : numbers_.Finite(token, what);
   }
-  [[noreturn]] void Refuse(const std::string& what) const {
-    throw UserError(InputProblem(file_, line_, what));
+  double Position(const CSourceData& source, int chromosome, int qtl) {
+    const std::string token = Next();
+    return numbers_.Position(token.empty() ? "0" : token, source, chromosome, qtl);
   }
+  [[noreturn]] void Refuse(const std::string& what) const { numbers_.Refuse(what); }
 
  private:
   static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -72,10 +60,10 @@ class ControlTokens {
     }
   }
 
-  std::string file_;
+  MtMimFileNumbers numbers_;
   std::string text_;
   std::size_t at_ = 0;
-  int line_ = 1;  // the line of the last token read
+  int line_ = 1;
 };
 
 int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -133,14 +121,8 @@ void ReadQtl(ControlTokens& tokens, const CSourceData& source, MtMimQtlList& qtl
     }
     // Chromosome 0 is an open slot (index -1).
     qtl.chrom[j] = chromosome - 1;
-    const double position = tokens.Double("position");
-    if (chromosome == 0) {
-      qtl.pos[j] = position;
-      return true;
-    }
-    const std::string problem = QtlPositionProblem(source, chromosome - 1, position, j);
-    if (!problem.empty()) tokens.Refuse(problem);
-    qtl.pos[j] = HeldOnChromosome(source, chromosome - 1, position);
+    qtl.pos[j] = chromosome == 0 ? tokens.Double("position")
+                                 : tokens.Position(source, chromosome - 1, j);
     return true;
   });
 }

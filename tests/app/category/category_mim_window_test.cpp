@@ -75,6 +75,15 @@ class CategoryMimWindowTest : public WorkbenchTest {
     script.PumpUntilIdle();
     return *form;
   }
+  // A model of one QTL.
+  static CategoryMimModel OneQtlModel(int chromosome, double position) {
+    CategoryMimModel model;
+    CMimQtlRow row;
+    row.chromosome = chromosome;
+    row.position = position;
+    model.qtl = {row};
+    return model;
+  }
   void WaitForTheJob(CategoryForm& form) {
     ASSERT_TRUE(script.PumpUntil([&] { return !form.JobRunning(); }));
   }
@@ -252,11 +261,7 @@ TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
   using Dlg = CRefineMimModelDlg;
   CategoryForm& form = OpenWindow();
   EXPECT_FALSE(form.Item(CategoryForm::kRefineModel).IsEnabled());
-  CategoryMimModel model;
-  CMimQtlRow row;
-  row.chromosome = 1;
-  row.position = 40;
-  model.qtl = {row};
+  CategoryMimModel model = OneQtlModel(1, 40);
   ASSERT_TRUE(form.AddModel(model));
   EXPECT_TRUE(form.Item(CategoryForm::kRefineModel).IsEnabled());
 
@@ -306,11 +311,7 @@ TEST_F(CategoryMimWindowTest, JobsStopAtCancelAtCloseAndWhenTheWindowGoes) {
     return std::count(scan.begin(), scan.end(), '\n');
   };
   CategoryForm& form = OpenWindow();
-  CategoryMimModel model;
-  CMimQtlRow row;
-  row.chromosome = 1;
-  row.position = 40;
-  model.qtl = {row};
+  const CategoryMimModel model = OneQtlModel(1, 40);
   ASSERT_TRUE(form.AddModel(model));
   const double value = form.CurrentModel().value;
   EXPECT_FALSE(form.Item(CategoryForm::kCellUpdate).IsVisible());

@@ -1,0 +1,57 @@
+#include "analyses/multitrait_mim/mt_mim_file_numbers.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/user_error.h"
+
+namespace {
+
+// Half the last digit that "%.2f" prints.
+constexpr double kPrintedRounding = 0.005;
+
+}  // namespace
+
+int MtMimFileNumbers::Whole(const std::string& token, const char* what) const {
+  const std::optional<int> number = WholeNumber(token);
+  if (!number) Refuse(FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
+  return *number;
+}
+
+int MtMimFileNumbers::Within(const std::string& token, const char* what, int low,
+                             int high) const {
+  const int number = Whole(token, what);
+  if (number < low || number > high) {
+    Refuse(FormatText("the %s %d is not between %d and %d", what, number, low, high));
+  }
+  return number;
+}
+
+double MtMimFileNumbers::Finite(const std::string& token, const char* what) const {
+  const std::optional<double> number = FiniteNumber(token);
+  if (!number) Refuse(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
+  return *number;
+}
+
+double MtMimFileNumbers::Position(const std::string& token, const CSourceData& source,
+                                  int chromosome, int qtl) const {
+  const double position = Finite(token, "position");
+  // The chromosome's table may hold spare records after its markers.
+  const int count = source.m_markerCounts[chromosome];
+  const std::vector<CMarkerInfo>& markers = source.m_markers[chromosome];
+  const double first = count > 0 ? markers[0].m_position : 0.0;
+  const double last = count > 0 ? markers[count - 1].m_position : 0.0;
+  if (position < first - kPrintedRounding || position > last + kPrintedRounding) {
+    Refuse(FormatText("the position %.2f of QTL %d is not on chromosome %d (%.2f to %.2f cM)",
+                      position, qtl + 1, chromosome + 1, first, last));
+  }
+  return std::clamp(position, first, last);
+}
+
+void MtMimFileNumbers::Refuse(const std::string& what) const {
+  throw UserError(InputProblem(file_, line_, what));
+}
