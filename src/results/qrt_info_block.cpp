@@ -7,6 +7,7 @@
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -21,11 +22,10 @@ std::vector<int> Selected(int choice, int count) {
   return indexes;
 }
 
-// The threshold text of a trait (0-based index): its entry by trait number,
-// or entry 0 when the data set has exactly one trait.
-std::string ThresholdText(std::span<const double> thresholds, int trait_number,
-                          const CSourceData& data) {
-  const std::size_t index = data.m_traitCount == 1 ? 0 : static_cast<std::size_t>(trait_number);
+// The threshold text of a trait (1-based number among `trait_count`): its
+// entry by ThresholdSlot.
+std::string ThresholdText(std::span<const double> thresholds, int trait_number, int trait_count) {
+  const std::size_t index = ThresholdSlot(trait_number, trait_count);
   if (thresholds.empty() || index >= thresholds.size()) return "0.0 ";
   return FormatText("%5.2f ", thresholds[index]);
 }
@@ -84,18 +84,30 @@ void WriteTail(std::ostream& file, const CSourceData& data, const std::vector<in
   WriteQrtSnpPositions(file, data, chromosomes);
 }
 
+int FamilyTraitCount(const CSourceData& data, int other_traits) {
+  return other_traits ? data.m_otherTraitCount : data.m_traitCount;
+}
+
+// The "-threshold" line of the family's block, without its line break.
+std::string FamilyThresholdLine(const CSourceData& data, int trait,
+                                std::span<const double> thresholds, int other_traits) {
+  const int trait_count = FamilyTraitCount(data, other_traits);
+  std::string line = "-threshold ";
+  for (int t : Selected(trait, trait_count)) line += ThresholdText(thresholds, t + 1, trait_count);
+  return line;
+}
+
 void WriteFamilyBlock(std::ostream& file, const CSourceData& data, int trait, int chromosome,
                       std::span<const double> thresholds, int name_source, int other_traits,
                       int two_genotype_code) {
-  const int trait_count = other_traits ? data.m_otherTraitCount : data.m_traitCount;
+  const int trait_count = FamilyTraitCount(data, other_traits);
   const std::vector<int> traits = Selected(trait, trait_count);
   const std::vector<int> chromosomes = Selected(chromosome, data.m_chromosomeCount);
   file << FormatText("\n-tnum %d  ", trait == 0 ? trait_count : 1);
   WriteTraitNames(file, data, traits, name_source, other_traits);
   file << FormatText("\n-cnum %d\n\n", chromosome == 0 ? data.m_chromosomeCount : 1);
   WriteQrtChromosomeLines(file, data, chromosomes);
-  file << "\n-threshold ";
-  for (int t : traits) file << ThresholdText(thresholds, t + 1, data);
+  file << "\n" << FamilyThresholdLine(data, trait, thresholds, other_traits);
   const int code = data.m_genotypeClassCount == 2 ? two_genotype_code : two_genotype_code + 10;
   file << FormatText("\n-mtraits %d", code);
   WriteTail(file, data, chromosomes);
@@ -124,6 +136,10 @@ std::string PopulationTraitName(const CSourceData& data, int p, int t) {
 }
 
 }  // namespace
+
+std::size_t ThresholdSlot(int trait_number, int trait_count) {
+  return trait_count == 1 ? 0 : static_cast<std::size_t>(std::max(trait_number, 0));
+}
 
 void WriteQrtChromosomeLines(std::ostream& file, const CSourceData& data,
                              const std::vector<int>& chromosomes) {
@@ -166,6 +182,20 @@ void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int 
   WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, 510);
 }
 
+bool RewriteQrtThresholdLine(const std::string& path, const CSourceData& data, int trait,
+                             std::span<const double> thresholds, int other_traits) {
+  std::string text = ReadWholeFile(path);
+  const std::size_t chromosomes = text.find("\n-cnum");
+  if (chromosomes == std::string::npos) return false;
+  const std::size_t start = text.find("\n-threshold", chromosomes);
+  if (start == std::string::npos) return false;
+  const std::size_t end = std::min(text.find('\n', start + 1), text.size());
+  text.replace(start + 1, end - start - 1,
+               FamilyThresholdLine(data, trait, thresholds, other_traits));
+  WriteTextFileWhole(text, path);
+  return true;
+}
+
 void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int populations,
                             std::span<const int> population_indexes,
                             std::span<const int> trait_counts,
@@ -201,7 +231,7 @@ void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int pop
   file << FormatText("\n-cnum %d\n\n", data.m_chromosomeCount);
   WriteQrtChromosomeLines(file, data, chromosomes);
   file << "\n-threshold ";
-  for (const Entry& e : entries) file << ThresholdText(thresholds, e.place, data);
+  for (const Entry& e : entries) file << ThresholdText(thresholds, e.place, data.m_traitCount);
   file << "\n-mtraits -3";
   WriteTail(file, data, chromosomes);
 }

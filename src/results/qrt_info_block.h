@@ -6,6 +6,7 @@
 // current end (after the title lines, or after the data blocks); the reader
 // is CMappingResult.
 
+#include <cstddef>
 #include <ostream>
 #include <span>
 #include <string>
@@ -19,12 +20,20 @@ class CSourceData;
 inline constexpr int kNamesFromDataSet = 0;
 inline constexpr int kNamesFrom123Txt = 2;  // "123.txt"; any other value "123.t~t"
 
+// The entry of the thresholds that belongs to trait `trait_number` (from 1)
+// of a result whose traits are `trait_count` traits of one kind (the data
+// set's traits, or its other traits for a category result): entry 0 when
+// there is exactly one, else entry `trait_number` (entry 0 then belongs to
+// "All Traits"). The windows store thresholds by it and the writers read
+// them by it.
+std::size_t ThresholdSlot(int trait_number, int trait_count);
+
 // The family of one analysis kind, differing only in the result-type code
 // ("-mtraits" 210/220, 310/320 and 510/520 for two-genotype / F2-type data).
 //   trait        0 for all traits, else the 1-based number of the one trait
 //   chromosome   0 for all chromosomes, else the 1-based number of the one
-//   thresholds   LR thresholds indexed by trait number (entry 0 for "All
-//                Traits", or for the only trait of a one-trait data set);
+//   thresholds   LR thresholds by ThresholdSlot among the traits the block
+//                lists (the other traits when `other_traits` is non-zero);
 //                empty: none, written as 0.0
 //   name_source  kNamesFromDataSet, kNamesFrom123Txt or any other ("123.t~t")
 //   other_traits non-zero when the result's traits are the data set's other
@@ -36,6 +45,15 @@ void WriteQrtInfoBlockMim(std::ostream& file, const CSourceData& data, int trait
 void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int trait,
                                int chromosome, std::span<const double> thresholds,
                                int name_source, int other_traits);
+
+// Gives the information block of a result file of the family (its
+// "-threshold" line, the first after "-cnum") the thresholds of its traits
+// as its writer would write them for the same trait selection; the rest of
+// the file stays as it is, and the file is replaced only when written
+// whole. False when the file has no such line; throws FileError when it
+// cannot be read or written.
+bool RewriteQrtThresholdLine(const std::string& path, const CSourceData& data, int trait,
+                             std::span<const double> thresholds, int other_traits);
 
 // Pieces of the blocks that other writers share: a line per chosen
 // chromosome (0-based indexes) with its name, marker count and each marker's

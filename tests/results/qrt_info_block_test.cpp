@@ -1,5 +1,6 @@
 #include "results/qrt_info_block.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +11,8 @@
 #include "results/mapping_result.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 // A backcross of 5 traits (standard deviations 1.290994, 2.581989, 0,
 // 2 and 12.909944), 2 other traits and 2 chromosomes, the second the X.
@@ -78,6 +81,16 @@ TEST(QrtInfoBlock, CategoryBlockNamesTheOtherTraits) {
             "\n-cross B1 "
             "\n-xchrom 2 B1"
             "\n");
+}
+
+TEST(QrtInfoBlock, TheOnlyOtherTraitsThresholdIsInEntryZeroWhateverTheTraits) {
+  const LoadedMcd loaded = LoadMcdText(FixtureText("info_source.mcd"));  // five traits
+  CSourceData& data = *loaded.data;
+  data.m_otherTraitCount = 1;
+  data.m_otherTraits.resize(1);
+  EXPECT_THAT(Block(WriteQrtInfoBlockCategory, data, 0, 1, std::vector<double>{12.34, 11.5},
+                    kNamesFromDataSet, 1),
+              HasSubstr("\n-threshold 12.34 \n"));
 }
 
 TEST(QrtInfoBlock, SnpDataOfOneChromosome) {

@@ -32,14 +32,15 @@ CCategoryTraitData FillFor(const CSourceData& data, int t, int* order = nullptr,
   return block;
 }
 
-// One scan of a block; throws when the kernel refused it.
+// One scan of a block, its profile appended to the file at `path`; throws
+// when the kernel refused it.
 CategoryScanResult ScanBlock(const CCategoryTraitData& block, const CategoryImRun& run,
-                             CategoryWorkArrays& work, CategoryImProgress& progress) {
+                             const std::string& path, CategoryWorkArrays& work,
+                             CategoryImProgress& progress) {
   int position = 0;
   int chromosome = 0;
-  CategoryScanResult scan = ScanCategoryTraitQtl(1, &position, &chromosome, block, work,
-                                                 run.result_path, run.walk, run.chromosome,
-                                                 progress.scan);
+  CategoryScanResult scan = ScanCategoryTraitQtl(1, &position, &chromosome, block, work, path,
+                                                 run.walk, run.chromosome, progress.scan);
   if (!scan.error.empty()) throw ScanRunError(scan.error);
   return scan;
 }
@@ -52,6 +53,10 @@ void LinkStop(CategoryImProgress& progress, const ScanRunControl& control) {
 
 int CategoryWalkStep(const std::string& walk) {
   return std::max(1, static_cast<int>(std::atof(walk.c_str())));
+}
+
+std::string CategoryPermutationProfilesName(const std::string& result_path) {
+  return PermutationFileStem(result_path) + "-all-profiles.txt";
 }
 
 std::string CategoryImResultName(const std::string& source_path) {
@@ -71,7 +76,7 @@ void RunCategoryImTraits(const CSourceData& data, const CCategoryTraitData& bloc
     progress.trait = t + 1;
     control.trait_started(t + 1);
     const CategoryScanResult scan =
-        ScanBlock(t == 0 ? block : FillFor(data, t), run, work, progress);
+        ScanBlock(t == 0 ? block : FillFor(data, t), run, run.result_path, work, progress);
     if (scan.stopped) return;
   }
 }
@@ -81,7 +86,8 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
                                                            CategoryImProgress& progress,
                                                            const ScanRunControl& control) {
   LinkStop(progress, control);
-  CreateEmpty(run.result_path);
+  const std::string profiles = CategoryPermutationProfilesName(run.result_path);
+  CreateEmpty(profiles);
   std::ofstream raw(PermutationFileStem(run.result_path) + "-all-raw.txt",
                     std::ios::app | std::ios::binary);
   raw << "\n\n";
@@ -102,7 +108,7 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
       }
       progress.permutation = j + 1;
       const CategoryScanResult scan =
-          ScanBlock(FillFor(data, t, order.data(), &seed), run, work, progress);
+          ScanBlock(FillFor(data, t, order.data(), &seed), run, profiles, work, progress);
       if (scan.stopped) {
         stopped = true;
         break;

@@ -41,6 +41,10 @@ int CategoryWalkStep(const std::string& walk);
 // folder, extension and blanks.
 std::string CategoryImResultName(const std::string& source_path);
 
+// The file of a permutation test's scans: "<stem>-all-profiles.txt", the
+// stem being the result path without its last four characters.
+std::string CategoryPermutationProfilesName(const std::string& result_path);
+
 // Creates the result file empty, then appends the profile of each other
 // trait of the run; other trait 0 is scanned on `block` (the document's,
 // filled for it), the others on the block refilled for them. Throws
@@ -50,11 +54,12 @@ void RunCategoryImTraits(const CSourceData& data, const CCategoryTraitData& bloc
                          const CategoryImRun& run, CategoryImProgress& progress,
                          const ScanRunControl& control);
 
-// The permutation test: the result file emptied (it receives the profiles
-// of the permutation scans), "<stem>-all-raw.txt" appended with each
-// trait's maxima as they come, and, unless stopped, "<stem>-all-pm.txt"
-// with the maxima of each trait sorted in descending order (a row per
-// rank). Returns the sorted maxima, one row per trait of the run.
+// The permutation test, which leaves the result file as it is:
+// "<stem>-all-profiles.txt" created anew with the profiles of the
+// permutation scans, "<stem>-all-raw.txt" appended with each trait's maxima
+// as they come, and, unless stopped, "<stem>-all-pm.txt" with the maxima of
+// each trait sorted in descending order (a row per rank). Returns the
+// sorted maxima, one row per trait of the run.
 std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& data,
                                                            const CategoryImRun& run,
                                                            CategoryImProgress& progress,

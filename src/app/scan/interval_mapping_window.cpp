@@ -1,13 +1,15 @@
 #include "app/scan/interval_mapping_window.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "analyses/scan/engine_work_files.h"
-#include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/other_trait_marks.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/other_trait_select_dlg.h"
 #include "app/shell/document.h"
+#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -15,8 +17,8 @@
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
-#include "results/qrt_info_block.h"
 #include "resources/resource_ids.h"
+#include "results/qrt_info_block.h"
 
 namespace ui = platform::ui;
 
@@ -154,7 +156,7 @@ void CVeltrixpadForm5View::TakeMaxima(int first_trait,
   const int k = PermutationThresholdIndex(permutations, level_);
   for (std::size_t row = 0; row < maxima.size(); ++row) {
     if (static_cast<int>(maxima[row].size()) <= k) continue;
-    const std::size_t slot = TraitCount() == 1 ? 0 : first_trait + row + 1;
+    const std::size_t slot = ThresholdSlot(first_trait + static_cast<int>(row) + 1, TraitCount());
     if (slot < m_thresholds.size()) m_thresholds[slot] = round(maxima[row][k]);
   }
 }
@@ -199,6 +201,7 @@ void CVeltrixpadForm5View::OnCategoryRunDone(const WorkingRunEnding& ending) {
       WriteQrtInfoBlockCategory(file, *Data(), m_traitSel, m_chromSel, m_thresholds,
                                 kNamesFromDataSet, 1);
     }
+    category_mapping_ = CategoryMapping{m_resultFile, m_traitSel};
     OpenMappingResult(kNamesFromDataSet);
   }
   ResetForm();
@@ -222,9 +225,25 @@ void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& end
   if (EndRunControls(ending, "")) {
     TakeMaxima(category_run_.first_trait, *maxima_, category_run_.permutations,
                RoundToHundredths);
+    ShowMappingWithNewThresholds();
   }
   maxima_.reset();
   ResetForm();
+}
+
+void CVeltrixpadForm5View::ShowMappingWithNewThresholds() {
+  if (!category_mapping_ || category_mapping_->path != category_run_.result_path ||
+      !std::filesystem::exists(category_mapping_->path)) {
+    return;
+  }
+  bool rewritten = false;
+  if (ShowingUserErrors([&] {
+        rewritten = RewriteQrtThresholdLine(category_mapping_->path, *Data(),
+                                            category_mapping_->trait_selection, m_thresholds, 1);
+      }) &&
+      rewritten) {
+    OpenMappingResult(kNamesFromDataSet);
+  }
 }
 
 // --- The half-sib path ---

@@ -15,6 +15,7 @@
 // Each has its own mapping run and permutation test on the same controls.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   void OnCategoryRunDone(const WorkingRunEnding& ending);
   void StartCategoryPermutations();
   void OnCategoryPermutationDone(const WorkingRunEnding& ending);
+  // After a permutation test of the window's last category mapping (its
+  // result file): the result's thresholds become the new ones and its graph
+  // opens.
+  void ShowMappingWithNewThresholds();
 
   // The half-sib path: the run of the chosen traits (a mapping run without
   // permutations) with a new progress record.
@@ -90,6 +95,13 @@ class CVeltrixpadForm5View : public IntervalScanForm {
 
   bool category_ = false;  // method 82
   CategoryImRun category_run_;
+  // The last category mapping that ended normally: its result file and the
+  // trait selection its information block was written for.
+  struct CategoryMapping {
+    std::string path;
+    int trait_selection = 0;
+  };
+  std::optional<CategoryMapping> category_mapping_;
   HalfSibImRun half_sib_run_;
   double level_ = 0.05;
   // Written by the worker, read by the timer and the completion.

@@ -277,11 +277,11 @@ void IntervalScanForm::TakePermutationThresholds() {
   const std::string table = PermutationTableName(run_spec_.result_path);
   if (ShowingUserErrors([&] { WriteTextFile(found.table, table); }))
     doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
-  // A data set of one trait keeps its threshold in entry 0, which the
-  // window shows and the information block reads.
+  // Each threshold goes to the entry that the window shows and the
+  // information block reads.
   for (std::size_t k = 0; k < found.thresholds.size(); ++k) {
     if (!found.thresholds[k]) continue;
-    const std::size_t slot = TraitCount() == 1 ? 0 : first + k + 1;
+    const std::size_t slot = ThresholdSlot(first + static_cast<int>(k) + 1, TraitCount());
     if (slot < m_thresholds.size()) m_thresholds[slot] = *found.thresholds[k];
   }
 }

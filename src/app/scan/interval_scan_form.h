@@ -9,10 +9,10 @@
 // its mapping run. The runs follow the working-window run protocol
 // (working_run.h).
 //
-// The thresholds are LR values, one per trait plus one: entry 0 belongs to
-// the list's "All Traits" (or to the only trait of a one-trait data set),
-// entry k to trait k. The information block of a result reads the same
-// entries.
+// The thresholds are LR values, one per trait the list offers plus one:
+// entry 0 belongs to the list's "All Traits" (or to the only trait it
+// offers), entry k to trait k (ThresholdSlot). The information block of a
+// result reads the same entries.
 
 #include <functional>
 #include <memory>
@@ -99,7 +99,7 @@ class IntervalScanForm : public platform::ui::FormView {
   // Further fields.
   int m_largeData = 0;               // more than 320 traits
   int m_traitsInMemory = 0;          // the trait list's length
-  std::vector<double> m_thresholds;  // entry 0 all traits (or the only one), k trait k
+  std::vector<double> m_thresholds;  // ThresholdSlot: 0 all traits (or the only one), k trait k
   std::string m_otraitText;          // other traits chosen as background variables
 
  protected:

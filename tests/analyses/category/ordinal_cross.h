@@ -31,6 +31,7 @@ struct OrdinalCrossSpec {
   std::vector<OrdinalQtl> qtl;
   std::vector<double> cutPoints{-0.5, 0.5};  // categories = cut points + 1
   double missingShare = 0.0;                 // markers left unscored
+  int traits = 1;                            // quantitative traits, each the categories
   std::uint32_t seed = 4242;
 };
 
@@ -173,8 +174,9 @@ inline CCategoryTraitData OrdinalCrossBlock(const OrdinalCross& cross) {
 }
 
 // ".mcd" text of the cross: genotype symbols "2" (AA), "1" (Aa), "0" (aa),
-// "-" when unscored; one trait (the categories as numbers) and the other
-// trait "grade" with the categories written "1", "2", ...
+// "-" when unscored; the traits "score", "score2", ... (the categories as
+// numbers) and the other trait "grade" with the categories written "1",
+// "2", ...
 inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   const OrdinalCrossSpec& spec = cross.spec;
   std::string text = "#FileID 7\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
@@ -186,8 +188,8 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
       text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * spec.spacing);
     }
   }
-  text += FormatText("-stop\n#bycross\n-SampleSize %d\n-Cross %s\n-traits 1\n-otraits 1\n",
-                     spec.individuals, spec.intercross ? "SF2" : "B1");
+  text += FormatText("-stop\n#bycross\n-SampleSize %d\n-Cross %s\n-traits %d\n-otraits 1\n",
+                     spec.individuals, spec.intercross ? "SF2" : "B1", spec.traits);
   text += "-missingtrait .\n-case yes\n-TranslationTable\n";
   text += "AA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n-start markers\n";
   for (int c = 0; c < spec.chromosomes; ++c) {
@@ -200,9 +202,13 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
       text += "\n";
     }
   }
-  text += "-stop markers\n-start traits\nscore";
-  for (int category : cross.categories) text += FormatText(" %d", category);
-  text += "\n-stop traits\n-start otraits\ngrade";
+  text += "-stop markers\n-start traits\n";
+  for (int t = 0; t < spec.traits; ++t) {
+    text += t == 0 ? std::string("score") : FormatText("score%d", t + 1);
+    for (int category : cross.categories) text += FormatText(" %d", category);
+    text += "\n";
+  }
+  text += "-stop traits\n-start otraits\ngrade";
   for (int category : cross.categories) text += FormatText(" %d", category + 1);
   text += "\n-stop otraits\n-quit\n-end\n";
   return text;

@@ -19,6 +19,7 @@
 #include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
 
 namespace {
 
@@ -64,15 +65,17 @@ class ImWindowPathsTest : public FakeEngineTest {
   }
 
   // A backcross of two chromosomes whose ordinal trait (3 categories) has
-  // one QTL at 40 cM of the second, opened and analysed by Method > Category
-  // Trait Analysis with its interval mapping choice.
-  Form& OpenCategoryWindow() {
+  // one QTL at 40 cM of the second, with the quantitative traits given,
+  // opened and analysed by Method > Category Trait Analysis with its
+  // interval mapping choice.
+  Form& OpenCategoryWindow(int traits = 1) {
     OrdinalCrossSpec spec;
     spec.individuals = 150;
     spec.chromosomes = 2;
     spec.markers = 6;
     spec.spacing = 20.0;
     spec.qtl = {{1, 40.0, 3.0}};
+    spec.traits = traits;
     const std::string path = WriteFile("data/grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
     EXPECT_TRUE(Open(path, kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
@@ -82,6 +85,20 @@ class ImWindowPathsTest : public FakeEngineTest {
     return *form;
   }
 };
+
+// The value of a result file's "-threshold" line for its first trait.
+double FirstThreshold(const std::string& path) {
+  const CMappingResult result(path);
+  EXPECT_EQ(result.m_errmsg, "");
+  return result.m_threshold.empty() ? 0.0 : result.m_threshold[0];
+}
+
+// The text without its "-threshold" line.
+std::string WithoutThresholds(std::string text) {
+  const std::size_t start = text.find("\n-threshold");
+  if (start != std::string::npos) text.erase(start, text.find('\n', start + 1) - start);
+  return text;
+}
 
 TEST_F(ImWindowPathsTest, ACategoryTraitPeaksAtItsQtl) {
   Form& form = OpenCategoryWindow();
@@ -170,6 +187,40 @@ TEST_F(ImWindowPathsTest, HalfSibMappingWritesATraitBlockPerTraitAndTheCsv) {
   EXPECT_EQ(Peak(first).chromosome, 1);
   EXPECT_NEAR(Peak(first).position, 25.0, 10.0);  // markers 20 cM apart, 80 individuals
   EXPECT_GT(Peak(first).lr, 4 * Peak(second).lr);
+}
+
+// With one other trait beside two quantitative traits, the threshold of
+// the only other trait is written and read in one entry; a permutation test
+// run after the mapping leaves the mapping whole (the permutations' scans go
+// to a file of their own) and opens its graph again with the new threshold.
+TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheThreshold) {
+  Form& form = OpenCategoryWindow(2);
+  form.Combo(Form::kChromosomeList).Choose(1);  // chromosome 1 alone: quicker
+  form.Radio(Form::kManualThreshold).Click();
+  form.Edit(Form::kThreshold).SetFocus();
+  form.Edit(Form::kThreshold).Type("12.34");
+  form.Edit(Form::kWalk).SetFocus();
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  const std::string result = folder().File("data/grades-CT-I.qrt");
+  EXPECT_DOUBLE_EQ(FirstThreshold(result), 12.34);
+  const std::string mapping = ReadWholeFile(result);
+  ASSERT_EQ(ProfileLines(mapping).size(), 100u);
+
+  form.Combo(Form::kChromosomeList).Choose(1);
+  form.Radio(Form::kPermutationThreshold).Click();
+  form.Edit(IntervalScanForm::kPermutationTimes).SetText("20");
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  const std::string after = ReadWholeFile(result);
+  EXPECT_TRUE(WithoutThresholds(after) == WithoutThresholds(mapping)) << "the mapping changed";
+  EXPECT_NE(form.m_thresholds[0], 12.34);
+  EXPECT_DOUBLE_EQ(FirstThreshold(result), form.m_thresholds[0]);
+  EXPECT_THAT(graphs, ElementsAre(result, result));
+  EXPECT_EQ(doc().m_filepath, result);
+  const std::string scans = ReadWholeFile(folder().File("data/grades-CT-I-all-profiles.txt"));
+  EXPECT_EQ(ProfileLines(scans).size(), 20u * 100u);
 }
 
 }  // namespace
