@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "analyses/scan/bim_parameter_file.h"
-#include "analyses/scan/engine_work_files.h"
 #include "app/scan/bim_params_dlg.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
@@ -119,12 +118,11 @@ void CVeltrixpadForm2View::EnableRunControls(bool on) {
 void CVeltrixpadForm2View::OnStart() {
   // What the form shows now is what runs (a seed or path typed last included).
   if (!UpdateData(true) || !data_) return;
-  if (std::ifstream(m_rltfile)) {
-    if (platform::MessageBox("The file exist, do you want to overwriter it?  ", "Veltrixpad",
-                             platform::MB_YESNO) != platform::IDYES) {
-      return;
-    }
-    DeleteQuietly(m_rltfile);
+  // Yes keeps the file until the new result replaces it whole.
+  if (std::ifstream(m_rltfile) &&
+      platform::MessageBox("The file exist, do you want to overwriter it?  ", "Veltrixpad",
+                           platform::MB_YESNO) != platform::IDYES) {
+    return;
   }
   EnableRunControls(false);
   if (m_paramsset == 0 &&
@@ -171,13 +169,10 @@ void CVeltrixpadForm2View::OnRunDone(const WorkingRunEnding& ending,
 }
 
 bool CVeltrixpadForm2View::WriteResult(const BayesianRunOutcome& outcome) {
-  {
-    std::ofstream file(m_rltfile, std::ios::binary | std::ios::trunc);
-    if (file) file << BayesianResultText(run_spec_.first_trait, outcome);
-    if (file.close(); !file) {
-      platform::MessageBox(CannotCreateFileMessage(m_rltfile));
-      return false;
-    }
+  if (!ShowingUserErrors([&] {
+        WriteTextFileWhole(BayesianResultText(run_spec_.first_trait, outcome), m_rltfile);
+      })) {
+    return false;
   }
   platform::Pause(kBeforeOpeningResultsMs);
   Doc().OpenFileOfType(m_rltfile, kOtherFileKind, LoadProgress::kShown);

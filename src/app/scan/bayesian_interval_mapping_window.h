@@ -5,7 +5,8 @@
 // hands each chosen trait to the Bayesian library on the window's worker
 // while the message pane shows the library's status from the progress page;
 // when the run is done the library's outputs are joined into one text
-// result, which opens as text. The run follows the working-window run
+// result, which opens as text (an earlier result stays until then: a run
+// that is cancelled or fails leaves it). The run follows the working-window run
 // protocol (working_run.h); Cancel also asks the library, through the
 // progress page, to end the trait it maps.
 
@@ -72,7 +73,8 @@ class CVeltrixpadForm2View : public platform::ui::FormView {
   void EnableRunControls(bool on);
   void StartRun();
   void OnRunDone(const WorkingRunEnding& ending, const BayesianRunOutcome& outcome);
-  // Writes the joined result and opens it; false when it cannot be created.
+  // Writes the joined result, in place of an earlier file only once it is
+  // whole, and opens it; false when it cannot be created.
   bool WriteResult(const BayesianRunOutcome& outcome);
 
   CVeltrixpadDoc& doc_;

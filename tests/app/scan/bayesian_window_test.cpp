@@ -231,6 +231,49 @@ TEST_F(BayesianWindowTest, CancelEndsTheTraitThatRunsWritesNoResultAndResetsTheW
   EXPECT_EQ(doc().m_working, 0);
 }
 
+// Yes to the overwrite question keeps the earlier result until the new one
+// is complete: a run that is cancelled or fails leaves it as it was.
+TEST_F(BayesianWindowTest, AnEarlierResultStaysUntilANewRunCompletes) {
+  BayesianForm& form = OpenWindow({"B1", 2, 3});
+  form.Press(BayesianForm::kStart);
+  WaitForTheRunToEnd();
+  const std::string earlier = folder().Read("data/mycross-BIM.txt");
+  ASSERT_EQ(earlier, std::string(kHeading) + Section(1) + Section(2) + Section(3));
+
+  Gate gate;
+  library.OnCall([&gate](int trait) {
+    if (trait == 2) gate.Wait();
+  });
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(BayesianForm::kStart);
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  EXPECT_EQ(folder().Read("data/mycross-BIM.txt"), earlier);
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(BayesianForm::kClose);
+  gate.Open();
+  WaitForTheRunToEnd();
+  EXPECT_EQ(folder().Read("data/mycross-BIM.txt"), earlier);
+
+  // A run whose commands file cannot be made fails.
+  library.OnCall([](int) {});
+  std::filesystem::remove(folder().File("data/cmd.txt"));
+  std::filesystem::create_directory(folder().File("data/cmd.txt"));
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(BayesianForm::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(), "Veltrixpad cannot create the file <cmd.txt>. ");
+  EXPECT_EQ(folder().Read("data/mycross-BIM.txt"), earlier);
+
+  // A run that completes replaces it.
+  std::filesystem::remove(folder().File("data/cmd.txt"));
+  form.Combo(BayesianForm::kTraitList).Choose(2);
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(BayesianForm::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(folder().Read("data/mycross-BIM.txt"), std::string(kHeading) + Section(2));
+  EXPECT_FALSE(Exists("data/mycross-BIM.txt~"));
+}
+
 TEST_F(BayesianWindowTest, AResultFileThatCannotBeCreatedIsReportedAndTheWindowIsReady) {
   BayesianForm& form = OpenWindow({"B1", 2, 2});
   const std::string path = folder().File("no such folder/r-BIM.txt");
