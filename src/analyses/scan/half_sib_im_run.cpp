@@ -8,12 +8,13 @@
 
 #include "analyses/mim/mt_mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
+#include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/lr_profile_row.h"
-#include "foundation/whole_file.h"
 #include "foundation/random_numbers.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -79,6 +80,41 @@ struct ScanModel {
   }
 };
 
+double WalkStep(double walk) { return walk >= kSmallestHalfSibWalk ? walk : kSmallestHalfSibWalk; }
+
+// Whether trait t can be scanned: its values have no obstacle
+// (analysis_chain.h). Without variance, or with an infinite one, the
+// model's LRs would be no numbers.
+bool Scannable(const CSourceData& data, int t) {
+  return t >= data.TraitsInMemory() || TraitValuesObstacle(data, t).empty();
+}
+
+// The profile of trait t (0-based) over every chromosome: a line per
+// position in the result and in the CSV file. False when the run was asked
+// to stop before a position.
+bool ScanPositions(ScanModel& scan, int t, double step, std::ostream& result, std::ostream& csv,
+                   HalfSibImProgress& progress, const ScanRunControl& control) {
+  scan.FitNull(false);
+  for (int c = 0; c < scan.block.chrnum; ++c) {
+    const std::vector<double>& markers = scan.block.mkpos[c];
+    const double start = markers.front();
+    const double end = markers.back();
+    for (double pos = start; pos < end; pos += step) {
+      if (control.stop_requested()) return false;
+      progress.first = c + 1;
+      progress.second = static_cast<int>(pos);
+      scan.Place(c, pos);
+      const double lr = 2.0 * (scan.model->Fit(0, "") - scan.null_value);
+      scan.model->ExplainedVariance();
+      const double additive = scan.Additive();
+      result << LrProfileRow(c + 1, 1, (pos - start) * 0.01, lr, additive, scan.model->m_explained);
+      csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1, (pos - start) * 0.01,
+                        lr, additive);
+    }
+  }
+  return true;
+}
+
 std::ofstream OpenForAppending(const std::string& path) {
   std::ofstream file(path, std::ios::app | std::ios::binary);
   if (!file) throw ScanRunError(CannotCreateFileMessage(path));
@@ -91,38 +127,24 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control) {
   ScanModel scan(data, run.first_trait);
   const TraitTable values = PopulationTraitTable(data);
+  const double step = WalkStep(run.walk);
   std::ofstream result = OpenForAppending(run.result_path);
   std::ofstream csv = OpenForAppending(run.result_path + ".csv");
   result << "\n\n";
   csv << "Trait,Chromosome,Marker,Position,LRT,Effect\n";
   for (int t = run.first_trait; t <= run.last_trait; ++t) {
     if (control.stop_requested()) return;
-    if (t != run.first_trait) {
-      scan.model->SetTraitValues(values, 0, t);
-      scan.model->ComputeTraitMoments();
-    }
     progress.trait = t + 1;
     control.trait_started(t + 1);
     result << FormatText("-trait %d\n", t + 1)
            << " c  m position     H0:H1         H1:a            R2\n-s\n";
-    scan.FitNull(false);
-    for (int c = 0; c < scan.block.chrnum; ++c) {
-      if (control.stop_requested()) return;
-      const std::vector<double>& markers = scan.block.mkpos[c];
-      const double start = markers.front();
-      const double end = markers.back();
-      for (double pos = start; pos < end; pos += run.walk) {
-        progress.first = c + 1;
-        progress.second = static_cast<int>(pos);
-        scan.Place(c, pos);
-        const double lr = 2.0 * (scan.model->Fit(0, "") - scan.null_value);
-        scan.model->ExplainedVariance();
-        const double additive = scan.Additive();
-        result << LrProfileRow(c + 1, 1, (pos - start) * 0.01, lr, additive,
-                               scan.model->m_explained);
-        csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1,
-                          (pos - start) * 0.01, lr, additive);
+    // A trait that cannot be mapped keeps its block, without positions.
+    if (Scannable(data, t)) {
+      if (t != run.first_trait) {
+        scan.model->SetTraitValues(values, 0, t);
+        scan.model->ComputeTraitMoments();
       }
+      if (!ScanPositions(scan, t, step, result, csv, progress, control)) return;
     }
     result << "\n-e\n\n" << std::flush;
     csv << std::flush;
@@ -136,6 +158,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   ScanModel scan(data, run.first_trait);
   const TraitTable values = PopulationTraitTable(data);
   const int n = static_cast<int>(values[0].size());
+  const double step = WalkStep(run.walk);
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
   const std::string table_path = PermutationTableName(run.result_path);
   std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
@@ -149,7 +172,9 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
     progress.trait = t + 1;
     control.trait_started(t + 1);
     std::vector<double>& row = maxima.emplace_back();
-    for (int j = 0; j < run.permutations; ++j) {
+    // A trait that cannot be mapped has no maxima.
+    const bool scannable = Scannable(data, t);
+    for (int j = 0; scannable && j < run.permutations; ++j) {
       if (control.stop_requested()) return maxima;
       progress.first = j + 1;
       std::int32_t draw = seed;
@@ -161,10 +186,10 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
       scan.FitNull(true);
       double largest = -1e38;
       for (int c = 0; c < scan.block.chrnum; ++c) {
-        if (control.stop_requested()) return maxima;
         progress.second = c + 1;
         const std::vector<double>& markers = scan.block.mkpos[c];
-        for (double pos = markers.front(); pos < markers.back(); pos += run.walk) {
+        for (double pos = markers.front(); pos < markers.back(); pos += step) {
+          if (control.stop_requested()) return maxima;
           scan.Place(c, std::floor(2.0 * pos + 0.5) / 2.0);
           largest = std::max(largest, 2.0 * (scan.model->FitQuiet() - scan.null_value));
         }
@@ -178,7 +203,10 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
     ranks << std::flush;
   }
   for (int j = 0; j < run.permutations; ++j) {
-    for (const std::vector<double>& row : maxima) table << FormatText("%7.2f  ", row[j]);
+    for (const std::vector<double>& row : maxima) {
+      table << (static_cast<std::size_t>(j) < row.size() ? FormatText("%7.2f  ", row[j])
+                                                         : FormatText("%7s  ", "-"));
+    }
     table << "\n";
   }
   return maxima;

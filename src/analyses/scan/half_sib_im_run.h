@@ -5,8 +5,9 @@
 // against the model that holds it at zero. The mapping appends a "-trait"
 // block per trait to the result file and the same values to
 // "<result>.csv"; the permutation test keeps each permutation's largest LR.
-// Both stop between traits, permutations and chromosomes when the window
-// asks.
+// A trait whose values cannot be mapped (TraitValuesObstacle) is not
+// scanned: its block has no positions and it has no maxima. Both runs stop before the
+// next position they would fit when the window asks.
 
 #include <atomic>
 #include <string>
@@ -16,11 +17,15 @@
 
 class CSourceData;
 
+// The smallest walk between scanned positions, the walk box's smallest
+// step: a walk of 0 or less would never leave its first position.
+inline constexpr double kSmallestHalfSibWalk = 0.5;
+
 struct HalfSibImRun {
   std::string result_path;
   int first_trait = 0;  // from 0
   int last_trait = 0;
-  double walk = 1.0;  // cM
+  double walk = 1.0;  // cM; below kSmallestHalfSibWalk (or not a number) it is held there
   int permutations = 0;
 };
 
@@ -39,7 +44,8 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control);
 
 // The permutation test: "<stem>-all-pm.txt" with the maxima of every trait
-// by rank, and "<stem>-all-pm.txt.txt" with each trait's ranked maxima.
+// by rank ("-" for a trait without), and "<stem>-all-pm.txt.txt" with each
+// trait's ranked maxima.
 // Returns the maxima sorted in descending order, one row per trait.
 std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
                                                           const HalfSibImRun& run,

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
-#include "foundation/whole_file.h"
 #include "../../foundation/in_scratch_folder.h"
 #include "../support/simulated_half_sib_data.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
@@ -38,30 +41,41 @@ class HalfSibImRunTest : public InScratchFolder {
   ScanRunControl control_;
 };
 
-TEST_F(HalfSibImRunTest, EveryPositionIsTestedAgainstItsOwnNullModel) {
-  RunHalfSibImTraits(*source_, run_, progress_, control_);
-  // Profile lines "c m position LR 0 0 effect ...": LRs are finite and not
-  // below 0, and the largest lies on the chromosome of the simulated QTL.
-  std::istringstream lines(ReadWholeFile("halfsib.txt"));
-  int profiled = 0;
-  double largest = 0.0;
-  int at = 0;
+struct ProfileLine {
+  int chromosome = 0;
+  double position = 0.0;  // Morgans from the chromosome's first marker
+  double lr = 0.0;
+};
+
+// The profile lines "c m position LR 0 0 effect ..." of a result file.
+std::vector<ProfileLine> ProfileLines(const std::string& path) {
+  std::vector<ProfileLine> profile;
+  std::istringstream lines(ReadWholeFile(path));
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
-    int chromosome = 0;
+    ProfileLine read;
     int marker = 0;
-    double position = 0.0;
-    double lr = 0.0;
-    if (!(words >> chromosome >> marker >> position >> lr)) continue;
-    ++profiled;
-    ASSERT_TRUE(std::isfinite(lr)) << line;
-    EXPECT_GT(lr, -1e-6) << line;
-    if (lr > largest) {
-      largest = lr;
-      at = chromosome;
+    if (words >> read.chromosome >> marker >> read.position >> read.lr) profile.push_back(read);
+  }
+  return profile;
+}
+
+TEST_F(HalfSibImRunTest, EveryPositionIsTestedAgainstItsOwnNullModel) {
+  RunHalfSibImTraits(*source_, run_, progress_, control_);
+  // LRs are finite and not below 0, and the largest lies on the chromosome
+  // of the simulated QTL.
+  const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
+  double largest = 0.0;
+  int at = 0;
+  for (const ProfileLine& line : profile) {
+    ASSERT_TRUE(std::isfinite(line.lr));
+    EXPECT_GT(line.lr, -1e-6);
+    if (line.lr > largest) {
+      largest = line.lr;
+      at = line.chromosome;
     }
   }
-  EXPECT_EQ(profiled, 2 * 25);  // 0, 2, ..., 48 cM on chromosomes 2 and 3
+  EXPECT_EQ(profile.size(), 2u * 25u);  // 0, 2, ..., 48 cM on chromosomes 2 and 3
   EXPECT_EQ(at, 2);
   EXPECT_GT(largest, 10.0);
 
@@ -73,6 +87,42 @@ TEST_F(HalfSibImRunTest, EveryPositionIsTestedAgainstItsOwnNullModel) {
     EXPECT_TRUE(std::isfinite(maximum));
     EXPECT_GT(maximum, -1e-6);
   }
+}
+
+// A walk of 0 or less would never leave its first position: it is held at
+// the smallest walk, in the mapping and in the permutations.
+TEST_F(HalfSibImRunTest, AWalkOfZeroOrLessIsHeldAtTheSmallestWalk) {
+  for (const double walk : {0.0, -2.0}) {
+    SCOPED_TRACE(walk);
+    run_.walk = walk;
+    run_.permutations = 1;
+    std::filesystem::remove(run_.result_path);
+    RunHalfSibImTraits(*source_, run_, progress_, control_);
+    const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
+    ASSERT_EQ(profile.size(), 2u * 100u);  // 0, 0.5, ..., 49.5 cM on chromosomes 2 and 3
+    EXPECT_DOUBLE_EQ(profile[1].position - profile[0].position, 0.005);
+    EXPECT_EQ(RunHalfSibImPermutations(*source_, run_, progress_, control_)[0].size(), 1u);
+  }
+}
+
+// Cancel stops a run before the next position it would fit, not only
+// between chromosomes: a stop asked at 10 cM of the second chromosome ends
+// the mapping there, and one asked in the first permutation's second
+// chromosome leaves that permutation unfinished.
+TEST_F(HalfSibImRunTest, AStopEndsTheRunWithinAChromosome) {
+  control_.stop_requested = [this] { return progress_.first == 2 && progress_.second >= 10; };
+  RunHalfSibImTraits(*source_, run_, progress_, control_);
+  const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
+  ASSERT_FALSE(profile.empty());
+  EXPECT_EQ(profile.back().chromosome, 2);
+  EXPECT_LT(profile.back().position, 0.11);
+
+  int checks_in_chromosome_two = 0;
+  control_.stop_requested = [&] { return progress_.second == 2 && ++checks_in_chromosome_two > 3; };
+  const std::vector<std::vector<double>> maxima =
+      RunHalfSibImPermutations(*source_, run_, progress_, control_);
+  EXPECT_EQ(progress_.first, 1);
+  EXPECT_TRUE(maxima[0].empty());
 }
 
 }  // namespace

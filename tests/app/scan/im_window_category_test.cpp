@@ -84,6 +84,25 @@ class ImWindowPathsTest : public FakeEngineTest {
     script.PumpUntilIdle();
     return *form;
   }
+
+  // Half-sib data of one trait with a QTL at 25 cM, on the map given, in
+  // the interval mapping window.
+  Form& OpenHalfSibWindow(const SimulatedMap& map) {
+    EXPECT_TRUE(Open(WriteFile("data/hs.mcd", SyntheticMcdText({"B1", 2, 2})), kSourceFileKind));
+    SimulatedPopulation population;
+    population.individuals = 80;
+    population.traits = 2;
+    population.qtl = {{0, 25.0, {1.5, 0.0}}};
+    std::shared_ptr<CSourceData> data = SimulatedDataSet(map, {population}, 5);
+    data->m_totalMarkers = map.chromosomes * map.markers;
+    AddHalfSibGrid(*data);
+    doc().m_pSrcData = data;
+    EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    if (form == nullptr) throw std::logic_error("the window did not open");
+    script.PumpUntilIdle();
+    return *form;
+  }
 };
 
 // The value of a result file's "-threshold" line for its first trait.
@@ -151,20 +170,7 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestSetsItsThresholdToTwoDecimals)
 }
 
 TEST_F(ImWindowPathsTest, HalfSibMappingWritesATraitBlockPerTraitAndTheCsv) {
-  ASSERT_TRUE(Open(WriteFile("data/hs.mcd", SyntheticMcdText({"B1", 2, 2})), kSourceFileKind));
-  SimulatedPopulation population;
-  population.individuals = 80;
-  population.traits = 2;
-  population.qtl = {{0, 25.0, {1.5, 0.0}}};
-  std::shared_ptr<CSourceData> data =
-      SimulatedDataSet({.chromosomes = 2, .markers = 4, .spacing = 20.0}, {population}, 5);
-  data->m_totalMarkers = 2 * 4;
-  AddHalfSibGrid(*data);
-  doc().m_pSrcData = data;
-  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
-  auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
-  ASSERT_NE(form, nullptr);
-  script.PumpUntilIdle();
+  Form* form = &OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
   form->Edit(Form::kWalk).SetText("2.0");
   engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "the engine ran"; });
   form->Press(Form::kStart);
@@ -221,6 +227,37 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheTh
   EXPECT_EQ(doc().m_filepath, result);
   const std::string scans = ReadWholeFile(folder().File("data/grades-CT-I-all-profiles.txt"));
   EXPECT_EQ(ProfileLines(scans).size(), 20u * 100u);
+}
+
+// A walk of 0 runs at the smallest walk, and Cancel ends a run while it
+// scans a chromosome: the mapping and the permutation test of a long
+// chromosome each end within a second of Cancel.
+TEST_F(ImWindowPathsTest, HalfSibRunsTakeAWalkOfZeroAndEndSoonAfterCancel) {
+  struct Case {
+    int button;
+    const char* scanning;  // the progress text once a chromosome is scanned
+  };
+  for (const Case& c :
+       {Case{Form::kStart, "Chromosome:   1"}, Case{Form::kPermutationStart, "Chromosome:  1"}}) {
+    SCOPED_TRACE(c.scanning);
+    Form& form = OpenHalfSibWindow({.chromosomes = 1, .markers = 4, .spacing = 1000.0});
+    form.Edit(Form::kWalk).SetText("0");
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("5");
+    form.Press(c.button);
+    ASSERT_NE(doc().m_runstate, 0);
+    ASSERT_TRUE(script.PumpUntil([&] {
+      script.AdvanceClock(std::chrono::milliseconds(1000));
+      return form.ItemText(Form::kProgress).find(c.scanning) != std::string::npos;
+    }));
+    script.AnswerMessageBox(platform::IDNO);  // the program goes on
+    form.Press(Form::kClose);
+    ASSERT_TRUE(
+        script.PumpUntil([this] { return doc().m_runstate == 0; }, std::chrono::seconds(1)));
+    EXPECT_TRUE(graphs.empty());
+    EXPECT_EQ(form.ItemText(Form::kClose), "Close");
+    form.Press(Form::kClose);  // back to the data summary
+    script.PumpUntilIdle();
+  }
 }
 
 }  // namespace
