@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -59,6 +60,8 @@ bool TokenAt(const std::string& text, const std::string& token, std::size_t at, 
 }
 
 }  // namespace
+
+double QrtStdDev(double sd) { return std::isfinite(sd) ? sd : -1.0; }
 
 bool IsMultiTraitCode(const std::string& code) { return !code.empty() && code[0] == '4'; }
 

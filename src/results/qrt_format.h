@@ -19,6 +19,11 @@ inline constexpr std::string_view kQrtTitlePrefix = "#=# Graphic ";
 // The threshold of a trait whose file gives none, LR units.
 inline constexpr double kDefaultThreshold = 11.5;
 
+// A trait's standard deviation as a result's "-tnum" line gives it: -1.0,
+// which the reader takes as none, in place of one that is not finite (of
+// values so large that their variance is infinite), which no reader takes.
+double QrtStdDev(double sd);
+
 // True for the result-type codes of multi-trait results: those beginning with
 // "4" ("410" to "460"; the legacy codes "1", "14", "30" ... are not).
 bool IsMultiTraitCode(const std::string& code);

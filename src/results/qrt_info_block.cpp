@@ -8,6 +8,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "results/qrt_format.h"
 
 namespace {
 
@@ -37,8 +38,9 @@ std::string TraitName(const CSourceData& data, int t) {
 }
 
 double TraitStdDev(const CSourceData& data, int t) {
-  return t >= 0 && static_cast<std::size_t>(t) < data.m_traits.size() ? data.m_traits[t].m_stdDev
-                                                                         : -1.0;
+  return t >= 0 && static_cast<std::size_t>(t) < data.m_traits.size()
+             ? QrtStdDev(data.m_traits[t].m_stdDev)
+             : -1.0;
 }
 
 std::string OtherTraitName(const CSourceData& data, int o) {
@@ -122,7 +124,7 @@ double PopulationTraitStdDev(const CSourceData& data, int p, int t) {
   for (const std::vector<double>& individual : population.m_traitValues) {
     if (t >= 0 && static_cast<std::size_t>(t) < individual.size()) values.push_back(individual[t]);
   }
-  return ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd;
+  return QrtStdDev(ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd);
 }
 
 std::string PopulationTraitName(const CSourceData& data, int p, int t) {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 #include "../dataset/mcd_test_support.h"
@@ -91,6 +92,16 @@ TEST(QrtInfoBlock, TheOnlyOtherTraitsThresholdIsInEntryZeroWhateverTheTraits) {
   EXPECT_THAT(Block(WriteQrtInfoBlockCategory, data, 0, 1, std::vector<double>{12.34, 11.5},
                     kNamesFromDataSet, 1),
               HasSubstr("\n-threshold 12.34 \n"));
+}
+
+// Values so large that their variance is infinite give no standard
+// deviation, which the reader takes as none ("inf" it refuses).
+TEST(QrtInfoBlock, AStandardDeviationThatIsNotFiniteIsWrittenAsNone) {
+  const LoadedMcd loaded = LoadMcdText(FixtureText("info_source.mcd"));
+  CSourceData& data = *loaded.data;
+  data.m_traits[1].m_stdDev = std::numeric_limits<double>::infinity();
+  EXPECT_THAT(Block(WriteQrtInfoBlockIm, data, 2, 1, kThresholds),
+              HasSubstr("\n-tnum 1  ht  -1.000000  \n"));
 }
 
 TEST(QrtInfoBlock, SnpDataOfOneChromosome) {

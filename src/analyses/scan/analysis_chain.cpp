@@ -1,11 +1,13 @@
 #include "analyses/scan/analysis_chain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
 #include "analyses/scan/engine_temp_files.h"
 #include "analyses/scan/scan_run_control.h"
+#include "dataset/dataset_statistics.h"
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -113,6 +115,10 @@ std::string TraitValuesObstacle(const CSourceData& data, int t) {
   if (std::all_of(values.begin(), values.end(),
                   [&](double value) { return value == values.front(); })) {
     return "its values do not vary";
+  }
+  // A variance beyond the largest number would reach the result as "inf".
+  if (!std::isfinite(ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd)) {
+    return "its values are so large that their variance is infinite";
   }
   return "";
 }

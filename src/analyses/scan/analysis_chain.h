@@ -34,8 +34,8 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 // Why each trait in memory cannot be mapped (entry t for trait record t), or
 // the empty text for a trait that can: a data set of fewer than two
 // individuals, without markers or without a scored genotype maps no trait; a
-// trait with fewer than two values, or whose values are all equal (without
-// variance), is not mapped.
+// trait with fewer than two values, whose values are all equal (without
+// variance) or so large that their variance is infinite, is not mapped.
 std::vector<std::string> TraitMappingObstacles(const CSourceData& data);
 // The data set's obstacle alone (the empty text when it has none), and a
 // trait record's own (values), which counts only where the data set has

@@ -5,6 +5,7 @@
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "results/qrt_format.h"
 
 RunTraits::RunTraits(const EngineDrivers& drivers, CSourceData& data, const std::string& trait_file,
                      bool x_cross, const char* names_file)
@@ -23,7 +24,7 @@ void RunTraits::Reach(int trait, bool first_of_run) {
   if (pager_->Reach(trait, first_of_run) && x_cross_) WriteXChromosomeCross(data_);
   if (names_.is_open()) {
     names_ << data_.m_traits[Record(trait)].m_name << " "
-           << FormatText("%f ", GetTraitStdDev(data_, Record(trait))) << std::flush;
+           << FormatText("%f ", QrtStdDev(GetTraitStdDev(data_, Record(trait)))) << std::flush;
   }
 }
 

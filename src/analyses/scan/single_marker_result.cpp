@@ -29,9 +29,9 @@ std::string TraitName(const CSourceData& data, int t) {
 double TraitStdDev(const CSourceData& data, int t) {
   if (data.m_largeTraitSet != 0 && static_cast<std::size_t>(t) < data.m_allTraitValues.size()) {
     const std::vector<double>& values = data.m_allTraitValues[t];
-    return ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd;
+    return QrtStdDev(ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd);
   }
-  return data.m_traits[t].m_stdDev;
+  return QrtStdDev(data.m_traits[t].m_stdDev);
 }
 
 // "%s" with each value, a line feed after every 100th.

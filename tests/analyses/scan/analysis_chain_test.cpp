@@ -208,9 +208,12 @@ TEST_F(AnalysisChainTest, ObstaclesNameWhatKeepsATraitFromBeingMapped) {
        {"its values do not vary", ""}},
       {[](CSourceData& d) { std::fill_n(d.m_traits[1].m_rawValues.begin() + 1, 9, kMissingValue); },
        {"", "it has fewer than two values"}},
+      {[](CSourceData& d) { d.m_traits[0].m_rawValues[0] = 1e308; },
+       {"its values are so large that their variance is infinite", ""}},
       {[](CSourceData& d) {
          for (int c = 0; c < 2; ++c) {
-           for (int k = 0; k < 3; ++k) for (int i = 0; i < 10; ++i) d.m_markers[c][k].m_genotypes.Set(i, "-");
+           for (int k = 0; k < 3; ++k)
+             for (int i = 0; i < 10; ++i) d.m_markers[c][k].m_genotypes.Set(i, "-");
          }
        },
        {2, "no genotype of the data set is scored"}},

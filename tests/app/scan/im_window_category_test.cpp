@@ -16,6 +16,7 @@
 #include "../fake_engine_fixture.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/shell_requests.h"
+#include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -258,6 +259,39 @@ TEST_F(ImWindowPathsTest, HalfSibRunsTakeAWalkOfZeroAndEndSoonAfterCancel) {
     form.Press(Form::kClose);  // back to the data summary
     script.PumpUntilIdle();
   }
+}
+
+// A trait whose values are so large that their variance is infinite is
+// named and not scanned: the result of the other trait reads back, and the
+// permutation test leaves it out with its threshold as it was.
+TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
+  Form& form = OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
+  CSourceData& data = *doc().m_pSrcData;
+  data.m_traits[1].m_rawValues[0] = 1e308;
+  data.m_traits[1].m_stdDev = GetTraitStdDev(data, 1);
+  const std::string named =
+      "Trait 2 (T2) cannot be mapped: its values are so large that their variance is infinite.\n";
+  form.Edit(Form::kWalk).SetText("5.0");
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(), ElementsAre(named + "\nThe result holds no QTL for such a trait."));
+  const std::string result = folder().File("data/hs-I.qrt");
+  EXPECT_THAT(graphs, ElementsAre(result));
+  const CMappingResult mapped(result);
+  ASSERT_EQ(mapped.m_errmsg, "");
+  EXPECT_EQ(mapped.m_ptnum[0][0], 12);  // 0, 5, ..., 55 cM
+  EXPECT_EQ(mapped.m_ptnum[0][1], 0);
+  EXPECT_EQ(mapped.m_traitsd[1], -1.0);
+
+  form.Edit(IntervalScanForm::kPermutationTimes).SetText("3");
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(),
+            named + "\nThe permutation test leaves such a trait out; its threshold stays.");
+  EXPECT_NE(form.m_thresholds[1], Form::kDefaultThreshold);
+  EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
+  EXPECT_THAT(ReadWholeFile(folder().File("data/hs-I-all-pm.txt")),
+              testing::EndsWith("      -  \n"));
 }
 
 }  // namespace

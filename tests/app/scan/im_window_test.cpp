@@ -15,6 +15,7 @@
 #include "../worker_gate.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/scan/other_trait_select_dlg.h"
+#include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -209,6 +210,23 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
   EXPECT_EQ(Messages().back(), named + "\nThere is no trait to map.");
   EXPECT_EQ(doc().m_runstate, 0);
   EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
+}
+
+// Values so large that their variance is infinite: the trait is named with
+// the reason before the run, and the result of the others reads back (no
+// "inf" in its trait line).
+TEST_F(ImWindowTest, ATraitWhoseVarianceIsInfiniteIsNamedAndTheResultReadsBack) {
+  ImForm& form = OpenWindow({"B1", 2, 3});
+  CTraitInfo& trait = doc().m_pSrcData->m_traits[1];
+  trait.m_rawValues[0] = 1e308;
+  trait.m_stdDev = GetTraitStdDev(*doc().m_pSrcData, 1);
+  form.Press(ImForm::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(), ElementsAre("Trait 2 (t2) cannot be mapped: its values are so large "
+                                      "that their variance is infinite.\n\nThe result holds no "
+                                      "QTL for such a trait."));
+  EXPECT_THAT(graphs, ElementsAre(Result()));
+  EXPECT_EQ(doc().m_filepath, Result());
 }
 
 }  // namespace
