@@ -7,16 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "../../foundation/in_scratch_folder.h"
 #include "../support/simulated_half_sib_data.h"
 #include "foundation/whole_file.h"
+#include "profile_lines.h"
 
 namespace {
 
@@ -41,43 +40,18 @@ class HalfSibImRunTest : public InScratchFolder {
   ScanRunControl control_;
 };
 
-struct ProfileLine {
-  int chromosome = 0;
-  double position = 0.0;  // Morgans from the chromosome's first marker
-  double lr = 0.0;
-};
-
-// The profile lines "c m position LR 0 0 effect ..." of a result file.
-std::vector<ProfileLine> ProfileLines(const std::string& path) {
-  std::vector<ProfileLine> profile;
-  std::istringstream lines(ReadWholeFile(path));
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
-    ProfileLine read;
-    int marker = 0;
-    if (words >> read.chromosome >> marker >> read.position >> read.lr) profile.push_back(read);
-  }
-  return profile;
-}
-
 TEST_F(HalfSibImRunTest, EveryPositionIsTestedAgainstItsOwnNullModel) {
   RunHalfSibImTraits(*source_, run_, progress_, control_);
   // LRs are finite and not below 0, and the largest lies on the chromosome
   // of the simulated QTL.
-  const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
-  double largest = 0.0;
-  int at = 0;
+  const std::vector<ProfileLine> profile = ProfileLines(ReadWholeFile("halfsib.txt"));
   for (const ProfileLine& line : profile) {
     ASSERT_TRUE(std::isfinite(line.lr));
     EXPECT_GT(line.lr, -1e-6);
-    if (line.lr > largest) {
-      largest = line.lr;
-      at = line.chromosome;
-    }
   }
   EXPECT_EQ(profile.size(), 2u * 25u);  // 0, 2, ..., 48 cM on chromosomes 2 and 3
-  EXPECT_EQ(at, 2);
-  EXPECT_GT(largest, 10.0);
+  EXPECT_EQ(Peak(profile).chromosome, 2);
+  EXPECT_GT(Peak(profile).lr, 10.0);
 
   const std::vector<std::vector<double>> maxima =
       RunHalfSibImPermutations(*source_, run_, progress_, control_);
@@ -98,9 +72,9 @@ TEST_F(HalfSibImRunTest, AWalkOfZeroOrLessIsHeldAtTheSmallestWalk) {
     run_.permutations = 1;
     std::filesystem::remove(run_.result_path);
     RunHalfSibImTraits(*source_, run_, progress_, control_);
-    const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
+    const std::vector<ProfileLine> profile = ProfileLines(ReadWholeFile("halfsib.txt"));
     ASSERT_EQ(profile.size(), 2u * 100u);  // 0, 0.5, ..., 49.5 cM on chromosomes 2 and 3
-    EXPECT_DOUBLE_EQ(profile[1].position - profile[0].position, 0.005);
+    EXPECT_NEAR(profile[1].position - profile[0].position, 0.5, 1e-9);
     EXPECT_EQ(RunHalfSibImPermutations(*source_, run_, progress_, control_)[0].size(), 1u);
   }
 }
@@ -112,10 +86,10 @@ TEST_F(HalfSibImRunTest, AWalkOfZeroOrLessIsHeldAtTheSmallestWalk) {
 TEST_F(HalfSibImRunTest, AStopEndsTheRunWithinAChromosome) {
   control_.stop_requested = [this] { return progress_.first == 2 && progress_.second >= 10; };
   RunHalfSibImTraits(*source_, run_, progress_, control_);
-  const std::vector<ProfileLine> profile = ProfileLines("halfsib.txt");
+  const std::vector<ProfileLine> profile = ProfileLines(ReadWholeFile("halfsib.txt"));
   ASSERT_FALSE(profile.empty());
   EXPECT_EQ(profile.back().chromosome, 2);
-  EXPECT_LT(profile.back().position, 0.11);
+  EXPECT_LT(profile.back().position, 11.0);
 
   int checks_in_chromosome_two = 0;
   control_.stop_requested = [&] { return progress_.second == 2 && ++checks_in_chromosome_two > 3; };

@@ -13,6 +13,7 @@
 
 #include "../../analyses/category/ordinal_cross.h"
 #include "../../analyses/multitrait_mim/mt_mim_simulation.h"
+#include "../../analyses/scan/profile_lines.h"
 #include "../fake_engine_fixture.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/shell_requests.h"
@@ -27,34 +28,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Form = CVeltrixpadForm5View;
-
-struct ProfileLine {
-  int chromosome = 0;
-  double position = 0.0;  // cM from the chromosome's first marker
-  double lr = 0.0;
-};
-
-// The profile lines of a result text (seven or more numbers, chromosome first).
-std::vector<ProfileLine> ProfileLines(const std::string& text) {
-  std::vector<ProfileLine> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    int c = 0, m = 0;
-    double position = 0, lr = 0;
-    if (std::sscanf(line.c_str(), "%d %d %lf %lf 0 0", &c, &m, &position, &lr) == 4 &&
-        line.find(" 0 0 0 0 0 0 0 0 0 0 0 0 0 0") != std::string::npos) {
-      lines.push_back({c, position * 100.0, lr});
-    }
-  }
-  return lines;
-}
-
-ProfileLine Peak(const std::vector<ProfileLine>& lines) {
-  ProfileLine peak;
-  for (const ProfileLine& line : lines)
-    if (line.lr > peak.lr) peak = line;
-  return peak;
-}
 
 class ImWindowPathsTest : public FakeEngineTest {
  protected:
