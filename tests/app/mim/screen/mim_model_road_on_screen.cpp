@@ -16,8 +16,6 @@
 #include <thread>
 
 #include "../../../analyses/mim_library/library_cross.h"
-#include "../../screen_steps.h"
-#include "../../screen_test_support.h"
 #include "../../scan/screen/workbench_on_screen.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
@@ -31,6 +29,7 @@
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
+#include "support/dialog_answers_on_screen.h"
 
 namespace {
 
@@ -38,37 +37,14 @@ using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using Form = CVeltrixpadForm4View;
 
-using screen_test::OpenDialogOf;
+using screen_test::AnswerDialog;
+using screen_test::PressWithAnswers;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
-// Beside the UI thread, which waits in the dialog: once a dialog of type D
-// shows, `choose` works it, the screen is saved as `png` and OK pressed.
-// False when no such dialog showed.
-template <typename D>
-bool Answer(const std::function<void(D&)>& choose, const std::string& png) {
-  if (!screen_test::WaitForDialogOf<D>(30s)) return false;
-  ui::Loop().RunOnUiThread([&choose] { choose(*OpenDialogOf<D>()); });
-  std::this_thread::sleep_for(800ms);
-  ui::Loop().RunOnUiThread([&png] {
-    Screenshot(png);
-    OpenDialogOf<D>()->Press(platform::IDOK);
-  });
-  return true;
-}
-
 class MimModelRoadOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  // Presses a button of the window while `answers` works the dialogs it
-  // opens; false when one of them did not show.
-  bool PressWithAnswers(Form& form, int button, const std::function<bool()>& answers) {
-    std::atomic<bool> answered = false;
-    std::thread answer([&answered, &answers] { answered = answers(); });
-    form.Press(button);
-    answer.join();
-    return answered;
-  }
   void WaitForTheJob(Form& form) {
     ASSERT_TRUE(PumpUntil([&form] { return !form.Running(); }, 3min));
     PumpFor(300ms);
@@ -84,7 +60,8 @@ TEST_F(MimModelRoadOnScreen, NewModelThenRefineFromTheButtons) {
 
   std::atomic<bool> traitChosen = false;
   std::thread trait([&traitChosen] {
-    traitChosen = Answer<CMimTraitSelectDlg>([](CMimTraitSelectDlg&) {}, "mim-road-trait.png");
+    traitChosen =
+        AnswerDialog<CMimTraitSelectDlg>([](CMimTraitSelectDlg&) {}, "mim-road-trait.png");
   });
   ASSERT_TRUE(frame.RouteCommand(resources::cmd::kMethodMim));
   trait.join();
@@ -95,8 +72,8 @@ TEST_F(MimModelRoadOnScreen, NewModelThenRefineFromTheButtons) {
 
   // New Model: the MIM forward search, with BIC-M3.
   ASSERT_TRUE(PressWithAnswers(*form, Form::kNewModel, [] {
-    return Answer<CNewMimModelDlg>([](CNewMimModelDlg&) {}, "mim-road-new-model.png") &&
-           Answer<CMimSearchParamsDlg>(
+    return AnswerDialog<CNewMimModelDlg>([](CNewMimModelDlg&) {}, "mim-road-new-model.png") &&
+           AnswerDialog<CMimSearchParamsDlg>(
                [](CMimSearchParamsDlg& d) {
                  d.Combo(CMimSearchParamsDlg::kCriterionList).Choose(4);
                },
@@ -114,7 +91,7 @@ TEST_F(MimModelRoadOnScreen, NewModelThenRefineFromTheButtons) {
 
   // Refine Model: one more main QTL under BIC-M0.
   ASSERT_TRUE(PressWithAnswers(*form, Form::kRefineModel, [] {
-    return Answer<CRefineMimModelDlg>(
+    return AnswerDialog<CRefineMimModelDlg>(
         [](CRefineMimModelDlg& d) {
           d.Press(CRefineMimModelDlg::kFunctionRadios[CRefineMimModelDlg::kSearchNew]);
           d.Combo(CRefineMimModelDlg::kCriterionList).Choose(0);

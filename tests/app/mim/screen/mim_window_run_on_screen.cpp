@@ -30,8 +30,6 @@
 
 #include "../../../analyses/mim_library/library_cross.h"
 #include "../../scan/screen/workbench_on_screen.h"
-#include "../../screen_steps.h"
-#include "../../screen_test_support.h"
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
@@ -52,18 +50,18 @@
 #include "platform/ui/message_loop.h"
 #include "platform/ui/tree_control.h"
 #include "resources/resource_ids.h"
+#include "support/dialog_answers_on_screen.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 namespace ui = platform::ui;
 using Form = CVeltrixpadForm4View;
-using screen_test::OpenDialogOf;
+using screen_test::AnswerDialog;
+using screen_test::PressWithAnswers;
 using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
-using screen_test::WaitForDialogOf;
-using screen_test::WaitOnUi;
 
 // The screen's backend, except that message boxes are answered at once
 // (questions with Yes) and file dialogs from a list of paths (cancelled
@@ -71,22 +69,16 @@ using screen_test::WaitOnUi;
 // person.
 class ScriptedScreen : public platform::Backend {
  public:
-  explicit ScriptedScreen(platform::Backend& screen) : screen_(screen) {}
+  explicit ScriptedScreen(platform::Backend& screen) : screen_(screen), answers_(screen) {}
 
   void AnswerFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     files_.push_back(path);
   }
-  std::vector<std::string> MessageTexts() {
-    std::lock_guard lock(mutex_);
-    return messages_;
-  }
+  std::vector<std::string> MessageTexts() { return answers_.Texts(); }
 
-  int ShowMessageBox(const std::string& text, const std::string&, unsigned style) override {
-    std::lock_guard lock(mutex_);
-    messages_.push_back(text);
-    return (style & platform::MB_BUTTONS_MASK) == platform::MB_YESNO ? platform::IDYES
-                                                                     : platform::IDOK;
+  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) override {
+    return answers_.ShowMessageBox(text, caption, style);
   }
   std::optional<std::string> ChooseFile(const ui::FileDialogRequest&) override {
     std::lock_guard lock(mutex_);
@@ -142,35 +134,10 @@ class ScriptedScreen : public platform::Backend {
 
  private:
   platform::Backend& screen_;
+  screen_test::AnsweringDesktop answers_;
   std::mutex mutex_;
   std::deque<std::string> files_;
-  std::vector<std::string> messages_;
 };
-
-// Beside the UI thread: waits for a dialog of type D, works it on the UI
-// thread, waits until `ready` holds (at most three minutes), saves the
-// screen as `png` and presses OK. A dialog that is not ready by then is
-// cancelled. False when no such dialog showed or it was not ready.
-template <typename D>
-bool Work(const std::function<void(D&)>& work, const std::string& png,
-          const std::function<bool(D&)>& ready = [](D&) { return true; }) {
-  if (!WaitForDialogOf<D>(30s)) return false;
-  ui::Loop().RunOnUiThread([&work] { work(*OpenDialogOf<D>()); });
-  const bool done = WaitOnUi(
-      [&ready] {
-        D* dialog = OpenDialogOf<D>();
-        return dialog == nullptr || ready(*dialog);
-      },
-      3min);
-  std::this_thread::sleep_for(600ms);
-  ui::Loop().RunOnUiThread([&png, done] {
-    D* dialog = OpenDialogOf<D>();
-    if (dialog == nullptr) return;
-    Screenshot(png);
-    dialog->Press(done ? platform::IDOK : platform::IDCANCEL);
-  });
-  return done;
-}
 
 // The LR of a model against the model without QTL: twice the difference of
 // the log-likelihoods, the latter that of a normal distribution fitted to
@@ -192,15 +159,6 @@ double ModelLr(const MimModel& model, const CSourceData& data, int trait) {
 
 class MimWindowRunOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
-  // Presses a button of the window while `answers` works the dialogs it
-  // opens; false when one of them did not show or end.
-  bool PressWithAnswers(Form& form, int button, const std::function<bool()>& answers) {
-    std::atomic<bool> answered = false;
-    std::thread answer([&answered, &answers] { answered = answers(); });
-    form.Press(button);
-    answer.join();
-    return answered;
-  }
   // Waits until no job of the window runs (a job's follow-up estimate
   // included).
   void WaitForTheJobs(Form& form) {
@@ -261,15 +219,17 @@ class MimWindowRunOnScreen : public screen_test::WorkbenchOnScreen {
     ASSERT_TRUE(PressWithAnswers(form, Form::kNewModel, [method, png] {
       std::atomic<bool> criterion = false;
       std::thread answer([&criterion] {
-        criterion = Work<CModelCriterionDlg>([](CModelCriterionDlg&) {}, "mim-run-criterion.png");
+        criterion =
+            AnswerDialog<CModelCriterionDlg>([](CModelCriterionDlg&) {}, "mim-run-criterion.png");
       });
-      const bool created = Work<CNewMimModelDlg>(
+      const bool created = AnswerDialog<CNewMimModelDlg>(
           [method](CNewMimModelDlg& d) {
             d.Press(CNewMimModelDlg::kMethodRadios[method]);
             d.Press(CNewMimModelDlg::kCriterion);
             d.Press(CNewMimModelDlg::kStart);
           },
-          png, [](CNewMimModelDlg& d) { return !d.Running() && d.Item(platform::IDOK).IsEnabled(); });
+          png,
+          [](CNewMimModelDlg& d) { return !d.Running() && d.Item(platform::IDOK).IsEnabled(); });
       answer.join();
       return created && criterion;
     }));
@@ -278,7 +238,7 @@ class MimWindowRunOnScreen : public screen_test::WorkbenchOnScreen {
   // Refine Model with the dialog's function and kind.
   void Refine(Form& form, int function, int kind, const std::string& png) {
     ASSERT_TRUE(PressWithAnswers(form, Form::kRefineModel, [function, kind, png] {
-      return Work<CRefineMimModelDlg>(
+      return AnswerDialog<CRefineMimModelDlg>(
           [function, kind](CRefineMimModelDlg& d) {
             d.Press(CRefineMimModelDlg::kFunctionRadios[function]);
             if (kind != 0) d.Press(kind);
@@ -318,7 +278,7 @@ TEST_F(MimWindowRunOnScreen, ABackcrossWithMissingGenotypesThroughEveryJob) {
   platform::InstallBackend(&scripted);
   std::atomic<bool> traitChosen = false;
   std::thread trait([&traitChosen] {
-    traitChosen = Work<CMimTraitSelectDlg>([](CMimTraitSelectDlg&) {}, "mim-run-trait.png");
+    traitChosen = AnswerDialog<CMimTraitSelectDlg>([](CMimTraitSelectDlg&) {}, "mim-run-trait.png");
   });
   ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodMim));
   trait.join();
@@ -342,10 +302,10 @@ TEST_F(MimWindowRunOnScreen, ABackcrossWithMissingGenotypesThroughEveryJob) {
   ASSERT_TRUE(PressWithAnswers(*form, Form::kNewModel, [] {
     std::atomic<bool> standard = false;
     std::thread answer([&standard] {
-      standard = Work<CQtlSearchStandardDlg>([](CQtlSearchStandardDlg&) {},
-                                             "mim-run-search-standard.png");
+      standard = AnswerDialog<CQtlSearchStandardDlg>([](CQtlSearchStandardDlg&) {},
+                                                     "mim-run-search-standard.png");
     });
-    const bool created = Work<CNewMimModelDlg>(
+    const bool created = AnswerDialog<CNewMimModelDlg>(
         [](CNewMimModelDlg& d) {
           d.Press(CNewMimModelDlg::kMethodRadios[CNewMimModelDlg::kResultFile]);
           d.Press(CNewMimModelDlg::kCriterion);
@@ -363,12 +323,12 @@ TEST_F(MimWindowRunOnScreen, ABackcrossWithMissingGenotypesThroughEveryJob) {
   // score test at the 0.10 level (in process).
   for (const int entry : {0, 7}) {
     ASSERT_TRUE(PressWithAnswers(*form, Form::kNewModel, [entry] {
-      return Work<CNewMimModelDlg>(
+      return AnswerDialog<CNewMimModelDlg>(
                  [](CNewMimModelDlg& d) {
                    d.Press(CNewMimModelDlg::kMethodRadios[CNewMimModelDlg::kMimForwardSearch]);
                  },
                  "mim-run-new-model.png") &&
-             Work<CMimSearchParamsDlg>(
+             AnswerDialog<CMimSearchParamsDlg>(
                  [entry](CMimSearchParamsDlg& d) {
                    d.Combo(CMimSearchParamsDlg::kCriterionList).Choose(entry);
                  },
