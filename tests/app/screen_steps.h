@@ -25,7 +25,7 @@ namespace screen_test {
 // The screen's desktop, except that message boxes are answered at once
 // and recorded (`shown` runs first, while the box would be up), and no
 // program is started.
-class AnsweringDesktop : public platform::DesktopServices {
+class AnsweringDesktop : public virtual platform::DesktopServices {
  public:
   explicit AnsweringDesktop(platform::DesktopServices& screen,
                             std::function<void(const std::string&)> shown = {})

@@ -64,22 +64,18 @@ using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
 // The screen's backend, except that message boxes are answered at once
-// (questions with Yes) and file dialogs from a list of paths (cancelled
-// once the list is empty), so that no dialog of the desktop waits for a
-// person.
-class ScriptedScreen : public platform::Backend {
+// (questions with Yes) and recorded as the answering desktop does, and file
+// dialogs from a list of paths (cancelled once the list is empty), so that
+// no dialog of the desktop waits for a person.
+class ScriptedScreen : public platform::Backend, public screen_test::AnsweringDesktop {
  public:
-  explicit ScriptedScreen(platform::Backend& screen) : screen_(screen), answers_(screen) {}
+  explicit ScriptedScreen(platform::Backend& screen) : AnsweringDesktop(screen), screen_(screen) {}
 
   void AnswerFile(const std::string& path) {
     std::lock_guard lock(mutex_);
     files_.push_back(path);
   }
-  std::vector<std::string> MessageTexts() { return answers_.Texts(); }
 
-  int ShowMessageBox(const std::string& text, const std::string& caption, unsigned style) override {
-    return answers_.ShowMessageBox(text, caption, style);
-  }
   std::optional<std::string> ChooseFile(const ui::FileDialogRequest&) override {
     std::lock_guard lock(mutex_);
     if (files_.empty()) return std::nullopt;
@@ -88,15 +84,6 @@ class ScriptedScreen : public platform::Backend {
     return path;
   }
 
-  std::string ClipboardText() override { return screen_.ClipboardText(); }
-  void SetClipboardText(const std::string& text) override { screen_.SetClipboardText(text); }
-  bool Launch(const std::vector<std::string>&) override { return true; }
-  void ShowStatusProgress(int position, int range) override {
-    screen_.ShowStatusProgress(position, range);
-  }
-  void SetWaitCursor(bool on) override { screen_.SetWaitCursor(on); }
-  std::int64_t NowMs() override { return screen_.NowMs(); }
-  void Pause(int milliseconds) override { screen_.Pause(milliseconds); }
   bool SetClipboardPicture(const ui::Picture& picture) override {
     return screen_.SetClipboardPicture(picture);
   }
@@ -134,7 +121,6 @@ class ScriptedScreen : public platform::Backend {
 
  private:
   platform::Backend& screen_;
-  screen_test::AnsweringDesktop answers_;
   std::mutex mutex_;
   std::deque<std::string> files_;
 };
@@ -392,7 +378,7 @@ TEST_F(MimWindowRunOnScreen, ABackcrossWithMissingGenotypesThroughEveryJob) {
   EXPECT_EQ(Listing("other"), besideOther);
   platform::InstallBackend(&screen);
   // No job failed or left a file unread on the way.
-  for (const std::string& text : scripted.MessageTexts()) {
+  for (const std::string& text : scripted.Texts()) {
     std::cout << "message: " << text << "\n";
     for (const char* failure : {"cannot create", "cannot open", "cannot be read", "failed"})
       EXPECT_EQ(text.find(failure), std::string::npos) << text;
