@@ -1,7 +1,10 @@
 #include "import_export/new_source_file.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <ostream>
 
+#include "analyses/scan/analysis_chain.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "import_export/import_files.h"
@@ -84,8 +87,24 @@ std::string NewSourceFileText(const CNewFileData& data) {
 }
 
 ImportOutcome WriteSourceFile(const CNewFileData& data) {
-  if (!WriteImportFile(data.m_path, NewSourceFileText(data)))
+  const std::string written = data.m_path + "~";
+  if (!WriteImportFile(written, NewSourceFileText(data)))
     return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));
+  std::ostream discarded(nullptr);  // the trait values need no file here
+  const SourceFile read = ReadSourceFile(written, discarded);
+  std::error_code ignored;
+  if (read.result == 0) {
+    std::filesystem::remove(written, ignored);
+    return ImportOutcome::Failed(read.data == nullptr
+                                     ? read.error
+                                     : read.error + ", Wrong source file format, operation failed. ");
+  }
+  std::error_code renamed;
+  std::filesystem::rename(written, data.m_path, renamed);
+  if (renamed) {
+    std::filesystem::remove(written, ignored);
+    return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));
+  }
   return ImportOutcome::Done();
 }
 

@@ -14,8 +14,12 @@
 // The file's text.
 std::string NewSourceFileText(const CNewFileData& data);
 
-// Writes the text to the data's path (replacing a file of that name); fails
-// with "Veltrixpad cannot create the file <path>. ".
+// Writes the text to the data's path once the source-data reader has read it
+// back as the document reads a file it opens: the text goes to a file beside
+// the target (the path and "~"), which replaces a file of the target's name
+// only when it reads. Fails with the reader's message ("<reason>, Wrong
+// source file format, operation failed. ", or the header check's), writing
+// nothing, or with "Veltrixpad cannot create the file <path>. ".
 ImportOutcome WriteSourceFile(const CNewFileData& data);
 
 // How the wizard's grids show a trait value: "%.4f ", or "  .    " when it is

@@ -118,4 +118,23 @@ TEST_F(NewSourceFileOnDisk, ReadsBackAsEntered) {
   EXPECT_EQ(WriteSourceFile(data).message, "Veltrixpad cannot create the file <" + data.m_path + ">. ");
 }
 
+// A text the source-data reader does not read is not written, and a file
+// of the target's name stays as it was.
+TEST_F(NewSourceFileOnDisk, WritesNothingTheReaderCannotReadBack) {
+  CNewFileData data = SmallDataSet();
+  data.m_notrait = 2;  // the second other trait has no values
+  data.m_path = folder().File("small.mcd");
+  folder().Write("small.mcd", "kept");
+  EXPECT_EQ(WriteSourceFile(data).message, "No enough other trait data, Wrong source file format, "
+                                           "operation failed. ");
+  EXPECT_EQ(folder().Read("small.mcd"), "kept");
+  EXPECT_FALSE(Exists("small.mcd~"));
+
+  data = CNewFileData();  // 3 chromosomes without markers
+  data.m_path = folder().File("empty.mcd");
+  const std::string message = WriteSourceFile(data).message;
+  EXPECT_NE(message, "");
+  EXPECT_FALSE(Exists("empty.mcd")) << message;
+}
+
 }  // namespace

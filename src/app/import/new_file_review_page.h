@@ -1,7 +1,9 @@
 #pragma once
 // The new-file wizard's last step ("View and Finish"): the map and the
-// individuals of the new data set for review; Finish writes the source file.
-// A file that cannot be written is reported and keeps the wizard open.
+// individuals of the new data set for review; Finish writes the source file
+// once the source-data reader has read it back. A file that cannot be
+// written, or that the reader refuses (its message is shown), keeps the
+// wizard open and writes nothing.
 
 #include <string>
 
