@@ -1,5 +1,7 @@
 #include "analyses/mim/mim_position_optimisation.h"
 
+#include <cmath>
+
 #include "analyses/mim/mim_pair_flags.h"
 #include "analyses/mim/mim_search_steps.h"
 #include "dataset/source_data.h"
@@ -59,7 +61,12 @@ std::vector<int> MovedEffects(const MimSearchModel& search, int b, int mode, boo
 }
 
 // Moves each QTL in turn to the candidate whose judged value is greatest
-// (the first of equal ones, above -1e38).
+// (the first of equal ones, above -1e38). Judged by likelihood ratio, the
+// QTL's own position is judged as well and the QTL moves only to a
+// candidate that improves on it. When all its effects are tested (main
+// effects and pairs) the fit that holds them at zero does not depend on
+// where the QTL is, so a greater ratio is a greater likelihood, and the
+// optimised model's likelihood is never below the one it started from.
 template <typename Model>
 bool MoveEachQtl(
     MimSearchModel& search, CMimData& data, Model& model, const MimSearchSettings& settings,
@@ -73,9 +80,11 @@ bool MoveEachQtl(
   for (int b = 0; b < n; ++b) {
     if (progress) WriteProgress(page, "%d / %d", b + 1, n);
     const std::vector<int> held = testedEffects(b);
-    const std::vector<double> positions =
+    std::vector<double> positions =
         MovePositions(search, b, lowerEnd(search, b), *settings.source);
     if (held.empty() || positions.empty()) continue;
+    const int candidates = static_cast<int>(positions.size());
+    if (!byScore) positions.push_back(search.positions[b]);
     const MimCandidateScan moves = RunCandidatesOnModel<Model>(
         model, search, static_cast<int>(positions.size()), static_cast<int>(held.size()), nullptr,
         1, {}, settings, [&](Model& own, int c, MimScoreScratch& scratch) {
@@ -85,7 +94,10 @@ bool MoveEachQtl(
           return judge(own, held, scratch);
         });
     if (moves.cancelled) return false;
-    const int best = MimCandidateScan::FirstGreatest(byScore ? moves.score : moves.lr, -1e38);
+    const std::vector<double>& values = byScore ? moves.score : moves.lr;
+    const double here = byScore ? -1e38 : values[candidates];
+    const int best = MimCandidateScan::FirstGreatest(values, std::isfinite(here) ? here : -1e38,
+                                                     [candidates](int c) { return c < candidates; });
     if (best >= 0) search.positions[b] = positions[best];
   }
   return true;

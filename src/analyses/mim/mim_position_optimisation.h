@@ -23,8 +23,10 @@ inline constexpr int kMimMovePairsAlone = 2;  // and any larger value
 // zero. Two-genotype: the main effect and (mode 0 or 2+) the pairs of the
 // QTL; three-genotype: additive and dominance effect (modes 0 and 1) and
 // (modes 0 and 2+) every epistatic effect of its pairs. "%d / %d" goes to
-// the progress page for each QTL. A QTL without a candidate position or
-// without a tested effect stays where it is. False when cancelled.
+// the progress page for each QTL. A QTL stays where it is unless a
+// candidate's ratio exceeds the one at its own position (so that the
+// likelihood never falls), and when it has no candidate position or no
+// tested effect. False when cancelled.
 bool OptimizeQtlPositionsByLR(MimSearchModel& search, CMimData& data, MimTwoGenotypeModels& models,
                               const MimSearchSettings& settings, const std::vector<int>& moveModes);
 bool OptimizeQtlPositions3G(MimSearchModel& search, CMimData& data, MimThreeGenotypeModels& models,

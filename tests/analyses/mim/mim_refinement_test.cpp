@@ -6,6 +6,7 @@
 #include "analyses/mim/mim_effect_tests.h"
 #include "analyses/mim/mim_pair_flags.h"
 #include "analyses/mim/mim_position_optimisation.h"
+#include "analyses/mim/mim_search_steps.h"
 #include "search_fixture.h"
 
 namespace {
@@ -34,6 +35,42 @@ TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
   EXPECT_TRUE(OptimizeQtlPositionsByScore(model, cross.data, cross.twoGenotype, cross.settings));
   EXPECT_NEAR(model.positions[0], 20.0, 1.0);
   EXPECT_NEAR(model.positions[1], 30.0, 1.0);
+}
+
+// The log-likelihood of the search model as the searches fit it.
+template <typename Models>
+double FullFit(Models& models, CMimData& data, const MimSearchModel& search) {
+  auto& model = *models[search.qtlCount];
+  model.SetData(&data);
+  ApplySearchModel(model, search);
+  return SearchFullFit(model);
+}
+
+TEST(PositionOptimisationTest, AQtlWhoseGridPositionsAreWorseKeepsItsPosition) {
+  // A QTL on the simulated QTL's typed marker at 20 cM, where its
+  // likelihood is greater than at every candidate 0.1 + k cM of the
+  // chromosome (markers at 0 to 50 cM).
+  for (const auto& [threeGenotype, individuals] : {std::pair{false, 100}, std::pair{true, 200}}) {
+    SCOPED_TRACE(threeGenotype ? "three genotypes" : "two genotypes");
+    SearchCross cross(threeGenotype, kRefinedTwoQtl, individuals);
+    const auto fit = [&](const MimSearchModel& search) {
+      return threeGenotype ? FullFit(cross.threeGenotype, cross.data, search)
+                           : FullFit(cross.twoGenotype, cross.data, search);
+    };
+    const MimSearchModel start = ModelWithQtl({{0, 20.0}}, threeGenotype);
+    const double before = fit(start);
+    for (double position = 0.1; position < 50.0; position += 1.0) {
+      EXPECT_LT(fit(ModelWithQtl({{0, position}}, threeGenotype)), before) << position;
+    }
+    MimSearchModel model = start;
+    const std::vector<int> modes = {kMimMoveMainAndPairs};
+    ASSERT_TRUE(threeGenotype ? OptimizeQtlPositions3G(model, cross.data, cross.threeGenotype,
+                                                       cross.settings, modes)
+                              : OptimizeQtlPositionsByLR(model, cross.data, cross.twoGenotype,
+                                                         cross.settings, modes));
+    EXPECT_EQ(model.positions[0], 20.0);
+    EXPECT_EQ(fit(model), before);
+  }
 }
 
 TEST(PositionOptimisationTest, CloseNeighboursLeaveAQtlWithoutCandidates) {
