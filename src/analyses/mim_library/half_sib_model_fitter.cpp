@@ -97,6 +97,7 @@ class HalfSibFitter final : public ModelFitter {
 
   // The multi-trait models give no information matrix of their estimates.
   std::vector<double> Covariance(const MimSearchModel&) override { return {}; }
+  bool Estimable(const MimSearchModel&) override { return true; }
 
   bool OptimizePositions(MimSearchModel& search) override {
     if (search.qtlCount == 0) return true;

@@ -75,6 +75,12 @@ class ModelFitter {
   // products of the individuals' efficient scores. Empty when it cannot be
   // formed.
   virtual std::vector<double> Covariance(const MimSearchModel& model) = 0;
+  // Whether the model's effects can be told apart at its fit: the summed
+  // outer products of the individuals' efficient scores can be inverted
+  // (Covariance is not empty). QTL whose genotypes are the same for every
+  // individual, or a QTL whose genotypes nothing tells, make it singular.
+  // Half-sib models form no such matrix here and count as estimable.
+  virtual bool Estimable(const MimSearchModel& model) { return !Covariance(model).empty(); }
   // Moves each QTL in turn to the position between its neighbours where its
   // effects have the greatest likelihood ratio (the engine's position
   // optimisation, 1-cM steps); false when cancelled.

@@ -35,6 +35,9 @@ constexpr const char* kGraphFile = "mimgraphrlt.txt";
 constexpr const char* kHeldDataSetName = "(held-in-memory)";
 // Buffers of the argument vector that the drivers hand over.
 constexpr std::size_t kWordBuffer = 512;
+// QTL of one chromosome closer than this (cM) are at one place: the model
+// texts hold positions to about 1e-4 cM.
+constexpr double kOnePlace = 1e-3;
 // The word of an effect of the model whose LR lies within 0.00001 of zero.
 constexpr const char* kSmallLrWord = "0.000011";
 
@@ -280,12 +283,40 @@ int TestOneEffect(Call& call, CallReport& job, JobContext& context) {
   return job.Done(message);
 }
 
+// Why the model a job hands back is no estimate (empty when it is one):
+// two QTL at one place (whose effects no data can tell apart), a fit whose
+// effects are not finite numbers, or one whose effects cannot be told apart
+// (ModelFitter::Estimable).
+std::string EstimateProblem(ModelFitter& fitter, const JobOutcome& outcome) {
+  const MimSearchModel& model = outcome.model;
+  for (int a = 0; a < model.qtlCount; ++a) {
+    for (int b = a + 1; b < model.qtlCount; ++b) {
+      if (model.chromosomes[a] == model.chromosomes[b] &&
+          std::fabs(model.positions[a] - model.positions[b]) < kOnePlace) {
+        return FormatText("The model cannot be estimated: QTL %d and QTL %d are at one place "
+                          "(chromosome %d, %.1f cM), so that their effects cannot be told apart.",
+                          a + 1, b + 1, model.chromosomes[a] + 1, model.positions[a]);
+      }
+    }
+  }
+  for (double value : outcome.fit.values) {
+    if (!std::isfinite(value)) {
+      return "The model cannot be estimated: its fit gives effects that are not finite numbers.";
+    }
+  }
+  if (model.qtlCount == 0 || fitter.Estimable(model)) return "";
+  return "The model cannot be estimated: its fit is singular, so that its effects cannot be told "
+         "apart (a QTL whose genotypes nothing tells, or QTL that nothing tells apart).";
+}
+
 // The report, "NewModel.txt" and the output model of a job's model.
 int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArguments& arguments,
              const JobOutcome& outcome, JobProgress& progress) {
   if (outcome.cancelled) return job.Cancel();
   if (outcome.fit.Failed()) return job.Fail("The fit of the model failed.");
   ModelFitter& fitter = *context.fitter;
+  const std::string unestimable = EstimateProblem(fitter, outcome);
+  if (!unestimable.empty()) return job.Fail(unestimable);
   const bool three = fitter.ThreeGenotype();
   const int parameters = static_cast<int>(ListModelEffects(outcome.model, three).size());
   const double bic = Criterion(outcome.fit, parameters, context.rules.penalty);

@@ -11,13 +11,19 @@
 namespace {
 
 constexpr double kConstantColumn = 10.0;
+// Genotype codes of typed markers: a- 2 up to AA 6 (-- is 1, no symbol 0).
+constexpr double kLowestTypedCode = 2.0;
+// The share of a candidate column's sum of squares that must lie outside
+// the model's columns for it to count as a new column.
+constexpr double kNewShareLimit = 1e-9;
 
 // The cross products of the kept individuals (trait value present), made
 // once so that every regression of a selection needs only its columns'
 // part: X'X, X'y, y'y, the number kept and the sum of their trait values.
 class CrossProducts {
  public:
-  CrossProducts(const CMatrix& y, const CMatrix& x) : p_(x.Cols()), xx_(p_ * p_), xy_(p_) {
+  CrossProducts(const CMatrix& y, const CMatrix& x)
+      : p_(x.Cols()), xx_(p_ * p_), xy_(p_), typed_(p_, 0) {
     for (int i = 0; i < y.Rows(); ++i) {
       const double value = y(i, 0);
       if (value == kMissingValue) continue;
@@ -27,6 +33,7 @@ class CrossProducts {
       for (int a = 0; a < p_; ++a) {
         const double xa = x(i, a);
         xy_[a] += xa * value;
+        if (xa >= kLowestTypedCode) ++typed_[a];
         for (int b = a; b < p_; ++b) xx_[a * p_ + b] += xa * x(i, b);
       }
     }
@@ -37,6 +44,9 @@ class CrossProducts {
 
   int Columns() const { return p_; }
   int Kept() const { return kept_; }
+  // Whether column a holds a typed genotype of a kept individual.
+  bool Typed(int a) const { return typed_[a] > 0; }
+  double CrossProduct(int a, int b) const { return xx_[a * p_ + b]; }
 
   // The least-squares solution on the listed columns, in their order: the
   // coefficients and the residual variance (no p-values) and the inverse of
@@ -94,9 +104,56 @@ class CrossProducts {
   int p_;
   std::vector<double> xx_;
   std::vector<double> xy_;
+  std::vector<int> typed_;  // per column: kept individuals with a typed genotype
   double yy_ = 0.0;
   double sumY_ = 0.0;
   int kept_ = 0;
+};
+
+// The columns of a growing model as the Cholesky factor of their cross
+// products, so that the part of a candidate column that the model does not
+// already hold is found without a fit: what is left of its sum of squares
+// once the model's columns have explained what they can.
+class ModelSpan {
+ public:
+  explicit ModelSpan(const CrossProducts& products) : products_(products) {}
+
+  // The share of column j's sum of squares outside the model's columns: 1
+  // for a column orthogonal to them, 0 (up to rounding) for one they span.
+  double NewShare(int j) const {
+    const double own = products_.CrossProduct(j, j);
+    if (!(own > 0.0)) return 0.0;
+    return Remainder(j, solved_) / own;
+  }
+
+  void Add(int j) {
+    const double left = Remainder(j, solved_);
+    const int m = static_cast<int>(columns_.size());
+    for (int a = 0; a < m; ++a) factor_.push_back(solved_[a]);
+    factor_.push_back(std::sqrt(std::max(left, 0.0)));
+    columns_.push_back(j);
+  }
+
+ private:
+  // Solves L z = X_M' x_j into z and returns x_j' x_j - z' z.
+  double Remainder(int j, std::vector<double>& z) const {
+    const int m = static_cast<int>(columns_.size());
+    z.assign(m, 0.0);
+    double explained = 0.0;
+    for (int a = 0; a < m; ++a) {
+      const int row = a * (a + 1) / 2;
+      double sum = products_.CrossProduct(columns_[a], j);
+      for (int b = 0; b < a; ++b) sum -= factor_[row + b] * z[b];
+      z[a] = sum / factor_[row + a];
+      explained += z[a] * z[a];
+    }
+    return products_.CrossProduct(j, j) - explained;
+  }
+
+  const CrossProducts& products_;
+  std::vector<int> columns_;
+  std::vector<double> factor_;       // the lower triangle, row by row
+  mutable std::vector<double> solved_;  // scratch of Remainder
 };
 
 // The columns of a mask, in column order.
@@ -119,9 +176,16 @@ double CriterionStatistic(int n, int k, double residualVariance) {
 
 class Selection {
  public:
-  Selection(const CMatrix& y, const CMatrix& x, SelectionProgress& progress)
-      : products_(y, x), n_(y.Rows()), p_(x.Cols()), progress_(progress), mask_(p_, 0) {
+  Selection(const SelectionDesign& design, SelectionProgress& progress)
+      : products_(design.y, design.x),
+        span_(products_),
+        sites_(design.sites),
+        n_(design.y.Rows()),
+        p_(design.x.Cols()),
+        progress_(progress),
+        mask_(p_, 0) {
     mask_[0] = 1;
+    span_.Add(0);
   }
 
   StepTrace Run(int mode) {
@@ -132,7 +196,7 @@ class Selection {
         break;
       case 1:
       case 4:
-        std::fill(mask_.begin(), mask_.end(), 1);
+        TakeEveryEligibleColumn();
         Backward(mode == 4);
         break;
       default:
@@ -149,16 +213,44 @@ class Selection {
     double pValue = 1.0;
   };
 
-  // The column outside the model whose coefficient has the smallest p-value
-  // when it joins the model; the first one on ties. Of each trial fit only
-  // the candidate's own p-value is computed.
+  // Whether marker column j may join the model: it has a typed genotype
+  // among the individuals with a trait value, stands at no site of a
+  // marker in the model, and adds a column that the model's columns do not
+  // span (a marker whose codes equal a chosen one's, or that are the same
+  // for everyone, adds none). A model of such columns can be estimated.
+  bool Eligible(int j) const {
+    if (mask_[j] == 1 || !products_.Typed(j)) return false;
+    if (!sites_.empty()) {
+      for (int c = 1; c < p_; ++c) {
+        if (mask_[c] == 1 && sites_[c] == sites_[j]) return false;
+      }
+    }
+    return span_.NewShare(j) > kNewShareLimit;
+  }
+
+  // The start of an elimination: every eligible column, taken in column
+  // order.
+  void TakeEveryEligibleColumn() {
+    for (int j = 1; j < p_; ++j) {
+      if (Eligible(j)) Take(j);
+    }
+  }
+
+  void Take(int j) {
+    mask_[j] = 1;
+    span_.Add(j);
+  }
+
+  // The eligible column whose coefficient has the smallest p-value when it
+  // joins the model; the first one on ties. Of each trial fit only the
+  // candidate's own p-value is computed.
   Candidate BestCandidate() const {
     Candidate best;
     const std::vector<int> columns = ColumnsOf(mask_);
     std::vector<int> trial;
     trial.reserve(columns.size() + 1);
     for (int j = 1; j < p_; ++j) {
-      if (mask_[j] == 1) continue;
+      if (!Eligible(j)) continue;
       trial.assign(columns.begin(), columns.end());
       const auto at = std::lower_bound(trial.begin(), trial.end(), j);
       const int position = static_cast<int>(at - trial.begin());
@@ -181,11 +273,11 @@ class Selection {
     for (int k = 1;; ++k) {
       const Candidate best = BestCandidate();
       if (criterion) {
-        mask_[best.column] = 1;
+        if (best.column > 0) Take(best.column);
         Record(CriterionStatistic(n_, k, products_.Solve(ColumnsOf(mask_)).fit.residualVariance));
       } else {
         Record(best.pValue);
-        mask_[best.column] = 1;
+        if (best.column > 0) Take(best.column);
       }
       PassDone();
       const bool more = criterion ? k < p_ && k < 0.8 * n_ : k + 1 <= p_ && k + 1 < 0.8 * n_;
@@ -198,7 +290,8 @@ class Selection {
   void ForwardPhase() {
     const int limit = std::min(n_ / 2, static_cast<int>(0.8 * p_));
     for (int i = 0; i < limit && i + 1 < p_; ++i) {
-      mask_[BestCandidate().column] = 1;
+      const int best = BestCandidate().column;
+      if (best > 0) Take(best);
       PassDone();
       if (Stopped()) return;
     }
@@ -228,6 +321,8 @@ class Selection {
   }
 
   CrossProducts products_;
+  ModelSpan span_;
+  const std::vector<int>& sites_;
   int n_;
   int p_;
   SelectionProgress& progress_;
@@ -248,7 +343,7 @@ int SelectionGenotypeCode(const CSourceData& data, const std::string& symbol) {
 SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
   const int n = data.m_sampleSize;
   const int p = 1 + data.GetTotalMarkerCount();
-  SelectionDesign design{CMatrix(n, 1, 0.0), CMatrix(n, p, 0.0)};
+  SelectionDesign design{CMatrix(n, 1, 0.0), CMatrix(n, p, 0.0), std::vector<int>(p, -1)};
   const std::vector<double>& values = data.m_traits[trait].m_rawValues;
   for (int i = 0; i < n; ++i) {
     design.y(i, 0) = values[i];
@@ -257,6 +352,16 @@ SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
   int column = 1;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k, ++column) {
+      // Markers of one chromosome at one position share the site of the
+      // first of them.
+      const int first = column - k;
+      design.sites[column] = column;
+      for (int j = 0; j < k; ++j) {
+        if (data.m_markers[c][j].m_position == data.m_markers[c][k].m_position) {
+          design.sites[column] = first + j;
+          break;
+        }
+      }
       const GenotypeColumn& genotypes = data.m_markers[c][k].m_genotypes;
       for (int i = 0; i < n; ++i) design.x(i, column) = SelectionGenotypeCode(data, genotypes[i]);
     }
@@ -270,9 +375,9 @@ MarkerRegression RegressionCoefPValues(const CMatrix& y, const CMatrix& x) {
   return CrossProducts(y, x).Fit(columns);
 }
 
-StepTrace StepwiseMarkerSelection(int mode, const CMatrix& y, const CMatrix& x,
+StepTrace StepwiseMarkerSelection(int mode, const SelectionDesign& design,
                                   SelectionProgress& progress) {
-  return Selection(y, x, progress).Run(mode);
+  return Selection(design, progress).Run(mode);
 }
 
 int SelectionProgressRange(int mode, int n, int p) {

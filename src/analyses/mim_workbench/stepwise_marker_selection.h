@@ -40,10 +40,13 @@ int SelectionGenotypeCode(const CSourceData& data, const std::string& symbol);
 // The trait vector y (n x 1, missing values kept as the missing code) and
 // the design matrix X (n x p, p = 1 + markers): column 0 the constant 10,
 // column 1 + j the genotype code of marker j, markers counted over all
-// chromosomes in map order.
+// chromosomes in map order; and the site of each column: markers on one
+// chromosome at one position share a site (column 0 has none, -1). Without
+// sites every column stands at a site of its own.
 struct SelectionDesign {
   CMatrix y;
   CMatrix x;
+  std::vector<int> sites;
 };
 SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait);
 
@@ -75,7 +78,14 @@ struct SelectionProgress {
 
 // Runs the selection of `mode` (0 to 5) and returns its trace. A stop
 // request ends it after the current pass with the steps recorded so far.
-StepTrace StepwiseMarkerSelection(int mode, const CMatrix& y, const CMatrix& x,
+// Only markers that make the model estimable are taken: a marker without a
+// typed genotype (codes 2 to 6) among the individuals with a trait value,
+// one at the site of a marker in the model, and one whose column the
+// model's columns already span (its codes equal to a chosen marker's, or
+// the same for everyone) are passed over by the forward passes, and the
+// eliminations start from every marker that the same rules take in column
+// order; a forward pass without such a marker has no candidate.
+StepTrace StepwiseMarkerSelection(int mode, const SelectionDesign& design,
                                   SelectionProgress& progress);
 
 // The range of the progress bar of a selection: the passes it makes at most.

@@ -176,7 +176,7 @@ void CNewMimModelDlg::OnStart() {
   bar_.reset();
   bar_.emplace(SelectionProgressRange(mode, n, p));
   bar_->Step();
-  RunSelection([this, mode] { trace_ = StepwiseMarkerSelection(mode, design_.y, design_.x, progress_); });
+  RunSelection([this, mode] { trace_ = StepwiseMarkerSelection(mode, design_, progress_); });
   SetTimer(kProgressTimer, kProgressTickMs);
 }
 

@@ -195,4 +195,35 @@ TEST_F(LibraryTest, TheEstimateOfQtlOnTypedMarkersIsLeastSquaresAndEffectTestsTh
   }
 }
 
+TEST_F(LibraryTest, AModelWhoseEffectsCannotBeToldApartIsNoEstimate) {
+  for (const bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "backcross");
+    LibraryCross cross;
+    cross.intercross = intercross;
+    cross.qtl = {{0, 2, 0.8, 0.3}};
+    // Marker 3 of chromosome 2 carries the genotypes of marker 3 of
+    // chromosome 1.
+    PrepareText(WithGenotypesCopied(cross.McdText(), "c1m3", "c2m3"));
+    const struct {
+      std::vector<std::pair<int, int>> markers;
+      const char* message;
+    } cases[] = {
+        {{{1, 3}, {1, 3}, {3, 4}},
+         "The model cannot be estimated: QTL 1 and QTL 2 are at one place (chromosome 1, 20.0 "
+         "cM), so that their effects cannot be told apart."},
+        {{{1, 3}, {2, 3}},
+         "The model cannot be estimated: its fit is singular, so that its effects cannot be told "
+         "apart (a QTL whose genotypes nothing tells, or QTL that nothing tells apart)."},
+    };
+    for (const auto& c : cases) {
+      folder().Write("mimrlt.eqt", ModelOnMarkers(c.markers));
+      Call(Command("sMPrtseC"));
+      EXPECT_EQ(Mulvix::LastOutcome().ending, Mulvix::Ending::kFailed);
+      EXPECT_EQ(Mulvix::LastOutcome().message, c.message);
+      EXPECT_FALSE(Exists("mimrlt.txt"));
+      EXPECT_EQ(ReadNewModel().loglik, 0.0);  // the model the job started from
+    }
+  }
+}
+
 }  // namespace

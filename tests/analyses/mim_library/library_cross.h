@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/format_text.h"
@@ -30,6 +31,8 @@ struct LibraryCross {
   double missingMarkerRate = 0.0;
   std::uint32_t seed = 4711;
   std::vector<LibraryQtl> qtl;
+  // The trait's mean beside the QTL's genetic values.
+  double traitMean = 0.0;
   // Individuals whose trait value is missing.
   std::vector<int> missingTrait;
 
@@ -68,7 +71,7 @@ struct LibraryCross {
     }
     text += "-stop markers\n-start traits\nsize";
     for (int i = 0; i < individuals; ++i) {
-      double value = random.Normal();
+      double value = traitMean + random.Normal();
       for (const LibraryQtl& q : qtl) {
         const int code = cross.codes[q.chromosome][q.marker][i];
         value += q.additive * (1 - code) + (code == 1 ? q.dominance : 0.0);
@@ -83,3 +86,26 @@ struct LibraryCross {
     return text;
   }
 };
+
+// Where the genotype line of a marker stands in a cross's ".mcd" text: the
+// start of its words behind the name, and their length.
+inline std::pair<size_t, size_t> MarkerGenotypeWords(const std::string& text,
+                                                     const std::string& marker) {
+  const size_t line = text.find("\n" + marker + " ", text.find("-start markers")) + 1;
+  const size_t words = line + marker.size();
+  return {words, text.find('\n', words) - words};
+}
+
+// The text with the genotype words of `marker` replaced by `genotypes`.
+inline std::string WithMarkerGenotypes(std::string text, const std::string& marker,
+                                       const std::string& genotypes) {
+  const auto [at, length] = MarkerGenotypeWords(text, marker);
+  return text.replace(at, length, genotypes);
+}
+
+// The text with the genotypes of marker `from` copied onto marker `to`.
+inline std::string WithGenotypesCopied(const std::string& text, const std::string& from,
+                                       const std::string& to) {
+  const auto [at, length] = MarkerGenotypeWords(text, from);
+  return WithMarkerGenotypes(text, to, text.substr(at, length));
+}

@@ -35,8 +35,10 @@ class LibraryTest : public InScratchFolder {
   ~LibraryTest() override { std::fclose(quiet_); }
 
   // Loads the cross as the workbench does and writes the engine's files.
-  void Prepare(const LibraryCross& cross) {
-    loaded_ = LoadMcdText(cross.McdText());
+  void Prepare(const LibraryCross& cross) { PrepareText(cross.McdText()); }
+  // The same for a cross's ".mcd" text.
+  void PrepareText(const std::string& mcdText) {
+    loaded_ = LoadMcdText(mcdText);
     ASSERT_EQ(loaded_.result, 1) << loaded_.Failure();
     ConvertMapForEngine(drivers_, Data(), TraitValues::kRaw, kSourceFormatMap, kEngineMapFile);
     ConvertCrossForEngine(drivers_, Data(), TraitValues::kRaw, kSourceFormatCross,

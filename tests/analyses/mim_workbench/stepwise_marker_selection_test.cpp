@@ -14,6 +14,7 @@
 
 #include "../../dataset/mcd_test_support.h"
 #include "../mim_library/library_cross.h"
+#include "../mim_library/library_fixture.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 
@@ -257,7 +258,7 @@ TEST_F(StepwiseSelectionTest, EveryModeRecordsTheStepsOfTheReferenceSelection) {
     ReferenceSelection reference(design.y, design.x);
     for (int mode = 0; mode <= 5; ++mode) {
       SelectionProgress progress;
-      const StepTrace trace = StepwiseMarkerSelection(mode, design.y, design.x, progress);
+      const StepTrace trace = StepwiseMarkerSelection(mode, design, progress);
       const StepTrace expected = reference.Run(mode);
       ASSERT_EQ(trace.Recorded(), expected.Recorded()) << "mode " << mode;
       EXPECT_GE(progress.passes.load(), trace.Recorded()) << mode;
@@ -291,7 +292,7 @@ TEST_F(StepwiseSelectionTest, TheChosenStepHoldsTheQtlMarkersWithinTheRange) {
   };
   for (const Case& c : cases) {
     SelectionProgress progress;
-    const StepTrace trace = StepwiseMarkerSelection(c.mode, design.y, design.x, progress);
+    const StepTrace trace = StepwiseMarkerSelection(c.mode, design, progress);
     const int step = ChooseSelectedStep(c.rule, trace, 40);
     const std::vector<CMimQtlRow> rows = QtlRowsOfMask(Typed(), trace.masks[step]);
     ASSERT_EQ(static_cast<int>(rows.size()), c.markers) << "mode " << c.mode;
@@ -348,10 +349,61 @@ TEST(StepwiseSelection, AnAllZeroColumnIsNeverTheBestCandidate) {
     y(i, 0) = 0.5 * x(i, 2) + (i % 2 ? 0.1 : -0.1);
   }
   SelectionProgress progress;
-  const StepTrace trace = StepwiseMarkerSelection(0, y, x, progress);
+  const StepTrace trace = StepwiseMarkerSelection(0, {y, x, {}}, progress);
   ASSERT_GE(trace.Recorded(), 2);
   EXPECT_EQ(trace.masks[1], (std::vector<int>{1, 0, 1}));
   EXPECT_LT(trace.statistics[0], 1e-6);
+}
+
+// A backcross whose trait lies far from 0 (which makes a column of equal
+// codes look like a strong marker to a pseudo-inverse), with QTL on c1m3
+// and c2m4, an untyped marker c3m3, and c1m4 moved onto c1m3's place with
+// c1m3's genotypes: the selection must take neither of the last two.
+class SelectedModelTest : public LibraryTest {
+ protected:
+  static std::string CrossText() {
+    LibraryCross cross;
+    cross.qtl = {{0, 2, 1.0}, {1, 3, -1.0}};
+    cross.traitMean = 100.0;
+    const std::string text =
+        WithGenotypesCopied(Replaced(cross.McdText(), "c1m4 30.00", "c1m4 20.00"), "c1m3", "c1m4");
+    std::string untyped;
+    for (int i = 0; i < cross.individuals; ++i) untyped += " -";
+    return WithMarkerGenotypes(text, "c3m3", untyped);
+  }
+};
+
+TEST_F(SelectedModelTest, TheSelectedModelIsEstimableAndItsLrIsLeastSquares) {
+  PrepareText(CrossText());
+  const SelectionDesign design = BuildSelectionDesign(Data(), 0);
+  SelectionProgress progress;
+  const StepTrace trace = StepwiseMarkerSelection(2, design, progress);
+  const SelectionRule rule{.method = 2, .criterionKind = 1, .level = 0.01};
+  const std::vector<int>& mask = trace.masks[ChooseSelectedStep(rule, trace, 200)];
+  // Columns 1 + marker: c1m3 is 3, c1m4 4, c2m4 10, c3m3 15.
+  EXPECT_EQ(Columns(mask), (std::vector<int>{0, 3, 10}));
+
+  // The model of the selected markers, the QTL on them, estimated by the
+  // library on the engine's files.
+  std::string model = "-k " + std::to_string(Columns(mask).size() - 1) + "\n";
+  for (size_t q = 1; q < Columns(mask).size(); ++q) {
+    const MarkerLocus locus = GlobalMarkerToLocus(Data(), Columns(mask)[q] - 1);
+    model += FormatText("-l %zu %d %d 0.000000 0.095163 0.1 0.1\n", q, locus.chromosome + 1,
+                        locus.marker + 1);
+  }
+  folder().Write("mimrlt.eqt", model + "#\n-end model\n");
+  Call(Command("sMPrtseC"));
+  ASSERT_EQ(Mulvix::LastOutcome().ending, Mulvix::Ending::kDone) << Mulvix::LastOutcome().message;
+
+  // LR = n ln(RSS without markers / RSS with them), n the individuals with a
+  // trait value: least squares on the markers' codes.
+  const double n = 200.0;
+  const double lr = n * std::log(Fit(design.y, design.x, {0}).rss /
+                                 Fit(design.y, design.x, Columns(mask)).rss);
+  const std::string report = folder().Read("mimrlt.txt");
+  const size_t at = report.find("LR = ");
+  ASSERT_NE(at, std::string::npos) << report;
+  EXPECT_NEAR(std::atof(report.c_str() + at + 5), lr, 1e-3);
 }
 
 }  // namespace

@@ -246,6 +246,19 @@ TEST_F(MimWindowTest, DeletingAQtlKeepsThePairsOfTheOthers) {
   grid.ClickCell(1, 2);
   script.AnswerMessageBox(platform::IDYES);
   form.Press(Form::kDeleteQtl);
+TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy) {
+  Form& form = OpenMim();
+  // Two QTL at one place.
+  Load(form, ModelFile("twice.mds", {{0, 40.0}, {0, 40.0}}));
+  ASSERT_FALSE(script.MessageBoxTexts().empty());
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "The model cannot be estimated: QTL 1 and QTL 2 are at one place (chromosome 1, 40.0 "
+            "cM), so that their effects cannot be told apart.");
+  ASSERT_EQ(form.Models().Count(), 1);
+  EXPECT_EQ(form.Models().Current().logLikelihood, 0.0);
+  EXPECT_EQ(form.Models().Current().qtl[0].additive, 0.1);
+}
+
   EXPECT_EQ(script.MessageBoxTexts().back(), "Do you want to delete QTL-2 from current model? ");
   WaitForTheJob(form);
   const MimModel& model = form.Models().Current();
