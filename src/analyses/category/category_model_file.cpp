@@ -11,22 +11,16 @@ std::string CategoryModelFileText(const CategoryMimModel& model, const std::stri
   return MdsFileText(rows, sourcePath, model.method);
 }
 
-CategoryModelRead ReadCategoryModelText(const std::string& text, const std::string& sourcePath,
-                                        int chromosomes) {
-  MdsReadResult read = ReadMdsText(text, sourcePath, chromosomes, kCategoryMdsLayout);
+CategoryModelRead ReadCategoryModelText(const std::string& text, const std::string& path,
+                                        const std::string& sourcePath, const CSourceData& data) {
+  MdsReadResult read = ReadMdsText(text, sourcePath, data, kCategoryMdsLayout);
   CategoryModelRead result;
-  switch (read.status) {
-    case MdsReadResult::Status::kRead:
-      result.model.qtl = std::move(read.model.qtl);
-      result.model.pairs = std::move(read.model.pairs);
-      result.model.method = read.creationMethod;
-      break;
-    case MdsReadResult::Status::kOtherSource:
-      result.error = kMdsOtherSourceMessage;
-      break;
-    default:
-      result.error = kMdsWrongFileMessage;
-      break;
+  if (read.status != MdsReadResult::Status::kRead) {
+    result.error = read.Message(path);
+    return result;
   }
+  result.model.qtl = std::move(read.model.qtl);
+  result.model.pairs = std::move(read.model.pairs);
+  result.model.method = read.creationMethod;
   return result;
 }

@@ -9,6 +9,8 @@
 
 #include "analyses/mim/mim_model_rows.h"
 
+class CSourceData;
+
 struct CategoryMimModel {
   std::vector<CMimQtlRow> qtl;
   std::vector<CMimEpistasisRow> pairs;
@@ -29,10 +31,10 @@ struct CategoryModelRead {
   CategoryMimModel model;
 };
 
-// Reads a model file's text for the source file at `sourcePath` whose data
-// set has `chromosomes` chromosomes: a file for another data set gets
+// Reads the text of the model file at `path` for the source file at
+// `sourcePath` whose data set is `data`: a file for another data set gets
 // kMdsOtherSourceMessage; one that the MIM window's reader refuses, or
 // with no QTL, more QTL than a model holds or no creation method, gets
-// kMdsWrongFileMessage.
-CategoryModelRead ReadCategoryModelText(const std::string& text, const std::string& sourcePath,
-                                        int chromosomes);
+// kMdsWrongFileMessage with what is wrong (MdsReadResult::Message).
+CategoryModelRead ReadCategoryModelText(const std::string& text, const std::string& path,
+                                        const std::string& sourcePath, const CSourceData& data);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dataset/source_data.h"
+#include "analyses/mim/qtl_map_position.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/map_functions.h"
@@ -87,6 +88,18 @@ class ModelTextWords {
     }
     return false;
   }
+  // The same within the model block: false (standing behind it) at "-end",
+  // which closes the block, as at the end of the text.
+  bool SkipToInBlock(const char* keyword) {
+    for (std::string word = Next(); !word.empty() && word != kBlockEnd; word = Next()) {
+      if (word == keyword) return true;
+    }
+    return false;
+  }
+  // Whether the last word read was the block's end.
+  bool AtBlockEnd() const { return text_.compare(start_, at_ - start_, kBlockEnd) == 0; }
+
+  static constexpr char kBlockEnd[] = "-end";
   bool Int(int& value, const char* what) {
     const std::string word = Next();
     const std::optional<int> number = WholeNumber(word);
@@ -122,7 +135,7 @@ class ModelTextWords {
 };
 
 // One "-l" line's numbers into a QTL row; false when they do not read or
-// name no interval of the data set's map.
+// name no place on the data set's map.
 bool ReadQtlLine(ModelTextWords& words, const CSourceData& data, CMimQtlRow& row) {
   int line = 0;
   int chromosome = 0;
@@ -157,7 +170,8 @@ bool ReadQtlLine(ModelTextWords& words, const CSourceData& data, CMimQtlRow& row
   }
   row.chromosome = chromosome - 1;
   row.position = IntervalToPosition(chromosome, marker, rLeft, data);
-  words.Next();
+  const std::string off = QtlPositionProblem(data, row.chromosome, row.position);
+  if (!off.empty()) return words.Refuse(FormatText("QTL %d: %s", line, off.c_str()));
   return true;
 }
 
@@ -175,14 +189,16 @@ std::optional<PairEffect> EffectOfType(CMimEpistasisRow& pair, const std::string
   return std::nullopt;
 }
 
-// The "-i" lines up to "-end" into pair rows of QTL below `stored`; pairs
-// of QTL beyond the stored ones (but among the file's `qtlCount`) are
-// passed over. False for a pair line that does not read, names a QTL the
-// model does not have or a type other than AA, AD, DA and DD.
-bool ReadPairLines(ModelTextWords& words, int qtlCount, int stored, int& pairCount,
-                   CMimEpistasisRow* pairs) {
+// The "-i" lines up to "-end" into pair rows. False for a pair line that
+// does not read, names a QTL the model does not have or a type other than
+// AA, AD, DA and DD, for more pairs than a model holds and for a QTL line
+// beyond the model's `qtlCount`.
+bool ReadPairLines(ModelTextWords& words, int qtlCount, int& pairCount, CMimEpistasisRow* pairs) {
   for (int k = 0; k < kMimMaxPairRows; ++k) pairs[k] = CMimEpistasisRow{};
   for (std::string word = words.Next(); !word.empty() && word != "-end"; word = words.Next()) {
+    if (word == "-l") {
+      return words.Refuse(FormatText("a QTL line stands beyond the model's %d QTL", qtlCount));
+    }
     if (word != "-i") continue;
     int first = 0;
     int second = 0;
@@ -202,11 +218,14 @@ bool ReadPairLines(ModelTextWords& words, int qtlCount, int stored, int& pairCou
     }
     const int i = first - 1;
     const int j = second - 1;
-    if (i >= stored || j >= stored) continue;
     int k = 0;
     while (k < pairCount && !(pairs[k].qtl1 == i && pairs[k].qtl2 == j)) ++k;
     if (k == pairCount) {
-      if (pairCount == kMimMaxPairRows) continue;
+      if (pairCount == kMimMaxPairRows) {
+        return words.Refuse(
+            FormatText("the model has more epistatic pairs than a model holds (%d)",
+                       kMimMaxPairRows));
+      }
       pairs[pairCount].qtl1 = i;
       pairs[pairCount].qtl2 = j;
       ++pairCount;
@@ -219,23 +238,33 @@ bool ReadPairLines(ModelTextWords& words, int qtlCount, int stored, int& pairCou
 }
 
 // Reads a model text from "-k" on (the caller has read the "-p" line of
-// "NewModel.txt"). 1 when a model of at least one QTL was read.
+// "NewModel.txt"). 1 when a model of at least one QTL was read. The model
+// block ends at "-end": its QTL count, QTL lines and pair lines stand
+// before it, the QTL lines first.
 int ReadModelFromQtlCount(ModelTextWords& words, const CSourceData& data, int& qtlCount,
                           CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs) {
   int count = 0;
-  if (!words.SkipTo("-k")) return 0;
+  if (!words.SkipToInBlock("-k")) {
+    if (words.AtBlockEnd()) words.Refuse("the model block ends before its QTL count \"-k\"");
+    return 0;
+  }
   if (!words.Int(count, "QTL count")) return 0;
   if (count < 0) return words.Refuse(FormatText("the QTL count %d is negative", count));
-  if (count == 0 || !words.SkipTo("-l")) return 0;
-  const int stored = count < kMimMaxQtlRows ? count : kMimMaxQtlRows;
+  if (count > kMimMaxQtlRows) {
+    return words.Refuse(
+        FormatText("the QTL count %d is more than a model holds (%d)", count, kMimMaxQtlRows));
+  }
+  if (count == 0) return 0;
   for (int q = 0; q < count; ++q) {
-    CMimQtlRow row;
-    if (!ReadQtlLine(words, data, row)) return 0;
-    if (q < stored) qtl[q] = row;
+    if (!words.SkipToInBlock("-l")) {
+      return words.Refuse(
+          FormatText("the model block ends after %d of its %d QTL lines", q, count));
+    }
+    if (!ReadQtlLine(words, data, qtl[q])) return 0;
   }
   int pairsRead = 0;
-  if (!ReadPairLines(words, count, stored, pairsRead, pairs)) return 0;
-  qtlCount = stored;
+  if (!ReadPairLines(words, count, pairsRead, pairs)) return 0;
+  qtlCount = count;
   pairCount = pairsRead;
   return 1;
 }
@@ -369,16 +398,21 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
     if (next < effects.size()) ReplaceWord(line, word, FormatText(format, effects[next]));
     ++next;
   };
+  // The lines are told apart by their first word, as the reader tells its
+  // words apart: the block ends at "-end", QTL lines begin with "-l", pair
+  // lines with "-i".
   std::string line;
   while (old.ReadLine(line)) {
-    if (line == "-end model") {
+    int at = -1;
+    const std::string first = GetNextToken(at, line);
+    if (first == "-end") {
       file << line << "\n#\n";
       break;
     }
-    if (line.starts_with("-l")) {
+    if (first == "-l") {
       replace(line, 6, "%.7f");
       if (mode == 1) replace(line, 7, "%.7f");
-    } else if (line.starts_with("-i")) {
+    } else if (first == "-i") {
       replace(line, 4, "%.4f");
     }
     file << line << "\n";

@@ -55,13 +55,18 @@ bool WriteMimModelFile(int traitIndex, int qtlCount, const CMimQtlRow* qtl, int 
                        double bic, const std::string& fileName = {});
 
 // Reads "mimrlt.eqt" (or the named model text) into rows of kMimMaxQtlRows
-// and kMimMaxPairRows entries. 1 when a model with at least one QTL was
-// read; 0 (both counts 0) when the file does not open, ends early or is
-// malformed. Malformed is a number that is not a whole word (an integer
-// beyond int, a decimal that is not finite), a QTL on a chromosome the map
-// lacks or at a marker that begins no interval, a recombination fraction
-// out of range, and a pair of a type other than AA, AD, DA and DD or of a
-// QTL the model lacks: `problem` (when given) then says what, with the
+// and kMimMaxPairRows entries. The model block ends at "-end" ("-end
+// model"): its QTL count ("-k"), then that many QTL lines ("-l"), then its
+// pair lines ("-i") stand before it; nothing behind it belongs to the
+// model. 1 when a model with at least one QTL was read; 0 (both counts 0)
+// when the file does not open, has no model or is malformed. Malformed is
+// a number that is not a whole word (an integer beyond int, a decimal that
+// is not finite), a QTL count beyond what a model holds, a block that ends
+// before its QTL lines, a QTL line beyond the count, a QTL on a chromosome
+// the map lacks, at a marker that begins no interval or off its chromosome
+// (qtl_map_position.h), a recombination fraction out of range, more pairs
+// than a model holds, and a pair of a type other than AA, AD, DA and DD or
+// of a QTL the model lacks: `problem` (when given) then says what, with the
 // file, the line and the value ("" for a file that does not open or has no
 // model).
 int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, int& pairCount,
@@ -77,7 +82,9 @@ int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistas
 // Rewrites "NewModel.txt" with new effect values, keeping the old text as
 // "NewModel-O.txt": mode 1 (three genotypes) takes an additive and a
 // dominance value per "-l" line, any other mode an additive value; then one
-// value per "-i" line. Lines for which no value is left stay as they were.
+// value per "-i" line, lines told by their first word within the model
+// block, as the reader reads them; the text ends with the block. Lines for
+// which no value is left stay as they were.
 // False when "NewModel.txt" cannot be moved; a new one that cannot be
 // created throws FileError.
 bool UpdateNewModelFile(const std::vector<double>& effects, int mode);

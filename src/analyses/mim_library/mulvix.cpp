@@ -199,8 +199,10 @@ std::string ReadInputModel(const MulscanArguments& arguments, JobContext& contex
   std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
   int qtlCount = 0;
   int pairCount = 0;
+  std::string problem;
   if (ReadMimModelFile(*context.source, qtlCount, qtl.data(), pairCount, pairs.data(),
-                       arguments.model_file) == 0) {
+                       arguments.model_file, &problem) == 0) {
+    if (!problem.empty()) return "The model file cannot be used: " + problem + ".";
     // A model without QTL reads as none; anything else that reads as none is
     // not a model.
     std::string word;

@@ -61,7 +61,11 @@
 // a model without QTL), so that a failed or cancelled job never hands back
 // an earlier job's model; at its end "NewModel.txt" gets the model handed
 // back with its effects, log-likelihood and BIC (-2 ln L + p c(n) for its p
-// effects), the "-O" file the same text, the "-o" file its report. Models
+// effects), the "-O" file the same text, the "-o" file its report; a model
+// with two QTL at one place, or whose fit gives effects that are not finite
+// or cannot tell its effects apart (model_fitter.h, Estimable), is no
+// estimate: the job fails, saying so, and hands back none. An input model that the reader refuses fails
+// the job with the reader's reason (the file, the line and the value). Models
 // hold up to 20 QTL, each with its main effects (additive; F2-type crosses
 // also dominance), and epistatic effects of their pairs (two-genotype crosses
 // one per pair; F2-type crosses AA, AD, DA, DD).

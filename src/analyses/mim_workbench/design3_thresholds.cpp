@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analyses/mim_workbench/design3_first_qtl_walk.h"
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/random_numbers.h"
 #include "results/profile_peak.h"
 
@@ -97,31 +99,52 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName) {
   return record.d3PermutationDone;
 }
 
-std::optional<std::array<double, 5>> ReadD3Thresholds(const std::string& fileName) {
+std::optional<std::array<double, 5>> ReadD3Thresholds(const std::string& fileName,
+                                                      std::string* problem) {
   std::ifstream in(fileName);
   if (!in) return std::nullopt;
+  int lineNumber = 1;
+  const auto refuse = [&](const std::string& what) -> std::optional<std::array<double, 5>> {
+    if (problem != nullptr) *problem = InputProblem(fileName, lineNumber, what);
+    return std::nullopt;
+  };
   std::string line;
-  if (!std::getline(in, line)) return std::nullopt;
+  std::getline(in, line);
   std::istringstream head(line);
   std::string word;
-  long long count = 0;
-  if (!(head >> word) || word != "D3PermTimes=" || !(head >> count) || count <= 0 ||
-      count > 100000000) {
-    return std::nullopt;
+  std::string countWord;
+  head >> word >> countWord;
+  const std::optional<int> count = WholeNumber(countWord);
+  if (word != "D3PermTimes=" || !count || *count <= 0) {
+    return refuse("the file does not begin with \"D3PermTimes=\" and a positive count");
   }
   std::vector<double> values;
-  values.reserve(static_cast<size_t>(std::min<long long>(count, 1 << 20)));
-  while (static_cast<long long>(values.size()) < count && std::getline(in, line)) {
+  values.reserve(static_cast<size_t>(std::min(*count, 1 << 20)));
+  while (static_cast<int>(values.size()) < *count && std::getline(in, line)) {
+    ++lineNumber;
     std::istringstream words(line);
     std::string rank;
-    double value = 0.0;
-    if (!(words >> rank >> value)) return std::nullopt;
-    values.push_back(value);
+    std::string valueWord;
+    words >> rank >> valueWord;
+    const std::optional<double> value = FiniteNumber(valueWord);
+    // The maxima are LODs in descending order.
+    if (!value || *value < 0.0) {
+      return refuse(FormatText("the maximum \"%s\" is not a finite number from 0 up",
+                               valueWord.c_str()));
+    }
+    if (!values.empty() && *value > values.back()) {
+      return refuse(FormatText("the maximum %s is above the one before it (%g); the maxima run "
+                               "in descending order",
+                               valueWord.c_str(), values.back()));
+    }
+    values.push_back(*value);
   }
-  if (static_cast<long long>(values.size()) < count) return std::nullopt;
+  if (static_cast<int>(values.size()) < *count) {
+    return refuse(FormatText("the file ends after %zu of its %d maxima", values.size(), *count));
+  }
   std::array<double, 5> thresholds{};
   for (int k = 0; k < 5; ++k) {
-    thresholds[k] = values[static_cast<size_t>(count * kThresholdPercents[k] / 100)];
+    thresholds[k] = values[static_cast<size_t>(*count * kThresholdPercents[k] / 100)];
   }
   return thresholds;
 }

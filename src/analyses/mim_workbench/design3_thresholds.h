@@ -31,7 +31,10 @@ int RunD3Permutation(D3JobRecord& record, const std::string& fileName = kD3Thres
 
 // The thresholds at 1, 5, 10, 20 and 30 % of a thresholds file: the values
 // of 0-based rank trunc(N x k x 0.01). Nothing for a file that does not
-// open, whose first word is not "D3PermTimes=", whose N is not positive or
-// that holds fewer than N values.
+// open, and nothing for a file that is not one of thresholds: whose first
+// word is not "D3PermTimes=", whose N is not positive, that holds fewer
+// than N values, or whose values are not finite, negative or not in
+// descending order; `problem` (when given) then says why, with the file,
+// the line and the value.
 std::optional<std::array<double, 5>> ReadD3Thresholds(
-    const std::string& fileName = kD3ThresholdFileName);
+    const std::string& fileName = kD3ThresholdFileName, std::string* problem = nullptr);

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "analyses/mim/qtl_map_position.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
@@ -20,11 +21,6 @@ bool HasEffect(const CMimEpistasisRow& pair) {
 
 void SortModel(MimModel& model) {
   SortQtlModel(model.QtlCount(), model.qtl.data(), model.PairCount(), model.pairs.data());
-}
-
-double ChromosomeEnd(const CSourceData& data, int chromosome) {
-  const std::vector<CMarkerInfo>& markers = data.m_markers[chromosome];
-  return markers.empty() ? 0.0 : markers[0].m_position + data.m_chromosomeLengths[chromosome];
 }
 
 bool AppendQtl(MimModel& model, const CSourceData& data) {
@@ -56,17 +52,26 @@ void DeleteQtl(MimModel& model, int qtl) {
   }
 }
 
-bool SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data) {
+std::string SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data) {
   CMimQtlRow& row = model.qtl.at(qtl);
-  if (position >= ChromosomeEnd(data, row.chromosome)) return false;
-  row.position = position;
-  return true;
+  std::string problem = QtlPositionProblem(data, row.chromosome, position);
+  if (problem.empty() && position >= ChromosomeEnd(data, row.chromosome)) {
+    problem = FormatText("the position %.1f cM is the end of chromosome %d; a QTL lies below it",
+                         position, row.chromosome + 1);
+  }
+  if (problem.empty()) row.position = position;
+  return problem;
 }
 
-bool SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data) {
-  if (number < 1 || number > data.m_chromosomeCount) return false;
-  model.qtl.at(qtl).chromosome = number - 1;
-  return true;
+std::string SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data) {
+  if (number < 1 || number > data.m_chromosomeCount) {
+    return FormatText("chromosome %d is not one of the %d chromosomes of the map", number,
+                      data.m_chromosomeCount);
+  }
+  CMimQtlRow& row = model.qtl.at(qtl);
+  std::string problem = QtlPositionProblem(data, number - 1, row.position);
+  if (problem.empty()) row.chromosome = number - 1;
+  return problem;
 }
 
 int FindPair(const MimModel& model, int a, int b) {

@@ -28,10 +28,6 @@ inline constexpr double kMimStartEffect = 0.1;
 // Puts the QTL into map order and renumbers the pairs (SortQtlModel).
 void SortModel(MimModel& model);
 
-// The end of a chromosome (0-based): its first marker's position plus its
-// length, in cM.
-double ChromosomeEnd(const CSourceData& data, int chromosome);
-
 // --- Edits of the QTL rows ---
 
 // Appends a QTL on the last QTL's chromosome 0.1 cM behind it, or, on a
@@ -43,11 +39,14 @@ bool AppendQtl(MimModel& model, const CSourceData& data);
 // the pairs' indexes above it drop by one.
 void DeleteQtl(MimModel& model, int qtl);
 
-// A new position of QTL `qtl`: taken only below its chromosome's end.
-bool SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data);
-// A new chromosome of QTL `qtl` by its number (1-based): taken only from 1
-// to the chromosome count.
-bool SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data);
+// A new position of QTL `qtl`: taken when it is finite and lies on its
+// chromosome, from the first marker to below the chromosome's end. Returns
+// what is wrong with it (naming the value), empty when it was taken.
+std::string SetQtlPosition(MimModel& model, int qtl, double position, const CSourceData& data);
+// A new chromosome of QTL `qtl` by its number (1-based): taken from 1 to the
+// chromosome count when the QTL's position lies on that chromosome. Returns
+// what is wrong with it, empty when it was taken.
+std::string SetQtlChromosome(MimModel& model, int qtl, int number, const CSourceData& data);
 
 // --- Edits of the pairs ---
 

@@ -1,5 +1,6 @@
 #include "analyses/mim_workbench/mim_model_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -8,7 +9,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "analyses/mim/qtl_map_position.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
@@ -20,90 +23,157 @@ std::string SourceName(const std::string& sourcePath) {
   return LowerCased(GetPathPart(sourcePath, 1));
 }
 
-// The words of a model file, read one by one as numbers.
+// The words of a model file, read one by one as numbers. The first word
+// that is refused is kept as the file's problem, with its line.
 class WordReader {
  public:
-  explicit WordReader(const std::string& text) { SplitTokens(text, &words_); }
+  explicit WordReader(const std::string& text) {
+    int line = 1;
+    for (size_t at = 0; at < text.size();) {
+      if (text[at] == '\n') ++line;
+      if (IsTokenWhitespace(text[at])) {
+        ++at;
+        continue;
+      }
+      const size_t begin = at;
+      while (at < text.size() && !IsTokenWhitespace(text[at])) ++at;
+      words_.push_back({text.substr(begin, at - begin), line});
+    }
+  }
 
   // Moves behind "-Begin"; false when "-End" or the end of the words comes
   // first.
   bool SkipToBegin() {
     for (; next_ < words_.size(); ++next_) {
-      if (words_[next_] == "-End") return false;
-      if (words_[next_] == "-Begin") {
+      if (words_[next_].text == "-End") {
+        return Refuse("\"-End\" comes before \"-Begin\"", words_[next_].line);
+      }
+      if (words_[next_].text == "-Begin") {
         ++next_;
         return true;
       }
     }
-    return false;
+    return Refuse("there is no \"-Begin\"");
   }
 
+  // The next word as a number of the named value; nothing (and the
+  // problem kept) when it is missing, not a whole word of that type or not
+  // finite.
   template <typename Number>
-  std::optional<Number> Next() {
-    if (next_ >= words_.size()) return std::nullopt;
-    const std::string& word = words_[next_++];
+  std::optional<Number> Next(const char* what) {
+    if (next_ >= words_.size()) {
+      Refuse(FormatText("the file ends before the %s", what));
+      return std::nullopt;
+    }
+    const std::string& word = words_[next_++].text;
     Number value{};
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<Number>) {
-      if (!std::isfinite(value)) return std::nullopt;
+    bool read = error == std::errc() && end == word.data() + word.size();
+    if constexpr (std::is_floating_point_v<Number>) read = read && std::isfinite(value);
+    if (!read) {
+      Refuse(FormatText("the %s \"%s\" is not a %s", what, word.c_str(),
+                        std::is_floating_point_v<Number> ? "finite number" : "whole number"));
+      return std::nullopt;
     }
     return value;
   }
 
+  // The line of the last word read.
+  int LastLine() const { return next_ == 0 ? 1 : words_[next_ - 1].line; }
+
+  // Keeps what is wrong on the line (by default the last word's); always
+  // false.
+  bool Refuse(const std::string& what, int line = 0) {
+    if (problem_.empty()) {
+      problem_ = what;
+      line_ = line > 0 ? line : LastLine();
+    }
+    return false;
+  }
+  const std::string& Problem() const { return problem_; }
+  int Line() const { return line_; }
+
  private:
-  std::vector<std::string> words_;
+  struct Word {
+    std::string text;
+    int line = 0;
+  };
+  std::vector<Word> words_;
   std::size_t next_ = 0;
+  std::string problem_;
+  int line_ = 0;
 };
 
-bool ReadPair(WordReader& words, int qtlCount, CMimEpistasisRow& pair) {
+bool ReadPair(WordReader& words, int qtlCount, int number, CMimEpistasisRow& pair) {
   int* const integers[] = {&pair.qtl1, &pair.qtl2, &pair.flagAA, &pair.flagAD, &pair.flagDA,
                            &pair.flagDD};
   for (int* target : integers) {
-    const std::optional<int> value = words.Next<int>();
+    const std::optional<int> value = words.Next<int>("pair value");
     if (!value) return false;
     *target = *value;
   }
   for (double* target : {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD}) {
-    const std::optional<double> value = words.Next<double>();
+    const std::optional<double> value = words.Next<double>("pair effect");
     if (!value) return false;
     *target = *value;
   }
   const auto inModel = [qtlCount](int q) { return q >= 0 && q < qtlCount; };
-  return inModel(pair.qtl1) && inModel(pair.qtl2) && pair.qtl1 != pair.qtl2;
+  if (inModel(pair.qtl1) && inModel(pair.qtl2) && pair.qtl1 != pair.qtl2) return true;
+  return words.Refuse(FormatText("pair %d names QTL %d and %d of a model of QTL 0 to %d", number,
+                                 pair.qtl1, pair.qtl2, qtlCount - 1));
 }
 
 // The model behind "-Begin" and its QTL count, or the status that ends the
 // read.
-MdsReadResult::Status ReadModel(WordReader& words, int chromosomeCount, int maxQtl,
+MdsReadResult::Status ReadModel(WordReader& words, const CSourceData& data, int maxQtl,
                                 MimModel& model) {
   using Status = MdsReadResult::Status;
-  const std::optional<int> count = words.Next<int>();
+  const std::optional<int> count = words.Next<int>("QTL count");
   if (!count) return Status::kWrongFile;
-  if (*count < 1 || *count > maxQtl) return Status::kQtlCountOutOfRange;
+  if (*count < 1 || *count > maxQtl) {
+    words.Refuse(FormatText("the QTL count %d is not from 1 to %d", *count, maxQtl));
+    return Status::kQtlCountOutOfRange;
+  }
   model.qtl.assign(*count, CMimQtlRow{});
+  std::vector<int> positionLines;
   for (CMimQtlRow& row : model.qtl) {
-    const std::optional<double> position = words.Next<double>();
+    const std::optional<double> position = words.Next<double>("position");
     if (!position) return Status::kWrongFile;
     row.position = *position;
+    positionLines.push_back(words.LastLine());
   }
-  for (CMimQtlRow& row : model.qtl) {
-    const std::optional<int> chromosome = words.Next<int>();
-    if (!chromosome || *chromosome < 0 || *chromosome >= chromosomeCount) return Status::kWrongFile;
+  for (int q = 0; q < *count; ++q) {
+    CMimQtlRow& row = model.qtl[q];
+    const std::optional<int> chromosome = words.Next<int>("chromosome");
+    if (!chromosome) return Status::kWrongFile;
     row.chromosome = *chromosome;
+    if (row.chromosome < 0 || row.chromosome >= data.m_chromosomeCount) {
+      words.Refuse(FormatText("QTL %d names chromosome %d (counted from 0) of a map of %d", q + 1,
+                              row.chromosome, data.m_chromosomeCount));
+      return Status::kWrongFile;
+    }
+    const std::string off = QtlPositionProblem(data, row.chromosome, row.position);
+    if (!off.empty()) {
+      words.Refuse(FormatText("QTL %d: %s", q + 1, off.c_str()), positionLines[q]);
+      return Status::kWrongFile;
+    }
   }
   for (double CMimQtlRow::*effect : {&CMimQtlRow::additive, &CMimQtlRow::dominance}) {
     for (CMimQtlRow& row : model.qtl) {
-      const std::optional<double> value = words.Next<double>();
+      const std::optional<double> value = words.Next<double>("effect");
       if (!value) return Status::kWrongFile;
       row.*effect = *value;
     }
   }
-  const std::optional<int> pairCount = words.Next<int>();
-  if (!pairCount || *pairCount < 0 || *pairCount > kMimMaxPairRows) return Status::kWrongFile;
+  const std::optional<int> pairCount = words.Next<int>("pair count");
+  if (!pairCount) return Status::kWrongFile;
+  if (*pairCount < 0 || *pairCount > kMimMaxPairRows) {
+    words.Refuse(FormatText("the pair count %d is not from 0 to %d", *pairCount, kMimMaxPairRows));
+    return Status::kWrongFile;
+  }
   model.pairs.assign(*pairCount, CMimEpistasisRow{});
-  for (CMimEpistasisRow& pair : model.pairs) {
-    if (!ReadPair(words, *count, pair)) return Status::kWrongFile;
+  for (int k = 0; k < *pairCount; ++k) {
+    if (!ReadPair(words, *count, k + 1, model.pairs[k])) return Status::kWrongFile;
   }
   return Status::kRead;
 }
@@ -158,16 +228,18 @@ std::string MdsReadResult::Message(const std::string& path) const {
     case Status::kOtherSource:
       return kMdsOtherSourceMessage;
     case Status::kWrongFile:
-      return kMdsWrongFileMessage;
-    case Status::kRead:
     case Status::kQtlCountOutOfRange:
+      return problem.empty() ? std::string(kMdsWrongFileMessage)
+                             : std::string(kMdsWrongFileMessage) + "\n" +
+                                   InputProblem(path, line, problem);
+    case Status::kRead:
       break;
   }
   return "";
 }
 
 MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath,
-                          int chromosomeCount, const MdsLayout& layout) {
+                          const CSourceData& data, const MdsLayout& layout) {
   MdsReadResult result;
   // The name is searched anywhere in the file, as written: in lower case.
   if (text.find(SourceName(sourcePath)) == std::string::npos) {
@@ -177,11 +249,11 @@ MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath
   WordReader words(text);
   if (!words.SkipToBegin()) {
     result.status = MdsReadResult::Status::kWrongFile;
-    return result;
+  } else {
+    result.status = ReadModel(words, data, layout.maxQtl, result.model);
   }
-  result.status = ReadModel(words, chromosomeCount, layout.maxQtl, result.model);
   if (result.status == MdsReadResult::Status::kRead && layout.creationMethod) {
-    const std::optional<int> method = words.Next<int>();
+    const std::optional<int> method = words.Next<int>("creation method");
     if (method) {
       result.creationMethod = *method;
     } else {
@@ -192,12 +264,14 @@ MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath
     SortModel(result.model);
   } else {
     result.model = MimModel();
+    result.problem = words.Problem();
+    result.line = words.Line();
   }
   return result;
 }
 
 MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath,
-                          int chromosomeCount, const MdsLayout& layout) {
+                          const CSourceData& data, const MdsLayout& layout) {
   std::string text;
   try {
     text = ReadWholeFile(path);
@@ -206,5 +280,5 @@ MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath
     result.status = MdsReadResult::Status::kCannotOpen;
     return result;
   }
-  return ReadMdsText(text, sourcePath, chromosomeCount, layout);
+  return ReadMdsText(text, sourcePath, data, layout);
 }

@@ -26,6 +26,8 @@
 
 #include "analyses/mim_workbench/mim_model.h"
 
+class CSourceData;
+
 // The largest QTL count a model file is read with.
 inline constexpr int kMdsMaxQtl = 16;
 
@@ -62,24 +64,30 @@ struct MdsReadResult {
     kCannotOpen,
     kOtherSource,          // the file does not name the source file
     kWrongFile,            // not a model file, or one that does not fit the data set
-    kQtlCountOutOfRange,   // fewer than 1 or more than the layout's QTL: ignored silently
+    kQtlCountOutOfRange,   // fewer than 1 or more than the layout's QTL
   };
   Status status = Status::kWrongFile;
   MimModel model;         // kRead: the model, its QTL in map order
   int creationMethod = 0;  // kRead with a layout that has it
+  // kWrongFile and kQtlCountOutOfRange: what is wrong, naming the value,
+  // and the line on which it stands.
+  std::string problem;
+  int line = 0;
 
-  // What the window tells the user (empty for an ignored file).
+  // What the window tells the user: for a wrong file "This is a wrong MIM
+  // model file!" and, on a line of its own, "<path>, line <n>: <problem>".
   std::string Message(const std::string& path) const;
 };
 
 // Reads a model file's text for the source file at `sourcePath` whose data
-// set has `chromosomeCount` chromosomes. A file is wrong when "-End" or its
-// end comes before "-Begin", when a value is missing or not a finite number,
-// when a chromosome lies outside the data set, when a pair names a QTL
-// outside the model or a QTL with itself, or when it has more pairs than a
-// model holds.
+// set is `data`. A file is wrong when "-End" or its end comes before
+// "-Begin", when a value is missing or not a finite number, when its QTL
+// count is outside 1 to the layout's, when a QTL lies off the map (a
+// chromosome the data set lacks, a position off its chromosome:
+// qtl_map_position.h), when a pair names a QTL outside the model or a QTL
+// with itself, or when it has more pairs than a model holds.
 MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath,
-                          int chromosomeCount, const MdsLayout& layout = {});
+                          const CSourceData& data, const MdsLayout& layout = {});
 // The same for the file at `path` (kCannotOpen when it cannot be read).
 MdsReadResult ReadMdsFile(const std::string& path, const std::string& sourcePath,
-                          int chromosomeCount, const MdsLayout& layout = {});
+                          const CSourceData& data, const MdsLayout& layout = {});

@@ -16,9 +16,13 @@ struct MimBestPosition {
   double distance = 0.0;  // cM from that marker
 };
 
-// Nothing unless the chromosome is one of the data set's and the marker one
-// of that chromosome's.
-std::optional<MimBestPosition> ReadBestPosition(const std::string& words, const CSourceData& data);
+// Nothing when the library found no candidate (chromosome 0) and when the
+// words name no place on the map: not numbers (the distance a finite one),
+// a chromosome or marker the data set lacks, a position off the chromosome
+// (qtl_map_position.h); `problem` (when given) then says why, naming the
+// words.
+std::optional<MimBestPosition> ReadBestPosition(const std::string& words, const CSourceData& data,
+                                                std::string* problem = nullptr);
 
 // Job 52: the best epistatic effect.
 struct MimBestEpistasis {

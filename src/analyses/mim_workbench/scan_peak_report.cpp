@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 
+#include "analyses/mim/qtl_map_position.h"
 #include "dataset/source_data.h"
+#include "foundation/input_numbers.h"
 
 namespace {
 
@@ -36,19 +39,39 @@ struct ReportPeak {
 
 // The trait's peaks in report order: along each chromosome, so that the
 // peaks beside a peak are the lines before and after it on its chromosome.
-std::vector<ReportPeak> TraitPeaks(const std::string& reportText, int trait,
-                                   const CSourceData& data) {
+// A line of the trait that names no place on the map, or whose statistics
+// are not numbers, makes the whole report unusable: no peaks, and the
+// problem (when asked for) with the report's name and the line.
+std::vector<ReportPeak> TraitPeaks(const std::string& reportText, const std::string& reportName,
+                                   int trait, const CSourceData& data, std::string* problem) {
   std::vector<ReportPeak> peaks;
   std::istringstream lines(reportText);
+  int lineNumber = 0;
   for (std::string line; std::getline(lines, line);) {
+    ++lineNumber;
     const std::vector<std::string> tokens = Tokens(line);
     if (tokens.size() < kPositionToken) continue;
-    const auto number = [&tokens](int token) { return std::atof(tokens[token - 1].c_str()); };
     if (std::atoi(tokens[kTraitToken - 1].c_str()) != trait + 1) continue;
-    const int chromosome = std::atoi(tokens[kChromosomeToken - 1].c_str()) - 1;
-    if (chromosome < 0 || chromosome >= data.m_chromosomeCount) continue;
-    peaks.push_back({chromosome, number(kLeftValleyToken) * kLrToLod, number(kPeakToken) * kLrToLod,
-                     number(kRightValleyToken) * kLrToLod, number(kPositionToken)});
+    const auto number = [&tokens](int token) { return FiniteNumber(tokens[token - 1]); };
+    const std::optional<int> chromosomeNumber = WholeNumber(tokens[kChromosomeToken - 1]);
+    const std::optional<double> top = number(kPeakToken);
+    const std::optional<double> left = number(kLeftValleyToken);
+    const std::optional<double> right = number(kRightValleyToken);
+    const std::optional<double> offset = number(kPositionToken);
+    std::string wrong;
+    if (!chromosomeNumber || !top || !left || !right || !offset) {
+      wrong = "its chromosome, statistics or position are not finite numbers";
+    } else {
+      const int c = *chromosomeNumber - 1;
+      const bool onMap = c >= 0 && c < data.m_chromosomeCount;
+      wrong = QtlPositionProblem(data, c, onMap ? *offset + ChromosomeStart(data, c) : 0.0);
+    }
+    if (!wrong.empty()) {
+      if (problem != nullptr) *problem = InputProblem(reportName, lineNumber, wrong);
+      return {};
+    }
+    peaks.push_back({*chromosomeNumber - 1, *left * kLrToLod, *top * kLrToLod,
+                     *right * kLrToLod, *offset});
   }
   return peaks;
 }
@@ -88,10 +111,11 @@ bool StandsOut(const std::vector<ReportPeak>& peaks, std::size_t at, double minD
 
 }  // namespace
 
-std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText, int trait,
+std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText,
+                                       const std::string& reportName, int trait,
                                        const PeakSearchStandard& standard,
-                                       const CSourceData& data) {
-  const std::vector<ReportPeak> peaks = TraitPeaks(reportText, trait, data);
+                                       const CSourceData& data, std::string* problem) {
+  const std::vector<ReportPeak> peaks = TraitPeaks(reportText, reportName, trait, data, problem);
   std::vector<CMimQtlRow> rows;
   int previousChromosome = -1;
   double previousPosition = 0.0;
@@ -103,7 +127,7 @@ std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText, int trait,
       continue;
     CMimQtlRow row;
     row.chromosome = peak.chromosome;
-    row.position = peak.position + data.m_markers[peak.chromosome][0].m_position;
+    row.position = peak.position + ChromosomeStart(data, peak.chromosome);
     rows.push_back(row);
     previousChromosome = peak.chromosome;
     previousPosition = peak.position;

@@ -27,7 +27,12 @@ inline constexpr double kLrToLod = 0.217;
 // The QTL rows (chromosome and position, at most kMimMaxQtlRows) of the
 // trait's accepted peaks in report order; a peak's position counts from
 // its chromosome's first marker. `trait` counts from 0, as the report's
-// first column counts from 1.
-std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText, int trait,
+// first column counts from 1. A line of the trait whose chromosome,
+// statistics or position are not finite numbers, or that places its peak
+// off the map (qtl_map_position.h), makes the report unusable: no rows,
+// and `problem` (when given) says why with the report's name, the line and
+// the value.
+std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText,
+                                       const std::string& reportName, int trait,
                                        const PeakSearchStandard& standard,
-                                       const CSourceData& data);
+                                       const CSourceData& data, std::string* problem = nullptr);

@@ -422,7 +422,7 @@ void CVeltrixpadForm8View::OnLoadModel() {
     platform::MessageBox(kMdsWrongFileMessage);
     return;
   }
-  CategoryModelRead read = ReadCategoryModelText(text, doc_.m_srcpath, Data().m_chromosomeCount);
+  CategoryModelRead read = ReadCategoryModelText(text, *path, doc_.m_srcpath, Data());
   if (!read.error.empty()) {
     platform::MessageBox(read.error);
     return;

@@ -301,10 +301,16 @@ void CNewMimModelDlg::TakeResultFile(const std::string& path) {
   }
   EnableItem(kCriterion, true);
   EnableItem(kControl, false);
-  const std::string report =
-      ReadTextFileShowingErrors(PeakReportPath(ResultFolder(path), m_hypothesis + 1));
+  const std::string reportPath = PeakReportPath(ResultFolder(path), m_hypothesis + 1);
+  const std::string report = ReadTextFileShowingErrors(reportPath);
   const PeakSearchStandard standard{m_lodThreshold, m_minDrop, static_cast<double>(m_minDistance)};
-  std::vector<CMimQtlRow> found = ScanPeakReport(report, m_trait, standard, *m_pData);
+  std::string problem;
+  std::vector<CMimQtlRow> found =
+      ScanPeakReport(report, reportPath, m_trait, standard, *m_pData, &problem);
+  if (!problem.empty()) {
+    platform::MessageBox(problem);
+    return;
+  }
   if (found.empty()) {
     platform::MessageBox("No QTL is found according to the search standard. ");
     return;

@@ -262,11 +262,9 @@ void CVeltrixpadForm4View::OnLoadModel() {
 void CVeltrixpadForm4View::LoadModelFile(const std::string& path) {
   if (running_) return;
   m_mdsPath = path;
-  MdsReadResult read = ReadMdsFile(m_mdsPath, Doc().m_srcpath, Data().m_chromosomeCount);
+  MdsReadResult read = ReadMdsFile(m_mdsPath, Doc().m_srcpath, Data());
   if (read.status != MdsReadResult::Status::kRead) {
-    if (const std::string message = read.Message(m_mdsPath); !message.empty()) {
-      platform::MessageBox(message, "");
-    }
+    platform::MessageBox(read.Message(m_mdsPath), "");
     return;
   }
   // A full list refuses the model before it replaces the current one.

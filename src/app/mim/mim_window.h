@@ -214,8 +214,9 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   std::string ProgressText();
   // Completion of the jobs that hand back a model in "NewModel.txt".
   // Reads "NewModel.txt" into the model; a model without QTL only when
-  // `mayBeEmpty`. False when nothing was read.
-  bool ReadJobModel(MimModel& model, bool mayBeEmpty = false);
+  // `mayBeEmpty`. When nothing was read, shows `failure` with the reader's
+  // reason (when it gave one) on a line of its own and returns false.
+  bool ReadJobModel(MimModel& model, const std::string& failure, bool mayBeEmpty = false);
   void TakeNewModel();
   void TakeRefinedModel();
   void OfferBestPosition();

@@ -189,13 +189,22 @@ void CVeltrixpadForm4View::OnCellUpdate() {
     if (!value) return;
     switch (cell.kind) {
       case MimGridCell::kPosition:
-        // A position at or beyond the chromosome's end leaves the model as
-        // it was; it is estimated all the same.
-        if (SetQtlPosition(model, cell.qtl, *value, Data())) SortModel(model);
+      case MimGridCell::kChromosome: {
+        // A QTL is placed only on the map; a refused value leaves the model
+        // as it was, and there is nothing new to estimate.
+        const bool position = cell.kind == MimGridCell::kPosition;
+        const std::string refused =
+            position ? SetQtlPosition(model, cell.qtl, *value, Data())
+                     : SetQtlChromosome(model, cell.qtl, static_cast<int>(*value), Data());
+        if (!refused.empty()) {
+          platform::MessageBox(FormatText("The %s cell of QTL-%d cannot take \"%s\": %s. ",
+                                          position ? "Position(cM)" : "Chromosome", cell.qtl + 1,
+                                          ItemText(kCellEdit).c_str(), refused.c_str()));
+          return;
+        }
+        SortModel(model);
         break;
-      case MimGridCell::kChromosome:
-        if (SetQtlChromosome(model, cell.qtl, static_cast<int>(*value), Data())) SortModel(model);
-        break;
+      }
       case MimGridCell::kAdditive:
         model.qtl[cell.qtl].additive = *value;
         break;

@@ -279,7 +279,8 @@ void CVeltrixpadForm4View::CancelJob() {
 
 // --- Completion ---
 
-bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, bool mayBeEmpty) {
+bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, const std::string& failure,
+                                        bool mayBeEmpty) {
   std::vector<CMimQtlRow> qtl(kMimMaxQtlRows);
   std::vector<CMimEpistasisRow> pairs(kMimMaxPairRows);
   int qtlCount = 0;
@@ -288,7 +289,10 @@ bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, bool mayBeEmpty) {
   std::string problem;
   if (ReadNewModelFile(qtlCount, qtl.data(), pairCount, pairs.data(), Data(), criteria,
                        &problem) != 1) {
-    if (!mayBeEmpty || !problem.empty() || !HoldsModelWithoutQtl(kNewModelFileName)) return false;
+    if (!mayBeEmpty || !problem.empty() || !HoldsModelWithoutQtl(kNewModelFileName)) {
+      platform::MessageBox(problem.empty() ? failure : failure + "\n" + problem);
+      return false;
+    }
     model = MimModel();
     return true;
   }
@@ -336,12 +340,11 @@ void CVeltrixpadForm4View::OnMimJobDone() {
   if (!finished) return;
   switch (jobCode_) {
     case kMimEstimate:
-      if (ReadJobModel(models_.Current())) {
+      if (ReadJobModel(models_.Current(),
+                       FormatText("The estimate of the model cannot be read from <%s>. ",
+                                  kNewModelFileName))) {
         models_.SetChanged(models_.CurrentIndex(), true);
         RefreshModelView();
-      } else {
-        platform::MessageBox(FormatText("The estimate of the model cannot be read from <%s>. ",
-                                        kNewModelFileName));
       }
       break;
     case kMimEffects:
@@ -362,10 +365,7 @@ void CVeltrixpadForm4View::OnMimJobDone() {
 
 void CVeltrixpadForm4View::TakeNewModel() {
   MimModel found;
-  if (!ReadJobModel(found)) {
-    platform::MessageBox(kNoQtlFound);
-    return;
-  }
+  if (!ReadJobModel(found, kNoQtlFound)) return;
   if (models_.Full()) {
     platform::MessageBox(kTooManyModels);
     return;
@@ -377,9 +377,9 @@ void CVeltrixpadForm4View::TakeNewModel() {
 void CVeltrixpadForm4View::TakeRefinedModel() {
   MimModel refined;
   // The backward tests may find no QTL significant.
-  if (!ReadJobModel(refined, jobCode_ == kMimTestQtl)) {
-    platform::MessageBox(
-        FormatText("The refined model cannot be read from <%s>. ", kNewModelFileName));
+  if (!ReadJobModel(refined,
+                    FormatText("The refined model cannot be read from <%s>. ", kNewModelFileName),
+                    jobCode_ == kMimTestQtl)) {
     return;
   }
   MimModel& model = models_.Current();
@@ -427,7 +427,10 @@ void CVeltrixpadForm4View::TakeRefinedModel() {
 }
 
 void CVeltrixpadForm4View::OfferBestPosition() {
-  const std::optional<MimBestPosition> best = ReadBestPosition(job_.mimResultWords, Data());
+  std::string problem;
+  const std::optional<MimBestPosition> best =
+      ReadBestPosition(job_.mimResultWords, Data(), &problem);
+  if (!problem.empty()) platform::MessageBox(problem);
   if (!best) return;
   const std::string text =
       FormatText(" Veltrixpad cannot find new QTL based on the selected criterion.  \r\n\r\n The "

@@ -3,6 +3,7 @@
 #include "analyses/mim_workbench/design3_thresholds.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "foundation/format_text.h"
+#include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "resources/resource_ids.h"
@@ -88,7 +89,11 @@ void CRefineMimModelDlg::FillCriterionList() {
   list.ResetContent();
   if (m_design3 == 1) {
     m_criterionIndex = 0;
-    const auto thresholds = ReadD3Thresholds();
+    // Thresholds of a permutation test are offered when its file reads; a
+    // file that is not one of thresholds is named and left aside.
+    std::string problem;
+    const auto thresholds = ReadD3Thresholds(kD3ThresholdFileName, &problem);
+    if (!problem.empty()) platform::MessageBox(problem);
     m_thresholdsRead = thresholds.has_value();
     if (m_thresholdsRead) m_thresholds = *thresholds;
     for (const char* entry : kDesign3Criteria) list.AddString(entry);

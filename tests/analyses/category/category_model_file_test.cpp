@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "../support/two_marker_map.h"
+
 namespace {
 
 CategoryMimModel TwoQtlModel() {
@@ -33,7 +35,7 @@ TEST(CategoryModelFile, WritesTheTextAndReadsItBack) {
             "-Begin\n2\n    12.5\t    40.0\t\n       0\t       2\t\n  0.2500\t -1.1250\t\n"
             " -0.5000\t  0.0000\t\n\n1\n0  1  1  0  0  1  0.5000  0.0000 0.0000  -0.2500 \n2\n\n"
             "-End\n");
-  const CategoryModelRead read = ReadCategoryModelText(text, "/elsewhere/my cross.mcd", 3);
+  const CategoryModelRead read = ReadCategoryModelText(text, "m.mds", "/elsewhere/my cross.mcd", *TwoMarkerMap(3));
   ASSERT_EQ(read.error, "");
   EXPECT_EQ(read.model.method, 2);
   ASSERT_EQ(read.model.qtl.size(), 2u);
@@ -66,9 +68,13 @@ TEST(CategoryModelFile, RefusesFilesThatDoNotFit) {
            Case{replaced("0  1  1", "0  5  1"), 3, kMdsWrongFileMessage},        // a QTL it lacks
            Case{replaced("\n2\n\n-End", "\n\n-End"), 3, kMdsWrongFileMessage},   // no method
            Case{replaced("-Begin\n2", "-Begin\n31"), 3, kMdsWrongFileMessage},   // too many QTL
+           Case{replaced("    40.0", "   400.0"), 3, kMdsWrongFileMessage},    // off the map
            Case{replaced("a.mcd", "b.mcd"), 3, kMdsOtherSourceMessage},
        }) {
-    EXPECT_EQ(ReadCategoryModelText(c.text, "/x/A.mcd", c.chromosomes).error, c.error) << c.text;
+    const std::string error =
+        ReadCategoryModelText(c.text, "m.mds", "/x/A.mcd", *TwoMarkerMap(c.chromosomes)).error;
+    EXPECT_TRUE(error.starts_with(c.error)) << c.text << error;
+    EXPECT_EQ(error.empty(), c.error[0] == '\0') << c.text;
   }
 }
 

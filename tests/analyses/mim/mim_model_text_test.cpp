@@ -93,9 +93,9 @@ TEST_F(MimModelTextTest, ReadsBackWhatWasWrittenWithinTheRounding) {
   for (const char* mapFunction : {"1", "2"}) {
     const auto source = TwoChromosomes(mapFunction).Build();
     // On a marker (moved 0.1 cM right), inside, on the last marker (moved
-    // 0.1 cM left), beyond the last marker (rRight below 0).
+    // 0.1 cM left), inside the last interval.
     const CMimQtlRow qtl[] = {Qtl(0, 10.0, 0.5, 0.1), Qtl(1, 27.5, -1.25, 0.0),
-                              Qtl(0, 20.0, 2.0, 0.0), Qtl(1, 55.0, 0.125, 0.5)};
+                              Qtl(0, 20.0, 2.0, 0.0), Qtl(1, 35.0, 0.125, 0.5)};
     CMimEpistasisRow pairs[2];
     pairs[0].qtl1 = 0;
     pairs[0].qtl2 = 3;
@@ -112,7 +112,7 @@ TEST_F(MimModelTextTest, ReadsBackWhatWasWrittenWithinTheRounding) {
     int pairCount = 0;
     ASSERT_EQ(ReadMimModelFile(*source, qtlCount, read, pairCount, readPairs), 1);
     ASSERT_EQ(qtlCount, 4);
-    const double expected[] = {10.1, 27.5, 19.9, 55.0};
+    const double expected[] = {10.1, 27.5, 19.9, 35.0};
     for (int q = 0; q < 4; ++q) {
       EXPECT_EQ(read[q].chromosome, qtl[q].chromosome);
       // Six decimals of a fraction near 0.1 hold the distance to about 1e-4 cM.
@@ -127,6 +127,18 @@ TEST_F(MimModelTextTest, ReadsBackWhatWasWrittenWithinTheRounding) {
     EXPECT_EQ(readPairs[0].flagAA + readPairs[0].flagDA + readPairs[0].flagDD, 0);
     EXPECT_EQ(readPairs[1].flagDA, 1);
     EXPECT_EQ(readPairs[1].valueDA, -0.5);
+
+    // Beyond the last marker the text has rRight below 0; no model reads
+    // a QTL off the map back.
+    const CMimQtlRow beyond[] = {Qtl(1, 55.0, 0.125, 0.5)};
+    ASSERT_TRUE(WriteMimModelFile(0, 1, beyond, 0, nullptr, *source, -1.0, 2.0, ""));
+    std::string problem;
+    EXPECT_EQ(ReadMimModelFile(*source, qtlCount, read, pairCount, readPairs, kMimModelFileName,
+                               &problem),
+              0);
+    EXPECT_EQ(problem,
+              "mimrlt.eqt, line 28: QTL 1: the position 55.0 cM lies off chromosome 2, which runs "
+              "from 0.0 to 40.0 cM");
   }
 }
 
@@ -185,7 +197,20 @@ TEST_F(MimModelTextTest, MalformedOrMissingTextsReadNothing) {
       {"-k 0\n-l\n", ""},  // no QTL
       {"-t 2\n", ""},      // no "-k"
       {"-k 2\n-l 1 1 2 0.05 0.04 1.5 0.25\n#\n-end model\n",
-       "mimrlt.eqt, line 4: the QTL number \"-end\" is not a whole number"},  // a QTL line short
+       "mimrlt.eqt, line 4: the model block ends after 1 of its 2 QTL lines"},  // a QTL line short
+      // "-end model" closes the block: QTL lines behind it are none of the model's.
+      {"-k 2\n#\n-end model\n-l 1 1 2 0.05 0.04 1.5 0.25\n-l 2 2 1 0.1 0.02 -0.5 0\n",
+       "mimrlt.eqt, line 3: the model block ends after 0 of its 2 QTL lines"},
+      {"-t 2\n-end model\n-k 1\n-l 1 1 2 0.05 0.04 1.5 0.25\n",
+       "mimrlt.eqt, line 2: the model block ends before its QTL count \"-k\""},
+      {"-k 1\n-l 1 1 1 0.05 0.04 1.5 0.25\n-l 2 1 2 0.05 0.04 1.5 0.25\n-end model\n",
+       "mimrlt.eqt, line 3: a QTL line stands beyond the model's 1 QTL"},
+      // Marker 2 of chromosome 1 (10 cM) and r = 0.45: 125.1 cM, past its end.
+      {"-k 1\n-l 1 1 2 0.45 -0.4 1.5 0.25\n#\n",
+       "mimrlt.eqt, line 2: QTL 1: the position 125.1 cM lies off chromosome 1, which runs from "
+       "0.0 to 20.0 cM"},
+      {"-k 31\n-l 1 1 2 0.05 0.04 1.5 0.25\n",
+       "mimrlt.eqt, line 1: the QTL count 31 is more than a model holds (30)"},
       {"-k 1\n-l 1 3 2 0.05 0.04 1.5 0.25\n#\n",
        "mimrlt.eqt, line 2: QTL 1 is on chromosome 3; the map has 2"},
       {"-k 1\n-l 1 1 4 0.05 0.04 1.5 0.25\n#\n",
@@ -240,25 +265,66 @@ TEST_F(MimModelTextTest, MalformedOrMissingTextsReadNothing) {
   EXPECT_EQ(ReadNewModelFile(qtlCount, qtl, pairCount, pairs, *source, criteria), 0);
 }
 
-TEST_F(MimModelTextTest, ReadersStoreAtMostThirtyQtlAndFiftyPairs) {
+TEST_F(MimModelTextTest, ReadersTakeThirtyQtlAndFiftyPairsAndRefuseMore) {
   const auto source = TwoChromosomes("1").Build();
-  std::string text = "-k 31\n";
-  for (int q = 1; q <= 31; ++q) text += "-l " + std::to_string(q) + " 1 1 0.01 0.05 1 0\n";
-  text += "#\n";
-  for (int i = 1; i <= 30; ++i) {
-    for (int j = i + 1; j <= 31 && j <= i + 2; ++j) {
-      text += "-i " + std::to_string(i) + " " + std::to_string(j) + " AA 1\n";
+  // n QTL and a pair line for each of the first pairs (i, i + 1), (i, i + 2).
+  const auto text = [](int qtl, int pairs) {
+    std::string text = "-k " + std::to_string(qtl) + "\n";
+    for (int q = 1; q <= qtl; ++q) text += "-l " + std::to_string(q) + " 1 1 0.01 0.05 1 0\n";
+    text += "#\n";
+    int written = 0;
+    for (int i = 1; i < qtl && written < pairs; ++i) {
+      for (int j = i + 1; j <= qtl && j <= i + 2 && written < pairs; ++j, ++written) {
+        text += "-i " + std::to_string(i) + " " + std::to_string(j) + " AA 1\n";
+      }
     }
-  }
-  text += "-end model\n";
-  std::ofstream("mimrlt.eqt") << text;
+    return text + "-end model\n";
+  };
   CMimQtlRow qtl[kMimMaxQtlRows];
   CMimEpistasisRow pairs[kMimMaxPairRows];
   int qtlCount = 0;
   int pairCount = 0;
+  std::ofstream("mimrlt.eqt") << text(30, 50);
   ASSERT_EQ(ReadMimModelFile(*source, qtlCount, qtl, pairCount, pairs), 1);
   EXPECT_EQ(qtlCount, 30);
   EXPECT_EQ(pairCount, 50);
+  // A model that the rows cannot hold is refused, not cut short.
+  std::string problem;
+  std::ofstream("mimrlt.eqt") << text(30, 51);
+  EXPECT_EQ(ReadMimModelFile(*source, qtlCount, qtl, pairCount, pairs, kMimModelFileName, &problem),
+            0);
+  EXPECT_EQ(problem,
+            "mimrlt.eqt, line 83: the model has more epistatic pairs than a model holds (50)");
+}
+
+TEST_F(MimModelTextTest, AModelTextReadsAsOneModelBeforeAndAfterItsUpdate) {
+  const auto source = TwoChromosomes("1").Build();
+  const auto read = [&] {
+    CMimQtlRow qtl[kMimMaxQtlRows];
+    CMimEpistasisRow pairs[kMimMaxPairRows];
+    int qtlCount = 0;
+    int pairCount = 0;
+    double criteria[2] = {0, 0};
+    std::string problem;
+    ReadNewModelFile(qtlCount, qtl, pairCount, pairs, *source, criteria, &problem);
+    return std::to_string(qtlCount) + " QTL " + problem;
+  };
+  const std::string lines =
+      "-l 1 1 1 0.05 0.04 1.5 0.25\n-l 2 1 2 0.05 0.04 1.5 0.25\n-l 3 2 1 0.1 0.02 -0.5 0\n";
+  const struct {
+    std::string text;
+    std::string read;
+  } cases[] = {
+      {"-p 1 2\n-k 3\n" + lines + "#\n-end model\n#\n", "3 QTL "},
+      {"-p 1 2\n-k 3\n#\n-end model\n" + lines,
+       "0 QTL NewModel.txt, line 4: the model block ends after 0 of its 3 QTL lines"},
+  };
+  for (const auto& c : cases) {
+    std::ofstream("NewModel.txt") << c.text;
+    EXPECT_EQ(read(), c.read) << c.text;
+    ASSERT_TRUE(UpdateNewModelFile({1.0, 2.0, 3.0}, 0));
+    EXPECT_EQ(read(), c.read) << ReadWholeFile("NewModel.txt");
+  }
 }
 
 TEST_F(MimModelTextTest, UpdateRewritesEffectWordsAndKeepsTheOldText) {

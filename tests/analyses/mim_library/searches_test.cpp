@@ -84,6 +84,14 @@ TEST_F(SearchTest, AFailedJobLeavesNoModelOfAnEarlierJob) {
        "The trait -t 3 is not one of the 2 traits"},
       {"more QTL than the models fit", Command("sMPrtseC"), many + "#\n-end model\n",
        "The model has 21 QTL; the library fits models of at most 20."},
+      // The reader's reason is passed on.
+      {"a QTL off the map", Command("sMPrtseC"), "-k 1\n-l 1 1 2 0.45 -0.4 0.1 0.0\n-end model\n",
+       "The model file cannot be used: mimrlt.eqt, line 2: QTL 1: the position 125.1 cM lies off "
+       "chromosome 1"},
+      {"QTL lines behind the block", Command("sMPrtseC"),
+       "-k 1\n-end model\n-l 1 1 2 0.01 0.05 0.1 0.0\n",
+       "The model file cannot be used: mimrlt.eqt, line 2: the model block ends after 0 of its 1 "
+       "QTL lines."},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);

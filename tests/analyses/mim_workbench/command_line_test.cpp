@@ -50,19 +50,42 @@ TEST(MimCommandLineTest, RefineWorkCodesFollowTheCrossAndTheParameterBudget) {
 }
 
 TEST(MimResultWordsTest, OnlyFindsThatExistAreOffered) {
+  // Chromosome 1 with markers at 0, 10, 20, 30 cM, chromosome 2 at 0, 10, 20.
   CSourceData data(10, 2, 4);
   data.m_chromosomeCount = 2;
   data.m_markerCounts[0] = 4;
   data.m_markerCounts[1] = 3;
-  const std::optional<MimBestPosition> position = ReadBestPosition("Mulscan 2 3 4.500000", data);
+  for (int c = 0; c < 2; ++c) {
+    for (int k = 0; k < data.m_markerCounts[c]; ++k) data.m_markers[c][k].m_position = 10.0 * k;
+    data.m_chromosomeLengths[c] = 10.0 * (data.m_markerCounts[c] - 1);
+  }
+  const std::optional<MimBestPosition> position = ReadBestPosition("Mulscan 2 2 4.500000", data);
   ASSERT_TRUE(position.has_value());
   EXPECT_EQ(position->chromosome, 2);
-  EXPECT_EQ(position->marker, 3);
+  EXPECT_EQ(position->marker, 2);
   EXPECT_EQ(position->distance, 4.5);
-  for (const char* words : {"Mulscan 0 0 0", "Mulscan 3 1 0.0", "Mulscan 2 4 1.0",
-                            "mimrlt.txt -e veltrix.log -m"}) {
-    EXPECT_FALSE(ReadBestPosition(words, data).has_value()) << words;
+  // No candidate: nothing, and nothing to say.
+  std::string problem;
+  EXPECT_FALSE(ReadBestPosition("Mulscan 0 0 0", data, &problem).has_value());
+  EXPECT_EQ(problem, "");
+  const struct {
+    const char* words;
+    const char* why;
+  } refused[] = {
+      {"Mulscan 3 1 0.0", "chromosome 3 is not one of the 2 chromosomes of the map"},
+      {"Mulscan 2 4 1.0", "marker 4 is not one of the 3 markers of chromosome 2"},
+      {"Mulscan 1 3 inf", "they are not a chromosome, a marker and a distance"},
+      {"Mulscan 1 3 4500.000000",
+       "the position 4520.0 cM lies off chromosome 1, which runs from 0.0 to 30.0 cM"},
+      {"mimrlt.txt -e veltrix.log -m", "they are not a chromosome, a marker and a distance"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_FALSE(ReadBestPosition(c.words, data, &problem).has_value()) << c.words;
+    EXPECT_NE(problem.find(c.why), std::string::npos) << problem;
   }
+  EXPECT_EQ(problem,
+            "The best position the library gave (\"-e veltrix.log -m\") cannot be used: they are "
+            "not a chromosome, a marker and a distance. ");
 
   const std::optional<MimBestEpistasis> pair = ReadBestEpistasis("mimrlt.txt 1 3 5", 3);
   ASSERT_TRUE(pair.has_value());

@@ -326,18 +326,32 @@ TEST(Design3ThresholdFileTest, RefineReadsTheRanksOfItsPercentagesOrNothing) {
   for (int r = 1; r <= 500; ++r) five_hundred += FormatText("%4d  %f\n", r, 1000.0 - r);
   const struct {
     std::string text;
-    bool read;
-  } cases[] = {{five_hundred, true},
-               {"D3PermTimes 2\n   1  3.0\n   2  2.0\n", false},
-               {"D3PermTimes= 0\n", false},
-               {"D3PermTimes= 3\n   1  3.0\n   2  2.0\n", false},
-               {"", false}};
+    const char* problem;  // behind "<file>, "; empty when read
+  } cases[] = {
+      {five_hundred, ""},
+      {"D3PermTimes 2\n   1  3.0\n   2  2.0\n",
+       "line 1: the file does not begin with \"D3PermTimes=\" and a positive count"},
+      {"D3PermTimes= 0\n",
+       "line 1: the file does not begin with \"D3PermTimes=\" and a positive count"},
+      {"D3PermTimes= 3\n   1  3.0\n   2  2.0\n", "line 3: the file ends after 2 of its 3 maxima"},
+      {"", "line 1: the file does not begin with \"D3PermTimes=\" and a positive count"},
+      {"D3PermTimes= 2\n   1  2.0\n   2  3.0\n",
+       "line 3: the maximum 3.0 is above the one before it (2); the maxima run in descending "
+       "order"},
+      {"D3PermTimes= 2\n   1  2.0\n   2  -1.0\n",
+       "line 3: the maximum \"-1.0\" is not a finite number from 0 up"},
+      {"D3PermTimes= 2\n   1  nan\n   2  1.0\n",
+       "line 2: the maximum \"nan\" is not a finite number from 0 up"},
+  };
   for (const auto& c : cases) {
     const std::string name = folder.File("D3ThresholdVals.txt");
     std::ofstream(name) << c.text;
-    const auto thresholds = ReadD3Thresholds(name);
-    ASSERT_EQ(thresholds.has_value(), c.read) << c.text.substr(0, 20);
-    if (!c.read) continue;
+    std::string problem;
+    const auto thresholds = ReadD3Thresholds(name, &problem);
+    const bool read = c.problem[0] == '\0';
+    ASSERT_EQ(thresholds.has_value(), read) << c.text.substr(0, 20);
+    EXPECT_EQ(problem, read ? "" : name + ", " + c.problem);
+    if (!read) continue;
     // Ranks 6, 26, 51, 101 and 151 (0-based 5, 25, 50, 100, 150).
     const double expected[5] = {994, 974, 949, 899, 849};
     for (int k = 0; k < 5; ++k) EXPECT_DOUBLE_EQ((*thresholds)[k], expected[k]);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -84,15 +85,29 @@ TEST_F(MimModelEditsTest, AppendedQtlFollowTheLastOneOrStartTheFirstChromosome) 
   EXPECT_EQ(full.QtlCount(), kMimMaxQtlRows);
 }
 
-TEST_F(MimModelEditsTest, CellValuesOutsideTheMapAreRefused) {
+TEST_F(MimModelEditsTest, CellValuesOffTheMapAreRefusedWithTheirValue) {
   MimModel model = ModelOf(1, {});
-  EXPECT_TRUE(SetQtlPosition(model, 0, 49.9, Data()));
-  EXPECT_FALSE(SetQtlPosition(model, 0, 50.0, Data()));  // the chromosome's end
-  EXPECT_EQ(model.qtl[0].position, 49.9);
-  EXPECT_TRUE(SetQtlChromosome(model, 0, 3, Data()));
+  EXPECT_EQ(SetQtlPosition(model, 0, 49.9, Data()), "");
+  EXPECT_EQ(SetQtlPosition(model, 0, 0.0, Data()), "");  // the first marker
+  const struct {
+    double position;
+    const char* problem;
+  } refused[] = {
+      {50.0, "the position 50.0 cM is the end of chromosome 1; a QTL lies below it"},
+      {-5.0, "the position -5.0 cM lies off chromosome 1, which runs from 0.0 to 50.0 cM"},
+      {398.0, "the position 398.0 cM lies off chromosome 1, which runs from 0.0 to 50.0 cM"},
+      {std::nan(""), "the position nan cM is not a finite number"},
+      {-HUGE_VAL, "the position -inf cM is not a finite number"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(SetQtlPosition(model, 0, c.position, Data()), c.problem);
+    EXPECT_EQ(model.qtl[0].position, 0.0);
+  }
+  EXPECT_EQ(SetQtlChromosome(model, 0, 3, Data()), "");
   EXPECT_EQ(model.qtl[0].chromosome, 2);
-  EXPECT_FALSE(SetQtlChromosome(model, 0, 0, Data()));
-  EXPECT_FALSE(SetQtlChromosome(model, 0, 4, Data()));
+  EXPECT_EQ(SetQtlChromosome(model, 0, 0, Data()),
+            "chromosome 0 is not one of the 3 chromosomes of the map");
+  EXPECT_NE(SetQtlChromosome(model, 0, 4, Data()), "");
   EXPECT_EQ(model.qtl[0].chromosome, 2);
 }
 

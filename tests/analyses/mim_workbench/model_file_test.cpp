@@ -10,17 +10,20 @@
 #include "foundation/format_text.h"
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
+#include "../support/two_marker_map.h"
 
 namespace {
-
-constexpr int kChromosomes = 3;
 
 class MdsFileTest : public InScratchFolder {
  protected:
   MdsReadResult Read(const std::string& text, const std::string& source = "/data/f2data.mcd") {
     folder().Write("model.mds", text);
-    return ReadMdsFile("model.mds", source, kChromosomes);
+    return ReadMdsFile("model.mds", source, Map());
   }
+  // Three chromosomes from 0 to 100 cM.
+  const CSourceData& Map() const { return *map_; }
+
+  std::unique_ptr<CSourceData> map_ = TwoMarkerMap(3);
 
   // A file of n QTL on chromosome 1 with the given pair text.
   static std::string FileOf(int n, const std::string& pairs = "0\n",
@@ -56,7 +59,7 @@ TEST_F(MdsFileTest, AModelIsWrittenInItsLayoutAndReadBackRounded) {
             "\n1\n"
             "0  1  1  0  0  1  0.3000  0.1000 0.1000  -0.1250 \n-End\n");
   // Another folder, the name in other letters: the same source file.
-  const MdsReadResult read = ReadMdsFile("model.mds", "/elsewhere/F2DATA.mcd", kChromosomes);
+  const MdsReadResult read = ReadMdsFile("model.mds", "/elsewhere/F2DATA.mcd", Map());
   ASSERT_EQ(read.status, MdsReadResult::Status::kRead);
   ASSERT_EQ(read.model.QtlCount(), 2);
   EXPECT_EQ(read.model.qtl[0].position, 12.3);
@@ -126,11 +129,37 @@ TEST_F(MdsFileTest, FilesThatDoNotFitAreRefused) {
       EXPECT_EQ(read.model.QtlCount(), 0);
     }
   }
-  EXPECT_EQ(Read(FileOf(1, "0\n", "3")).Message("m.mds"), "This is a wrong MIM model file!");
   EXPECT_EQ(Read(FileOf(1), "/data/other.mcd").Message("m.mds"),
             "This MIM model cannot be used for current source data set. ");
-  EXPECT_EQ(Read(FileOf(17)).Message("m.mds"), "");
-  EXPECT_EQ(ReadMdsFile("missing.mds", "f2data.mcd", kChromosomes).status, Status::kCannotOpen);
+}
+
+TEST_F(MdsFileTest, AWrongFileIsNamedWithTheLineAndTheValue) {
+  const struct {
+    std::string text;
+    const char* message;  // behind "This is a wrong MIM model file!\n"
+  } cases[] = {
+      {Replaced(FileOf(2), "     2.0", "   398.0"),
+       "m.mds, line 4: QTL 2: the position 398.0 cM lies off chromosome 1, which runs from 0.0 "
+       "to 100.0 cM"},
+      {Replaced(FileOf(2), "     0.0", "   -50.0"),
+       "m.mds, line 4: QTL 1: the position -50.0 cM lies off chromosome 1, which runs from 0.0 "
+       "to 100.0 cM"},
+      {Replaced(FileOf(2), "     2.0", "inf"), "m.mds, line 4: the position \"inf\" is not a finite number"},
+      {FileOf(1, "0\n", "3"), "m.mds, line 5: QTL 1 names chromosome 3 (counted from 0) of a map of 3"},
+      {FileOf(17), "m.mds, line 3: the QTL count 17 is not from 1 to 16"},
+      {FileOf(2, "1\n0 1 1 0"), "m.mds, line 10: the pair value \"-End\" is not a whole number"},
+      {FileOf(2, "1\n0 1 1 0 0 0 0.1"), "m.mds, line 10: the pair effect \"-End\" is not a finite number"},
+      {FileOf(2).substr(0, FileOf(2).find("\n\n0\n")), "m.mds, line 6: the file ends before the pair count"},
+      {FileOf(2, "1\n0 2 1 0 0 0 0.1 0.1 0.1 0.1"),
+       "m.mds, line 9: pair 1 names QTL 0 and 2 of a model of QTL 0 to 1"},
+      {"f2data.mcd\n-End -Begin 1 0 0 0 0 0 -End", "m.mds, line 2: \"-End\" comes before \"-Begin\""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Read(c.text).Message("m.mds"), std::string("This is a wrong MIM model file!\n") + c.message)
+        << c.text;
+  }
+  EXPECT_EQ(ReadMdsFile("missing.mds", "f2data.mcd", Map()).status,
+            MdsReadResult::Status::kCannotOpen);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST(ScanPeakReport, PeaksBecomeQtlByThresholdDropAndDistance) {
       Line(1, 1, 1.0, 20.0, 1.0, 40.0) +  // taken
       Line(1, 2, 1.0, 20.0, 1.0, 41.0) +  // a new chromosome, close by position: taken
       "\n";
-  const std::vector<CMimQtlRow> rows = ScanPeakReport(report, 0, {}, *loaded.data);
+  const std::vector<CMimQtlRow> rows = ScanPeakReport(report, "peaks1.txt", 0, {}, *loaded.data);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].chromosome, 0);
   EXPECT_DOUBLE_EQ(rows[0].position, 12.0);
@@ -49,9 +49,44 @@ TEST(ScanPeakReport, PeaksBecomeQtlByThresholdDropAndDistance) {
   EXPECT_EQ(rows[2].chromosome, 1);
   EXPECT_DOUBLE_EQ(rows[2].position, 41.0);
   // A stricter standard and the other trait.
-  EXPECT_TRUE(ScanPeakReport(report, 0, {.lodThreshold = 5.0}, *loaded.data).empty());
-  EXPECT_EQ(ScanPeakReport(report, 1, {}, *loaded.data).size(), 1u);
-  EXPECT_TRUE(ScanPeakReport("", 0, {}, *loaded.data).empty());
+  EXPECT_TRUE(ScanPeakReport(report, "peaks1.txt", 0, {.lodThreshold = 5.0}, *loaded.data).empty());
+  EXPECT_EQ(ScanPeakReport(report, "peaks1.txt", 1, {}, *loaded.data).size(), 1u);
+  EXPECT_TRUE(ScanPeakReport("", "peaks1.txt", 0, {}, *loaded.data).empty());
+}
+
+TEST(ScanPeakReport, ALineOffTheMapOrNotFiniteRefusesTheReport) {
+  LibraryCross cross;  // three chromosomes of markers at 0 to 50 cM
+  cross.individuals = 10;
+  const LoadedMcd loaded = LoadMcdText(cross.McdText());
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  const std::string good = Line(1, 1, 1.0, 20.0, 2.0, 12.0);
+  const struct {
+    std::string line;
+    const char* problem;
+  } cases[] = {
+      {Line(1, 1, 1.0, 20.0, 2.0, 500.0),
+       "the position 500.0 cM lies off chromosome 1, which runs from 0.0 to 50.0 cM"},
+      {Line(1, 2, 1.0, 20.0, 2.0, -3.0),
+       "the position -3.0 cM lies off chromosome 2, which runs from 0.0 to 50.0 cM"},
+      {Line(1, 4, 1.0, 20.0, 2.0, 12.0), "chromosome 4 is not one of the 3 chromosomes of the map"},
+      {Replaced(Line(1, 1, 1.0, 20.0, 2.0, 12.0), "   12.00", "     nan"),
+       "its chromosome, statistics or position are not finite numbers"},
+      {Replaced(Line(1, 1, 1.0, 20.0, 2.0, 12.0), "  20.00", "    inf"),
+       "its chromosome, statistics or position are not finite numbers"},
+  };
+  for (const auto& c : cases) {
+    std::string problem;
+    EXPECT_TRUE(
+        ScanPeakReport(good + c.line, "/r/peaks1.txt", 0, {}, *loaded.data, &problem).empty());
+    EXPECT_EQ(problem, std::string("/r/peaks1.txt, line 2: ") + c.problem) << c.line;
+  }
+  // Lines of another trait are not the trait's business.
+  std::string problem;
+  EXPECT_EQ(ScanPeakReport(good + Line(2, 1, 1.0, 20.0, 2.0, 500.0), "peaks1.txt", 0, {},
+                           *loaded.data, &problem)
+                .size(),
+            1u);
+  EXPECT_EQ(problem, "");
 }
 
 // A chromosome's profile as its peak lines: the LOD of the first valley,
@@ -74,8 +109,9 @@ std::string Profile(double firstValley, const std::vector<Peak>& peaks) {
 }
 
 TEST(ScanPeakReport, APeakStandsApartByItsValleyToEveryHigherPeak) {
-  LibraryCross cross;
+  LibraryCross cross;  // chromosomes of markers at 0 to 100 cM: every peak on the map
   cross.individuals = 10;
+  cross.spacing = 20.0;
   const LoadedMcd loaded = LoadMcdText(cross.McdText());
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   struct Case {
@@ -109,7 +145,8 @@ TEST(ScanPeakReport, APeakStandsApartByItsValleyToEveryHigherPeak) {
   for (const Case& c : cases) {
     std::vector<double> taken;
     for (const CMimQtlRow& row :
-         ScanPeakReport(Profile(c.firstValley, c.peaks), 0, {.minDistance = 1.0}, *loaded.data))
+         ScanPeakReport(Profile(c.firstValley, c.peaks), "peaks1.txt", 0, {.minDistance = 1.0},
+                        *loaded.data))
       taken.push_back(row.position);
     EXPECT_EQ(taken, c.taken) << c.what;
   }

@@ -217,35 +217,35 @@ TEST_F(MimWindowTest, FinishOffersToSaveEachChangedModelInListOrder) {
   ASSERT_EQ(asked.size(), dialogs + 2);
   EXPECT_EQ(asked[dialogs].initial_name, "backcross-t1-md1.mds");
   EXPECT_EQ(asked[dialogs + 1].initial_name, "backcross-t1-md2.mds");
-  EXPECT_EQ(ReadMdsFile(first, source_, 4).model.QtlCount(), 1);
-  EXPECT_EQ(ReadMdsFile(second, source_, 4).model.QtlCount(), 2);
+  EXPECT_EQ(ReadMdsFile(first, source_, Data()).model.QtlCount(), 1);
+  EXPECT_EQ(ReadMdsFile(second, source_, Data()).model.QtlCount(), 2);
 }
 
 TEST_F(MimWindowTest, ModelFilesThatDoNotFitAreRefusedWithoutAModel) {
   Form& form = OpenMim();
   const std::string wrong = folder().Write("wrong.mds", "backcross.mcd\n-Begin\n1\n10.0\n7\n");
+  const std::string off = folder().Write(
+      "off.mds", "backcross.mcd\n-Begin\n1\n398.0\n0\n0.1\n0.1\n\n0\n\n-End\n");
+  const std::string many = folder().Write("many.mds", "backcross.mcd\n-Begin\n17\n");
   const std::string other = folder().Write("other.mds", "source file -> f2.mcd\n-Begin\n");
-  for (const std::string& path : {wrong, other}) {
+  for (const std::string& path : {wrong, off, many, other}) {
     script.AnswerFile(path);
     form.Press(Form::kLoadModel);
   }
   script.PumpUntilIdle();
-  EXPECT_THAT(script.MessageBoxTexts(),
-              ElementsAre("This is a wrong MIM model file!",
-                          "This MIM model cannot be used for current source data set. "));
+  const std::string refused = "This is a wrong MIM model file!\n";
+  EXPECT_THAT(
+      script.MessageBoxTexts(),
+      ElementsAre(refused + wrong + ", line 5: QTL 1 names chromosome 7 (counted from 0) of a map of 4",
+                  refused + off +
+                      ", line 4: QTL 1: the position 398.0 cM lies off chromosome 1, which runs "
+                      "from 0.0 to 99.4 cM",
+                  refused + many + ", line 3: the QTL count 17 is not from 1 to 16",
+                  "This MIM model cannot be used for current source data set. "));
   EXPECT_EQ(form.Models().Count(), 0);
   EXPECT_EQ(form.LastModelPath(), other);
 }
 
-TEST_F(MimWindowTest, DeletingAQtlKeepsThePairsOfTheOthers) {
-  Form& form = OpenMim();
-  Load(form, ModelFile("four.mds", {{0, 20.0}, {0, 60.0}, {1, 30.0}, {2, 50.0}},
-                       {{0, 1}, {0, 2}, {2, 3}}));
-  ASSERT_EQ(form.Models().Current().QtlCount(), 4);
-  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
-  grid.ClickCell(1, 2);
-  script.AnswerMessageBox(platform::IDYES);
-  form.Press(Form::kDeleteQtl);
 TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy) {
   Form& form = OpenMim();
   // Two QTL at one place.
@@ -259,6 +259,15 @@ TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy
   EXPECT_EQ(form.Models().Current().qtl[0].additive, 0.1);
 }
 
+TEST_F(MimWindowTest, DeletingAQtlKeepsThePairsOfTheOthers) {
+  Form& form = OpenMim();
+  Load(form, ModelFile("four.mds", {{0, 20.0}, {0, 60.0}, {1, 30.0}, {2, 50.0}},
+                       {{0, 1}, {0, 2}, {2, 3}}));
+  ASSERT_EQ(form.Models().Current().QtlCount(), 4);
+  ui::FlexGrid& grid = form.Grid(Form::kQtlGrid);
+  grid.ClickCell(1, 2);
+  script.AnswerMessageBox(platform::IDYES);
+  form.Press(Form::kDeleteQtl);
   EXPECT_EQ(script.MessageBoxTexts().back(), "Do you want to delete QTL-2 from current model? ");
   WaitForTheJob(form);
   const MimModel& model = form.Models().Current();
@@ -301,12 +310,34 @@ TEST_F(MimWindowTest, GridClicksChooseCellsAndEditsReEstimateTheModel) {
   EXPECT_TRUE(form.Running());
   WaitForTheJob(form);
   EXPECT_EQ(form.Models().Current().qtl[1].chromosome, 2);
-  // A chromosome that does not exist is ignored.
-  grid.ClickCell(2, 2);
-  form.Edit(Form::kCellEdit).SetText("5");
-  form.Press(Form::kCellUpdate);
-  WaitForTheJob(form);
+  // A chromosome that does not exist, a position off the QTL's chromosome
+  // or one that is not a number are refused, named, and change nothing.
+  const double estimated = form.Models().Current().logLikelihood;
+  const struct {
+    int row;
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {2, "5",
+       "The Chromosome cell of QTL-2 cannot take \"5\": chromosome 5 is not one of the 4 "
+       "chromosomes of the map. "},
+      {1, "-5",
+       "The Position(cM) cell of QTL-2 cannot take \"-5\": the position -5.0 cM lies off "
+       "chromosome 3, which runs from 0.0 to 104.2 cM. "},
+      {1, "398",
+       "The Position(cM) cell of QTL-2 cannot take \"398\": the position 398.0 cM lies off "
+       "chromosome 3, which runs from 0.0 to 104.2 cM. "},
+  };
+  for (const auto& c : refused) {
+    grid.ClickCell(c.row, 2);
+    form.Edit(Form::kCellEdit).SetText(c.text);
+    form.Press(Form::kCellUpdate);
+    EXPECT_FALSE(form.Running());
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+  }
   EXPECT_EQ(form.Models().Current().qtl[1].chromosome, 2);
+  EXPECT_NEAR(form.Models().Current().qtl[1].position, 30.0, 1e-3);
+  EXPECT_EQ(form.Models().Current().logLikelihood, estimated);
 
   // AA ticked on the new pair (1,2) adds it; none ticked removes it.
   grid.ClickCell(4, 2);

@@ -60,8 +60,9 @@ TEST_F(RefineMimModelTest, ScoreCriteriaOnlyForBackcrossModelsOfFewerThan13Qtl) 
 }
 
 TEST_F(RefineMimModelTest, Design3OffersThePermutationThresholdsOfItsFile) {
+  // The maxima in descending order, as the permutation test writes them.
   std::string text = "D3PermTimes= 500\n";
-  for (int k = 0; k < 500; ++k) text += FormatText("%d %d.0\n", k + 1, k);
+  for (int k = 0; k < 500; ++k) text += FormatText("%d %d.0\n", k + 1, 499 - k);
   WriteTextFile(text, Dlg::kThresholdFileName);
   Dlg dialog;
   dialog.m_design3 = 1;
@@ -74,20 +75,35 @@ TEST_F(RefineMimModelTest, Design3OffersThePermutationThresholdsOfItsFile) {
   });
   ASSERT_EQ(entries.size(), 11u);
   EXPECT_EQ(entries[5], " EMPTY ---> c(n) = 0");
-  EXPECT_EQ(entries[6], " Permutation ---> % 1 - 5.00");
-  EXPECT_EQ(entries[10], " Permutation ---> %30 - 150.00");
-  EXPECT_EQ(dialog.m_thresholds, (std::array<double, 5>{5, 25, 50, 100, 150}));
+  EXPECT_EQ(entries[6], " Permutation ---> % 1 - 494.00");
+  EXPECT_EQ(entries[10], " Permutation ---> %30 - 349.00");
+  EXPECT_EQ(dialog.m_thresholds, (std::array<double, 5>{494, 474, 449, 399, 349}));
   EXPECT_TRUE(graph);
 
-  // A file of another kind offers none.
-  WriteTextFile("D3Times= 500\n1 1.0\n", Dlg::kThresholdFileName);
-  Dlg other;
-  other.m_design3 = 1;
-  Show(other, "T(D3)SF2", 2, 0, [&](Dlg& d) {
-    entries = Entries(d.Combo(Dlg::kCriterionList));
-    d.Press(platform::IDCANCEL);
-  });
-  EXPECT_EQ(entries.size(), 6u);
+  // A file of another kind, or maxima out of order, offer none and are
+  // named.
+  const struct {
+    const char* text;
+    const char* message;
+  } refused[] = {
+      {"D3Times= 500\n1 1.0\n",
+       "line 1: the file does not begin with \"D3PermTimes=\" and a positive count"},
+      {"D3PermTimes= 2\n1 1.0\n2 4.0\n",
+       "line 3: the maximum 4.0 is above the one before it (1); the maxima run in descending "
+       "order"},
+  };
+  for (const auto& c : refused) {
+    WriteTextFile(c.text, Dlg::kThresholdFileName);
+    Dlg other;
+    other.m_design3 = 1;
+    Show(other, "T(D3)SF2", 2, 0, [&](Dlg& d) {
+      entries = Entries(d.Combo(Dlg::kCriterionList));
+      d.Press(platform::IDCANCEL);
+    });
+    EXPECT_EQ(entries.size(), 6u);
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              std::string(Dlg::kThresholdFileName) + ", " + c.message);
+  }
 }
 
 TEST_F(RefineMimModelTest, InteractionChoicesNeedTwoQtlAndPairs) {
