@@ -1,10 +1,17 @@
 #pragma once
 // What the on-screen tests of the windows share: the screen session whose
-// events they handle, pumping it until a condition holds or for a span, and
-// screenshots saved in the test's build folder (VELTRIX_SCREENSHOT_DIR).
+// events they handle, pumping it until a condition holds or for a span,
+// screenshots saved in the test's build folder (VELTRIX_SCREENSHOT_DIR), and
+// the test program's main, under which no test can wait for ever: every
+// message box is answered at once and a test that outlasts its limit ends
+// the program with its name.
 
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -12,6 +19,7 @@
 
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
+#include "screen_steps.h"
 
 namespace screen_test {
 
@@ -40,15 +48,83 @@ inline void Screenshot(const std::string& name) {
   EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
 }
 
+// Ends the program when a test runs longer than `limit`, naming the test
+// and the dialogs still open: a test waiting on a window nobody answers
+// fails at its own limit, not at the test runner's.
+class TestWatchdog : public ::testing::EmptyTestEventListener {
+ public:
+  explicit TestWatchdog(std::chrono::seconds limit) : limit_(limit) {
+    thread_ = std::thread([this] { Watch(); });
+  }
+  ~TestWatchdog() override {
+    {
+      std::lock_guard lock(mutex_);
+      ended_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void OnTestStart(const ::testing::TestInfo& test) override {
+    std::lock_guard lock(mutex_);
+    name_ = std::string(test.test_suite_name()) + "." + test.name();
+    until_ = std::chrono::steady_clock::now() + limit_;
+    changed_.notify_all();
+  }
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    std::lock_guard lock(mutex_);
+    name_.clear();
+    changed_.notify_all();
+  }
+
+ private:
+  void Watch() {
+    std::unique_lock lock(mutex_);
+    while (!ended_) {
+      if (name_.empty()) {
+        changed_.wait(lock);
+        continue;
+      }
+      if (changed_.wait_until(lock, until_) == std::cv_status::no_timeout) continue;
+      if (name_.empty() || std::chrono::steady_clock::now() < until_) continue;
+      std::fprintf(stderr, "%s did not end within %lld s; it waits in: %s\n", name_.c_str(),
+                   static_cast<long long>(limit_.count()), OpenDialogTitles().c_str());
+      std::fflush(nullptr);
+      std::_Exit(1);
+    }
+  }
+
+  std::chrono::seconds limit_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string name_;
+  std::chrono::steady_clock::time_point until_;
+  bool ended_ = false;
+  std::thread thread_;
+};
+
+// The limit of one screen test: long enough for a run under the sanitizers
+// on a loaded two-core machine, short of the test runner's.
+inline constexpr std::chrono::seconds kTestLimit{360};
+
 // The test program's main: the tests run on a screen session with the
-// application's resources and, where given, its windows registered.
+// application's resources and, where given, its windows registered; message
+// boxes that a test does not answer itself are answered at once (Yes to a
+// question) and printed.
 inline int RunOnScreen(int argc, char** argv, void (*register_windows)() = nullptr) {
   ::testing::InitGoogleTest(&argc, argv);
   platform::wx::GuiSession gui(argc, argv);
   session = &gui;
   resources::RegisterAll();
   if (register_windows != nullptr) register_windows();
-  return RUN_ALL_TESTS();
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  AnsweringDesktop answering(screen, [](const std::string& text) {
+    std::printf("message box answered: %s\n", text.c_str());
+  });
+  platform::InstallDesktop(&answering);
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestWatchdog(kTestLimit));
+  const int failed = RUN_ALL_TESTS();
+  platform::InstallDesktop(&screen);
+  return failed;
 }
 
 }  // namespace screen_test

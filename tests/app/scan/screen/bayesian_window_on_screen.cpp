@@ -1,9 +1,10 @@
 // The Bayesian interval mapping window on a real (virtual) screen with the
 // real engine and Bayesian library: the workbench opens the backcross
 // example, the window opens from its Method command, its parameter dialog
-// is shown, and both traits are mapped with short chains while the screen
-// is saved (PNG files in this build folder). A blank picture, a window that
-// does not open and a run that does not end fail the test.
+// is shown, a run of an endless chain is seen running and cancelled, and
+// both traits are mapped with short chains; the screen is saved (PNG files
+// in this build folder). A blank picture, a window that does not open and a
+// run that does not end fail the test.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "../../screen_steps.h"
 #include "../../screen_test_support.h"
 #include "workbench_on_screen.h"
 #include "app/scan/bayesian_interval_mapping_window.h"
@@ -22,6 +24,8 @@
 #include "app/shell/workbench_windows.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/controls.h"
+#include "platform/desktop_services.h"
+#include "platform/message_box.h"
 #include "platform/ui/frame.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
@@ -38,8 +42,15 @@ using screen_test::Screenshot;
 // Short chains: a trait takes seconds under the sanitizers, a few ticks.
 constexpr const char* kShortChains =
     "1\n0.1  0.1\n20000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
+// A chain that no machine ends within the test: it is cancelled.
+constexpr const char* kEndlessChain =
+    "1\n0.1  0.1\n2000000000  100\n0\n\n\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n";
 
 using BayesianWindowOnScreen = screen_test::WorkbenchOnScreen;
+
+void WriteParameters(const std::string& folder, const char* parameters) {
+  std::ofstream(folder + "/nval.dat") << parameters;
+}
 
 TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   const std::string path = folder_.Write(
@@ -65,21 +76,38 @@ TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
     PumpFor(300ms);
   }
 
-  {
-    std::ofstream parameters(doc.m_workdir + "/nval.dat");
-    parameters << kShortChains;
-  }
+  // A run of an endless chain shows its ticks until Close cancels it; the
+  // question whether to end the program is answered No.
   form->m_paramsset = 1;
+  WriteParameters(doc.m_workdir, kEndlessChain);
+  form->Press(Form::kStart);
+  ASSERT_EQ(doc.m_runstate, Form::kBayesianRun.run_state);
+  ASSERT_TRUE(PumpUntil([form] { return !form->ItemText(Form::kElapsed).empty(); }, 1min))
+      << "the running window shows no elapsed time";
+  PumpFor(1200ms);
+  EXPECT_NE(doc.m_runstate, 0) << "an endless chain ended";
+  Screenshot("bayesian-running.png");
+  {
+    screen_test::AnsweringDesktop desktop(platform::CurrentDesktop());
+    desktop.AnswerQuestionsWith(platform::IDNO);
+    platform::DesktopServices& screen = platform::CurrentDesktop();
+    platform::InstallDesktop(&desktop);
+    form->Press(Form::kClose);
+    const bool stopped = PumpUntil([&doc] { return doc.m_runstate == 0; }, 1min);
+    platform::InstallDesktop(&screen);
+    ASSERT_TRUE(stopped) << "Close did not stop the run";
+    EXPECT_EQ(desktop.Texts().size(), 1u);
+  }
+  EXPECT_TRUE(form->Item(Form::kStart).IsEnabled());
+  EXPECT_EQ(form->ItemText(Form::kElapsed), "");
+
+  // Both traits mapped with short chains, their results joined in one file.
+  WriteParameters(doc.m_workdir, kShortChains);
   const std::string result = form->m_rltfile;
   form->Press(Form::kStart);
   ASSERT_EQ(doc.m_runstate, Form::kBayesianRun.run_state);
-  // The first tick shows the library's status while the chain goes on.
-  PumpUntil([form, &doc] { return !form->ItemText(Form::kElapsed).empty() || doc.m_runstate == 0; },
-            1min);
-  PumpFor(1200ms);
-  EXPECT_NE(doc.m_runstate, 0) << "the run ended before its picture";
-  Screenshot("bayesian-running.png");
-  ASSERT_TRUE(PumpUntil([&doc] { return doc.m_runstate == 0; }, 5min));
+  ASSERT_TRUE(PumpUntil([&doc] { return doc.m_runstate == 0; }, 5min))
+      << "the run of short chains did not end";
   PumpFor(1500ms);
   EXPECT_EQ(doc.m_filepath, result);
   const std::string text = ReadWholeFile(result);

@@ -1,14 +1,23 @@
 // The simulation dialogs on a real (virtual) screen, each with the values of
 // a study: the two step pages, the adjusting page of an SF2 study with
 // epistasis, the trait correlations, and the two replicate tools (the score
-// tool also while it runs, when it must still answer). The
+// tool also while it runs, when it must still answer and stop on Cancel). The
 // screenshots (PNG files in this build folder) are for the eye; a blank
 // picture fails the test.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <csignal>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "../../../foundation/scratch_directory.h"
@@ -19,6 +28,7 @@
 #include "app/simulation/study_map_and_traits_dlg.h"
 #include "app/simulation/trait_correlation_dlg.h"
 #include "app/simulation/trait_effects_dlg.h"
+#include "foundation/whole_file.h"
 #include "platform/current_directory.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
@@ -130,14 +140,70 @@ TEST(SimulationDialogsOnScreen, TheReplicateTools) {
   PumpFor(200ms);
 }
 
+// The replicates of a study handed to the score tool through a pipe that
+// holds them back until the test lets them through: the run waits at its
+// first replicate however fast the machine is.
+class HeldReplicates {
+ public:
+  HeldReplicates(std::string path, std::string text) : path_(std::move(path)) {
+    // A tool that stops reading early leaves the rest unread, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
+    if (mkfifo(path_.c_str(), 0600) != 0) return;
+    writer_ = std::thread([this, text = std::move(text)] { Write(text); });
+  }
+  ~HeldReplicates() {
+    Release();
+    if (writer_.joinable()) writer_.join();
+  }
+  // The rest of the replicates reach the tool.
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  // The first line, then the rest once released; nothing when the tool did
+  // not open the pipe within a minute.
+  void Write(const std::string& text) {
+    int pipe = -1;
+    for (int tenth = 0; tenth < 600 && pipe < 0; ++tenth) {
+      pipe = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+      if (pipe < 0) std::this_thread::sleep_for(100ms);
+    }
+    if (pipe < 0) return;
+    fcntl(pipe, F_SETFL, fcntl(pipe, F_GETFL) & ~O_NONBLOCK);
+    const std::size_t head = text.find('\n') + 1;
+    WriteAll(pipe, text.substr(0, head));
+    {
+      std::unique_lock lock(mutex_);
+      changed_.wait(lock, [this] { return released_; });
+    }
+    WriteAll(pipe, text.substr(head));
+    close(pipe);
+  }
+  static void WriteAll(int pipe, const std::string& text) {
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t written = write(pipe, text.data() + done, text.size() - done);
+      if (written <= 0) return;
+      done += static_cast<std::size_t>(written);
+    }
+  }
+
+  std::string path_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool released_ = false;
+  std::thread writer_;
+};
+
 TEST(SimulationDialogsOnScreen, TheScoreToolAnswersWhileItRuns) {
-  // A study of many replicates, so that the run outlasts the look at it.
   ScratchDirectory folder;
   const std::string previous = platform::CurrentDirectory();
   ASSERT_TRUE(platform::ChangeCurrentDirectory(folder.File("")));
   CSimulationParams study;
   study.m_samplesize = 100;
-  study.m_repnum = 200;
+  study.m_repnum = 3;
   study.m_chromnum = 2;
   study.SizeTraitArrays();
   study.m_traitqtl[0] = 2;
@@ -151,23 +217,25 @@ TEST(SimulationDialogsOnScreen, TheScoreToolAnswersWhileItRuns) {
   std::string qtlFileProblem;
   ASSERT_FALSE(
       WriteStudyFiles(study, *data, folder.File(""), {"study", "study"}, qtlFileProblem).empty());
+  HeldReplicates replicates(folder.File("held.dat"),
+                            ReadWholeFile(folder.File("studySimuRep-1.dat")));
 
   CScoreSimulationDlg score(*data);
-  score.m_simfile = folder.File("studySimuRep-1.dat");
+  score.m_simfile = folder.File("held.dat");
   score.m_internal = 0;
   Show(score, "simulation-score-test-running-before.png");
   score.Press(CScoreSimulationDlg::kStart);
-  auto atWork = [&score] {
-    return score.ItemText(CScoreSimulationDlg::kStatus).rfind("Repl = ", 0) == 0;
-  };
-  EXPECT_TRUE(PumpUntil(atWork, 60s));
+  const bool atWork = PumpUntil(
+      [&score] { return score.ItemText(CScoreSimulationDlg::kStatus) == "Repl = 1 "; }, 60s);
+  EXPECT_TRUE(atWork) << "the run did not reach its first replicate";
   PumpFor(500ms);
   Screenshot("simulation-score-test-running.png");
   EXPECT_TRUE(score.Running());
   EXPECT_FALSE(score.Item(CScoreSimulationDlg::kStart).IsEnabled());
-  EXPECT_TRUE(atWork());
   score.Press(platform::IDCANCEL);  // stops the run; the dialog stays
-  EXPECT_TRUE(PumpUntil([&score] { return !score.Running(); }, 60s));
+  EXPECT_TRUE(score.IsVisible());
+  replicates.Release();
+  EXPECT_TRUE(PumpUntil([&score] { return !score.Running(); }, 60s)) << "Cancel did not stop the run";
   PumpFor(200ms);
   Screenshot("simulation-score-test-stopped.png");
   EXPECT_EQ(score.ItemText(CScoreSimulationDlg::kStatus), "Stopped");
