@@ -7,6 +7,8 @@
 #include "../../foundation/in_scratch_folder.h"
 #include "app/category/category_method_dlg.h"
 #include "app/category/multi_location_test_dlg.h"
+#include "app/shell/shell_requests.h"
+#include "app/shell/window_registry.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/headless_script.h"
 #include "resources/register_all.h"
@@ -26,16 +28,18 @@ class CategoryDialogs : public InScratchFolder {
   ui::test::Script script;
 };
 
+// The method the request gets: interval mapping (1) unless MIM (3) is
+// chosen, none (-1) after Cancel.
 TEST_F(CategoryDialogs, MethodDialogOffersIntervalMappingAndMim) {
   struct Case {
-    int radio;  // 0: press OK at once
+    int radio;  // 0: press the button at once
     int button;
     int expected;
   };
+  WindowRegistry registry;
+  RegisterCategoryMethodDialog(registry);
   for (const Case& c : {Case{0, platform::IDOK, 1}, Case{1109, platform::IDOK, 3},
-                        Case{1109, platform::IDCANCEL, 3}}) {
-    CCategoryMethodDlg dialog;
-    EXPECT_EQ(dialog.m_choice, -1);
+                        Case{1109, platform::IDCANCEL, -1}, Case{0, platform::IDCANCEL, -1}}) {
     script.OnModal(resources::kCategoryMethodDialog, [&](ui::Dialog& d) {
       EXPECT_EQ(d.Text(), "Category Trait Anlysis Method Selection");
       EXPECT_TRUE(d.IsChecked(1019));
@@ -43,9 +47,9 @@ TEST_F(CategoryDialogs, MethodDialogOffersIntervalMappingAndMim) {
       if (c.radio != 0) d.Button(c.radio).Click();
       d.Press(c.button);
     });
-    const int answer = dialog.DoModal();
-    EXPECT_EQ(answer, c.button);
-    if (answer == platform::IDOK) EXPECT_EQ(dialog.m_choice, c.expected);
+    CategoryMethodRequest request;
+    ASSERT_TRUE(registry.Open(request));
+    EXPECT_EQ(request.choice, c.expected) << "radio " << c.radio << ", button " << c.button;
   }
 }
 

@@ -22,10 +22,14 @@
 #include "app/import/export_data_dlg.h"
 #include "app/mim/expr_mim_dlg.h"
 #include "app/mim/mim_bootstrap_dlg.h"
+#include "app/mim/multi_population_mim_form.h"
+#include "app/mim/reduced_mim_form.h"
+#include "app/shell/main_frame.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/workbench_windows.h"
 #include "platform/desktop_services.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
 
@@ -154,15 +158,36 @@ TEST_F(MimToolDialogsOnScreen, TheScoreSearchRunsOnTheDataSetToItsEnd) {
   EXPECT_EQ(texts[0], "Simulation operation has finished");
 }
 
-// The two MIM forms that no command opens, shown through their form slots.
+// The two MIM forms that no command opens, shown through their form slots:
+// each fills the upper pane with its controls, set for a data set of one
+// population without a model.
 TEST_F(MimToolDialogsOnScreen, TheUnopenedMimFormsShowInTheUpperPane) {
   Start("backcross", 1);
   Frame().ShowFormView(FormSlot::kMultiPopulationMim);
   screen_test::PumpFor(1500ms);
   Screenshot("mim-multi-population-form.png");
+  using Populations = CVeltrixpadForm9View;
+  auto* populations = dynamic_cast<Populations*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(populations, nullptr) << "the multi-population MIM form is not in the upper pane";
+  EXPECT_TRUE(populations->IsVisible());
+  EXPECT_EQ(populations->Combo(Populations::kPopulationList).Count(), 1);
+  EXPECT_EQ(populations->Combo(Populations::kPopulationList).ItemText(0), "Population - 1");
+  for (int id : {Populations::kNewModel, Populations::kLoadModel, Populations::kFinish})
+    EXPECT_TRUE(populations->Item(id).IsVisible() && populations->Item(id).IsEnabled()) << id;
+  for (int id : {Populations::kPopulationList, Populations::kSaveModel, Populations::kRefineModel})
+    EXPECT_FALSE(populations->Item(id).IsEnabled()) << id;
+
   Frame().ShowFormView(FormSlot::kReducedMim);
   screen_test::PumpFor(1500ms);
   Screenshot("mim-reduced-form.png");
+  using Reduced = CVeltrixpadFormAView;
+  auto* reduced = dynamic_cast<Reduced*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(reduced, nullptr) << "the reduced MIM form is not in the upper pane";
+  EXPECT_TRUE(reduced->IsVisible());
+  EXPECT_EQ(reduced->Combo(Reduced::kModelList).ItemText(0), "No MIM Model Exist");
+  EXPECT_EQ(reduced->ItemText(Reduced::kNewModel), "New Model...");
+  EXPECT_EQ(reduced->ItemText(Reduced::kFinish), "Close");
+  EXPECT_TRUE(reduced->Item(Reduced::kQtlGrid).IsVisible());
 }
 
 }  // namespace
