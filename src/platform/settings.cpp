@@ -145,6 +145,27 @@ void RecentFileList::Remove(int index) {
   Save();
 }
 
+std::string RecentFileList::DisplayName(int index, const std::string& current_directory) const {
+  const std::filesystem::path path(files_.at(static_cast<std::size_t>(index)));
+  const std::string name = path.filename().string();
+  const std::filesystem::path folder = std::filesystem::path(current_directory).lexically_normal();
+  if (path.parent_path().lexically_normal() / "" == folder / "") return name;
+  const std::string& full = files_[static_cast<std::size_t>(index)];
+  if (full.size() <= kDisplayLength) return full;
+  // The first folder stands as a drive does; whole folders after it are
+  // left out until the rest fits.
+  const std::size_t first_end = full.find('/', 1);
+  if (first_end == std::string::npos) return full;
+  const std::string first = full.substr(0, first_end);
+  std::string rest = full.substr(first_end);
+  while (first.size() + 4 + rest.size() > kDisplayLength) {
+    const std::size_t next = rest.find('/', 1);
+    if (next == std::string::npos) break;
+    rest.erase(0, next);
+  }
+  return first + "/..." + rest;
+}
+
 void RecentFileList::Save() {
   std::vector<std::pair<std::string, std::string>> entries;
   for (int i = 0; i < capacity_; ++i)

@@ -56,6 +56,12 @@ class RecentFileList {
   // Puts a path first (moving it when listed already) and saves the list.
   void Add(const std::string& path);
   void Remove(int index);
+  // The text that names entry `index` in a menu: the file's name when it
+  // lies in `current_directory`, else its path, shortened to
+  // kDisplayLength characters by putting "..." for the folders after the
+  // first that do not fit (never shorter than "/first/.../name").
+  std::string DisplayName(int index, const std::string& current_directory) const;
+  static constexpr std::size_t kDisplayLength = 30;
 
  private:
   void Save();

@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -53,6 +55,32 @@ TEST_F(ServicesTest, SettingsSurviveARestartAndKeepSixRecentFiles) {
   RecentFileList recent(reread);
   EXPECT_THAT(recent.Files(), ElementsAre("/data/f3.mcd", "/data/f7.mcd", "/data/f6.mcd",
                                           "/data/f5.mcd", "/data/f4.mcd", "/data/f2.mcd"));
+}
+
+// A recent file is named in the menu by its name in the current folder,
+// else by its path, whose middle folders give way to "..." past 30
+// characters.
+TEST_F(ServicesTest, RecentFilesAreNamedShortInTheMenu) {
+  Settings settings((folder / "settings.ini").string());
+  RecentFileList recent(settings);
+  struct Case {
+    std::string path;
+    std::string current;
+    std::string shown;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"/data/f1.mcd", "/data", "f1.mcd"},
+           {"/data/f1.mcd", "/data/", "f1.mcd"},
+           {"/data/sub/f1.mcd", "/data", "/data/sub/f1.mcd"},
+           {"/home/user/projects/mice/2024/cross.mcd", "/tmp",
+            "/home/.../mice/2024/cross.mcd"},
+           {"/home/user/projects/mice/2024/a-long-file-name.mcd", "/tmp",
+            "/home/.../a-long-file-name.mcd"},
+           {"/home/user/projects/mice/an-even-longer-file-name-of-a-cross.mcd", "/tmp",
+            "/home/.../an-even-longer-file-name-of-a-cross.mcd"}}) {
+    recent.Add(c.path);
+    EXPECT_EQ(recent.DisplayName(0, c.current), c.shown) << c.path;
+  }
 }
 
 TEST_F(ServicesTest, TheDefaultSettingsFileLivesUnderTheConfigFolder) {

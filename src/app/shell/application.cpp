@@ -8,6 +8,7 @@
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/splash_window.h"
+#include "platform/current_directory.h"
 #include "platform/message_box.h"
 #include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
@@ -129,7 +130,8 @@ void CVeltrixpadApp::OnRecentFile(int command_id) {
 }
 
 // The File menu lists the recent files in place of its "Recent File" entry,
-// which shows (disabled) while the list is empty.
+// which shows (disabled) while the list is empty; each is named short (its
+// name in the current folder), an '&' of its name shown as it is.
 void CVeltrixpadApp::UpdateRecentFileMenu() {
   using namespace resources::cmd;
   if (frame_ == nullptr || frame_->MenuBar().Count() == 0) return;
@@ -145,6 +147,11 @@ void CVeltrixpadApp::UpdateRecentFileMenu() {
   if (place < 0) return;
   const std::vector<std::string>& files = recent_.Files();
   if (files.empty()) file_menu->Insert(place, kFileMruFirst, "Recent File");
-  for (int i = static_cast<int>(files.size()) - 1; i >= 0; --i)
-    file_menu->Insert(place, kFileMruFirst + i, "&" + std::to_string(i + 1) + " " + files[i]);
+  const std::string folder = platform::CurrentDirectory();
+  for (int i = static_cast<int>(files.size()) - 1; i >= 0; --i) {
+    std::string name = recent_.DisplayName(i, folder);
+    for (std::size_t at = name.find('&'); at != std::string::npos; at = name.find('&', at + 2))
+      name.insert(at, "&");
+    file_menu->Insert(place, kFileMruFirst + i, "&" + std::to_string(i + 1) + " " + name);
+  }
 }

@@ -314,10 +314,14 @@ void CVeltrixpadDoc::OnFileOpen() {
   const int type = GetFileKind(*path);
   // A file that fails to load leaves the current data set current; its
   // text may have become the current text (ShowInTextEditor).
-  if (!OpenFileOfType(*path, type, LoadProgress::kShown)) return;
-  // A source file opened here can be opened again from the recent-file list.
-  if (type == kSourceFileKind)
-    if (CVeltrixpadApp* app = CVeltrixpadApp::Instance()) app->AddToRecentFileList(m_filepath);
+  if (type == kSourceFileKind) OpenSourceFileAsRecent(*path);
+  else OpenFileOfType(*path, type, LoadProgress::kShown);
+}
+
+bool CVeltrixpadDoc::OpenSourceFileAsRecent(const std::string& path) {
+  if (!OpenFileOfType(path, kSourceFileKind, LoadProgress::kShown)) return false;
+  if (CVeltrixpadApp* app = CVeltrixpadApp::Instance()) app->AddToRecentFileList(m_filepath);
+  return true;
 }
 
 void CVeltrixpadDoc::OnFileClose() {

@@ -75,6 +75,10 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // kOtherFileKind) and makes it the current file; false, with the reason
   // shown to the user (or silently for an empty file), when it did not open.
   bool OpenFileOfType(const std::string& path, int type, LoadProgress progress);
+  // Opens a source file with its progress shown and, when it opened, puts it
+  // first in the recent-file list: a data set opened, imported, made or
+  // simulated by the user.
+  bool OpenSourceFileAsRecent(const std::string& path);
 
   // Shows a file in the desktop's text editor; when none is installed the
   // file opens as a text file of the workbench, its text in the text view.

@@ -195,7 +195,7 @@ void CVeltrixpadDoc::OnFileNew() {
       "   Veltrixpd has created the source data file.   \r\n"
       "   .............................................   \r\n\r\n"
       "  The new source data file has been saved.   \r\n");
-  if (!wizard.expression_data) OpenFileOfType(wizard.path, kSourceFileKind, LoadProgress::kShown);
+  if (!wizard.expression_data) OpenSourceFileAsRecent(wizard.path);
 }
 
 void CVeltrixpadDoc::OnFileImport() {
@@ -207,7 +207,7 @@ void CVeltrixpadDoc::OnFileImport() {
       "   Veltrixpd has created the source data file from imported data.  \r\n"
       "   .............................................   \r\n\r\n"
       "  The new source data file has been saved.   \r\n");
-  OpenFileOfType(wizard.path, kSourceFileKind, LoadProgress::kShown);
+  OpenSourceFileAsRecent(wizard.path);
 }
 
 void CVeltrixpadDoc::OnFileSave() {}

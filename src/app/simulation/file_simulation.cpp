@@ -30,7 +30,7 @@ void AskTraitCorrelations(int traits) {
 }
 
 void OpenStudy(CVeltrixpadDoc& doc, const std::string& path) {
-  if (!path.empty()) doc.OpenFileOfType(path, kSourceFileKind, LoadProgress::kShown);
+  if (!path.empty()) doc.OpenSourceFileAsRecent(path);
 }
 
 // Writes the study's files and opens its data set; a file that could not be

@@ -56,6 +56,12 @@ std::vector<int> Menu::Commands() const {
   return commands;
 }
 
+void Menu::SetOwnerWindow(Window* window) {
+  owner_window_ = window;
+  for (MenuItem& item : items_)
+    if (item.submenu) item.submenu->SetOwnerWindow(window);
+}
+
 void Menu::Edited() {
   if (owner_window_ != nullptr) owner_window_->Changed({ChangeKind::kItems});
 }
@@ -94,6 +100,7 @@ Menu& Menu::AppendPopup(const std::string& text) {
   MenuItem popup;
   popup.text = text;
   popup.submenu = std::make_unique<Menu>();
+  popup.submenu->SetOwnerWindow(owner_window_);
   items_.push_back(std::move(popup));
   Edited();
   return *items_.back().submenu;

@@ -69,8 +69,9 @@ class Menu {
   // returned (0: dismissed).
   int TrackPopup(Window& owner, Point at);
 
-  // Told of every edit (the window whose menu bar this is).
-  void SetOwnerWindow(Window* window) { owner_window_ = window; }
+  // Told of every edit of this menu and its submenus (the window whose menu
+  // bar this is).
+  void SetOwnerWindow(Window* window);
 
  private:
   void Edited();

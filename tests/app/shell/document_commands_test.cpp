@@ -195,6 +195,16 @@ TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
   });
   ASSERT_TRUE(Run(cmd::kFileNew));
   EXPECT_EQ(doc().m_srcpath, folder().File("new/made.mcd"));
+  // Made and imported data sets join the recent files as opened ones do.
+  ShellWindows().RegisterWindow<ImportWizardRequest>([this](ImportWizardRequest& request) {
+    request.finished = true;
+    request.directory = folder().File("imported");
+    request.path = WriteFile("imported/cross.mcd", BackcrossText());
+  });
+  ASSERT_TRUE(Run(cmd::kFileImport));
+  EXPECT_EQ(doc().m_srcpath, folder().File("imported/cross.mcd"));
+  EXPECT_THAT(app->RecentFiles(),
+              ElementsAre(folder().File("imported/cross.mcd"), folder().File("new/made.mcd")));
 
   // One trait goes straight to the MIM window; it is not there yet.
   std::string one = BackcrossText();
@@ -206,6 +216,9 @@ TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
   EXPECT_THAT(script.MessageBoxTexts(),
               ElementsAre(WindowNotAvailableText("new-file wizard"), WindowNotAvailableText("eQTL MIM"),
                           "   Veltrixpd has created the source data file.   \r\n"
+                          "   .............................................   \r\n\r\n"
+                          "  The new source data file has been saved.   \r\n",
+                          "   Veltrixpd has created the source data file from imported data.  \r\n"
                           "   .............................................   \r\n\r\n"
                           "  The new source data file has been saved.   \r\n",
                           WindowNotAvailableText(FormSlotName(FormSlot::kMim))));

@@ -185,7 +185,10 @@ TEST_F(DocumentTest, AFileFromTheCommandLineIsSourceDataWhateverItsNameAndEnters
   EXPECT_THAT(app->RecentFiles(), ElementsAre(path));
   const ui::MenuItem* entry = frame().MenuBar().Find(resources::cmd::kFileMruFirst);
   ASSERT_NE(entry, nullptr);
-  EXPECT_EQ(entry->text, "&1 " + path);
+  EXPECT_EQ(entry->text, "&1 cross.txt");  // in the current folder: its name
+  // An '&' of a name is shown, not taken for a mnemonic.
+  ASSERT_TRUE(app->OpenDocumentFile(WriteFile("R&D.mcd", BackcrossText())));
+  EXPECT_EQ(frame().MenuBar().Find(resources::cmd::kFileMruFirst)->text, "&1 R&&D.mcd");
 
   // At most six entries, most recent first.
   for (int i = 0; i < 7; ++i)

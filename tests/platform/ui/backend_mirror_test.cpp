@@ -4,6 +4,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/headless_script.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/view.h"
 #include "sample_templates.h"
 
@@ -26,6 +27,8 @@ class MirrorBackend : public HeadlessBackend {
       events.push_back("text " + std::to_string(window.Id()) + " " + window.Text());
     if (change.kind == ChangeKind::kState)
       events.push_back("state " + std::to_string(window.Id()));
+    if (change.kind == ChangeKind::kItems)
+      events.push_back("items " + std::to_string(window.Id()));
   }
   void WindowDestroyed(Window& window) override {
     events.push_back("destroyed " + std::to_string(window.Id()));
@@ -63,6 +66,22 @@ TEST_F(BackendMirrorTest, WindowsAreAnnouncedWholeAndTheirChangesFollow) {
   pane.RemoveChild(form);
   EXPECT_THAT(mirror.events,
               ElementsAre("text 1199 Traits --> 3 / 10", "state 1011", "destroyed 650"));
+}
+
+// A menu bar's window hears of every edit of its menus, also of an entry
+// put into a submenu (the recent files of a File menu) or into a popup added
+// later, so that the screen shows the entries at once.
+TEST_F(BackendMirrorTest, EditsOfSubmenusReachTheMenuBarsWindow) {
+  Window window;
+  window.Create();
+  Menu bar(MenuTemplate{1, {{"&File", 0, {{"&Open", 10}, {"Recent File", 11}}}}});
+  bar.SetOwnerWindow(&window);
+  Menu& view = bar.AppendPopup("&View");
+  mirror.events.clear();
+  bar.SubMenu(0)->RemoveAt(1);
+  bar.SubMenu(0)->Insert(1, 11, "&1 cross.mcd");
+  view.Append(20, "&Graph");
+  EXPECT_THAT(mirror.events, ElementsAre("items 0", "items 0", "items 0"));
 }
 
 TEST_F(BackendMirrorTest, AModalDialogIsRealisedBeforeItRunsAndUserInputFlowsBack) {
