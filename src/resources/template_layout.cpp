@@ -259,7 +259,14 @@ ui::Size TemplateLayout::CloseBox(Box& box) {
 ui::DialogTemplate TemplateLayout::Build() const {
   if (boxes_.size() != 1) throw std::logic_error("a group or column was not ended");
   TemplateLayout finished = *this;
-  ui::Size content = finished.CloseBox(finished.boxes_.back());
+  Box& content_box = finished.boxes_.back();
+  // A window's title bar shows its caption beside the window manager's
+  // buttons: the window is at least as wide as both.
+  if ((template_.style & style::kCaption) != 0) {
+    content_box.width = std::max(
+        content_box.width, TextWidth(template_.caption) + kTitleBarButtons - 2 * kMargin);
+  }
+  ui::Size content = finished.CloseBox(content_box);
   finished.template_.rect = {0, 0, content.cx + 2 * kMargin, content.cy + 2 * kMargin};
   return finished.template_;
 }

@@ -39,6 +39,7 @@ class TemplateLayout {
 
   // Spacing in dialog units.
   static constexpr int kMargin = 7;       // around the template's content
+  static constexpr int kTitleBarButtons = 60;  // a title bar's icon and buttons
   static constexpr int kGap = 4;          // between controls of a row
   static constexpr int kRowGap = 4;       // between rows
   static constexpr int kGroupSide = 6;    // a group box's left, right and bottom padding

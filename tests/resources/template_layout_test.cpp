@@ -119,6 +119,26 @@ TEST(TemplateLayoutTest, TextWidthsCountWhatIsShown) {
   }
 }
 
+// A window whose caption is longer than its content is widened so that the
+// title bar shows the caption beside its buttons; its right-aligned rows and
+// the group alone in its row follow the wider edge. A form in a pane has no
+// title bar and keeps its width.
+TEST(TemplateLayoutTest, AWindowIsWideEnoughForItsCaption) {
+  const std::string caption = "Category Trait Anlysis Method Selection";
+  L dialog(1, caption);
+  dialog.Group(-1, "Select one").Radio(10, "One").EndGroup();
+  dialog.Row().RightAligned().Button(platform::IDOK, "OK");
+  const ui::DialogTemplate built = dialog.Build();
+  EXPECT_GE(built.rect.cx, L::TextWidth(caption) + L::kTitleBarButtons);
+  const ui::ControlTemplate& ok = Find(built, platform::IDOK);
+  EXPECT_EQ(ok.rect.x + ok.rect.cx, built.rect.cx - L::kMargin);
+  EXPECT_EQ(built.controls[0].rect.x + built.controls[0].rect.cx, built.rect.cx - L::kMargin);
+
+  L form(2, caption, style::kChild);
+  form.Button(platform::IDOK, "OK");
+  EXPECT_EQ(form.Build().rect.cx, L::kMinButtonWidth + 2 * L::kMargin);
+}
+
 TEST(TemplateLayoutTest, MistakesInTheLayoutAreReported) {
   L spin_first(1, "");
   EXPECT_THROW(spin_first.Spin(2), std::logic_error);

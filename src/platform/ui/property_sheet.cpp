@@ -14,7 +14,10 @@ bool PropertyPage::OnSetActive() {
 }
 
 PropertySheet::PropertySheet(std::string caption, Window* owner)
-    : Dialog(0, owner), caption_(std::move(caption)) {}
+    : Dialog(0, owner), caption_(std::move(caption)) {
+  // A window of its own, with the title bar that shows its caption.
+  SetStyle(style::kPopup | style::kCaption | style::kSysMenu);
+}
 
 void PropertySheet::AddPage(PropertyPage& page) {
   page.sheet_ = this;

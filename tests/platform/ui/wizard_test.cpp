@@ -64,7 +64,9 @@ class WizardTest : public ::testing::Test {
 TEST_F(WizardTest, PagesCheckThemselvesAndFinishReturnsTheFinishCode) {
   script.OnModal(kWizardPage1, [&](Dialog& d) {
     auto& wizard = static_cast<PropertySheet&>(d);
-    EXPECT_EQ(wizard.Text(), "Step 1");  // the active page's caption
+    EXPECT_EQ(wizard.Text(), "Step 1");  // the active page's caption, in a title bar
+    EXPECT_EQ(wizard.Style() & (style::kCaption | style::kSysMenu),
+              style::kCaption | style::kSysMenu);
     EXPECT_EQ(wizard.ActiveIndex(), 0);
     EXPECT_EQ(wizard.ActivePage().ItemText(2001), "5");
     EXPECT_FALSE(wizard.Button(ID_WIZBACK).IsEnabled());
