@@ -34,8 +34,18 @@ class CallReport {
   explicit CallReport(const BayscanArguments& arguments)
       : page_(platform::OpenSharedPage(platform::kProgressPageName)), arguments_(arguments) {}
 
-  void Status(const std::string& text) { page_.WriteText(Prefix() + text); }
+  // A status line never takes the place of a cancel text the chain has not
+  // seen yet: a cancel that came while the call was starting or writing its
+  // status would be lost, and the chain would run on.
+  void Status(const std::string& text) {
+    page_.WriteTextUnless(Prefix() + text, platform::kProgressPageCancelText);
+  }
   bool CancelRequested() const { return page_.ReadText() == platform::kProgressPageCancelText; }
+  // Answers the cancel text that stopped the chain.
+  void Cancelled() {
+    page_.WriteText(Prefix() + "cancelled");
+    Log("cancelled");
+  }
 
   void Log(const std::string& line) {
     const std::string text = Prefix() + line + "\n";
@@ -45,7 +55,7 @@ class CallReport {
 
   // Says why the call stops; its result is 0.
   int Fail(const std::string& reason) {
-    Status(reason);
+    page_.WriteText(Prefix() + reason);
     const std::string text = Prefix() + reason + "\n";
     if (!arguments_.log_file.empty()) engine::append_text_file(arguments_.log_file, text);
     engine::console_error_printf("%s", text.c_str());
@@ -130,8 +140,7 @@ int MapTrait(const BayscanArguments& arguments, CallReport& report) {
   PageMonitor monitor(report);
   const ChainRecord record = RunChain(sampler, run.settings, monitor);
   if (record.cancelled) {
-    report.Status("cancelled");
-    report.Log("cancelled");
+    report.Cancelled();
     return 0;
   }
   const ChainSummary summary = SummariseChain(data, priors, record);

@@ -239,21 +239,35 @@ TEST_F(BayscanTest, TheArchitectureChoosesTheEffects) {
   }
 }
 
-// The window's faster cancel: the cancel text on the progress page stops the
-// chain at its next look at the page (after every nby iterations); the call
-// returns 0 and leaves no output file.
+// Ends a call that does not stop on its own: the cancel text written until
+// it stops.
+int Stopped(std::future<int>& call) {
+  while (call.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout)
+    Page().WriteText(platform::kProgressPageCancelText);
+  return call.get();
+}
+
+// The window's faster cancel: the cancel text on the progress page, written
+// once, stops the chain at its next look at the page (after every nby
+// iterations), also when it came before the chain started; the call returns
+// 0 and leaves no output file.
 TEST_F(BayscanTest, TheCancelTextOnThePageStopsTheChain) {
   WriteInputs(Backcross(), ParameterText(100000000, 10000, 0.0));
   auto call = std::async(std::launch::async, [] { return RunBayscan(WindowCommand(1, 1)); });
   while (Page().ReadText().find("of 100000000 iterations") == std::string::npos) {
     ASSERT_EQ(call.wait_for(std::chrono::milliseconds(5)), std::future_status::timeout);
   }
-  // A status line may cross the first cancel text; the library then sees the
-  // next one.
-  do {
-    Page().WriteText(platform::kProgressPageCancelText);
-  } while (call.wait_for(std::chrono::milliseconds(200)) == std::future_status::timeout);
-  EXPECT_EQ(call.get(), 0);
+  Page().WriteText(platform::kProgressPageCancelText);
+  EXPECT_EQ(call.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+      << "the chain ran on after the cancel text";
+  EXPECT_EQ(Stopped(call), 0);
+
+  // Written while the call reads its data: its status lines keep it.
+  Page().WriteText(platform::kProgressPageCancelText);
+  call = std::async(std::launch::async, [] { return RunBayscan(WindowCommand(1, 1)); });
+  EXPECT_EQ(call.wait_for(std::chrono::seconds(60)), std::future_status::ready)
+      << "a status line took the place of the cancel text";
+  EXPECT_EQ(Stopped(call), 0);
   EXPECT_EQ(Page().ReadText(), "Bayscan trait 1: cancelled");
   EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt"));
   EXPECT_FALSE(std::filesystem::exists("tmpr-1.txt.mov"));
