@@ -95,7 +95,10 @@ int CountTableColumns(TextLineFile& file, char separator, int header_lines) {
 std::string SplitNextField(const std::string& line, int& position, char separator) {
   const int length = static_cast<int>(line.size());
   const int start = std::max(position, 0);
-  if (start >= length) return {};
+  if (start >= length) {
+    position = length;
+    return {};
+  }
   const auto found = line.find(separator, start);
   if (found == std::string::npos) {
     position = length;

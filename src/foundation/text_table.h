@@ -34,7 +34,8 @@ int CountTableColumns(TextLineFile& file, char separator, int header_lines);
 // separator; the position moves behind that separator, or to the end of the
 // line when there is none (a separator that ends the line belongs to no
 // field). At or past the end of the line the field is empty and the position
-// stays.
+// is the line's end, also on an empty line, so that a loop that takes fields
+// while the position is inside the line ends.
 std::string SplitNextField(const std::string& line, int& position, char separator);
 
 // Reads the table of directory + name (as OpenTableFileInDirectory) behind

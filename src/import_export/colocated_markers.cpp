@@ -39,6 +39,7 @@ std::vector<MapEntry> ReadMapEntries(const std::string& map_text) {
     const std::string line = GetNextLine(position, map_text);
     if (line.empty() || TrimWhitespace(line) == "-stop") break;
     const std::vector<std::string> tokens = LineTokens(line);
+    if (tokens.empty()) continue;  // a line of tabs only
     if (tokens.front() == "-Chromosome") {
       ++chromosome;
       continue;

@@ -45,7 +45,7 @@ TEST_F(TextTableTest, SplitNextFieldCutsAtTheSeparator) {
   EXPECT_EQ(position, 4);
   position = -1;
   EXPECT_EQ(SplitNextField("", position, ','), "");
-  EXPECT_EQ(position, -1);
+  EXPECT_EQ(position, 0);  // the end of the empty line
 }
 
 TEST_F(TextTableTest, ReadTextTableSkipsBlankLinesAndTrims) {

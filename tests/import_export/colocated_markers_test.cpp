@@ -73,4 +73,11 @@ TEST(RemoveColocatedMarkers, MaximumIsTheLargestChromosomeLeft) {
   EXPECT_EQ(cross, "");
 }
 
+TEST(RemoveColocatedMarkers, PassesOverALineOfTabsOnly) {
+  std::string map = "-chromosomes 1\n-maximum 3\n-start\n-Chromosome 1\na1 0.0\n\t\na2 5.0\na3 0.0\n-stop\n";
+  std::string cross;
+  RemoveColocatedMarkers(map, cross);
+  EXPECT_EQ(map, "-chromosomes 1\n-maximum 2\n-start\n-Chromosome 1\n//a1 0.0\n\t\na2 5.0\na3 0.0\n-stop\n");
+}
+
 }  // namespace
