@@ -81,6 +81,9 @@ class McdReader {
   void BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   bool ReadPopulationFile(int p, CPopulationInfo& population) const;
+  // Where a file that the data set names lies: a name without a folder is
+  // beside the data set.
+  std::string PathBesideDataSet(const std::string& name) const;
   // Half-sib data: the probability grid of the "-ProbFile" file; false when
   // a position or probability is missing or out of its range (the message
   // names the probability file and its line).

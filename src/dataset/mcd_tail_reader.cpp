@@ -12,6 +12,7 @@
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -133,10 +134,15 @@ void McdReader::FillOwnPopulation(CPopulationInfo& population) const {
   population.m_genotypes.clear();
 }
 
+std::string McdReader::PathBesideDataSet(const std::string& name) const {
+  return name.starts_with('/') ? name : PathInFolder(m_data.m_folder, name);
+}
+
 bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {
   const CSourceData& d = m_data;
-  if (!std::ifstream(population.m_fileName)) return false;
-  const std::string text = ReadTextFileChars(population.m_fileName);
+  const std::string path = PathBesideDataSet(population.m_fileName);
+  if (!std::ifstream(path)) return false;
+  const std::string text = ReadTextFileChars(path);
   McdCursor cursor(text);
   if (!SeekLineStarting(cursor, "#FileID")) return false;
   population.m_name = SecondToken(cursor);
@@ -213,7 +219,7 @@ bool McdReader::ReadProbabilityFile() {
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
   try {
-    d.m_probFileText = ReadTextFile(d.m_probFileName);
+    d.m_probFileText = ReadTextFile(PathBesideDataSet(d.m_probFileName));
   } catch (const FileError& error) {
     Warn(error.what());
     return true;

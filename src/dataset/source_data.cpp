@@ -111,6 +111,7 @@ void CSourceData::EnsureMarkerCapacity(int chromosome, int markers) {
 void CSourceData::ResetToEmpty() {
   CSourceData empty(m_constructedIndividuals, m_constructedChromosomes, m_constructedMarkers);
   empty.m_fileName = std::move(m_fileName);
+  empty.m_folder = std::move(m_folder);
   empty.m_errorText = std::move(m_errorText);
   empty.m_warnings = std::move(m_warnings);
   empty.m_lastWarning = std::move(m_lastWarning);

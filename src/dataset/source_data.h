@@ -382,6 +382,10 @@ class CSourceData {
   std::string m_warnings;
   std::string m_lastWarning;
   std::string m_fileName;  // set by the opener
+  // Set by the opener: the folder of the file read ("" for the current one).
+  // The population and probability files that the file names without a
+  // folder are found there.
+  std::string m_folder;
   std::string m_fileId;
   std::array<std::string, kGenotypeSymbolCount> m_genotypeSymbols;
   std::string m_crossType;

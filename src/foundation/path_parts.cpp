@@ -66,6 +66,11 @@ std::string GetPathPart(const std::string& path, int mode) {
   }
 }
 
+std::string PathInFolder(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  return folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
 std::string MakeDataTitle(const std::string& path, int kind) {
   return FormatText("%s/%s.mcd ---------- %s", GetPathPart(path, 0).c_str(),
                     GetPathPart(path, 2).c_str(), AnalysisName(kind));

@@ -18,6 +18,10 @@
 //   any other mode: the path unchanged
 std::string GetPathPart(const std::string& path, int mode);
 
+// A file in a folder: folder + "/" + name (one separator), or the name alone
+// (the current directory) when the folder is empty.
+std::string PathInFolder(const std::string& folder, const std::string& name);
+
 // The main window's title for a source file and an analysis kind (the
 // document's method code): "<directory>/<name>.mcd ---------- <analysis>";
 // an unknown kind gives an empty analysis name.

@@ -24,8 +24,3 @@ std::vector<std::string> TokensOfLineAt(const std::string& text, std::size_t pos
   return LineTokens(text.substr(position, end == std::string::npos ? std::string::npos
                                                                     : end - position));
 }
-
-std::string PathInFolder(const std::string& folder, const std::string& name) {
-  if (folder.empty()) return name;
-  return folder.back() == '/' ? folder + name : folder + "/" + name;
-}

@@ -18,7 +18,3 @@ std::vector<std::string> LineTokens(const std::string& line);
 
 // The tokens of the line that starts at the position.
 std::vector<std::string> TokensOfLineAt(const std::string& text, std::size_t position);
-
-// A file in a folder: folder + "/" + name (one separator), or the name alone
-// (the current directory) when the folder is empty.
-std::string PathInFolder(const std::string& folder, const std::string& name);

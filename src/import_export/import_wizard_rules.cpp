@@ -1,7 +1,6 @@
 #include "import_export/import_wizard_rules.h"
 
 #include "foundation/path_parts.h"
-#include "import_export/import_files.h"
 
 bool ImportFinishEnabled(ImportFormat format, bool has_first_file, bool has_second_file,
                          bool infer_map) {

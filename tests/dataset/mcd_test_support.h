@@ -9,6 +9,7 @@
 
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 
 struct LoadedMcd {
@@ -24,7 +25,9 @@ struct LoadedMcd {
   }
 };
 
-inline LoadedMcd LoadMcdText(const std::string& text, const std::string& fileName = "test.mcd") {
+// The path names the file as an opener does: its name, and its folder where
+// the files it names lie.
+inline LoadedMcd LoadMcdText(const std::string& text, const std::string& path = "test.mcd") {
   LoadedMcd loaded;
   int sampleSize = 0;
   int chromosomes = 0;
@@ -32,7 +35,8 @@ inline LoadedMcd LoadMcdText(const std::string& text, const std::string& fileNam
   loaded.headerMessage = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
   if (!loaded.headerMessage.empty()) return loaded;
   loaded.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
-  loaded.data->m_fileName = fileName;
+  loaded.data->m_fileName = GetPathPart(path, 1);
+  loaded.data->m_folder = GetPathPart(path, 0);
   std::ostringstream traitFile;
   loaded.result = loaded.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
   loaded.traitFile = traitFile.str();

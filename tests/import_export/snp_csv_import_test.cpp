@@ -99,9 +99,10 @@ TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
   // The first block's map type word holds for every population.
   EXPECT_NE(second.find(" -Chromosome k1\n  b1\t0.00\n  b2\t7.00\n"), std::string::npos);
 
-  // Read from the target's folder, the first population names the second.
-  std::filesystem::current_path(folder().File("out"));
-  const LoadedMcd loaded = LoadMcdText(converted.text, "x_csv_In.mcd");
+  // The first population names the second, which is found beside the
+  // target whatever the current folder (here the CSV's).
+  std::filesystem::current_path(folder().File("in"));
+  const LoadedMcd loaded = LoadMcdText(converted.text, folder().File("out/x_csv_In.mcd"));
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   EXPECT_EQ(loaded.data->m_warnings.find("population"), std::string::npos) << loaded.data->m_warnings;
   ASSERT_EQ(loaded.data->m_populationCount, 2);

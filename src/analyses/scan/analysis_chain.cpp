@@ -11,30 +11,11 @@
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
-#include "platform/current_directory.h"
 #include "results/qrt_format.h"
 
 namespace {
-
-// Makes a folder the current one for its lifetime (nothing changes when it
-// cannot be entered).
-class CurrentFolderScope {
- public:
-  explicit CurrentFolderScope(const std::string& folder)
-      : previous_(platform::CurrentDirectory()) {
-    entered_ = platform::ChangeCurrentDirectory(folder);
-  }
-  ~CurrentFolderScope() {
-    if (entered_) platform::ChangeCurrentDirectory(previous_);
-  }
-  CurrentFolderScope(const CurrentFolderScope&) = delete;
-  CurrentFolderScope& operator=(const CurrentFolderScope&) = delete;
-
- private:
-  std::string previous_;
-  bool entered_ = false;
-};
 
 // Whether any genotype of the data set is one of the translation table's
 // scored symbols (AA, Aa, aa, A-, a-).
@@ -86,13 +67,8 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
   if (!source.error.empty()) return source;
   source.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
   source.data->m_fileName = path;
-  {
-    // The data set's folder is the current one while it is read, as in the
-    // workbench, so that the files it names ("-population", "-ProbFile")
-    // resolve against it.
-    const CurrentFolderScope inDataFolder(std::filesystem::absolute(path).parent_path().string());
-    source.result = source.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
-  }
+  source.data->m_folder = GetPathPart(path, 0);
+  source.result = source.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
   source.error = source.data->m_errorText;
   source.warnings = source.data->m_warnings;
   return source;

@@ -3,7 +3,7 @@
 #include "app/shell/string_edit_dlg.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "import_export/import_files.h"
+#include "foundation/path_parts.h"
 #include "import_export/source_export.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "import_export/import_files.h"
+#include "foundation/path_parts.h"
 #include "import_export/new_file_map_input.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"

@@ -188,6 +188,7 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   }
   auto data = std::make_shared<CSourceData>(sample_size, chromosomes, max_markers);
   data->m_fileName = GetPathPart(path, 1);
+  data->m_folder = GetPathPart(path, 0);
   // The reader writes every trait value into the trait file beside the data
   // set. It writes a fresh copy that replaces the old file only once the
   // load succeeded, and never the file of the source a run is reading.
