@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
 #include "foundation/text_checks.h"
 
@@ -40,7 +42,8 @@ bool IsProgressStep(int index, int count) { return (index + 1) % (count / 8 + 1)
 }  // namespace
 
 bool McdReader::ReadCrossPart() {
-  if (!ReadCrossHeader() || !ReadTranslationTable() || !ReadGenotypeBlock() ||
+  if (!ReadCrossHeader() || !CheckMarkerNamesDistinct() || !ReadTranslationTable() ||
+      !ReadGenotypeBlock() ||
       !ReadTraitBlock() || !ReadOtherTraitBlock()) {
     return false;
   }
@@ -136,6 +139,32 @@ bool McdReader::ReadTraitCounts() {
     d.m_otherTraits.resize(static_cast<size_t>(d.m_otherTraitCount), record);
   }
   return true;
+}
+
+bool McdReader::CheckMarkerNamesDistinct() {
+  const CSourceData& d = m_data;
+  struct Place {
+    int chromosome;
+    int marker;
+  };
+  std::vector<std::string> names;
+  std::vector<Place> places;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      const std::string& name = d.m_markers[c][k].m_name;
+      names.push_back(d.m_caseSensitive ? name : LowerCased(name));
+      places.push_back({c, k});
+    }
+  }
+  const std::optional<RepeatedName> repeated = FindRepeatedName(names);
+  if (!repeated) return true;
+  const auto placeText = [&](std::size_t k) {
+    return FormatText("chromosome %d, marker %d (line '%s')", places[k].chromosome + 1,
+                      places[k].marker + 1, m_markerLines[k].c_str());
+  };
+  const Place& second = places[repeated->second];
+  return Fail(RepeatedMarkerMessage(d.m_markers[second.chromosome][second.marker].m_name,
+                                    placeText(repeated->first), placeText(repeated->second)));
 }
 
 bool McdReader::ReadTranslationTable() {

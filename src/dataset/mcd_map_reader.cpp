@@ -127,6 +127,7 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
   CSourceData& d = m_data;
   d.EnsureChromosomeCapacity(d.m_chromosomeCount);
   d.m_totalMarkers = 0;
+  m_markerLines.clear();
   m_cursor.Seek(m_mapBlockStart);
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     const int count = markerCounts[c];
@@ -146,6 +147,7 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
       m_cursor.NextLine();
       CMarkerInfo& marker = d.m_markers[c][k];
       marker.m_name = m_cursor.NextLineToken();
+      m_markerLines.push_back(m_cursor.Line());
       const std::string value = m_cursor.NextLineToken();
       if (value.empty()) return Fail("Marker position data are not correct");
       // A position must be a number within the range of a double ("abc",
@@ -176,7 +178,7 @@ bool McdReader::ConvertMapValues() {
   if (IsMorgan(d.m_mapUnits)) ConvertMorgans();
   if (IsRecombination(d.m_mapUnits) && !ConvertRecombinationFractions()) return false;
   if (LowerCased(d.m_mapType).starts_with("inter")) {
-    ConvertIntervals();
+    if (!ConvertIntervals()) return false;
   } else {
     CheckPositionOrder();
   }
@@ -222,12 +224,20 @@ bool McdReader::ConvertRecombinationFractions() {
   return true;
 }
 
-void McdReader::ConvertIntervals() {
+bool McdReader::ConvertIntervals() {
   CSourceData& d = m_data;
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     const int n = d.m_markerCounts[c];
     if (n == 0) continue;
     auto& markers = d.m_markers[c];
+    // A marker never lies before the one in front of it (the last marker's
+    // value is no interval and is dropped).
+    for (int k = 0; k + 1 < n; ++k) {
+      if (markers[k].m_position < 0.0) {
+        return Fail(FormatText("The interval %.4f cM behind marker %s on chromosome %d is negative",
+                               markers[k].m_position, markers[k].m_name.c_str(), c + 1));
+      }
+    }
     const double last = markers[n - 1].m_position;
     if (std::fabs(last) > 0.001) {
       Warn(FormatText("The value of last marker is not zero (%8.1f) for -type interval in "
@@ -243,6 +253,7 @@ void McdReader::ConvertIntervals() {
     }
   }
   d.m_mapType = "position";
+  return true;
 }
 
 void McdReader::CheckPositionOrder() {

@@ -44,13 +44,17 @@ class McdReader {
   bool ConvertMapValues();
   void ConvertMorgans();
   bool ConvertRecombinationFractions();
-  void ConvertIntervals();
+  // Intervals to positions from 0 on each chromosome; false for a negative
+  // interval.
+  bool ConvertIntervals();
   void CheckPositionOrder();
 
   // Cross part (mcd_cross_reader.cpp).
   bool ReadCrossPart();
   bool ReadCrossHeader();
   bool ReadTraitCounts();
+  // A data set holds one marker of each name (under the file's case rule).
+  bool CheckMarkerNamesDistinct();
   bool ReadTranslationTable();
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
@@ -100,4 +104,5 @@ class McdReader {
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line
   bool m_genotypeWarned = false;
+  std::vector<std::string> m_markerLines;  // each marker's map line, in map order
 };

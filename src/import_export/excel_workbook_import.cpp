@@ -7,8 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
+#include "foundation/repeated_names.h"
 #include "foundation/status_progress.h"
 #include "foundation/text_scan.h"
 #include "import_export/import_layouts.h"
@@ -143,6 +145,11 @@ class WorkbookImport {
     return *value;
   }
 
+  // Stops the import with the problem, when there is one.
+  static void RefuseIf(const std::string& problem) {
+    if (!problem.empty()) throw WorkbookProblem{problem};
+  }
+
   void WriteMap() {
     int most = 0;
     for (int count : markerCounts_) most = std::max(most, count);
@@ -153,14 +160,22 @@ class WorkbookImport {
     text_ += FormatText("-chromosomes\t %d\n", chromosomes_);
     text_ += FormatText("-maximum %d\n-named yes\n-start\n", most);
     int markerRow = 2;  // ChrDat lists the markers of every chromosome in turn
+    std::vector<std::string> names;
     for (int k = 1; k <= chromosomes_; ++k) {
       const int count = markerCounts_[static_cast<std::size_t>(k - 1)];
       text_ += "-Chromosome\t " + Cell(map_, 1, k + 1) + FormatText("\t %d\n", count);
       for (int m = 0; m < count; ++m, ++markerRow) {
         const std::string name = Cell(map_, 2, markerRow);
         const double position = NumberCell(map_, "ChrDat", 3, markerRow, "the position of marker " + name);
+        names.push_back(name);
         text_ += name + FormatText("\t %.4f\n", position);
       }
+    }
+    if (const std::optional<RepeatedName> repeated = FindRepeatedName(names)) {
+      const auto row = [](std::size_t k) { return FormatText("row %d", static_cast<int>(k) + 2); };
+      RefuseIf(RepeatedMarkerMessage(names[repeated->second], row(repeated->first),
+                                     row(repeated->second)) +
+               " of the sheet ChrDat. ");
     }
     text_ += "-stop\n#endchromosome\n---------------------------------------\n";
   }
@@ -171,9 +186,13 @@ class WorkbookImport {
     text_ += FormatText("-traits\t %d\n", traits_);
     if (otherTraits_ > 0) text_ += FormatText("-otraits\t %d\n", otherTraits_);
     text_ += "-missingtrait\t " + missing_ + "\n-case yes\n-TranslationTable\n";
+    RefuseIf(MissingSymbolMessage(missing_, "(sheet BasDat, row 2, column 10)"));
     for (std::size_t g = 0; g < kGenotypeNames.size(); ++g) {
-      std::string symbol = Cell(basic_, 11, static_cast<int>(g) + 2);
+      const int row = static_cast<int>(g) + 2;
+      std::string symbol = Cell(basic_, 11, row);
       if (symbol.empty()) symbol = kDefaultSymbols[g];
+      RefuseIf(GenotypeSymbolMessage(
+          symbol, FormatText("of %.2s (sheet BasDat, row %d, column 11)", kGenotypeNames[g], row)));
       text_ += kGenotypeNames[g] + symbol + "\n";
     }
     text_ += "-start individuals markers\n";
@@ -208,7 +227,8 @@ class WorkbookImport {
     for (int count : markerCounts_) total += count;
     genotypeColumns_ = total;
     for (int i = 1; i <= individuals_; ++i) {
-      text_ += Cell(cross_, 1, i + 1) + " ";
+      const std::string individual = Cell(cross_, 1, i + 1);
+      text_ += individual + " ";
       bool rest = false;
       int before = 0;
       for (int k = 0; k < chromosomes_ && !rest; ++k) {
@@ -223,6 +243,9 @@ class WorkbookImport {
           }
           const std::size_t point = code.find('.');
           if (code.size() >= 3 && point != std::string::npos) code.resize(point);
+          RefuseIf(GenotypeSymbolMessage(
+              code, FormatText("of individual %s, marker %d (sheet CroDat, row %d, column %d)",
+                               individual.c_str(), before + m + 1, i + 1, 2 + before + m)));
           text_ += code + " ";
         }
         before += count;

@@ -27,4 +27,8 @@
 // and each position and trait value is a number: anything else fails with
 // "<path>, sheet <sheet>, row <row>: ..." naming the value. A file that is
 // no workbook (by its extension) gives the empty text (not in the format).
+// A symbol that a source-data file cannot hold (the missing-trait symbol, a
+// genotype symbol of BasDat or a genotype cell of the older layout;
+// mcd_tokens.h) and a marker name that ChrDat gives twice fail with a
+// message that names it and its cell.
 ConvertedText ImportExcelWorkbook(const std::string& path);

@@ -8,10 +8,11 @@
 
 struct ImportOutcome {
   std::string message;  // empty when the step succeeded
+  std::string warning;  // what the user should know about a step that succeeded
 
   bool ok() const { return message.empty(); }
-  static ImportOutcome Done() { return {}; }
-  static ImportOutcome Failed(std::string message) { return {std::move(message)}; }
+  static ImportOutcome Done(std::string warning = {}) { return {{}, std::move(warning)}; }
+  static ImportOutcome Failed(std::string message) { return {std::move(message), {}}; }
 };
 
 // Text made by a converter. An empty text means that the input is not in the

@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "dataset/mcd_read_check.h"
 #include "dataset/mcd_text.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "import_export/excel_workbook_import.h"
 #include "import_export/import_files.h"
@@ -67,6 +69,10 @@ ImportRouteResult ImportInp(const std::string& map_path, const std::string& cros
   if (!header.empty()) {
     return {"Veltrixpad cannot recognize the INP files' format: " + header + kInpLayoutHint, {}};
   }
+  // A text with that header may still not make a data set (two markers of
+  // one name, for one): only the reader can tell.
+  std::string problem = McdReadProblem(joined, GetPathPart(target_path, 0));
+  if (!problem.empty()) return {std::move(problem), {}};
   return WriteTarget(target_path, joined);
 }
 
@@ -80,8 +86,11 @@ ImportRouteResult ImportMapMaker(const EngineDrivers& drivers, const std::string
                                  const std::string& raw_path, const std::string& target_path) {
   const ImportOutcome translated = ConvertMapMakerFiles(drivers, map_path, raw_path);
   if (!translated.ok()) return {translated.message, {}};
-  return ConvertSuiteFiles(kMapMakerMapOutput, kMapMakerCrossOutput, target_path,
-                           std::string("Map or cross information file invalid  ") + kMapMakerLayoutHint);
+  ImportRouteResult result =
+      ConvertSuiteFiles(kMapMakerMapOutput, kMapMakerCrossOutput, target_path,
+                        std::string("Map or cross information file invalid  ") + kMapMakerLayoutHint);
+  if (result.ok()) result.warning = translated.warning + result.warning;
+  return result;
 }
 
 ImportRouteResult ImportExcel(const std::string& workbook_path, const std::string& target_path) {

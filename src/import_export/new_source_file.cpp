@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
+#include <vector>
 
 #include "analyses/scan/analysis_chain.h"
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/repeated_names.h"
 #include "import_export/import_files.h"
 #include "import_export/new_file_map_input.h"
 
@@ -86,7 +90,31 @@ std::string NewSourceFileText(const CNewFileData& data) {
   return text;
 }
 
+std::string NewSourceFileProblem(const CNewFileData& data) {
+  static const char* const kClassNames[] = {"AA", "Aa", "aa", "A-", "a-", "--"};
+  for (int g = 0; g < kGenotypeClassCount; ++g) {
+    const std::string message = GenotypeSymbolMessage(
+        data.m_symbol[g], FormatText("of %s (step 1, Basic Information)", kClassNames[g]));
+    if (!message.empty()) return message;
+  }
+  std::vector<std::string> names;
+  std::vector<std::string> places;
+  for (int c = 0; c < data.m_nchrom; ++c) {
+    for (int k = 0; k < data.m_nmarker[c]; ++k) {
+      names.push_back(data.MarkerLabel(c, k));
+      places.push_back(FormatText("chromosome %d, marker %d", c + 1, k + 1));
+    }
+  }
+  const std::optional<RepeatedName> repeated = FindRepeatedName(names);
+  if (!repeated) return {};
+  return RepeatedMarkerMessage(names[repeated->second], places[repeated->first],
+                               places[repeated->second]) +
+         " of the new file's map. ";
+}
+
 ImportOutcome WriteSourceFile(const CNewFileData& data) {
+  if (std::string problem = NewSourceFileProblem(data); !problem.empty())
+    return ImportOutcome::Failed(std::move(problem));
   const std::string written = data.m_path + "~";
   if (!WriteImportFile(written, NewSourceFileText(data)))
     return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));

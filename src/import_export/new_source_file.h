@@ -14,8 +14,14 @@
 // The file's text.
 std::string NewSourceFileText(const CNewFileData& data);
 
-// Writes the text to the data's path once the source-data reader has read it
-// back as the document reads a file it opens: the text goes to a file beside
+// Why the data cannot make a source-data file: a genotype symbol that the
+// file cannot hold (mcd_tokens.h) or two markers of one name; the empty text
+// when they can.
+std::string NewSourceFileProblem(const CNewFileData& data);
+
+// Writes the text to the data's path, unless NewSourceFileProblem refuses
+// it (with its message, writing nothing), once the source-data reader has
+// read it back as the document reads a file it opens: the text goes to a file beside
 // the target (the path and "~"), which replaces a file of the target's name
 // only when it reads. Fails with the reader's message ("<reason>, Wrong
 // source file format, operation failed. ", or the header check's), writing

@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/one_based_arrays.h"
 #include "foundation/path_parts.h"
+#include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
@@ -258,6 +260,48 @@ std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p
   return out;
 }
 
+constexpr std::array<const char*, 6> kGenotypeClasses = {"AA", "Aa", "aa", "A-", "a-", "--"};
+
+// Why the header's symbols cannot be written to a source-data file, or the
+// empty text.
+std::string SymbolsProblem(const CsvHeader& header) {
+  std::string message = MissingSymbolMessage(header.missing, "(line 9 of the CSV file)");
+  for (int s = 0; s < 6 && message.empty(); ++s) {
+    message = GenotypeSymbolMessage(header.symbols[s],
+                                    FormatText("of %s (line 10 of the CSV file)", kGenotypeClasses[s]));
+  }
+  return message;
+}
+
+// Why a population's marker names or genotype cells cannot be written to
+// its source-data file, or the empty text. Empty genotype cells are written
+// as "*" and pass.
+std::string PopulationProblem(const CsvTable& table, const Population& population, int p) {
+  const int first = population.first_row;
+  const int markers = population.Markers();
+  std::vector<std::string> names;
+  for (int column = 1; column <= markers; ++column) names.push_back(TrimWhitespace(table.Cell(first, column)));
+  if (const std::optional<RepeatedName> repeated = FindRepeatedName(names)) {
+    return RepeatedMarkerMessage(names[repeated->second],
+                                 FormatText("column %d", static_cast<int>(repeated->first) + 2),
+                                 FormatText("column %d", static_cast<int>(repeated->second) + 2)) +
+           FormatText(" of population %d's marker names in the CSV file. ", p + 1);
+  }
+  for (int i = 0; i < population.sample_size; ++i) {
+    const int row = first + 4 + i;
+    for (int column = 1; column <= markers; ++column) {
+      const std::string genotype = TrimWhitespace(table.Cell(row, column));
+      if (genotype.empty()) continue;
+      const std::string message = GenotypeSymbolMessage(
+          genotype, FormatText("of individual %s, marker %s (population %d of the CSV file)",
+                               TrimWhitespace(table.Cell(row, 0)).c_str(),
+                               names[column - 1].c_str(), p + 1));
+      if (!message.empty()) return message;
+    }
+  }
+  return {};
+}
+
 std::string PopulationFileName(const std::string& base, int p) {
   return FormatText("%s-P%d.mcd", base.c_str(), p);
 }
@@ -298,6 +342,9 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
   }
   if (!header) return {};
   const int P = static_cast<int>(header->populations.size());
+  std::string problem = SymbolsProblem(*header);
+  for (int p = 0; p < P && problem.empty(); ++p) problem = PopulationProblem(table, header->populations[p], p);
+  if (!problem.empty()) return ConvertedText::Failed(problem);
   const std::string listed_base = GetPathPart(base_path, 1);
   EmptyGenotypes empty;
   ConvertedText converted;

@@ -50,8 +50,11 @@ class CsvTable {
 // without folder, "-population"). The empty text when the header lines
 // (0 to 10) or the table do not hold what the counts require; the error
 // "Veltrixpad cannot create the file <path>. " when a file cannot be
-// written. Empty genotype cells are written as "*" and reported once in
-// the warning, with their count and the first place.
+// written. Nothing is written, and the error says why, when a genotype or
+// missing-trait symbol cannot stand in a source-data file (mcd_tokens.h) or
+// a population names two markers alike. Empty genotype cells are written as
+// "*" and reported once in the warning, with their count and the first
+// place.
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
                                       const std::vector<std::string>& header_lines,
                                       const CsvTable& table, bool snp);

@@ -38,6 +38,22 @@ const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "m5                        20.00000", "m5 1e400",
      "Marker position '1e400' of marker m5 on chromosome 2 is not a finite number (line 'm5 "
      "1e400')"},
+    // Two markers of one name, also under the case rule "-case no".
+    {"backcross.mcd", "m5                        20.00000", "m2 20.0",
+     "Marker name 'm2' is given twice: chromosome 1, marker 2 (line 'm2 12.50000') and "
+     "chromosome 2, marker 2 (line 'm2 20.0')"},
+    {"backcross.mcd", "m6                        45.30000\n-stop\n#bycross\n-SampleSize 10\n-Cross B1\n"
+     "-traits 2\n-otraits 1\n-missingtrait  .\n-case yes",
+     "M2 45.3\n-stop\n#bycross\n-SampleSize 10\n-Cross B1\n-traits 2\n-otraits 1\n"
+     "-missingtrait  .\n-case no",
+     "Marker name 'M2' is given twice: chromosome 1, marker 2 (line 'm2 12.50000') and "
+     "chromosome 2, marker 3 (line 'M2 45.3')"},
+    {"backcross.mcd",
+     "-type position\n-function 1\n-Units cM\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+     "-Chromosome c1\nm1                         0.00000",
+     "-type interval\n-function 1\n-Units cM\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+     "-Chromosome c1\nm1 -2.5",
+     "The interval -2.5000 cM behind marker m1 on chromosome 1 is negative"},
     {"backcross.mcd", "-Units cM", "-Units r",
      "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
      "'position'"},

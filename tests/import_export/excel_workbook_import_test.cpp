@@ -176,4 +176,66 @@ TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithTheLayoutExpected
   EXPECT_EQ(platform::HeadlessDesktop().StatusProgress().range, 0);
 }
 
+// A small workbook (one chromosome of two markers, two individuals, one
+// trait) with one cell changed per case: what a source-data file cannot hold
+// is refused with the cell it stands in.
+TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
+  struct Cell {
+    std::string sheet;
+    std::size_t row;
+    std::size_t column;
+    std::string text;
+  };
+  const auto workbook = [](const std::vector<Cell>& changes) {
+    std::vector<std::pair<std::string, SheetRows>> sheets = {
+        {"BasDat",
+         {{"FileID", "Type", "Function", "Units", "ChrNum", "SampleSize", "Cross", "TraitNum",
+           "OTraitNum", "MissingTrait", "Genotype", "New_Format"},
+          {"1", "position", "1", "cM", "1", "2", "B1", "1", "0", ".", "A", "Yes"},
+          {"", "", "", "", "2", "", "", "", "", "", "H", ""},
+          {"", "", "", "", "", "", "", "", "", "", "B", ""},
+          {"", "", "", "", "", "", "", "", "", "", "C", ""},
+          {"", "", "", "", "", "", "", "", "", "", "D", ""},
+          {"", "", "", "", "", "", "", "", "", "", "-", ""}}},
+        {"ChrDat", {{"ChrLab", "MkLab", "MkPos"}, {"c1", "m1", "0"}, {"", "m2", "10"}}},
+        {"CroDat", {{"Individual", "c1", "t1"}, {"I1", "A H ", "1.5"}, {"I2", "H A ", "2.5"}}},
+    };
+    for (const Cell& change : changes) {
+      for (auto& [name, rows] : sheets) {
+        if (name == change.sheet) rows[change.row - 1][change.column - 1] = change.text;
+      }
+    }
+    return sheets;
+  };
+  // The older layout: one column per marker.
+  const std::vector<Cell> older = {{"BasDat", 2, 12, "No"},
+                                   {"CroDat", 1, 2, "m1"}, {"CroDat", 1, 3, "m2"},
+                                   {"CroDat", 2, 2, "A"}, {"CroDat", 2, 3, "H B"},
+                                   {"CroDat", 3, 2, "H"}, {"CroDat", 3, 3, "A"}};
+  struct Case {
+    std::vector<Cell> changes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, ""},
+      {{{"BasDat", 3, 11, "not CC"}},
+       "The genotype symbol 'not CC' of Aa (sheet BasDat, row 3, column 11) cannot be written to a "
+       "source data file: it holds a blank. "},
+      {{{"BasDat", 2, 10, "n a"}},
+       "The missing-trait symbol 'n a' (sheet BasDat, row 2, column 10) cannot be written to a "
+       "source data file: it holds a blank. "},
+      {{{"ChrDat", 3, 2, "m1"}}, "Marker name 'm1' is given twice: row 2 and row 3 of the sheet ChrDat. "},
+      {older,
+       "The genotype symbol 'H B' of individual I1, marker 2 (sheet CroDat, row 2, column 3) cannot "
+       "be written to a source data file: it holds a blank. "},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const std::string path = folder.File("case" + std::to_string(k) + ".xlsx");
+    WriteTextWorkbook(path, workbook(cases[k].changes));
+    const ConvertedText imported = ImportExcelWorkbook(path);
+    EXPECT_EQ(imported.error, cases[k].error) << "case " << k;
+    EXPECT_EQ(imported.text.empty(), *cases[k].error != '\0') << "case " << k;
+  }
+}
+
 }  // namespace

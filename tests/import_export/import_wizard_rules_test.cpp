@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 #include "import_export/import_layouts.h"
 #include "import_export/import_routes.h"
@@ -67,19 +68,38 @@ TEST(ImportWizardRules, TheTargetIsTheNameInTheDirectory) {
 class ImportRoutes : public InScratchFolder {
  protected:
   std::string Target() const { return folder().File("new.mcd"); }
+  // The map and cross sections of the backcross fixture, written as files.
+  std::string MapSection(const std::string& from = "", const std::string& to = "") const {
+    const std::string text = McdFixture("backcross.mcd");
+    return folder().Write("m.inp", Replaced(text.substr(0, text.find("#bycross")), from, to));
+  }
+  // Without the fixture's last line feed.
+  std::string CrossSection() const {
+    const std::string text = McdFixture("backcross.mcd");
+    const std::size_t start = text.find("#bycross");
+    return folder().Write("c.inp", text.substr(start, text.size() - 1 - start));
+  }
   RealEngine engine;
 };
 
 TEST_F(ImportRoutes, InpSectionsAreJoinedIntoTheTarget) {
-  const std::string map =
-      folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-maximum 1\n-stop\n-quit\n-end\n");
-  const std::string cross = folder().Write("c.inp", "#bycross\n-SampleSize 2\n");
-  const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), map, cross, Target());
+  const ImportRouteResult result =
+      RunImportRoute(F::kInp, engine.drivers(), MapSection(), CrossSection(), Target());
   ASSERT_TRUE(result.ok()) << result.message;
   const std::string written = folder().Read("new.mcd");
-  EXPECT_EQ(written.find("#FileID 7\n"), 0u);
+  EXPECT_EQ(written.find("#FileID 123456789\n"), 0u);
   EXPECT_NE(written.find("\n----------------------\n#bycross\n"), std::string::npos);
   EXPECT_TRUE(written.ends_with("\n-quit\n-end\n")) << written;  // the text and a line break
+  EXPECT_EQ(LoadMcdText(written).result, 1);
+}
+
+TEST_F(ImportRoutes, InpSectionsThatDoNotReadAreRefusedWithTheReadersMessage) {
+  const std::string map = MapSection("m5                        20.00000", "m2 20.0");
+  const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), map, CrossSection(), Target());
+  EXPECT_EQ(result.message,
+            "Marker name 'm2' is given twice: chromosome 1, marker 2 (line 'm2 12.50000') and "
+            "chromosome 2, marker 2 (line 'm2 20.0'), Wrong source file format, operation failed. ");
+  EXPECT_FALSE(Exists("new.mcd"));
 }
 
 TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {
@@ -106,10 +126,8 @@ TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {
     EXPECT_FALSE(Exists("new.mcd"));
   }
   // A target that cannot be created.
-  const std::string map = folder().Write("m.inp", "#FileID 7\n-chromosomes 1\n-maximum 1\n");
-  const std::string cross = folder().Write("c.inp", "#bycross\n-SampleSize 2\n");
   const std::string nowhere = folder().File("no-such-folder/new.mcd");
-  EXPECT_EQ(RunImportRoute(F::kInp, engine.drivers(), map, cross, nowhere).message,
+  EXPECT_EQ(RunImportRoute(F::kInp, engine.drivers(), MapSection(), CrossSection(), nowhere).message,
             "Veltrixpad cannot create the file <" + nowhere + ">. ");
 }
 

@@ -137,4 +137,29 @@ TEST_F(NewSourceFileOnDisk, WritesNothingTheReaderCannotReadBack) {
   EXPECT_FALSE(Exists("empty.mcd")) << message;
 }
 
+TEST_F(NewSourceFileOnDisk, RefusesWhatTheFileCannotHoldAndWritesNothing) {
+  CNewFileData blank = SmallDataSet();
+  blank.m_symbol[1] = "A a";
+  CNewFileData empty = SmallDataSet();
+  empty.m_symbol[5] = "";
+  CNewFileData twice = SmallDataSet();
+  twice.SetMarkerLabel(1, 0, "M5");
+  const std::pair<CNewFileData*, const char*> cases[] = {
+      {&blank,
+       "The genotype symbol 'A a' of Aa (step 1, Basic Information) cannot be written to a source "
+       "data file: it holds a blank. "},
+      {&empty,
+       "The genotype symbol '' of -- (step 1, Basic Information) cannot be written to a source "
+       "data file: it is empty. "},
+      {&twice,
+       "Marker name 'M5' is given twice: chromosome 1, marker 2 and chromosome 2, marker 1 of the "
+       "new file's map. "},
+  };
+  for (auto& [data, message] : cases) {
+    data->m_path = folder().File("refused.mcd");
+    EXPECT_EQ(WriteSourceFile(*data).message, message);
+    EXPECT_FALSE(Exists("refused.mcd"));
+  }
+}
+
 }  // namespace

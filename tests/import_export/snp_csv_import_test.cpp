@@ -147,6 +147,7 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
       {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,99999999999"),
        "the CSV file, line 6: '99999999999' (field 3) is not a whole number of at least 0"},
       {header_only, "the CSV file, line 2: 1 populations need more rows than the table has (0)"},
+      {Replaced(kSnpCsv, "OTraits,1\n", "\n"), "BLANK"},  // a blank header line
   };
   for (const Case& c : cases) {
     folder().Write("bad.csv", c.csv);
@@ -160,6 +161,40 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
   const ConvertedText unwritable = ImportSnpCsv(folder().File("snp.csv"), folder().File("none/t.mcd"));
   EXPECT_EQ(unwritable.text, "");
   EXPECT_EQ(unwritable.error, "Veltrixpad cannot create the file <" + folder().File("none/snp-P1.mcd") + ">. ");
+}
+
+// What a source-data file cannot hold is refused with the reason, and no file
+// is written.
+TEST_F(CsvImport, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"Symbols,A,H,B,C,D,-", "Symbols,CC,not CC,B,C,D,-",
+       "The genotype symbol 'not CC' of Aa (line 10 of the CSV file) cannot be written to a source "
+       "data file: it holds a blank. "},
+      {"Symbols,A,H,B,C,D,-", "Symbols,A,H,B,C`,D,-",
+       "The genotype symbol 'C`' of A- (line 10 of the CSV file) cannot be written to a source "
+       "data file: it holds a backquote, which the file drops. "},
+      {"Missing,.", "Missing,n/a//",
+       "The missing-trait symbol 'n/a//' (line 9 of the CSV file) cannot be written to a source "
+       "data file: it holds '//', which begins a comment in the file. "},
+      {"3,A,A,H", "3,A,A A,H",
+       "The genotype symbol 'A A' of individual 3, marker m2 (population 1 of the CSV file) cannot "
+       "be written to a source data file: it holds a blank. "},
+      {",m1,m2,m3", ",m1,m3,m3",
+       "Marker name 'm3' is given twice: column 3 and column 4 of population 1's marker names in "
+       "the CSV file. "},
+  };
+  for (const Case& c : cases) {
+    folder().Write("bad.csv", Replaced(kSnpCsv, c.from, c.to));
+    const ConvertedText converted = ImportSnpCsv(folder().File("bad.csv"), folder().File("bad.mcd"));
+    EXPECT_EQ(converted.text, "") << c.to;
+    EXPECT_EQ(converted.error, c.error);
+    EXPECT_FALSE(Exists("bad-P1.mcd")) << c.to;
+  }
 }
 
 }  // namespace
