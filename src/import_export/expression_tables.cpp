@@ -7,6 +7,7 @@
 
 #include "foundation/format_text.h"
 #include "foundation/text_line_file.h"
+#include "foundation/text_scan.h"
 #include "import_export/import_files.h"
 #include "import_export/import_outcome.h"
 
@@ -75,16 +76,22 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& output_p
   if (!FindKey(file, "!Platform_data_row_count", line)) {
     return {{}, NotFoundMessage("!Platform_data_row_count")};
   }
-  const int K = std::max(std::atoi(TokenOf(LineTokens(line), 2).c_str()), 0);
-  out << FormatText("#TNUM# %d\n#TLAB#\n", K);
+  const auto writeLabelCount = [&out](int count) { out << FormatText("#TNUM# %d\n#TLAB#\n", count); };
+  const int declared = std::max(std::atoi(TokenOf(LineTokens(line), 2).c_str()), 0);
   if (!FindKey(file, "!platform_table_begin", line)) {
+    // The table stays incomplete with the row count that was declared.
+    writeLabelCount(declared);
     return {{}, NotFoundMessage("!platform_table_begin")};
   }
+  // The rows are the table's lines up to its end line, however many the
+  // row count says there are.
   file.ReadLine(line);  // the column names
-  for (int k = 1; k <= K && file.ReadLine(line); ++k) {
+  while (file.ReadLine(line) && TrimWhitespace(line) != "!platform_table_end") {
     result.labels.push_back(PlatformLabel(line));
-    out << result.labels.back() << (k % 20 == 0 ? "\n" : " ");
   }
+  const int K = static_cast<int>(result.labels.size());
+  writeLabelCount(K);
+  for (int k = 1; k <= K; ++k) out << result.labels[k - 1] << (k % 20 == 0 ? "\n" : " ");
 
   int S = 0;
   while (FindKey(file, "^SAMPLE", line)) Show(progress.count, FormatText("    %d", ++S));

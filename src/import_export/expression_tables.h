@@ -40,9 +40,12 @@ struct ExpressionLabels {
 // table is only read. Returns the labels. The conversion stops with "String
 // '!Platform_data_row_count' could not been found!" or "String
 // '!platform_table_begin' could not been found!" (the table then left
-// incomplete), or when a file cannot be opened or created. A platform row's
-// label is its tokens behind the first joined by "_"; a sample row gives its
-// sixth number unless the seventh exceeds 0.001 in absolute value.
+// incomplete), or when a file cannot be opened or created. The platform's
+// rows are the lines of its table up to "!platform_table_end" (the row count
+// line is required but not trusted), and each sample gives at most as many
+// values. A platform row's label is its tokens behind the first joined by
+// "_"; a sample row gives its sixth number unless the seventh exceeds 0.001
+// in absolute value.
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
                                        const ConversionProgress& progress = {});

@@ -16,7 +16,11 @@ inline constexpr const char* kMapMakerCrossOutput = "te6mp.cro";
 // Runs Linkgen on the map file into "te6mp.map", then Popugen on the raw file
 // into "te6mp.cro", in process. Fails with "Wrong map file format! " when
 // Linkgen makes no map, with "Wrong cross file format! " when Popugen fails,
-// each followed by the layout expected (kMapMakerLayoutHint); the second
-// module does not run after the first failed.
+// each followed by what the module said about its input (a marker named
+// twice, a recombination fraction that is no fraction) and the layout
+// expected (kMapMakerLayoutHint); the second module does not run after the
+// first failed. The warning of a conversion that succeeded says what the
+// modules changed in their input (trait values that are not numbers, taken
+// as missing).
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
                                    const std::string& cross_path);

@@ -5,7 +5,10 @@
 
 #include "analyses/scan/engine_temp_files.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/user_error.h"
+#include "foundation/whole_file.h"
+#include "import_export/import_files.h"
 #include "import_export/import_outcome.h"
 #include "import_export/import_routes.h"
 #include "import_export/source_excel_export.h"
@@ -24,6 +27,26 @@ bool Converted(const EngineRun& run, const std::string& output_path) {
 }
 
 bool InMemoryTraitsSuffice(const CSourceData& data) { return data.m_traitCount < kTraitWindowSize; }
+
+// Linkgen's map of a data set starts every chromosome with its first marker;
+// row 0 of the map's interval table is where that marker lies, so it is
+// given the data set's first positions and the map comes back with them.
+bool WriteFirstMarkerPlaces(const CSourceData& data, const std::string& map_path) {
+  std::string text;
+  try {
+    text = ReadWholeFile(map_path);
+  } catch (const FileError&) {
+    return false;
+  }
+  const std::size_t row = FindKeywordLine(text, "-l");
+  if (row == std::string::npos) return false;
+  std::string places = FormatText("-l %6d | ", 0);
+  for (int c = 0; c < data.m_chromosomeCount; ++c)
+    places += FormatText(" %7.4f", data.m_markerCounts[c] > 0 ? data.m_markers[c][0].m_position : 0.0);
+  const std::size_t end = text.find('\n', row);
+  text.replace(row, (end == std::string::npos ? text.size() : end) - row, places);
+  return WriteImportFile(map_path, text);
+}
 
 ExportStatus ExportInp(const CSourceData& data, const ExportJob& job) {
   if (InMemoryTraitsSuffice(data)) {
@@ -46,7 +69,7 @@ ExportStatus ExportSuiteOut(const EngineDrivers& drivers, const CSourceData& dat
   const EngineRun map = in_memory ? ConvertMapForEngine(drivers, data, TraitValues::kRaw,
                                                         kSourceFormatMap, job.first_path)
                                   : ExportMapForEngine(drivers, job.source_path, job.first_path);
-  if (!Converted(map, job.first_path)) {
+  if (!Converted(map, job.first_path) || !WriteFirstMarkerPlaces(data, job.first_path)) {
     status = Failed(CannotCreateFileMessage(job.first_path));
   } else {
     const EngineRun cross =

@@ -8,6 +8,7 @@
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
+#include "foundation/repeated_names.h"
 #include "foundation/text_scan.h"
 #include "import_export/import_files.h"
 
@@ -94,7 +95,18 @@ std::string NameAt(const std::vector<std::string>& names, int index) {
 struct SuiteMap {
   std::string text;  // the source-data map part, "#FileID" to the blank line after " -stop"
   std::vector<int> marker_counts;
+  std::string problem;  // why the map cannot make a data set (two markers of one name)
 };
+
+// Two markers of one name, named with their places, or the empty text.
+std::string RepeatedMarkerProblem(const std::vector<std::string>& names,
+                                  const std::vector<std::string>& places) {
+  const std::optional<RepeatedName> repeated = FindRepeatedName(names);
+  if (!repeated) return {};
+  return RepeatedMarkerMessage(names[repeated->second], places[repeated->first],
+                               places[repeated->second]) +
+         " of the map file. ";
+}
 
 // The values of the interval table: row j of the table, from row 0 on (the
 // tokens behind "-l", its number and "|"); none when a row is malformed.
@@ -110,6 +122,19 @@ std::optional<std::vector<std::vector<std::string>>> ReadIntervalRows(const std:
     table.emplace_back(tokens.begin() + 3, tokens.end());
   }
   return table;
+}
+
+// Chromosome i's value (from 0) on row j of the interval table: row 0 the
+// place of its first marker, row j the distance from its marker j to the
+// next (the last row its end beyond its last marker). Row j lists the values
+// of the chromosomes that have a marker j, in chromosome order.
+std::optional<double> IntervalValue(const std::vector<std::vector<std::string>>& rows,
+                                    const std::vector<int>& marker_counts, int i, int j) {
+  std::size_t column = 0;
+  for (int c = 0; c < i; ++c) column += marker_counts[c] >= j ? 1 : 0;
+  const std::vector<std::string>& row = rows[j];
+  if (column >= row.size()) return std::nullopt;
+  return std::atof(row[column].c_str());
 }
 
 // Throws CountProblem for a count that is not a whole number.
@@ -146,29 +171,34 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
       NamesBehind(text, "-b MarkerNames", total, 2).value_or(std::vector<std::string>());
 
   std::string& out = map.text;
-  out += FormatText("#FileID %s\n#bychromosome\n -type interval\n", file_id.c_str());
+  // Positions, not intervals: row 0 of the table holds where each
+  // chromosome's first marker lies, which an interval map cannot say.
+  out += FormatText("#FileID %s\n#bychromosome\n -type position\n", file_id.c_str());
   out += FormatText(" -function %s\n", function->c_str());
   out += FormatText(" -units %s\n", units->c_str());
   out += FormatText(" -chromosomes %s\n", chromosomes->c_str());
   out += FormatText(" -maximum %d\n -named yes\n -start\n", maximum);
   int marker = 0;
+  std::vector<std::string> written_names;
+  std::vector<std::string> places;
   for (int i = 0; i < C; ++i) {
     std::string name = NameAt(chromosome_names, i);
     if (name.empty()) name = FormatText("Chr-%d", i + 1);
     out += FormatText(" -Chromosome %s\n", name.c_str());
+    std::optional<double> position = IntervalValue(*rows, map.marker_counts, i, 0);
     for (int j = 1; j <= map.marker_counts[i]; ++j, ++marker) {
-      // Row j lists the values of the chromosomes that have a marker j, in
-      // chromosome order.
-      std::size_t column = 0;
-      for (int c = 0; c < i; ++c) column += map.marker_counts[c] >= j ? 1 : 0;
-      const std::vector<std::string>& row = (*rows)[j];
-      if (column >= row.size()) return std::nullopt;
+      const std::optional<double> interval = IntervalValue(*rows, map.marker_counts, i, j);
+      if (!position || !interval) return std::nullopt;
       std::string marker_name = NameAt(marker_names, marker);
       if (marker_name.empty()) marker_name = FormatText("MK-%d_%d", i + 1, j);
-      out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), std::atof(row[column].c_str()));
+      written_names.push_back(marker_name);
+      places.push_back(FormatText("chromosome %d, marker %d", i + 1, j));
+      out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), *position);
+      *position += *interval;
     }
   }
   out += " -stop\n\n";
+  map.problem = RepeatedMarkerProblem(written_names, places);
   return map;
 }
 
@@ -217,6 +247,7 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
                                        const std::string& map_name, const std::string& cross_name) {
   const std::optional<SuiteMap> map = ReadSuiteMap(map_text, map_name);
   if (!map) return ConvertedText::WrongFormat();
+  if (!map->problem.empty()) return ConvertedText::Failed(map->problem);
   const std::optional<std::string> sample_size = KeywordValue(cross_text, "-n");
   const std::optional<std::string> cross = KeywordValue(cross_text, "-cross");
   const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");

@@ -16,8 +16,9 @@
 std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text);
 
 // Rewrites a Linkgen text map (file type "Linkgen.out") and a Popugen cross
-// text (file type "Popugen.out") as source-data text: an interval map, the
-// genotype codes unchanged (the translation table maps each code to itself),
+// text (file type "Popugen.out") as source-data text: a map of positions
+// (each chromosome from the place of its first marker, row 0 of the
+// interval table, on), the genotype codes unchanged (the translation table maps each code to itself),
 // individuals named "I-1", "I-2", ..., traits and other traits by name.
 // The empty text when a line the conversion needs is missing; also when the
 // cross text has no "-s" line or its individual blocks are shorter than its
@@ -25,7 +26,8 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 // (chromosomes, markers of a chromosome, sample size, traits, other traits)
 // that is not a whole number of at least 0 (1 for the chromosomes) fails
 // with "<file>, line <n>: ..." naming the count and its text; the names
-// are those the messages give the two files.
+// are those the messages give the two files. A map that names two markers
+// alike fails with a message naming both places.
 ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
                                         const std::string& map_name = "the map file",
                                         const std::string& cross_name = "the cross file");

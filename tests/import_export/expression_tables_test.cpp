@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 #include "import_export/expression_tables.h"
 
@@ -56,6 +57,16 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
   const ExpressionLabels read = ConvertExpressionFile("study.express", "again.express");
   EXPECT_EQ(read.labels, converted.labels);
   EXPECT_FALSE(Exists("again.express"));
+}
+
+// The platform's rows end at its end line, whatever the row count says.
+TEST_F(ExpressionTables, TheRowCountDoesNotMoveThePlatformTablesEnd) {
+  for (const char* count : {"5", "2"}) {
+    folder().Write("family.soft", Replaced(kSoft, "_count = 3", std::string("_count = ") + count));
+    const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
+    EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"})) << count;
+    EXPECT_EQ(folder().Read("study.express"), kExpress) << count;
+  }
 }
 
 TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {

@@ -13,21 +13,24 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
-#include "analyses/scan/engine_temp_files.h"
 #include "foundation/missing_value.h"
 #include "import_export/colocated_markers.h"
+#include "import_export/import_routes.h"
 #include "import_export/map_estimation.h"
 #include "import_export/import_layouts.h"
 #include "import_export/mapmaker_conversion.h"
+#include "import_export/source_export.h"
 #include "import_export/suite_file_conversion.h"
 #include "real_engine.h"
 
 namespace {
 
 // The intercross example: 300 F2 individuals, 4 chromosomes of 12 markers,
-// two traits.
+// two traits; its chromosome 2 here begins at 10 cM, which every route must
+// keep.
 std::string ExampleText() {
-  return ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/intercross.mcd");
+  return Replaced(ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/intercross.mcd"),
+                  "c2m1  0.0000", "c2m1 10.0000");
 }
 
 std::unique_ptr<CSourceData> Load(const std::string& text) {
@@ -109,25 +112,34 @@ std::vector<std::vector<std::string>> MapInpGroups(const std::string& text) {
 
 using SuiteRoundTrip = InScratchFolder;
 
-TEST_F(SuiteRoundTrip, EngineMapAndCrossFilesComeBackAsTheSameDataSet) {
+// The export of the engine's files and the INP sections, each read back by
+// its import route.
+TEST_F(SuiteRoundTrip, ExportedFilesComeBackThroughTheirImportAsTheSameDataSet) {
   RealEngine engine;
   const std::unique_ptr<CSourceData> original = Load(ExampleText());
-  ASSERT_EQ(ConvertMapForEngine(engine.drivers(), *original, TraitValues::kRaw, "temp.00m", "x.map").code, 1);
-  ASSERT_EQ(ConvertCrossForEngine(engine.drivers(), *original, TraitValues::kRaw, "temp.00c", "x.cro").code, 1);
-  const ConvertedText converted = ConvertSuiteFilesToSource(ReadWholeFile("x.map"), ReadWholeFile("x.cro"));
-  ASSERT_EQ(converted.error, "");
-  const std::unique_ptr<CSourceData> imported = Load(converted.text);
-  ExpectSameData(*original, *imported);
-  EXPECT_EQ(imported->m_individualNames[299], "I-300");
-}
-
-TEST_F(SuiteRoundTrip, InpMapAndCrossSectionsJoinIntoTheSameDataSet) {
-  const std::unique_ptr<CSourceData> original = Load(ExampleText());
-  original->WriteMcd("Mx.inp", McdPart::kMap, TraitValues::kRaw);
-  original->WriteMcd("Cx.inp", McdPart::kCross, TraitValues::kRaw);
-  const std::unique_ptr<CSourceData> imported =
-      Load(JoinMapAndCrossSections(ReadWholeFile("Mx.inp"), ReadWholeFile("Cx.inp")));
-  ExpectSameData(*original, *imported);
+  struct Pair {
+    ExportForm form;
+    ImportFormat format;
+    const char* map;
+    const char* cross;
+  };
+  const Pair pairs[] = {{ExportForm::kSuiteOut, ImportFormat::kSuiteOut, "x.map", "x.cro"},
+                        {ExportForm::kInp, ImportFormat::kInp, "Mx.inp", "Cx.inp"}};
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.map);
+    ExportJob job;
+    job.form = pair.form;
+    job.first_path = pair.map;
+    job.second_path = pair.cross;
+    job.source_path = "x.mcd";
+    const ExportStatus exported = ExportSourceData(engine.drivers(), *original, job);
+    ASSERT_TRUE(exported.written) << exported.message;
+    const ImportRouteResult imported =
+        RunImportRoute(pair.format, engine.drivers(), pair.map, pair.cross, "back.mcd");
+    ASSERT_TRUE(imported.ok()) << imported.message;
+    const std::unique_ptr<CSourceData> back = Load(ReadWholeFile("back.mcd"));
+    ExpectSameData(*original, *back);
+  }
 }
 
 TEST_F(SuiteRoundTrip, AnInpCrossSectionComesBackWithTheMapOrdererEstimates) {
@@ -163,12 +175,16 @@ TEST_F(SuiteRoundTrip, AnInpCrossSectionComesBackWithTheMapOrdererEstimates) {
   ExpectSameTraits(*original, *imported);
 }
 
+// D12Mit110 and D12Mit118 share their first 8 characters, and the raw file
+// lists D12Mit118 first; its trait "sex" holds words, not numbers.
 TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
   RealEngine engine;
   const std::string data = std::string(VELTRIX_TEST_DATA) + "/import_export/";
   const ImportOutcome outcome =
       ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.maps", data + "mapmaker.raw");
   ASSERT_TRUE(outcome.ok()) << outcome.message;
+  EXPECT_EQ(outcome.warning,
+            "5 trait values of " + data + "mapmaker.raw are not numbers and were set missing.");
   const ConvertedText converted =
       ConvertSuiteFilesToSource(ReadWholeFile(kMapMakerMapOutput), ReadWholeFile(kMapMakerCrossOutput));
   ASSERT_EQ(converted.error, "");
@@ -186,11 +202,31 @@ TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
             imported->GetGenotypeCode(imported->m_markers[0][0].m_genotypes[2]));
   EXPECT_TRUE(IsMissingValue(imported->m_traits[0].m_rawValues[2]));
   EXPECT_DOUBLE_EQ(imported->m_traits[0].m_rawValues[5], 6.5);
+  for (int i = 0; i < 6; ++i) EXPECT_TRUE(IsMissingValue(imported->m_traits[1].m_rawValues[i]));
+  // Each of the two gets its own row: individual 5 is A at D12Mit110, H at
+  // D12Mit118.
+  EXPECT_EQ(imported->m_markers[0][1].m_name, "D12Mit110");
+  EXPECT_EQ(imported->m_markers[0][2].m_name, "D12Mit118");
+  EXPECT_NE(imported->GetGenotypeCode(imported->m_markers[0][1].m_genotypes[4]),
+            imported->GetGenotypeCode(imported->m_markers[0][2].m_genotypes[4]));
+  EXPECT_EQ(imported->GetGenotypeCode(imported->m_markers[0][1].m_genotypes[4]),
+            imported->GetGenotypeCode(imported->m_markers[0][0].m_genotypes[0]));  // A
 
+  // A failure says what the module found.
   EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.raw", data + "mapmaker.raw").message,
-            std::string("Wrong map file format! ") + kMapMakerLayoutHint);
+            std::string("Wrong map file format! !!! Could not read the map.  Exiting the program. ") +
+                kMapMakerLayoutHint);
   EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), data + "mapmaker.maps", "missing.raw").message,
-            std::string("Wrong cross file format! ") + kMapMakerLayoutHint);
+            std::string("Wrong cross file format! Bailing out, because filetype of ...missing.raw... "
+                        "can't be determined. ") +
+                kMapMakerLayoutHint);
+  std::string twice = ReadWholeFile(data + "mapmaker.maps");
+  twice.replace(twice.find("3 4     0.1648"), 14, "3 0     0.1648");
+  WriteTextFile(twice, "twice.maps");
+  EXPECT_EQ(ConvertMapMakerFiles(engine.drivers(), "twice.maps", data + "mapmaker.raw").message,
+            std::string("Wrong map file format! Marker name 'm1' is given twice: chromosome 1, marker 1 "
+                        "and chromosome 2, marker 2 in twice.maps... ") +
+                kMapMakerLayoutHint);
 }
 
 }  // namespace

@@ -80,18 +80,18 @@ TEST(ConvertSuiteFilesToSource, RewritesTheStaggeredIntervalTableAndTwentyFiveIn
   const std::string& text = converted.text;
   const std::string pad(24, ' ');  // "MK-1_1" padded to 30 characters
   EXPECT_EQ(text.substr(0, text.find("#bycross")),
-            "#FileID 424242\n#bychromosome\n -type interval\n -function 1\n -units cM\n"
+            "#FileID 424242\n#bychromosome\n -type position\n -function 1\n -units cM\n"
             " -chromosomes 2\n -maximum 5\n -named yes\n -start\n"
             " -Chromosome Chr-1\n"
-            "  MK-1_1" + pad + "\t   10.0000\n"
-            "  MK-1_2" + pad + "\t   15.0000\n"
-            "  MK-1_3" + pad + "\t    0.0000\n"
+            "  MK-1_1" + pad + "\t    0.0000\n"
+            "  MK-1_2" + pad + "\t   10.0000\n"
+            "  MK-1_3" + pad + "\t   25.0000\n"
             " -Chromosome Chr-2\n"
-            "  MK-2_1" + pad + "\t   20.0000\n"
-            "  MK-2_2" + pad + "\t    5.0000\n"
-            "  MK-2_3" + pad + "\t    7.5000\n"
-            "  MK-2_4" + pad + "\t   12.2500\n"
-            "  MK-2_5" + pad + "\t    0.0000\n"
+            "  MK-2_1" + pad + "\t    0.0000\n"
+            "  MK-2_2" + pad + "\t   20.0000\n"
+            "  MK-2_3" + pad + "\t   25.0000\n"
+            "  MK-2_4" + pad + "\t   32.5000\n"
+            "  MK-2_5" + pad + "\t   44.7500\n"
             " -stop\n\n");
   EXPECT_NE(text.find("#bycross\n -SampleSize 25\n -Cross B1\n -traits 1\n -missingtrait  .\n"
                       " -case yes\n -TranslationTable\n   AA    2     2\n   Aa    1     1\n"
@@ -130,16 +130,33 @@ TEST(ConvertSuiteFilesToSource, RewritesTheStaggeredIntervalTableAndTwentyFiveIn
   EXPECT_DOUBLE_EQ(d.m_traits[0].m_rawValues[24], 37.5);
 }
 
+// The staggered map with its name blocks.
+const std::string kNamedMap = kStaggeredMap +
+                              "\n Chrom  Mark  Name \n-b MarkerNames    \n"
+                              "     1     1 a1\n     1     2 a2\n     1     3 a3\n"
+                              "     2     1 b1\n     2     2 b2\n     2     3 b3\n"
+                              "     2     4 b4\n     2     5 b5\n-e MarkerNames\n\n"
+                              "Names of the Chromosomes\n\n-b  ChromosomeNames    \n"
+                              "     1            first\n     2            second\n"
+                              "-e ChromosomeNames\n";
+
+// Row 0 of the interval table places each chromosome's first marker.
+TEST(ConvertSuiteFilesToSource, ChromosomesBeginWhereRowZeroPlacesThem) {
+  const ConvertedText converted = ConvertSuiteFilesToSource(
+      Replaced(kStaggeredMap, "-l      0 |   0.0000  0.0000", "-l      0 |  10.0000  2.5000"),
+      PopugenCross(false));
+  ASSERT_EQ(converted.error, "");
+  const LoadedMcd loaded = LoadMcdText(converted.text);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  const auto& markers = loaded.data->m_markers;
+  EXPECT_DOUBLE_EQ(markers[0][0].m_position, 10.0);
+  EXPECT_DOUBLE_EQ(markers[0][2].m_position, 35.0);
+  EXPECT_DOUBLE_EQ(markers[1][0].m_position, 2.5);
+  EXPECT_DOUBLE_EQ(markers[1][4].m_position, 47.25);
+}
+
 TEST(ConvertSuiteFilesToSource, TakesNamesFromTheNameBlocksAndOtherTraits) {
-  const std::string named_map = kStaggeredMap +
-                                "\n Chrom  Mark  Name \n-b MarkerNames    \n"
-                                "     1     1 a1\n     1     2 a2\n     1     3 a3\n"
-                                "     2     1 b1\n     2     2 b2\n     2     3 b3\n"
-                                "     2     4 b4\n     2     5 b5\n-e MarkerNames\n\n"
-                                "Names of the Chromosomes\n\n-b  ChromosomeNames    \n"
-                                "     1            first\n     2            second\n"
-                                "-e ChromosomeNames\n";
-  const std::string morgans = Replaced(named_map, "-u  c ", "-u  M ");
+  const std::string morgans = Replaced(kNamedMap, "-u  c ", "-u  M ");
   const ConvertedText converted = ConvertSuiteFilesToSource(morgans, PopugenCross(true));
   ASSERT_EQ(converted.error, "");
   const std::string& text = converted.text;
@@ -188,6 +205,9 @@ TEST(ConvertSuiteFilesToSource, RefusesTextsWithoutTheLinesItNeeds) {
        "the cross file, line 2: the sample size 'abc' is not a whole number of at least 0"},
       {kStaggeredMap, Replaced(cross, "-traits     1", "-traits   1.5"),
        "the cross file, line 5: the number of traits '1.5' is not a whole number of at least 0"},
+      {Replaced(kNamedMap, "2     4 b4", "2     4 a2"), cross,
+       "Marker name 'a2' is given twice: chromosome 1, marker 2 and chromosome 2, marker 4 of the "
+       "map file. "},
   };
   for (const Case& c : cases) {
     const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);

@@ -120,6 +120,8 @@ EngineRun EngineDrivers::RunWords(const char* module, const std::vector<std::str
   EngineRun run;
   run.early = ending.early;
   run.code = ending.code;
+  run.message = ending.message;
+  run.notes = ending.notes;
   return run;
 }
 

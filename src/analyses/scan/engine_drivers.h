@@ -36,6 +36,8 @@ struct EngineRun {
   bool early = false;    // an engine error ended the run early (its log tells why)
   int code = 0;          // the entry's result, or the exit code of the early end
   std::string reason;    // why it was refused
+  std::string message;   // an early end: the engine's message
+  std::string notes;     // what the module's readers changed in their input
 
   // The module ran to its end (its entry's result is `code`).
   bool RanToEnd() const { return !refused && !early; }

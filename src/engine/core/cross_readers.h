@@ -67,7 +67,8 @@ individual* read_plabqtl_data(params* P);
 
 // The next score character of MapMaker and PLABQTL data: a letter, a digit,
 // '+' or '-' ('#' starts a comment to the end of its line); -1 at the end of
-// the file.
-int next_score_char(FILE* stream);
+// the file. With `star_ends_row`, a '*' (the start of the next row) is
+// returned too.
+int next_score_char(FILE* stream, bool star_ends_row = false);
 
 }  // namespace engine

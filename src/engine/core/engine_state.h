@@ -13,6 +13,7 @@
 #include <ctime>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct EngineState {
   bool normal_cached = false;  // gauss_deviate holds the second deviate of its last pair
   double normal_cache = 0.0;   // that deviate
   std::uint64_t run = 0;           // serial number of the run in progress; 0 outside runs
+  std::string input_notes;         // what the run's readers changed in their input (note_input)
   std::uint64_t runs_started = 0;  // runs started in this process
 
   // The console of the engine: the menus read `input`, messages go to `output`

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/core/console.h"
+#include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
 #include "engine/core/text_reader.h"
 #include "foundation/format_text.h"
@@ -41,9 +42,11 @@ int OutputFile::close() {
 }
 
 bool WordReader::next() {
-  ended_ = read_token(word_, 255, stream_);
+  ended_ = read_token(word_, static_cast<int>(kNameCellLength), stream_);
   return !word_.empty();
 }
+
+bool WordReader::cut() const { return ended_ != -1 && !is_white_space(ended_); }
 
 bool WordReader::skip_to(const std::string& word) {
   while (next()) {
@@ -81,7 +84,7 @@ bool starts_with(const std::string& text, const char* prefix) {
 char char_at(const std::string& text, std::size_t i) { return i < text.size() ? text[i] : '\0'; }
 
 void copy_to_cell(char* cell, const std::string& text) {
-  const std::size_t n = text.size() < 255 ? text.size() : 255;
+  const std::size_t n = text.size() < kNameCellLength ? text.size() : kNameCellLength;
   std::memcpy(cell, text.data(), n);
   cell[n] = '\0';
 }
@@ -95,6 +98,11 @@ void put(FILE* stream, const char* format, ...) {
 }
 
 void reader_message(const std::string& message) { console_printf("%s", message.c_str()); }
+
+void note_input(const std::string& note) {
+  reader_message("\n" + note + "\n");
+  engine_state().input_notes += note;
+}
 
 void reader_error(const std::string& message) {
   console_printf("%s", message.c_str());

@@ -3,6 +3,7 @@
 // themselves, a word reader over the engine's word buffer, the name cells of
 // the records, formatted output in the "C" locale and the reader error.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -47,14 +48,18 @@ class OutputFile {
   FILE* stream_;
 };
 
-// Words of at most 255 characters from a stream (read_token).
+// Words of at most kNameCellLength characters from a stream (read_token).
 class WordReader {
  public:
   explicit WordReader(FILE* stream) : stream_(stream) {}
 
-  // Reads the next word; false when the file ends before a word.
+  // Reads the next word (at most kNameCellLength characters); false when the
+  // file ends before a word.
   bool next();
   const std::string& word() const { return word_; }
+  // The last word was longer than a word may be: it holds its first
+  // kNameCellLength characters, and the rest stays unread.
+  bool cut() const;
   // Reads words until one equals `word` exactly; false at the end of the file.
   bool skip_to(const std::string& word);
   // The rest of the current line (nothing when the last word ended it).
@@ -76,7 +81,12 @@ bool starts_with(const std::string& text, const char* prefix);
 // The character at position i, or '\0' past the end.
 char char_at(const std::string& text, std::size_t i);
 
-// Copies text into a 256-character cell of a name table (at most 255 characters).
+// The most characters a cell of a name table holds (it has room for one more,
+// the terminating null).
+inline constexpr std::size_t kNameCellLength = 255;
+
+// Copies text into a cell of a name table (at most kNameCellLength
+// characters).
 void copy_to_cell(char* cell, const std::string& text);
 
 // printf to a stream, in the "C" locale.
@@ -87,6 +97,11 @@ inline constexpr const char* kReaderEndOfFile = "\nTime to close the input file 
 
 // A reader's message on the engine's standard output.
 void reader_message(const std::string& message);
+
+// A change a reader made to its input that the caller must be told of
+// (values it took as missing): a reader message, also kept for the run's
+// ending (RunEnding::notes).
+void note_input(const std::string& note);
 
 // A reader that cannot go on: the message on the engine's standard output,
 // then the run ends with exit code 1.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/file_words.h"
 #include "engine/core/map_function.h"
@@ -13,6 +14,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "foundation/format_text.h"
+#include "foundation/repeated_names.h"
 
 namespace engine {
 namespace {
@@ -287,6 +289,39 @@ int find_marker(const std::string& word, const markermap* map, int* chromosome, 
     }
   }
   return 0;
+}
+
+void check_distinct_marker_names(const std::vector<std::string>& names,
+                                 const std::vector<std::string>& places, bool ignore_case,
+                                 const std::string& path, const std::string& log_file) {
+  std::vector<std::string> cells;
+  cells.reserve(names.size());
+  for (const std::string& name : names) {
+    const std::string cell = name.substr(0, kNameCellLength);
+    cells.push_back(ignore_case ? lower_case(cell) : cell);
+  }
+  const std::optional<RepeatedName> repeated = FindRepeatedName(cells);
+  if (!repeated) return;
+  const std::string& first = names[repeated->first];
+  const std::string& second = names[repeated->second];
+  const std::string& first_place = places[repeated->first];
+  const std::string& second_place = places[repeated->second];
+  if (first == second) {
+    refuse_input(log_file, "\n" + RepeatedMarkerMessage(first, first_place, second_place) + " in " +
+                               path + "...\n");
+  }
+  if (lower_case(first) == lower_case(second)) {
+    refuse_input(log_file, FormatText("\nMarker names '%s' (%s) and '%s' (%s) in %s differ only in "
+                                      "letter case, which names are compared without...\n",
+                                      first.c_str(), first_place.c_str(), second.c_str(),
+                                      second_place.c_str(), path.c_str()));
+  }
+  refuse_input(log_file,
+               FormatText("\nMarker names '%s' (%s) and '%s' (%s) in %s become one name when cut "
+                          "to %zu characters%s...\n",
+                          first.c_str(), first_place.c_str(), second.c_str(), second_place.c_str(),
+                          path.c_str(), kNameCellLength,
+                          ignore_case ? " and compared without letter case" : ""));
 }
 
 void lower_case_marker_names(markermap* map) {

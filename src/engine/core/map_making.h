@@ -3,6 +3,7 @@
 // statistics, and the upkeep of its tables.
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -38,6 +39,15 @@ const char* marker_name(const markermap* map, int i, int j);
 // only the first `short_length` characters count.
 int find_marker(const std::string& word, const markermap* map, int* chromosome, int* marker,
                 int case_sensitive, int short_compare, int short_length = 8);
+
+// A map holds one marker of each name. Refuses (refuse_input) a list of
+// marker names, as a reader met them in the file at `path`, of which two
+// are one name as the map's name cells hold them (cut to kNameCellLength
+// characters; lower-cased when `ignore_case`): the message names both as
+// written and their places (`places`, one per name).
+void check_distinct_marker_names(const std::vector<std::string>& names,
+                                 const std::vector<std::string>& places, bool ignore_case,
+                                 const std::string& path, const std::string& log_file);
 
 // Lower-cases every marker name of the map.
 void lower_case_marker_names(markermap* map);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "engine/core/run_setup.h"
 #include "engine/core/text_reader.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 
 namespace engine {
 namespace {
@@ -468,6 +470,20 @@ std::string without_star(const std::string& name) {
   return !name.empty() && name[0] == '*' ? name.substr(1) : name;
 }
 
+// The recombination fraction between markers j and j + 1 of chromosome i of
+// a MapMaker maps file: a number in [0, 0.5), else the input is refused.
+double recombination_fraction(const std::string& word, int i, int j, const std::string& path,
+                              const std::string& log_file) {
+  const std::optional<double> fraction = FiniteNumber(word);
+  if (!fraction || *fraction < 0.0 || *fraction >= 0.5) {
+    refuse_input(log_file, FormatText("\nChromosome %d of %s gives the recombination fraction %s "
+                                      "between its markers %d and %d: a fraction lies in [0, "
+                                      "0.5)...\n",
+                                      i, path.c_str(), word.c_str(), j, j + 1));
+  }
+  return *fraction;
+}
+
 // Reads words up to one that begins with '*'; false at the end of the file.
 bool next_star_word(WordReader& words) {
   while (words.next()) {
@@ -611,6 +627,8 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
   }
   if (skip_to_line_holding(file.get(), "*Chromosomes:")) {
     int running = 0;
+    std::vector<std::string> names;
+    std::vector<std::string> places;
     for (int i = 1; i <= c && next_star_word(words); ++i) {
       for (int skip = 0; skip < 5; ++skip) words.next();
       const int n = map->markers_per_chrom[i];
@@ -622,13 +640,15 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
                          "list does not have...\n",
                          i, path.c_str(), number));
         }
-        copy_to_cell(map->marker_names[++running],
-                     without_star(ordered[static_cast<std::size_t>(number)]));
+        names.push_back(without_star(ordered[static_cast<std::size_t>(number)]));
+        places.push_back(FormatText("chromosome %d, marker %d", i, k));
+        copy_to_cell(map->marker_names[++running], names.back());
         map->name_index[i][k] = running;
       }
       for (int j = 1; j <= n - 1 && words.next(); ++j)
-        map->intervals[i][j] = to_double(words.word());
+        map->intervals[i][j] = recombination_fraction(words.word(), i, j, path, log_file);
     }
+    check_distinct_marker_names(names, places, true, path, log_file);
   }
   for (int i = 1; i <= c; ++i) {
     copy_to_cell(map->chromosome_names[i], without_star(map->chromosome_names[i]));

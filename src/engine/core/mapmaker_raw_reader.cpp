@@ -3,7 +3,9 @@
 
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/cross_readers.h"
 #include "engine/core/cross_type.h"
@@ -16,6 +18,7 @@
 #include "engine/core/params.h"
 #include "engine/core/text_reader.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 
 namespace engine {
 namespace {
@@ -88,6 +91,7 @@ class MapMakerRawReader {
     individuals_ = indvector(P_->nn, map_, P_->qtls);
     read_markers(own_map);
     read_traits();
+    note_traits_set_missing();
     return individuals_;
   }
 
@@ -141,28 +145,50 @@ class MapMakerRawReader {
     return false;
   }
 
+  // Each "*name" row gives its scores to the map's marker of that whole name
+  // (without letter case; rows of names the map lacks are passed over). The
+  // file names each marker once.
   void read_markers(bool own_map) {
-    for (int k = 1; k <= markers_; ++k) {
-      if (!next_star_word()) return;
+    std::vector<std::string> names;
+    std::vector<std::string> places;
+    for (int k = 1; k <= markers_ && next_star_word(); ++k) {
       const std::string name = words_.word().substr(1);
+      // A name is read whole or not at all.
+      if (words_.cut()) {
+        refuse_input(P_->error,
+                     FormatText("\nMarker name '%s...' (marker %d) in %s is longer than %zu "
+                                "characters...\n",
+                                name.c_str(), k, path_.c_str(), name.size()));
+      }
+      names.push_back(name);
+      places.push_back(FormatText("marker %d", k));
       int chromosome = 1;
       int marker = k;
       if (own_map) {
         if (k > map_->max_markers) continue;
         copy_to_cell(map_->marker_names[k], name);
         map_->name_index[1][k] = k;
-      } else if (find_marker(name, map_, &chromosome, &marker, 0, 1) == 0) {
+      } else if (find_marker(name.substr(0, kNameCellLength), map_, &chromosome, &marker, 0, 0) ==
+                 0) {
         continue;
       }
-      if (!read_scores(chromosome, marker)) return;
+      if (!read_scores(name, chromosome, marker)) break;
     }
+    check_distinct_marker_names(names, places, !own_map, path_, P_->error);
   }
 
-  // One score per individual; false at the end of the file.
-  bool read_scores(int chromosome, int marker) {
+  // One score per individual; false at the end of the file. A row that ends
+  // (at the next "*") before every individual has a score is refused: its
+  // scores would be taken from the next row's name.
+  bool read_scores(const std::string& name, int chromosome, int marker) {
     for (int i = 1; i <= P_->nn; ++i) {
-      const int c = next_score_char(stream_);
+      const int c = next_score_char(stream_, true);
       if (c == -1) return false;
+      if (c == '*') {
+        refuse_input(P_->error, FormatText("\nMarker %s in %s has %d scores; each of the %d "
+                                           "individuals needs one...\n",
+                                           name.c_str(), path_.c_str(), i - 1, P_->nn));
+      }
       const int code = table_.bitcode(c, position_);
       if (code != -2) individuals_[i].genotypes[chromosome][marker] = code;
     }
@@ -194,13 +220,23 @@ class MapMakerRawReader {
   }
 
   // One value per individual ("-" missing; '#' comments); false at the end
-  // of the file.
+  // of the file. A value that is not a finite number is missing too; the
+  // run notes how many were (note_traits_set_missing).
   bool read_trait(int t) {
     for (int i = 1; i <= P_->nn; ++i) {
       if (!next_value_word()) return false;
-      store_trait(i, t, words_.word() == "-" ? kMissingTrait : to_double(words_.word()));
+      const std::string& word = words_.word();
+      const std::optional<double> value = word == "-" ? std::nullopt : FiniteNumber(word);
+      if (!value && word != "-") ++not_numbers_;
+      store_trait(i, t, value.value_or(kMissingTrait));
     }
     return true;
+  }
+
+  void note_traits_set_missing() const {
+    if (not_numbers_ == 0) return;
+    note_input(FormatText("%d trait values of %s are not numbers and were set missing.",
+                          not_numbers_, path_.c_str()));
   }
 
   bool next_value_word() {
@@ -219,17 +255,18 @@ class MapMakerRawReader {
   bool case_given_ = false;
   int position_ = 1;
   int markers_ = 0;
+  int not_numbers_ = 0;  // trait values that are not numbers
   markermap* map_ = nullptr;
   individual* individuals_ = nullptr;
 };
 
 }  // namespace
 
-int next_score_char(FILE* stream) {
+int next_score_char(FILE* stream, bool star_ends_row) {
   while (true) {
     const int c = std::getc(stream);
     if (c == EOF) return -1;
-    if (std::isalnum(c) || c == '+' || c == '-') return c;
+    if (std::isalnum(c) || c == '+' || c == '-' || (star_ends_row && c == '*')) return c;
     if (c == '#') {
       int skipped;
       do {

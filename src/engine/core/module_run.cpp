@@ -30,19 +30,25 @@ class CLocaleScope {
 };
 
 // Marks the blocks allocated from now on as the run's and releases them when
-// the run ends.
+// the run ends; the run's input notes start empty and the outer run's come
+// back afterwards.
 class RunScope {
  public:
-  RunScope() : outer_(engine_state().run) { engine_state().run = ++engine_state().runs_started; }
+  RunScope()
+      : outer_(engine_state().run), outer_notes_(std::exchange(engine_state().input_notes, {})) {
+    engine_state().run = ++engine_state().runs_started;
+  }
   ~RunScope() {
     release_run_blocks(engine_state().run);
     engine_state().run = outer_;
+    engine_state().input_notes = std::move(outer_notes_);
   }
   RunScope(const RunScope&) = delete;
   RunScope& operator=(const RunScope&) = delete;
 
  private:
   std::uint64_t outer_;
+  std::string outer_notes_;
 };
 
 // An input that is at its end from the start.
@@ -114,10 +120,10 @@ int run_module(int argc, char** argv, ModuleEntry body) {
   RunScope run;
   try {
     const int result = body(argc, argv);
-    report_ending({false, result});
+    report_ending({false, result, {}, engine_state().input_notes});
     return result;
   } catch (const ProcessExit& exit) {
-    report_ending({true, exit.code()});
+    report_ending({true, exit.code(), exit.message(), engine_state().input_notes});
     return exit.code();
   }
 }
@@ -134,7 +140,7 @@ RunEnding call_module(ModuleEntry entry, const std::vector<std::string>& args,
   EndingReport report;
   EndingReportScope reporting(report);
   const int result = entry(static_cast<int>(words.size()), argv.data());
-  return report.reported ? report.ending : RunEnding{false, result};
+  return report.reported ? report.ending : RunEnding{false, result, {}, {}};
 }
 
 }  // namespace engine

@@ -40,8 +40,14 @@ int run_module(int argc, char** argv, ModuleEntry body);
 struct RunEnding {
   bool early = false;
   int code = 0;
+  std::string message;  // an early end: why (the ProcessExit's message)
+  std::string notes;    // what the run's readers changed in their input (note_input)
 
-  bool operator==(const RunEnding&) const = default;
+  // Two runs ended alike: the same way with the same code (what they said
+  // may differ).
+  bool operator==(const RunEnding& other) const {
+    return early == other.early && code == other.code;
+  }
 };
 
 // The console of a module run started by a caller: the input of the option

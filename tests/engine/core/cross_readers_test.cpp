@@ -289,15 +289,56 @@ TEST_F(CrossReadersTest, MapMakerSymbolsWithoutCaseCompareUpperCase) {
   EXPECT_EQ(marker(1, 1), (std::vector<int>{3, -2, 1, 0}));
 }
 
-TEST_F(CrossReadersTest, MapMakerMarkersFoundOnTheRunsMap) {
-  use_map("Long_Name_1 0.1 Other 0.1 THIRD 0");
-  write_file("raw", "data type f2 backcross\n2 3 0\n*third A B\n*missing A A\n*long_namXX H H\n");
+// Rows find the map's markers by their whole names, without letter case;
+// D12Mit110 and D12Mit118 share their first 8 characters, and D12Mit11 is a
+// beginning of both.
+TEST_F(CrossReadersTest, MapMakerMarkersFoundOnTheRunsMapByTheirWholeNames) {
+  use_map("D12Mit110 0.1 Other 0.1 D12Mit118 0");
+  write_file("raw",
+             "data type f2 backcross\n2 4 0\n*d12mit118 A B\n*missing A A\n*D12MIT110 H H\n"
+             "*D12Mit11 A A\n");
   read_cross(P, "raw", 0);
-  EXPECT_STREQ(marker_name(P->markermap, 1, 1), "long_name_1");
-  EXPECT_EQ(marker(1, 3), (std::vector<int>{3, 0}));
-  EXPECT_EQ(marker(1, 2), (std::vector<int>{-2, -2}));
-  // Names compare over their first 8 characters.
+  EXPECT_STREQ(marker_name(P->markermap, 1, 1), "d12mit110");
   EXPECT_EQ(marker(1, 1), (std::vector<int>{1, 1}));
+  EXPECT_EQ(marker(1, 2), (std::vector<int>{-2, -2}));
+  EXPECT_EQ(marker(1, 3), (std::vector<int>{3, 0}));
+}
+
+// A marker named twice (also in another letter case), a name longer than a
+// word may be, or a row short of scores ends the run with what is wrong;
+// trait values that are not numbers are missing, and counted.
+TEST_F(CrossReadersTest, MapMakerRawRowsOfOneNameAreRefusedAndWordsAreNoTraitValues) {
+  const std::string cut(254, 'x');
+  struct Case {
+    std::string rows;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"*m1 A A\n*m2 A B\n*m1 B B\n",
+       "\nMarker name 'm1' is given twice: marker 1 and marker 3 in raw...\n"},
+      {"*m1 A A\n*m2 A B\n*M1 B B\n",
+       "\nMarker names 'm1' (marker 1) and 'M1' (marker 3) in raw differ only in letter case, which "
+       "names are compared without...\n"},
+      {"*m1 A A\n*" + cut + "ab A B\n", "\nMarker name '" + cut + "...' (marker 2) in raw is longer "
+       "than 254 characters...\n"},
+      // A row short of scores would take the next row's name as its scores.
+      {"*m1 A\n*m2 A B\n", "\nMarker m1 in raw has 1 scores; each of the 2 individuals needs one...\n"},
+  };
+  for (const Case& c : cases) {
+    use_map("m1 0.1 m2 0");
+    write_file("raw", "data type f2 backcross\n2 3 0\n" + c.rows);
+    EXPECT_EQ(exit_code_of([&] { read_cross(P, "raw", 0); }), 1);
+    EXPECT_TRUE(errors().ends_with(c.message)) << errors();
+  }
+
+  use_map("m1 0.1 m2 0");
+  write_file("raw", "data type f2 backcross\n3 1 2\n*m1 A B A\n*sex M F -\n*weight 1.5 nan 2\n");
+  clear_output();
+  engine_state().input_notes.clear();
+  read_cross(P, "raw", 0);
+  EXPECT_EQ(trait(1), (std::vector<double>{M, M, M}));
+  EXPECT_EQ(trait(2), (std::vector<double>{1.5, M, 2.0}));
+  EXPECT_EQ(engine_state().input_notes, "3 trait values of raw are not numbers and were set missing.");
 }
 
 TEST_F(CrossReadersTest, PlabqtlDataWithEnvironments) {

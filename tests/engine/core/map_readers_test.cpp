@@ -275,6 +275,46 @@ TEST_F(MapReadersTest, MapMakerMapsFile) {
   EXPECT_EQ(read_mapmaker_maps("no_count.maps"), nullptr);
 }
 
+// A marker listed twice and recombination fractions outside [0, 0.5) end
+// the run with what is wrong.
+TEST_F(MapReadersTest, MapMakerMapsOfNoValidMapAreRefused) {
+  const std::string mapmaker = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/example.maps");
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"3 4     0.1648", "3 1     0.1648",
+       "\nMarker name 'm2' is given twice: chromosome 1, marker 2 and chromosome 2, marker 2 in "
+       "bad.maps...\n"},
+      {"0.0906", "0.6",
+       "\nChromosome 1 of bad.maps gives the recombination fraction 0.6 between its markers 1 and "
+       "2: a fraction lies in [0, 0.5)...\n"},
+      {"0.1296", "-0.2", "recombination fraction -0.2 between its markers 2 and 3"},
+      {"0.1648", "nan", "recombination fraction nan between"},
+      {"0.1648", "inf", "recombination fraction inf between"},
+      {"0.1648", "0.5", "recombination fraction 0.5 between"},
+      // Names of the order list longer than a name cell holds.
+      {"*m4 1 0\n*m5 1 0", "*" + std::string(255, 'n') + "4 1 0\n*" + std::string(255, 'n') + "5 1 0",
+       "\nMarker names '" + std::string(255, 'n') + "4' (chromosome 2, marker 1) and '" +
+           std::string(255, 'n') + "5' (chromosome 2, marker 2) in bad.maps become one name when cut "
+           "to 255 characters and compared without letter case...\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = mapmaker;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    write_file("bad.maps", text);
+    P->error = "run.log";
+    clear_output();
+    EXPECT_EQ(exit_code_of([&] { read_map(P, "bad.maps"); }), 1);
+    EXPECT_NE(errors().find(c.message), std::string::npos) << errors();
+    EXPECT_NE(read_file("run.log").find(c.message), std::string::npos);
+    std::remove("run.log");
+  }
+}
+
 TEST_F(MapReadersTest, DetectMapTypeLooksAtTheFirstTwoLines) {
   write_file("a", "x mapmaker y\n");
   write_file("b", "first line\n#\tQTL Veltrixian v. 1.17e\n");

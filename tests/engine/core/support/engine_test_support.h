@@ -26,8 +26,8 @@ inline void PrintTo(const RunEnding& ending, std::ostream* out) {
 namespace engine::testing {
 
 // The endings a test expects of a module run.
-inline RunEnding ran_to_end(int result) { return {false, result}; }
-inline RunEnding ended_early(int exit_code) { return {true, exit_code}; }
+inline RunEnding ran_to_end(int result) { return {false, result, {}, {}}; }
+inline RunEnding ended_early(int exit_code) { return {true, exit_code, {}, {}}; }
 
 class EngineTest : public ::testing::Test {
  protected:
