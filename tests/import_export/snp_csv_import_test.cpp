@@ -147,7 +147,8 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
       {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,99999999999"),
        "the CSV file, line 6: '99999999999' (field 3) is not a whole number of at least 0"},
       {header_only, "the CSV file, line 2: 1 populations need more rows than the table has (0)"},
-      {Replaced(kSnpCsv, "OTraits,1\n", "\n"), "BLANK"},  // a blank header line
+      {Replaced(kSnpCsv, "OTraits,1\n", "\n"),  // a blank header line
+       "the CSV file, line 11: the line lists 0 other-trait counts, 1 are needed"},
   };
   for (const Case& c : cases) {
     folder().Write("bad.csv", c.csv);
