@@ -22,11 +22,11 @@ const char* CharacterProblem(char c) {
   return byte < 0x20 || byte == 0x7f ? "it holds a control character" : nullptr;
 }
 
-std::string SymbolMessage(const char* kind, const std::string& symbol, const std::string& place) {
-  const std::string problem = McdSymbolProblem(symbol);
+std::string TokenMessage(const std::string& what, const std::string& token, const std::string& place,
+                         const std::string& problem) {
   if (problem.empty()) return {};
-  return "The " + std::string(kind) + " '" + symbol + "' " + place +
-         " cannot be written to a source data file: " + problem + ". ";
+  return "The " + what + " '" + token + "' " + place + " cannot be written to a source data file: " +
+         problem + ". ";
 }
 
 }  // namespace
@@ -44,10 +44,42 @@ std::string McdSymbolProblem(const std::string& symbol) {
   return {};
 }
 
+std::string McdNameProblem(const std::string& name) {
+  std::string problem = McdSymbolProblem(name);
+  if (problem.empty() && name.front() == '-') {
+    problem = "it begins with '-', which the file reads as the mark of a keyword";
+  }
+  return problem;
+}
+
 std::string GenotypeSymbolMessage(const std::string& symbol, const std::string& place) {
-  return SymbolMessage("genotype symbol", symbol, place);
+  return TokenMessage("genotype symbol", symbol, place, McdSymbolProblem(symbol));
 }
 
 std::string MissingSymbolMessage(const std::string& symbol, const std::string& place) {
-  return SymbolMessage("missing-trait symbol", symbol, place);
+  return TokenMessage("missing-trait symbol", symbol, place, McdSymbolProblem(symbol));
+}
+
+std::string ValueTokenMessage(const std::string& value, const std::string& place) {
+  return TokenMessage("value", value, place, McdSymbolProblem(value));
+}
+
+std::string NameTokenMessage(const char* kind, const std::string& name, const std::string& place) {
+  return TokenMessage(std::string(kind) + " name", name, place, McdNameProblem(name));
+}
+
+std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
+                                      const std::array<std::string, 6>& places) {
+  for (std::size_t g = 0; g < symbols.size(); ++g) {
+    std::string message = GenotypeSymbolMessage(symbols[g], places[g]);
+    if (!message.empty()) return message;
+    for (std::size_t earlier = 0; earlier < g; ++earlier) {
+      if (symbols[earlier] != symbols[g]) continue;
+      return "The genotype symbol '" + symbols[g] + "' " + places[g] + " is the symbol of " +
+             kGenotypeClasses[earlier] + " too: a source data file would read every " +
+             kGenotypeClasses[g] + " as " + kGenotypeClasses[earlier] +
+             ". Give each class a symbol of its own. ";
+    }
+  }
+  return {};
 }

@@ -1,17 +1,29 @@
 #pragma once
-// The symbols a source-data (".mcd") file can hold. The reader takes its
-// symbols as tokens of a text from which comments, backquotes and commas
+// The symbols and names a source-data (".mcd") file can hold. The reader
+// takes them as tokens of a text from which comments, backquotes and commas
 // have been taken out, so a symbol reads back as written only when it is one
 // such token: not empty, without white space or control characters, without
 // a comma (read as a point) or a backquote (dropped), and without "//" or
-// "/*" (which begin comments). Every route that writes a symbol into a new
-// file checks it here first.
+// "/*" (which begin comments). The file has no way to quote a token, so no
+// route can carry a name or symbol that is not one whole. A name must
+// besides not begin with '-': names begin lines, and the reader takes a line
+// that begins with '-' for a keyword ("-stop", "-population", ...). Every
+// route that writes a symbol or a name into a new file checks it here first.
 
+#include <array>
 #include <string>
+
+// The genotype classes of a translation table, in its order.
+inline constexpr std::array<const char*, 6> kGenotypeClasses = {"AA", "Aa", "aa", "A-", "a-", "--"};
 
 // Why the symbol cannot stand in a source-data file ("it is empty", "it
 // holds a blank", ...), or the empty text when it can.
 std::string McdSymbolProblem(const std::string& symbol);
+
+// Why the name (of a chromosome, marker, individual, trait or other trait)
+// cannot stand in a source-data file: a symbol's problems, or "it begins with
+// '-' ..."; the empty text when it can.
+std::string McdNameProblem(const std::string& name);
 
 // "The genotype symbol '<symbol>' <place> cannot be written to a source data
 // file: <problem>. ", or the empty text when the symbol can be; the place
@@ -21,3 +33,22 @@ std::string GenotypeSymbolMessage(const std::string& symbol, const std::string& 
 // The same for the symbol of a missing trait value ("The missing-trait
 // symbol ...").
 std::string MissingSymbolMessage(const std::string& symbol, const std::string& place);
+
+// The same for a value written as it is (an other-trait value, a trait value
+// that is not read as a number first): "The value '<value>' <place> ...".
+std::string ValueTokenMessage(const std::string& value, const std::string& place);
+
+// "The <kind> name '<name>' <place> cannot be written to a source data file:
+// <problem>. " (McdNameProblem), or the empty text when the name can be;
+// kind is "chromosome", "marker", "individual", "trait" or "other-trait".
+std::string NameTokenMessage(const char* kind, const std::string& name, const std::string& place);
+
+// Why the six genotype symbols of a translation table (in the order of
+// kGenotypeClasses) cannot make one, or the empty text: the message of the
+// first symbol that the file cannot hold (GenotypeSymbolMessage), or, when a
+// class has the symbol of an earlier one, "The genotype symbol '2' <place of
+// Aa> is the symbol of AA too: a source data file would read every Aa as AA.
+// Give each class a symbol of its own. ". places[g] says where symbol g came
+// from, with its class: "of Aa (line 10 of the CSV file)".
+std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
+                                      const std::array<std::string, 6>& places);

@@ -260,46 +260,96 @@ std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p
   return out;
 }
 
-constexpr std::array<const char*, 6> kGenotypeClasses = {"AA", "Aa", "aa", "A-", "a-", "--"};
-
 // Why the header's symbols cannot be written to a source-data file, or the
 // empty text.
 std::string SymbolsProblem(const CsvHeader& header) {
-  std::string message = MissingSymbolMessage(header.missing, "(line 9 of the CSV file)");
-  for (int s = 0; s < 6 && message.empty(); ++s) {
-    message = GenotypeSymbolMessage(header.symbols[s],
-                                    FormatText("of %s (line 10 of the CSV file)", kGenotypeClasses[s]));
-  }
-  return message;
+  const std::string message = MissingSymbolMessage(header.missing, "(line 9 of the CSV file)");
+  if (!message.empty()) return message;
+  std::array<std::string, 6> places;
+  for (std::size_t s = 0; s < places.size(); ++s)
+    places[s] = FormatText("of %s (line 10 of the CSV file)", kGenotypeClasses[s]);
+  return TranslationSymbolsMessage(header.symbols, places);
 }
 
-// Why a population's marker names or genotype cells cannot be written to
-// its source-data file, or the empty text. Empty genotype cells are written
-// as "*" and pass.
-std::string PopulationProblem(const CsvTable& table, const Population& population, int p) {
+// Why the names of a population's markers, chromosomes, traits and other
+// traits (its block's first and fourth rows) cannot be written to its
+// source-data file, or the empty text. An empty chromosome name passes: the
+// file names the chromosome by its number.
+std::string PopulationNamesProblem(const CsvTable& table, const Population& population, int p) {
   const int first = population.first_row;
   const int markers = population.Markers();
+  const auto place = [p](const char* row, int column) {
+    return FormatText("(population %d's %s, column %d of the CSV file)", p + 1, row, column + 1);
+  };
   std::vector<std::string> names;
-  for (int column = 1; column <= markers; ++column) names.push_back(TrimWhitespace(table.Cell(first, column)));
+  for (int column = 1; column <= markers; ++column) {
+    names.push_back(TrimWhitespace(table.Cell(first, column)));
+    const std::string message = NameTokenMessage("marker", names.back(), place("marker names", column));
+    if (!message.empty()) return message;
+  }
   if (const std::optional<RepeatedName> repeated = FindRepeatedName(names)) {
     return RepeatedMarkerMessage(names[repeated->second],
                                  FormatText("column %d", static_cast<int>(repeated->first) + 2),
                                  FormatText("column %d", static_cast<int>(repeated->second) + 2)) +
            FormatText(" of population %d's marker names in the CSV file. ", p + 1);
   }
-  for (int i = 0; i < population.sample_size; ++i) {
-    const int row = first + 4 + i;
-    for (int column = 1; column <= markers; ++column) {
-      const std::string genotype = TrimWhitespace(table.Cell(row, column));
-      if (genotype.empty()) continue;
-      const std::string message = GenotypeSymbolMessage(
-          genotype, FormatText("of individual %s, marker %s (population %d of the CSV file)",
-                               TrimWhitespace(table.Cell(row, 0)).c_str(),
-                               names[column - 1].c_str(), p + 1));
-      if (!message.empty()) return message;
-    }
+  int column = 1;
+  for (int count : population.marker_counts) {
+    const std::string name = TrimWhitespace(table.Cell(first + 3, column));
+    const std::string message =
+        name.empty() ? std::string() : NameTokenMessage("chromosome", name, place("chromosome names", column));
+    if (!message.empty()) return message;
+    column += count;
+  }
+  for (int item = 0; item < population.traits + population.other_traits; ++item, ++column) {
+    const bool trait = item < population.traits;
+    const std::string message =
+        NameTokenMessage(trait ? "trait" : "other-trait", TrimWhitespace(table.Cell(first, column)),
+                         place(trait ? "trait names" : "other-trait names", column));
+    if (!message.empty()) return message;
   }
   return {};
+}
+
+// Why an individual's row (its name, genotypes, trait and other-trait
+// values) cannot be written to its population's source-data file, or the
+// empty text. Empty cells pass: an empty name is written as the
+// individual's number, an empty genotype as "*" and an empty value as the
+// missing-trait symbol.
+std::string IndividualProblem(const CsvTable& table, const Population& population, int p, int i) {
+  const int row = population.first_row + 4 + i;
+  const std::string individual = TrimWhitespace(table.Cell(row, 0));
+  if (!individual.empty()) {
+    const std::string message = NameTokenMessage(
+        "individual", individual, FormatText("(population %d, individual %d of the CSV file)", p + 1, i + 1));
+    if (!message.empty()) return message;
+  }
+  const int markers = population.Markers();
+  const int columns = markers + population.traits + population.other_traits;
+  for (int column = 1; column <= columns; ++column) {
+    const std::string cell = TrimWhitespace(table.Cell(row, column));
+    if (cell.empty()) continue;
+    const std::string item = TrimWhitespace(table.Cell(population.first_row, column));
+    const std::string place = FormatText("of individual %s, %s %s (population %d of the CSV file)",
+                                         individual.c_str(),
+                                         column <= markers                            ? "marker"
+                                         : column <= markers + population.traits ? "trait"
+                                                                                      : "other trait",
+                                         item.c_str(), p + 1);
+    const std::string message =
+        column <= markers ? GenotypeSymbolMessage(cell, place) : ValueTokenMessage(cell, place);
+    if (!message.empty()) return message;
+  }
+  return {};
+}
+
+// Why a population cannot be written to its source-data file, or the empty
+// text.
+std::string PopulationProblem(const CsvTable& table, const Population& population, int p) {
+  std::string message = PopulationNamesProblem(table, population, p);
+  for (int i = 0; i < population.sample_size && message.empty(); ++i)
+    message = IndividualProblem(table, population, p, i);
+  return message;
 }
 
 std::string PopulationFileName(const std::string& base, int p) {

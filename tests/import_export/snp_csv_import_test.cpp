@@ -188,6 +188,37 @@ TEST_F(CsvImport, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
       {",m1,m2,m3", ",m1,m3,m3",
        "Marker name 'm3' is given twice: column 3 and column 4 of population 1's marker names in "
        "the CSV file. "},
+      // Two classes of one symbol: every genotype of the second would read
+      // as the first.
+      {"Symbols,A,H,B,C,D,-", "Symbols,A,H,B,-,D,-",
+       "The genotype symbol '-' of -- (line 10 of the CSV file) is the symbol of A- too: a source "
+       "data file would read every -- as A-. Give each class a symbol of its own. "},
+      {"Symbols,A,H,B,C,D,-", "Symbols,2,2,0,12,10,-1",
+       "The genotype symbol '2' of Aa (line 10 of the CSV file) is the symbol of AA too: a source "
+       "data file would read every Aa as AA. Give each class a symbol of its own. "},
+      // Names and values are single words of the file.
+      {",m1,m2,m3", ",m1,m`2,m3",
+       "The marker name 'm`2' (population 1's marker names, column 3 of the CSV file) cannot be "
+       "written to a source data file: it holds a backquote, which the file drops. "},
+      {",c1,,c2", ",chr 1,,c2",
+       "The chromosome name 'chr 1' (population 1's chromosome names, column 2 of the CSV file) "
+       "cannot be written to a source data file: it holds a blank. "},
+      {",weight,sex", ",body weight,sex",
+       "The trait name 'body weight' (population 1's trait names, column 5 of the CSV file) cannot "
+       "be written to a source data file: it holds a blank. "},
+      {",weight,sex", ",weight,-sex",
+       "The other-trait name '-sex' (population 1's other-trait names, column 6 of the CSV file) "
+       "cannot be written to a source data file: it begins with '-', which the file reads as the "
+       "mark of a keyword. "},
+      {"A17,H", "A 17,H",
+       "The individual name 'A 17' (population 1, individual 2 of the CSV file) cannot be written to "
+       "a source data file: it holds a blank. "},
+      {"1.5,M", "1 5,M",
+       "The value '1 5' of individual 17, trait weight (population 1 of the CSV file) cannot be "
+       "written to a source data file: it holds a blank. "},
+      {"2.5,M", "2.5,not M",
+       "The value 'not M' of individual 3, other trait sex (population 1 of the CSV file) cannot be "
+       "written to a source data file: it holds a blank. "},
   };
   for (const Case& c : cases) {
     folder().Write("bad.csv", Replaced(kSnpCsv, c.from, c.to));
