@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -150,6 +151,19 @@ class WorkbookImport {
     if (!problem.empty()) throw WorkbookProblem{problem};
   }
 
+  // "(sheet <sheet>, row <row>, column <column>)".
+  static std::string CellPlace(const char* sheet, int column, int row) {
+    return FormatText("(sheet %s, row %d, column %d)", sheet, row, column);
+  }
+
+  // The name in a cell of ChrDat or CroDat, trimmed; refused when a
+  // source-data file cannot hold it.
+  static std::string NameCell(CSheetFile& sheet, const char* name, const char* kind, int column, int row) {
+    std::string text = TrimWhitespace(Cell(sheet, column, row));
+    RefuseIf(NameTokenMessage(kind, text, CellPlace(name, column, row)));
+    return text;
+  }
+
   void WriteMap() {
     int most = 0;
     for (int count : markerCounts_) most = std::max(most, count);
@@ -163,9 +177,10 @@ class WorkbookImport {
     std::vector<std::string> names;
     for (int k = 1; k <= chromosomes_; ++k) {
       const int count = markerCounts_[static_cast<std::size_t>(k - 1)];
-      text_ += "-Chromosome\t " + Cell(map_, 1, k + 1) + FormatText("\t %d\n", count);
+      // An empty name is refused too: the reader would take the count after it for the name.
+      text_ += "-Chromosome\t " + NameCell(map_, "ChrDat", "chromosome", 1, k + 1) + FormatText("\t %d\n", count);
       for (int m = 0; m < count; ++m, ++markerRow) {
-        const std::string name = Cell(map_, 2, markerRow);
+        const std::string name = NameCell(map_, "ChrDat", "marker", 2, markerRow);
         const double position = NumberCell(map_, "ChrDat", 3, markerRow, "the position of marker " + name);
         names.push_back(name);
         text_ += name + FormatText("\t %.4f\n", position);
@@ -187,14 +202,16 @@ class WorkbookImport {
     if (otherTraits_ > 0) text_ += FormatText("-otraits\t %d\n", otherTraits_);
     text_ += "-missingtrait\t " + missing_ + "\n-case yes\n-TranslationTable\n";
     RefuseIf(MissingSymbolMessage(missing_, "(sheet BasDat, row 2, column 10)"));
-    for (std::size_t g = 0; g < kGenotypeNames.size(); ++g) {
+    std::array<std::string, 6> symbols;
+    std::array<std::string, 6> places;
+    for (std::size_t g = 0; g < symbols.size(); ++g) {
       const int row = static_cast<int>(g) + 2;
-      std::string symbol = Cell(basic_, 11, row);
-      if (symbol.empty()) symbol = kDefaultSymbols[g];
-      RefuseIf(GenotypeSymbolMessage(
-          symbol, FormatText("of %.2s (sheet BasDat, row %d, column 11)", kGenotypeNames[g], row)));
-      text_ += kGenotypeNames[g] + symbol + "\n";
+      symbols[g] = Cell(basic_, 11, row);
+      if (symbols[g].empty()) symbols[g] = kDefaultSymbols[g];
+      places[g] = FormatText("of %s ", kGenotypeClasses[g]) + CellPlace("BasDat", 11, row);
     }
+    RefuseIf(TranslationSymbolsMessage(symbols, places));
+    for (std::size_t g = 0; g < symbols.size(); ++g) text_ += kGenotypeNames[g] + symbols[g] + "\n";
     text_ += "-start individuals markers\n";
   }
 
@@ -202,18 +219,43 @@ class WorkbookImport {
     if (IsProgressStep(i, individuals_ / 20 + 1)) progress_.Step();
   }
 
+  // The name of individual i (from 1), in column 1 of CroDat.
+  std::string IndividualName(int i) { return NameCell(cross_, "CroDat", "individual", 1, i + 1); }
+
+  // Writes the genotype codes of individual i's cell in the column: its
+  // words, or in compact mode each character that is not white space.
+  // Refused unless it holds `count` codes, each one a source-data file can
+  // hold; `markers` says whose they are ("chromosome 2", "the markers from
+  // 3 on").
+  void WriteCodeCell(int i, int column, int count, const std::string& markers, bool compact) {
+    const std::string cell = Cell(cross_, column, i + 1);
+    std::vector<std::string> codes;
+    if (compact) {
+      for (char code : cell) {
+        if (!std::isspace(static_cast<unsigned char>(code))) codes.emplace_back(1, code);
+      }
+    } else {
+      SplitTokens(cell, &codes);
+    }
+    if (static_cast<int>(codes.size()) != count) {
+      throw WorkbookProblem{Where("CroDat", i + 1,
+                                  FormatText("the genotypes of %s (column %d) are %d, not %d",
+                                             markers.c_str(), column, static_cast<int>(codes.size()), count))};
+    }
+    for (const std::string& code : codes) {
+      RefuseIf(GenotypeSymbolMessage(code, "of " + markers + " " + CellPlace("CroDat", column, i + 1)));
+      text_ += code + " ";
+    }
+  }
+
   // One cell per chromosome; in compact mode each character is one code.
   void WriteChromosomeCells() {
     genotypeColumns_ = chromosomes_;
     for (int i = 1; i <= individuals_; ++i) {
-      text_ += Cell(cross_, 1, i + 1) + "  ";
+      text_ += IndividualName(i) + "  ";
       for (int k = 1; k <= chromosomes_; ++k) {
-        const std::string codes = Cell(cross_, k + 1, i + 1);
-        if (compact_) {
-          for (char code : codes) (text_ += code) += ' ';
-        } else {
-          text_ += codes;
-        }
+        WriteCodeCell(i, k + 1, markerCounts_[static_cast<std::size_t>(k - 1)], FormatText("chromosome %d", k),
+                      compact_);
         text_ += "  ";
       }
       text_ += "\n";
@@ -227,16 +269,17 @@ class WorkbookImport {
     for (int count : markerCounts_) total += count;
     genotypeColumns_ = total;
     for (int i = 1; i <= individuals_; ++i) {
-      const std::string individual = Cell(cross_, 1, i + 1);
+      const std::string individual = IndividualName(i);
       text_ += individual + " ";
       bool rest = false;
       int before = 0;
       for (int k = 0; k < chromosomes_ && !rest; ++k) {
         const int count = markerCounts_[static_cast<std::size_t>(k)];
         for (int m = 0; m < count && !rest; ++m) {
-          std::string code = Cell(cross_, 2 + before + m, i + 1);
+          std::string code = TrimWhitespace(Cell(cross_, 2 + before + m, i + 1));
           if (code.size() > 6) {
-            text_ += code;
+            WriteCodeCell(i, 2 + before + m, total - before - m,
+                          FormatText("the markers from %d on", before + m + 1), false);
             rest = true;
             genotypeColumns_ = 1;
             continue;
@@ -260,7 +303,7 @@ class WorkbookImport {
     text_ += "-stop individuals markers\n-start traits\n";
     for (int d = 0; d < traits_; ++d) {
       const int column = genotypeColumns_ + 2 + d;
-      const std::string name = Cell(cross_, column, 1);
+      const std::string name = NameCell(cross_, "CroDat", "trait", column, 1);
       text_ += name + "\t ";
       for (int j = 1; j <= individuals_; ++j) {
         const std::string value = Cell(cross_, column, j + 1);
@@ -277,13 +320,23 @@ class WorkbookImport {
     text_ += "-stop traits\n";
   }
 
+  // Individual j's value (from 1) of the other trait in the column; an empty
+  // cell is missing.
+  std::string OtherTraitValue(const std::string& name, int column, int j) {
+    const std::string value = TrimWhitespace(Cell(cross_, column, j + 1));
+    if (value.empty()) return missing_;
+    RefuseIf(ValueTokenMessage(value, "of other trait " + name + " " + CellPlace("CroDat", column, j + 1)));
+    return value;
+  }
+
   void WriteOtherTraits() {
     if (otherTraits_ <= 0) return;
     text_ += "-start otraits\n";
     for (int e = 0; e < otherTraits_; ++e) {
       const int column = traits_ + genotypeColumns_ + 2 + e;
-      text_ += Cell(cross_, column, 1) + "\t ";
-      for (int j = 1; j <= individuals_; ++j) text_ += Cell(cross_, column, j + 1) + " ";
+      const std::string name = NameCell(cross_, "CroDat", "other-trait", column, 1);
+      text_ += name + "\t ";
+      for (int j = 1; j <= individuals_; ++j) text_ += OtherTraitValue(name, column, j) + " ";
       text_ += "\n";
       if (IsProgressStep(e, otherTraits_ / 3 + 1)) progress_.Step();
     }

@@ -70,7 +70,7 @@ TEST_F(ExcelWorkbookImportTest, ALegacyWorkbookInTheOlderLayoutReadsCodesAsInteg
 
   const ConvertedText oneCell = ImportExcelWorkbook(Fixture("older_layout_one_cell.xls"));
   ASSERT_EQ(oneCell.error, "");
-  EXPECT_NE(oneCell.text.find("\nP1 12 -1 2 12 -1 2 1 0\n"), std::string::npos) << oneCell.text;
+  EXPECT_NE(oneCell.text.find("\nP1 12 -1 2 12 -1 2 1 0 \n"), std::string::npos) << oneCell.text;
   const LoadedMcd fromOneCell = LoadMcdText(oneCell.text);
   ASSERT_EQ(fromOneCell.result, 1) << fromOneCell.Failure();
   ExpectSameDataSet(*fromColumns.data, *fromOneCell.data);
@@ -177,8 +177,8 @@ TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithTheLayoutExpected
 }
 
 // A small workbook (one chromosome of two markers, two individuals, one
-// trait) with one cell changed per case: what a source-data file cannot hold
-// is refused with the cell it stands in.
+// trait, one other trait) with one cell changed per case: what a source-data
+// file cannot hold is refused with the cell it stands in.
 TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
   struct Cell {
     std::string sheet;
@@ -191,14 +191,15 @@ TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHol
         {"BasDat",
          {{"FileID", "Type", "Function", "Units", "ChrNum", "SampleSize", "Cross", "TraitNum",
            "OTraitNum", "MissingTrait", "Genotype", "New_Format"},
-          {"1", "position", "1", "cM", "1", "2", "B1", "1", "0", ".", "A", "Yes"},
+          {"1", "position", "1", "cM", "1", "2", "B1", "1", "1", ".", "A", "Yes"},
           {"", "", "", "", "2", "", "", "", "", "", "H", ""},
           {"", "", "", "", "", "", "", "", "", "", "B", ""},
           {"", "", "", "", "", "", "", "", "", "", "C", ""},
           {"", "", "", "", "", "", "", "", "", "", "D", ""},
           {"", "", "", "", "", "", "", "", "", "", "-", ""}}},
         {"ChrDat", {{"ChrLab", "MkLab", "MkPos"}, {"c1", "m1", "0"}, {"", "m2", "10"}}},
-        {"CroDat", {{"Individual", "c1", "t1"}, {"I1", "A H ", "1.5"}, {"I2", "H A ", "2.5"}}},
+        {"CroDat",
+         {{"Individual", "c1", "t1", "sex"}, {"I1", "A H ", "1.5", "M"}, {"I2", "H A ", "2.5", "F"}}},
     };
     for (const Cell& change : changes) {
       for (auto& [name, rows] : sheets) {
@@ -212,12 +213,18 @@ TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHol
                                    {"CroDat", 1, 2, "m1"}, {"CroDat", 1, 3, "m2"},
                                    {"CroDat", 2, 2, "A"}, {"CroDat", 2, 3, "H B"},
                                    {"CroDat", 3, 2, "H"}, {"CroDat", 3, 3, "A"}};
+  // The older layout with each individual's codes in one long cell.
+  std::vector<Cell> oneCell = {{"BasDat", 2, 12, "No"}, {"CroDat", 1, 2, "m1"}, {"CroDat", 1, 3, "t1"},
+                               {"CroDat", 1, 4, "sex"}, {"CroDat", 2, 2, "A H B A"}, {"CroDat", 2, 3, "1.5"},
+                               {"CroDat", 2, 4, "M"}, {"CroDat", 3, 2, "H A "}};
   struct Case {
     std::vector<Cell> changes;
     const char* error;
   };
   const Case cases[] = {
       {{}, ""},
+      // Blanks around a name are not part of it.
+      {{{"ChrDat", 2, 1, " c1"}, {"ChrDat", 3, 2, "m2 "}, {"CroDat", 1, 3, " t1 "}}, ""},
       {{{"BasDat", 3, 11, "not CC"}},
        "The genotype symbol 'not CC' of Aa (sheet BasDat, row 3, column 11) cannot be written to a "
        "source data file: it holds a blank. "},
@@ -228,14 +235,55 @@ TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHol
       {older,
        "The genotype symbol 'H B' of individual I1, marker 2 (sheet CroDat, row 2, column 3) cannot "
        "be written to a source data file: it holds a blank. "},
+      // Two classes of one symbol, also through a default of an empty cell.
+      {{{"BasDat", 3, 11, "A"}},
+       "The genotype symbol 'A' of Aa (sheet BasDat, row 3, column 11) is the symbol of AA too: a "
+       "source data file would read every Aa as AA. Give each class a symbol of its own. "},
+      {{{"BasDat", 2, 11, "-1"}, {"BasDat", 7, 11, ""}},
+       "The genotype symbol '-1' of -- (sheet BasDat, row 7, column 11) is the symbol of AA too: a "
+       "source data file would read every -- as AA. Give each class a symbol of its own. "},
+      // Names are single words that do not begin with '-'.
+      {{{"ChrDat", 2, 1, "chr 1"}},
+       "The chromosome name 'chr 1' (sheet ChrDat, row 2, column 1) cannot be written to a source "
+       "data file: it holds a blank. "},
+      {{{"ChrDat", 2, 1, ""}},
+       "The chromosome name '' (sheet ChrDat, row 2, column 1) cannot be written to a source data "
+       "file: it is empty. "},
+      {{{"ChrDat", 3, 2, "-m2"}},
+       "The marker name '-m2' (sheet ChrDat, row 3, column 2) cannot be written to a source data "
+       "file: it begins with '-', which the file reads as the mark of a keyword. "},
+      {{{"CroDat", 3, 1, "I 2"}},
+       "The individual name 'I 2' (sheet CroDat, row 3, column 1) cannot be written to a source data "
+       "file: it holds a blank. "},
+      {{{"CroDat", 1, 3, "body weight"}},
+       "The trait name 'body weight' (sheet CroDat, row 1, column 3) cannot be written to a source "
+       "data file: it holds a blank. "},
+      {{{"CroDat", 1, 4, "sex,M/F"}},
+       "The other-trait name 'sex,M/F' (sheet CroDat, row 1, column 4) cannot be written to a source "
+       "data file: it holds a comma, which the file reads as a point. "},
+      {{{"CroDat", 3, 4, "not M"}},
+       "The value 'not M' of other trait sex (sheet CroDat, row 3, column 4) cannot be written to a "
+       "source data file: it holds a blank. "},
+      // Each chromosome's cell holds one code per marker: an empty cell or
+      // one code too many would shift every later genotype.
+      {{{"CroDat", 2, 2, ""}}, "sheet CroDat, row 2: the genotypes of chromosome 1 (column 2) are 0, not 2"},
+      {{{"CroDat", 3, 2, "H A A"}}, "sheet CroDat, row 3: the genotypes of chromosome 1 (column 2) are 3, not 2"},
+      {oneCell, "sheet CroDat, row 2: the genotypes of the markers from 1 on (column 2) are 4, not 2"},
   };
   for (std::size_t k = 0; k < std::size(cases); ++k) {
     const std::string path = folder.File("case" + std::to_string(k) + ".xlsx");
     WriteTextWorkbook(path, workbook(cases[k].changes));
     const ConvertedText imported = ImportExcelWorkbook(path);
-    EXPECT_EQ(imported.error, cases[k].error) << "case " << k;
-    EXPECT_EQ(imported.text.empty(), *cases[k].error != '\0') << "case " << k;
+    // A count's message begins with the workbook.
+    const std::string error = cases[k].error;
+    EXPECT_EQ(imported.error, error.starts_with("sheet ") ? path + ", " + error : error) << "case " << k;
+    EXPECT_EQ(imported.text.empty(), !error.empty()) << "case " << k;
   }
+  // An empty other-trait value is missing, as an empty trait value is.
+  const std::string path = folder.File("empty_other.xlsx");
+  WriteTextWorkbook(path, workbook({{"CroDat", 2, 4, ""}}));
+  const ConvertedText imported = ImportExcelWorkbook(path);
+  EXPECT_NE(imported.text.find("\nsex\t . F \n"), std::string::npos) << imported.text;
 }
 
 }  // namespace
