@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 
@@ -32,20 +33,10 @@ CrossSymbols GenotypeSymbolsOfCross(int cross_index) {
 }
 
 std::string GenotypeSymbolsProblem(const std::array<std::string, kGenotypeClassCount>& symbols) {
-  static const char* const kClasses[] = {"AA", "Aa", "aa", "A-", "a-", "--"};
-  for (int g = 0; g < kGenotypeClassCount; ++g) {
-    if (symbols[g].empty())
-      return FormatText("The genotype symbol of %s is empty: each genotype class needs a symbol.     ",
-                        kClasses[g]);
-    for (int earlier = 0; earlier < g; ++earlier) {
-      if (symbols[earlier] != symbols[g]) continue;
-      return FormatText("The genotype classes %s and %s have the same symbol '%s': the new file would "
-                        "read every %s as %s. Give each class a symbol of its own.     ",
-                        kClasses[earlier], kClasses[g], symbols[g].c_str(), kClasses[g],
-                        kClasses[earlier]);
-    }
-  }
-  return "";
+  std::array<std::string, kGenotypeClassCount> places;
+  for (std::size_t g = 0; g < places.size(); ++g)
+    places[g] = FormatText("of %s (step 1, Basic Information)", kGenotypeClasses[g]);
+  return TranslationSymbolsMessage(symbols, places);
 }
 
 void CoupleMapSettings(MapSetting changed, int& map_function, int& position_type, int& units) {

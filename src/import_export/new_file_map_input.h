@@ -30,10 +30,11 @@ struct CrossSymbols {
 };
 CrossSymbols GenotypeSymbolsOfCross(int cross_index);
 
-// Why the six genotype symbols (AA, Aa, aa, A-, a-, --) cannot make the
-// translation table of a source-data file: a symbol is empty, or two classes
-// share one (the file would read every genotype of the second class as the
-// first); the empty text when they can.
+// Why the six genotype symbols (AA, Aa, aa, A-, a-, --) of step 1 cannot
+// make the translation table of a source-data file: a symbol the file cannot
+// hold (an empty one among them), or two classes sharing one (the file would
+// read every genotype of the second class as the first); the empty text when
+// they can (TranslationSymbolsMessage).
 std::string GenotypeSymbolsProblem(const std::array<std::string, kGenotypeClassCount>& symbols);
 
 // The map settings whose choice changes the others.

@@ -77,6 +77,52 @@ void AppendOtherTraits(const CNewFileData& data, std::string& text) {
   text += "-stop otraits\n";
 }
 
+// Why a marker name cannot be written (a name the file cannot hold, or one
+// given twice), or the empty text.
+std::string MarkerNamesProblem(const CNewFileData& data) {
+  std::vector<std::string> names;
+  std::vector<std::string> places;
+  for (int c = 0; c < data.m_nchrom; ++c) {
+    for (int k = 0; k < data.m_nmarker[c]; ++k) {
+      names.push_back(data.MarkerLabel(c, k));
+      places.push_back(FormatText("chromosome %d, marker %d", c + 1, k + 1));
+      const std::string message = NameTokenMessage("marker", names.back(), "(step 3, " + places.back() + ")");
+      if (!message.empty()) return message;
+    }
+  }
+  const std::optional<RepeatedName> repeated = FindRepeatedName(names);
+  if (!repeated) return {};
+  return RepeatedMarkerMessage(names[repeated->second], places[repeated->first],
+                               places[repeated->second]) +
+         " of the new file's map. ";
+}
+
+// Why a name of a chromosome, individual, trait or other trait, or an
+// other-trait value, cannot be written, or the empty text.
+std::string OtherNamesProblem(const CNewFileData& data) {
+  std::string message;
+  // The file names a chromosome without a name by its number.
+  for (int c = 0; c < data.m_nchrom && message.empty(); ++c) {
+    if (data.m_chrlabel[c].empty()) continue;
+    message = NameTokenMessage("chromosome", data.m_chrlabel[c], FormatText("(step 2, chromosome %d)", c + 1));
+  }
+  for (int i = 0; i < data.m_nind && message.empty(); ++i)
+    message = NameTokenMessage("individual", data.IndividualLabel(i), FormatText("(step 5, individual %d)", i + 1));
+  for (int t = 0; t < data.m_ntrait && message.empty(); ++t)
+    message = NameTokenMessage("trait", data.m_traitlabel[t], FormatText("(step 5, trait %d)", t + 1));
+  for (int o = 0; o < data.m_notrait && message.empty(); ++o) {
+    message = NameTokenMessage("other-trait", data.m_otraitlabel[o], FormatText("(step 5, other trait %d)", o + 1));
+    // A value never sent is empty: the read-back refuses the file then.
+    for (int i = 0; i < data.m_nind && message.empty(); ++i) {
+      if (data.OtherTraitValue(i, o).empty()) continue;
+      message = ValueTokenMessage(data.OtherTraitValue(i, o),
+                                  FormatText("of other trait %s, individual %d (step 5)",
+                                             data.m_otraitlabel[o].c_str(), i + 1));
+    }
+  }
+  return message;
+}
+
 }  // namespace
 
 std::string NewSourceFileText(const CNewFileData& data) {
@@ -91,25 +137,10 @@ std::string NewSourceFileText(const CNewFileData& data) {
 }
 
 std::string NewSourceFileProblem(const CNewFileData& data) {
-  static const char* const kClassNames[] = {"AA", "Aa", "aa", "A-", "a-", "--"};
-  for (int g = 0; g < kGenotypeClassCount; ++g) {
-    const std::string message = GenotypeSymbolMessage(
-        data.m_symbol[g], FormatText("of %s (step 1, Basic Information)", kClassNames[g]));
-    if (!message.empty()) return message;
-  }
-  std::vector<std::string> names;
-  std::vector<std::string> places;
-  for (int c = 0; c < data.m_nchrom; ++c) {
-    for (int k = 0; k < data.m_nmarker[c]; ++k) {
-      names.push_back(data.MarkerLabel(c, k));
-      places.push_back(FormatText("chromosome %d, marker %d", c + 1, k + 1));
-    }
-  }
-  const std::optional<RepeatedName> repeated = FindRepeatedName(names);
-  if (!repeated) return {};
-  return RepeatedMarkerMessage(names[repeated->second], places[repeated->first],
-                               places[repeated->second]) +
-         " of the new file's map. ";
+  std::string message = GenotypeSymbolsProblem(data.m_symbol);
+  if (message.empty()) message = MarkerNamesProblem(data);
+  if (message.empty()) message = OtherNamesProblem(data);
+  return message;
 }
 
 ImportOutcome WriteSourceFile(const CNewFileData& data) {

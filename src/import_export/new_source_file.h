@@ -14,9 +14,11 @@
 // The file's text.
 std::string NewSourceFileText(const CNewFileData& data);
 
-// Why the data cannot make a source-data file: a genotype symbol that the
-// file cannot hold (mcd_tokens.h) or two markers of one name; the empty text
-// when they can.
+// Why the data cannot make a source-data file: genotype symbols that cannot
+// make its translation table (GenotypeSymbolsProblem), a name of a marker,
+// chromosome, individual, trait or other trait, or an other-trait value, that
+// the file cannot hold (mcd_tokens.h), or two markers of one name; the empty
+// text when they can.
 std::string NewSourceFileProblem(const CNewFileData& data);
 
 // Writes the text to the data's path, unless NewSourceFileProblem refuses

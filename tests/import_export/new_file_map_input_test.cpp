@@ -63,12 +63,13 @@ TEST(NewFileMapInput, EachGenotypeClassNeedsASymbolOfItsOwn) {
   using Symbols = std::array<std::string, 6>;
   EXPECT_EQ(GenotypeSymbolsProblem({"2", "1", "*1", "*", "*2", "*3"}), "");
   EXPECT_EQ(GenotypeSymbolsProblem({"2", "2", "*1", "*", "*2", "*3"}),
-            "The genotype classes AA and Aa have the same symbol '2': the new file would read every Aa "
-            "as AA. Give each class a symbol of its own.     ");
-  EXPECT_EQ(GenotypeSymbolsProblem(Symbols{"A", "H", "B", "C", "D", "A"}).substr(0, 48),
-            "The genotype classes AA and -- have the same sym");
+            "The genotype symbol '2' of Aa (step 1, Basic Information) is the symbol of AA too: a "
+            "source data file would read every Aa as AA. Give each class a symbol of its own. ");
+  EXPECT_EQ(GenotypeSymbolsProblem(Symbols{"A", "H", "B", "C", "D", "A"}).substr(0, 77),
+            "The genotype symbol 'A' of -- (step 1, Basic Information) is the symbol of AA");
   EXPECT_EQ(GenotypeSymbolsProblem({"2", "1", "*1", "", "*2", "*3"}),
-            "The genotype symbol of A- is empty: each genotype class needs a symbol.     ");
+            "The genotype symbol '' of A- (step 1, Basic Information) cannot be written to a source "
+            "data file: it is empty. ");
 }
 
 TEST(NewFileMapInput, MapSettingsFollowTheOneChanged) {

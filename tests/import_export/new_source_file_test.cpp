@@ -137,27 +137,49 @@ TEST_F(NewSourceFileOnDisk, WritesNothingTheReaderCannotReadBack) {
   EXPECT_FALSE(Exists("empty.mcd")) << message;
 }
 
+// Each case changes one entry of the small data set.
 TEST_F(NewSourceFileOnDisk, RefusesWhatTheFileCannotHoldAndWritesNothing) {
-  CNewFileData blank = SmallDataSet();
-  blank.m_symbol[1] = "A a";
-  CNewFileData empty = SmallDataSet();
-  empty.m_symbol[5] = "";
-  CNewFileData twice = SmallDataSet();
-  twice.SetMarkerLabel(1, 0, "M5");
-  const std::pair<CNewFileData*, const char*> cases[] = {
-      {&blank,
+  struct Case {
+    void (*change)(CNewFileData&);
+    const char* message;
+  };
+  const Case cases[] = {
+      {[](CNewFileData& d) { d.m_symbol[1] = "A a"; },
        "The genotype symbol 'A a' of Aa (step 1, Basic Information) cannot be written to a source "
        "data file: it holds a blank. "},
-      {&empty,
+      {[](CNewFileData& d) { d.m_symbol[5] = ""; },
        "The genotype symbol '' of -- (step 1, Basic Information) cannot be written to a source "
        "data file: it is empty. "},
-      {&twice,
+      {[](CNewFileData& d) { d.m_symbol[2] = "AA"; },
+       "The genotype symbol 'AA' of aa (step 1, Basic Information) is the symbol of AA too: a source "
+       "data file would read every aa as AA. Give each class a symbol of its own. "},
+      {[](CNewFileData& d) { d.SetMarkerLabel(1, 0, "M5"); },
        "Marker name 'M5' is given twice: chromosome 1, marker 2 and chromosome 2, marker 1 of the "
        "new file's map. "},
+      {[](CNewFileData& d) { d.SetMarkerLabel(0, 1, "M`5"); },
+       "The marker name 'M`5' (step 3, chromosome 1, marker 2) cannot be written to a source data "
+       "file: it holds a backquote, which the file drops. "},
+      {[](CNewFileData& d) { d.m_chrlabel[1] = "-stop"; },
+       "The chromosome name '-stop' (step 2, chromosome 2) cannot be written to a source data file: "
+       "it begins with '-', which the file reads as the mark of a keyword. "},
+      {[](CNewFileData& d) { d.SetIndividualLabel(2, "I//3"); },
+       "The individual name 'I//3' (step 5, individual 3) cannot be written to a source data file: it "
+       "holds '//', which begins a comment in the file. "},
+      {[](CNewFileData& d) { d.m_traitlabel[1] = "weight,kg"; },
+       "The trait name 'weight,kg' (step 5, trait 2) cannot be written to a source data file: it "
+       "holds a comma, which the file reads as a point. "},
+      {[](CNewFileData& d) { d.m_otraitlabel[0] = "-population"; },
+       "The other-trait name '-population' (step 5, other trait 1) cannot be written to a source data "
+       "file: it begins with '-', which the file reads as the mark of a keyword. "},
+      {[](CNewFileData& d) { d.SetOtherTraitValue(1, 0, "F/*"); },
+       "The value 'F/*' of other trait sex, individual 2 (step 5) cannot be written to a source data "
+       "file: it holds '/*', which begins a comment in the file. "},
   };
-  for (auto& [data, message] : cases) {
-    data->m_path = folder().File("refused.mcd");
-    EXPECT_EQ(WriteSourceFile(*data).message, message);
+  for (const Case& c : cases) {
+    CNewFileData data = SmallDataSet();
+    c.change(data);
+    data.m_path = folder().File("refused.mcd");
+    EXPECT_EQ(WriteSourceFile(data).message, c.message);
     EXPECT_FALSE(Exists("refused.mcd"));
   }
 }

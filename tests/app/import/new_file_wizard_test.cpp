@@ -246,8 +246,9 @@ TEST_F(NewFileWizard, TheStepsRefuseWhatTheFileCannotHold) {
   });
   EXPECT_EQ(sheet.DoModal(), platform::IDCANCEL);
   EXPECT_THAT(script.MessageBoxTexts(),
-              ElementsAre("The genotype classes AA and Aa have the same symbol '2': the new file would "
-                          "read every Aa as AA. Give each class a symbol of its own.     ",
+              ElementsAre("The genotype symbol '2' of Aa (step 1, Basic Information) is the symbol of "
+                          "AA too: a source data file would read every Aa as AA. Give each class a "
+                          "symbol of its own. ",
                           "The position 1e20 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a "
                           "map: positions lie between -10000 and 10000 cM.     "));
 }
