@@ -10,8 +10,20 @@
 
 namespace {
 
-// The step behind the last QTL at which an appended QTL is placed (cM).
+// The distance from the last QTL at which an appended QTL is placed (cM).
 constexpr double kAppendStep = 0.1;
+
+// Where a QTL appended after one at `last` cM on the 0-based chromosome
+// stands. The estimate places a QTL no further than 0.1 cM below its
+// chromosome's end; the new QTL goes behind the last one when that stays
+// within this place, and otherwise before the last one (as the estimate
+// places it), so that the two stay apart on the chromosome; never before the
+// chromosome's first marker.
+double AppendedPosition(const CSourceData& data, int chromosome, double last) {
+  const double furthest = ChromosomeEnd(data, chromosome) - kAppendStep;
+  if (last + kAppendStep <= furthest) return last + kAppendStep;
+  return std::max(ChromosomeStart(data, chromosome), std::min(last, furthest) - kAppendStep);
+}
 
 bool HasEffect(const CMimEpistasisRow& pair) {
   return pair.flagAA != 0 || pair.flagAD != 0 || pair.flagDA != 0 || pair.flagDD != 0;
@@ -33,7 +45,7 @@ bool AppendQtl(MimModel& model, const CSourceData& data) {
                        : data.m_markers[0][0].m_position;
   } else {
     row.chromosome = model.qtl.back().chromosome;
-    row.position = model.qtl.back().position + kAppendStep;
+    row.position = AppendedPosition(data, row.chromosome, model.qtl.back().position);
   }
   row.additive = kMimStartEffect;
   row.dominance = kMimStartEffect;

@@ -30,9 +30,13 @@ void SortModel(MimModel& model);
 
 // --- Edits of the QTL rows ---
 
-// Appends a QTL on the last QTL's chromosome 0.1 cM behind it, or, on a
-// model without QTL, on the first chromosome at its first marker; its
-// effects start at 0.1. False (nothing changed) at the model's capacity.
+// Appends a QTL on the last QTL's chromosome 0.1 cM behind it. Near the
+// chromosome's end, where that would pass 0.1 cM below the end (the
+// furthest place the estimate gives a QTL), it goes 0.1 cM before the last
+// QTL (or before that furthest place, when the last QTL lies beyond it),
+// but not before the first marker. On a model without QTL, on the first
+// chromosome at its first marker. Its effects start at 0.1. False (nothing
+// changed) at the model's capacity.
 bool AppendQtl(MimModel& model, const CSourceData& data);
 
 // Deletes QTL `qtl` (0-based): the later rows move up, its pairs go, and

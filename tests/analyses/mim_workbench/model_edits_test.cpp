@@ -67,13 +67,23 @@ TEST_F(MimModelEditsTest, DeletingAQtlDropsItsPairsAndRenumbersTheRest) {
 }
 
 TEST_F(MimModelEditsTest, AppendedQtlFollowTheLastOneOrStartTheFirstChromosome) {
-  MimModel model = ModelOf(2, {});
-  model.qtl[1] = {.chromosome = 2, .position = 50.0};
-  ASSERT_TRUE(AppendQtl(model, Data()));
-  EXPECT_EQ(model.qtl[2].chromosome, 2);
-  EXPECT_DOUBLE_EQ(model.qtl[2].position, 50.1);
-  EXPECT_EQ(model.qtl[2].additive, kMimStartEffect);
-  EXPECT_EQ(model.qtl[2].dominance, kMimStartEffect);
+  // Chromosome 3 ends at 50 cM, and the estimate places a QTL no further
+  // than 49.9 cM: a QTL appended after one near the end stands before it,
+  // and before 49.9 cM.
+  const struct {
+    double last;
+    double appended;
+  } places[] = {{40.0, 40.1}, {49.75, 49.85}, {49.85, 49.75}, {49.95, 49.8}, {50.0, 49.8}, {50.0005, 49.8}};
+  for (const auto& c : places) {
+    MimModel model = ModelOf(2, {});
+    model.qtl[1] = {.chromosome = 2, .position = c.last};
+    ASSERT_TRUE(AppendQtl(model, Data()));
+    EXPECT_EQ(model.qtl[2].chromosome, 2);
+    EXPECT_NEAR(model.qtl[2].position, c.appended, 1e-9) << "after " << c.last;
+    EXPECT_EQ(SetQtlPosition(model, 2, model.qtl[2].position, Data()), "") << "after " << c.last;
+    EXPECT_EQ(model.qtl[2].additive, kMimStartEffect);
+    EXPECT_EQ(model.qtl[2].dominance, kMimStartEffect);
+  }
 
   MimModel empty;
   ASSERT_TRUE(AppendQtl(empty, Data()));

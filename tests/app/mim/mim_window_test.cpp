@@ -259,6 +259,20 @@ TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy
   EXPECT_EQ(form.Models().Current().qtl[0].additive, 0.1);
 }
 
+TEST_F(MimWindowTest, AQtlAppendedAfterOneAtAChromosomesEndStaysOnItAndIsEstimated) {
+  Form& form = OpenMim();
+  // Chromosome 1 ends at 99.41 cM; the estimate places the QTL at 99.31 cM.
+  Load(form, ModelFile("end.mds", {{0, 99.4}}));
+  form.Press(Form::kAppendQtl);
+  WaitForTheJob(form);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("QTL-2 has been append in current model. "));
+  const MimModel& model = form.Models().Current();
+  ASSERT_EQ(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[0].chromosome, 0);
+  EXPECT_NEAR(model.qtl[0].position, 99.2, 1e-3);
+  EXPECT_LT(model.logLikelihood, 0.0);
+}
+
 TEST_F(MimWindowTest, DeletingAQtlKeepsThePairsOfTheOthers) {
   Form& form = OpenMim();
   Load(form, ModelFile("four.mds", {{0, 20.0}, {0, 60.0}, {1, 30.0}, {2, 50.0}},
