@@ -15,6 +15,16 @@ bool MimModelStore::AddCurrent() {
   return true;
 }
 
+void MimModelStore::DropLast() {
+  if (slots_.empty()) return;
+  slots_.pop_back();
+  if (slots_.empty()) {
+    Clear();
+    return;
+  }
+  SelectSlot(Count() - 1);
+}
+
 void MimModelStore::StoreCurrent() {
   if (HasCurrent()) slots_.at(current_).model = working_;
 }

@@ -31,6 +31,9 @@ class MimModelStore {
   // Adds the current model as the last slot and makes that slot current.
   // False, with nothing changed, when every slot is taken.
   bool AddCurrent();
+  // Removes the last slot; the slot before it, if any, becomes current, else
+  // the store is empty.
+  void DropLast();
   // Copies the current model into its slot (nothing before the first model).
   void StoreCurrent();
   // Makes the slot current: its model becomes the working copy.

@@ -187,6 +187,19 @@ void CVeltrixpadForm4View::AddModel() {
   m_modelIndex = models_.CurrentIndex();
   RefreshModelView();
   OnEstimateModel();
+  // The job's end drops the model when this first estimate fails.
+  newModelEstimate_ = running_;
+}
+
+void CVeltrixpadForm4View::DropNewModel() {
+  models_.DropLast();
+  Combo(kModelList).DeleteString(models_.Count());
+  if (models_.Count() == 0) {
+    ResetModelList();
+    return;
+  }
+  SelectModel(models_.Count() - 1);
+  RefreshModelView();
 }
 
 void CVeltrixpadForm4View::ShowCurrentSummary() {

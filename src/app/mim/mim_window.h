@@ -101,8 +101,11 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
 
   // --- The model list ---
   void OnSelchangeModelCombo();
-  // Appends the current model as a new model and estimates it.
+  // Appends the current model as a new model and estimates it; a model whose
+  // first estimate fails leaves the list again.
   void AddModel();
+  // Removes the new model, the list's last, whose first estimate failed.
+  void DropNewModel();
   void ResetModelList();
   // Shows the current model: sorted, written to "mimrlt.eqt", in the
   // summary boxes and the grid.
@@ -287,6 +290,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   int jobTimer_ = 0;
   bool cancelled_ = false;
   int blinkSign_ = -1;
+  bool newModelEstimate_ = false;  // the job is the first estimate of a new model
   // Grid state: the pair of the pair editor (found in the model or new) and
   // the highlighted cell with its former colours (row -1 when none).
   CMimEpistasisRow selectedPair_;

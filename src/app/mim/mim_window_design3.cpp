@@ -7,6 +7,7 @@
 // half-sib models, whose jobs the MIM worker runs through its half-sib hook.
 
 #include <fstream>
+#include <utility>
 
 #include "analyses/mim_workbench/design3_mim_search.h"
 #include "analyses/mim_workbench/design3_model_transfer.h"
@@ -225,6 +226,7 @@ void CVeltrixpadForm4View::OnD3JobDone() {
   d3Worker_.Join();
   EndJob();
   const int phase = d3Job_.d3Phase;
+  const bool newModel = std::exchange(newModelEstimate_, false);
   // Nothing is read from a phase that was stopped or failed.
   const bool stopped = cancelled_ || d3Job_.d3StopFlag.load() || d3Failed_;
   if (stopped) {
@@ -274,6 +276,8 @@ void CVeltrixpadForm4View::OnD3JobDone() {
                      true);
     }
   }
+  // A new model whose first estimate failed is not kept.
+  if (newModel && d3Failed_) DropNewModel();
   if (models_.HasCurrent() && !addModel) RefreshModelView();
   ReleaseJobControls();
   EnableItem(kPermutation, true);

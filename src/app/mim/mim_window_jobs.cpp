@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "analyses/mim/mim_model_text.h"
@@ -334,9 +335,12 @@ void CVeltrixpadForm4View::OnMimJobDone() {
   const MimJobOutcome outcome = worker_.Outcome();
   // Nothing is read from a job that did not finish.
   const bool finished = !cancelled_ && outcome.Done();
+  const bool failed = outcome.ending == MimJobOutcome::Ending::kFailed;
+  const bool newModel = std::exchange(newModelEstimate_, false);
   ReleaseJobControls();
-  if (outcome.ending == MimJobOutcome::Ending::kFailed || (finished && !outcome.message.empty()))
-    platform::MessageBox(outcome.message);
+  if (failed || (finished && !outcome.message.empty())) platform::MessageBox(outcome.message);
+  // A new model whose first estimate failed is not kept.
+  if (newModel && failed) DropNewModel();
   if (!finished) return;
   switch (jobCode_) {
     case kMimEstimate:
@@ -345,6 +349,8 @@ void CVeltrixpadForm4View::OnMimJobDone() {
                                   kNewModelFileName))) {
         models_.SetChanged(models_.CurrentIndex(), true);
         RefreshModelView();
+      } else if (newModel) {
+        DropNewModel();
       }
       break;
     case kMimEffects:

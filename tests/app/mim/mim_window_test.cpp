@@ -248,15 +248,34 @@ TEST_F(MimWindowTest, ModelFilesThatDoNotFitAreRefusedWithoutAModel) {
 
 TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy) {
   Form& form = OpenMim();
-  // Two QTL at one place.
-  Load(form, ModelFile("twice.mds", {{0, 40.0}, {0, 40.0}}));
-  ASSERT_FALSE(script.MessageBoxTexts().empty());
-  EXPECT_EQ(script.MessageBoxTexts().back(),
-            "The model cannot be estimated: QTL 1 and QTL 2 are at one place (chromosome 1, 40.0 "
-            "cM), so that their effects cannot be told apart.");
+  // Two QTL at one place: the new model's first estimate fails and the
+  // model does not join the list.
+  const std::string twice = ModelFile("twice.mds", {{0, 40.0}, {0, 40.0}});
+  Load(form, twice);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("The model cannot be estimated: QTL 1 and QTL 2 are at one place "
+                          "(chromosome 1, 40.0 cM), so that their effects cannot be told apart."));
+  EXPECT_EQ(form.Models().Count(), 0);
+  EXPECT_FALSE(form.Models().HasCurrent());
+  ui::ComboBox& list = form.Combo(Form::kModelList);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.ItemText(0), "No MIM Model Exist");
+  EXPECT_EQ(form.ItemText(Form::kNewModel), "New Model...");
+  EXPECT_FALSE(form.Item(Form::kAppendQtl).IsEnabled());
+
+  // After an estimated model, the list keeps that one, current and shown.
+  Load(form, ModelFile("one.mds", {{0, 40.0}}));
+  const double estimated = form.Models().Current().logLikelihood;
+  ASSERT_LT(estimated, 0.0);
+  Load(form, twice);
   ASSERT_EQ(form.Models().Count(), 1);
-  EXPECT_EQ(form.Models().Current().logLikelihood, 0.0);
-  EXPECT_EQ(form.Models().Current().qtl[0].additive, 0.1);
+  EXPECT_EQ(form.Models().CurrentIndex(), 0);
+  EXPECT_EQ(form.Models().Current().QtlCount(), 1);
+  EXPECT_EQ(form.Models().Current().logLikelihood, estimated);
+  ASSERT_EQ(list.Count(), 1);
+  EXPECT_EQ(list.ItemText(0), "MIM Model - 1 of Trait 1");
+  EXPECT_EQ(form.ItemText(Form::kLogLikelihoodLabel), "L(1):");
+  EXPECT_TRUE(form.Item(Form::kAppendQtl).IsEnabled());
 }
 
 TEST_F(MimWindowTest, AQtlAppendedAfterOneAtAChromosomesEndStaysOnItAndIsEstimated) {
