@@ -146,6 +146,7 @@ void CVeltrixpadForm4View::ResetModelList() {
   SetItemText(kFinish, "Close");
   m_qtlCount = m_pairCount = 0;
   m_logLikelihood = m_criterionValue = 0.0;
+  m_lLabel = "L(k):";
   DisableModelButtons();
   UpdateData(false);
 }
@@ -196,6 +197,8 @@ void CVeltrixpadForm4View::DropNewModel() {
   Combo(kModelList).DeleteString(models_.Count());
   if (models_.Count() == 0) {
     ResetModelList();
+    // The grid shows no QTL, and no cell editor.
+    FillQtlGrid();
     return;
   }
   SelectModel(models_.Count() - 1);

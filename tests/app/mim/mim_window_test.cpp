@@ -261,7 +261,10 @@ TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy
   ASSERT_EQ(list.Count(), 1);
   EXPECT_EQ(list.ItemText(0), "No MIM Model Exist");
   EXPECT_EQ(form.ItemText(Form::kNewModel), "New Model...");
+  EXPECT_EQ(form.ItemText(Form::kLogLikelihoodLabel), "L(k):");
   EXPECT_FALSE(form.Item(Form::kAppendQtl).IsEnabled());
+  EXPECT_EQ(form.Grid(Form::kQtlGrid).Cols(), 1);
+  EXPECT_FALSE(form.Item(Form::kCellEdit).IsVisible());
 
   // After an estimated model, the list keeps that one, current and shown.
   Load(form, ModelFile("one.mds", {{0, 40.0}}));

@@ -107,6 +107,14 @@ TEST_F(MimWindowOnScreen, AModelTypedInTheGridIsEstimated) {
   ASSERT_NE(form, nullptr) << "the MIM window did not open";
   Screenshot("mim-window-empty.png");
 
+  // A model of two QTL at one place cannot be estimated and is not kept:
+  // the window is empty again.
+  LoadModel(*form, {{0, 40.0}, {0, 40.0}});
+  PumpFor(300ms);
+  EXPECT_EQ(form->Models().Count(), 0);
+  EXPECT_EQ(form->ItemText(Form::kNewModel), "New Model...");
+  Screenshot("mim-window-model-refused.png");
+
   // A model of two QTL from a file, then typed where the example's first
   // trait has its QTL: chromosome 1 at 35 cM, chromosome 2 at 62 cM.
   LoadModel(*form, {{0, 5.0}, {0, 15.0}});
