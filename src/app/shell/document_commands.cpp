@@ -223,7 +223,9 @@ void CVeltrixpadDoc::OnFileSaveAs() {
   std::string saved = *path;
   if (IsWorkbookName(*path)) {
     // The workbook replaces a file of its name only once it is complete.
-    SourceExcelExportRequest excel{.path = *path, .data = m_pSrcData.get()};
+    SourceExcelExportRequest excel;
+    excel.path = *path;
+    excel.data = m_pSrcData.get();
     if (!ShellWindows().Open(excel)) return;
     if (!excel.written) {
       platform::MessageBox(excel.message);
@@ -245,10 +247,11 @@ void CVeltrixpadDoc::OnFileSimulation() {
 
 void CVeltrixpadDoc::OnFileExport() {
   if (m_pSrcData == nullptr) return;
-  ExportDataRequest dialog{.name = Stem(m_srcpath),
-                           .folder = Folder(m_srcpath),
-                           .data = m_pSrcData.get(),
-                           .source_path = m_srcpath};
+  ExportDataRequest dialog;
+  dialog.name = Stem(m_srcpath);
+  dialog.folder = Folder(m_srcpath);
+  dialog.data = m_pSrcData.get();
+  dialog.source_path = m_srcpath;
   if (ShellWindows().Open(dialog) && dialog.ok)
     platform::MessageBox("Veltrixpad has created the target files(s). ");
 }

@@ -55,8 +55,6 @@ wxTextAttr ToAttr(const ui::CharFormat& format) {
   return attr;
 }
 
-}  // namespace
-
 class RichEditBinding : public Binding {
  public:
   RichEditBinding(ui::RichEdit& model, wxTextCtrl* widget) : Binding(model, widget), rich_(model) {
@@ -122,6 +120,8 @@ class RichEditBinding : public Binding {
   ui::RichEdit& rich_;
   ShownText shown_;
 };
+
+}  // namespace
 
 std::unique_ptr<Binding> MakeRichEditBinding(ui::RichEdit& rich, wxWindow* parent) {
   long style = wxTE_MULTILINE | wxTE_RICH2 | wxTE_NOHIDESEL | wxHSCROLL;
