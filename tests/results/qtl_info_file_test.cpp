@@ -44,8 +44,6 @@ class QtlInfoFileTest : public ::testing::Test {
   ScratchDirectory folder;
 };
 
-}  // namespace
-
 TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
   auto result = Result(2);
   // Carriage returns, leading blanks and a short QTL group are tolerated.
@@ -183,3 +181,5 @@ TEST(QtlFileNames, ProposalsFollowTheResultName) {
     EXPECT_EQ(names.automatic_file, c.automatic) << c.path;
   }
 }
+
+}  // namespace

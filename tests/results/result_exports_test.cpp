@@ -73,8 +73,6 @@ class ResultExportsTest : public ::testing::Test {
   ScratchDirectory folder;
 };
 
-}  // namespace
-
 TEST_F(ResultExportsTest, BackcrossCsvWithQtlAndMarks) {
   auto result = SmallResult(1, 2, "210");
   const ResultExport source = Source(*result, "210");
@@ -252,3 +250,5 @@ TEST(ExportPathTest, KeepsThePathAsChosenAndForcesTheExtension) {
   EXPECT_EQ(ExportPath("hyper-I-MapRlt.TXT", ".txt"), "hyper-I-MapRlt.TXT");
   EXPECT_EQ(ExportPath("/Data/Hyper/hyper-I-MapRlt", ".csv"), "/Data/Hyper/hyper-I-MapRlt.csv");
 }
+
+}  // namespace

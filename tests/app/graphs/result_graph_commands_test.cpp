@@ -16,8 +16,6 @@ namespace {
 
 class ResultGraphCommandsTest : public ResultGraphFixture {};
 
-}  // namespace
-
 TEST_F(ResultGraphCommandsTest, TraitAndChromosomeSteppingFollowWhatIsShown) {
   CResultGraphDlg& window = Open(Result(3));
   auto enabled = [&](int id) { return Item(window, id).enabled; };
@@ -265,3 +263,5 @@ TEST_F(ResultGraphCommandsTest, HypothesisDialogChoosesTheTest) {
   EXPECT_EQ(window.m_graph.m_tr2idx, 2);
   EXPECT_DOUBLE_EQ(window.m_graph.m_ymax, 9.0);  // LR 40 on the LOD scale
 }
+
+}  // namespace

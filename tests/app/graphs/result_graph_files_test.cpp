@@ -25,8 +25,6 @@ class ResultGraphFilesTest : public ResultGraphFixture {
   ScratchDirectory folder;
 };
 
-}  // namespace
-
 TEST_F(ResultGraphFilesTest, OpenReplacesTheResultUnlessItCannotBeRead) {
   CResultGraphDlg& window = Open(Result(1));
   const std::string second = Write("b-C.qrt", *Result(3));
@@ -163,3 +161,5 @@ TEST_F(ResultGraphFilesTest, CopyConfirmsOnlyWhatReachedTheClipboard) {
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kPrint));
   EXPECT_EQ(script.Printed().size(), 1u);
 }
+
+}  // namespace

@@ -50,8 +50,6 @@ class ResultGraphQtlTest : public ResultGraphFixture {
   ScratchDirectory folder;
 };
 
-}  // namespace
-
 TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
   CResultGraphDlg& window = OpenWithPeaks();
   folder.Write("x.qtl",
@@ -218,3 +216,5 @@ TEST_F(ResultGraphQtlTest, TraceReadoutAndPopupMenu) {
   EXPECT_EQ(popups[1].at, (ui::Point{5, 5}));
   EXPECT_EQ(window.m_graph.m_trace, 0);  // chosen from the popup
 }
+
+}  // namespace

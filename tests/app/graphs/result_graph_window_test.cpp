@@ -33,8 +33,6 @@ class ResultGraphWindowTest : public ResultGraphFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(ResultGraphWindowTest, OpensOnTheResultWithItsCommandStates) {
   CResultGraphDlg& window = Open(1, 2);
   EXPECT_TRUE(window.IsVisible());
@@ -135,3 +133,5 @@ TEST_F(ResultGraphWindowTest, PrintedPageUsesPaperFontsWithoutTheToolbarStrip) {
   script.PumpUntilIdle();
   EXPECT_EQ(window.m_graph.m_fonth, 30);
 }
+
+}  // namespace

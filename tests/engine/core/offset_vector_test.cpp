@@ -65,7 +65,9 @@ TEST_F(OffsetVectorTest, BlockMatrixRowsFollowOneAnotherAndAreFreedWhole) {
     double** m = block_dmatrix(b.rl, b.rh, b.cl, b.ch);
     double value = 0.0;
     for (int i = b.rl; i <= b.rh; ++i) {
-      if (i > b.rl) EXPECT_EQ(m[i] + b.cl, m[i - 1] + b.ch + 1);
+      if (i > b.rl) {
+        EXPECT_EQ(m[i] + b.cl, m[i - 1] + b.ch + 1);
+      }
       for (int j = b.cl; j <= b.ch; ++j) {
         EXPECT_EQ(m[i][j], 0.0);
         m[i][j] = ++value;
