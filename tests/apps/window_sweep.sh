@@ -5,10 +5,11 @@
 # dialog, Create New MIM Model with its criterion dialog and a selection,
 # Refine MIM Model with a search started and cancelled, a forward search
 # started and cancelled), the category method dialog and the category MIM
-# window with a model and Refine MIM Model, the multi-trait MIM dialog with
-# a task run, the Bayesian window with its parameter dialog, the new-file
-# and import wizards, the export dialog, the copy dialog of traits and other
-# traits, and File > Simulation's three pages; then the main window is closed.
+# window with a model, its form scrolled, and Refine MIM Model, the
+# multi-trait MIM dialog with a task run, the Bayesian window with its
+# parameter dialog, the new-file and import wizards, the export dialog, the
+# copy dialog of traits and other traits, and File > Simulation's three
+# pages; then the main window is closed.
 # Fails on a crash, on a toolkit critical or warning logged from the first
 # window on (named with the window after which it came), on a window that
 # does not open or close, and on a program that does not end. Each window
@@ -232,6 +233,15 @@ click "$model" 535 116
 click_until_closed "$model" 467 405 "^Create New MIM Model$" "after its selection"
 picture category-mim-window
 check "after the category MIM model was made"
+# The form scrolled, its hidden controls with it, by a click on an epistasis
+# cell (the form brings the grid into view) and on its scroll bar, then back
+# to the top.
+click "$main" 675 384
+click "$main" 1272 381
+picture category-mim-scrolled
+click "$main" 1272 76
+click "$main" 1272 76
+check "after the category MIM window's form was scrolled"
 click_until_open "$main" 331 212 "^Refine MIM Model$" "from Refine Model..."
 refine=$win
 picture category-refine

@@ -332,6 +332,21 @@ class PanelBinding : public Binding {
   void SyncText() override {}
 };
 
+// The scrolled pane of a form. The toolkit's own scrolling moves every child
+// widget, hidden ones too, and each hidden one raises a toolkit critical; the
+// pane moves its children itself and is painted anew.
+class FormPane : public wxScrolledWindow {
+ public:
+  using wxScrolledWindow::wxScrolledWindow;
+
+  void ScrollWindow(int dx, int dy, const wxRect* /*rect*/) override {
+    for (wxWindow* child : GetChildren())
+      child->SetSize(wxRect(child->GetPosition() + wxPoint(dx, dy), child->GetSize()),
+                     wxSIZE_ALLOW_MINUS_ONE);
+    Refresh();
+  }
+};
+
 // A form view: a scrolled pane whose virtual size is the form's template, so
 // a form taller or wider than its pane gets scroll bars.
 class FormBinding : public PanelBinding {
@@ -367,8 +382,8 @@ long PanelStyle(const ui::Window& window) {
 
 std::unique_ptr<Binding> MakePanelBinding(ui::Window& window, wxWindow* parent) {
   if (auto* form = dynamic_cast<ui::FormView*>(&window)) {
-    auto* widget = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                        PanelStyle(window) | wxHSCROLL | wxVSCROLL);
+    auto* widget = new FormPane(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                PanelStyle(window) | wxHSCROLL | wxVSCROLL);
     return std::make_unique<FormBinding>(*form, widget);
   }
   auto* widget = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
