@@ -1,6 +1,7 @@
 // The flex grid: cells with texts and colours, fixed rows and columns shown
-// as headers inside the grid, column widths from twips, the current cell.
-// Clicks, double clicks and typed characters go to the model.
+// as headers inside the grid, column widths from twips (widened where a text
+// needs more on the screen's font), the current cell. Clicks, double clicks
+// and typed characters go to the model.
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,8 @@ namespace platform::wx {
 namespace {
 
 const wxColour kFixedCellColour(224, 224, 224);
+// Room beside a cell's text for the grid lines and the text's margins.
+constexpr int kCellTextMargin = 8;
 
 }  // namespace
 
@@ -68,6 +71,7 @@ class GridBinding : public Binding {
     if (grid_.BoldAt(row, col)) font.MakeBold();
     Grid()->SetCellFont(row, col, font);
     Grid()->SetReadOnly(row, col, true);
+    FitColumn(col, text, font);
     Grid()->RefreshBlock(row, col, row, col);
   }
 
@@ -80,6 +84,17 @@ class GridBinding : public Binding {
   }
 
  private:
+  // A column is as wide as the model's width or as its widest text needs,
+  // whichever is more: the model's widths suit a smaller font than the
+  // screen's, and a number cut short reads as another number.
+  void FitColumn(int col, const wxString& text, const wxFont& font) {
+    if (text.empty()) return;
+    int width = 0;
+    Grid()->GetTextExtent(text, &width, nullptr, nullptr, nullptr, &font);
+    width += kCellTextMargin;
+    if (width > Grid()->GetColSize(col)) Grid()->SetColSize(col, width);
+  }
+
   void Resize(int have, int want, bool rows) {
     if (want > have) {
       if (rows) Grid()->AppendRows(want - have);

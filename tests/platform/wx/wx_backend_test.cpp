@@ -7,6 +7,7 @@
 #include <wx/checkbox.h>
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
+#include <wx/grid.h>
 #include <wx/menu.h>
 #include <wx/imaglist.h>
 #include <wx/textctrl.h>
@@ -17,6 +18,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
 #include "platform/ui/resources.h"
@@ -198,6 +200,39 @@ TEST(WxBackendTest, TypewriterFacesStayMonospacedWhereTheSystemLacksThem) {
   for (const char* face : {"Courier", "Courier New", "Lucida Console"})
     EXPECT_EQ(width(face, "iiiiiiii"), width(face, "WWWWWWWW")) << face;
   EXPECT_LT(width("Arial", "iiiiiiii"), width("Arial", "WWWWWWWW"));
+}
+
+// A column narrower than its text on the screen's font (a bold number, a
+// header set after the grid is shown) widens to show it whole; a column
+// wider than its texts keeps the model's width.
+TEST(WxBackendTest, GridColumnsWidenToTheirWidestText) {
+  ui::Frame frame;
+  frame.SetRect({0, 0, 400, 200});
+  auto& grid = static_cast<ui::FlexGrid&>(frame.SetClient(std::make_unique<ui::FlexGrid>()));
+  grid.SetRows(2);
+  grid.SetCols(3);
+  grid.SetFixedRows(1);
+  grid.SetFixedCols(1);
+  for (int col = 0; col < 2; ++col) grid.SetColWidth(col, 300);
+  grid.SetColWidth(2, ui::kTwipsPerInch);
+  grid.SetRow(1);
+  grid.SetCol(1);
+  grid.SetCellFontBold(true);
+  grid.SetCellText("0.5802");
+  grid.SetTextMatrix(1, 2, "1");
+  frame.Create();
+  grid.SetTextMatrix(0, 0, "Position(cM)");
+  auto* widget = WidgetOf<wxGrid>(grid);
+  ASSERT_NE(widget, nullptr);
+  for (auto [row, col] : {std::pair{1, 1}, std::pair{0, 0}}) {
+    wxFont font = widget->GetCellFont(row, col);
+    int width = 0;
+    widget->GetTextExtent(widget->GetCellValue(row, col), &width, nullptr, nullptr, nullptr, &font);
+    EXPECT_GE(widget->GetColSize(col), width) << "column " << col;
+  }
+  int dpi = widget->GetDPI().x > 0 ? widget->GetDPI().x : 96;
+  EXPECT_EQ(widget->GetColSize(2), dpi);
+  frame.Destroy();
 }
 
 TEST(WxBackendTest, BitmapsAreDrawnAndGiveTheTreeAndToolbarTheirImages) {
