@@ -88,7 +88,7 @@ endfunction()
 # exists). It gets the backend's toolkit settings, so that it can look at the
 # widgets; leaks the desktop libraries keep until exit are suppressed.
 function(veltrix_screen_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS;DEFINITIONS" ${ARGN})
   find_program(XVFB_RUN xvfb-run)
   if(NOT TARGET veltrix_platform_wx OR NOT XVFB_RUN)
     return()
@@ -100,6 +100,12 @@ function(veltrix_screen_test)
   get_target_property(wx_definitions veltrix_platform_wx COMPILE_DEFINITIONS)
   target_include_directories(${ARG_NAME} SYSTEM PRIVATE ${wx_includes})
   target_compile_definitions(${ARG_NAME} PRIVATE ${wx_definitions})
+  # Screenshots go to the calling test folder's build folder; the sources
+  # give the examples and fixtures that the screen tests open.
+  target_compile_definitions(${ARG_NAME} PRIVATE
+                             VELTRIX_SCREENSHOT_DIR="${CMAKE_CURRENT_BINARY_DIR}"
+                             VELTRIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                             ${ARG_DEFINITIONS})
   veltrix_test_build_speed(${ARG_NAME})
   add_test(NAME ${ARG_NAME}
            COMMAND ${XVFB_RUN} -a -s "-screen 0 1280x800x24"
