@@ -122,7 +122,7 @@ TEST(ScanPeakReport, APeakStandsApartByItsValleyToEveryHigherPeak) {
   };
   // Minimum drop 1.0 LOD, threshold 2.0 LOD.
   const Case cases[] = {
-      {"a valley of 3.11 parts 3.38 from 3.68: one QTL at the higher peak",
+      {"a valley less than the minimum drop below the lower peak: one QTL at the higher peak",
        0.2,
        {{3.38, 3.11}, {3.68, 0.4}},
        {40.0}},
