@@ -53,9 +53,11 @@ bool McdReader::ReadCrossPart() {
   d.ClearTraitSelection();
   if (d.m_largeTraitSet) {
     FinishLargeTraitSet();
-    return true;
+  } else if (!ReadTail()) {
+    return false;
   }
-  return ReadTail();
+  // SNP positions are known in cM once the SNP flag has rescaled them.
+  return CheckMarkerPositions();
 }
 
 bool McdReader::ReadCrossHeader() {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "dataset/mcd_reader.h"
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_case.h"
@@ -270,4 +271,20 @@ void McdReader::CheckPositionOrder() {
       }
     }
   }
+}
+
+bool McdReader::CheckMarkerPositions() {
+  const CSourceData& d = m_data;
+  std::size_t line = 0;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int k = 0; k < d.m_markerCounts[c]; ++k, ++line) {
+      const CMarkerInfo& marker = d.m_markers[c][k];
+      const std::string problem = MarkerPositionProblem(marker.m_position);
+      if (problem.empty()) continue;
+      return Fail(FormatText("Marker position %g cM of marker %s on chromosome %d %s (line '%s')",
+                             marker.m_position, marker.m_name.c_str(), c + 1, problem.c_str(),
+                             line < m_markerLines.size() ? m_markerLines[line].c_str() : ""));
+    }
+  }
+  return true;
 }

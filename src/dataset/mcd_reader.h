@@ -48,6 +48,9 @@ class McdReader {
   // interval.
   bool ConvertIntervals();
   void CheckPositionOrder();
+  // Every marker's position in cM (SNP data: rescaled) on a genetic map
+  // (MarkerPositionProblem); the message names the marker and its line.
+  bool CheckMarkerPositions();
 
   // Cross part (mcd_cross_reader.cpp).
   bool ReadCrossPart();

@@ -1,5 +1,9 @@
 #include "dataset/mcd_tokens.h"
 
+#include <cmath>
+
+#include "foundation/format_text.h"
+
 namespace {
 
 const char* CharacterProblem(char c) {
@@ -80,6 +84,15 @@ std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
              kGenotypeClasses[g] + " as " + kGenotypeClasses[earlier] +
              ". Give each class a symbol of its own. ";
     }
+  }
+  return {};
+}
+
+std::string MarkerPositionProblem(double position) {
+  if (!std::isfinite(position)) return "is not a finite number";
+  if (std::fabs(position) > kMaxMarkerPosition) {
+    return FormatText("lies more than %.0f cM from 0, farther than any genetic map reaches",
+                      kMaxMarkerPosition);
   }
   return {};
 }

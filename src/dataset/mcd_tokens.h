@@ -52,3 +52,15 @@ std::string NameTokenMessage(const char* kind, const std::string& name, const st
 // from, with its class: "of Aa (line 10 of the CSV file)".
 std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
                                       const std::array<std::string, 6>& places);
+
+// The farthest a marker may stand from 0 on its chromosome, in cM. The
+// longest genetic maps measure some thousands of cM, so a position beyond
+// this bound is a damaged value, not a map.
+inline constexpr double kMaxMarkerPosition = 100000.0;
+
+// Why a marker's position (in cM) cannot stand on a genetic map: "is not a
+// finite number" or "lies more than 100000 cM from 0, farther than any
+// genetic map reaches"; the empty text when it can. The source-data reader
+// and every import check positions with it, each naming the marker and
+// where its position stands.
+std::string MarkerPositionProblem(double position);

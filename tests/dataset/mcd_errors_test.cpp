@@ -38,6 +38,27 @@ const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "m5                        20.00000", "m5 1e400",
      "Marker position '1e400' of marker m5 on chromosome 2 is not a finite number (line 'm5 "
      "1e400')"},
+    // Positions beyond any genetic map, as written, in Morgans, or summed
+    // from intervals.
+    {"backcross.mcd", "m5                        20.00000", "m5 1e20",
+     "Marker position 1e+20 cM of marker m5 on chromosome 2 lies more than 100000 cM from 0, "
+     "farther than any genetic map reaches (line 'm5 1e20')"},
+    {"backcross.mcd", "m1                         0.00000", "m1 -100001",
+     "Marker position -100001 cM of marker m1 on chromosome 1 lies more than 100000 cM from 0, "
+     "farther than any genetic map reaches (line 'm1 -100001')"},
+    {"backcross.mcd",
+     "-Units cM\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n-Chromosome c1\n"
+     "m1                         0.00000\nm2                        12.50000",
+     "-Units M\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n-Chromosome c1\nm1 0\nm2 1001",
+     "Marker position 100100 cM of marker m2 on chromosome 1 lies more than 100000 cM from 0, "
+     "farther than any genetic map reaches (line 'm2 1001')"},
+    {"backcross.mcd",
+     "-type position\n-function 1\n-Units cM\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+     "-Chromosome c1\nm1                         0.00000\nm2                        12.50000",
+     "-type interval\n-function 1\n-Units cM\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+     "-Chromosome c1\nm1 60000\nm2 60000",
+     "Marker position 120000 cM of marker m3 on chromosome 1 lies more than 100000 cM from 0, "
+     "farther than any genetic map reaches (line 'm3 30.10000')"},
     // Two markers of one name, also under the case rule "-case no".
     {"backcross.mcd", "m5                        20.00000", "m2 20.0",
      "Marker name 'm2' is given twice: chromosome 1, marker 2 (line 'm2 12.50000') and "

@@ -174,6 +174,28 @@ TEST(McdReader, ReadsRecombinantInbredSnpDataWithWindowsLineEnds) {
   EXPECT_DOUBLE_EQ(d.m_markers[1][0].m_position, 0.0);
 }
 
+// SNP positions may be physical ones, far beyond any genetic map: only the
+// positions rescaled to cM must lie on one.
+TEST(McdReader, ChecksSnpPositionsOnceRescaled) {
+  const std::string snp = McdFixture("recombinant_inbred_snp.mcd");
+  const LoadedMcd physical = LoadMcdText(
+      Replaced(Replaced(Replaced(snp, "rs1 100", "rs1 1e8"), "rs2 150", "rs2 1.5e8"), "rs3 300", "rs3 2.5e8"));
+  ASSERT_EQ(physical.result, 1) << physical.data->m_errorText;
+  EXPECT_NEAR(physical.data->m_markers[0][1].m_position, 45.2, 1e-9);
+  EXPECT_NEAR(physical.data->m_markers[0][2].m_position, 135.6, 1e-9);
+
+  const LoadedMcd beyond = LoadMcdText(Replaced(snp, "rs2 150", "rs2 1e308"));
+  ASSERT_EQ(beyond.result, 0);
+  EXPECT_EQ(beyond.data->m_errorText,
+            "Marker position inf cM of marker rs2 on chromosome 1 is not a finite number (line "
+            "'rs2 1e308')");
+  // Without the SNP flag the same physical positions are no genetic map.
+  const LoadedMcd unflagged = LoadMcdText(Replaced(Replaced(snp, "rs3 300", "rs3 2.5e8"), "-SNPflag 1", ""));
+  EXPECT_EQ(unflagged.data->m_errorText,
+            "Marker position 2.5e+08 cM of marker rs3 on chromosome 1 lies more than 100000 cM from 0, "
+            "farther than any genetic map reaches (line 'rs3 2.5e8')");
+}
+
 TEST(McdReader, ReadsATestCrossWithItsWarnings) {
   const LoadedMcd loaded = LoadMcdText(McdFixture("test_cross.mcd"));
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
