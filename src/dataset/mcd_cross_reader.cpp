@@ -230,8 +230,7 @@ bool McdReader::ReadGenotypeBlock() {
     KeywordLine(start);
     if (m_cursor.Line().starts_with("-start markers")) return ReadMarkerMajorGenotypes();
     if (m_cursor.Line().starts_with("-start individuals markers")) {
-      ReadIndividualMajorGenotypes();
-      return true;
+      return ReadIndividualMajorGenotypes();
     }
   }
   return Fail("Could not find token '-start markers' or '-start individuals markers'");
@@ -291,7 +290,7 @@ bool McdReader::ReadMarkerMajorGenotypes() {
   return true;
 }
 
-void McdReader::ReadIndividualMajorGenotypes() {
+bool McdReader::ReadIndividualMajorGenotypes() {
   CSourceData& d = m_data;
   const bool halfSibSymbols = d.m_halfSib != 0;
   for (int i = 0; i < d.m_sampleSize; ++i) {
@@ -304,8 +303,19 @@ void McdReader::ReadIndividualMajorGenotypes() {
         StoreGenotype(c, k, i, m_cursor.NextToken(), halfSibSymbols);
       }
     }
+    // The next individual begins a line of its own: a token left on this
+    // one would be lost.
+    int left = 0;
+    while (!m_cursor.NextLineToken().empty()) ++left;
+    if (left > 0) {
+      return Fail(FormatText("Individual %d (%s) has more genotypes than the %d markers of the map: "
+                             "%d more stand on the line of its last one",
+                             i + 1, d.m_individualNames[i].c_str(), d.m_totalMarkers, left) +
+                  InLine());
+    }
   }
   m_progress.Step();
+  return true;
 }
 
 bool McdReader::ReadTraitBlock() {

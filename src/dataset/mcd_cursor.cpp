@@ -1,5 +1,8 @@
 #include "dataset/mcd_cursor.h"
 
+#include <algorithm>
+
+#include "dataset/mcd_tokens.h"
 #include "foundation/text_scan.h"
 
 void McdCursor::Seek(int position) {
@@ -20,6 +23,11 @@ std::string McdCursor::NextLineToken() {
   // A line ending in whitespace other than blanks yields that character as a
   // last "token"; it is no token here.
   if (!token.empty() && IsTokenWhitespace(token[0])) return {};
+  if (!m_controlSeen && std::any_of(token.begin(), token.end(), IsMcdControl)) {
+    m_controlSeen = true;
+    m_controlToken = token;
+    m_controlLine = m_line;
+  }
   return token;
 }
 

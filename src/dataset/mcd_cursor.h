@@ -30,6 +30,11 @@ class McdCursor {
   std::string NextToken();
   bool CrossedLine() const { return m_crossedLine; }
 
+  // The first token handed out that holds a control character (IsMcdControl
+  // of mcd_tokens.h), and the line it stood on; null while there is none.
+  const std::string* ControlToken() const { return m_controlSeen ? &m_controlToken : nullptr; }
+  const std::string& ControlLine() const { return m_controlLine; }
+
  private:
   const std::string& m_text;
   int m_next = 0;
@@ -37,4 +42,7 @@ class McdCursor {
   std::string m_line;
   int m_tokenPosition = -1;
   bool m_crossedLine = false;
+  bool m_controlSeen = false;
+  std::string m_controlToken;
+  std::string m_controlLine;
 };

@@ -144,6 +144,12 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
     m_cursor.NextLine();
     m_cursor.NextLineToken();  // "-Chromosome"
     d.m_chromosomeNames[c] = ChromosomeName(m_cursor.NextLineToken(), c + 1);
+    // A chromosome holds markers: without one it has no map to analyse.
+    if (count == 0) {
+      return Fail(FormatText("Chromosome %d (%s) has no markers", c + 1,
+                             d.m_chromosomeNames[c].c_str()) +
+                  InLine());
+    }
     for (int k = 0; k < count; ++k) {
       m_cursor.NextLine();
       CMarkerInfo& marker = d.m_markers[c][k];

@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "dataset/mcd_text.h"
+#include "dataset/mcd_tokens.h"
+#include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 
 namespace {
@@ -12,7 +14,22 @@ constexpr int kProgressRange = 20;
 
 }  // namespace
 
-bool McdReader::Read() { return ReadMapPart() && ReadCrossPart(); }
+bool McdReader::Read() {
+  const bool read = ReadMapPart() && ReadCrossPart();
+  // A control character stood in a token that was read before the read
+  // ended: it is the first fault. A data set must not keep one (a NUL byte
+  // would end a saved file there).
+  if (const std::string* token = m_cursor.ControlToken()) {
+    std::size_t at = 0;
+    while (at < token->size() && !IsMcdControl((*token)[at])) ++at;
+    return Fail(FormatText("The token '%s' holds a control character (byte 0x%02X), which a source "
+                           "data file cannot hold",
+                           ShownWithControls(*token).c_str(),
+                           static_cast<unsigned>(static_cast<unsigned char>((*token)[at]))) +
+                LineShown(ShownWithControls(m_cursor.ControlLine())));
+  }
+  return read;
+}
 
 bool McdReader::Fail(std::string message) {
   m_data.m_errorText = std::move(message);
@@ -24,9 +41,10 @@ void McdReader::Warn(std::string warning) {
   m_data.m_warnings += m_data.m_lastWarning;
 }
 
-std::string McdReader::InLine() const {
+std::string McdReader::InLine() const { return LineShown(m_cursor.Line()); }
+
+std::string McdReader::LineShown(const std::string& line) {
   constexpr std::size_t kShown = 60;
-  const std::string& line = m_cursor.Line();
   return " (line '" + (line.size() > kShown ? line.substr(0, kShown) + "..." : line) + "')";
 }
 

@@ -28,6 +28,7 @@ class McdReader {
   // " (line '...')": the current line, cut after 60 characters, for
   // messages that name where a bad value stands.
   std::string InLine() const;
+  static std::string LineShown(const std::string& line);
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -62,7 +63,9 @@ class McdReader {
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
   bool ReadMarkerMajorGenotypes();
-  void ReadIndividualMajorGenotypes();
+  // False when an individual's line holds more genotypes than the map has
+  // markers.
+  bool ReadIndividualMajorGenotypes();
   void StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
                      bool halfSibSymbols);
   bool ReadTraitBlock();

@@ -22,8 +22,7 @@ const char* CharacterProblem(char c) {
     default:
       break;
   }
-  const auto byte = static_cast<unsigned char>(c);
-  return byte < 0x20 || byte == 0x7f ? "it holds a control character" : nullptr;
+  return IsMcdControl(c) ? "it holds a control character" : nullptr;
 }
 
 std::string TokenMessage(const std::string& what, const std::string& token, const std::string& place,
@@ -34,6 +33,20 @@ std::string TokenMessage(const std::string& what, const std::string& token, cons
 }
 
 }  // namespace
+
+bool IsMcdControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7f;
+}
+
+std::string ShownWithControls(const std::string& text) {
+  std::string shown;
+  for (char c : text) {
+    shown += IsMcdControl(c) ? FormatText("\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)))
+                             : std::string(1, c);
+  }
+  return shown;
+}
 
 std::string McdSymbolProblem(const std::string& symbol) {
   if (symbol.empty()) return "it is empty";

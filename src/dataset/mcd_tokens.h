@@ -13,6 +13,16 @@
 #include <array>
 #include <string>
 
+// True for a control character (bytes 0 to 31 and 127): the file cannot hold
+// one inside a token (a NUL byte would end the text of a saved file). The
+// white space that separates tokens (blank, tab, line breaks) is never in a
+// token.
+bool IsMcdControl(char c);
+
+// The text with each control character shown as "\x" and its two hex digits,
+// so that a message can show where one stands.
+std::string ShownWithControls(const std::string& text);
+
 // The genotype classes of a translation table, in its order.
 inline constexpr std::array<const char*, 6> kGenotypeClasses = {"AA", "Aa", "aa", "A-", "a-", "--"};
 

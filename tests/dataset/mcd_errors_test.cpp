@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "dataset/source_data.h"
 #include "mcd_test_support.h"
@@ -139,6 +142,78 @@ TEST(McdReaderErrors, EachFaultGivesItsMessage) {
     EXPECT_EQ(loaded.result, 0) << c.error;
     EXPECT_EQ(loaded.data->m_errorText, c.error) << c.from << " -> " << c.to;
   }
+}
+
+// Faults that, read, would lose or change data: a control character in a
+// token (a NUL byte ends a saved file there), a chromosome without markers,
+// genotypes beyond the map's markers on an individual's line.
+TEST(McdReaderErrors, RefusesWhatASaveWouldLoseNamingTheLine) {
+  struct Case {
+    const char* fixture;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::string error;
+  };
+  using namespace std::string_literals;
+  const Case cases[] = {
+      {"backcross.mcd",
+       {{"m3                    2 2 1", "m3                    2 2 1\0"s}},
+       "The token '1\\x00' holds a control character (byte 0x00), which a source data file cannot "
+       "hold (line 'm3 2 2 1\\x00 1 2 1 2 2 1 1')"},
+      {"backcross.mcd",
+       {{"height  ", "hei\x01ght  "}},
+       "The token 'hei\\x01ght' holds a control character (byte 0x01), which a source data file "
+       "cannot hold (line 'hei\\x01ght 10.200000 9.800000 11.100000 10.500000 . 9.900000...')"},
+      {"backcross.mcd",
+       {{"sex              M F", "sex              M F\x7f"}},
+       "The token 'F\\x7F' holds a control character (byte 0x7F), which a source data file cannot "
+       "hold (line 'sex M F\\x7F F M M F M F F M')"},
+      // The first fault met counts: the control character stands before the
+      // trait value that is no number.
+      {"backcross.mcd",
+       {{"m1                    2", "m1                    \x1b" "2"}, {"3.600000", "n/a"}},
+       "The token '\\x1B2' holds a control character (byte 0x1B), which a source data file cannot "
+       "hold (line 'm1 \\x1B2 1 1 2 2 1 2 1 1 2')"},
+      {"backcross.mcd",
+       {{"-chromosomes 2", "-chromosomes 3"}, {"-Chromosome c2", "-Chromosome c2\n-Chromosome c3"}},
+       "Chromosome 2 (c2) has no markers (line '-Chromosome c2')"},
+      {"backcross.mcd",
+       {{"-chromosomes 2", "-chromosomes 3"}, {"-stop\n#bycross", "-Chromosome 9\n-stop\n#bycross"}},
+       "Chromosome 3 (C9) has no markers (line '-Chromosome 9')"},
+      {"backcross_by_individual.mcd",
+       {{"I1 2 2 2 1 1 1", "I1 2 2 2 1 1 1 2"}},
+       "Individual 1 (I1) has more genotypes than the 6 markers of the map: 1 more stand on the "
+       "line of its last one (line 'I1 2 2 2 1 1 1 2')"},
+      {"backcross_by_individual.mcd",
+       {{"I4 2 2 1 2 2 1", "I4 2 2 1\n2 2 1 - -"}},
+       "Individual 4 (I4) has more genotypes than the 6 markers of the map: 2 more stand on the "
+       "line of its last one (line '2 2 1 - -')"},
+      {"backcross_by_individual.mcd",
+       {{"I10 2 2 1 2 2 1", "I10 2 2 1 2 2 1 x"}},
+       "Individual 10 (I10) has more genotypes than the 6 markers of the map: 1 more stand on the "
+       "line of its last one (line 'I10 2 2 1 2 2 1 x')"},
+  };
+  for (const Case& c : cases) {
+    std::string text = McdFixture(c.fixture);
+    for (const auto& [from, to] : c.edits) {
+      const std::string edited = Replaced(text, from, to);
+      ASSERT_NE(edited, text) << from;
+      text = edited;
+    }
+    const LoadedMcd loaded = LoadMcdText(text);
+    ASSERT_EQ(loaded.headerMessage, "") << c.error;
+    EXPECT_EQ(loaded.result, 0) << c.error;
+    EXPECT_EQ(loaded.data->m_errorText, c.error);
+  }
+  // Genotypes that continue on the next line, and a control character on a
+  // line the reader passes over, read as before.
+  const std::string continued =
+      Replaced(McdFixture("backcross_by_individual.mcd"), "I4 2 2 1 2 2 1", "I4 2 2\n1 2\n2 1");
+  const LoadedMcd wrapped = LoadMcdText(continued);
+  ASSERT_EQ(wrapped.result, 1) << wrapped.data->m_errorText;
+  EXPECT_EQ(wrapped.data->m_markers[1][2].m_genotypes[3], "1");
+  const LoadedMcd note =
+      LoadMcdText(Replaced(McdFixture("backcross.mcd"), "#bychromosome", "made by\x01 hand\n#bychromosome"));
+  EXPECT_EQ(note.result, 1) << note.data->m_errorText;
 }
 
 TEST(McdReaderErrors, TheMapNeedsItsStartLine) {

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -177,12 +182,32 @@ class RoundTrip : public InScratchFolder {
   }
 };
 
-TEST_F(RoundTrip, FixturesOfTheReader) {
-  for (const char* name : {"backcross.mcd", "backcross_by_individual.mcd", "intercross.mcd",
-                           "recombinant_inbred_snp.mcd", "test_cross.mcd"}) {
-    SCOPED_TRACE(name);
-    ExpectFixedPoint(McdFixture(name));
+// Every source data file of the test fixtures and the examples that the
+// reader accepts is saved and read back equal; the only ones it refuses are
+// those made to be refused.
+TEST_F(RoundTrip, EveryFixtureAndExampleTheReaderAccepts) {
+  const std::set<std::string> madeToBeRefused = {"markers_missing.mcd"};
+  const std::filesystem::path data(VELTRIX_TEST_DATA);
+  std::vector<std::filesystem::path> files;
+  for (const std::filesystem::path& folder : {data, data / ".." / ".." / "examples"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+      if (entry.path().extension() == ".mcd") files.push_back(entry.path());
+    }
   }
+  std::sort(files.begin(), files.end());
+  int saved = 0;
+  for (const std::filesystem::path& file : files) {
+    SCOPED_TRACE(file.string());
+    const std::string text = ReadWholeFile(file.string());
+    const LoadedMcd read = LoadMcdText(text, file.string());
+    if (madeToBeRefused.count(file.filename().string()) != 0) {
+      EXPECT_NE(read.Failure(), "");
+      continue;
+    }
+    ExpectFixedPoint(text);
+    ++saved;
+  }
+  EXPECT_GE(saved, 12);
 }
 
 TEST_F(RoundTrip, BackcrossesOf35And70Individuals) {
