@@ -41,9 +41,14 @@ double normality_of(const double* residuals, int n) {
 
 // The effects of a pass from the sums of the posteriors (s1, s2) and of the
 // residuals weighted by them (ew1, ew2); a sum of zero leaves the effect and
-// adds its failure to `error`.
-void update_effects(bool intercross, int h, double s1, double ew1, double s2, double ew2,
-                    double& a, double& d, int& error) {
+// adds its failure to `error`. Each is the weighted least-squares effect of
+// the residuals over the QTL classes. The additive-only intercross model
+// (h = 1) shifts QQ by 2a and Qq by a, so its a is
+// sum e (2 w1 + w2) / (4 S1 + S2); with a dominance effect (h = 3) the
+// classes have their own means, QQ 2a = sum e w1 / S1 and Qq a + d =
+// sum e w2 / S2.
+void update_effects(bool intercross, int h, double s1, double ew1, double s2, double ew2, double& a,
+                    double& d, int& error) {
   if (!intercross) {
     if (s1 == 0.0) {
       error += 1;
@@ -54,6 +59,13 @@ void update_effects(bool intercross, int h, double s1, double ew1, double s2, do
   }
   if (h == 2) {
     a = 0.0;
+  } else if (h == 1) {
+    const double weight = 4.0 * s1 + s2;
+    if (weight == 0.0) {
+      error += 1;
+    } else {
+      a = (2.0 * ew1 + ew2) / weight;
+    }
   } else if (s1 == 0.0) {
     error += 1;
   } else {

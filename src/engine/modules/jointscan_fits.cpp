@@ -170,20 +170,32 @@ int JointMixtureFit::stop() {
   return succeed();
 }
 
-// New effects of every trait from the working residuals and the posteriors.
+// New effects of every trait from the working residuals and the posteriors:
+// each trait's weighted least-squares effects over the QTL classes, which
+// maximise the expected likelihood whatever the covariance. The
+// additive-only intercross model shifts QQ by 2a and Qq by a, so
+// a = sum e (2 w1 + w2) / (4 S1 + S2); with a dominance effect QQ and Qq
+// have means of their own, 2a = sum e w1 / S1 and a + d = sum e w2 / S2.
 bool JointMixtureFit::ecm_update_effects() {
   const double* w1 = fit_.E;
   const double* w2 = fit_.F;
   s1_ = vector_sum(n_, w1, 1);
   if (three_classes_) s2_ = vector_sum(n_, w2, 1);
+  const bool additive_only = three_classes_ && type_ == kAdditiveFit;
   const bool needs_additive = !(three_classes_ && type_ == kDominanceFit);
   const bool needs_dominance = three_classes_ && type_ != kAdditiveFit;
-  if ((needs_additive && s1_ == 0.0) || (needs_dominance && s2_ == 0.0)) return false;
+  if (additive_only) {
+    if (4.0 * s1_ + s2_ == 0.0) return false;
+  } else if ((needs_additive && s1_ == 0.0) || (needs_dominance && s2_ == 0.0)) {
+    return false;
+  }
   for (int k = 1; k <= t_; ++k) {
     const double* e = fit_.B[k];
     double a = 0.0;
     double d = 0.0;
-    if (three_classes_) {
+    if (additive_only) {
+      a = (2.0 * DotProduct(n_, e, 1, w1, 1) + DotProduct(n_, e, 1, w2, 1)) / (4.0 * s1_ + s2_);
+    } else if (three_classes_) {
       if (type_ != kDominanceFit) a = DotProduct(n_, e, 1, w1, 1) / (2.0 * s1_);
       if (type_ != kAdditiveFit) d = DotProduct(n_, e, 1, w2, 1) / s2_ - a;
     } else if (type_ != kDominanceFit) {

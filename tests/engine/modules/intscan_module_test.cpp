@@ -11,6 +11,7 @@
 
 #include "intscan_fixture.h"
 #include "ranking_fixture.h"
+#include "scan_mixture_reference.h"
 
 namespace engine {
 namespace {
@@ -216,25 +217,64 @@ TEST_F(IntscanModuleTest, ModelEightReadsTheConvertedRanksAndKeepsTheRankingMeth
 namespace engine {
 namespace {
 
-// An F2 whose trait is raised in QQ only: the additive-only fit (hypothesis
-// 1) cannot explain it, and its variance estimate runs below zero. Such a fit is marked failed, never printed as a number it is not.
-TEST_F(IntscanModuleTest, AnAdditiveOnlyFitWithoutPositiveVarianceIsMarkedFailed) {
-  ScanCross cross = testing::scan::simulate_scan_cross(true, {{{0.0, 0.1, 0.2, 0.3}, 0.0}}, {},
-                                                       120, 11u);
+// An F2 whose trait is raised in QQ only (10 there, 0 in Qq and qq), by the
+// genotype of the second marker. The additive-only model (QQ 2a, Qq a, qq 0)
+// is not the trait's, yet its fit is a fit of that model: every entry a
+// number, H0:H1 not below 0, and 0.0001 Morgans beside the second marker the
+// maximum likelihood of the mixture there (the reference EM of the tests)
+// and, up to the genotypes the priors leave open, the regression on the
+// allele count. The full model fits the trait exactly, its variance runs
+// to zero: such a fit is marked failed, never printed as a number it is not.
+TEST_F(IntscanModuleTest, AnAdditiveOnlyFitIsAFitWhereTheFullModelHasNoVarianceLeft) {
+  ScanCross cross =
+      testing::scan::simulate_scan_cross(true, {{{0.0, 0.1, 0.2, 0.3}, 0.0}}, {}, 120, 11u);
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0, syy = 0.0;
   for (int i = 0; i < cross.size(); ++i) {
-    cross.trait[i] = cross.genotypes[i][0][1] == 2 ? 10.0 : 0.0;
+    const double x = cross.genotypes[i][0][1];
+    const double y = x == 2 ? 10.0 : 0.0;
+    cross.trait[i] = y;
+    sx += x;
+    sy += y;
+    sxx += x * x;
+    sxy += x * y;
+    syy += y * y;
   }
   write_data(cross);
   ASSERT_EQ(scan({"-o", "out.qrt", "-M", "3", "-t", "1"}), 0);
+  const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+  ASSERT_EQ(rows.size(), 6u);  // 0.0001 and 0.0501 Morgans into each interval
   bool failed_somewhere = false;
-  for (const ResultRow& row : testing::scan::read_result_rows("out.qrt")) {
+  for (const ResultRow& row : rows) {
+    SCOPED_TRACE(row.position);
     for (int k = 1; k <= 18; ++k) EXPECT_TRUE(std::isfinite(row.entry[k])) << k;
-    if (row.entry[8] == -666.0) {
+    EXPECT_GE(row.entry[8], 0.0);
+    EXPECT_NE(row.entry[4], 666.0);
+    if (row.entry[1] == -666.0) {
       failed_somewhere = true;
-      EXPECT_EQ(row.entry[4], 666.0);
+      EXPECT_EQ(row.entry[5], 666.0);
+      EXPECT_EQ(row.entry[2], -666.0);
+    } else {
+      EXPECT_LE(row.entry[8], row.entry[1]);
     }
   }
   EXPECT_TRUE(failed_somewhere);
+
+  const testing::scan::ScanPosition beside{1, 1, 0.0001, 0.1};
+  std::vector<std::vector<double>> priors;
+  for (int i = 0; i < cross.size(); ++i) {
+    priors.push_back(testing::scan::flanking_probabilities(cross, i, beside));
+  }
+  const testing::scan::MixtureReference reference =
+      testing::scan::fit_mixture(std::vector<std::vector<double>>(cross.size(), {1.0}), cross.trait,
+                                 priors, testing::scan::QtlEffects::kAdditive);
+  EXPECT_NEAR(rows[2].entry[8], reference.lr, 1e-4);
+  EXPECT_NEAR(rows[2].entry[4], reference.a, 1e-4);
+  const double n = cross.size();
+  const double slope = (sxy - sx * sy / n) / (sxx - sx * sx / n);
+  const double rss0 = syy - sy * sy / n;
+  const double regression_lr = n * std::log(rss0 / (rss0 - slope * (sxy - sx * sy / n)));
+  EXPECT_NEAR(rows[2].entry[8], regression_lr, 0.05);
+  EXPECT_NEAR(rows[2].entry[4], slope, 0.001);
 }
 
 // Walks that are no finite numbers once passed the check (nan <= 0 is
@@ -261,8 +301,8 @@ TEST_F(IntscanModuleTest, AWalkThatIsNoFiniteNumberWalksTwoCentimorgans) {
 TEST_F(IntscanModuleTest, ATraitWithoutVarianceGivesFailedFitsEverywhere) {
   for (const bool intercross : {false, true}) {
     SCOPED_TRACE(intercross ? "F2" : "B1");
-    ScanCross cross = testing::scan::simulate_scan_cross(
-        intercross, {{{0.0, 0.1, 0.2, 0.3}, 0.0}}, {{1, 0.15, 1.0, 0.0}}, 60, 5u);
+    ScanCross cross = testing::scan::simulate_scan_cross(intercross, {{{0.0, 0.1, 0.2, 0.3}, 0.0}},
+                                                         {{1, 0.15, 1.0, 0.0}}, 60, 5u);
     for (double& value : cross.trait) value = 0.1;
     write_data(cross);
     std::remove("out.qrt");

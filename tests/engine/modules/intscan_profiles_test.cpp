@@ -4,8 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -290,6 +293,7 @@ TEST_P(IntscanProfileTest, ProfilesMatchTheReferenceFitAtEveryPosition) {
       const MixtureReference& h2 = reference.fits[1];
       const MixtureReference& h3 = reference.fits[2];
       EXPECT_NEAR(row.entry[8], h1.lr, 1e-4);
+      EXPECT_NEAR(row.entry[4], h1.a, 1e-3);
       EXPECT_NEAR(row.entry[9], h2.lr, 1e-4);
       EXPECT_NEAR(row.entry[1], h3.lr, 1e-4);
       EXPECT_NEAR(row.entry[2], h3.lr - h1.lr, 1e-4);
@@ -341,6 +345,95 @@ TEST_F(IntscanProfileTest, CompositeMappingTakesItsCofactorsFromStepscansRanking
     }
     const MixtureReference reference = reference_fits(cross, cofactors, positions[k]).fits[0];
     EXPECT_NEAR(rows[k].entry[1], reference.lr, 1e-4) << "position " << k;
+  }
+}
+
+// Beside a marker of a fully typed F2 the QTL genotype is the marker's, so
+// the additive-only model (QQ 2a, Qq a, qq 0) is the regression of the trait
+// on the marker's QTL-allele count: its likelihood ratio is n ln(RSS0 /
+// RSS1) and its slope is a. (The first position lies 0.0001 Morgans off the
+// marker, where another genotype keeps a prior of up to 2e-3 for individuals
+// whose flanking markers differ; with effects of a third of the error's
+// deviation this moves the ratio by less than 0.01.)
+TEST_F(IntscanProfileTest, AdditiveOnlyFitBesideAMarkerIsTheRegressionOnTheAlleleCount) {
+  const ScanCross cross = testing::scan::simulate_scan_cross(
+      true, test_map(), {{1, 0.20, 0.35, 0.2}, {2, 0.12, 0.3, 0.0}}, 160, 7u);
+  testing::scan::write_scan_map(cross, "map.inp");
+  testing::scan::write_scan_cross(cross, "cross.inp");
+  ASSERT_EQ(intscan({"-A", "-V", "-i", "cross.inp", "-m", "map.inp", "-o", "out.qrt", "-M", "3",
+                     "-t", "1", "-d", "5"}),
+            0);
+  const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+  const std::vector<ScanPosition> positions = testing::scan::scan_positions(cross, kWalk);
+  ASSERT_EQ(rows.size(), positions.size());
+  const double n = cross.size();
+  int markers = 0;
+  double strongest = 0.0;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const ScanPosition& at = positions[k];
+    if (at.left_marker < 0 || at.x > 0.001) continue;
+    SCOPED_TRACE(FormatText("chromosome %d, marker %d", at.chromosome, at.left_marker + 1));
+    double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (int i = 0; i < cross.size(); ++i) {
+      const double x = cross.genotypes[i][at.chromosome - 1][at.left_marker];
+      const double y = cross.trait[i];
+      sx += x;
+      sy += y;
+      sxx += x * x;
+      sxy += x * y;
+      syy += y * y;
+    }
+    const double sxx_c = sxx - sx * sx / n;
+    const double sxy_c = sxy - sx * sy / n;
+    const double rss0 = syy - sy * sy / n;
+    const double rss1 = rss0 - sxy_c * sxy_c / sxx_c;
+    const double lr = n * std::log(rss0 / rss1);
+    EXPECT_NEAR(rows[k].entry[8], lr, 0.01);
+    EXPECT_NEAR(rows[k].entry[4], sxy_c / sxx_c, 0.001);
+    ++markers;
+    strongest = std::max(strongest, lr);
+  }
+  EXPECT_EQ(markers, 6);
+  EXPECT_GT(strongest, 10.0);
+}
+
+// The hypotheses are nested (H0 in H1 and H2, both in H3), so on an F2 with
+// missing genotypes, where the QTL genotype is uncertain everywhere, no
+// likelihood ratio between them is below zero and H0:H1 is not above H0:H3;
+// with the intercept alone and with a background of cofactors.
+TEST_F(IntscanProfileTest, NestedRatiosOfAnF2WithMissingGenotypesAreOrdered) {
+  ScanCross cross = test_cross(true);
+  std::mt19937 random(31);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  for (auto& genome : cross.genotypes) {
+    for (auto& chromosome : genome) {
+      for (int& g : chromosome) {
+        if (uniform(random) < 0.3) g = -1;
+      }
+    }
+  }
+  testing::scan::write_scan_map(cross, "map.inp");
+  testing::scan::write_scan_cross(cross, "cross.inp");
+  for (const char* model : {"3", "1"}) {
+    SCOPED_TRACE(model);
+    std::remove("out.qrt");
+    ASSERT_EQ(intscan({"-A", "-V", "-i", "cross.inp", "-m", "map.inp", "-o", "out.qrt", "-M", model,
+                       "-t", "1", "-d", "2"}),
+              0);
+    const std::vector<ResultRow> rows = testing::scan::read_result_rows("out.qrt");
+    ASSERT_GT(rows.size(), 30u);
+    double strongest = 0.0;
+    for (const ResultRow& row : rows) {
+      SCOPED_TRACE(FormatText("chromosome %d, marker %d, position %.4f", row.chromosome, row.marker,
+                              row.position));
+      EXPECT_GE(row.entry[8], 0.0);           // H0:H1
+      EXPECT_GE(row.entry[9], 0.0);           // H0:H2
+      EXPECT_GE(row.entry[2], 0.0);           // H1:H3
+      EXPECT_LE(row.entry[8], row.entry[1]);  // H0:H1 <= H0:H3
+      EXPECT_NEAR(row.entry[2], row.entry[1] - row.entry[8], 1e-5);
+      strongest = std::max(strongest, row.entry[8]);
+    }
+    EXPECT_GT(strongest, 10.0);
   }
 }
 

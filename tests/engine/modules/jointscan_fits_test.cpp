@@ -36,6 +36,7 @@ struct Simulation {
   double correlation = 0.6;
   unsigned seed = 17;
   bool heterozygotes_possible = true;  // false: no individual can be Qq (class 3)
+  bool typed = false;                  // true: each individual's class is known
 };
 
 MixtureData simulate(const Simulation& s) {
@@ -57,7 +58,8 @@ MixtureData simulate(const Simulation& s) {
     } else {
       truth = u < 0.5 ? 0 : (f2 ? 2 : 1);
     }
-    const double confidence = 0.5 + 0.45 * uniform(random);
+    const double drawn = 0.5 + 0.45 * uniform(random);
+    const double confidence = s.typed ? 1.0 : drawn;
     std::vector<double> priors(data.class_effects.size(), 0.0);
     if (f2 && s.heterozygotes_possible) {
       for (double& p : priors) p = (1.0 - confidence) / 2.0;
@@ -164,6 +166,115 @@ TEST_F(JointFitTest, JointRatioOfAdditiveModelMatchesIndependentFitInTwoClassCro
       EXPECT_NEAR(entry(k, 4),
                   c.reported_factor * reference.effects[static_cast<std::size_t>(k - 1)][0], 1e-4);
     }
+    free_jointscan_workspace(w_);
+    w_ = nullptr;
+  }
+}
+
+// The residual covariance of the least-squares fits of every trait on the
+// columns of the design (rows of individuals).
+std::vector<std::vector<double>> least_squares_covariance(
+    const std::vector<std::vector<double>>& design, const std::vector<std::vector<double>>& y) {
+  const std::size_t n = design.size();
+  const std::size_t p = design[0].size();
+  std::vector<std::vector<double>> normal(p, std::vector<double>(p, 0.0));
+  for (const auto& row : design) {
+    for (std::size_t r = 0; r < p; ++r) {
+      for (std::size_t c = 0; c < p; ++c) normal[r][c] += row[r] * row[c];
+    }
+  }
+  std::vector<std::vector<double>> inverse;
+  dense_det_inverse(normal, inverse);
+  std::vector<std::vector<double>> residuals;
+  for (const auto& values : y) {
+    std::vector<double> xy(p, 0.0);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t r = 0; r < p; ++r) xy[r] += design[i][r] * values[i];
+    }
+    std::vector<double> residual(values);
+    for (std::size_t i = 0; i < n; ++i) {
+      for (std::size_t r = 0; r < p; ++r) {
+        for (std::size_t c = 0; c < p; ++c) residual[i] -= design[i][r] * inverse[r][c] * xy[c];
+      }
+    }
+    residuals.push_back(residual);
+  }
+  std::vector<std::vector<double>> covariance(y.size(), std::vector<double>(y.size(), 0.0));
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    for (std::size_t l = 0; l < y.size(); ++l) {
+      for (std::size_t i = 0; i < n; ++i) covariance[k][l] += residuals[k][i] * residuals[l][i];
+      covariance[k][l] /= static_cast<double>(n);
+    }
+  }
+  return covariance;
+}
+
+// With every QTL genotype known, the additive-only model of an F2 (QQ 2a,
+// Qq a, qq 0 for each trait) is the multivariate regression on the QTL-allele
+// count: the joint ratio is n ln(det S0 / det S1) of the least-squares
+// residual covariances without and with the count, each trait's ratio
+// n ln(S0 / S1) of its own, and a is each trait's coefficient of the count.
+TEST_F(JointFitTest, AdditiveOnlyFitOfATypedF2IsTheRegressionOnTheAlleleCount) {
+  Simulation s;
+  s.traits = kTwoTraits;
+  s.typed = true;
+  const MixtureData data = simulate(s);
+  load(data, 3);
+  test_joint_hypothesis(*w_, 10, &P_);
+  std::vector<std::vector<double>> with_count = data.covariates;
+  for (int i = 0; i < data.n; ++i) {
+    const auto& priors = data.priors[static_cast<std::size_t>(i)];
+    with_count[static_cast<std::size_t>(i)].push_back(2.0 * priors[0] + priors[1]);
+  }
+  std::vector<std::vector<double>> inverse;
+  const auto s0 = least_squares_covariance(data.covariates, data.y);
+  const auto s1 = least_squares_covariance(with_count, data.y);
+  const double n = data.n;
+  const double joint =
+      n * std::log(dense_det_inverse(s0, inverse) / dense_det_inverse(s1, inverse));
+  EXPECT_GT(joint, 20.0);
+  EXPECT_NEAR(entry(0, 8), joint, 1e-4);
+  for (int k = 1; k <= 2; ++k) {
+    const std::size_t t = static_cast<std::size_t>(k - 1);
+    EXPECT_NEAR(entry(k, 8), n * std::log(s0[t][t] / s1[t][t]), 1e-4) << "trait " << k;
+    // The coefficient of the count: its residual covariance with the trait
+    // over its own residual variance, both after the covariates.
+    std::vector<std::vector<double>> count_and_trait = {{}, data.y[t]};
+    for (const auto& row : with_count) count_and_trait[0].push_back(row.back());
+    const auto c = least_squares_covariance(data.covariates, count_and_trait);
+    EXPECT_NEAR(entry(k, 4), c[0][1] / c[0][0], 1e-4) << "trait " << k;
+  }
+}
+
+// With uncertain QTL genotypes the additive-only fit is the maximum of its
+// mixture likelihood (the independent EM of the tests), and the nested
+// hypotheses of the joint model keep their order: H0:H1, H0:H2 and H1:H3 not
+// below 0, H0:H1 not above H0:H3. (A trait's own row is its likelihood at
+// the joint fit, which maximises no trait alone: it need not be ordered.)
+TEST_F(JointFitTest, AdditiveOnlyFitOfAnF2IsItsMaximumAndNestedBelowTheFullFit) {
+  for (const unsigned seed : {17u, 4u, 9u}) {
+    SCOPED_TRACE(seed);
+    Simulation s;
+    s.traits = kTwoTraits;
+    s.seed = seed;
+    const MixtureData data = simulate(s);
+    load(data, 3);
+    test_joint_hypothesis(*w_, 31, &P_);
+    const double h0_h1 = entry(0, 2);
+    const double h0_h3 = entry(0, 8);
+    const double h1_h3 = entry(0, 9);
+    const double additive[] = {entry(1, 4), entry(2, 4)};
+    test_joint_hypothesis(*w_, 32, &P_);
+    EXPECT_GE(h0_h1, 0.0);
+    EXPECT_GE(entry(0, 1), 0.0);  // H0:H2
+    EXPECT_GE(h1_h3, 0.0);
+    EXPECT_LE(h0_h1, h0_h3);
+    EXPECT_NEAR(h1_h3, h0_h3 - h0_h1, 1e-6);
+    MixtureData additive_only = data;
+    additive_only.class_effects = {{2}, {1}, {0}};
+    const MixtureFitResult reference = fit_mixture_reference(additive_only);
+    EXPECT_NEAR(h0_h1, reference.ratio(), 1e-4);
+    for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(additive[k], reference.effects[k][0], 1e-4);
     free_jointscan_workspace(w_);
     w_ = nullptr;
   }

@@ -144,40 +144,6 @@ Parameters maximise(const Matrix& X, const std::vector<double>& y, const Matrix&
   return t;
 }
 
-// The step of the intercross's additive-only fit: the covariates and a solve
-// X'(y - X b - a (2 w1 + w2)) = 0 and sum w1 (y - X b) = 2 a S1 together.
-Parameters additive_step(const Matrix& X, const std::vector<double>& y, const Matrix& w) {
-  const std::size_t p = X[0].size();
-  Matrix A(p + 1, std::vector<double>(p + 1, 0.0));
-  std::vector<double> b(p + 1, 0.0);
-  double s1 = 0.0;
-  double s2 = 0.0;
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    const double v = 2.0 * w[i][0] + w[i][1];
-    for (std::size_t r = 0; r < p; ++r) {
-      for (std::size_t c = 0; c < p; ++c) A[r][c] += X[i][r] * X[i][c];
-      A[r][p] += X[i][r] * v;
-      A[p][r] += w[i][0] * X[i][r];
-      b[r] += X[i][r] * y[i];
-    }
-    b[p] += w[i][0] * y[i];
-    s1 += w[i][0];
-    s2 += w[i][1];
-  }
-  A[p][p] = 2.0 * s1;
-  const std::vector<double> g = solve(A, b);
-  Parameters t;
-  t.beta.assign(g.begin(), g.begin() + static_cast<long>(p));
-  t.a = g[p];
-  double squares = 0.0;
-  for (std::size_t i = 0; i < y.size(); ++i) {
-    const double e = y[i] - fitted(X[i], t.beta);
-    squares += e * e;
-  }
-  t.variance = (squares - 4.0 * t.a * t.a * s1 - t.a * t.a * s2) / static_cast<double>(y.size());
-  return t;
-}
-
 // The model without a QTL.
 Parameters ordinary_least_squares(const Matrix& X, const std::vector<double>& y) {
   const std::size_t p = X[0].size();
@@ -212,8 +178,7 @@ MixtureReference fit_mixture(const Matrix& X, const std::vector<double>& y, cons
   double L = log_likelihood(X, y, priors, means, t);
   for (int pass = 0; pass < 200000; ++pass) {
     const Matrix w = posteriors(X, y, priors, means, t);
-    t = effects == QtlEffects::kAdditive ? additive_step(X, y, w)
-                                         : maximise(X, y, w, means, effects);
+    t = maximise(X, y, w, means, effects);
     const double next = log_likelihood(X, y, priors, means, t);
     const bool done = std::fabs(next - L) < 1e-11;
     L = next;

@@ -21,11 +21,6 @@ struct MixtureReference {
 
 // Fits y on the covariates X (rows of individuals, the intercept first) and
 // the QTL genotype with priors (QQ, Qq, qq) per individual.
-//
-// The module defines the additive-only fit of an intercross by the QQ class
-// alone (2a is the mean QQ residual, the variance is the sum of squares less
-// 4a^2 S(QQ) + a^2 S(Qq)); for kAdditive the reference solves those
-// stationary equations, jointly with the covariates, at every step.
 MixtureReference fit_mixture(const std::vector<std::vector<double>>& X,
                              const std::vector<double>& y,
                              const std::vector<std::vector<double>>& priors, QtlEffects effects);
