@@ -162,8 +162,11 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
   const std::string table_path = PermutationTableName(run.result_path);
   std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
-  std::ofstream ranks = OpenForAppending(table_path + ".txt");
   if (!table) throw ScanRunError(CannotCreateFileMessage(table_path));
+  // Each run's ranks file holds that run's ranks alone.
+  const std::string ranks_path = table_path + ".txt";
+  std::ofstream ranks(ranks_path, std::ios::binary | std::ios::trunc);
+  if (!ranks) throw ScanRunError(CannotCreateFileMessage(ranks_path));
   // Each permutation draws from its own seed, so that permutations of the
   // same second differ.
   std::int32_t seed = SeedFromClock() + 26;

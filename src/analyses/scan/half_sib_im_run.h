@@ -45,7 +45,7 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
 
 // The permutation test: "<stem>-all-pm.txt" with the maxima of every trait
 // by rank ("-" for a trait without), and "<stem>-all-pm.txt.txt" with each
-// trait's ranked maxima.
+// trait's ranked maxima; each run writes both files anew.
 // Returns the maxima sorted in descending order, one row per trait.
 std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
                                                           const HalfSibImRun& run,

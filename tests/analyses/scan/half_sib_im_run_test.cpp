@@ -14,6 +14,8 @@
 
 #include "../../foundation/in_scratch_folder.h"
 #include "../support/simulated_half_sib_data.h"
+#include "analyses/scan/permutation_thresholds.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "profile_lines.h"
 
@@ -97,6 +99,19 @@ TEST_F(HalfSibImRunTest, AStopEndsTheRunWithinAChromosome) {
       RunHalfSibImPermutations(*source_, run_, progress_, control_);
   EXPECT_EQ(progress_.first, 1);
   EXPECT_TRUE(maxima[0].empty());
+}
+
+// Each permutation run writes its own ranks file: a second run's file holds
+// its own ranked maxima alone, not after those of the run before.
+TEST_F(HalfSibImRunTest, EachPermutationRunWritesItsOwnRanksFile) {
+  run_.permutations = 2;
+  RunHalfSibImPermutations(*source_, run_, progress_, control_);
+  const std::vector<std::vector<double>> maxima =
+      RunHalfSibImPermutations(*source_, run_, progress_, control_);
+  ASSERT_EQ(maxima.size(), 1u);
+  ASSERT_EQ(maxima[0].size(), 2u);
+  EXPECT_EQ(ReadWholeFile(PermutationTableName(run_.result_path) + ".txt"),
+            FormatText("\nTrait - 1\n   1  %7.2f\n   2  %7.2f\n", maxima[0][0], maxima[0][1]));
 }
 
 }  // namespace
