@@ -68,10 +68,11 @@ class ControlTokens {
 
 int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
-double FirstMarkerPosition(const CSourceData& source) {
-  return source.m_chromosomeCount > 0 && source.m_markerCounts[0] > 0
-             ? source.m_markers[0][0].m_position
-             : 0.0;
+// The default QTL: 5.25 cM past the first marker of chromosome 1, or its
+// last marker when the chromosome is shorter.
+double DefaultQtlPosition(const CSourceData& source) {
+  if (source.m_chromosomeCount <= 0 || source.m_markerCounts[0] <= 0) return 5.25;
+  return MtMimPositionOnChromosome(source, 0, source.m_markers[0][0].m_position + 5.25);
 }
 
 // The entries of a list read one by one: `listed` of them, or as many as the
@@ -144,6 +145,9 @@ void ReadPairs(ControlTokens& tokens, int qtlCount, MtMimPairList& pairs,
                                k + 1, qtlCount));
     }
     const int second = tokens.Within("QTL-2 number", 0, qtlCount);
+    if (first > 0 && second == first) {
+      tokens.Refuse(FormatText("pair %d pairs QTL %d with itself", k + 1, first));
+    }
     pairs.qtl1[k] = first - 1;
     pairs.qtl2[k] = second - 1;
     return true;
@@ -255,7 +259,7 @@ std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::s
   text += FormatText("%d ", 1);
   text += FormatText("%d ", 2);
   text += FormatText("\n-qtls %d ", 1);
-  const std::string position = FormatText("%7.2f", FirstMarkerPosition(source) + 5.25);
+  const std::string position = FormatText("%7.2f", DefaultQtlPosition(source));
   text += FormatText("%d %s ", 1, position.c_str());
   text += FormatText("\n-epis %d ", 0);
   text += FormatText("\n-pvsltest %d", 0);

@@ -40,7 +40,8 @@ std::string WriteMtMimControlFile(const MtMimSettings& settings, const std::stri
 
 // The control file of a new analysis: population 1 with its traits 1 and 2
 // and one QTL on chromosome 1, 5.25 cM past the data set's first marker
-// ("%7.2f"), no pairs and no tests. Returns as WriteMtMimControlFile.
+// ("%7.2f"; at the chromosome's last marker when it is shorter, so that the
+// file reads back), no pairs and no tests. Returns as WriteMtMimControlFile.
 std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::string& path);
 
 // Reads the settings from the file's white-space separated tokens, in the
@@ -56,9 +57,9 @@ std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::s
 // tests), a population or trait number outside the data set, a chromosome
 // number above its chromosomes, a QTL position off its chromosome's markers
 // (beyond the rounding of "%.2f"), a pair QTL outside its population's QTL,
-// and pleiotropy QTL or genome-wide test populations, traits and effects
-// (the main effects of the population's QTL and one per listed pair) that
-// the settings read do not have. The refusal is a UserError "<fileName>,
-// line <n>: <what>".
+// a pair of a QTL with itself, and pleiotropy QTL or genome-wide test
+// populations, traits and effects (the main effects of the population's QTL
+// and one per listed pair) that the settings read do not have. The refusal
+// is a UserError "<fileName>, line <n>: <what>".
 void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const CSourceData& source,
                           MtMimSettings& settings);

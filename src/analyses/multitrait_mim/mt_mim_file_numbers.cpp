@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dataset/source_data.h"
@@ -37,14 +38,29 @@ double MtMimFileNumbers::Finite(const std::string& token, const char* what) cons
   return *number;
 }
 
+namespace {
+
+// The first and the last marker position of a chromosome (the chromosome's
+// table may hold spare records after its markers).
+std::pair<double, double> MarkerSpan(const CSourceData& source, int chromosome) {
+  const int count = source.m_markerCounts[chromosome];
+  const std::vector<CMarkerInfo>& markers = source.m_markers[chromosome];
+  if (count <= 0) return {0.0, 0.0};
+  return {markers[0].m_position, markers[count - 1].m_position};
+}
+
+}  // namespace
+
+double MtMimPositionOnChromosome(const CSourceData& source, int chromosome, double position) {
+  if (chromosome < 0 || chromosome >= source.m_chromosomeCount) return 0.0;
+  const auto [first, last] = MarkerSpan(source, chromosome);
+  return std::clamp(position, first, last);
+}
+
 double MtMimFileNumbers::Position(const std::string& token, const CSourceData& source,
                                   int chromosome, int qtl) const {
   const double position = Finite(token, "position");
-  // The chromosome's table may hold spare records after its markers.
-  const int count = source.m_markerCounts[chromosome];
-  const std::vector<CMarkerInfo>& markers = source.m_markers[chromosome];
-  const double first = count > 0 ? markers[0].m_position : 0.0;
-  const double last = count > 0 ? markers[count - 1].m_position : 0.0;
+  const auto [first, last] = MarkerSpan(source, chromosome);
   if (position < first - kPrintedRounding || position > last + kPrintedRounding) {
     Refuse(FormatText("the position %.2f of QTL %d is not on chromosome %d (%.2f to %.2f cM)",
                       position, qtl + 1, chromosome + 1, first, last));

@@ -9,6 +9,10 @@
 
 class CSourceData;
 
+// The position held between the first and the last marker of chromosome
+// `chromosome` (from 0); 0 for a chromosome without markers.
+double MtMimPositionOnChromosome(const CSourceData& source, int chromosome, double position);
+
 class MtMimFileNumbers {
  public:
   explicit MtMimFileNumbers(std::string file) : file_(std::move(file)) {}

@@ -28,8 +28,15 @@ std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::stri
     }
     return t < source.TraitsInMemory() ? source.m_traits[t].m_name : std::string();
   };
+  // The QTL at 5 and 25 cM, each held on chromosome 1's markers; a position
+  // moved onto them is written with the two decimals the reader allows for.
+  const auto position = [&](double x) {
+    const double held = MtMimPositionOnChromosome(source, 0, x);
+    return held == x ? FormatText("%.1f", x) : FormatText("%.2f", held);
+  };
   std::string text = "#begin\n";
-  text += FormatText("001 %s  %s 2 1 5.0 1 25.0\n", name(0).c_str(), name(1).c_str());
+  text += FormatText("001 %s  %s 2 1 %s 1 %s\n", name(0).c_str(), name(1).c_str(),
+                     position(5.0).c_str(), position(25.0).c_str());
   text += "#end\n";
   return WriteMtMimTextFile(text, path);
 }

@@ -18,9 +18,10 @@ inline constexpr char kMtMimTraitPairFileName[] = "TPControl.txt";
 inline constexpr char kMtMimTraitPairFileSuffix[] = "-TPControl.txt";
 
 // The file of one pair: the first two traits of the data set's own
-// population, each with one QTL (chromosome 1 at 5 and 25 cM). Returns the
-// empty text, or "Veltrixpad cannot create the file <path>. " when the file
-// cannot be created.
+// population with two QTL on chromosome 1, at 5 and 25 cM ("5.0", "25.0"),
+// each held between the chromosome's first and last marker (then "%.2f")
+// so that the file reads back. Returns the empty text, or "Veltrixpad
+// cannot create the file <path>. " when the file cannot be created.
 std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::string& path);
 
 // Writes the whole text of the trait-pair file `from` (none when it cannot

@@ -1,5 +1,6 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,8 @@
 #include "scratch_folder.h"
 
 namespace {
+
+using ::testing::HasSubstr;
 
 // Two backcross populations of two traits on two chromosomes of six markers
 // (0 to 50 cM).
@@ -198,6 +201,7 @@ TEST(MtMimControlFileTest, NumbersTheSettingsCannotHoldAreRefused) {
       {"-epis 1 1 2", "-epis 1 1 -2147483648",
        "line 5: the QTL-2 number -2147483648 is not between 0 and 2"},
       {"-epis 1 1 2", "-epis 1 3 2", "line 5: the QTL-1 number 3 of pair 1 is not between 0 and 2"},
+      {"-epis 1 1 2", "-epis 1 2 2", "line 5: pair 1 pairs QTL 2 with itself"},
       {"-pvsltest 1", "-pvsltest 21",
        "line 10: the pleiotropy test count 21 is not between 0 and 20"},
       {"-p 1 2 1 2", "-p 3 2 1 2",
@@ -233,7 +237,7 @@ TEST(MtMimControlFileTest, NumbersTheSettingsCannotHoldAreRefused) {
 
 TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
   ScratchFolder folder("mtmim-files");
-  MimFixture fixture = TypedFixture({0.0, 20.0}, {{0, 1}, {1, 1}}, false);
+  MimFixture fixture = TypedFixture({0.0, 30.0}, {{0, 1}, {1, 1}}, false);
   fixture.traits = {{1.0, 2.0}, {3.0, 4.0}};
   fixture.traitNames = {"A", "B"};
   std::unique_ptr<CSourceData> source = fixture.Build();
@@ -265,6 +269,56 @@ TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
     EXPECT_EQ(message.rfind("Veltrixpad cannot create the file <missing/", 0), 0u) << message;
   }
   EXPECT_FALSE(std::filesystem::exists("missing"));
+}
+
+// The default files place their QTL on chromosome 1's markers, so that the
+// readers take them back on any map: a position that fits is kept, one
+// before the first or past the last marker is moved onto it.
+TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
+  ScratchFolder folder("mtmim-default-map");
+  struct Case {
+    std::vector<double> markers;  // chromosome 1
+    std::string controlQtl;       // the control file's QTL entry
+    double controlPosition;       // as read back
+    std::string pairQtl;          // the trait-pair line's QTL
+    double pairPositions[2];
+  };
+  const Case cases[] = {
+      {{0.0, 4.0}, "1    4.00", 4.0, "2 1 4.00 1 4.00", {4.0, 4.0}},
+      {{0.0, 3.996}, "1    4.00", 3.996, "2 1 4.00 1 4.00", {3.996, 3.996}},
+      {{10.0, 14.0, 40.0}, "1   15.25", 15.25, "2 1 10.00 1 25.0", {10.0, 25.0}},
+      {{0.0, 12.0}, "1    5.25", 5.25, "2 1 5.0 1 12.00", {5.0, 12.0}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::vector<int>> codes(c.markers.size(), std::vector<int>{0, 1});
+    MimFixture fixture = TypedFixture(c.markers, codes, false);
+    fixture.traits = {{1.0, 2.0}, {3.0, 4.0}};
+    fixture.traitNames = {"A", "B"};
+    std::unique_ptr<CSourceData> source = fixture.Build();
+    const std::string where = "last marker " + std::to_string(c.markers.back());
+
+    ASSERT_EQ(WriteDefaultMtMimControlFile(*source, "control.txt"), "");
+    EXPECT_THAT(ReadWholeFile("control.txt"), HasSubstr("\n-qtls 1 " + c.controlQtl + " \n"))
+        << where;
+    MtMimSettings settings = InitialMtMimSettings(*source);
+    std::ifstream control("control.txt");
+    EXPECT_NO_THROW(ReadMtMimControlFile(control, "control.txt", *source, settings)) << where;
+    EXPECT_EQ(settings.qtl[0].chrom[0], 0) << where;
+    EXPECT_DOUBLE_EQ(settings.qtl[0].pos[0], c.controlPosition) << where;
+
+    ASSERT_EQ(WriteDefaultTraitPairFile(*source, "pairs.txt"), "");
+    EXPECT_EQ(ReadWholeFile("pairs.txt"), "#begin\n001 A  B " + c.pairQtl + "\n#end\n") << where;
+    std::ifstream pairs("pairs.txt");
+    std::vector<MtMimTraitPairLine> lines;
+    EXPECT_NO_THROW(lines = ReadTraitPairLines(pairs, "pairs.txt", *source, 1, kMtMimMaxQtl))
+        << where;
+    ASSERT_EQ(lines.size(), 1u) << where;
+    ASSERT_EQ(lines[0].qtl.count, 2) << where;
+    for (int q = 0; q < 2; ++q) {
+      EXPECT_EQ(lines[0].qtl.chrom[q], 0) << where;
+      EXPECT_DOUBLE_EQ(lines[0].qtl.pos[q], c.pairPositions[q]) << where;
+    }
+  }
 }
 
 TEST(MtMimControlFileTest, BasicInformationOfARun) {
