@@ -23,10 +23,14 @@ constexpr int kRightWidth = 180;
 constexpr int kTestLabelWidth = 74;
 constexpr int kFileButtonWidth = 96;
 constexpr int kFileWidth = 260;
+// The reason a typed control file was not read, under the file rows' boxes
+// and buttons.
+constexpr int kFileNoteWidth =
+    kFileWidth + 2 * (TemplateLayout::kMinButtonWidth + TemplateLayout::kGap);
 
 // Left: the populations and the current population's traits, QTL and
-// pairs; right: the task with its progress and the two kinds of tests;
-// below: the files.
+// pairs; right: the task with its progress, the two kinds of tests and what
+// the number strings hold; below: the files.
 DialogTemplate MtMimParamDialog() {
   TemplateLayout dialog(kMtMimParamDialog, "MT-MIM Parameters Selection Dialog");
   dialog.Column()
@@ -110,6 +114,12 @@ DialogTemplate MtMimParamDialog() {
       .Label("Effect2: ", kTestLabelWidth)
       .Edit(1196, kRightWidth - kTestLabelWidth - TemplateLayout::kGap, style::kTabStop)
       .EndGroup()
+      .Row()
+      .Label("Index: population or trait numbers, from 1.", kRightWidth)
+      .Row()
+      .Label("QTL-1, QTL-2: each pair's two QTL numbers (1 = first).", kRightWidth)
+      .Row()
+      .Label("Effect1, Effect2: population, trait, effect per test.", kRightWidth)
       .EndColumn();
   dialog.Row()
       .Group(-1, "Files")
@@ -122,6 +132,9 @@ DialogTemplate MtMimParamDialog() {
       .Edit(1044, kFileWidth, style::kTabStop)
       .Button(1191, "View...", TemplateLayout::kAuto, style::kTabStop)
       .Button(1206, "Save To...", TemplateLayout::kAuto, style::kTabStop)
+      .Row()
+      .Gap(kFileButtonWidth + TemplateLayout::kGap)
+      .Static(1208, "", kFileNoteWidth)
       .Row()
       .Button(1201, "Trait Pairwise Control...", kFileButtonWidth, style::kTabStop)
       .Edit(1202, kFileWidth, style::kTabStop)

@@ -6,10 +6,11 @@
 # Refine MIM Model with a search started and cancelled, a forward search
 # started and cancelled), the category method dialog and the category MIM
 # window with a model, its form scrolled, and Refine MIM Model, the
-# multi-trait MIM dialog with a task run, the Bayesian window with its
-# parameter dialog, the new-file and import wizards, the export dialog, the
-# copy dialog of traits and other traits, and File > Simulation's three
-# pages; then the main window is closed.
+# multi-trait MIM dialog with a task run and its graph task's graph raised
+# above it, the Bayesian window with its parameter dialog, the new-file and
+# import wizards, the export dialog, the copy dialog of traits and other
+# traits, and File > Simulation's three pages; then the main window is
+# closed.
 # Fails on a crash, on a toolkit critical or warning logged from the first
 # window on (named with the window after which it came), on a window that
 # does not open or close, and on a program that does not end. Each window
@@ -250,7 +251,9 @@ closed "^Refine MIM Model$" "after Escape"
 close_working_window 1123 212 "category MIM"
 check "after the category MIM window closed"
 
-# Method > Multiple Trait MIM Analysis: its estimation task, then Finish.
+# Method > Multiple Trait MIM Analysis: its estimation task, its graph task
+# (whose graph comes up above the dialog and is raised above it again after
+# the dialog was clicked), then Finish.
 menu m Down Down Down Down Return
 window "^MT-MIM Parameters" "from Method > Multiple Trait MIM Analysis"
 mtmim=$win
@@ -260,7 +263,36 @@ window "^Veltrixpad$" "at the end of the estimation task"
 box=$win
 picture mtmim-estimated
 keys "$box" Return
-click "$mtmim" 1018 685
+click "$mtmim" 868 54
+xdotool key --delay 100 Down Down Down Down Down Return
+sleep 0.3
+click "$mtmim" 1006 96
+window "^Veltrixpad$" "asking for the graph task's graph"
+keys "$win" Return
+closed "^Veltrixpad$" "after Yes"
+window "^Veltrixpad$" "at the end of the graph task"
+keys "$win" Return
+window "Graph for QTL Mapping Result" "from the graph task"
+graph=$win
+picture mtmim-graph
+# True when the first window lies above the second.
+above() {
+  xprop -root _NET_CLIENT_LIST_STACKING | tr -d ',' |
+    awk -v a="$(printf '0x%x' "$1")" -v b="$(printf '0x%x' "$2")" '
+      { for (i = 1; i <= NF; ++i) { if ($i == a) ia = i; if ($i == b) ib = i } }
+      END { exit !(ib > 0 && ia > ib) }'
+}
+sleep 0.5
+above "$graph" "$mtmim" || fail "the graph task's graph is not above the dialog"
+xdotool windowactivate --sync "$mtmim"
+sleep 0.5
+above "$mtmim" "$graph" || fail "the dialog did not come up when activated"
+xdotool windowactivate --sync "$graph"
+sleep 0.5
+above "$graph" "$mtmim" || fail "the graph could not be raised above the dialog"
+keys "$graph" alt+F4
+closed "Graph for QTL Mapping Result" "after Alt+F4"
+click "$mtmim" 1018 721
 window "^Save As$" "from Finish"
 chooser=$win
 keys "$chooser" Escape

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -13,15 +14,16 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
-#include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/window_requests.h"
 #include "dataset/bubble_sorts.h"
 #include "dataset/source_data.h"
 #include "foundation/date_text.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/open_in_notepad.h"
 #include "foundation/path_parts.h"
+#include "foundation/user_error.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -67,12 +69,30 @@ std::vector<std::string> Tokens(const std::string& text) {
   return tokens;
 }
 
-// A token read as the C library reads numbers; a missing token reads as 0.
+// A word of a number string (checked by NumberStringRefusal); a missing
+// word reads as 0. Held far beyond every list's numbers, so that the
+// numbers taken from it (minus 1) stay within int.
 int TokenInt(const std::vector<std::string>& tokens, std::size_t k) {
-  return k < tokens.size() ? std::atoi(tokens[k].c_str()) : 0;
+  constexpr int kFar = 1000000;
+  return k < tokens.size() ? std::clamp(WholeNumber(tokens[k]).value_or(0), -kFar, kFar) : 0;
 }
 double TokenDouble(const std::vector<std::string>& tokens, std::size_t k) {
-  return k < tokens.size() ? std::atof(tokens[k].c_str()) : 0.0;
+  return k < tokens.size() ? FiniteNumber(tokens[k]).value_or(0.0) : 0.0;
+}
+
+// Why a number string is refused: its first word that is not a whole (or,
+// with `whole` false, a finite) number, named with the box and its place.
+std::string NotANumber(const char* box, const std::string& text, bool whole) {
+  const std::vector<std::string> words = Tokens(text);
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    const bool number = whole ? WholeNumber(words[k]).has_value()
+                              : FiniteNumber(words[k]).has_value();
+    if (!number) {
+      return FormatText("%s: word %d (\"%s\") is not a %s.", box, static_cast<int>(k + 1),
+                        words[k].c_str(), whole ? "whole number" : "number");
+    }
+  }
+  return "";
 }
 
 // True when the box holds a whole number (a box being typed into may not
@@ -131,6 +151,7 @@ CMtMimParamDlg::CMtMimParamDlg(const CSourceData& source, std::string resultFile
     OnNotification(spins[k], Notify::kScroll, [this, handler] { (this->*handler)(); });
   }
   OnNotification(kControlFile, Notify::kEditChange, [this] { OnControlFileChange(); });
+  OnNotification(kControlFile, Notify::kKillFocus, [this] { EnterControlFile(); });
   OnNotification(kTaskList, Notify::kSelChange, [this] { OnTaskSelChange(); });
   OnNotification(kUpdate, Notify::kClicked, [this] { OnUpdateSettings(); });
   OnNotification(kGo, Notify::kClicked, [this] { OnGo(); });
@@ -198,24 +219,49 @@ bool CMtMimParamDlg::OnInitDialog() {
   m_settings.speed = 1.0;
   m_settings.task = kEstimate;
   m_settings.popCount = 1;
+  Item(kControlFileNote).SetTextColour(ui::Rgb(176, 0, 0));
   ui::ComboBox& tasks = Combo(kTaskList);
   for (const char* name : kTaskNames) tasks.AddString(name);
   if (!std::ifstream(m_settings.controlFile)) {
     const std::string failure = WriteDefaultMtMimControlFile(m_source, m_settings.controlFile);
     if (!failure.empty()) platform::MessageBox(failure);
   }
-  ReadControlFile();
+  ReadControlFile(true);
   EnableTaskControls();
   RefreshPopulationView();
   return true;
 }
 
-bool CMtMimParamDlg::ReadControlFile() {
-  if (!std::filesystem::is_regular_file(m_settings.controlFile)) return false;
-  std::ifstream in(m_settings.controlFile);
-  if (!in) return false;
-  return ShowingUserErrors(
-      [&] { ReadMtMimControlFile(in, m_settings.controlFile, m_source, m_settings); });
+bool CMtMimParamDlg::ReadControlFile(bool messageBox) {
+  m_enteredControlFile = m_settings.controlFile;
+  m_controlFileRefusal.clear();
+  bool read = false;
+  if (std::filesystem::is_regular_file(m_settings.controlFile)) {
+    if (std::ifstream in(m_settings.controlFile); in) {
+      try {
+        ReadMtMimControlFile(in, m_settings.controlFile, m_source, m_settings);
+        read = true;
+      } catch (const UserError& refused) {
+        m_controlFileRefusal = refused.what();
+      }
+    }
+  }
+  ShowControlFileNote();
+  if (messageBox && !m_controlFileRefusal.empty()) platform::MessageBox(m_controlFileRefusal);
+  return read;
+}
+
+void CMtMimParamDlg::ShowControlFileNote() {
+  // The reason belongs to the name it was given for, which the box beside
+  // shows: the note names the line and what is wrong there.
+  std::string note;
+  if (m_settings.controlFile == m_enteredControlFile && !m_controlFileRefusal.empty()) {
+    const std::string file = m_settings.controlFile + ", ";
+    note = "Not read: " + (m_controlFileRefusal.starts_with(file)
+                               ? m_controlFileRefusal.substr(file.size())
+                               : m_controlFileRefusal);
+  }
+  SetItemText(kControlFileNote, note);
 }
 
 // --- The view of the settings ---
@@ -346,8 +392,54 @@ void CMtMimParamDlg::MarkOpenSlots() {
   }
 }
 
+std::pair<int, std::string> CMtMimParamDlg::NumberStringRefusal() const {
+  const struct {
+    int id;
+    const char* box;
+    const std::string& text;
+    bool whole;
+  } strings[] = {
+      {kPopulationNumbers, "Population Index", m_boxes.populations, true},
+      {kTraitNumbers, "Trait Index", m_boxes.traits, true},
+      {kChromosomes, "Chromosome String", m_boxes.chromosomes, true},
+      {kPositions, "Position (cM) String", m_boxes.positions, false},
+      {kQtl1, "QTL-1", m_boxes.qtl1, true},
+      {kQtl2, "QTL-2", m_boxes.qtl2, true},
+      {kPleiotropy, "QTL Number String", m_boxes.pleiotropy, true},
+      {kEffect1, "Effect1", m_boxes.effect1, true},
+      {kEffect2, "Effect2", m_boxes.effect2, true},
+  };
+  for (const auto& string : strings) {
+    if (std::string refusal = NotANumber(string.box, string.text, string.whole); !refusal.empty())
+      return {string.id, refusal};
+  }
+  // An epistatic pair joins two QTL (a QTL-1 of 0 or less is an open slot).
+  const std::vector<std::string> first = Tokens(m_boxes.qtl1);
+  const std::vector<std::string> second = Tokens(m_boxes.qtl2);
+  for (int k = 0; k < std::clamp(m_boxes.pairCount, 0, kMtMimMaxPairs); ++k) {
+    const int qtl = TokenInt(first, k);
+    if (qtl > 0 && TokenInt(second, k) == qtl) {
+      return {kQtl2, FormatText("QTL-2: pair %d pairs QTL %d with itself.", k + 1, qtl)};
+    }
+  }
+  return {0, ""};
+}
+
 bool CMtMimParamDlg::OnUpdateSettings() {
-  if (!UpdateData(true)) return false;
+  EnterControlFile();
+  // A value that fails its check leaves the settings as they were.
+  const MtMimSettings before = m_settings;
+  if (!UpdateData(true)) {
+    m_settings = before;
+    return false;
+  }
+  if (const auto [box, refusal] = NumberStringRefusal(); !refusal.empty()) {
+    m_settings = before;
+    platform::MessageBox(refusal);
+    Edit(box).SetFocus();
+    Edit(box).SetSel(0, -1);
+    return false;
+  }
   m_settings.openQtlSlot = false;
   m_settings.openPairSlot = false;
   const int available = PopulationCount(m_source);
@@ -534,12 +626,13 @@ void CMtMimParamDlg::OnGo() {
     Spin(kQtlCountSpin).SetPos(m_boxes.qtlCount);
     RefreshListStrings();
   }
-  if (std::string failure = PrepareRun(); !failure.empty()) {
-    platform::MessageBox(failure);
-    return;
-  }
+  // A refused GO writes nothing.
   if (std::string refusal = RefusalOfTask(); !refusal.empty()) {
     platform::MessageBox(refusal);
+    return;
+  }
+  if (std::string failure = PrepareRun(); !failure.empty()) {
+    platform::MessageBox(failure);
     return;
   }
   if (m_settings.task == kTraitPairs) {
@@ -666,6 +759,7 @@ void CMtMimParamDlg::OnTaskDone() {
 
   const int task = m_block.task;
   std::string message;
+  std::optional<ResultGraphRequest> graphRequest;
   if (m_status == MtMimTaskStatus::kFailed) {
     // A failed task ends with its reason, never with the success text.
     message = m_block.failure;
@@ -685,14 +779,16 @@ void CMtMimParamDlg::OnTaskDone() {
       if (!result->m_errmsg.empty()) {
         message = "Veltrixpad cannot recognize the selected result file's format. ";
       } else {
-        ResultGraphRequest request{graph, GetPathPart(graph, 0), GetPathPart(graph, 2),
-                                   std::move(result)};
-        ShellWindows().Open(request);
+        graphRequest = ResultGraphRequest{graph, GetPathPart(graph, 0), GetPathPart(graph, 2),
+                                          std::move(result)};
       }
     }
   }
   UpdateData(false);
   platform::MessageBox(message);
+  // The graph opens after the message, so that it comes up above the
+  // dialog (which the message hands the focus back to).
+  if (graphRequest) ShellWindows().Open(*graphRequest);
   m_settings.task = kEstimate;
   EnableTaskControls();
   UpdateData(false);
@@ -721,7 +817,7 @@ void CMtMimParamDlg::OnChooseControlFile() {
   request.initial_name = m_settings.controlFile;
   if (std::optional<std::string> path = ui::ChooseOpenFile(request)) {
     m_settings.controlFile = *path;
-    ReadControlFile();
+    ReadControlFile(true);
     RefreshPopulationView();
   }
 }
@@ -739,9 +835,17 @@ void CMtMimParamDlg::OnChooseTraitPairFile() {
 }
 
 void CMtMimParamDlg::OnControlFileChange() {
-  // The name as it is typed: the settings change once it names a file.
+  // The name as it is typed; the file is read when the name is entered.
   m_settings.controlFile = ItemText(kControlFile);
-  if (ReadControlFile()) RefreshPopulationView();
+  ShowControlFileNote();
+}
+
+void CMtMimParamDlg::EnterControlFile() {
+  // While a task runs the settings are the worker's.
+  const std::string name = ItemText(kControlFile);
+  if (m_running || name == m_enteredControlFile) return;
+  m_settings.controlFile = name;
+  if (ReadControlFile(false)) RefreshPopulationView();
 }
 
 void CMtMimParamDlg::OnClearResult() {

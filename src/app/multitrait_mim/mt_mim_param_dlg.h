@@ -9,7 +9,12 @@
 //
 // The boxes show one population at a time (the current population); its
 // number strings are taken into the settings by Update (also the first step
-// of GO and of saving the control file). While a task runs its progress
+// of GO and of saving the control file). A word of a number string that is
+// not a number is refused with the box and its place, and the settings stay
+// as they were. A control-file name typed into its box is read when the
+// box loses focus (or Update, GO or Finish takes the values first); a file
+// that is refused leaves the settings as they were and its reason beside
+// the box, so typing is never interrupted. While a task runs its progress
 // text changes every 500 ms between "** ... **" and "++ ... ++", and the
 // controls that would change the settings, start a run or close the dialog
 // stay disabled until the task's end message.
@@ -19,6 +24,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "analyses/mim/mt_mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
@@ -67,6 +73,8 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   static constexpr int kResultFile = 1198;
   static constexpr int kControlFile = 1044;
   static constexpr int kPairFile = 1202;
+  // Beside the control-file box: why the file it names was not read.
+  static constexpr int kControlFileNote = 1208;
   // Buttons (Finish is IDOK).
   static constexpr int kUpdate = 1264;
   static constexpr int kGo = 1015;
@@ -131,8 +139,12 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   // The current population's number strings and the test strings, then
   // every value into the controls.
   void RefreshListStrings();
-  // Takes the boxes into the settings; false when a value failed its check.
+  // Takes the boxes into the settings; false when a value failed its check
+  // (shown, the settings as they were).
   bool OnUpdateSettings();
+  // The refusal of a number string: a word that is not a number, or a pair
+  // of a QTL with itself; the box, and the message (empty when none).
+  std::pair<int, std::string> NumberStringRefusal() const;
   void TakeNumberStrings(MtMimTraitList& traits, int totalTraits);
   void TakeQtlStrings(MtMimQtlList& qtl);
   void MarkOpenSlots();
@@ -150,9 +162,12 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   void OnTaskDone();
   void OnChooseResultFile();
   void OnChooseControlFile();
-  // A name typed into the control-file box: the file is read once the name
-  // names one.
+  // A name typed into the control-file box changes only the name; the name
+  // is entered (the file it names read) when the box loses focus or the
+  // values are taken.
   void OnControlFileChange();
+  void EnterControlFile();
+  void ShowControlFileNote();
   void OnChooseTraitPairFile();
   void OnClearResult();
   // Update, then the control file saved under a name the user chooses.
@@ -160,8 +175,9 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   void SaveControlFileAs();
   void OnSaveTraitPairFile();
   // Reads the control file named in the settings; false when there is no
-  // such file or it was refused (the refusal shown).
-  bool ReadControlFile();
+  // such file or it was refused. The refusal is shown beside the box and,
+  // with `messageBox`, in a message box as well.
+  bool ReadControlFile(bool messageBox);
 
   // GO's steps.
   std::string PrepareRun();
@@ -176,6 +192,9 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   const CSourceData& m_source;
   MtMimSettings m_settings;
   Boxes m_boxes;
+  // The control-file name last entered, and why its file was refused.
+  std::string m_enteredControlFile;
+  std::string m_controlFileRefusal;
   CMtMimData m_data;
   std::unique_ptr<CMtMimSparseModel> m_model;
   std::ifstream m_traitPairs;

@@ -148,6 +148,29 @@ TEST_F(MtMimParamDlgTest, OpensOnTheDefaultControlFileAndShowsOnePopulationAtATi
   EXPECT_THAT(kept, HasSubstr("\n#population-2#\n-traits 3 1 2 3 "));
 }
 
+// On a data set whose chromosome 1 is 4 cM long the dialog opens on its own
+// default control file without a word, and the trait-pair task reads its own
+// default trait-pair file: both place their QTL on the chromosome.
+TEST_F(MtMimParamDlgTest, TheDefaultFilesOfAShortChromosomeOneAreReadBack) {
+  SimulatedPopulation population;
+  population.individuals = 40;
+  population.qtl = {{0, 2.0, {1.0, 0.8}}};
+  std::unique_ptr<CSourceData> source =
+      SimulatedDataSet(SimulatedMap{2, 3, 2.0}, {population}, 5);
+  RunDialog(*source, [&](Dlg& d) {
+    EXPECT_THAT(script.MessageBoxTexts(), ::testing::IsEmpty());
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    EXPECT_EQ(d.ItemText(Dlg::kPositions), "4.00  ");
+    EXPECT_EQ(d.ItemText(Dlg::kControlFileNote), "");
+    ChooseTask(d, 8);
+    Go(d);
+    EXPECT_EQ(LastMessage(), "End of Trait Pariwise co-relation Values Calculation!");
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_THAT(ReadWholeFile("control.txt"), HasSubstr("\n-qtls 1 1    4.00 \n"));
+  EXPECT_THAT(ReadWholeFile("pairs.txt"), HasSubstr(" 2 1 4.00 1 4.00\n"));
+}
+
 TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {
@@ -190,6 +213,9 @@ TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRuns
       {2, "0", "",
        "Number is less than 1 in chromosome string, please change or select <Main QTL Search> "
        "function!"},
+      {2, "-2147483648", "",
+       "Number is less than 1 in chromosome string, please change or select <Main QTL Search> "
+       "function!"},
       {0, "1", "0",
        "Number 0 or less is found in QTL1 string, please select <Epistasis Search> function!"},
       {4, "1", "", "Number 0 or less is not found int QTL1 string, search operation aborted!"},
@@ -209,12 +235,82 @@ TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRuns
     }
     d.Press(platform::IDCANCEL);
   });
-  // Each GO wrote the basic information and the result's start line, and
-  // no task ran.
-  EXPECT_TRUE(Exists(kMtMimBasicInfoFileName));
-  const std::string result = ReadWholeFile("result.txt");
-  EXPECT_EQ(Count(result, "\nThe Multi-Trait MIM Result is created by Veltrixpad at "), 4);
-  EXPECT_THAT(result, Not(HasSubstr("calculation is end")));
+  // A refused GO writes nothing.
+  EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
+  EXPECT_FALSE(Exists("result.txt"));
+}
+
+// A word of a number string that is not a number, or a pair of a QTL with
+// itself, is refused with the box and its place: the settings stay as they
+// were, GO writes and runs nothing, and Finish saves nothing until the text
+// is mended.
+TEST_F(MtMimParamDlgTest, ARefusedNumberStringLeavesTheSettingsAndFilesAsTheyWere) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    Type(d, Dlg::kQtlCount, "2");
+    Type(d, Dlg::kChromosomes, "1 2");
+    Type(d, Dlg::kPositions, "5.25 15.01");
+    d.Press(Dlg::kUpdate);
+    const MtMimSettings kept = d.Settings();
+    ASSERT_EQ(kept.qtl[0].chrom[1], 1);
+    ASSERT_EQ(kept.qtl[0].pos[1], 15.01);
+    const auto unchanged = [&](const std::string& what) {
+      const MtMimSettings& now = d.Settings();
+      EXPECT_EQ(now.qtl[0].count, 2) << what;
+      EXPECT_EQ(now.qtl[0].chrom, kept.qtl[0].chrom) << what;
+      EXPECT_EQ(now.qtl[0].pos, kept.qtl[0].pos) << what;
+      EXPECT_EQ(now.traits[0].index, kept.traits[0].index) << what;
+      EXPECT_EQ(now.pairs[0].qtl1, kept.pairs[0].qtl1) << what;
+      EXPECT_EQ(now.pairs[0].qtl2, kept.pairs[0].qtl2) << what;
+      EXPECT_EQ(now.speed, kept.speed) << what;
+      EXPECT_FALSE(now.openQtlSlot) << what;
+    };
+    struct Case {
+      int box;
+      std::string text;
+      std::string message;
+    };
+    const Case cases[] = {
+        {Dlg::kChromosomes, "1 x", "Chromosome String: word 2 (\"x\") is not a whole number."},
+        {Dlg::kChromosomes, "1 2.5", "Chromosome String: word 2 (\"2.5\") is not a whole number."},
+        {Dlg::kPositions, "5.25 15,01", "Position (cM) String: word 2 (\"15,01\") is not a number."},
+        {Dlg::kTraitNumbers, "1 2a", "Trait Index: word 2 (\"2a\") is not a whole number."},
+        {Dlg::kPopulationNumbers, "one", "Population Index: word 1 (\"one\") is not a whole number."},
+        {Dlg::kSpeed, "fast", "Please enter a number."},
+    };
+    ChooseTask(d, 2);
+    for (const Case& c : cases) {
+      const std::string before = d.ItemText(c.box);
+      Type(d, c.box, c.text);
+      d.Press(Dlg::kGo);
+      EXPECT_FALSE(d.Running()) << c.text;
+      EXPECT_EQ(LastMessage(), c.message);
+      EXPECT_EQ(d.ItemText(c.box), c.text);  // the text stays to be mended
+      unchanged(c.text);
+      Type(d, c.box, before);
+    }
+    // A pair of a QTL with itself.
+    Type(d, Dlg::kPairCount, "1");
+    Type(d, Dlg::kQtl1, "2");
+    Type(d, Dlg::kQtl2, "2");
+    d.Press(Dlg::kGo);
+    EXPECT_EQ(LastMessage(), "QTL-2: pair 1 pairs QTL 2 with itself.");
+    unchanged("pair 2 2");
+    EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
+    EXPECT_FALSE(Exists("result.txt"));
+
+    // Finish saves nothing while a string is refused (no file is asked for),
+    // and the mended settings once it is mended.
+    Type(d, Dlg::kPairCount, "0");
+    Type(d, Dlg::kChromosomes, "1 x");
+    d.Press(platform::IDOK);
+    EXPECT_EQ(LastMessage(), "Chromosome String: word 2 (\"x\") is not a whole number.");
+    EXPECT_TRUE(d.IsOpen());
+    Type(d, Dlg::kChromosomes, "1 2");
+    script.AnswerFile(folder().File("kept.txt"));
+    d.Press(platform::IDOK);
+  });
+  EXPECT_THAT(ReadWholeFile("kept.txt"), HasSubstr("\n-qtls 2 1 5.25 2 15.01 \n-epis 0 "));
 }
 
 TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
@@ -246,20 +342,73 @@ TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
   });
 }
 
-TEST_F(MtMimParamDlgTest, ATypedControlFileNameIsReadOnceItNamesAFile) {
+// A control-file name is read when it has been typed: when its box loses
+// focus, or when Update, GO or Finish takes the values first. Names on the
+// way that name other files are not read, so nothing interrupts the typing;
+// a file that is refused leaves the settings as they were and its reason
+// beside the box.
+TEST_F(MtMimParamDlgTest, ATypedControlFileNameIsReadWhenTheBoxLosesFocus) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
-  WriteFile("other.txt",
-            "-populations 2 2 1 \n#population-1#\n-traits 3 1 2 3 \n-qtls 1 2 30.00 \n-epis 0 "
-            "\n#population-2#\n-traits 1 2 \n-qtls 1 1 10.00 \n-epis 0 "
-            "\n-pvsltest 0\n-gqtltest 0\n-end\n");
+  const std::string other =
+      "-populations 2 2 1 \n#population-1#\n-traits 3 1 2 3 \n-qtls 1 2 30.00 \n-epis 0 "
+      "\n#population-2#\n-traits 1 2 \n-qtls 1 1 10.00 \n-epis 0 "
+      "\n-pvsltest 0\n-gqtltest 0\n-end\n";
+  WriteFile("ctl2.txt", other);
+  WriteFile("other.txt", other);
+  WriteFile("c", "a note, not a control file\n");
+  WriteFile("ctl", "-populations 1 1 \n#population-1#\n-traits 1 1 \n-qtls 2 1 10 2 30 "
+                   "\n-epis 1 2 2 \n-pvsltest 0\n-gqtltest 0\n-end\n");
   RunDialog(*source, [&](Dlg& d) {
-    // A name that names no file (a folder is none) changes only the name.
-    for (const std::string& name : {std::string("missing.txt"), folder().File("")}) {
-      Type(d, Dlg::kControlFile, name);
+    const std::size_t boxes = script.MessageBoxTexts().size();
+    d.Edit(Dlg::kControlFile).SetFocus();
+    const std::string name = "ctl2.txt";
+    for (std::size_t typed = 1; typed <= name.size(); ++typed) {
+      Type(d, Dlg::kControlFile, name.substr(0, typed));
+      EXPECT_EQ(d.ItemText(Dlg::kControlFile), name.substr(0, typed));
       EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "1");
-      EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+      EXPECT_EQ(d.ItemText(Dlg::kControlFileNote), "");
     }
+    EXPECT_EQ(script.MessageBoxTexts().size(), boxes);
+    d.Edit(Dlg::kChromosomes).SetFocus();
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "2");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "2  ");
+
+    // Refused files: the reason beside the box, the settings as they were,
+    // and no message box.
+    const std::pair<std::string, std::string> refused[] = {
+        {"c", "Not read: line 1: the population count \"note,\" is not a whole number"},
+        {"ctl", "Not read: line 5: pair 1 pairs QTL 2 with itself"},
+    };
+    for (const auto& [file, note] : refused) {
+      d.Edit(Dlg::kControlFile).SetFocus();
+      Type(d, Dlg::kControlFile, file);
+      d.Edit(Dlg::kChromosomes).SetFocus();
+      EXPECT_EQ(d.ItemText(Dlg::kControlFileNote), note);
+      EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "2");
+      EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "2  ");
+    }
+    EXPECT_EQ(script.MessageBoxTexts().size(), boxes);
+    // The note goes with the name it was given for.
+    Type(d, Dlg::kControlFile, "ctl2");
+    EXPECT_EQ(d.ItemText(Dlg::kControlFileNote), "");
+
+    // A name that names no file (a folder is none) changes only the name.
+    for (const std::string& missing : {std::string("missing.txt"), folder().File("")}) {
+      Type(d, Dlg::kControlFile, missing);
+      d.Press(Dlg::kUpdate);
+      EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "2");
+      EXPECT_EQ(d.ItemText(Dlg::kControlFileNote), "");
+    }
+    // Update takes a name typed without leaving the box.
+    Type(d, Dlg::kControlFile, "default.txt");
+    WriteFile("default.txt", "-populations 1 1 \n#population-1#\n-traits 2 1 2 \n-qtls 1 1 "
+                             "5.25 \n-epis 0 \n-pvsltest 0\n-gqtltest 0\n-end\n");
+    d.Press(Dlg::kUpdate);
+    EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "1");
+    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    d.Edit(Dlg::kControlFile).SetFocus();
     Type(d, Dlg::kControlFile, "other.txt");
+    d.Edit(Dlg::kChromosomes).SetFocus();
     EXPECT_EQ(d.ItemText(Dlg::kControlFile), "other.txt");
     EXPECT_EQ(d.ItemText(Dlg::kPopulationCount), "2");
     EXPECT_EQ(d.ItemText(Dlg::kPopulationNumbers), "2 1 ");
@@ -286,6 +435,9 @@ TEST_F(MtMimParamDlgTest, TheMethodCommandOpensTheDialogWhoseTasksFindASimulated
   std::string result;
   script.OnModal<Dlg>(resources::kMtMimParamDialog, [&](Dlg& d) {
     EXPECT_EQ(d.ItemText(Dlg::kControlFile), kMtMimControlFileName);
+    // The main window owns the dialog (the dialog stays above it alone), and
+    // the result graph of the graph task is a window of its own.
+    EXPECT_EQ(d.Owner(), &frame());
     result = d.ItemText(Dlg::kResultFile);
     EXPECT_THAT(result, MatchesRegex(".*data/pleio-mtmim-rlt\\.txt"));
 

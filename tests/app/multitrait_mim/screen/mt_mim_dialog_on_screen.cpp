@@ -1,9 +1,11 @@
 // The multi-trait MIM parameter dialog on a real (virtual) screen: the
 // workbench opens the two-trait backcross example, Method > Multi-trait MIM
-// opens the dialog, the main QTL search runs on its worker to its end, and
-// the graph task opens its result graph. The screen is saved with the
-// dialog open, while the search works and after each task (PNG files in
-// this build folder). Message boxes are answered by the test (and
+// opens the dialog, a control file typed into its box is refused when the
+// box loses focus (its reason beside the box), the main QTL search runs on
+// its worker to its end, and the graph task opens its result graph. The
+// screen is saved with the dialog open, with the refused control file,
+// while the search works and after each task (PNG files in this build
+// folder). Message boxes are answered by the test (and
 // recorded), so that the run is not held by them. A blank picture, a dialog
 // that does not open, a task that does not end or a progress text that does
 // not change while the task works fail the test.
@@ -18,6 +20,7 @@
 #include "../../scan/screen/workbench_on_screen.h"
 #include "../../screen_steps.h"
 #include "app/graphs/result_graph_dlg.h"
+#include "analyses/multitrait_mim/mt_mim_control_file.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/multitrait_mim/mt_mim_param_dlg.h"
 #include "app/shell/workbench_windows.h"
@@ -40,6 +43,11 @@ class MtMimDialogOnScreen : public screen_test::WorkbenchOnScreen {};
 
 TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTheirEnd) {
   Start("backcross", 1);
+  // A QTL 150 cM down chromosome 1, which is shorter.
+  const std::string refused = folder_.Write(
+      "refused-control.txt",
+      "-populations 1 1 \n#population-1#\n-traits 2 1 2 \n-qtls 1 1 150.00 \n-epis 0 "
+      "\n-pvsltest 0\n-gqtltest 0\n-end\n");
   platform::DesktopServices& screen = platform::CurrentDesktop();
   AnsweringDesktop desktop(screen);
   platform::InstallDesktop(&desktop);
@@ -51,6 +59,26 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
   Steps steps({
       [&] { return (dialog = screen_test::OpenDialogOf<Dlg>()) != nullptr; },
       [&] { return wait.For(800ms); },
+      [&] {
+        // The typed name is read once the box loses focus.
+        dialog->Edit(Dlg::kControlFile).SetFocus();
+        dialog->Edit(Dlg::kControlFile).Type(refused);
+        EXPECT_EQ(dialog->ItemText(Dlg::kControlFileNote), "");
+        dialog->Edit(Dlg::kChromosomes).SetFocus();
+        EXPECT_EQ(dialog->ItemText(Dlg::kControlFileNote),
+                  "Not read: line 4: the position 150.00 of QTL 1 is not on chromosome 1 (0.00 "
+                  "to 99.41 cM)");
+        return true;
+      },
+      [&] { return wait.For(500ms); },
+      [&] {
+        Screenshot("mtmim-control-refused.png");
+        dialog->Edit(Dlg::kControlFile).SetFocus();
+        dialog->Edit(Dlg::kControlFile).Type(kMtMimControlFileName);
+        dialog->Edit(Dlg::kChromosomes).SetFocus();
+        EXPECT_EQ(dialog->ItemText(Dlg::kControlFileNote), "");
+        return true;
+      },
       [&] {
         // Search the first QTL of the two traits every 2 cM.
         dialog->Edit(Dlg::kChromosomes).Type("0");
