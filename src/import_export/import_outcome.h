@@ -3,6 +3,7 @@
 // step that fails hands the one message the window shows back to its caller.
 
 #include <string>
+#include <vector>
 
 #include "foundation/whole_file.h"  // CannotCreateFileMessage
 
@@ -28,3 +29,20 @@ struct ConvertedText {
   static ConvertedText WrongFormat() { return {}; }
   static ConvertedText Failed(std::string error) { return {{}, std::move(error), {}}; }
 };
+
+// A new source-data file: where it goes and its text.
+struct NewSourceText {
+  std::string path;
+  std::string text;
+};
+
+// Writes new source-data files so that none appears unless every one reads
+// as the document reads a file it opens: each text goes to a file beside
+// its target (the path and "~") and is read back from there; when all read,
+// they replace the files of their targets' names, in order. Otherwise the
+// files written are removed and nothing is replaced. Fails with the
+// reader's message (the header check's, or "<reason>, Wrong source file
+// format, operation failed. "; with several files preceded by "The file
+// <path> would not read: "), or with CannotCreateFileMessage.
+ImportOutcome WriteReadSourceFiles(const std::vector<NewSourceText>& files);
+ImportOutcome WriteReadSourceFile(const std::string& path, const std::string& text);

@@ -24,9 +24,12 @@ std::optional<std::string> ReadInput(const std::string& path) {
   }
 }
 
+// The new file appears only once the reader has read it back (a route must
+// never leave a file that does not open).
 ImportRouteResult WriteTarget(const std::string& target_path, const std::string& text,
                               std::string warning = {}) {
-  if (!WriteImportFile(target_path, text + "\n")) return {CannotCreateFileMessage(target_path), {}};
+  ImportOutcome written = WriteReadSourceFile(target_path, text + "\n");
+  if (!written.ok()) return {std::move(written.message), {}};
   return {{}, std::move(warning)};
 }
 

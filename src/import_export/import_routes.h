@@ -1,6 +1,8 @@
 #pragma once
 // The import wizard's routes: each reads the chosen files, converts them into
-// source-data text and writes the text, with a line break, to the new file.
+// source-data text and writes the text, with a line break, to the new file,
+// which appears only once the source-data reader has read it back
+// (WriteReadSourceFile; a text it refuses gives the reader's message).
 // A route that cannot finish hands back the one message the wizard shows;
 // nothing here shows it.
 //

@@ -1,18 +1,16 @@
 #include "import_export/new_source_file.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
-#include <ostream>
 #include <vector>
 
-#include "analyses/scan/analysis_chain.h"
 #include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/repeated_names.h"
 #include "import_export/import_files.h"
 #include "import_export/new_file_map_input.h"
+#include "import_export/new_file_raw_data.h"
 
 namespace {
 
@@ -146,25 +144,7 @@ std::string NewSourceFileProblem(const CNewFileData& data) {
 ImportOutcome WriteSourceFile(const CNewFileData& data) {
   if (std::string problem = NewSourceFileProblem(data); !problem.empty())
     return ImportOutcome::Failed(std::move(problem));
-  const std::string written = data.m_path + "~";
-  if (!WriteImportFile(written, NewSourceFileText(data)))
-    return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));
-  std::ostream discarded(nullptr);  // the trait values need no file here
-  const SourceFile read = ReadSourceFile(written, discarded);
-  std::error_code ignored;
-  if (read.result == 0) {
-    std::filesystem::remove(written, ignored);
-    return ImportOutcome::Failed(read.data == nullptr
-                                     ? read.error
-                                     : read.error + ", Wrong source file format, operation failed. ");
-  }
-  std::error_code renamed;
-  std::filesystem::rename(written, data.m_path, renamed);
-  if (renamed) {
-    std::filesystem::remove(written, ignored);
-    return ImportOutcome::Failed(CannotCreateFileMessage(data.m_path));
-  }
-  return ImportOutcome::Done();
+  return WriteReadSourceFile(data.m_path, NewSourceFileText(data));
 }
 
 std::string TraitValueCellText(double value) {
