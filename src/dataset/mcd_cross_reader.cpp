@@ -25,8 +25,6 @@ namespace {
 constexpr const char* kNotANumber = "is not a number";
 constexpr const char* kOutOfRange = "is out of range";
 
-constexpr int kMaxOtherTraitCount = 1000;
-
 struct TableRow {
   const char* genotypeClass;
   const char* code;

@@ -64,7 +64,7 @@ bool McdReader::ReadMapHeader() {
   const int chromosomes = Find("-chrom", 0);
   if (chromosomes < 0) return Fail("No chromosome number found");
   d.m_chromosomeCount = std::atoi(KeywordValue(chromosomes).c_str());
-  if (d.m_chromosomeCount < 1 || d.m_chromosomeCount > 500) {
+  if (d.m_chromosomeCount < 1 || d.m_chromosomeCount > kMaxChromosomeCount) {
     return Fail(FormatText("Chromosome number is not correct: %d", d.m_chromosomeCount));
   }
 

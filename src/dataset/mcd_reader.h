@@ -8,11 +8,9 @@
 #include <vector>
 
 #include "dataset/mcd_cursor.h"
+#include "dataset/mcd_text.h"  // kMaxSampleSize, kMaxTraitCount
 #include "dataset/source_data.h"
 #include "foundation/status_progress.h"
-
-// The most traits a data set holds.
-inline constexpr int kMaxTraitCount = 100000;
 
 class McdReader {
  public:

@@ -128,7 +128,7 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
     return "Could not find token '-maximum', wrong source file format, operation failed. ";
   }
   maxMarkers = std::max(std::atoi(SecondTokenOfLineAt(text, maximum).c_str()), 30);
-  if (maxMarkers > 1000) {
+  if (maxMarkers > kMaxMarkersPerChromosome) {
     return "Maximum marker number is out of range (> 1000), Wrong source file format, operation "
            "failed. ";
   }
@@ -138,7 +138,7 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
     return "Could not find token '-chromosomes', wrong source file format, operation failed. ";
   }
   chromosomes = std::atoi(SecondTokenOfLineAt(text, chromosome).c_str());
-  if (chromosomes < 1 || chromosomes > 500) {
+  if (chromosomes < 1 || chromosomes > kMaxChromosomeCount) {
     return "Chromosome number is out of range, Wrong source file format, operation failed. ";
   }
 

@@ -12,6 +12,15 @@ inline constexpr size_t kLargeMcdText = 300000;
 // The largest sample size a source-data file may hold.
 inline constexpr int kMaxSampleSize = 3000;
 
+// The most traits a source-data file may hold.
+inline constexpr int kMaxTraitCount = 100000;
+
+// The most chromosomes, markers of one chromosome ("-maximum") and other
+// traits a source-data file may hold.
+inline constexpr int kMaxChromosomeCount = 500;
+inline constexpr int kMaxMarkersPerChromosome = 1000;
+inline constexpr int kMaxOtherTraitCount = 1000;
+
 // Checks the raw text for "-maximum", "-chromosomes" and "-SampleSize" (or
 // "-Samplesize", the later of the two) as plain substrings and reads the
 // token after each. Returns the message of the first failing check, or the

@@ -8,7 +8,9 @@
 #include <optional>
 #include <vector>
 
+#include "dataset/mcd_text.h"
 #include "dataset/mcd_tokens.h"
+#include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/repeated_names.h"
@@ -77,21 +79,42 @@ class WorkbookImport {
     return FormatText("%s, sheet %s, row %d: ", path_.c_str(), sheet, row) + what;
   }
 
-  // The whole number in BasDat's cell, at least `lowest`.
-  int Count(int column, int row, const char* what, int lowest) {
+  // The whole number in BasDat's cell, at least `lowest` and at most
+  // `highest`, the most `things` a source-data file holds.
+  int Count(int column, int row, const char* what, int lowest, int highest, const char* things) {
     const std::string text = TrimWhitespace(Cell(basic_, column, row));
     const std::optional<int> count = WholeNumber(text);
     if (!count || *count < lowest) {
       throw WorkbookProblem{Where("BasDat", row, FormatText("the %s '%s' is not a whole number of at least %d", what,
                                                             text.c_str(), lowest))};
     }
+    if (*count > highest) {
+      throw WorkbookProblem{Where("BasDat", row, FormatText("the %s %d is more than the %d %s a data set holds",
+                                                            what, *count, highest, things))};
+    }
     return *count;
+  }
+
+  // Rows of the sheet below the `count` items that BasDat counts (rows 2
+  // to count + 1) that hold something would be lost without a word: refused,
+  // naming the first such cell.
+  void RefuseRowsBeyond(CSheetFile& sheet, const char* name, int count, const char* what) {
+    for (int row = count + 2; row <= sheet.TotalRows(); ++row) {
+      for (int column = 1; column <= sheet.TotalColumns(); ++column) {
+        const std::string cell = TrimWhitespace(Cell(sheet, column, row));
+        if (cell.empty()) continue;
+        throw WorkbookProblem{Where(name, row,
+                                    FormatText("the cell '%s' (column %d) lies below the %d %s that BasDat "
+                                               "counts (rows 2 to %d)",
+                                               cell.c_str(), column, count, what, count + 1))};
+      }
+    }
   }
 
   // BasDat's counts, each checked against the sheets that hold what it
   // counts before anything is read by it.
   void ReadCounts() {
-    chromosomes_ = Count(5, 2, "number of chromosomes (ChrNum)", 1);
+    chromosomes_ = Count(5, 2, "number of chromosomes (ChrNum)", 1, kMaxChromosomeCount, "chromosomes");
     if (chromosomes_ > basic_.TotalRows() - 2) {
       throw WorkbookProblem{Where(
           "BasDat", 2,
@@ -102,7 +125,9 @@ class WorkbookImport {
     markerCounts_.clear();
     int total = 0;
     for (int k = 1; k <= chromosomes_; ++k) {
-      markerCounts_.push_back(Count(5, k + 2, FormatText("marker count of chromosome %d", k).c_str(), 0));
+      // A chromosome holds markers: the reader refuses one without.
+      markerCounts_.push_back(Count(5, k + 2, FormatText("marker count of chromosome %d", k).c_str(), 1,
+                                    kMaxMarkersPerChromosome, "markers of a chromosome"));
       if (markerCounts_.back() > map_.TotalRows() - 1 - total) {
         throw WorkbookProblem{Where(
             "BasDat", k + 2,
@@ -112,15 +137,46 @@ class WorkbookImport {
       }
       total += markerCounts_.back();
     }
-    individuals_ = Count(6, 2, "sample size (SampleSize)", 1);
+    RefuseRowsBeyond(map_, "ChrDat", total, "markers");
+    individuals_ = Count(6, 2, "sample size (SampleSize)", 1, kMaxSampleSize, "individuals");
     if (individuals_ > cross_.TotalRows() - 1) {
       throw WorkbookProblem{Where("BasDat", 2,
                                   FormatText("the sample size %d is more than the sheet CroDat "
                                              "lists individuals (%d)",
                                              individuals_, std::max(cross_.TotalRows() - 1, 0)))};
     }
-    traits_ = Count(8, 2, "number of traits (TraitNum)", 0);
-    otherTraits_ = Count(9, 2, "number of other traits (OTraitNum)", 0);
+    RefuseRowsBeyond(cross_, "CroDat", individuals_, "individuals");
+    traits_ = Count(8, 2, "number of traits (TraitNum)", 0, kMaxTraitCount, "traits");
+    otherTraits_ = Count(9, 2, "number of other traits (OTraitNum)", 0, kMaxOtherTraitCount, "other traits");
+    if (traits_ + otherTraits_ == 0) {
+      throw WorkbookProblem{Where("BasDat", 2,
+                                  "the workbook has neither traits (TraitNum) nor other traits (OTraitNum): a "
+                                  "data set needs one or the other")};
+    }
+  }
+
+  // A setting of BasDat's row 2 written as it stands: one word, or none.
+  std::string SettingCell(int column, const char* what) {
+    const std::string text = TrimWhitespace(Cell(basic_, column, 2));
+    if (text.empty()) return text;
+    const std::string problem = McdSymbolProblem(text);
+    if (!problem.empty()) {
+      throw WorkbookProblem{Where("BasDat", 2, FormatText("the %s '%s' (column %d) cannot be written to a "
+                                                         "source data file: %s",
+                                                         what, text.c_str(), column, problem.c_str()))};
+    }
+    return text;
+  }
+
+  // The cross of BasDat's row 2, one the reader knows.
+  std::string CrossCell() {
+    const std::string cross = SettingCell(7, "cross type (Cross)");
+    int generation = 0, designIII = 0, halfSib = 0;
+    if (cross.empty() || ParseCrossType(cross, &generation, &designIII, &halfSib) == -1) {
+      throw WorkbookProblem{Where(
+          "BasDat", 2, FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", cross.c_str()))};
+    }
+    return cross;
   }
 
   // The traits and other traits stand in the columns after the genotypes.
@@ -168,9 +224,9 @@ class WorkbookImport {
     int most = 0;
     for (int count : markerCounts_) most = std::max(most, count);
     text_ += FormatText("#FileID\t %d\n#bychromosome\n", IntegerCell(basic_, 1, 2));
-    text_ += "-type\t " + Cell(basic_, 2, 2) + "\n";
+    text_ += "-type\t " + SettingCell(2, "map type (Type)") + "\n";
     text_ += FormatText("-function\t %d\n", IntegerCell(basic_, 3, 2));
-    text_ += "-Units\t " + Cell(basic_, 4, 2) + "\n";
+    text_ += "-Units\t " + SettingCell(4, "map units (Units)") + "\n";
     text_ += FormatText("-chromosomes\t %d\n", chromosomes_);
     text_ += FormatText("-maximum %d\n-named yes\n-start\n", most);
     int markerRow = 2;  // ChrDat lists the markers of every chromosome in turn
@@ -182,6 +238,11 @@ class WorkbookImport {
       for (int m = 0; m < count; ++m, ++markerRow) {
         const std::string name = NameCell(map_, "ChrDat", "marker", 2, markerRow);
         const double position = NumberCell(map_, "ChrDat", 3, markerRow, "the position of marker " + name);
+        if (const std::string problem = MarkerPositionProblem(position); !problem.empty()) {
+          throw WorkbookProblem{Where("ChrDat", markerRow,
+                                      FormatText("the position %g cM of marker %s (column 3) %s", position,
+                                                 name.c_str(), problem.c_str()))};
+        }
         names.push_back(name);
         text_ += name + FormatText("\t %.4f\n", position);
       }
@@ -197,7 +258,7 @@ class WorkbookImport {
 
   void WriteCrossHeader() {
     text_ += FormatText("#bycross\n-Samplesize\t %d\n", individuals_);
-    text_ += "-Cross\t " + Cell(basic_, 7, 2) + "\n";
+    text_ += "-Cross\t " + CrossCell() + "\n";
     text_ += FormatText("-traits\t %d\n", traits_);
     if (otherTraits_ > 0) text_ += FormatText("-otraits\t %d\n", otherTraits_);
     text_ += "-missingtrait\t " + missing_ + "\n-case yes\n-TranslationTable\n";

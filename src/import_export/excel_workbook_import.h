@@ -23,8 +23,14 @@
 // fails with the reader's reason. BasDat's counts are whole numbers checked
 // against the sheets that hold what they count (chromosomes against
 // BasDat's marker-count rows, markers against ChrDat's rows, the sample
-// size against CroDat's rows, traits and other traits against its columns),
-// and each position and trait value is a number: anything else fails with
+// size against CroDat's rows, traits and other traits against its columns)
+// and against what a source-data file holds (1 to 500 chromosomes of 1 to
+// 1000 markers, 1 to 3000 individuals, at most 100000 traits and 1000 other
+// traits, and traits or other traits); rows of ChrDat or CroDat with data
+// below those the counts take are refused (they would be lost); the cross
+// is one the reader knows and the map type, units and cross are single
+// words; each position and trait value is a number, and each position lies
+// on a genetic map (MarkerPositionProblem): anything else fails with
 // "<path>, sheet <sheet>, row <row>: ..." naming the value. A file that is
 // no workbook (by its extension) gives the empty text (not in the format).
 // A symbol that a source-data file cannot hold (the missing-trait symbol, a

@@ -5,9 +5,13 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <optional>
+#include <string_view>
 
+#include "dataset/mcd_text.h"
 #include "dataset/mcd_tokens.h"
+#include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/one_based_arrays.h"
@@ -15,9 +19,11 @@
 #include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
 #include "foundation/text_line_file.h"
+#include "foundation/text_checks.h"
 #include "foundation/text_scan.h"
 #include "foundation/text_table.h"
 #include "import_export/import_files.h"
+#include "import_export/import_outcome.h"
 
 namespace {
 
@@ -74,10 +80,18 @@ struct CsvProblem {
   throw CsvProblem{InputProblem("the CSV file", k + 1, what)};
 }
 
+// The most of each thing a source-data file holds: counts above them are
+// refused (the reader refuses them, or would drop what they count).
+struct CountBound {
+  int highest;
+  const char* things;  // "individuals", ...
+};
+constexpr CountBound kUnbounded{0, nullptr};
+
 // The `count` fields of header line k from `from` on, each a whole number
-// of at least `lowest`.
+// of at least `lowest` and, when bounded, at most bound.highest.
 std::vector<int> Counts(const std::vector<std::vector<std::string>>& fields, int k, std::size_t from,
-                        std::size_t count, const char* what, int lowest) {
+                        std::size_t count, const char* what, int lowest, CountBound bound = kUnbounded) {
   const std::vector<std::string>& line = fields[static_cast<std::size_t>(k)];
   if (line.size() < from + count) {
     RefuseHeader(k, FormatText("the line lists %zu %s, %zu are needed", line.size() - std::min(from, line.size()),
@@ -90,10 +104,18 @@ std::vector<int> Counts(const std::vector<std::vector<std::string>>& fields, int
       RefuseHeader(k, FormatText("'%s' (field %zu) is not a whole number of at least %d", line[f].c_str(),
                                  f + 2, lowest));
     }
+    if (bound.things != nullptr && *value > bound.highest) {
+      RefuseHeader(k, FormatText("'%s' (field %zu) is more than the %d %s a data set holds", line[f].c_str(),
+                                 f + 2, bound.highest, bound.things));
+    }
     counts.push_back(*value);
   }
   return counts;
 }
+
+
+// The symbol of a missing trait value when line 9 gives none.
+constexpr const char* kDefaultMissing = ".";
 
 // The header's counts and settings, checked against the table's size: none
 // when the header lines lack a setting; throws CsvProblem for a count that
@@ -102,9 +124,7 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
   if (lines.size() < 11) return std::nullopt;
   std::vector<std::vector<std::string>> fields;
   for (int k = 0; k <= 10; ++k) fields.push_back(HeaderFields(lines[k]));
-  if (fields[6].empty() || fields[7].empty() || fields[8].empty() || fields[9].size() < 6) {
-    return std::nullopt;
-  }
+  if (fields[6].empty() || fields[7].empty() || fields[9].size() < 6) return std::nullopt;
   const int population_count = Counts(fields, 1, 0, 1, "population counts", 1).front();
   // Each population takes 4 rows of the table at least.
   if (population_count > table.rows() / 4) {
@@ -112,14 +132,33 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                table.rows()));
   }
   const std::size_t P = static_cast<std::size_t>(population_count);
-  const std::vector<int> sizes = Counts(fields, 2, 0, P, "sample sizes", 0);
-  const std::vector<int> traits = Counts(fields, 3, 0, P, "trait counts", 0);
-  const std::vector<int> chromosomes = Counts(fields, 4, 0, P, "chromosome counts", 0);
-  const std::vector<int> others = Counts(fields, 10, 0, P, "other-trait counts", 0);
+  const std::vector<int> sizes =
+      Counts(fields, 2, 0, P, "sample sizes", 1, {kMaxSampleSize, "individuals"});
+  const std::vector<int> traits = Counts(fields, 3, 0, P, "trait counts", 0, {kMaxTraitCount, "traits"});
+  const std::vector<int> chromosomes =
+      Counts(fields, 4, 0, P, "chromosome counts", 1, {kMaxChromosomeCount, "chromosomes"});
+  const std::vector<int> others =
+      Counts(fields, 10, 0, P, "other-trait counts", 0, {kMaxOtherTraitCount, "other traits"});
+  for (std::size_t p = 0; p < P; ++p) {
+    if (traits[p] + others[p] == 0) {
+      RefuseHeader(3, FormatText("population %zu has no traits, and line 11 gives it no other traits: a "
+                                 "data set needs one or the other",
+                                 p + 1));
+    }
+  }
   CsvHeader header;
   header.map_function = LowerCased(fields[6].front()) == "haldane" ? 1 : 2;
   header.cross = fields[7].front();
-  header.missing = fields[8].front();
+  if (const std::string problem = McdSymbolProblem(header.cross); !problem.empty()) {
+    RefuseHeader(7, FormatText("the cross type '%s' cannot be written to a source data file: %s",
+                               header.cross.c_str(), problem.c_str()));
+  }
+  int generation = 0, design_iii = 0, half_sib = 0;
+  if (ParseCrossType(header.cross, &generation, &design_iii, &half_sib) == -1) {
+    RefuseHeader(7, FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", header.cross.c_str()));
+  }
+  // An empty symbol of a missing trait value is the file's default.
+  header.missing = fields[8].empty() || fields[8].front().empty() ? kDefaultMissing : fields[8].front();
   for (int s = 0; s < 6; ++s) header.symbols[s] = fields[9][s];
 
   std::int64_t row = 0;
@@ -133,8 +172,9 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
       RefuseHeader(4, FormatText("population %zu's %d chromosomes need more columns than the table has (%d)",
                                  p + 1, chromosomes[p], table.columns()));
     }
-    population.marker_counts =
-        Counts(fields, 5, marker_field, static_cast<std::size_t>(chromosomes[p]), "marker counts", 0);
+    // A chromosome holds markers: the reader refuses one without.
+    population.marker_counts = Counts(fields, 5, marker_field, static_cast<std::size_t>(chromosomes[p]),
+                                      "marker counts", 1, {kMaxMarkersPerChromosome, "markers of a chromosome"});
     marker_field += population.marker_counts.size();
     std::int64_t columns = 1 + static_cast<std::int64_t>(population.traits) + population.other_traits;
     for (int count : population.marker_counts) columns += count;
@@ -154,7 +194,28 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
     }
     header.populations.push_back(std::move(population));
   }
+  // Rows beyond the last block would be lost without a word (an individual
+  // more than the sample size says); rows of empty cells are passed over.
+  for (std::int64_t extra = row; extra < table.rows(); ++extra) {
+    for (int column = 0; column < table.columns(); ++column) {
+      const std::string cell = TrimWhitespace(table.Cell(static_cast<int>(extra), column));
+      if (cell.empty()) continue;
+      RefuseHeader(2, FormatText("the table holds more rows than the populations' sample sizes give it: "
+                                 "row %lld of the table (cell '%s', column %d) lies beyond population "
+                                 "%zu's %d individuals",
+                                 static_cast<long long>(extra) + 1, cell.c_str(), column + 1, P,
+                                 header.populations.back().sample_size));
+    }
+  }
   return header;
+}
+
+// The number a cell holds when the whole cell is one, as the source-data
+// reader reads it; none for anything else ("1.5.2", "12cM", "inf").
+std::optional<double> CellNumber(const std::string& cell) {
+  const std::optional<double> value = FiniteNumber(cell);
+  if (!value || !IsNumberString(cell) || std::strtod(cell.c_str(), nullptr) != *value) return std::nullopt;
+  return value;
 }
 
 // Writes the values of one trait row, breaking the line behind the value of
@@ -311,12 +372,45 @@ std::string PopulationNamesProblem(const CsvTable& table, const Population& popu
   return {};
 }
 
+// Why a population's marker positions (or intervals) cannot make its map,
+// or the empty text: each cell must be a number, and each position (a
+// running sum of intervals) must lie on a genetic map (MarkerPositionProblem).
+// SNP positions may be physical ones: they need only be finite (the reader
+// rescales them to cM and checks them then).
+std::string PositionsProblem(const CsvTable& table, const Population& population, int p, bool intervals,
+                             bool snp) {
+  const int first = population.first_row;
+  const char* kind = intervals ? "interval" : "position";
+  int column = 1;
+  for (int count : population.marker_counts) {
+    double position = 0.0;
+    for (int m = 0; m < count; ++m, ++column) {
+      const std::string cell = TrimWhitespace(table.Cell(first + 1, column));
+      const std::string marker = TrimWhitespace(table.Cell(first, column));
+      const std::string place =
+          FormatText("of marker %s (population %d's positions, column %d of the CSV file)", marker.c_str(),
+                     p + 1, column + 1);
+      const std::optional<double> value = CellNumber(cell);
+      if (!value) return FormatText("The %s '%s' %s is not a number. ", kind, cell.c_str(), place.c_str());
+      position = intervals ? position + *value : *value;
+      const std::string problem =
+          snp ? (std::isfinite(position) ? std::string() : "is not a finite number") : MarkerPositionProblem(position);
+      if (!problem.empty()) {
+        return FormatText("The position %g cM %s %s. ", position, place.c_str(), problem.c_str());
+      }
+    }
+  }
+  return {};
+}
+
 // Why an individual's row (its name, genotypes, trait and other-trait
 // values) cannot be written to its population's source-data file, or the
 // empty text. Empty cells pass: an empty name is written as the
 // individual's number, an empty genotype as "*" and an empty value as the
-// missing-trait symbol.
-std::string IndividualProblem(const CsvTable& table, const Population& population, int p, int i) {
+// missing-trait symbol. A trait value is the missing-trait symbol or a
+// number.
+std::string IndividualProblem(const CsvTable& table, const Population& population, const std::string& missing,
+                              int p, int i) {
   const int row = population.first_row + 4 + i;
   const std::string individual = TrimWhitespace(table.Cell(row, 0));
   if (!individual.empty()) {
@@ -339,18 +433,29 @@ std::string IndividualProblem(const CsvTable& table, const Population& populatio
     const std::string message =
         column <= markers ? GenotypeSymbolMessage(cell, place) : ValueTokenMessage(cell, place);
     if (!message.empty()) return message;
+    const bool trait = column > markers && column <= markers + population.traits;
+    if (trait && cell != missing && !CellNumber(cell)) {
+      return FormatText("The value '%s' %s is not a number, nor the missing-trait symbol '%s'. ", cell.c_str(),
+                        place.c_str(), missing.c_str());
+    }
   }
   return {};
 }
 
 // Why a population cannot be written to its source-data file, or the empty
 // text.
-std::string PopulationProblem(const CsvTable& table, const Population& population, int p) {
+std::string PopulationProblem(const CsvHeader& header, const CsvTable& table, int p, bool snp) {
+  const Population& population = header.populations[p];
   std::string message = PopulationNamesProblem(table, population, p);
+  // The map type word stands in the first block only.
+  const bool intervals = LowerCased(TrimWhitespace(table.Cell(1, 0))) == "interval";
+  if (message.empty()) message = PositionsProblem(table, population, p, intervals, snp);
   for (int i = 0; i < population.sample_size && message.empty(); ++i)
-    message = IndividualProblem(table, population, p, i);
+    message = IndividualProblem(table, population, header.missing, p, i);
   return message;
 }
+
+constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string PopulationFileName(const std::string& base, int p) {
   return FormatText("%s-P%d.mcd", base.c_str(), p);
@@ -393,11 +498,12 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
   if (!header) return {};
   const int P = static_cast<int>(header->populations.size());
   std::string problem = SymbolsProblem(*header);
-  for (int p = 0; p < P && problem.empty(); ++p) problem = PopulationProblem(table, header->populations[p], p);
+  for (int p = 0; p < P && problem.empty(); ++p) problem = PopulationProblem(*header, table, p, snp);
   if (!problem.empty()) return ConvertedText::Failed(problem);
   const std::string listed_base = GetPathPart(base_path, 1);
   EmptyGenotypes empty;
   ConvertedText converted;
+  std::vector<NewSourceText> files;
   for (int p = 0; p < P; ++p) {
     std::string text = PopulationText(*header, table, p, empty);
     if (p == 0 && P > 1) {
@@ -407,10 +513,12 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
     }
     if (snp) text += " -SNPflag 1\n";
     text += " -quit\n -end\n";
-    const std::string path = PopulationFileName(base_path, p + 1);
-    if (!WriteImportFile(path, text)) return ConvertedText::Failed(CannotCreateFileMessage(path));
     converted.text += text;
+    files.push_back({PopulationFileName(base_path, p + 1), std::move(text)});
   }
+  // Written only when every population's file reads.
+  const ImportOutcome written = WriteReadSourceFiles(files);
+  if (!written.ok()) return ConvertedText::Failed(written.message);
   if (empty.count > 0) {
     converted.warning =
         FormatText("Warnning: Genotype symbol is empty at chr-%d and Mk-%d !", empty.chromosome,
@@ -423,6 +531,8 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
 ConvertedText ImportSnpCsv(const std::string& csv_path, const std::string& target_path) {
   std::vector<std::string> lines = ReadFileLines(csv_path, 0, 12);
   if (lines.size() < 12) return {};
+  // A spreadsheet may begin the file with a UTF-8 byte-order mark.
+  if (lines[0].starts_with(kUtf8ByteOrderMark)) lines[0].erase(0, std::string_view(kUtf8ByteOrderMark).size());
   // Line 11 is the SNP line "SNPS,<Y or N>" or the end line.
   bool snp = false;
   int header_lines = 12;

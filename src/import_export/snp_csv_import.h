@@ -50,11 +50,20 @@ class CsvTable {
 // without folder, "-population"). The empty text when the header lines
 // (0 to 10) or the table do not hold what the counts require; the error
 // "Veltrixpad cannot create the file <path>. " when a file cannot be
-// written. Nothing is written, and the error says why, when a genotype or
-// missing-trait symbol cannot stand in a source-data file (mcd_tokens.h) or
-// a population names two markers alike. Empty genotype cells are written as
-// "*" and reported once in the warning, with their count and the first
-// place.
+// written. Nothing is written, and the error says why, naming the line or
+// cell, when the source-data reader would refuse a file or a file would lose
+// data: a count out of the reader's range (1 to 3000 individuals, 1 to 500
+// chromosomes of 1 to 1000 markers, at most 100000 traits and 1000 other
+// traits, and traits or other traits), a cross type the reader does not know,
+// a genotype or missing-trait symbol that cannot stand in a source-data file
+// (mcd_tokens.h), two markers of one name, a position or interval that is no
+// number or lies off any genetic map (MarkerPositionProblem; SNP positions
+// need only be finite), a trait value that is neither a number nor the
+// missing-trait symbol, or a row with data beyond the last population's
+// block. An empty missing-trait symbol is ".". Every file is read back
+// before it is in place (WriteReadSourceFiles), so a file the reader
+// refuses is never left. Empty genotype cells are written as "*" and
+// reported once in the warning, with their count and the first place.
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
                                       const std::vector<std::string>& header_lines,
                                       const CsvTable& table, bool snp);
@@ -62,5 +71,5 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
 // Reads the CSV file and writes its population files beside the target file
 // (named after the CSV file); returns the text for the target as
 // WriteSnpPopulationFiles does, or the empty text when the header is not in
-// the layout.
+// the layout. A UTF-8 byte-order mark before "#START#" is passed over.
 ConvertedText ImportSnpCsv(const std::string& csv_path, const std::string& target_path);

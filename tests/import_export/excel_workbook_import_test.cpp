@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <random>
+
 #include "../foundation/headless_test.h"
 #include "../foundation/scratch_directory.h"
 #include "import_export/import_layouts.h"
+#include "import_export/import_routes.h"
 #include "platform/headless_services.h"
 #include "workbook_test_support.h"
 
@@ -103,24 +107,30 @@ TEST_F(ExcelWorkbookImportTest, CountsAndNumbersAreCheckedAgainstTheSheets) {
   const Case cases[] = {
       {"BasDat", 1, 4, "",
        "sheet BasDat, row 2: the number of chromosomes (ChrNum) '' is not a whole number of at least 1"},
-      {"BasDat", 1, 4, "2147483647",
-       "sheet BasDat, row 2: the number of chromosomes 2147483647 is more than the sheet lists "
+      {"BasDat", 1, 4, "500",
+       "sheet BasDat, row 2: the number of chromosomes 500 is more than the sheet lists "
        "marker counts of (2, in the rows below)"},
+      {"BasDat", 1, 4, "2147483647",
+       "sheet BasDat, row 2: the number of chromosomes (ChrNum) 2147483647 is more than the 500 "
+       "chromosomes a data set holds"},
       {"BasDat", 2, 4, "two",
-       "sheet BasDat, row 3: the marker count of chromosome 1 'two' is not a whole number of at least 0"},
+       "sheet BasDat, row 3: the marker count of chromosome 1 'two' is not a whole number of at least 1"},
       {"BasDat", 2, 4, " ",
-       "sheet BasDat, row 3: the marker count of chromosome 1 '' is not a whole number of at least 0"},
+       "sheet BasDat, row 3: the marker count of chromosome 1 '' is not a whole number of at least 1"},
       {"BasDat", 3, 4, "2",
        "sheet BasDat, row 4: the marker counts of chromosomes 1 to 2 add up to more markers than the "
        "sheet ChrDat lists (3)"},
-      {"BasDat", 1, 5, "2147483647",
-       "sheet BasDat, row 2: the sample size 2147483647 is more than the sheet CroDat lists "
+      {"BasDat", 1, 5, "3000",
+       "sheet BasDat, row 2: the sample size 3000 is more than the sheet CroDat lists "
        "individuals (2)"},
       {"BasDat", 1, 5, "1e3",
        "sheet BasDat, row 2: the sample size (SampleSize) '1e3' is not a whole number of at least 1"},
-      {"BasDat", 1, 7, "2147483647",
-       "sheet BasDat, row 2: 2147483647 traits and 1 other traits need 2147483651 columns of the "
+      {"BasDat", 1, 7, "100000",
+       "sheet BasDat, row 2: 100000 traits and 1 other traits need 100004 columns of the "
        "sheet CroDat, which has 5"},
+      {"BasDat", 1, 7, "2147483647",
+       "sheet BasDat, row 2: the number of traits (TraitNum) 2147483647 is more than the 100000 "
+       "traits a data set holds"},
       {"BasDat", 1, 8, "-1",
        "sheet BasDat, row 2: the number of other traits (OTraitNum) '-1' is not a whole number of at "
        "least 0"},
@@ -176,38 +186,45 @@ TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithTheLayoutExpected
   EXPECT_EQ(platform::HeadlessDesktop().StatusProgress().range, 0);
 }
 
+// One cell of a small workbook (rows and columns from 1) and its new text.
+struct Cell {
+  std::string sheet;
+  std::size_t row;
+  std::size_t column;
+  std::string text;
+};
+
 // A small workbook (one chromosome of two markers, two individuals, one
-// trait, one other trait) with one cell changed per case: what a source-data
-// file cannot hold is refused with the cell it stands in.
-TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
-  struct Cell {
-    std::string sheet;
-    std::size_t row;
-    std::size_t column;
-    std::string text;
+// trait, one other trait) with the cells changed; a row below a sheet's
+// last one is added.
+std::vector<std::pair<std::string, SheetRows>> SmallWorkbook(const std::vector<Cell>& changes) {
+  std::vector<std::pair<std::string, SheetRows>> sheets = {
+      {"BasDat",
+       {{"FileID", "Type", "Function", "Units", "ChrNum", "SampleSize", "Cross", "TraitNum",
+         "OTraitNum", "MissingTrait", "Genotype", "New_Format"},
+        {"1", "position", "1", "cM", "1", "2", "B1", "1", "1", ".", "A", "Yes"},
+        {"", "", "", "", "2", "", "", "", "", "", "H", ""},
+        {"", "", "", "", "", "", "", "", "", "", "B", ""},
+        {"", "", "", "", "", "", "", "", "", "", "C", ""},
+        {"", "", "", "", "", "", "", "", "", "", "D", ""},
+        {"", "", "", "", "", "", "", "", "", "", "-", ""}}},
+      {"ChrDat", {{"ChrLab", "MkLab", "MkPos"}, {"c1", "m1", "0"}, {"", "m2", "10"}}},
+      {"CroDat",
+       {{"Individual", "c1", "t1", "sex"}, {"I1", "A H ", "1.5", "M"}, {"I2", "H A ", "2.5", "F"}}},
   };
-  const auto workbook = [](const std::vector<Cell>& changes) {
-    std::vector<std::pair<std::string, SheetRows>> sheets = {
-        {"BasDat",
-         {{"FileID", "Type", "Function", "Units", "ChrNum", "SampleSize", "Cross", "TraitNum",
-           "OTraitNum", "MissingTrait", "Genotype", "New_Format"},
-          {"1", "position", "1", "cM", "1", "2", "B1", "1", "1", ".", "A", "Yes"},
-          {"", "", "", "", "2", "", "", "", "", "", "H", ""},
-          {"", "", "", "", "", "", "", "", "", "", "B", ""},
-          {"", "", "", "", "", "", "", "", "", "", "C", ""},
-          {"", "", "", "", "", "", "", "", "", "", "D", ""},
-          {"", "", "", "", "", "", "", "", "", "", "-", ""}}},
-        {"ChrDat", {{"ChrLab", "MkLab", "MkPos"}, {"c1", "m1", "0"}, {"", "m2", "10"}}},
-        {"CroDat",
-         {{"Individual", "c1", "t1", "sex"}, {"I1", "A H ", "1.5", "M"}, {"I2", "H A ", "2.5", "F"}}},
-    };
-    for (const Cell& change : changes) {
-      for (auto& [name, rows] : sheets) {
-        if (name == change.sheet) rows[change.row - 1][change.column - 1] = change.text;
-      }
+  for (const Cell& change : changes) {
+    for (auto& [name, rows] : sheets) {
+      if (name != change.sheet) continue;
+      if (rows.size() < change.row) rows.resize(change.row, std::vector<std::string>(rows.front().size()));
+      rows[change.row - 1][change.column - 1] = change.text;
     }
-    return sheets;
-  };
+  }
+  return sheets;
+}
+
+// What a source-data file cannot hold is refused with the cell it stands in.
+TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
+  const auto workbook = SmallWorkbook;
   // The older layout: one column per marker.
   const std::vector<Cell> older = {{"BasDat", 2, 12, "No"},
                                    {"CroDat", 1, 2, "m1"}, {"CroDat", 1, 3, "m2"},
@@ -284,6 +301,88 @@ TEST_F(ExcelWorkbookImportTest, RefusesSymbolsAndNamesThatTheSourceFileCannotHol
   WriteTextWorkbook(path, workbook({{"CroDat", 2, 4, ""}}));
   const ConvertedText imported = ImportExcelWorkbook(path);
   EXPECT_NE(imported.text.find("\nsex\t . F \n"), std::string::npos) << imported.text;
+}
+
+// What the source-data reader would refuse, or what the file would lose, is
+// refused with its cell, and the route writes nothing.
+TEST_F(ExcelWorkbookImportTest, RefusesWhatTheReaderWouldRefuseOrTheFileLose) {
+  struct Case {
+    std::vector<Cell> changes;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{{"BasDat", 2, 6, "3001"}},
+       "sheet BasDat, row 2: the sample size (SampleSize) 3001 is more than the 3000 individuals a data "
+       "set holds"},
+      {{{"BasDat", 2, 5, "0"}},
+       "sheet BasDat, row 2: the number of chromosomes (ChrNum) '0' is not a whole number of at least 1"},
+      {{{"BasDat", 3, 5, "0"}},  // a chromosome without markers
+       "sheet BasDat, row 3: the marker count of chromosome 1 '0' is not a whole number of at least 1"},
+      {{{"BasDat", 2, 7, "B5"}}, "sheet BasDat, row 2: Cross type <B5> is not valid (valid example: B1,SF2 etc.)"},
+      {{{"BasDat", 2, 8, "0"}, {"BasDat", 2, 9, "0"}},
+       "sheet BasDat, row 2: the workbook has neither traits (TraitNum) nor other traits (OTraitNum): a data "
+       "set needs one or the other"},
+      {{{"BasDat", 2, 4, "cM/*"}},
+       "sheet BasDat, row 2: the map units (Units) 'cM/*' (column 4) cannot be written to a source data "
+       "file: it holds '/*', which begins a comment in the file"},
+      {{{"ChrDat", 2, 1, "c1//x"}},
+       "The chromosome name 'c1//x' (sheet ChrDat, row 2, column 1) cannot be written to a source data "
+       "file: it holds '//', which begins a comment in the file. "},
+      {{{"CroDat", 2, 3, "abc"}}, "sheet CroDat, row 2: the value of trait t1 'abc' (column 3) is not a number"},
+      {{{"ChrDat", 3, 3, "1e20"}},
+       "sheet ChrDat, row 3: the position 1e+20 cM of marker m2 (column 3) lies more than 100000 cM from 0, "
+       "farther than any genetic map reaches"},
+      // Rows that BasDat's counts leave out would be lost.
+      {{{"ChrDat", 4, 2, "m3"}, {"ChrDat", 4, 3, "20"}},
+       "sheet ChrDat, row 4: the cell 'm3' (column 2) lies below the 2 markers that BasDat counts (rows 2 "
+       "to 3)"},
+      {{{"CroDat", 4, 1, "I3"}, {"CroDat", 4, 2, "A A"}},
+       "sheet CroDat, row 4: the cell 'I3' (column 1) lies below the 2 individuals that BasDat counts "
+       "(rows 2 to 3)"},
+  };
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const std::string path = folder.File("case" + std::to_string(k) + ".xlsx");
+    WriteTextWorkbook(path, SmallWorkbook(cases[k].changes));
+    const std::string target = folder.File("case" + std::to_string(k) + "_xls_In.mcd");
+    const ImportRouteResult result = ImportExcel(path, target);
+    const std::string error = cases[k].error;
+    EXPECT_EQ(result.message, error.starts_with("sheet ") ? path + ", " + error : error) << "case " << k;
+    EXPECT_FALSE(std::filesystem::exists(target)) << "case " << k;
+    EXPECT_FALSE(std::filesystem::exists(target + "~")) << "case " << k;
+  }
+  // Rows of empty cells below the sheets are no data; the route's file reads.
+  const std::string path = folder.File("sound.xlsx");
+  WriteTextWorkbook(path, SmallWorkbook({{"ChrDat", 5, 2, " "}, {"CroDat", 5, 1, ""}}));
+  const ImportRouteResult sound = ImportExcel(path, folder.File("sound_xls_In.mcd"));
+  ASSERT_EQ(sound.message, "");
+  EXPECT_EQ(LoadMcdText(ReadWholeFile(folder.File("sound_xls_In.mcd"))).Failure(), "");
+}
+
+// Workbooks with cells changed at random: the route may refuse them, but what
+// it writes always reads, and a refusal leaves no file behind.
+TEST_F(ExcelWorkbookImportTest, TheRouteNeverLeavesAFileTheReaderRefuses) {
+  std::mt19937 random(20261216);
+  const char* texts[] = {"", " ", "0", "-1", "3", "1e20", "abc", "B5", "c//", "/*", "3001", "2 1", "A", "-"};
+  const std::vector<std::pair<std::string, std::size_t>> sheets = {{"BasDat", 12}, {"ChrDat", 3}, {"CroDat", 4}};
+  int written = 0;
+  for (int k = 0; k < 60; ++k) {
+    std::vector<Cell> changes;
+    for (int change = 0; change < 2; ++change) {
+      const auto& [sheet, columns] = sheets[random() % sheets.size()];
+      changes.push_back({sheet, 2 + random() % 3, 1 + random() % columns, texts[random() % std::size(texts)]});
+    }
+    const std::string path = folder.File("fz" + std::to_string(k) + ".xlsx");
+    WriteTextWorkbook(path, SmallWorkbook(changes));
+    const std::string target = folder.File("fz" + std::to_string(k) + "_In.mcd");
+    const ImportRouteResult result = ImportExcel(path, target);
+    EXPECT_EQ(std::filesystem::exists(target), result.ok()) << result.message;
+    EXPECT_FALSE(std::filesystem::exists(target + "~"));
+    if (result.ok()) {
+      EXPECT_EQ(LoadMcdText(ReadWholeFile(target), target).Failure(), "");
+    }
+    written += result.ok() ? 1 : 0;
+  }
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "import_export/import_routes.h"
 #include "import_export/snp_csv_import.h"
 
 namespace {
@@ -131,7 +134,7 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
       {Replaced(kSnpCsv, "SampleSize,3", "SampleSize,"),
        "the CSV file, line 3: the line lists 0 sample sizes, 1 are needed"},
       {Replaced(kSnpCsv, "SampleSize,3", "SampleSize, "),
-       "the CSV file, line 3: '' (field 2) is not a whole number of at least 0"},
+       "the CSV file, line 3: '' (field 2) is not a whole number of at least 1"},
       {Replaced(kSnpCsv, "SampleSize,3", "SampleSize,4"),  // one row short
        "the CSV file, line 3: population 1's sample size 4 needs more rows than the table has left (3)"},
       {Replaced(kSnpCsv, "Traits,1", "Traits,one"),
@@ -141,11 +144,11 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
       {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,3"),  // more columns than the table has
        "the CSV file, line 6: population 1's markers, 1 traits and 1 other traits need 8 columns, the "
        "table has 6"},
-      {Replaced(kSnpCsv, "Markers,2,1", "Markers,2147483647,2147483647"),  // no overflow
-       "the CSV file, line 6: population 1's markers, 1 traits and 1 other traits need 4294967297 "
+      {Replaced(kSnpCsv, "Markers,2,1", "Markers,1000,1000"),  // no overflow
+       "the CSV file, line 6: population 1's markers, 1 traits and 1 other traits need 2003 "
        "columns, the table has 6"},
       {Replaced(kSnpCsv, "Markers,2,1", "Markers,2,99999999999"),
-       "the CSV file, line 6: '99999999999' (field 3) is not a whole number of at least 0"},
+       "the CSV file, line 6: '99999999999' (field 3) is not a whole number of at least 1"},
       {header_only, "the CSV file, line 2: 1 populations need more rows than the table has (0)"},
       {Replaced(kSnpCsv, "OTraits,1\n", "\n"),  // a blank header line
        "the CSV file, line 11: the line lists 0 other-trait counts, 1 are needed"},
@@ -227,6 +230,140 @@ TEST_F(CsvImport, RefusesSymbolsAndNamesThatTheSourceFileCannotHold) {
     EXPECT_EQ(converted.error, c.error);
     EXPECT_FALSE(Exists("bad-P1.mcd")) << c.to;
   }
+}
+
+// The same population without SNP data: its positions are a genetic map.
+const std::string kMapCsv = Replaced(kSnpCsv, "SNPS,Y\n", "");
+
+// What the source-data reader would refuse, or what the file would lose, is
+// refused up front, naming where it stands; nothing is written.
+TEST_F(CsvImport, RefusesWhatTheReaderWouldRefuseOrTheFileLose) {
+  struct Case {
+    std::string from;
+    std::string to;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"SampleSize,3", "SampleSize,3001",
+       "the CSV file, line 3: '3001' (field 2) is more than the 3000 individuals a data set holds"},
+      {"SampleSize,3", "SampleSize,0", "the CSV file, line 3: '0' (field 2) is not a whole number of at least 1"},
+      {"Chromosomes,2\nMarkers,2,1", "Chromosomes,0\nMarkers,",
+       "the CSV file, line 5: '0' (field 2) is not a whole number of at least 1"},
+      {"Chromosomes,2\nMarkers,2,1", "Chromosomes,501\nMarkers,2,1",
+       "the CSV file, line 5: '501' (field 2) is more than the 500 chromosomes a data set holds"},
+      {"Markers,2,1", "Markers,3,0",  // a chromosome without markers
+       "the CSV file, line 6: '0' (field 3) is not a whole number of at least 1"},
+      {"Cross,B1", "Cross,B5", "the CSV file, line 8: Cross type <B5> is not valid (valid example: B1,SF2 etc.)"},
+      {"Cross,B1", "Cross,B1 x",
+       "the CSV file, line 8: the cross type 'B1 x' cannot be written to a source data file: it holds a blank"},
+      {"Traits,1\nChromosomes,2\nMarkers,2,1\nMapFunction,HALDANE\nCross,B1\nMissing,.\n"
+       "Symbols,A,H,B,C,D,-\nOTraits,1",
+       "Traits,0\nChromosomes,2\nMarkers,2,1\nMapFunction,HALDANE\nCross,B1\nMissing,.\n"
+       "Symbols,A,H,B,C,D,-\nOTraits,0",
+       "the CSV file, line 4: population 1 has no traits, and line 11 gives it no other traits: a data set "
+       "needs one or the other"},
+      {"OTraits,1", "OTraits,1001",
+       "the CSV file, line 11: '1001' (field 2) is more than the 1000 other traits a data set holds"},
+      {",c1,,c2", ",c1//x,,c2",
+       "The chromosome name 'c1//x' (population 1's chromosome names, column 2 of the CSV file) cannot "
+       "be written to a source data file: it holds '//', which begins a comment in the file. "},
+      {"1.5,M", "abc,M",
+       "The value 'abc' of individual 17, trait weight (population 1 of the CSV file) is not a number, "
+       "nor the missing-trait symbol '.'. "},
+      {"1.5,M", "1.5.2,M",
+       "The value '1.5.2' of individual 17, trait weight (population 1 of the CSV file) is not a number, "
+       "nor the missing-trait symbol '.'. "},
+      {"position,0,12.5,3", "position,0,1e20,3",
+       "The position 1e+20 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
+       "than 100000 cM from 0, farther than any genetic map reaches. "},
+      {"position,0,12.5,3", "position,0,12.5cM,3",
+       "The position '12.5cM' of marker m2 (population 1's positions, column 3 of the CSV file) is not a "
+       "number. "},
+      {"position,0,12.5,3", "position,0,,3",
+       "The position '' of marker m2 (population 1's positions, column 3 of the CSV file) is not a number. "},
+      {"position,0,12.5,3", "interval,60000,50000,3",
+       "The position 110000 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
+       "than 100000 cM from 0, farther than any genetic map reaches. "},
+      {"position,0,12.5,3", "interval,0,x,3",
+       "The interval 'x' of marker m2 (population 1's positions, column 3 of the CSV file) is not a "
+       "number. "},
+      // A row beyond the sample size would be lost.
+      {"3,A,A,H,2.5,M\n", "3,A,A,H,2.5,M\ni4,H,H,A,3.5,F\n",
+       "the CSV file, line 3: the table holds more rows than the populations' sample sizes give it: row 8 "
+       "of the table (cell 'i4', column 1) lies beyond population 1's 3 individuals"},
+  };
+  // A table of 3001 individuals, more than a data set holds.
+  std::string many = Replaced(kMapCsv.substr(0, kMapCsv.find("17,A,H")), "SampleSize,3", "SampleSize,3001");
+  for (int i = 1; i <= 3001; ++i) many += FormatText("i%d,A,H,A,%d.5,M\n", i, i);
+  folder().Write("many.csv", many);
+  EXPECT_EQ(ImportCsv(folder().File("many.csv"), folder().File("many_csv_In.mcd")).message,
+            "the CSV file, line 3: '3001' (field 2) is more than the 3000 individuals a data set holds");
+  EXPECT_FALSE(Exists("many_csv_In.mcd"));
+  EXPECT_FALSE(Exists("many-P1.mcd"));
+
+  for (const Case& c : cases) {
+    const std::string csv = Replaced(kMapCsv, c.from, c.to);
+    ASSERT_NE(csv, kMapCsv) << c.to;
+    folder().Write("bad.csv", csv);
+    const ImportRouteResult result = ImportCsv(folder().File("bad.csv"), folder().File("bad_csv_In.mcd"));
+    EXPECT_EQ(result.message, c.error) << c.to;
+    EXPECT_FALSE(Exists("bad-P1.mcd")) << c.to;
+    EXPECT_FALSE(Exists("bad_csv_In.mcd")) << c.to;
+  }
+}
+
+// What the checks let through and the reader still refuses is caught when
+// the files written are read back: SNP positions are known in cM only once
+// the reader has rescaled them. Nothing is left behind.
+TEST_F(CsvImport, TheRouteReadsBackEveryFileBeforeItIsInPlace) {
+  folder().Write("far.csv", Replaced(kSnpCsv, "position,0,12.5,3", "position,0,1e308,3"));
+  const ImportRouteResult far = ImportCsv(folder().File("far.csv"), folder().File("far_csv_In.mcd"));
+  EXPECT_EQ(far.message,
+            "Marker position inf cM of marker m2 on chromosome 1 is not a finite number (line 'm2 1e308'), "
+            "Wrong source file format, operation failed. ");
+  for (const char* name : {"far-P1.mcd", "far-P1.mcd~", "far_csv_In.mcd", "far_csv_In.mcd~"})
+    EXPECT_FALSE(Exists(name)) << name;
+
+  // Rows of empty cells below the table, an empty missing-trait symbol (the
+  // default ".") and a byte-order mark are taken as they are meant.
+  const std::string sound = kMapCsv + ",,,,,\n";
+  folder().Write("sound.csv", sound);
+  const ImportRouteResult imported = ImportCsv(folder().File("sound.csv"), folder().File("sound_csv_In.mcd"));
+  ASSERT_EQ(imported.message, "");
+  const std::string written = folder().Read("sound_csv_In.mcd");
+  EXPECT_EQ(LoadMcdText(written).Failure(), "");
+  for (const std::string& variant :
+       {Replaced(sound, "Missing,.", "Missing,"), Replaced(sound, "Missing,.", "Missing"), "\xEF\xBB\xBF" + sound}) {
+    folder().Write("variant.csv", variant);
+    const ImportRouteResult same = ImportCsv(folder().File("variant.csv"), folder().File("variant_csv_In.mcd"));
+    ASSERT_EQ(same.message, "") << variant.substr(0, 20);
+    EXPECT_EQ(folder().Read("variant_csv_In.mcd"), written);
+  }
+}
+
+// Damaged CSV files: the route may refuse them, but what it writes always
+// reads, and a refusal leaves no file behind.
+TEST_F(CsvImport, TheRouteNeverLeavesAFileTheReaderRefuses) {
+  std::mt19937 random(20261216);
+  const char replacements[] = {',', '\n', ' ', '/', '*', '`', '\0', '-', '9', 'x', '.', 'e', '0'};
+  int written = 0;
+  for (int k = 0; k < 150; ++k) {
+    std::string csv = kMapCsv;
+    for (int flip = 0; flip < 2; ++flip) csv[random() % csv.size()] = replacements[random() % sizeof replacements];
+    const std::string name = "fz" + std::to_string(k);
+    folder().Write(name + ".csv", csv);
+    const ImportRouteResult result = ImportCsv(folder().File(name + ".csv"), folder().File(name + "_In.mcd"));
+    const bool ok = result.ok();
+    for (const std::string& file : {name + "_In.mcd", name + "-P1.mcd"}) {
+      EXPECT_EQ(Exists(file), ok) << file << ": " << result.message;
+      EXPECT_FALSE(Exists(file + "~")) << file;
+      if (ok) {
+        EXPECT_EQ(LoadMcdText(folder().Read(file), folder().File(file)).Failure(), "") << file;
+      }
+    }
+    written += ok ? 1 : 0;
+  }
+  EXPECT_GT(written, 0);
 }
 
 }  // namespace
