@@ -1,5 +1,6 @@
 #include "import_export/new_file_raw_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "foundation/format_text.h"
@@ -44,10 +45,22 @@ double TraitValueOf(const CNewFileData& data, const std::string& token, int indi
   return value;
 }
 
+// Throws UserError (GenotypeTokenProblem) for a token that is not one of
+// the genotype symbols.
+const std::string& CheckedGenotype(const CNewFileData& data, const std::string& token, int individual,
+                                   int chromosome, int marker) {
+  const std::string problem = GenotypeTokenProblem(data, token, individual, chromosome, marker);
+  if (!problem.empty()) throw UserError(problem);
+  return token;
+}
+
 // The genotype symbols of one individual, each followed by one blank.
-void TakeGenotypes(CNewFileData& data, int individual, TokenStream& tokens, int markers) {
+void TakeGenotypes(CNewFileData& data, int individual, TokenStream& tokens) {
   std::string genotypes;
-  for (int k = 0; k < markers; ++k) genotypes += tokens.Next() + " ";
+  for (int c = 0; c < data.m_nchrom; ++c) {
+    for (int k = 0; k < data.m_nmarker[c]; ++k)
+      genotypes += CheckedGenotype(data, tokens.Next(), individual, c, k) + " ";
+  }
   data.SetGenotypes(individual, std::move(genotypes));
 }
 
@@ -58,7 +71,7 @@ void TakeGenotypesByMarker(CNewFileData& data, TokenStream& tokens, bool marker_
   for (int c = 0; c < data.m_nchrom; ++c) {
     for (int k = 0; k < data.m_nmarker[c]; ++k) {
       if (marker_labels) data.SetMarkerLabel(c, k, tokens.Next());
-      for (int i = 0; i < data.m_nind; ++i) genotypes[i] += tokens.Next() + " ";
+      for (int i = 0; i < data.m_nind; ++i) genotypes[i] += CheckedGenotype(data, tokens.Next(), i, c, k) + " ";
     }
   }
   for (int i = 0; i < data.m_nind; ++i) data.SetGenotypes(i, std::move(genotypes[i]));
@@ -106,10 +119,9 @@ void TakeOneFile(CNewFileData& data, TokenStream& tokens) {
   tokens.Skip(individual_labels ? 2 : 1);
   for (int t = 0; t < data.m_ntrait; ++t) data.m_traitlabel[t] = tokens.Next();
   for (int o = 0; o < data.m_notrait; ++o) data.m_otraitlabel[o] = tokens.Next();
-  const int markers = data.TotalMarkers();
   for (int i = 0; i < data.m_nind; ++i) {
     if (individual_labels) data.SetIndividualLabel(i, tokens.Next());
-    TakeGenotypes(data, i, tokens, markers);
+    TakeGenotypes(data, i, tokens);
     for (int t = 0; t < data.m_ntrait; ++t) data.SetTraitValue(i, t, TraitValueOf(data, tokens.Next(), i, t));
     for (int o = 0; o < data.m_notrait; ++o) data.SetOtherTraitValue(i, o, tokens.Next());
   }
@@ -171,10 +183,9 @@ void DistributeRawTokens(CNewFileData& data, RawDataFile file, const std::vector
       {
         const bool labels = Flag(data, kGenotypeIndividualLabels);
         stream.Skip(labels ? 2 : 1);
-        const int markers = data.TotalMarkers();
         for (int i = 0; i < data.m_nind; ++i) {
           if (labels) data.SetIndividualLabel(i, stream.Next());
-          TakeGenotypes(data, i, stream, markers);
+          TakeGenotypes(data, i, stream);
         }
       }
       return;
@@ -191,6 +202,32 @@ void DistributeRawTokens(CNewFileData& data, RawDataFile file, const std::vector
         TakeItemsByItem(data, stream, true, Flag(data, kOtherLabels));
       return;
   }
+}
+
+std::string GenotypeTokenProblem(const CNewFileData& data, const std::string& token, int individual,
+                                 int chromosome, int marker) {
+  if (std::find(data.m_symbol.begin(), data.m_symbol.end(), token) != data.m_symbol.end()) return "";
+  std::string symbols;
+  for (const std::string& symbol : data.m_symbol) symbols += (symbols.empty() ? "" : " ") + symbol;
+  return FormatText("The genotype '%s' of individual %d at marker %s (chromosome %d) is not one of the "
+                    "genotype symbols of step 1 (%s).     ",
+                    token.c_str(), individual + 1, data.MarkerLabel(chromosome, marker).c_str(), chromosome + 1,
+                    symbols.c_str());
+}
+
+std::string GenotypesProblem(const CNewFileData& data) {
+  for (int i = 0; i < data.m_nind; ++i) {
+    std::vector<std::string> tokens;
+    SplitTokens(data.Genotypes(i), &tokens);
+    std::size_t next = 0;
+    for (int c = 0; c < data.m_nchrom; ++c) {
+      for (int k = 0; k < data.m_nmarker[c] && next < tokens.size(); ++k, ++next) {
+        std::string problem = GenotypeTokenProblem(data, tokens[next], i, c, k);
+        if (!problem.empty()) return problem;
+      }
+    }
+  }
+  return "";
 }
 
 std::string SendRawData(CNewFileData& data, RawDataFile file, const std::string& text) {

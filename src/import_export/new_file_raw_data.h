@@ -53,14 +53,26 @@ class RawFilesRead {
 // is not enough (%d), ..." when the counts differ; empty when equal.
 std::string RawFileCountMessage(int found, int expected);
 
+// Why a token of a genotype file cannot be the genotype of the individual
+// at the marker (0-based indexes): it is not one of the genotype symbols of
+// step 1 ("2`" or "1,1" beside "2" and "1"); the empty text when it is one.
+std::string GenotypeTokenProblem(const CNewFileData& data, const std::string& token, int individual,
+                                 int chromosome, int marker);
+
+// The first genotype of the individuals' texts that is not one of the
+// symbols (GenotypeTokenProblem; the symbols may have changed after the
+// genotypes were read), or the empty text.
+std::string GenotypesProblem(const CNewFileData& data);
+
 // Distributes the tokens of a file whose count is the expected one. A trait
 // value equal to the missing symbol is stored as the missing value, any
-// other by its leading number; other-trait values are kept as text. A trait
-// value that is not finite ("nan", "inf", "1e400") throws UserError naming
-// it, its trait and its individual, with part of the tokens stored.
+// other by its leading number; other-trait values are kept as text. A
+// genotype that is not one of the symbols (GenotypeTokenProblem), or a trait
+// value that is not finite ("nan", "inf", "1e400"), throws UserError naming
+// it and where it stands, with part of the tokens stored.
 void DistributeRawTokens(CNewFileData& data, RawDataFile file, const std::vector<std::string>& tokens);
 
 // The file's text split into tokens, checked and distributed: the count
-// message or the message that refuses a trait value (nothing stored), or the
-// empty text.
+// message or the message that refuses a genotype or a trait value (nothing
+// stored), or the empty text.
 std::string SendRawData(CNewFileData& data, RawDataFile file, const std::string& text);

@@ -136,6 +136,7 @@ std::string NewSourceFileText(const CNewFileData& data) {
 
 std::string NewSourceFileProblem(const CNewFileData& data) {
   std::string message = GenotypeSymbolsProblem(data.m_symbol);
+  if (message.empty()) message = GenotypesProblem(data);
   if (message.empty()) message = MarkerNamesProblem(data);
   if (message.empty()) message = OtherNamesProblem(data);
   return message;

@@ -15,7 +15,8 @@
 std::string NewSourceFileText(const CNewFileData& data);
 
 // Why the data cannot make a source-data file: genotype symbols that cannot
-// make its translation table (GenotypeSymbolsProblem), a name of a marker,
+// make its translation table (GenotypeSymbolsProblem), a genotype that is
+// not one of them (GenotypesProblem), a name of a marker,
 // chromosome, individual, trait or other trait, or an other-trait value, that
 // the file cannot hold (mcd_tokens.h), or two markers of one name; the empty
 // text when they can.

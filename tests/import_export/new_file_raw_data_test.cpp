@@ -61,6 +61,7 @@ TEST(NewFileRawData, TheTokenCountOfEachLayout) {
 
 TEST(NewFileRawData, OneFileGivesEveryIndividualItsLabelGenotypesAndValues) {
   CNewFileData data = Sized(2, 3, 2, 1);
+  data.m_symbol = {"AA", "Aa", "aa", "A-", "a-", "--"};
   const std::string text =
       "Ind Geno  height weight  sex\n"
       "  A1  AA Aa aa   1.5 .     M\n"
@@ -90,12 +91,13 @@ TEST(NewFileRawData, ThreeFilesInTheOrderOfTheirItems) {
   data.m_nchrom = 2;
   data.m_nmarker[1] = 1;  // markers m1 m2 on chromosome 1, m3 on chromosome 2
   data.m_genobymarker = 1;
+  data.m_symbol = {"A", "B", "C", "D", "E", "F"};
   EXPECT_EQ(SendRawData(data, RawDataFile::kGenotypes,
-                        "m1 A B C\n m2 D E F\n m3 G H I\n"),
+                        "m1 A B C\n m2 D E F\n m3 F A B\n"),
             "");
   EXPECT_EQ(data.MarkerLabel(1, 0), "m3");
-  EXPECT_EQ(data.Genotypes(0), "A D G ");
-  EXPECT_EQ(data.Genotypes(2), "C F I ");
+  EXPECT_EQ(data.Genotypes(0), "A D F ");
+  EXPECT_EQ(data.Genotypes(2), "C F B ");
 
   data.m_traitbytrait = 1;
   data.m_missing = "NA";
@@ -115,6 +117,7 @@ TEST(NewFileRawData, ThreeFilesInTheOrderOfTheirItems) {
 TEST(NewFileRawData, ATraitValueThatIsNotFiniteIsRefused) {
   for (const char* value : {"nan", "inf", "-INF", "1e400"}) {
     CNewFileData data = Sized(2, 1, 1, 0);
+    data.m_symbol = {"A", "H", "B", "C", "D", "-"};
     const std::string text = std::string("Ind Geno yield  a1 A 1.5  a2 B ") + value;
     EXPECT_EQ(SendRawData(data, RawDataFile::kOneFile, text),
               std::string("The value '") + value +
@@ -122,6 +125,49 @@ TEST(NewFileRawData, ATraitValueThatIsNotFiniteIsRefused) {
     EXPECT_EQ(data.Genotypes(0), "") << value;
     EXPECT_EQ(data.m_traitlabel[0], "T-1") << value;
   }
+}
+
+// A genotype is one of the symbols as it stands: a word with a stray
+// character would be read as another genotype (a backquote is dropped, a
+// comma is a point), or as none. It is refused with its place, in every
+// genotype layout, and nothing of the file is taken.
+TEST(NewFileRawData, AGenotypeThatIsNotOneOfTheSymbolsIsRefused) {
+  struct Case {
+    void (*set)(CNewFileData&);
+    RawDataFile file;
+    const char* text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {[](CNewFileData&) {}, RawDataFile::kOneFile, "Ind Geno yield  a1 2 1 1.5  a2 2` 1 2.5",
+       "The genotype '2`' of individual 2 at marker Mk_1_1 (chromosome 1) is not one of the genotype "
+       "symbols of step 1 (2 1 0 12 10 -).     "},
+      {[](CNewFileData& d) { d.m_threefiles = 1; }, RawDataFile::kGenotypes, "Ind Geno  a1 2 1,1  a2 1 1",
+       "The genotype '1,1' of individual 1 at marker Mk_1_2 (chromosome 1) is not one of the genotype "
+       "symbols of step 1 (2 1 0 12 10 -).     "},
+      {[](CNewFileData& d) { d.m_threefiles = 1, d.m_genobymarker = 1; }, RawDataFile::kGenotypes,
+       "m1 2 1  m2 1 -1",
+       "The genotype '-1' of individual 2 at marker m2 (chromosome 1) is not one of the genotype "
+       "symbols of step 1 (2 1 0 12 10 -).     "},
+  };
+  for (const Case& c : cases) {
+    CNewFileData data = Sized(2, 2, 1, 0);
+    data.m_symbol = {"2", "1", "0", "12", "10", "-"};
+    c.set(data);
+    EXPECT_EQ(SendRawData(data, c.file, c.text), c.error);
+    EXPECT_EQ(data.Genotypes(0), "") << c.text;
+    EXPECT_EQ(data.MarkerLabel(0, 1), "Mk_1_2") << c.text;
+  }
+  // Symbols changed after the genotypes were read: the new file refuses
+  // them.
+  CNewFileData data = Sized(2, 2, 1, 0);
+  data.m_symbol = {"2", "1", "0", "12", "10", "-"};
+  ASSERT_EQ(SendRawData(data, RawDataFile::kOneFile, "Ind Geno yield  a1 2 1 1.5  a2 - 1 2.5"), "");
+  EXPECT_EQ(GenotypesProblem(data), "");
+  data.m_symbol[5] = "*";
+  EXPECT_EQ(GenotypesProblem(data),
+            "The genotype '-' of individual 2 at marker Mk_1_1 (chromosome 1) is not one of the genotype "
+            "symbols of step 1 (2 1 0 12 10 *).     ");
 }
 
 // Every file of the layout must be read for the layout now chosen: one file
