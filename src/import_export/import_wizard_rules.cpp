@@ -1,6 +1,7 @@
 #include "import_export/import_wizard_rules.h"
 
 #include "foundation/path_parts.h"
+#include "foundation/text_scan.h"
 
 bool ImportFinishEnabled(ImportFormat format, bool has_first_file, bool has_second_file,
                          bool infer_map) {
@@ -41,6 +42,10 @@ std::string ProposedImportName(const std::string& chosen_path, const std::string
   std::string title = GetPathPart(chosen_path, 2);
   if (title.empty()) title = GetPathPart(chosen_path, 1);  // a name without extension
   return title + "_" + word + "_In";
+}
+
+std::string ImportNameProblem(const std::string& name) {
+  return TrimWhitespace(name).empty() ? "Please type a name for the new file. " : "";
 }
 
 std::string ImportTargetPath(const std::string& directory, const std::string& name) {

@@ -34,6 +34,11 @@ std::string ImportNameWord(ImportFormat format, ImportFileButton button);
 // without its extension, "_", the word and "_In" ("abc_out_In", "abc__In").
 std::string ProposedImportName(const std::string& chosen_path, const std::string& word);
 
+// Why the name of the new file cannot be taken: "Please type a name for the
+// new file. " when the box holds none (only blanks): the file would be the
+// hidden ".mcd". The empty text for any other name.
+std::string ImportNameProblem(const std::string& name);
+
 // The new file: directory + "/" + name + ".mcd"; without a directory the
 // name alone (the current directory).
 std::string ImportTargetPath(const std::string& directory, const std::string& name);

@@ -63,6 +63,9 @@ TEST(ImportWizardRules, TheTargetIsTheNameInTheDirectory) {
   EXPECT_EQ(ImportTargetPath("/data", "x"), "/data/x.mcd");
   EXPECT_EQ(ImportTargetPath("/data/", "x"), "/data/x.mcd");
   EXPECT_EQ(ImportTargetPath("", "x"), "x.mcd");  // the current directory
+  // A name is needed: without one the file would be the hidden ".mcd".
+  for (const char* none : {"", "  ", "\t"}) EXPECT_EQ(ImportNameProblem(none), "Please type a name for the new file. ");
+  EXPECT_EQ(ImportNameProblem("x"), "");
 }
 
 class ImportRoutes : public InScratchFolder {

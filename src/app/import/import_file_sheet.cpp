@@ -226,6 +226,10 @@ void CImportFilePage2::ConvertExpressionData() {
 
 bool CImportFilePage2::OnWizardFinish() {
   UpdateData(true);
+  if (const std::string problem = ImportNameProblem(m_name); !problem.empty()) {
+    platform::MessageBox(problem);
+    return false;
+  }
   if (Format() == ImportFormat::kExpression) {
     ConvertExpressionData();
     return false;

@@ -92,11 +92,19 @@ TEST_F(ImportExportDialogs, TheImportWizardStaysOnStepTwoUntilARouteWritesTheNew
     EXPECT_EQ(files.ItemText(P2::kNewName), "bc_cross_inp_In");
     script.AnswerFile(folder().File("bc_map.inp"));
     files.Press(P2::kFirstFileButton);
+    // A name box without a name would make the hidden file ".mcd".
+    files.Edit(P2::kNewName).Type(" ");
+    wizard.Press(ui::ID_WIZFINISH);
+    ASSERT_EQ(wizard.ActiveIndex(), 1);
+    EXPECT_FALSE(Exists(".mcd"));
+    EXPECT_FALSE(Exists(" .mcd"));
     files.Edit(P2::kNewName).Type("x");
     wizard.Press(ui::ID_WIZFINISH);
   });
   ASSERT_EQ(sheet.DoModal(), ui::ID_WIZFINISH);
-  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(std::string("map or cross information file invalid  ") + kEngineLayoutHint));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre(std::string("map or cross information file invalid  ") + kEngineLayoutHint,
+                          "Please type a name for the new file. "));
   EXPECT_FALSE(Exists("abc_out_In.mcd"));
   EXPECT_EQ(sheet.m_page2.m_target, folder().File("x.mcd"));
   std::unique_ptr<CSourceData> imported = Read("x.mcd");
