@@ -269,6 +269,15 @@ int ReadModelFromQtlCount(ModelTextWords& words, const CSourceData& data, int& q
   return 1;
 }
 
+// Whether a line holds the word that ends a model block.
+bool HoldsBlockEnd(const std::string& line) {
+  int at = -1;
+  for (std::string word = GetNextToken(at, line); !word.empty(); word = GetNextToken(at, line)) {
+    if (word == ModelTextWords::kBlockEnd) return true;
+  }
+  return false;
+}
+
 // Replaces the `index`-th word of the line (the line's first word is word 0)
 // by the text, keeping everything around it; false when the line has fewer
 // words.
@@ -375,7 +384,11 @@ int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistas
   criteria[1] = 0.0;
   ModelTextWords words(ReadTextFileChars(kNewModelFileName), kNewModelFileName);
   int read = 0;
-  if (words.SkipTo("-p") && words.Double(criteria[0], "log-likelihood")) {
+  // The "-p" line belongs to the model block: one behind its end is none
+  // of the model's.
+  if (!words.SkipToInBlock("-p")) {
+    if (words.AtBlockEnd()) words.Refuse("the model block ends before its log-likelihood \"-p\"");
+  } else if (words.Double(criteria[0], "log-likelihood")) {
     // A model without a criterion value leaves its field empty: 0 then.
     if (!words.Double(criteria[1], "BIC")) {
       criteria[1] = 0.0;
@@ -398,17 +411,13 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
     if (next < effects.size()) ReplaceWord(line, word, FormatText(format, effects[next]));
     ++next;
   };
-  // The lines are told apart by their first word, as the reader tells its
-  // words apart: the block ends at "-end", QTL lines begin with "-l", pair
-  // lines with "-i".
+  // The lines are told apart as the reader tells its words apart: QTL lines
+  // begin with "-l", pair lines with "-i", and the block ends with the line
+  // that holds the word "-end", wherever it stands on it.
   std::string line;
   while (old.ReadLine(line)) {
     int at = -1;
     const std::string first = GetNextToken(at, line);
-    if (first == "-end") {
-      file << line << "\n#\n";
-      break;
-    }
     if (first == "-l") {
       replace(line, 6, "%.7f");
       if (mode == 1) replace(line, 7, "%.7f");
@@ -416,6 +425,10 @@ bool UpdateNewModelFile(const std::vector<double>& effects, int mode) {
       replace(line, 4, "%.4f");
     }
     file << line << "\n";
+    if (HoldsBlockEnd(line)) {
+      file << "#\n";
+      break;
+    }
   }
   file.close();
   return !file.fail();

@@ -75,7 +75,8 @@ int ReadMimModelFile(const CSourceData& data, int& qtlCount, CMimQtlRow* qtl, in
 
 // The same for "NewModel.txt", which also gives the log-likelihood and the
 // BIC of its "-p" line (criteria[0], criteria[1]; an empty BIC field reads
-// as 0); 0 as well when it has no "-p" line.
+// as 0); 0 as well when its model block has no "-p" line (one behind the
+// block's "-end" is none of the model's).
 int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistasisRow* pairs,
                      const CSourceData& data, double* criteria, std::string* problem = nullptr);
 
@@ -83,8 +84,9 @@ int ReadNewModelFile(int& qtlCount, CMimQtlRow* qtl, int& pairCount, CMimEpistas
 // "NewModel-O.txt": mode 1 (three genotypes) takes an additive and a
 // dominance value per "-l" line, any other mode an additive value; then one
 // value per "-i" line, lines told by their first word within the model
-// block, as the reader reads them; the text ends with the block. Lines for
-// which no value is left stay as they were.
+// block, as the reader reads them; the text ends with the block, whose last
+// line is the first that holds the word "-end" (wherever it stands on it).
+// Lines for which no value is left stay as they were.
 // False when "NewModel.txt" cannot be moved; a new one that cannot be
 // created throws FileError.
 bool UpdateNewModelFile(const std::vector<double>& effects, int mode);

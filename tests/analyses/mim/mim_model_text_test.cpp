@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "../../foundation/in_scratch_folder.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "mim_fixture.h"
 #include "platform/headless_services.h"
@@ -299,6 +300,7 @@ TEST_F(MimModelTextTest, ReadersTakeThirtyQtlAndFiftyPairsAndRefuseMore) {
 
 TEST_F(MimModelTextTest, AModelTextReadsAsOneModelBeforeAndAfterItsUpdate) {
   const auto source = TwoChromosomes("1").Build();
+  // The QTL and pairs read, their values, and what is wrong.
   const auto read = [&] {
     CMimQtlRow qtl[kMimMaxQtlRows];
     CMimEpistasisRow pairs[kMimMaxPairRows];
@@ -307,23 +309,47 @@ TEST_F(MimModelTextTest, AModelTextReadsAsOneModelBeforeAndAfterItsUpdate) {
     double criteria[2] = {0, 0};
     std::string problem;
     ReadNewModelFile(qtlCount, qtl, pairCount, pairs, *source, criteria, &problem);
-    return std::to_string(qtlCount) + " QTL " + problem;
+    std::string text = std::to_string(qtlCount) + " QTL " + std::to_string(pairCount) + " pairs";
+    for (int q = 0; q < qtlCount; ++q) text += FormatText(" %g", qtl[q].additive);
+    for (int k = 0; k < pairCount; ++k) {
+      text += FormatText(" %g/%g", pairs[k].valueAA, pairs[k].valueDD);
+    }
+    return text + (problem.empty() ? "" : " " + problem);
   };
   const std::string lines =
       "-l 1 1 1 0.05 0.04 1.5 0.25\n-l 2 1 2 0.05 0.04 1.5 0.25\n-l 3 2 1 0.1 0.02 -0.5 0\n";
+  // Wherever "-end" stands, the update ends the text with the line that
+  // holds it, and the reader reads the model of the same block before and
+  // after it: the update's values where it read one.
   const struct {
     std::string text;
-    std::string read;
+    std::string before;
+    std::string after;
+    std::string end = "-end model\n#\n";  // how the updated text ends
   } cases[] = {
-      {"-p 1 2\n-k 3\n" + lines + "#\n-end model\n#\n", "3 QTL "},
+      {"-p 1 2\n-k 3\n" + lines + "#\n-i 1 2 AA 0.5\n-end model\n#\n",
+       "3 QTL 1 pairs 1.5 1.5 -0.5 0.5/0", "3 QTL 1 pairs 1 2 3 4/0"},
       {"-p 1 2\n-k 3\n#\n-end model\n" + lines,
-       "0 QTL NewModel.txt, line 4: the model block ends after 0 of its 3 QTL lines"},
+       "0 QTL 0 pairs NewModel.txt, line 4: the model block ends after 0 of its 3 QTL lines",
+       "0 QTL 0 pairs NewModel.txt, line 4: the model block ends after 0 of its 3 QTL lines"},
+      // "-end" before "-p": the block ends before its log-likelihood line.
+      {"-start model\n-end model\n-p 1 2\n-k 3\n" + lines,
+       "0 QTL 0 pairs NewModel.txt, line 2: the model block ends before its log-likelihood "
+       "\"-p\"",
+       "0 QTL 0 pairs NewModel.txt, line 2: the model block ends before its log-likelihood "
+       "\"-p\""},
+      // "-end" behind a pair line's words: the pairs behind it are none of
+      // the model's.
+      {"-p 1 2\n-k 3\n" + lines + "#\n-i 1 2 AA 0.5 -end\n-i 1 2 DD 0.7\n-end model\n",
+       "3 QTL 1 pairs 1.5 1.5 -0.5 0.5/0", "3 QTL 1 pairs 1 2 3 4/0", "4.0000 -end\n#\n"},
   };
   for (const auto& c : cases) {
     std::ofstream("NewModel.txt") << c.text;
-    EXPECT_EQ(read(), c.read) << c.text;
-    ASSERT_TRUE(UpdateNewModelFile({1.0, 2.0, 3.0}, 0));
-    EXPECT_EQ(read(), c.read) << ReadWholeFile("NewModel.txt");
+    EXPECT_EQ(read(), c.before) << c.text;
+    ASSERT_TRUE(UpdateNewModelFile({1.0, 2.0, 3.0, 4.0, 5.0}, 0));
+    const std::string updated = ReadWholeFile("NewModel.txt");
+    EXPECT_EQ(read(), c.after) << updated;
+    EXPECT_TRUE(updated.ends_with(c.end)) << updated;
   }
 }
 
