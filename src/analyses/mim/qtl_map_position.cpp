@@ -36,3 +36,23 @@ std::string QtlPositionProblem(const CSourceData& data, int chromosome, double p
   return FormatText("the position %.1f cM lies off chromosome %d, which runs from %.1f to %.1f cM",
                     position, chromosome + 1, start, end);
 }
+
+std::string PlaceRoundedQtlPosition(const CSourceData& data, int chromosome, double& position,
+                                    double rounding) {
+  const std::string problem = QtlPositionProblem(data, chromosome, position);
+  if (problem.empty() || chromosome < 0 || chromosome >= data.m_chromosomeCount ||
+      !std::isfinite(position)) {
+    return problem;
+  }
+  const double start = ChromosomeStart(data, chromosome);
+  const double end = ChromosomeEnd(data, chromosome);
+  if (position < start && position >= start - rounding - kEndSlack) {
+    position = start;
+    return "";
+  }
+  if (position > end && position <= end + rounding + kEndSlack) {
+    position = end;
+    return "";
+  }
+  return problem;
+}

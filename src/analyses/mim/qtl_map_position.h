@@ -23,3 +23,12 @@ double ChromosomeEnd(const CSourceData& data, int chromosome);
 // to 120.3 cM", "the position nan cM is not a finite number" or "chromosome
 // 5 is not one of the 3 chromosomes of the map".
 std::string QtlPositionProblem(const CSourceData& data, int chromosome, double position);
+
+// QtlPositionProblem for a position that was written rounded to a number of
+// decimals, `rounding` being half a unit of the last one (a ".mds" file's
+// "%8.1f": 0.05 cM): a position that lies off its chromosome by no more
+// than the rounding (and the model texts' precision) stands for the
+// chromosome's nearer end, and is moved there; further off, or a
+// chromosome the map lacks, it is refused as QtlPositionProblem refuses it.
+std::string PlaceRoundedQtlPosition(const CSourceData& data, int chromosome, double& position,
+                                    double rounding);

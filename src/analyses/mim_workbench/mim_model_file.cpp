@@ -19,6 +19,9 @@
 
 namespace {
 
+// Half a unit of the last decimal of the positions the files hold ("%8.1f").
+constexpr double kMdsPositionRounding = 0.05;
+
 std::string SourceName(const std::string& sourcePath) {
   return LowerCased(GetPathPart(sourcePath, 1));
 }
@@ -152,7 +155,8 @@ MdsReadResult::Status ReadModel(WordReader& words, const CSourceData& data, int 
                               row.chromosome, data.m_chromosomeCount));
       return Status::kWrongFile;
     }
-    const std::string off = QtlPositionProblem(data, row.chromosome, row.position);
+    const std::string off =
+        PlaceRoundedQtlPosition(data, row.chromosome, row.position, kMdsPositionRounding);
     if (!off.empty()) {
       words.Refuse(FormatText("QTL %d: %s", q + 1, off.c_str()), positionLines[q]);
       return Status::kWrongFile;

@@ -19,7 +19,9 @@
 //
 // NAME is the source file's name without its folder, in lower case. The
 // reader takes the values as whitespace-separated words, so line breaks
-// carry no meaning; positions come back rounded to 0.1 cM.
+// carry no meaning; positions come back rounded to 0.1 cM, and one that the
+// rounding took past its chromosome's first marker or end (a QTL at the
+// last marker 112.1606 cM written as 112.2) comes back at that end.
 
 #include <optional>
 #include <string>
@@ -83,8 +85,8 @@ struct MdsReadResult {
 // set is `data`. A file is wrong when "-End" or its end comes before
 // "-Begin", when a value is missing or not a finite number, when its QTL
 // count is outside 1 to the layout's, when a QTL lies off the map (a
-// chromosome the data set lacks, a position off its chromosome:
-// qtl_map_position.h), when a pair names a QTL outside the model or a QTL
+// chromosome the data set lacks, a position off its chromosome by more than
+// the rounding of its 0.1 cM: qtl_map_position.h), when a pair names a QTL outside the model or a QTL
 // with itself, or when it has more pairs than a model holds.
 MdsReadResult ReadMdsText(const std::string& text, const std::string& sourcePath,
                           const CSourceData& data, const MdsLayout& layout = {});

@@ -77,6 +77,43 @@ TEST_F(MdsFileTest, AModelIsWrittenInItsLayoutAndReadBackRounded) {
   EXPECT_EQ(DefaultMdsFileName("/Data/f2data.mcd", 0, 1), "f2data-t1-md2.mds");
 }
 
+TEST_F(MdsFileTest, QtlAtAChromosomesEndsComeBackAtThemThoughTheFileRoundsThem) {
+  // Chromosome 1 runs from 3.34 to 112.1606 cM: its ends are written as
+  // 3.3 and 112.2, off the chromosome by less than the rounding of 0.1 cM.
+  map_->m_markers[0][0].m_position = 3.34;
+  map_->m_markers[0][1].m_position = 112.1606;
+  map_->m_chromosomeLengths[0] = 112.1606 - 3.34;
+  MimModel model;
+  model.qtl = {{.chromosome = 0, .position = 3.34, .additive = 0.5},
+               {.chromosome = 0, .position = 112.1606, .additive = -0.5}};
+  ASSERT_TRUE(WriteMdsFile("model.mds", model, "f2data.mcd"));
+  EXPECT_NE(folder().Read("model.mds").find("     3.3\t   112.2\t\n"), std::string::npos);
+  const MdsReadResult read = ReadMdsFile("model.mds", "f2data.mcd", Map());
+  ASSERT_EQ(read.status, MdsReadResult::Status::kRead) << read.Message("model.mds");
+  EXPECT_DOUBLE_EQ(read.model.qtl[0].position, 3.34);
+  EXPECT_DOUBLE_EQ(read.model.qtl[1].position, 112.1606);
+
+  // Further off than half a unit of the written decimal, a position is off
+  // the chromosome.
+  const struct {
+    const char* written;
+    double read;  // -1: refused
+  } cases[] = {{"112.21", 112.1606}, {"112.22", -1}, {"112.3", -1},
+               {"3.29", 3.34},       {"3.28", -1},   {"50.0", 50.0}};
+  for (const auto& c : cases) {
+    const MdsReadResult one = Read(Replaced(FileOf(1), "     0.0", c.written));
+    if (c.read < 0) {
+      EXPECT_EQ(one.status, MdsReadResult::Status::kWrongFile) << c.written;
+      EXPECT_NE(one.problem.find("lies off chromosome 1, which runs from 3.3 to 112.2 cM"),
+                std::string::npos)
+          << one.problem;
+    } else {
+      ASSERT_EQ(one.status, MdsReadResult::Status::kRead) << c.written;
+      EXPECT_DOUBLE_EQ(one.model.qtl[0].position, c.read) << c.written;
+    }
+  }
+}
+
 TEST_F(MdsFileTest, TheReaderTakesWordsInOrderAndPutsTheQtlIntoMapOrder) {
   // Pairs over several lines, QTL out of map order.
   const std::string text =

@@ -246,6 +246,24 @@ TEST_F(MimWindowTest, ModelFilesThatDoNotFitAreRefusedWithoutAModel) {
   EXPECT_EQ(form.LastModelPath(), other);
 }
 
+// Chromosome 4 ends at its last marker, 112.1606 cM; a model saved with a
+// QTL there holds 112.2, which Load Model reads as the chromosome's end.
+TEST_F(MimWindowTest, AModelSavedWithAQtlAtAChromosomesLastMarkerLoadsAgain) {
+  Form& form = OpenMim();
+  ASSERT_EQ(Data().m_markers[3][11].m_position, 112.1606);
+  const std::string path = ModelFile("end.mds", {{1, 30.0}, {3, 112.1606}});
+  ASSERT_THAT(ReadWholeFile(path), ::testing::HasSubstr("   112.2\t"));
+  Load(form, path);
+  EXPECT_TRUE(script.MessageBoxTexts().empty()) << script.MessageBoxTexts()[0];
+  ASSERT_EQ(form.Models().Count(), 1);
+  const MimModel& model = form.Models().Current();
+  ASSERT_EQ(model.QtlCount(), 2);
+  EXPECT_EQ(model.qtl[1].chromosome, 3);
+  // The estimate writes a QTL on a marker 0.1 cM into its interval.
+  EXPECT_NEAR(model.qtl[1].position, 112.1606, 0.1 + 1e-3);
+  EXPECT_LT(model.logLikelihood, 0.0);
+}
+
 TEST_F(MimWindowTest, AnEstimateThatCannotTellTheEffectsApartIsRefusedAndSaysWhy) {
   Form& form = OpenMim();
   // Two QTL at one place: the new model's first estimate fails and the
