@@ -65,7 +65,7 @@ QtlStep StepForward(ModelFitter& fitter, const MimSearchModel& model, const Mode
         candidate.model.chromosomes[n] = free[c].chromosome;
         candidate.model.positions[n] = free[c].position;
         progress.Status("QTL-%02d ch %d : %.1f cM", n + 1, free[c].chromosome + 1,
-                        free[c].position);
+                        rules.shift.MapPosition(free[c].chromosome, free[c].position));
       });
   if (fits.cancelled) {
     step.cancelled = true;

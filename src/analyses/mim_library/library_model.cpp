@@ -4,6 +4,7 @@
 
 #include "analyses/mim/mim_new_qtl_scan.h"
 #include "analyses/mim/mim_parameters.h"
+#include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
 namespace mim_library {
@@ -26,6 +27,26 @@ double* RowValue(CMimEpistasisRow& row, int type) {
 }
 
 }  // namespace
+
+double MapShift::MapPosition(int chromosome, double position) const {
+  return chromosome >= 0 && chromosome < static_cast<int>(by_chromosome.size())
+             ? position + by_chromosome[chromosome]
+             : position;
+}
+
+MapShift MapShift::Between(const CSourceData& read, const CSourceData& map) {
+  MapShift shift;
+  if (read.m_chromosomeCount != map.m_chromosomeCount) return shift;
+  for (int c = 0; c < read.m_chromosomeCount; ++c) {
+    if (read.m_markerCounts[c] != map.m_markerCounts[c]) return {};
+  }
+  for (int c = 0; c < read.m_chromosomeCount; ++c) {
+    shift.by_chromosome.push_back(read.m_markerCounts[c] > 0 ? map.m_markers[c][0].m_position -
+                                                                   read.m_markers[c][0].m_position
+                                                             : 0.0);
+  }
+  return shift;
+}
 
 std::string ModelEffect::Label() const {
   switch (kind) {

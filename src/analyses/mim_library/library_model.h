@@ -12,6 +12,8 @@
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim/mim_search_model.h"
 
+class CSourceData;
+
 namespace mim_library {
 
 // One effect of a model. The effects of a model come in the order of its
@@ -58,6 +60,23 @@ std::string ModelFromRows(std::vector<CMimQtlRow> qtl, std::vector<CMimEpistasis
 void ModelToRows(const MimSearchModel& model, const std::vector<double>& values,
                  bool threeGenotype, std::vector<CMimQtlRow>* qtl,
                  std::vector<CMimEpistasisRow>* pairs);
+
+// What turns a position of the data a job reads into a position on the
+// user's map, chromosome by chromosome: the engine's map files hold
+// distances only, so that their chromosomes begin at 0 cM (or at a
+// telomere), while the data set they were written from has its chromosomes
+// begin where their first markers lie. The texts a user reads (reports,
+// status lines, messages) give map positions; the model texts code a
+// position by its marker interval and need none.
+struct MapShift {
+  std::vector<double> by_chromosome;  // cM, by 0-based chromosome; empty: none
+
+  // The map position of `position` cM on the 0-based chromosome.
+  double MapPosition(int chromosome, double position) const;
+  // The shift from the data read to the map of `map` when both have the
+  // same chromosomes with the same marker counts; none otherwise.
+  static MapShift Between(const CSourceData& read, const CSourceData& map);
+};
 
 // The empty model of either class.
 MimSearchModel EmptyModel();

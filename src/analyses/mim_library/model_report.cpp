@@ -27,7 +27,7 @@ double Lr(const EffectTests& tests, int e) {
 
 void AppendEffectTable(std::string& text, const MimSearchModel& model,
                        const std::vector<ModelEffect>& effects, const ModelFit& fit,
-                       const EffectTests& tests) {
+                       const EffectTests& tests, const MapShift& shift) {
   text += "QTL(pair)     Type     Chrom   Position      Effect       LOD         LR        R2\n";
   text += kRule + "\n";
   for (int e = 0; e < static_cast<int>(effects.size()); ++e) {
@@ -35,7 +35,8 @@ void AppendEffectTable(std::string& text, const MimSearchModel& model,
     if (!effect.IsMain()) continue;
     text += FormatText("%5d     %-8s  %5d  %9.2f  %10.5f  %8.4f  %9.4f  %8.4f\n", effect.qtl + 1,
                        effect.TypeName().c_str(), model.chromosomes[effect.qtl] + 1,
-                       model.positions[effect.qtl], fit.values[e], Lod(Lr(tests, e)),
+                       shift.MapPosition(model.chromosomes[effect.qtl], model.positions[effect.qtl]),
+                       fit.values[e], Lod(Lr(tests, e)),
                        Lr(tests, e), PartialR2(fit, tests, e));
   }
   for (int e = 0; e < static_cast<int>(effects.size()); ++e) {
@@ -88,7 +89,7 @@ const char* CriterionName(int code) {
 std::string ModelReportText(const ReportHeading& heading, const MimSearchModel& model,
                             bool threeGenotype, int individuals, const ModelFit& null_fit,
                             const ModelFit& fit, const EffectTests& tests,
-                            const std::vector<double>& covariance) {
+                            const std::vector<double>& covariance, const MapShift& shift) {
   const std::vector<ModelEffect> effects = ListModelEffects(model, threeGenotype);
   const int parameters = static_cast<int>(effects.size());
   std::string text;
@@ -106,7 +107,7 @@ std::string ModelReportText(const ReportHeading& heading, const MimSearchModel& 
   text += FormatText("#  ln L = %.6f   LR = %.4f   BIC = %.4f   R2 = %.4f\n#\n", fit.loglik,
                      2.0 * (fit.loglik - null_fit.loglik),
                      Criterion(fit, parameters, heading.penalty), fit.rsquared);
-  AppendEffectTable(text, model, effects, fit, tests);
+  AppendEffectTable(text, model, effects, fit, tests, shift);
   AppendCovariance(text, effects, covariance);
   AppendR2(text, effects, fit, tests);
   return text;

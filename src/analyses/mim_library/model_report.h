@@ -8,8 +8,8 @@
 // The effect table begins with the line "QTL(pair)     Type     Chrom ..."
 // and a rule, and ends with a rule. Each QTL has a row for its additive
 // effect and, in three-genotype models, a row for its dominance effect right
-// after it, with the words QTL, type, chromosome (from 1), position (cM),
-// effect, LOD, LR and R2 (the LOD is the sixth word); each epistatic effect
+// after it, with the words QTL, type, chromosome (from 1), position (cM on
+// the user's map: the model's position moved by the map shift), effect, LOD, LR and R2 (the LOD is the sixth word); each epistatic effect
 // has a row with the words QTL 1, "*" followed by QTL 2, type, LOD, effect,
 // LR and R2 (the LOD is the fourth word). An effect's LR is 2 (ln L of the
 // model - ln L with the effect held at zero), its LOD LR / (2 ln 10), its R2
@@ -45,7 +45,7 @@ struct ReportHeading {
 std::string ModelReportText(const ReportHeading& heading, const MimSearchModel& model,
                             bool threeGenotype, int individuals, const ModelFit& null_fit,
                             const ModelFit& fit, const EffectTests& tests,
-                            const std::vector<double>& covariance);
+                            const std::vector<double>& covariance, const MapShift& shift);
 
 // The name of a criterion code: "BIC-M0", "AIC", "BIC-M1", "BIC-M2",
 // "BIC-M3", "BIC-X"; any other code counts as BIC-M0.

@@ -158,6 +158,9 @@ class CallReport {
 
 // The data set held for the calls on this thread (MulscanDataSet).
 thread_local const CSourceData* held_data_set = nullptr;
+// The data set whose map positions the calls on this thread give
+// (MulscanMapPositions).
+thread_local const CSourceData* held_map = nullptr;
 
 // Everything a model job works with.
 struct JobContext {
@@ -168,6 +171,7 @@ struct JobContext {
   SearchRules rules;
   std::string trait_name;
   MimSearchModel input;
+  MapShift shift;  // to the map positions of what the user reads
 };
 
 // Takes the held data set for the call's job; the empty text, or why the
@@ -289,7 +293,8 @@ int TestOneEffect(Call& call, CallReport& job, JobContext& context) {
 // two QTL at one place (whose effects no data can tell apart), a fit whose
 // effects are not finite numbers, or one whose effects cannot be told apart
 // (ModelFitter::Estimable).
-std::string EstimateProblem(ModelFitter& fitter, const JobOutcome& outcome) {
+std::string EstimateProblem(ModelFitter& fitter, const JobOutcome& outcome,
+                            const MapShift& shift) {
   const MimSearchModel& model = outcome.model;
   for (int a = 0; a < model.qtlCount; ++a) {
     for (int b = a + 1; b < model.qtlCount; ++b) {
@@ -297,7 +302,8 @@ std::string EstimateProblem(ModelFitter& fitter, const JobOutcome& outcome) {
           std::fabs(model.positions[a] - model.positions[b]) < kOnePlace) {
         return FormatText("The model cannot be estimated: QTL %d and QTL %d are at one place "
                           "(chromosome %d, %.1f cM), so that their effects cannot be told apart.",
-                          a + 1, b + 1, model.chromosomes[a] + 1, model.positions[a]);
+                          a + 1, b + 1, model.chromosomes[a] + 1,
+                          shift.MapPosition(model.chromosomes[a], model.positions[a]));
       }
     }
   }
@@ -317,7 +323,7 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
   if (outcome.cancelled) return job.Cancel();
   if (outcome.fit.Failed()) return job.Fail("The fit of the model failed.");
   ModelFitter& fitter = *context.fitter;
-  const std::string unestimable = EstimateProblem(fitter, outcome);
+  const std::string unestimable = EstimateProblem(fitter, outcome, context.shift);
   if (!unestimable.empty()) return job.Fail(unestimable);
   const bool three = fitter.ThreeGenotype();
   const int parameters = static_cast<int>(ListModelEffects(outcome.model, three).size());
@@ -341,7 +347,7 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
     heading.penalty = context.rules.penalty;
     report = ModelReportText(heading, outcome.model, three, fitter.Individuals(),
                              fitter.NullFit(), outcome.fit, tests,
-                             fitter.Covariance(outcome.model));
+                             fitter.Covariance(outcome.model), context.shift);
   }
   if (!WriteModelText(context, outcome.model, outcome.fit.values, outcome.fit.loglik, bic,
                       kNewModelFileName)) {
@@ -425,7 +431,8 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
                       DropEpistasis(fitter, context.input, context.rules, progress), progress);
     case Job::kGraph: {
       const Profile profile =
-          ProfileScan(fitter, context.input, *context.source, arguments.walk, progress);
+          ProfileScan(fitter, context.input, *context.source, arguments.walk, progress,
+                      context.shift);
       if (profile.cancelled) return job.Cancel();
       const std::string file = GraphFile(call);
       if (!WriteWholeFile(file, ProfileGraphText(profile, *context.source, three))) {
@@ -501,7 +508,9 @@ int CallBody(int, char**) {
       return job.Fail(FormatText("Trait %d has too few values, or values that do not vary.",
                                  arguments.first_trait));
     }
+    if (held_map != nullptr) context.shift = MapShift::Between(*context.source, *held_map);
     context.rules.source = context.source;
+    context.rules.shift = context.shift;
     context.rules.penalty = Penalty(arguments, context.fitter->Individuals());
     context.rules.margin = arguments.margin;
     context.rules.max_qtl = arguments.max_qtl;
@@ -608,3 +617,10 @@ MulscanDataSet::MulscanDataSet(const CSourceData& source)
 }
 
 MulscanDataSet::~MulscanDataSet() { mim_library::held_data_set = previous_; }
+
+MulscanMapPositions::MulscanMapPositions(const CSourceData& source)
+    : previous_(mim_library::held_map) {
+  mim_library::held_map = &source;
+}
+
+MulscanMapPositions::~MulscanMapPositions() { mim_library::held_map = previous_; }

@@ -86,7 +86,7 @@ std::string PointLine(const ProfilePoint& point, const CSourceData& source, bool
 }  // namespace
 
 Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSourceData& source,
-                    double walk, JobProgress& progress) {
+                    double walk, JobProgress& progress, const MapShift& shift) {
   const bool three = fitter.ThreeGenotype();
   Profile profile;
   profile.points = WalkPoints(model, source, walk);
@@ -110,7 +110,8 @@ Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSou
         const ProfilePoint& point = points[owned[c]];
         candidate.model = model;
         candidate.model.positions[point.owner] = point.position;
-        progress.Status("Chr-%02d %.1f cM : profile", point.chromosome + 1, point.position);
+        progress.Status("Chr-%02d %.1f cM : profile", point.chromosome + 1,
+                        shift.MapPosition(point.chromosome, point.position));
       });
   // Points of chromosomes without QTL: a new QTL there, against the model.
   const bool room = model.qtlCount < kMimSearchMaxQtl;
@@ -122,7 +123,8 @@ Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSou
         candidate.model = grown;
         candidate.model.chromosomes[n] = point.chromosome;
         candidate.model.positions[n] = point.position;
-        progress.Status("Chr-%02d %.1f cM : profile", point.chromosome + 1, point.position);
+        progress.Status("Chr-%02d %.1f cM : profile", point.chromosome + 1,
+                        shift.MapPosition(point.chromosome, point.position));
       });
   if (moved.cancelled || added.cancelled || progress.Cancelled()) {
     profile.cancelled = true;

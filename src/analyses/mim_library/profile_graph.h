@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "analyses/mim_library/job_progress.h"
+#include "analyses/mim_library/library_model.h"
 #include "analyses/mim_library/model_fitter.h"
 #include "foundation/result_row.h"
 
@@ -45,8 +46,9 @@ struct Profile {
 };
 
 // The profile's points; the same positions for every model of a data set.
+// Its status lines give map positions (the shift's).
 Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSourceData& source,
-                    double walk, JobProgress& progress);
+                    double walk, JobProgress& progress, const MapShift& shift = {});
 
 // The text of the profile.
 std::string ProfileGraphText(const Profile& profile, const CSourceData& source,

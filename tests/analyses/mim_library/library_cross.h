@@ -28,6 +28,8 @@ struct LibraryCross {
   int chromosomes = 3;
   int markers = 6;
   double spacing = 10.0;
+  // Where each chromosome's first marker lies (cM); none given: at 0.
+  std::vector<double> starts;
   double missingMarkerRate = 0.0;
   std::uint32_t seed = 4711;
   std::vector<LibraryQtl> qtl;
@@ -52,7 +54,10 @@ struct LibraryCross {
     text += FormatText("-chromosomes %d\n-maximum %d\n-named yes\n-start\n", chromosomes, markers);
     for (int c = 0; c < chromosomes; ++c) {
       text += FormatText("-Chromosome c%d\n", c + 1);
-      for (int m = 0; m < markers; ++m) text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * spacing);
+      const double start = c < static_cast<int>(starts.size()) ? starts[c] : 0.0;
+      for (int m = 0; m < markers; ++m) {
+        text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, start + m * spacing);
+      }
     }
     text += "-stop\n#bycross\n";
     text += FormatText("-SampleSize %d\n-Cross %s\n-traits 2\n-otraits 0\n-missingtrait .\n",

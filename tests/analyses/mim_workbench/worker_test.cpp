@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
+#include <utility>
 
 #include "analyses/mim_workbench/mim_command_line.h"
 #include "analyses/mim_workbench/mim_effect_reports.h"
 #include "analyses/mim_workbench/mim_library_drivers.h"
+#include "analyses/mim_workbench/mim_model_summary.h"
 #include "analyses/mim_workbench/mim_result_words.h"
 #include "dataset/source_data.h"
 #include "../mim_library/library_fixture.h"
@@ -22,9 +25,11 @@ class MimWorkerTest : public LibraryTest {
   // A cross with QTL at 20 cM on chromosome 1 and 30 cM on chromosome 2, and
   // the job record of its current model (written to "mimrlt.eqt").
   void PrepareJob(bool intercross, const std::vector<CMimQtlRow>& qtl,
-                  const std::vector<CMimEpistasisRow>& pairs) {
+                  const std::vector<CMimEpistasisRow>& pairs,
+                  const std::vector<double>& starts = {}) {
     LibraryCross cross;
     cross.intercross = intercross;
+    cross.starts = starts;
     cross.qtl = {{0, 2, 1.0, 0.4}, {1, 3, -0.8, 0.0}};
     Prepare(cross);
     WriteModel(qtl, pairs);
@@ -94,6 +99,76 @@ TEST_F(MimWorkerTest, TheEstimateJobRewritesTheLibrarysModelWithTheInProcessFit)
     ASSERT_EQ(model.result, 1);
     EXPECT_GT(model.qtl[0].additive, 0.5);
   }
+}
+
+// The chromosome and position of each QTL row of a report's effect table
+// (a three-genotype model's dominance rows skipped).
+std::vector<std::pair<int, double>> ReportedPositions(const std::string& report, int qtlCount,
+                                                       bool intercross) {
+  std::vector<std::pair<int, double>> positions;
+  int position = static_cast<int>(report.find("QTL(pair)     Type     Chrom"));
+  if (position < 0) return positions;
+  GetNextLine(position, report);  // the heading
+  GetNextLine(position, report);  // the rule
+  for (int q = 0; q < qtlCount; ++q) {
+    const std::string line = GetNextLine(position, report);
+    if (intercross) GetNextLine(position, report);
+    std::istringstream words(line);
+    std::string number;
+    std::string type;
+    std::pair<int, double> place;
+    words >> number >> type >> place.first >> place.second;
+    positions.push_back(place);
+  }
+  return positions;
+}
+
+TEST_F(MimWorkerTest, ReportsGiveThePositionsOfTheMapThatTheGridShows) {
+  for (const bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "backcross");
+    // Chromosome 1 begins at 3.3 cM and chromosome 3 at 12.5 cM; the
+    // engine's files begin every chromosome at 0 cM.
+    PrepareJob(intercross, {Qtl(0, 23.4), Qtl(1, 30.1), Qtl(2, 37.6)}, {}, {3.3, 0.0, 12.5});
+    ASSERT_EQ(Data().m_markers[0][0].m_position, 3.3);
+    ASSERT_TRUE(Run(kMimEstimate, kMimEstimateCode).Done()) << Mulvix::LastOutcome().message;
+    // The model that the window reads back and its grid shows.
+    const ReadModel grid = ReadNewModel();
+    ASSERT_EQ(grid.qtl.size(), 3u);
+    const auto expectMapPositions = [&](const std::string& report) {
+      const std::vector<std::pair<int, double>> reported =
+          ReportedPositions(report, 3, intercross);
+      ASSERT_EQ(reported.size(), 3u) << report;
+      for (int q = 0; q < 3; ++q) {
+        EXPECT_EQ(reported[q].first, grid.qtl[q].chromosome + 1) << q;
+        EXPECT_NEAR(reported[q].second, grid.qtl[q].position, 0.005) << q << "\n" << report;
+      }
+      EXPECT_NEAR(reported[0].second, 23.4, 0.01);
+      EXPECT_NEAR(reported[2].second, 37.6, 0.01);
+    };
+    expectMapPositions(folder().Read("mimrlt.txt"));
+
+    // The summary of a cross whose report the window does not rebuild: the
+    // library's report with the LOD of each effect test written into it.
+    MutableData().m_crossType = intercross ? "sf2" : "b1x";
+    ASSERT_FALSE(UsesModelSummaryReport(Data(), 3));
+    job_.mimSummaryCommands = {BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, 0),
+                               BuildSummaryEstimateCommand(0),
+                               BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, 0)};
+    job_.mimJobCode = kMimSummary;
+    ASSERT_TRUE(RunMimJob(job_, hooks_).Done()) << Mulvix::LastOutcome().message;
+    expectMapPositions(folder().Read("mimrltM.txt"));
+    MimModel model;
+    model.qtl = grid.qtl;
+    std::string summary = SummaryHeading(0, 0) + folder().Read("mimrltM.txt");
+    ReadTestAllEffects(folder().Read("qtltestall.txt"), model);
+    PatchSummaryLods(summary, model, intercross);
+    expectMapPositions(summary);
+  }
+  // A message names the place on the map as well.
+  WriteModel({Qtl(0, 23.4), Qtl(0, 23.4)}, {});
+  const MimJobOutcome twice = Run(kMimEstimate, kMimEstimateCode);
+  EXPECT_EQ(twice.ending, MimJobOutcome::Ending::kFailed);
+  EXPECT_NE(twice.message.find("(chromosome 1, 23.4 cM)"), std::string::npos) << twice.message;
 }
 
 TEST_F(MimWorkerTest, EffectReportsFollowTheCrossName) {
