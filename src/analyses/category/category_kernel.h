@@ -70,17 +70,20 @@ bool CalcQtlGenotypeProbs(int m, const int* positions, const int* chromosomes,
 void ListQtlConfigurations(int m, const CCategoryTraitData& block, CategoryWorkArrays& work);
 
 // Fits the effects to the configurations of the last listing, starting from
-// 0, and writes them into the block's effect estimates. Returns V of the
-// fit (see cumulative_logit_fit.h).
+// 0, and writes them into the block's effect estimates. Returns the
+// fit's negative mixture log-likelihood (see cumulative_logit_fit.h).
 CategoryFitResult MaximizeCategoryLikelihood(int m, CCategoryTraitData& block,
                                              CategoryWorkArrays& work);
 
-// The whole fit of a QTL model: probabilities, configurations, effects. A
+// The whole fit of a QTL model: probabilities, configurations, effects. Its
+// value is the negative mixture log-likelihood at the fitted effects, so
+// that twice the difference of two values is their likelihood ratio. A
 // model with no QTL gives the null value. A model the block cannot hold
 // (more effects than its estimates, a QTL off the map) is not fitted: the
 // result is the null value with kInvalidModel.
 CategoryFitResult FitCategoryQtlModel(int m, const int* positions, const int* chromosomes,
                                       CCategoryTraitData& block, CategoryWorkArrays& work);
 
-// The null value of the block's categories.
+// The null value of the block's categories: |sum over categories of
+// n(c) ln(n(c) / n)|, the negative log-likelihood of the model without QTL.
 double NullCategoryValue(const CCategoryTraitData& block);

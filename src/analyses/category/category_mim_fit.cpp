@@ -319,7 +319,7 @@ double FitQtlModelFallback(const CCategoryData& data, const CCategoryDesign& des
       search.Run(u, std::sqrt(std::fabs(scale * scale - others)));
     }
   }
-  model.m_value = work.fitter.Pass(mixture, effects, kFallbackFloor);
+  model.m_value = -MixtureLogLikelihood(mixture, effects, kFallbackFloor);
   return model.m_value;
 }
 

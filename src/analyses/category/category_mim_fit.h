@@ -5,8 +5,10 @@
 // Fisher scoring on the thresholds and effects together and stores its
 // log-likelihood (larger is better) in the model. FitQtlModel fits the QTL
 // model's effects by Newton steps with the thresholds fixed at the logits
-// of the cumulative category proportions and returns V = -sum over
-// individuals and configurations of posterior x ln p (smaller is better);
+// of the cumulative category proportions (steps on V = -sum over
+// individuals and configurations of posterior x ln p) and returns the
+// negative mixture log-likelihood, -sum over individuals of ln(sum over
+// configurations of weight x p), at the fitted effects (smaller is better);
 // FitQtlModelFallback is its coordinate search, used when the effects'
 // information matrix is not positive definite and as the whole fit when
 // the design's fit method is 1. The QTL-model fits read the configurations
@@ -38,7 +40,8 @@ MarkerFitResult FitMarkerModel(const CCategoryData& data, const CCategoryDesign&
 
 // The Newton fit of the effects (cumulative_logit_fit.h), the thresholds
 // reset first; on an information matrix that is not positive definite it
-// runs the fallback once and goes on. Returns V and stores it in the model.
+// runs the fallback once and goes on. Returns the negative mixture
+// log-likelihood and stores it in the model.
 CategoryFitResult FitQtlModel(const CCategoryData& data, const CCategoryDesign& design,
                               CCategoryModel& model, CategoryMimWork& work);
 
@@ -48,11 +51,12 @@ CategoryFitResult FitQtlModel(const CCategoryData& data, const CCategoryDesign& 
 // S, by a Newton move and then secant moves, a move that makes V worse
 // halved until it does not (at a factor of 0.01 u returns to where it
 // started). The passes end when V changes by less than 1e-5. Category
-// probabilities are floored at 1e-50. Returns V of the final effects.
+// probabilities are floored at 1e-50. Returns the negative mixture
+// log-likelihood of the final effects.
 double FitQtlModelFallback(const CCategoryData& data, const CCategoryDesign& design,
                            CCategoryModel& model, CategoryMimWork& work);
 
 // The QTL-model fit the design's fit method names (0 FitQtlModel, 1 the
-// fallback); returns V.
+// fallback); returns the negative mixture log-likelihood.
 double FitQtlModelByMethod(const CCategoryData& data, const CCategoryDesign& design,
                            CCategoryModel& model, CategoryMimWork& work);

@@ -14,7 +14,8 @@
 //       unchanged);
 //   91  add the best new QTL.
 //
-// A job that fits a model leaves its QTL, its value V and, in the block,
+// A job that fits a model leaves its QTL, its value (the fit's negative
+// log-likelihood, cumulative_logit_fit.h) and, in the block,
 // its effect estimates in the record.
 
 #include <array>
@@ -43,8 +44,8 @@ struct CategoryJobRecord {
   std::array<int, kCategoryJobQtlCapacity> chromosomes{};  // from 0
   CCategoryTraitData block;
   CategoryWorkArrays work;
-  double value = 0.0;      // V of the job's model
-  double reference = 0.0;  // Vref: the value the job started from
+  double value = 0.0;      // the value of the job's model
+  double reference = 0.0;  // the value the job started from
   double threshold = 0.0;
   bool addAtLeastOne = false;     // job 51
   bool deleteAtLeastOne = false;  // job 61
@@ -67,7 +68,7 @@ double CategoryCriterionThreshold(int index, double x, int crossKind, int n, dou
 // holds no result.
 void RunCategoryJob(CategoryJobRecord& record);
 
-// "qtltestall.txt": each QTL's LR, 2 |V - its drop-one value|.
+// "qtltestall.txt": each QTL's LR, 2 |value - its drop-one value|.
 std::string CategoryQtlTestText(const CategoryJobRecord& record);
 
 // The timer's progress text of the running job (the blinking frame is the

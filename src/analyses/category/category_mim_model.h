@@ -91,7 +91,8 @@ struct CCategoryModel {
   std::vector<int> m_leftMarker;
   std::vector<int> m_rightMarker;
   std::array<std::pair<int, int>, kMaxModelPairs> m_pairs{};  // smaller QTL index first
-  // The log-likelihood after a marker-model fit; V after a QTL-model fit.
+  // The log-likelihood after a marker-model fit; the negative mixture
+  // log-likelihood after a QTL-model fit.
   double m_value = 0.0;
   int m_minQtl = 1;  // of the forward marker selection
   int m_maxQtl = 10;

@@ -8,16 +8,10 @@ CategoryModelCriteria FitCategoryModelWithCriteria(int m, const int* positions,
                                                    CCategoryTraitData& block,
                                                    CategoryWorkArrays& work) {
   CategoryModelCriteria criteria;
+  // The fit's value is the negative log-likelihood; a fit that fitted
+  // nothing has the null value, the categories' own.
   criteria.fit = FitCategoryQtlModel(m, positions, chromosomes, block, work);
-  const bool fitted = criteria.fit.status != CategoryFitStatus::kEmptyCategory &&
-                      criteria.fit.status != CategoryFitStatus::kInvalidModel;
-  if (fitted) {
-    const CategoryMixture mixture{block.m_categoryCount, block.m_categories.data(),
-                                  work.thresholds.data(), &work.configurations};
-    criteria.logLikelihood = MixtureLogLikelihood(mixture, block.m_effects.data(), kNewtonFloor);
-  } else {
-    criteria.logLikelihood = -NullCategoryValue(block);
-  }
+  criteria.logLikelihood = -criteria.fit.value;
   const int parameters = block.m_categoryCount - 1 + block.m_crossKind * m;
   criteria.bic = -2.0 * criteria.logLikelihood +
                  parameters * std::log(static_cast<double>(std::max(block.m_sampleSize, 1)));

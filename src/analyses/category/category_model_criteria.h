@@ -1,12 +1,12 @@
 #pragma once
 // What a window shows of a fitted category-trait QTL model besides the
-// fit's value V: the log-likelihood of the categories under the fitted
+// fit's value: the log-likelihood of the categories under the fitted
 // model and the model's Bayesian information criterion.
 
 #include "analyses/category/category_kernel.h"
 
 struct CategoryModelCriteria {
-  CategoryFitResult fit;       // V and how the fit ended
+  CategoryFitResult fit;       // the value (-ln L) and how the fit ended
   double logLikelihood = 0.0;  // ln L, never positive
   double bic = 0.0;            // -2 ln L + (parameters) ln n
 };

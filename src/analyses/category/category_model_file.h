@@ -14,7 +14,7 @@ class CSourceData;
 struct CategoryMimModel {
   std::vector<CMimQtlRow> qtl;
   std::vector<CMimEpistasisRow> pairs;
-  double value = 0.0;          // V of the last fit
+  double value = 0.0;          // the value (-ln L) of the last fit
   double logLikelihood = 0.0;  // ln L of the last fit
   double bic = 0.0;            // the BIC of the last fit
   int method = 0;      // how the model was made

@@ -12,7 +12,8 @@
 // Operations that take the block by reference leave in its effect estimates
 // the effects of their last fit; those that take a copy leave the caller's
 // block alone. Fits that do not end normally are counted in
-// work.failedFits.
+// work.failedFits. Values are those of the kernel's fits: negative
+// log-likelihoods, smaller is better.
 
 #include <atomic>
 #include <functional>
@@ -83,8 +84,9 @@ struct CategoryScanResult {
 // or every chromosome (0) from its first marker up to, not including, its
 // last; with several, each QTL over its own range between its neighbours
 // (as OptimizeCategoryQtlPositions bounds it). The scan ends early, with
-// `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1 the fit
-// with the QTL at the position and Vs the fit without it. With one QTL the
+// `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1
+// the value of the fit with the QTL at the position and Vs that of the fit
+// without it: twice the difference of their log-likelihoods. With one QTL the
 // scan leaves its chromosome entry at the last chromosome scanned; every
 // position is restored. A step below 1 cM, a chromosome choice that names
 // no chromosome or a file that cannot be opened is refused with a message

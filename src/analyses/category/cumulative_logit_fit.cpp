@@ -172,6 +172,12 @@ bool CategoryEffectFitter::NewtonDirection(int effects) {
 
 CategoryFitResult CategoryEffectFitter::Fit(const CategoryMixture& mixture, double* effects,
                                             NonPositiveDefiniteHandler* handler) {
+  const CategoryFitStatus status = Iterate(mixture, effects, handler);
+  return {-MixtureLogLikelihood(mixture, effects, kNewtonFloor), status};
+}
+
+CategoryFitStatus CategoryEffectFitter::Iterate(const CategoryMixture& mixture, double* effects,
+                                                NonPositiveDefiniteHandler* handler) {
   Prepare(mixture);
   const int p = mixture.configurations->CovariateCount();
   double factor = 1.0;
@@ -184,18 +190,17 @@ CategoryFitResult CategoryEffectFitter::Fit(const CategoryMixture& mixture, doub
     value = Pass(mixture, effects, kNewtonFloor);
     if (iteration > 0 && value > previous) {
       std::copy_n(saved_.begin(), p, effects);
-      return {previous, CategoryFitStatus::kConverged};
+      return CategoryFitStatus::kConverged;
     }
     std::copy_n(effects, p, saved_.begin());
     if (!NewtonDirection(p)) {
       factor = 1.0;
       if (handler == nullptr) {
         const bool settled = accepted && value - lastTrial < kSmallestGain;
-        return {value,
-                settled ? CategoryFitStatus::kConverged : CategoryFitStatus::kNotPositiveDefinite};
+        return settled ? CategoryFitStatus::kConverged : CategoryFitStatus::kNotPositiveDefinite;
       }
       if (handledBefore && previous - value < kSmallestGain) {
-        return {value, CategoryFitStatus::kConverged};
+        return CategoryFitStatus::kConverged;
       }
       handler->Handle(effects);
       handledBefore = true;
@@ -205,7 +210,7 @@ CategoryFitResult CategoryEffectFitter::Fit(const CategoryMixture& mixture, doub
     handledBefore = false;
     const double length = std::sqrt(Dot(direction_.data(), direction_.data(), p));
     double step = length >= kLongestStep ? factor * kLongestStep / length : factor;
-    if (step <= kShortestStep) return {value, CategoryFitStatus::kConverged};
+    if (step <= kShortestStep) return CategoryFitStatus::kConverged;
     double trialValue = 0.0;
     for (;;) {
       for (int k = 0; k < p; ++k) trial_[k] = saved_[k] - step * direction_[k];
@@ -215,15 +220,15 @@ CategoryFitResult CategoryEffectFitter::Fit(const CategoryMixture& mixture, doub
       step = factor;
       if (factor <= kShortestStep) {
         std::copy_n(saved_.begin(), p, effects);
-        return {value, CategoryFitStatus::kConverged};
+        return CategoryFitStatus::kConverged;
       }
     }
     factor = std::min(1.25 * factor, 1.0);
     std::copy_n(trial_.begin(), p, effects);
     accepted = true;
     lastTrial = trialValue;
-    if (value - trialValue < kSmallestGain) return {value, CategoryFitStatus::kConverged};
+    if (value - trialValue < kSmallestGain) return CategoryFitStatus::kConverged;
     previous = value;
   }
-  return {value, CategoryFitStatus::kIterationLimit};
+  return CategoryFitStatus::kIterationLimit;
 }

@@ -10,8 +10,12 @@
 // second 0 for the first. The fit maximises the mixture likelihood by
 // Newton steps on the expected complete-data value
 //   V = -sum over individuals i and configurations l of w(i,l) ln P(i,l),
-// w the posterior weights pi P / L(i), L(i) = sum over l of pi P. V >= 0,
-// smaller is better; 2 |V1 - V2| compares two models.
+// w the posterior weights pi P / L(i), L(i) = sum over l of pi P, and
+// returns the negative mixture log-likelihood -sum over i of ln L(i) at
+// the fitted effects: >= 0, smaller is better, and 2 |value1 - value2| is
+// the likelihood ratio of two models. (V itself is no likelihood: it falls
+// below the negative log-likelihood by the divergence of the posteriors
+// from the priors, which grows between markers.)
 
 #include <vector>
 
@@ -40,7 +44,7 @@ enum class CategoryFitStatus {
 };
 
 struct CategoryFitResult {
-  double value = 0.0;
+  double value = 0.0;  // the negative mixture log-likelihood
   CategoryFitStatus status = CategoryFitStatus::kConverged;
   bool ok() const { return status == CategoryFitStatus::kConverged; }
 };
@@ -93,12 +97,14 @@ class CategoryEffectFitter {
   //    does not grow (then E = min(1.25 E, 1)); otherwise E shrinks by 0.8
   //    and s = E until it is accepted, or E <= 0.0002 ends the fit with the
   //    effects of the iteration.
-  // 4. A gain below 0.0001 ends the fit, returning the iteration's V.
+  // 4. A gain below 0.0001 ends the fit.
   // A matrix A that is not positive definite ends the fit (kConverged when
   // the last accepted step gained less than 0.0001, else
   // kNotPositiveDefinite), unless a handler is given: the handler then moves
   // the effects, E is set back to 1 and the next iteration starts; a second
   // such iteration in a row that gained less than 0.0001 ends the fit.
+  // The result's value is the negative mixture log-likelihood at the
+  // effects the fit ends with.
   CategoryFitResult Fit(const CategoryMixture& mixture, double* effects,
                         NonPositiveDefiniteHandler* handler = nullptr);
 
@@ -117,6 +123,9 @@ class CategoryEffectFitter {
   const double* Information() const { return information_.data(); }
 
  private:
+  // The iterations of Fit; how they ended.
+  CategoryFitStatus Iterate(const CategoryMixture& mixture, double* effects,
+                            NonPositiveDefiniteHandler* handler);
   void Prepare(const CategoryMixture& mixture);
   // u = A^-1 g; false when A is not positive definite.
   bool NewtonDirection(int effects);

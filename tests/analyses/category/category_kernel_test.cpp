@@ -17,6 +17,7 @@
 #include "../../foundation/scratch_directory.h"
 #include "analyses/category/category_model_criteria.h"
 #include "analyses/category/cholesky_lower_inverse.h"
+#include "mixture_likelihood.h"
 #include "ordinal_cross.h"
 
 namespace {
@@ -183,90 +184,6 @@ TEST(MaximizeCategoryLikelihood, AnEmptiedCategoryIsReportedInsteadOfFitted) {
   EXPECT_EQ(work.failedFits, 1);
 }
 
-// The observed log-likelihood of one QTL at `position` (fully scored
-// markers), computed independently: flanking probabilities from gametes,
-// genotypes kept above 0.02, the plain logistic function.
-class MixtureLikelihood {
- public:
-  MixtureLikelihood(const OrdinalCross& cross, int position) : cross_(cross) {
-    const OrdinalCrossSpec& spec = cross.spec;
-    const int left = static_cast<int>(position / spec.spacing);
-    const double rL = HaldaneRecombination(position - left * spec.spacing);
-    const double rR = HaldaneRecombination((left + 1) * spec.spacing - position);
-    const int classes = spec.intercross ? 3 : 2;
-    for (int i = 0; i < spec.individuals; ++i) {
-      const std::vector<int>& alleles = cross.alleles[0][i];
-      std::vector<double> p =
-          FlankingProbabilities(spec.intercross, alleles[left], alleles[left + 1], rL, rR);
-      double kept = 0.0;
-      for (double& v : p) kept += v = v > 0.02 ? v : 0.0;
-      for (double& v : p) v /= kept;
-      priors_.push_back(p);
-    }
-    std::vector<int> counts(spec.cutPoints.size() + 1, 0);
-    for (int c : cross.categories) ++counts[c];
-    double below = 0.0;
-    for (std::size_t c = 0; c + 1 < counts.size(); ++c) {
-      below += counts[c];
-      const double share = below / spec.individuals;
-      thresholds_.push_back(std::log(share / (1.0 - share)));
-    }
-    classes_ = classes;
-  }
-
-  double operator()(double a, double d) const {
-    double sum = 0.0;
-    const int last = static_cast<int>(thresholds_.size());
-    for (std::size_t i = 0; i < priors_.size(); ++i) {
-      const int y = cross_.categories[i];
-      double likelihood = 0.0;
-      for (int g = 0; g < classes_; ++g) {
-        const double eta =
-            classes_ == 2 ? (g - 0.5) * a : (g - 1.0) * a + (0.5 - std::abs(g - 1)) * d;
-        const double upper = y == last ? 1.0 : Logistic(thresholds_[y] - eta);
-        const double lower = y == 0 ? 0.0 : Logistic(thresholds_[y - 1] - eta);
-        likelihood += priors_[i][g] * (upper - lower);
-      }
-      sum += std::log(likelihood);
-    }
-    return sum;
-  }
-
- private:
-  static double Logistic(double t) { return 1.0 / (1.0 + std::exp(-t)); }
-
-  const OrdinalCross& cross_;
-  std::vector<std::vector<double>> priors_;
-  std::vector<double> thresholds_;
-  int classes_ = 2;
-};
-
-// The maximum of a unimodal function on [lo, hi] by golden sections.
-double GoldenMaximum(const std::function<double(double)>& f, double lo, double hi, double* at) {
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  double x1 = hi - ratio * (hi - lo);
-  double x2 = lo + ratio * (hi - lo);
-  double f1 = f(x1);
-  double f2 = f(x2);
-  while (hi - lo > 1e-7) {
-    if (f1 < f2) {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + ratio * (hi - lo);
-      f2 = f(x2);
-    } else {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - ratio * (hi - lo);
-      f1 = f(x1);
-    }
-  }
-  *at = 0.5 * (lo + hi);
-  return f(*at);
-}
-
 // Reads a profile file: the position (cM from the range start) of the
 // largest LR.
 double PeakPosition(const std::string& path) {
@@ -325,17 +242,7 @@ TEST_P(CategoryProfile, PeaksAtTheQtlAndFitsTheMaximumLikelihood) {
   const MixtureLikelihood likelihood(cross, position);
   double a = 0.0;
   double d = 0.0;
-  double best = 0.0;
-  if (c.intercross) {
-    const auto overD = [&](double additive) {
-      double at = 0.0;
-      return GoldenMaximum([&](double x) { return likelihood(additive, x); }, -6, 6, &at);
-    };
-    GoldenMaximum(overD, -6, 6, &a);
-    best = GoldenMaximum([&](double x) { return likelihood(a, x); }, -6, 6, &d);
-  } else {
-    best = GoldenMaximum([&](double x) { return likelihood(x, 0.0); }, -6, 6, &a);
-  }
+  const double best = MaximumMixtureLikelihood(likelihood, c.intercross, &a, &d);
   const double fitted =
       likelihood(unsorted.m_effects[0], c.intercross ? unsorted.m_effects[1] : 0.0);
   EXPECT_NEAR(fitted, best, 1e-4);
@@ -366,5 +273,65 @@ TEST_P(CategoryProfile, PeaksAtTheQtlAndFitsTheMaximumLikelihood) {
 INSTANTIATE_TEST_SUITE_P(BackcrossAndIntercross, CategoryProfile,
                          ::testing::Values(SimulatedScanCase{false, {-0.6, 0.6}, 43.0},
                                            SimulatedScanCase{true, {-1.5, 0.0, 1.5}, 67.0}));
+
+// The LR of one QTL is twice the gain of the observed (mixture)
+// log-likelihood over the categories alone, at every position of the
+// profile. A map of 30 cM intervals leaves the genotypes between markers
+// least known; the QTL sits on the marker at 60 cM, and in this sample the
+// likelihood says so: the profile must peak there, not between markers.
+class CategoryLikelihoodRatio : public ::testing::TestWithParam<bool> {};
+
+TEST_P(CategoryLikelihoodRatio, IsTwiceTheMixtureLogLikelihoodGainAndPeaksAtTheQtlMarker) {
+  const bool intercross = GetParam();
+  OrdinalCrossSpec spec;
+  spec.intercross = intercross;
+  spec.individuals = 200;
+  spec.markers = 5;
+  spec.spacing = 30.0;
+  spec.cutPoints = {0.0};  // two categories, as a survival trait has
+  spec.qtl = {{0, 60.0, 2.5}};
+  spec.seed = 11;
+  const OrdinalCross cross = SimulateOrdinalCross(spec);
+  const CCategoryTraitData block = OrdinalCrossBlock(cross);
+
+  ScratchDirectory folder;
+  const std::string path = folder.File("profile.qrt");
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  ASSERT_TRUE(ScanOneQtl(block, path, 0, work, progress).error.empty());
+  std::vector<double> lr;  // [cM]
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    int chromosome = 0;
+    int marker = 0;
+    double morgans = 0.0;
+    double value = 0.0;
+    if (std::sscanf(line.c_str(), "%d %d %lf %lf", &chromosome, &marker, &morgans, &value) == 4)
+      lr.push_back(value);
+  }
+  ASSERT_EQ(lr.size(), 120u);
+
+  const MixtureLikelihood atMarker(cross, 0);
+  const double categoriesAlone = atMarker(0.0, 0.0);
+  double largest = 0.0;
+  int largestAt = -1;
+  for (int position :
+       {0, 10, 15, 20, 45, 50, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 75, 90, 105}) {
+    const MixtureLikelihood likelihood(cross, position);
+    double a = 0.0;
+    double d = 0.0;
+    const double expected =
+        2.0 * (MaximumMixtureLikelihood(likelihood, intercross, &a, &d) - categoriesAlone);
+    EXPECT_NEAR(lr[position], expected, 2e-3) << position << " cM";
+    if (expected > largest) {
+      largest = expected;
+      largestAt = position;
+    }
+  }
+  ASSERT_EQ(largestAt, 60);
+  EXPECT_EQ(PeakPosition(path), 60.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackcrossAndIntercross, CategoryLikelihoodRatio, ::testing::Bool());
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "analyses/category/category_mim_fit.h"
 #include "foundation/user_error.h"
 #include "mim_engine.h"
+#include "mixture_likelihood.h"
 
 namespace {
 
@@ -286,6 +287,45 @@ TEST(FitQtlModel, NewtonAndFallbackAgreeAndKeepTheThresholds) {
   }
 }
 
+// Between markers the QTL model's value is the negative mixture
+// log-likelihood at its maximum over the effects, for the Newton fit and
+// for the coordinate search alike.
+TEST(FitQtlModel, BetweenMarkersGivesTheMaximumMixtureLogLikelihood) {
+  for (bool intercross : {false, true}) {
+    OrdinalCrossSpec spec;
+    spec.intercross = intercross;
+    spec.individuals = 200;
+    spec.markers = 5;
+    spec.spacing = 30.0;
+    spec.chromosomes = 2;
+    spec.qtl = {{0, 45.0, 2.0}};
+    const OrdinalCross cross = SimulateOrdinalCross(spec);
+    MimEngine engine;
+    BuildMimEngine(cross, engine);
+    ASSERT_EQ(engine.error, "");
+    ComputeGridGenotypeProbs(engine.data, engine.design);
+    CCategoryDesign& design = engine.design;
+    design.m_effectBound = 25.0;
+    design.m_fallbackPasses = 25;
+    CCategoryModel model;
+    model.m_qtlCount = 1;
+    model.m_qtlChromosome = {0};
+    model.m_qtlPosition = {45};
+    model.m_parameters.assign(2 + design.m_effectsPerQtl, 0.0);
+    CategoryMimWork work;
+    BuildQtlConfigurations(engine.data, design, model, work);
+
+    const MixtureLikelihood likelihood(cross, 45);
+    double a = 0.0;
+    double d = 0.0;
+    const double best = MaximumMixtureLikelihood(likelihood, intercross, &a, &d);
+    EXPECT_NEAR(FitQtlModel(engine.data, design, model, work).value, -best, 1e-3) << intercross;
+    std::fill(model.m_parameters.begin() + 2, model.m_parameters.end(), 0.0);
+    design.m_fitMethod = 1;
+    EXPECT_NEAR(FitQtlModelByMethod(engine.data, design, model, work), -best, 2e-3) << intercross;
+  }
+}
+
 // A coordinate search whose last move makes V worse at every halving gives
 // that move up and keeps the moves before it.
 TEST(FitQtlModelFallback, KeepsTheMovesBeforeOneItGivesUp) {
@@ -301,11 +341,12 @@ TEST(FitQtlModelFallback, KeepsTheMovesBeforeOneItGivesUp) {
   CategoryMimWork work;
   BuildQtlConfigurations(engine.data, engine.design, model, work);
   const double value = FitQtlModelFallback(engine.data, engine.design, model, work);
-  // Without the dominance effect the fallback's own V is clearly higher.
+  // Without the dominance effect the negative log-likelihood is clearly
+  // higher.
   std::vector<double> effects = {model.m_parameters[2], 0.0};
   const CategoryMixture mixture{3, engine.data.m_categories.data(), model.m_parameters.data(),
                                 &work.configurations};
-  EXPECT_GT(work.fitter.Pass(mixture, effects.data(), {1e-50, 1e-50}), value + 0.1);
+  EXPECT_GT(-MixtureLogLikelihood(mixture, effects.data(), {1e-50, 1e-50}), value + 0.1);
 }
 
 }  // namespace
