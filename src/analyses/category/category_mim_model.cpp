@@ -5,6 +5,7 @@
 
 #include "analyses/category/category_genotype_code.h"
 #include "analyses/category/category_kernel.h"
+#include "analyses/category/category_trait_data.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
@@ -70,8 +71,10 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
   const int k = source.IsF2TypeCross() ? 2 : 1;
   design.m_effectsPerQtl = k;
   const COtherTraitInfo& trait = source.m_otherTraits[otherTrait];
-  design.m_categoryCount = trait.m_categoryCount;
+  const KnownCategories known = CategoriesWithValue(source, otherTrait);
+  design.m_categoryCount = known.count;
   design.m_categoryCounts.assign(design.m_categoryCount, 0);
+  design.m_withoutValue = known.leftOut;
 
   const int markers = design.m_markerCount;
   const CategoryGenotypeCoder coder(source, kMimUnknownGenotype);
@@ -81,6 +84,8 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
   std::vector<int> codes(markers);
   std::vector<unsigned char> unknown(markers);
   for (int i = 0; i < source.m_sampleSize; ++i) {
+    const int category = known.ofIndividual[i];
+    if (category < 0) continue;
     int unknownCount = 0;
     for (int c = 0, m = 0; c < design.m_chromosomeCount; ++c) {
       for (int j = 0; j < design.m_markersPerChromosome[c]; ++j, ++m) {
@@ -90,20 +95,20 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
       }
     }
     if (unknownCount > kMaxUnknownMarkers) continue;
-    ++design.m_categoryCounts[trait.m_categoryCodes[i]];
-    data.m_categories.push_back(trait.m_categoryCodes[i]);
+    ++design.m_categoryCounts[category];
+    data.m_categories.push_back(category);
     data.m_codes.insert(data.m_codes.end(), codes.begin(), codes.end());
     data.m_unknown.insert(data.m_unknown.end(), unknown.begin(), unknown.end());
   }
   design.m_individuals = static_cast<int>(data.m_categories.size());
-  design.m_leftOut = source.m_sampleSize - design.m_individuals;
+  design.m_leftOut = source.m_sampleSize - design.m_withoutValue - design.m_individuals;
   for (int c = 0; c < design.m_categoryCount; ++c) {
     if (design.m_categoryCounts[c] == 0) {
       return CategoryIndividualsText(design) +
              FormatText(
                  "Category \"%s\" of other trait %s has no individual with at most %d unknown "
                  "marker genotypes. ",
-                 trait.m_categoryLabels[c].c_str(), trait.m_name.c_str(), kMaxUnknownMarkers);
+                 known.labels[c].c_str(), trait.m_name.c_str(), kMaxUnknownMarkers);
     }
   }
   // A model of one QTL: the thresholds and the QTL's effects.
@@ -117,14 +122,21 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
 }
 
 std::string CategoryIndividualsText(const CCategoryDesign& design) {
-  if (design.m_leftOut == 0) {
+  const int total = design.m_individuals + design.m_withoutValue + design.m_leftOut;
+  if (design.m_withoutValue == 0 && design.m_leftOut == 0) {
     return FormatText("The search used all %d individuals. ", design.m_individuals);
   }
-  return FormatText(
-      "The search used %d of %d individuals: %d left out, with more than %d marker genotypes "
-      "not fully known. ",
-      design.m_individuals, design.m_individuals + design.m_leftOut, design.m_leftOut,
-      kMaxUnknownMarkers);
+  std::string reasons;
+  if (design.m_withoutValue > 0) {
+    reasons = FormatText("%d left out, with no value of the trait", design.m_withoutValue);
+  }
+  if (design.m_leftOut > 0) {
+    reasons += reasons.empty() ? "" : ", and ";
+    reasons += FormatText("%d left out, with more than %d marker genotypes not fully known",
+                          design.m_leftOut, kMaxUnknownMarkers);
+  }
+  return FormatText("The search used %d of %d individuals: %s. ", design.m_individuals, total,
+                    reasons.c_str());
 }
 
 void SortByCategory(CCategoryData& data, const CCategoryDesign& design) {

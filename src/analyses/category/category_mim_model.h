@@ -33,6 +33,7 @@ inline constexpr int kMaxModelPairs = 10;
 // The sizes and settings of one run.
 struct CCategoryDesign {
   int m_individuals = 0;    // n, individuals kept
+  int m_withoutValue = 0;   // individuals left out: no value of the trait
   int m_leftOut = 0;        // individuals left out: too many unknown markers
   int m_effectsPerQtl = 1;  // k: 2 for an F2-type cross, else 1
   int m_categoryCount = 0;  // C
@@ -127,8 +128,10 @@ struct CategoryMimWork {
 
 // Fills the records from the data set and other trait `otherTrait` (from
 // 0): everything but the settings of the design (fit method, effect bound,
-// penalties, fallback passes). Individuals with more than 20 unknown marker
-// genotypes are left out (counted in m_leftOut). Returns why the trait
+// penalties, fallback passes). Individuals whose value of the trait is the
+// data set's missing symbol are left out (counted in m_withoutValue), and
+// so are those with more than 20 unknown marker genotypes (m_leftOut); the
+// categories are those of the individuals with a value. Returns why the trait
 // cannot be analysed (no such other trait; a category left without
 // individuals, or no more individuals than a model of one QTL has
 // parameters, each after CategoryIndividualsText), else the empty text.
@@ -136,9 +139,10 @@ std::string BuildCategoryData(const CSourceData& source, int otherTrait, CCatego
                               CCategoryDesign& design);
 
 // How many individuals the records hold and why the others are left out:
-// "The search used 249 of 250 individuals: 1 left out, with more than 20
-// marker genotypes not fully known. " ("The search used all 250
-// individuals. " when none is left out).
+// "The search used 245 of 250 individuals: 4 left out, with no value of the
+// trait, and 1 left out, with more than 20 marker genotypes not fully
+// known. " (either reason alone when only it left individuals out; "The
+// search used all 250 individuals. " when none is left out).
 std::string CategoryIndividualsText(const CCategoryDesign& design);
 
 // Stable counting sort of the individuals by category: codes, unknown flags

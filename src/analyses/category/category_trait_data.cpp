@@ -8,16 +8,52 @@
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
 
+KnownCategories CategoriesWithValue(const CSourceData& data, int otherTrait) {
+  const COtherTraitInfo& trait = data.m_otherTraits[otherTrait];
+  KnownCategories known;
+  // The data set's category of the missing symbol, -1 when no value is it.
+  int missing = -1;
+  std::vector<int> renumbered(trait.m_categoryCount, -1);
+  for (int c = 0; c < trait.m_categoryCount; ++c) {
+    if (trait.m_categoryLabels[c] == data.m_missingSymbol) {
+      missing = c;
+      continue;
+    }
+    renumbered[c] = known.count++;
+    known.individuals.push_back(trait.m_categoryCounts[c]);
+    known.labels.push_back(trait.m_categoryLabels[c]);
+  }
+  known.leftOut = missing < 0 ? 0 : trait.m_categoryCounts[missing];
+  known.ofIndividual.resize(data.m_sampleSize);
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    known.ofIndividual[i] = renumbered[trait.m_categoryCodes[i]];
+  }
+  return known;
+}
+
+std::string CategoryLeftOutText(const CSourceData& data, int otherTrait) {
+  if (otherTrait < 0 || otherTrait >= data.m_otherTraitCount) return {};
+  const int leftOut = CategoriesWithValue(data, otherTrait).leftOut;
+  if (leftOut == 0) return {};
+  return FormatText(
+      "The analysis uses %d of %d individuals: %d left out, with no value of other trait %d "
+      "(%s). ",
+      data.m_sampleSize - leftOut, data.m_sampleSize, leftOut, otherTrait + 1,
+      data.m_otherTraits[otherTrait].m_name.c_str());
+}
+
 std::string CategoryTraitProblem(const CSourceData& data, int otherTrait) {
   if (otherTrait < 0 || otherTrait >= data.m_otherTraitCount) {
     return FormatText("The data set has no other trait %d.", otherTrait + 1);
   }
-  const COtherTraitInfo& trait = data.m_otherTraits[otherTrait];
-  if (trait.m_categoryCount >= kMinCategories && trait.m_categoryCount <= kMaxCategories) return {};
-  return FormatText(
-      "Other trait %d (%s) has %d categories: a category-trait analysis needs from %d (an ordinal "
-      "model has nothing to fit with fewer) to %d (the most its fits handle).",
-      otherTrait + 1, trait.m_name.c_str(), trait.m_categoryCount, kMinCategories, kMaxCategories);
+  const int categories = CategoriesWithValue(data, otherTrait).count;
+  if (categories >= kMinCategories && categories <= kMaxCategories) return {};
+  return CategoryLeftOutText(data, otherTrait) +
+         FormatText(
+             "Other trait %d (%s) has %d categories: a category-trait analysis needs from %d (an "
+             "ordinal model has nothing to fit with fewer) to %d (the most its fits handle).",
+             otherTrait + 1, data.m_otherTraits[otherTrait].m_name.c_str(), categories,
+             kMinCategories, kMaxCategories);
 }
 
 std::int32_t CategoryPermutationSeed() { return SeedFromClock() + 6; }
@@ -25,7 +61,13 @@ std::int32_t CategoryPermutationSeed() { return SeedFromClock() + 6; }
 bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, int otherTrait,
                            int* order, std::int32_t* seed) {
   if (!CategoryTraitProblem(data, otherTrait).empty()) return false;
-  const int n = data.m_sampleSize;
+  const KnownCategories known = CategoriesWithValue(data, otherTrait);
+  // The individuals with a value, in the data set's order.
+  std::vector<int> kept;
+  for (int i = 0; i < data.m_sampleSize; ++i) {
+    if (known.ofIndividual[i] >= 0) kept.push_back(i);
+  }
+  const int n = static_cast<int>(kept.size());
   if (order != nullptr && n > 0) {
     std::int32_t ownSeed = CategoryPermutationSeed();
     RandomPermutation(order, n, seed != nullptr ? seed : &ownSeed);
@@ -45,24 +87,23 @@ bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, i
     }
   }
   block.m_sampleSize = n;
+  block.m_leftOut = known.leftOut;
   block.m_crossKind = data.IsF2TypeCross() ? 2 : 1;
 
-  const COtherTraitInfo& trait = data.m_otherTraits[otherTrait];
-  block.m_categoryCount = trait.m_categoryCount;
-  block.m_categoryCounts.assign(trait.m_categoryCounts.begin(),
-                                trait.m_categoryCounts.begin() + trait.m_categoryCount);
+  block.m_categoryCount = known.count;
+  block.m_categoryCounts = known.individuals;
   block.m_categories.resize(n);
   for (int f = 0; f < n; ++f) {
-    block.m_categories[f] = trait.m_categoryCodes[order != nullptr ? order[f] : f];
+    block.m_categories[f] = known.ofIndividual[kept[order != nullptr ? order[f] : f]];
   }
 
   const CategoryGenotypeCoder coder(data, kBlockUnknownGenotype);
   block.m_genotypes.resize(static_cast<std::size_t>(n) * block.m_totalMarkers);
   std::size_t at = 0;
-  for (int f = 0; f < n; ++f) {
+  for (int i : kept) {
     for (int c = 0; c < block.m_chromosomeCount; ++c) {
       for (int j = 0; j < block.m_markerCounts[c]; ++j) {
-        block.m_genotypes[at++] = coder.Code(data.m_markers[c][j].m_genotypes[f]);
+        block.m_genotypes[at++] = coder.Code(data.m_markers[c][j].m_genotypes[i]);
       }
     }
   }

@@ -33,6 +33,9 @@ struct CCategoryTraitData {
   // marker and the number of effects per QTL.
   int m_crossKind = 1;
   int m_sampleSize = 0;
+  // Individuals of the data set left out because their value of the trait
+  // is the data set's missing symbol: they are in no category.
+  int m_leftOut = 0;
   int m_categoryCount = 0;
   std::vector<int> m_categoryCounts;  // individuals per category
   std::vector<int> m_categories;      // [individual]: 0 .. categories - 1
@@ -51,22 +54,47 @@ struct CCategoryTraitData {
 inline constexpr int kMinCategories = 2;
 inline constexpr int kMaxCategories = 20;
 
+// The categories of an other trait that its analyses use. An individual
+// whose value is the data set's missing symbol has no category: it is left
+// out. The others keep the data set's order of categories, numbered from 0
+// without the missing symbol's.
+struct KnownCategories {
+  int count = 0;
+  std::vector<int> individuals;     // [category]
+  std::vector<std::string> labels;  // [category]: the value text
+  // [individual of the data set]: its category, -1 when its value is missing.
+  std::vector<int> ofIndividual;
+  int leftOut = 0;  // individuals whose value is missing
+};
+// Other trait `otherTrait` (from 0) must exist.
+KnownCategories CategoriesWithValue(const CSourceData& data, int otherTrait);
+
+// How many individuals the analyses of other trait `otherTrait` use when
+// some have no value: "The analysis uses 116 of 120 individuals: 4 left
+// out, with no value of other trait 1 (survival). "; the empty text when
+// every individual has a value or the trait does not exist.
+std::string CategoryLeftOutText(const CSourceData& data, int otherTrait);
+
 // Why other trait `otherTrait` (from 0) of the data set cannot be analysed as
 // a category trait (it does not exist, or has fewer than 2 or more than 20
-// categories), or the empty text.
+// categories among the individuals with a value; CategoryLeftOutText
+// first when some have none), or the empty text.
 std::string CategoryTraitProblem(const CSourceData& data, int otherTrait);
 
 // The seed of a category permutation run: taken once when the run starts,
 // and carried from fill to fill so that each fill draws a new permutation.
 std::int32_t CategoryPermutationSeed();
 
-// Fills the block with other trait `otherTrait` (from 0) of the data set.
-// With `order` (n ints) the fill first writes into it a random permutation of
-// the individuals drawn from `seed`, then gives individual f the category of
-// individual order[f] while the genotypes stay in place, which breaks the
-// link between genotype and category for permutation tests; a run passes
-// the seed it took from CategoryPermutationSeed (without one, the fill takes
-// a fresh seed of its own). Returns false (and leaves the block alone) when
+// Fills the block with other trait `otherTrait` (from 0) of the data set:
+// the individuals with a value of the trait, in the data set's order (those
+// without one are counted in m_leftOut). With `order` (at least as many ints
+// as the data set has individuals) the fill first writes into it a random
+// permutation of the block's individuals drawn from `seed`, then gives
+// individual f the category of individual order[f] while the genotypes stay
+// in place, which breaks the link between genotype and category for
+// permutation tests; a run passes the seed it took from
+// CategoryPermutationSeed (without one, the fill takes a fresh seed of its
+// own). Returns false (and leaves the block alone) when
 // CategoryTraitProblem refuses the trait.
 bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, int otherTrait,
                            int* order = nullptr, std::int32_t* seed = nullptr);

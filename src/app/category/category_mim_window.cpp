@@ -8,6 +8,7 @@
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_jobs.h"
 #include "analyses/category/category_model_criteria.h"
+#include "analyses/category/category_trait_data.h"
 #include "analyses/mim/mim_model_rows.h"
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/create_new_mim_model_dlg.h"
@@ -109,6 +110,11 @@ void CVeltrixpadForm8View::OnInitialUpdate() {
   HideCellEditors();
   EnableModelButtons(false);
   ShowModel();
+  ShowLeftOut();
+}
+
+void CVeltrixpadForm8View::ShowLeftOut() {
+  SetItemText(kStatus, doc_.m_pSrcData ? CategoryLeftOutText(Data(), doc_.m_ctotrait) : "");
 }
 
 void CVeltrixpadForm8View::EnableModelButtons(bool on) {
@@ -540,7 +546,7 @@ void CVeltrixpadForm8View::CancelJob() {
 void CVeltrixpadForm8View::OnJobEnded(const ui::WorkerOutcome& outcome) {
   job_active_ = false;
   KillTimer(kJobTimer);
-  SetItemText(kStatus, "");
+  ShowLeftOut();
   EnableModelButtons(true);
   for (int id : {kNewModel, kModelList}) EnableItem(id, true);
   SetItemText(kCellUpdate, "Cell Update");

@@ -9,7 +9,9 @@
 // ("L(k):", never positive), its pair count and its BIC. New Model opens
 // Create New MIM Model in its category mode, whose marker selection by the
 // category MIM engine proposes the QTL (the status line then says how many
-// individuals the selection used); "Refine
+// individuals the selection used; until then, and after every job, it says
+// how many individuals the analyses leave out for a missing value of the
+// trait); "Refine
 // Model..." (through Refine MIM Model in its category mode), "QTL Effects",
 // "Add a QTL" and "Result..." run as jobs on the window's worker; Save Model and
 // Load Model write and read ".mds" files (category_model_file.h).
@@ -99,6 +101,9 @@ class CVeltrixpadForm8View : public platform::ui::FormView {
   void StoreCurrent();
   void SelectModel(int index);
   void ShowModel();
+  // The status line says how many individuals the window's analyses leave
+  // out for a missing value of the trait (nothing when none).
+  void ShowLeftOut();
   void FillGrid(int grid_id, const char* corner);
   void ShowEpistasisGrid(bool on);
   void HideCellEditors();

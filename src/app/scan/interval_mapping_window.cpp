@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "analyses/category/category_trait_data.h"
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/other_trait_marks.h"
 #include "analyses/scan/permutation_thresholds.h"
@@ -73,7 +74,15 @@ void CVeltrixpadForm5View::FillTraitList(ui::ComboBox& traits) const {
 }
 
 std::string CVeltrixpadForm5View::SettingsInstruction() const {
-  return category_ ? "" : "\r\n Click <OTriat> to choose other trait(s)\r\n";
+  if (!category_) return "\r\n Click <OTriat> to choose other trait(s)\r\n";
+  // Category traits have no settings; the individuals their analyses leave
+  // out for a missing value are told instead.
+  std::string left_out;
+  for (int t = 0; Data() && t < Data()->m_otherTraitCount; ++t) {
+    const std::string text = CategoryLeftOutText(*Data(), t);
+    if (!text.empty()) left_out += "\r\n " + text;
+  }
+  return left_out.empty() ? left_out : left_out + "\r\n";
 }
 
 bool CVeltrixpadForm5View::SettingsAvailable() const {

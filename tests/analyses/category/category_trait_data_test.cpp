@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "../../dataset/mcd_test_support.h"
+#include "../../foundation/scratch_directory.h"
 #include "analyses/category/category_genotype_code.h"
+#include "analyses/category/category_mim_model.h"
+#include "foundation/whole_file.h"
+#include "ordinal_cross.h"
 
 namespace {
 
@@ -68,8 +72,12 @@ grade low high . mid low high
 -end
 )";
 
-LoadedMcd LoadWithCross(const std::string& cross) {
-  LoadedMcd loaded = LoadMcdText(Replaced(kSixIndividuals, "-Cross B1", "-Cross " + cross));
+// The data set with the cross given and, when given, other values of the
+// other trait.
+LoadedMcd LoadWithCross(const std::string& cross, const std::string& grades = "") {
+  std::string text = Replaced(kSixIndividuals, "-Cross B1", "-Cross " + cross);
+  if (!grades.empty()) text = Replaced(text, "grade low high . mid low high", "grade " + grades);
+  LoadedMcd loaded = LoadMcdText(text);
   EXPECT_EQ(loaded.result, 1) << loaded.Failure();
   return loaded;
 }
@@ -90,13 +98,27 @@ TEST(FillCategoryTraitData, TakesTheMapCategoriesAndCrossKind) {
   EXPECT_THAT(block.m_firstMarker, ElementsAre(0, 3));
   EXPECT_THAT(block.m_markerPositions[0], ElementsAre(0.0, 12.0, 30.0));  // truncated
   EXPECT_EQ(block.m_crossKind, 1);
-  EXPECT_EQ(block.m_sampleSize, 6);
-  // The missing symbol "." is a category of its own, sorted first.
-  EXPECT_EQ(block.m_categoryCount, 4);
-  EXPECT_THAT(block.m_categoryCounts, ElementsAre(1, 2, 2, 1));
-  EXPECT_THAT(block.m_categories, ElementsAre(2, 1, 0, 3, 2, 1));
+  // The third individual's value is the missing symbol ".": it is left out,
+  // in no category, and the others keep their order (high 0, low 1, mid 2).
+  EXPECT_EQ(block.m_sampleSize, 5);
+  EXPECT_EQ(block.m_leftOut, 1);
+  EXPECT_EQ(block.m_categoryCount, 3);
+  EXPECT_THAT(block.m_categoryCounts, ElementsAre(2, 2, 1));
+  EXPECT_THAT(block.m_categories, ElementsAre(1, 0, 2, 1, 0));
+  EXPECT_THAT(FirstMarkerCodes(block), ElementsAre(1, 0, 9, 9, 9));  // 2 1 12 10 -
+  EXPECT_EQ(block.m_genotypes.size(), 5u * 5u);
   EXPECT_THAT(block.m_effects, Each(0.1));
+  EXPECT_EQ(CategoryLeftOutText(*loaded.data, 0),
+            "The analysis uses 5 of 6 individuals: 1 left out, with no value of other trait 1 "
+            "(grade). ");
   EXPECT_FALSE(FillCategoryTraitData(block, *loaded.data, 1));
+
+  // Without a missing value every individual stays.
+  const LoadedMcd whole = LoadWithCross("B1", "low high mid mid low high");
+  ASSERT_TRUE(FillCategoryTraitData(block, *whole.data, 0));
+  EXPECT_EQ(block.m_sampleSize, 6);
+  EXPECT_EQ(block.m_leftOut, 0);
+  EXPECT_EQ(CategoryLeftOutText(*whole.data, 0), "");
 }
 
 TEST(FillCategoryTraitData, RefusesTraitsOfOneCategoryOrOfMoreThanTwenty) {
@@ -111,10 +133,25 @@ TEST(FillCategoryTraitData, RefusesTraitsOfOneCategoryOrOfMoreThanTwenty) {
   EXPECT_EQ(block.m_sampleSize, 0);  // left alone
 
   LoadedMcd many = LoadWithCross("B1");
-  many.data->m_otherTraits[0].m_categoryCount = 21;
+  COtherTraitInfo& trait = many.data->m_otherTraits[0];
+  trait.m_categoryCount = 22;  // 18 more, without individuals; "." is none
+  for (int c = 4; c < 22; ++c) trait.m_categoryLabels.push_back("extra" + std::to_string(c));
+  trait.m_categoryCounts.resize(22, 0);
   EXPECT_NE(CategoryTraitProblem(*many.data, 0).find("has 21 categories"), std::string::npos);
   EXPECT_FALSE(FillCategoryTraitData(block, *many.data, 0));
   EXPECT_EQ(CategoryTraitProblem(*many.data, 1), "The data set has no other trait 2.");
+
+  // The missing symbol is no category: two values and four missing ones are
+  // a binary trait, one value and five missing ones a trait of one category.
+  const LoadedMcd missing = LoadWithCross("B1", "low . high . . .");
+  EXPECT_TRUE(CategoryTraitProblem(*missing.data, 0).empty());
+  const LoadedMcd oneKnown = LoadWithCross("B1", "low . . . . .");
+  EXPECT_EQ(CategoryTraitProblem(*oneKnown.data, 0),
+            "The analysis uses 1 of 6 individuals: 5 left out, with no value of other trait 1 "
+            "(grade). Other trait 1 (grade) has 1 categories: a category-trait analysis needs "
+            "from 2 (an ordinal model has nothing to fit with fewer) to 20 (the most its fits "
+            "handle).");
+  EXPECT_FALSE(FillCategoryTraitData(block, *oneKnown.data, 0));
 }
 
 TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
@@ -129,7 +166,7 @@ TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
       {"RF3", 2, {2, 1, 0, 12, 10, -1}}, {"T(B1)SF3", 2, {2, 1, 0, 12, 10, -1}},
   };
   for (const Case& c : cases) {
-    const LoadedMcd loaded = LoadWithCross(c.cross);
+    const LoadedMcd loaded = LoadWithCross(c.cross, "low high mid mid low high");
     CCategoryTraitData block;
     ASSERT_TRUE(FillCategoryTraitData(block, *loaded.data, 0));
     EXPECT_EQ(block.m_crossKind, c.crossKind) << c.cross;
@@ -141,6 +178,8 @@ TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
   }
 }
 
+// The individual without a value stays out of the permutations: they
+// reorder the five others.
 TEST(FillCategoryTraitData, PermutedCategoriesKeepTheCountsAndDrawANewOrderEachFill) {
   const LoadedMcd loaded = LoadWithCross("SF2");
   CCategoryTraitData plain;
@@ -153,10 +192,10 @@ TEST(FillCategoryTraitData, PermutedCategoriesKeepTheCountsAndDrawANewOrderEachF
     ASSERT_TRUE(FillCategoryTraitData(block, *loaded.data, 0, order.data(), &seed));
     EXPECT_EQ(block.m_categoryCounts, plain.m_categoryCounts);
     EXPECT_EQ(block.m_genotypes, plain.m_genotypes);  // genotypes stay in place
-    for (int f = 0; f < 6; ++f) EXPECT_EQ(block.m_categories[f], plain.m_categories[order[f]]);
-    std::vector<int> sorted = order;
+    for (int f = 0; f < 5; ++f) EXPECT_EQ(block.m_categories[f], plain.m_categories[order[f]]);
+    std::vector<int> sorted(order.begin(), order.begin() + 5);
     std::sort(sorted.begin(), sorted.end());
-    EXPECT_THAT(sorted, ElementsAre(0, 1, 2, 3, 4, 5));
+    EXPECT_THAT(sorted, ElementsAre(0, 1, 2, 3, 4));
     orders.push_back(order);
   }
   // The seed runs on from fill to fill, so two fills of one run differ,
@@ -175,15 +214,81 @@ TEST(SortCategoryTraitData, OrdersByCategoryKeepingEachCategorysOrder) {
   ASSERT_TRUE(FillCategoryTraitData(block, *loaded.data, 0));
   const CCategoryTraitData unsorted = block;
   SortCategoryTraitData(block);
-  // Categories 2 1 0 3 2 1: individuals 2 | 1, 5 | 0, 4 | 3.
-  EXPECT_THAT(block.m_categories, ElementsAre(0, 1, 1, 2, 2, 3));
-  const int from[6] = {2, 1, 5, 0, 4, 3};
-  for (int f = 0; f < 6; ++f) {
+  // Categories 1 0 2 1 0: individuals 1, 4 | 0, 3 | 2.
+  EXPECT_THAT(block.m_categories, ElementsAre(0, 0, 1, 1, 2));
+  const int from[5] = {1, 4, 0, 3, 2};
+  for (int f = 0; f < 5; ++f) {
     for (int marker = 0; marker < 5; ++marker) {
       EXPECT_EQ(block.Genotype(f, marker), unsorted.Genotype(from[f], marker));
     }
   }
   EXPECT_EQ(block.m_categoryCounts, unsorted.m_categoryCounts);
+}
+
+// Individuals whose value of the trait is missing are left out of every
+// category analysis: the interval-mapping scan and the MIM engine's records
+// are those of the data set without them, and the search says how many it
+// left out for either reason.
+TEST(CategoryMissingValues, LeaveTheIndividualsOutOfTheScanAndTheMimRecords) {
+  OrdinalCrossSpec spec;
+  spec.individuals = 150;
+  spec.chromosomes = 4;
+  spec.markers = 6;
+  spec.spacing = 20.0;
+  spec.cutPoints = {0.0};
+  spec.qtl = {{0, 40.0, 2.0}};
+  OrdinalCross cross = SimulateOrdinalCross(spec);
+  for (int c = 0; c < 4; ++c) {  // 24 unknown markers: the MIM engine leaves it out
+    std::fill(cross.alleles[c][5].begin(), cross.alleles[c][5].end(), -1);
+  }
+  const std::vector<int> missing = {3, 17, 60, 121};
+  // The data set with "." for their values, and the data set without them.
+  OrdinalCross reduced = cross;
+  reduced.spec.individuals -= static_cast<int>(missing.size());
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    reduced.categories.erase(reduced.categories.begin() + *at);
+    for (auto& chromosome : reduced.alleles) chromosome.erase(chromosome.begin() + *at);
+  }
+  cross.spec.withoutGrade = missing;
+  const std::string text = OrdinalCrossText(cross);
+  const LoadedMcd withMissing = LoadMcdText(text);
+  const LoadedMcd without = LoadMcdText(OrdinalCrossText(reduced));
+  ASSERT_EQ(withMissing.result, 1) << withMissing.Failure();
+  ASSERT_EQ(without.result, 1) << without.Failure();
+
+  CCategoryTraitData block;
+  CCategoryTraitData expected;
+  ASSERT_TRUE(FillCategoryTraitData(block, *withMissing.data, 0));
+  ASSERT_TRUE(FillCategoryTraitData(expected, *without.data, 0));
+  EXPECT_EQ(block.m_categoryCount, 2);
+  EXPECT_EQ(block.m_sampleSize, 146);
+  EXPECT_EQ(block.m_leftOut, 4);
+  EXPECT_EQ(block.m_categoryCounts, expected.m_categoryCounts);
+  EXPECT_EQ(block.m_categories, expected.m_categories);
+  EXPECT_EQ(block.m_genotypes, expected.m_genotypes);
+  ScratchDirectory folder;
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  ASSERT_TRUE(ScanOneQtl(block, folder.File("with.qrt"), 1, work, progress).error.empty());
+  ASSERT_TRUE(ScanOneQtl(expected, folder.File("without.qrt"), 1, work, progress).error.empty());
+  EXPECT_EQ(ReadWholeFile(folder.File("with.qrt")), ReadWholeFile(folder.File("without.qrt")));
+
+  CCategoryData data;
+  CCategoryDesign design;
+  CCategoryData expectedData;
+  CCategoryDesign expectedDesign;
+  ASSERT_EQ(BuildCategoryData(*withMissing.data, 0, data, design), "");
+  ASSERT_EQ(BuildCategoryData(*without.data, 0, expectedData, expectedDesign), "");
+  EXPECT_EQ(design.m_categoryCount, 2);
+  EXPECT_EQ(design.m_categoryCounts, expectedDesign.m_categoryCounts);
+  EXPECT_EQ(data.m_categories, expectedData.m_categories);
+  EXPECT_EQ(data.m_codes, expectedData.m_codes);
+  EXPECT_EQ(CategoryIndividualsText(design),
+            "The search used 145 of 150 individuals: 4 left out, with no value of the trait, and "
+            "1 left out, with more than 20 marker genotypes not fully known. ");
+  design.m_leftOut = 0;
+  EXPECT_EQ(CategoryIndividualsText(design),
+            "The search used 145 of 149 individuals: 4 left out, with no value of the trait. ");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // fixed cut points. The cross becomes a category block directly, or ".mcd"
 // text whose first other trait holds the categories as "1", "2", ...
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -32,6 +33,7 @@ struct OrdinalCrossSpec {
   std::vector<double> cutPoints{-0.5, 0.5};  // categories = cut points + 1
   double missingShare = 0.0;                 // markers left unscored
   int traits = 1;                            // quantitative traits, each the categories
+  std::vector<int> withoutGrade;             // individuals whose other trait is "."
   std::uint32_t seed = 4242;
 };
 
@@ -176,7 +178,7 @@ inline CCategoryTraitData OrdinalCrossBlock(const OrdinalCross& cross) {
 // ".mcd" text of the cross: genotype symbols "2" (AA), "1" (Aa), "0" (aa),
 // "-" when unscored; the traits "score", "score2", ... (the categories as
 // numbers) and the other trait "grade" with the categories written "1",
-// "2", ...
+// "2", ... (the missing symbol "." for the individuals of withoutGrade)
 inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   const OrdinalCrossSpec& spec = cross.spec;
   std::string text = "#FileID 7\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
@@ -209,7 +211,11 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
     text += "\n";
   }
   text += "-stop traits\n-start otraits\ngrade";
-  for (int category : cross.categories) text += FormatText(" %d", category + 1);
+  for (int i = 0; i < spec.individuals; ++i) {
+    const bool missing =
+        std::find(spec.withoutGrade.begin(), spec.withoutGrade.end(), i) != spec.withoutGrade.end();
+    text += missing ? std::string(" .") : FormatText(" %d", cross.categories[i] + 1);
+  }
   text += "\n-stop otraits\n-quit\n-end\n";
   return text;
 }

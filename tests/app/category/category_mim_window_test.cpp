@@ -55,14 +55,16 @@ class CategoryMimWindowTest : public WorkbenchTest {
   }
 
   // A backcross whose ordinal trait (3 categories) has one QTL at 40 cM of
-  // its second chromosome, in a file whose name has capitals.
-  CategoryForm& OpenWindow() {
+  // its second chromosome, in a file whose name has capitals; the
+  // individuals of `withoutGrade` have the missing symbol for the trait.
+  CategoryForm& OpenWindow(const std::vector<int>& withoutGrade = {}) {
     OrdinalCrossSpec spec;
     spec.individuals = 150;
     spec.chromosomes = 2;
     spec.markers = 6;
     spec.spacing = 20.0;
     spec.qtl = {{1, 40.0, 3.0}};
+    spec.withoutGrade = withoutGrade;
     EXPECT_TRUE(Open(WriteFile("Grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec))),
                      kSourceFileKind));
     return ShowWindow();
@@ -176,6 +178,23 @@ TEST_F(CategoryMimWindowTest, NewModelFindsTheQtlAndTheJobsTestIt) {
   WaitForTheJob(form);
   ASSERT_THAT(graphs, ElementsAre(graph));
   EXPECT_THAT(ReadWholeFile(graph), StartsWith("#=# Graphic Format of Mapping Result #=#\n"));
+}
+
+// Individuals whose value of the trait is missing are in no category: the
+// window's analyses leave them out, and its status line says how many, when
+// it opens and after each job.
+TEST_F(CategoryMimWindowTest, TellsHowManyIndividualsHaveNoValueOfTheTrait) {
+  CategoryForm& form = OpenWindow({4, 50, 51, 149});
+  const std::string leftOut =
+      "The analysis uses 146 of 150 individuals: 4 left out, with no value of other trait 1 "
+      "(grade). ";
+  EXPECT_EQ(form.ItemText(CategoryForm::kStatus), leftOut);
+  EXPECT_EQ(doc().m_ctdata.m_sampleSize, 146);
+  EXPECT_EQ(doc().m_ctdata.m_categoryCount, 3);
+  ASSERT_TRUE(form.AddModel(OneQtlModel(1, 40.0)));
+  form.Press(CategoryForm::kQtlEffects);
+  WaitForTheJob(form);
+  EXPECT_EQ(form.ItemText(CategoryForm::kStatus), leftOut);
 }
 
 TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {

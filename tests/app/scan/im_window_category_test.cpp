@@ -41,8 +41,9 @@ class ImWindowPathsTest : public FakeEngineTest {
   // A backcross of two chromosomes whose ordinal trait (3 categories) has
   // one QTL at 40 cM of the second, with the quantitative traits given,
   // opened and analysed by Method > Category Trait Analysis with its
-  // interval mapping choice.
-  Form& OpenCategoryWindow(int traits = 1) {
+  // interval mapping choice; the individuals of `withoutGrade` have the
+  // missing symbol for the ordinal trait.
+  Form& OpenCategoryWindow(int traits = 1, const std::vector<int>& withoutGrade = {}) {
     OrdinalCrossSpec spec;
     spec.individuals = 150;
     spec.chromosomes = 2;
@@ -50,6 +51,7 @@ class ImWindowPathsTest : public FakeEngineTest {
     spec.spacing = 20.0;
     spec.qtl = {{1, 40.0, 3.0}};
     spec.traits = traits;
+    spec.withoutGrade = withoutGrade;
     const std::string path = WriteFile("data/grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
     EXPECT_TRUE(Open(path, kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
@@ -117,6 +119,23 @@ TEST_F(ImWindowPathsTest, ACategoryTraitPeaksAtItsQtl) {
   EXPECT_NEAR(peak.position, 40.0, 5.0);
   EXPECT_GT(peak.lr, 20.0);
   EXPECT_THAT(text, HasSubstr("-mtraits"));  // the category information block
+}
+
+// Individuals whose value of the trait is missing are in no category: the
+// scan leaves them out (a binary trait stays binary), and the window says
+// how many, before the run and after it.
+TEST_F(ImWindowPathsTest, ACategoryTraitLeavesOutTheIndividualsWithoutAValueAndSaysHowMany) {
+  Form& form = OpenCategoryWindow(1, {0, 7, 8, 100});
+  const std::string leftOut =
+      "\r\n The analysis uses 146 of 150 individuals: 4 left out, with no value of other trait 1 "
+      "(grade). \r\n";
+  EXPECT_THAT(form.ItemText(Form::kProgress), HasSubstr(leftOut));
+  EXPECT_EQ(doc().m_ctdata.m_sampleSize, 146);
+  EXPECT_EQ(doc().m_ctdata.m_categoryCount, 3);
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_GT(Peak(ProfileLines(ReadWholeFile(folder().File("data/grades-CT-I.qrt")))).lr, 20.0);
+  EXPECT_THAT(form.ItemText(Form::kProgress), HasSubstr(leftOut));
 }
 
 TEST_F(ImWindowPathsTest, ACategoryPermutationTestSetsItsThresholdToTwoDecimals) {

@@ -77,7 +77,8 @@ class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
   // Starts the workbench on a backcross of four chromosomes whose ordinal
   // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, each
-  // marker genotype unscored with the chance `missingShare`, and answers the
+  // marker genotype unscored with the chance `missingShare` and the trait
+  // missing for four individuals (the windows say so), and answers the
   // method dialog with `method`.
   void Start(int method, double missingShare = 0.0) {
     ShellWindows().RegisterWindow<CategoryMethodRequest>(
@@ -92,6 +93,7 @@ class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     spec.markers = 11;
     spec.qtl = {{1, 40.0, 2.0}};
     spec.missingShare = missingShare;
+    spec.withoutGrade = {5, 60, 61, 200};
     const std::string path =
         folder_.Write("grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
     ASSERT_TRUE(StartOn(path));
