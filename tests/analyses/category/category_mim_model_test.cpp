@@ -13,6 +13,7 @@
 
 #include "analyses/category/category_mim_entry.h"
 #include "analyses/category/category_mim_fit.h"
+#include "foundation/format_text.h"
 #include "foundation/user_error.h"
 #include "mim_engine.h"
 #include "mixture_likelihood.h"
@@ -250,79 +251,61 @@ TEST(FitMarkerModel, TheNullModelEndsAfterOneIterationAtTheLogits) {
 }
 
 // The Newton fit and the coordinate search are two algorithms for one
-// optimum when every genotype is known (a QTL on a marker: one
-// configuration per individual, V the negative log-likelihood); both keep
-// the thresholds at the logits.
-TEST(FitQtlModel, NewtonAndFallbackAgreeAndKeepTheThresholds) {
-  for (bool intercross : {false, true}) {
-    MimEngine engine;
-    BuildMimEngine(SmallCross(intercross, 200, 6), engine);
-    ComputeGridGenotypeProbs(engine.data, engine.design);
-    CCategoryDesign& design = engine.design;
-    design.m_effectBound = 25.0;
-    design.m_fallbackPasses = 25;
-    CCategoryModel model;
-    model.m_qtlCount = 1;
-    model.m_qtlChromosome = {0};
-    model.m_qtlPosition = {30};
-    model.m_parameters.assign(2 + design.m_effectsPerQtl, 0.7);  // thresholds off the logits
-    CategoryMimWork work;
-    BuildQtlConfigurations(engine.data, design, model, work);
-    const CategoryFitResult newton = FitQtlModel(engine.data, design, model, work);
-    std::vector<double> logits(2);
-    CategoryThresholds(design.m_categoryCounts.data(), 3, logits.data());
-    EXPECT_EQ(model.m_parameters[0], logits[0]);
-    EXPECT_EQ(model.m_parameters[1], logits[1]);
-    const std::vector<double> newtonEffects(model.m_parameters.begin() + 2,
-                                            model.m_parameters.end());
+// optimum, the largest mixture log-likelihood over the effects (computed
+// here independently), on a marker (one configuration per individual) and
+// between markers 30 cM apart; both keep the thresholds at the logits.
+TEST(FitQtlModel, NewtonAndFallbackReachTheMaximumMixtureLogLikelihood) {
+  struct Case {
+    double spacing;
+    int position;
+  };
+  for (const Case& c : {Case{10.0, 30}, Case{30.0, 45}}) {
+    for (bool intercross : {false, true}) {
+      OrdinalCrossSpec spec;
+      spec.intercross = intercross;
+      spec.individuals = 200;
+      spec.markers = 6;
+      spec.spacing = c.spacing;
+      spec.chromosomes = 2;
+      spec.qtl = {{0, static_cast<double>(c.position), 1.5}};
+      const OrdinalCross cross = SimulateOrdinalCross(spec);
+      MimEngine engine;
+      BuildMimEngine(cross, engine);
+      ASSERT_EQ(engine.error, "");
+      ComputeGridGenotypeProbs(engine.data, engine.design);
+      CCategoryDesign& design = engine.design;
+      design.m_effectBound = 25.0;
+      design.m_fallbackPasses = 25;
+      CCategoryModel model;
+      model.m_qtlCount = 1;
+      model.m_qtlChromosome = {0};
+      model.m_qtlPosition = {c.position};
+      model.m_parameters.assign(2 + design.m_effectsPerQtl, 0.7);  // thresholds off the logits
+      CategoryMimWork work;
+      BuildQtlConfigurations(engine.data, design, model, work);
+      const MixtureLikelihood likelihood(cross, c.position);
+      double a = 0.0;
+      double d = 0.0;
+      const double best = MaximumMixtureLikelihood(likelihood, intercross, &a, &d);
+      const std::string name = FormatText("%s at %d cM", intercross ? "F2" : "B1", c.position);
 
-    std::fill(model.m_parameters.begin() + 2, model.m_parameters.end(), 0.0);
-    design.m_fitMethod = 1;
-    const double fallback = FitQtlModelByMethod(engine.data, design, model, work);
-    EXPECT_NEAR(fallback, newton.value, 2e-3) << intercross;
-    for (int e = 0; e < design.m_effectsPerQtl; ++e) {
-      EXPECT_NEAR(model.m_parameters[2 + e], newtonEffects[e], 0.05) << intercross;
+      const CategoryFitResult newton = FitQtlModel(engine.data, design, model, work);
+      EXPECT_NEAR(newton.value, -best, 1e-3) << name;
+      std::vector<double> logits(2);
+      CategoryThresholds(design.m_categoryCounts.data(), 3, logits.data());
+      EXPECT_EQ(model.m_parameters[0], logits[0]);
+      EXPECT_EQ(model.m_parameters[1], logits[1]);
+      const std::vector<double> newtonEffects(model.m_parameters.begin() + 2,
+                                              model.m_parameters.end());
+
+      std::fill(model.m_parameters.begin() + 2, model.m_parameters.end(), 0.0);
+      design.m_fitMethod = 1;
+      EXPECT_NEAR(FitQtlModelByMethod(engine.data, design, model, work), -best, 2e-3) << name;
+      for (int e = 0; e < design.m_effectsPerQtl; ++e) {
+        EXPECT_NEAR(model.m_parameters[2 + e], newtonEffects[e], 0.05) << name;
+      }
+      EXPECT_GT(newtonEffects[0], 0.5) << name;
     }
-    EXPECT_GT(newtonEffects[0], 0.5);
-  }
-}
-
-// Between markers the QTL model's value is the negative mixture
-// log-likelihood at its maximum over the effects, for the Newton fit and
-// for the coordinate search alike.
-TEST(FitQtlModel, BetweenMarkersGivesTheMaximumMixtureLogLikelihood) {
-  for (bool intercross : {false, true}) {
-    OrdinalCrossSpec spec;
-    spec.intercross = intercross;
-    spec.individuals = 200;
-    spec.markers = 5;
-    spec.spacing = 30.0;
-    spec.chromosomes = 2;
-    spec.qtl = {{0, 45.0, 2.0}};
-    const OrdinalCross cross = SimulateOrdinalCross(spec);
-    MimEngine engine;
-    BuildMimEngine(cross, engine);
-    ASSERT_EQ(engine.error, "");
-    ComputeGridGenotypeProbs(engine.data, engine.design);
-    CCategoryDesign& design = engine.design;
-    design.m_effectBound = 25.0;
-    design.m_fallbackPasses = 25;
-    CCategoryModel model;
-    model.m_qtlCount = 1;
-    model.m_qtlChromosome = {0};
-    model.m_qtlPosition = {45};
-    model.m_parameters.assign(2 + design.m_effectsPerQtl, 0.0);
-    CategoryMimWork work;
-    BuildQtlConfigurations(engine.data, design, model, work);
-
-    const MixtureLikelihood likelihood(cross, 45);
-    double a = 0.0;
-    double d = 0.0;
-    const double best = MaximumMixtureLikelihood(likelihood, intercross, &a, &d);
-    EXPECT_NEAR(FitQtlModel(engine.data, design, model, work).value, -best, 1e-3) << intercross;
-    std::fill(model.m_parameters.begin() + 2, model.m_parameters.end(), 0.0);
-    design.m_fitMethod = 1;
-    EXPECT_NEAR(FitQtlModelByMethod(engine.data, design, model, work), -best, 2e-3) << intercross;
   }
 }
 
