@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/cross_readers.h"
 #include "engine/core/cross_type.h"
@@ -17,6 +18,8 @@
 
 namespace engine {
 namespace {
+
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // The old Popugen format: the map (made from the file when the run has
 // none), the sizes, the cross and the data.
@@ -105,11 +108,11 @@ int detect_data_type(const std::string& path) {
   if (!file) return -1;
   WordReader words(file.get());
   if (!words.next()) return -1;
-  if (equals_ignoring_case(words.word(), "data")) return 32;
-  if (equals_ignoring_case(words.word(), "FileID") ||
-      equals_ignoring_case(words.word(), "#FileID")) {
-    return 4;
-  }
+  // A file saved with a UTF-8 byte-order mark reads as one without.
+  std::string first = words.word();
+  if (first.starts_with(kUtf8ByteOrderMark)) first.erase(0, kUtf8ByteOrderMark.size());
+  if (equals_ignoring_case(first, "data")) return 32;
+  if (equals_ignoring_case(first, "FileID") || equals_ignoring_case(first, "#FileID")) return 4;
   do {
     const std::string& word = words.word();
     if (starts_with(word, "-n")) return 30;

@@ -61,6 +61,12 @@ int read_popugen_data(individual* individuals, const std::string& path, int n,
 // MapMaker raw data; nullptr when the file does not open or has no "type".
 individual* read_mapmaker_raw(params* P, const std::string& path);
 
+// The cross of a MapMaker data type, given by the two words after "type"
+// (lower-cased): "f2 intercross" RF2, "f2 backcross" B1, "f2 self" SF2, "f3"
+// and any word SF3, "ri self" RI1, "ri sib" RI2; "1" (read as a backcross)
+// for any other.
+std::string mapmaker_cross_text(const std::string& first, const std::string& second);
+
 // PLABQTL data from P->iinfile; makes P's map from the file's map section. A
 // marker number outside the file's markers ends the run with exit code 1.
 individual* read_plabqtl_data(params* P);

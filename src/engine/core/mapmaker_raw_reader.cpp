@@ -13,7 +13,6 @@
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
-#include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/text_reader.h"
@@ -46,21 +45,6 @@ struct ScoreTable {
   }
 };
 
-// The cross of a MapMaker data type.
-std::string cross_text(const std::string& first, const std::string& second) {
-  if (first == "f2") {
-    if (second == "intercross") return "RF2";
-    if (second == "backcross") return "B1";
-    if (second == "self") return "SF2";
-  } else if (first == "f3") {
-    return "SF3";
-  } else if (first == "ri") {
-    if (second == "self") return "RI1";
-    if (second == "sib") return "RI2";
-  }
-  return "1";
-}
-
 class MapMakerRawReader {
  public:
   MapMakerRawReader(params* P, FILE* stream, std::string path)
@@ -70,11 +54,11 @@ class MapMakerRawReader {
     if (!words_.skip_to("type")) return nullptr;
     std::string first = words_.next() ? lower_case(words_.word()) : "";
     std::string second = words_.next() ? lower_case(words_.word()) : "";
-    std::string cross = cross_text(first, second);
+    std::string cross = mapmaker_cross_text(first, second);
     parse_cross_type(P_, cross);
-    if (words_.next()) P_->nn = to_int32(words_.word());
-    if (words_.next()) markers_ = to_int32(words_.word());
-    if (words_.next()) P_->traits = to_int32(words_.word());
+    P_->nn = read_count("individuals");
+    markers_ = read_count("markers");
+    P_->traits = read_count("traits");
     read_header_options(words_.rest_of_line());
     check_sizes();
 
@@ -96,6 +80,25 @@ class MapMakerRawReader {
   }
 
  private:
+  // A count of the header. One that is missing or no whole number is
+  // refused: its place would otherwise be taken by the next word, the first
+  // marker's "*name", whose row would then be read as no row at all.
+  int read_count(const char* what) {
+    if (!words_.next()) {
+      refuse_input(P_->error,
+                   FormatText("\nThe header of %s ends before its number of %s...\n", path_.c_str(), what));
+    }
+    const std::optional<int> count = WholeNumber(words_.word());
+    if (!count) {
+      refuse_input(P_->error,
+                   FormatText("\nThe header of %s has no number of %s: '%s' stands in its place (the "
+                              "line after the data type gives the numbers of individuals, markers and "
+                              "traits)...\n",
+                              path_.c_str(), what, words_.word().c_str()));
+    }
+    return *count;
+  }
+
   // The sizes of the header against the file: a score character of every
   // marker and a value of every trait for each individual, and a name of each.
   void check_sizes() const {
@@ -261,6 +264,20 @@ class MapMakerRawReader {
 };
 
 }  // namespace
+
+std::string mapmaker_cross_text(const std::string& first, const std::string& second) {
+  if (first == "f2") {
+    if (second == "intercross") return "RF2";
+    if (second == "backcross") return "B1";
+    if (second == "self") return "SF2";
+  } else if (first == "f3") {
+    return "SF3";
+  } else if (first == "ri") {
+    if (second == "self") return "RI1";
+    if (second == "sib") return "RI2";
+  }
+  return "1";
+}
 
 int next_score_char(FILE* stream, bool star_ends_row) {
   while (true) {

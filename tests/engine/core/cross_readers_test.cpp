@@ -341,6 +341,30 @@ TEST_F(CrossReadersTest, MapMakerRawRowsOfOneNameAreRefusedAndWordsAreNoTraitVal
   EXPECT_EQ(engine_state().input_notes, "3 trait values of raw are not numbers and were set missing.");
 }
 
+// A header that lacks a count would take the first marker's "*name" for it
+// and leave that marker without scores.
+TEST_F(CrossReadersTest, MapMakerHeaderWithoutItsCountsIsRefused) {
+  struct Case {
+    const char* counts;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"2 1\n", "\nThe header of raw has no number of traits: '*m1' stands in its place (the line "
+                "after the data type gives the numbers of individuals, markers and traits)...\n"},
+      {"2 one 0\n", "\nThe header of raw has no number of markers: 'one' stands in its place (the "
+                    "line after the data type gives the numbers of individuals, markers and "
+                    "traits)...\n"},
+  };
+  for (const Case& c : cases) {
+    write_file("raw", std::string("data type f2 backcross\n") + c.counts + "*m1 A B\n");
+    EXPECT_EQ(exit_code_of([&] { read_cross(P, "raw", 0); }), 1) << c.counts;
+    EXPECT_TRUE(errors().ends_with(c.message)) << errors();
+  }
+  write_file("raw", "data type f2 backcross\n2");
+  EXPECT_EQ(exit_code_of([&] { read_cross(P, "raw", 0); }), 1);
+  EXPECT_TRUE(errors().ends_with("\nThe header of raw ends before its number of markers...\n")) << errors();
+}
+
 TEST_F(CrossReadersTest, PlabqtlDataWithEnvironments) {
   P->iinfile = copy_fixture("crosses/plabqtl.qdt");
   individual* individuals = read_plabqtl_data(P);
@@ -388,6 +412,8 @@ TEST_F(CrossReadersTest, DetectDataType) {
       {"#FileID\n-named no\n", 4}, {"x -named no -Cross B1", 30},
       {"x -Cross B1 -nn 3", 31},   {"# written by MapMaker\n", 32},
       {"nothing here", -1},        {"", -1},
+      // A UTF-8 byte-order mark before the first word is no part of it.
+      {"\xEF\xBB\xBF" "data type f2", 32}, {"\xEF\xBB\xBF" "FileID 12\n", 4},
   };
   for (const Case& c : cases) {
     write_file("f", c.text);
