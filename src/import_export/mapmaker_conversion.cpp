@@ -1,7 +1,14 @@
 #include "import_export/mapmaker_conversion.h"
 
+#include <cctype>
+
 #include "analyses/scan/engine_drivers.h"
+#include "engine/core/cross_readers.h"
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/text_case.h"
 #include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
 #include "import_export/import_layouts.h"
 
 namespace {
@@ -13,6 +20,43 @@ std::string ModuleFailure(const char* message, const EngineRun& run) {
   return std::string(message) + " " + (said.empty() ? std::string() : said + " ") + kMapMakerLayoutHint;
 }
 
+// The next white-space separated word of the text from `at` on, with its
+// start; the empty word at the end of the text.
+std::string NextRawWord(const std::string& text, std::size_t& at, std::size_t& start) {
+  const auto blank = [&](std::size_t i) { return std::isspace(static_cast<unsigned char>(text[i])) != 0; };
+  while (at < text.size() && blank(at)) ++at;
+  start = at;
+  while (at < text.size() && !blank(at)) ++at;
+  return text.substr(start, at - start);
+}
+
+// Why the raw file's data type (the two words behind the word "type", as the
+// engine reads them) makes no cross: the engine would read any type it does
+// not know as a backcross. The empty text for a type it knows, and for a
+// file it cannot read or that has no "type" (the engine then says why).
+std::string DataTypeProblem(const std::string& raw_path) {
+  std::string text;
+  try {
+    text = ReadWholeFile(raw_path);
+  } catch (const FileError&) {
+    return {};
+  }
+  std::size_t at = 0;
+  std::size_t start = 0;
+  for (std::string word = NextRawWord(text, at, start); !word.empty(); word = NextRawWord(text, at, start)) {
+    if (word != "type") continue;
+    const std::string first = NextRawWord(text, at, start);
+    const int line = LineNumberAt(text, start);
+    const std::string second = NextRawWord(text, at, start);
+    if (engine::mapmaker_cross_text(LowerCased(first), LowerCased(second)) != "1") return {};
+    return FormatText("Wrong cross file format! The data type '%s %s' on line %d of %s is none of f2 "
+                      "intercross, f2 backcross, f2 self, f3 self, ri self and ri sib. ",
+                      first.c_str(), second.c_str(), line, raw_path.c_str()) +
+           kMapMakerLayoutHint;
+  }
+  return {};
+}
+
 }  // namespace
 
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
@@ -20,6 +64,9 @@ ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::stri
   const EngineRun map = drivers.RunLinkgen(map_path, kMapMakerMapOutput);
   if (!map.RanToEnd() || map.code == 0)
     return ImportOutcome::Failed(ModuleFailure("Wrong map file format!", map));
+  if (std::string problem = DataTypeProblem(cross_path); !problem.empty()) {
+    return ImportOutcome::Failed(std::move(problem));
+  }
   const EngineRun cross = drivers.RunPopugen(cross_path, kMapMakerCrossOutput);
   if (!cross.RanToEnd() || cross.code == 0)
     return ImportOutcome::Failed(ModuleFailure("Wrong cross file format!", cross));

@@ -1,10 +1,12 @@
 #include "import_export/suite_file_conversion.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "dataset/mcd_read_check.h"
+#include "dataset/mcd_tokens.h"
+#include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
@@ -24,6 +26,24 @@ void InsertAtFirst(std::string& text, const std::string& word, const std::string
   if (at != std::string::npos) text.insert(at, insertion);
 }
 
+// Input that cannot make a data set (a count that is no whole number, a
+// name or value a source-data file cannot hold): the conversion stops with
+// the message, which names the file and the line.
+struct SuiteProblem {
+  std::string message;
+};
+
+// Stops the conversion with the problem, when there is one.
+void RefuseSuiteInput(const std::string& problem) {
+  if (!problem.empty()) throw SuiteProblem{problem};
+}
+
+// "(<file>, line <n>)" for the line that ends at `position` (as GetNextLine
+// leaves it) or begins there.
+std::string SuiteLinePlace(const std::string& file, const std::string& text, std::size_t position) {
+  return FormatText("(%s, line %d)", file.c_str(), LineNumberAt(text, position));
+}
+
 // The second token of the line that begins with the keyword: none when there
 // is no such line, the empty text when the line has one token only.
 std::optional<std::string> KeywordValue(const std::string& text, const std::string& keyword) {
@@ -41,36 +61,47 @@ std::size_t BehindKeywordLine(const std::string& text, const std::string& keywor
   return end == std::string::npos ? text.size() : end + 1;
 }
 
+// The names of a name block, each with the position of its line.
+struct NameLines {
+  std::vector<std::string> names;
+  std::vector<std::size_t> lines;
+};
+
 // The token `token` (from 0) of each of the `count` lines behind the line
 // that begins with the keyword, or none without such a line. The names end
 // early at the end of the text; a line with fewer tokens gives an empty name.
-std::optional<std::vector<std::string>> NamesBehind(const std::string& text,
-                                                    const std::string& keyword, int count,
-                                                    std::size_t token) {
+std::optional<NameLines> NamesBehind(const std::string& text, const std::string& keyword, int count,
+                                     std::size_t token) {
   std::size_t at = BehindKeywordLine(text, keyword);
   if (at == std::string::npos) return std::nullopt;
-  std::vector<std::string> names;
+  NameLines block;
   int position = static_cast<int>(at);
   for (int k = 0; k < count; ++k) {
     const std::string line = GetNextLine(position, text);
     if (line.empty()) break;
     const std::vector<std::string> tokens = LineTokens(line);
-    names.push_back(tokens.size() > token ? tokens[token] : std::string());
+    block.names.push_back(tokens.size() > token ? tokens[token] : std::string());
+    block.lines.push_back(static_cast<std::size_t>(position - 1));
   }
-  return names;
+  return block;
 }
 
-// A count of the text that is not a whole number of at least `lowest`: the
-// conversion stops with the file, the line and the count's text.
-struct CountProblem {
-  std::string message;
-};
+// The name of a name block at the index, refused when a source-data file
+// cannot hold it; the empty text when the block has none there (the caller
+// then gives its default name).
+std::string CheckedNameAt(const NameLines& block, int index, const char* kind,
+                          const std::string& file, const std::string& text) {
+  if (index >= static_cast<int>(block.names.size()) || block.names[index].empty()) return {};
+  const std::string& name = block.names[index];
+  RefuseSuiteInput(NameTokenMessage(kind, name, SuiteLinePlace(file, text, block.lines[index])));
+  return name;
+}
 
 int CountAt(const std::string& text, std::size_t line, const std::string& token,
             const std::string& file, const std::string& what, int lowest) {
   const std::optional<int> count = WholeNumber(token);
   if (!count || *count < lowest) {
-    throw CountProblem{InputProblem(file, LineNumberAt(text, line),
+    throw SuiteProblem{InputProblem(file, LineNumberAt(text, line),
                                     FormatText("the %s '%s' is not a whole number of at least %d",
                                                what.c_str(), token.c_str(), lowest))};
   }
@@ -86,15 +117,11 @@ std::optional<int> KeywordCount(const std::string& text, const std::string& keyw
   return CountAt(text, line, tokens.size() > 1 ? tokens[1] : std::string(), file, what, lowest);
 }
 
-// The name at the index, or the empty text.
-std::string NameAt(const std::vector<std::string>& names, int index) {
-  return index < static_cast<int>(names.size()) ? names[index] : std::string();
-}
-
 // The map part of a Linkgen text map.
 struct SuiteMap {
   std::string text;  // the source-data map part, "#FileID" to the blank line after " -stop"
   std::vector<int> marker_counts;
+  std::vector<std::string> names;  // of the markers, chromosome by chromosome
   std::string problem;  // why the map cannot make a data set (two markers of one name)
 };
 
@@ -108,18 +135,24 @@ std::string RepeatedMarkerProblem(const std::vector<std::string>& names,
          " of the map file. ";
 }
 
+// The interval table's rows with the positions of their lines.
+struct IntervalRows {
+  std::vector<std::vector<std::string>> values;
+  std::vector<std::size_t> lines;
+};
+
 // The values of the interval table: row j of the table, from row 0 on (the
 // tokens behind "-l", its number and "|"); none when a row is malformed.
-std::optional<std::vector<std::vector<std::string>>> ReadIntervalRows(const std::string& text,
-                                                                      int rows) {
+std::optional<IntervalRows> ReadIntervalRows(const std::string& text, int rows) {
   const std::size_t first = FindKeywordLine(text, "-l");
   if (first == std::string::npos) return std::nullopt;
-  std::vector<std::vector<std::string>> table;
+  IntervalRows table;
   int position = static_cast<int>(first);
   for (int j = 0; j <= rows; ++j) {
+    table.lines.push_back(static_cast<std::size_t>(position));
     std::vector<std::string> tokens = LineTokens(GetNextLine(position, text));
     if (tokens.size() < 3 || tokens[2] != "|") return std::nullopt;
-    table.emplace_back(tokens.begin() + 3, tokens.end());
+    table.values.emplace_back(tokens.begin() + 3, tokens.end());
   }
   return table;
 }
@@ -127,17 +160,25 @@ std::optional<std::vector<std::vector<std::string>>> ReadIntervalRows(const std:
 // Chromosome i's value (from 0) on row j of the interval table: row 0 the
 // place of its first marker, row j the distance from its marker j to the
 // next (the last row its end beyond its last marker). Row j lists the values
-// of the chromosomes that have a marker j, in chromosome order.
-std::optional<double> IntervalValue(const std::vector<std::vector<std::string>>& rows,
-                                    const std::vector<int>& marker_counts, int i, int j) {
+// of the chromosomes that have a marker j, in chromosome order. None when
+// the row is short; a value that is no finite number is refused.
+std::optional<double> IntervalValue(const IntervalRows& rows, const std::vector<int>& marker_counts,
+                                    int i, int j, const std::string& file, const std::string& text) {
   std::size_t column = 0;
   for (int c = 0; c < i; ++c) column += marker_counts[c] >= j ? 1 : 0;
-  const std::vector<std::string>& row = rows[j];
+  const std::vector<std::string>& row = rows.values[j];
   if (column >= row.size()) return std::nullopt;
-  return std::atof(row[column].c_str());
+  const std::optional<double> value = FiniteNumber(row[column]);
+  if (!value) {
+    throw SuiteProblem{FormatText("The value '%s' of chromosome %d on row %d of the interval table %s "
+                                  "is not a number. ",
+                                  row[column].c_str(), i + 1, j, SuiteLinePlace(file, text, rows.lines[j]).c_str())};
+  }
+  return value;
 }
 
-// Throws CountProblem for a count that is not a whole number.
+// Throws SuiteProblem for a count that is not a whole number, a name a
+// source-data file cannot hold or an interval that is no number.
 std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string& file) {
   int line_position = 0;
   const std::vector<std::string> first_line = LineTokens(GetNextLine(line_position, text));
@@ -160,15 +201,13 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
   }
   const int maximum =
       map.marker_counts.empty() ? 0 : *std::max_element(map.marker_counts.begin(), map.marker_counts.end());
-  const std::optional<std::vector<std::vector<std::string>>> rows = ReadIntervalRows(text, maximum);
+  const std::optional<IntervalRows> rows = ReadIntervalRows(text, maximum);
   if (!rows) return std::nullopt;
 
-  const std::vector<std::string> chromosome_names =
-      NamesBehind(text, "-b  ChromosomeNames", C, 1).value_or(std::vector<std::string>());
+  const NameLines chromosome_names = NamesBehind(text, "-b  ChromosomeNames", C, 1).value_or(NameLines());
   int total = 0;
   for (int count : map.marker_counts) total += count;
-  const std::vector<std::string> marker_names =
-      NamesBehind(text, "-b MarkerNames", total, 2).value_or(std::vector<std::string>());
+  const NameLines marker_names = NamesBehind(text, "-b MarkerNames", total, 2).value_or(NameLines());
 
   std::string& out = map.text;
   // Positions, not intervals: row 0 of the table holds where each
@@ -182,14 +221,14 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
   std::vector<std::string> written_names;
   std::vector<std::string> places;
   for (int i = 0; i < C; ++i) {
-    std::string name = NameAt(chromosome_names, i);
+    std::string name = CheckedNameAt(chromosome_names, i, "chromosome", file, text);
     if (name.empty()) name = FormatText("Chr-%d", i + 1);
     out += FormatText(" -Chromosome %s\n", name.c_str());
-    std::optional<double> position = IntervalValue(*rows, map.marker_counts, i, 0);
+    std::optional<double> position = IntervalValue(*rows, map.marker_counts, i, 0, file, text);
     for (int j = 1; j <= map.marker_counts[i]; ++j, ++marker) {
-      const std::optional<double> interval = IntervalValue(*rows, map.marker_counts, i, j);
+      const std::optional<double> interval = IntervalValue(*rows, map.marker_counts, i, j, file, text);
       if (!position || !interval) return std::nullopt;
-      std::string marker_name = NameAt(marker_names, marker);
+      std::string marker_name = CheckedNameAt(marker_names, marker, "marker", file, text);
       if (marker_name.empty()) marker_name = FormatText("MK-%d_%d", i + 1, j);
       written_names.push_back(marker_name);
       places.push_back(FormatText("chromosome %d, marker %d", i + 1, j));
@@ -199,6 +238,7 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
   }
   out += " -stop\n\n";
   map.problem = RepeatedMarkerProblem(written_names, places);
+  map.names = std::move(written_names);
   return map;
 }
 
@@ -215,6 +255,9 @@ class IndividualBlocks {
     if (tokens.empty() || (tokens.size() == 1 && tokens[0] == "-e")) return std::nullopt;
     return tokens;
   }
+
+  // Where the line read last ends.
+  std::size_t LineEnd() const { return static_cast<std::size_t>(position_ > 0 ? position_ - 1 : 0); }
 
  private:
   const std::string& text_;
@@ -242,7 +285,36 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 
 namespace {
 
-// Throws CountProblem for a count that is not a whole number.
+// The genotype code the engine leaves where it read no score.
+constexpr const char* kNoScoreCode = "-2";
+
+// Refuses a marker that has the code "-2" for every individual: the data
+// the cross was made from had no row for this marker of the map, and no
+// data set can give it genotypes.
+void RefuseMarkersWithoutScores(const std::vector<bool>& scored, const std::vector<std::string>& names,
+                                const std::string& cross_name) {
+  for (std::size_t m = 0; m < scored.size(); ++m) {
+    if (scored[m]) continue;
+    throw SuiteProblem{FormatText("Marker %s of the map has the genotype code %s for every individual in %s: "
+                                  "the data the cross was made from have no row of scores for it. ",
+                                  names[m].c_str(), kNoScoreCode, cross_name.c_str())};
+  }
+}
+
+// A trait value of the cross text: "." is missing; anything else must be a
+// finite number.
+template <typename Place>
+double SuiteTraitValue(const std::string& token, const std::string& trait, int individual, const Place& place) {
+  if (token == ".") return kMissingValue;
+  const std::optional<double> value = FiniteNumber(token);
+  if (!value) {
+    throw SuiteProblem{FormatText("The value '%s' of trait %s, individual %d %s is not a number. ",
+                                  token.c_str(), trait.c_str(), individual, place().c_str())};
+  }
+  return *value;
+}
+
+// Throws SuiteProblem for input that cannot make a data set.
 ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::string& cross_text,
                                        const std::string& map_name, const std::string& cross_name) {
   const std::optional<SuiteMap> map = ReadSuiteMap(map_text, map_name);
@@ -252,24 +324,34 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
   const std::optional<std::string> cross = KeywordValue(cross_text, "-cross");
   const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");
   if (!sample_size || !cross || !traits) return ConvertedText::WrongFormat();
-  const int n = *KeywordCount(cross_text, "-n", cross_name, "sample size", 0);
+  const int n = *KeywordCount(cross_text, "-n", cross_name, "sample size", 1);
+  int generation = 0, design_iii = 0, half_sib = 0;
+  if (ParseCrossType(*cross, &generation, &design_iii, &half_sib) == -1) {
+    const std::size_t line = FindKeywordLine(cross_text, "-cross");
+    throw SuiteProblem{InputProblem(cross_name, LineNumberAt(cross_text, line),
+                                    FormatText("the cross type '%s' is not valid (valid example: B1,SF2 etc.)",
+                                               cross->c_str()))};
+  }
   const int t = *KeywordCount(cross_text, "-traits", cross_name, "number of traits", 0);
   const std::optional<std::string> other_traits = KeywordValue(cross_text, "-otraits");
   const int o = KeywordCount(cross_text, "-otraits", cross_name, "number of other traits", 0).value_or(0);
   // Each trait and other trait takes a line of the text at least.
   const auto lines = std::count(cross_text.begin(), cross_text.end(), '\n') + 1;
   if (t > lines || o > lines) return ConvertedText::WrongFormat();
-  const std::optional<std::vector<std::string>> trait_names =
-      NamesBehind(cross_text, "-Names of the traits...", t, 1);
-  if (!trait_names || static_cast<int>(trait_names->size()) < t) return ConvertedText::WrongFormat();
-  for (const std::string& name : *trait_names) {
-    if (name.empty()) return ConvertedText::WrongFormat();
+  // A cross without traits (only other traits) lists no trait names.
+  const std::optional<NameLines> trait_names =
+      t == 0 ? NameLines() : NamesBehind(cross_text, "-Names of the traits...", t, 1);
+  if (!trait_names || static_cast<int>(trait_names->names.size()) < t) return ConvertedText::WrongFormat();
+  for (int d = 0; d < t; ++d) {
+    if (CheckedNameAt(*trait_names, d, "trait", cross_name, cross_text).empty()) {
+      return ConvertedText::WrongFormat();
+    }
   }
-  const std::vector<std::string> listed_other_names =
-      NamesBehind(cross_text, "-Names of the other traits...", o, 1).value_or(std::vector<std::string>());
+  const NameLines listed_other_names =
+      NamesBehind(cross_text, "-Names of the other traits...", o, 1).value_or(NameLines());
   std::vector<std::string> other_names;
   for (int e = 0; e < o; ++e) {
-    const std::string name = NameAt(listed_other_names, e);
+    const std::string name = CheckedNameAt(listed_other_names, e, "other-trait", cross_name, cross_text);
     other_names.push_back(name.empty() ? FormatText("OT-%d", e + 1) : name);
   }
 
@@ -287,36 +369,53 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
   const std::size_t blocks_start = BehindKeywordLine(cross_text, "-s");
   if (blocks_start == std::string::npos) return ConvertedText::Failed(kWrongCrossFile);
   IndividualBlocks blocks(cross_text, blocks_start);
+  const auto place = [&] { return SuiteLinePlace(cross_name, cross_text, blocks.LineEnd()); };
   // [trait][individual], filled as the blocks are read (the counts of the
   // header are not trusted for sizes).
   std::vector<std::vector<double>> trait_values(t);
   std::vector<std::vector<std::string>> other_values(o);
+  std::vector<bool> scored(map->names.size(), false);
   for (int k = 0; k < n; ++k) {
     if (!blocks.Next()) return ConvertedText::Failed(kWrongCrossFile);  // number and group
     out += FormatText("   I-%d   ", k + 1);
+    std::size_t marker = 0;
     for (int count : map->marker_counts) {
       const std::optional<std::vector<std::string>> codes = blocks.Next();
       if (!codes || codes->size() < static_cast<std::size_t>(count)) {
         return ConvertedText::Failed(kWrongCrossFile);
       }
-      for (int j = 0; j < count; ++j) out += (*codes)[j] + " ";
+      for (int j = 0; j < count; ++j, ++marker) {
+        const std::string& code = (*codes)[j];
+        if (!McdSymbolProblem(code).empty()) {
+          RefuseSuiteInput(GenotypeSymbolMessage(
+              code, FormatText("of marker %s, individual %d ", map->names[marker].c_str(), k + 1) + place()));
+        }
+        if (code != kNoScoreCode) scored[marker] = true;
+        out += code + " ";
+      }
     }
     out += " \n";
     for (int d = 0; d < t; ++d) {
       const std::optional<std::vector<std::string>> value = blocks.Next();
       if (!value) return ConvertedText::Failed(kWrongCrossFile);
-      trait_values[d].push_back(value->front() == "." ? kMissingValue : std::atof(value->front().c_str()));
+      trait_values[d].push_back(SuiteTraitValue(value->front(), trait_names->names[d], k + 1, place));
     }
     for (int e = 0; e < o; ++e) {
       const std::optional<std::vector<std::string>> value = blocks.Next();
       if (!value) return ConvertedText::Failed(kWrongCrossFile);
+      if (!McdSymbolProblem(value->front()).empty()) {
+        RefuseSuiteInput(ValueTokenMessage(value->front(),
+                                   FormatText("of other trait %s, individual %d ", other_names[e].c_str(), k + 1) +
+                                       place()));
+      }
       other_values[e].push_back(value->front());
     }
   }
+  RefuseMarkersWithoutScores(scored, map->names, cross_name);
 
   out += " -stop individuals markers\n -start traits\n";
   for (int d = 0; d < t; ++d) {
-    out += FormatText("   %s  ", (*trait_names)[d].c_str());
+    out += FormatText("   %s  ", trait_names->names[d].c_str());
     for (int k = 0; k < n; ++k) {
       const double value = trait_values[d][k];
       out += IsMissingValue(value) ? std::string(" .  ") : FormatText("%f ", value);
@@ -335,6 +434,10 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
     out += " -stop otraits\n";
   }
   out += " -quit\n -end\n";
+  // What the reader refuses beyond the checks above (a count past its
+  // bounds, a position off any map) stops the conversion with its reason.
+  std::string problem = McdReadProblem(out, ".");
+  if (!problem.empty()) return ConvertedText::Failed(std::move(problem));
   return ConvertedText::Made(std::move(out));
 }
 
@@ -344,7 +447,7 @@ ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::
                                         const std::string& map_name, const std::string& cross_name) {
   try {
     return ConvertCountedSuiteFiles(map_text, cross_text, map_name, cross_name);
-  } catch (const CountProblem& problem) {
+  } catch (const SuiteProblem& problem) {
     return ConvertedText::Failed(problem.message);
   }
 }

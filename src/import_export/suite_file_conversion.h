@@ -27,7 +27,14 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 // that is not a whole number of at least 0 (1 for the chromosomes) fails
 // with "<file>, line <n>: ..." naming the count and its text; the names
 // are those the messages give the two files. A map that names two markers
-// alike fails with a message naming both places.
+// alike fails with a message naming both places. What no data set can
+// hold fails with its file and line: a sample size below 1, a cross the
+// reader does not know, a name or value a source-data file cannot hold
+// (McdNameProblem, McdSymbolProblem), an interval or trait value that is
+// no finite number ("." is a missing trait value), a marker whose code is
+// "-2" (no score read) for every individual. A cross without traits needs
+// no trait-name block. The text made is read back as the document opens a
+// file, and what the reader refuses fails with its message.
 ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
                                         const std::string& map_name = "the map file",
                                         const std::string& cross_name = "the cross file");

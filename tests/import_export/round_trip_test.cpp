@@ -229,4 +229,71 @@ TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
                 kMapMakerLayoutHint);
 }
 
+// Raw files that would make a data set with genotypes or a cross no reader
+// takes are refused, each with its reason; one that begins with a UTF-8
+// byte-order mark reads as the same file without it.
+TEST_F(SuiteRoundTrip, MapMakerRawFilesThatMakeNoSoundDataSetAreRefused) {
+  RealEngine engine;
+  const std::string data = std::string(VELTRIX_TEST_DATA) + "/import_export/";
+  const std::string raw = ReadWholeFile(data + "mapmaker.raw");
+  const auto import = [&](const std::string& text, const std::string& target) {
+    WriteTextFile(text, "x.raw");
+    return RunImportRoute(ImportFormat::kMapMaker, engine.drivers(), data + "mapmaker.maps", "x.raw", target);
+  };
+  struct Case {
+    std::string raw;
+    std::string message;
+  };
+  const Case cases[] = {
+      // The map's marker m5 has no row.
+      {Replaced(Replaced(raw, "*m5 H A A H A A\n", ""), "6 5 2", "6 4 2"),
+       "Marker m5 of the map has the genotype code -2 for every individual in te6mp.cro (made from x.raw): "
+       "the data the cross was made from have no row of scores for it. "},
+      {Replaced(raw, "6 5 2", "6 5"),
+       std::string("Wrong cross file format! The header of x.raw has no number of traits: '*m1' stands in "
+                   "its place (the line after the data type gives the numbers of individuals, markers and "
+                   "traits)... ") + kMapMakerLayoutHint},
+      {Replaced(raw, "f2 backcross", "f9 cross"),
+       std::string("Wrong cross file format! The data type 'f9 cross' on line 1 of x.raw is none of f2 "
+                   "intercross, f2 backcross, f2 self, f3 self, ri self and ri sib. ") + kMapMakerLayoutHint},
+  };
+  for (const Case& c : cases) {
+    const ImportRouteResult result = import(c.raw, "refused.mcd");
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_FALSE(Exists("refused.mcd"));
+  }
+
+  ASSERT_TRUE(import(raw, "plain.mcd").ok());
+  const ImportRouteResult marked = import("\xEF\xBB\xBF" + raw, "marked.mcd");
+  ASSERT_TRUE(marked.ok()) << marked.message;
+  EXPECT_EQ(ReadWholeFile("marked.mcd"), ReadWholeFile("plain.mcd"));
+}
+
+// A data set without traits (its other trait alone) leaves through the
+// engine's files and comes back.
+TEST_F(SuiteRoundTrip, ADataSetWithoutTraitsComesBackThroughTheEngineFiles) {
+  RealEngine engine;
+  std::string text = ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/dataset/backcross.mcd");
+  const std::size_t traits = text.find("weight ");
+  text.erase(traits, text.find("-stop traits") - traits);
+  const std::unique_ptr<CSourceData> original = Load(Replaced(text, "-traits 2", "-traits 0"));
+  ExportJob job;
+  job.form = ExportForm::kSuiteOut;
+  job.first_path = "x.map";
+  job.second_path = "x.cro";
+  job.source_path = "x.mcd";
+  const ExportStatus exported = ExportSourceData(engine.drivers(), *original, job);
+  ASSERT_TRUE(exported.written) << exported.message;
+  const ImportRouteResult imported =
+      RunImportRoute(ImportFormat::kSuiteOut, engine.drivers(), "x.map", "x.cro", "back.mcd");
+  ASSERT_TRUE(imported.ok()) << imported.message;
+  const std::unique_ptr<CSourceData> back = Load(ReadWholeFile("back.mcd"));
+  ExpectSameData(*original, *back);
+  ASSERT_EQ(back->m_otherTraitCount, 1);
+  EXPECT_EQ(back->m_otherTraits[0].m_name, "sex");
+  for (int i = 0; i < original->m_sampleSize; ++i) {
+    EXPECT_EQ(back->m_otherTraits[0].m_valueStrings[i], original->m_otherTraits[0].m_valueStrings[i]);
+  }
+}
+
 }  // namespace

@@ -38,12 +38,13 @@ const std::string kStaggeredMap =
 // The B1 code of individual k (1-based) at marker m of the 8.
 int Code(int k, int m) { return (k + m) % 3 == 0 ? -1 : (k * m) % 2 == 0 ? 2 : 1; }
 
-// A Popugen cross of 25 individuals with the trait "weight" (missing for
-// individual 7) and, when asked, the named other trait "sex".
-std::string PopugenCross(bool other_trait) {
+// A Popugen cross of 25 individuals (or as many as asked) with the trait
+// "weight" (missing for individual 7) and, when asked, the named other
+// trait "sex".
+std::string PopugenCross(bool other_trait, int individuals = 25) {
   std::string text =
-      "#        424242   -filetype Popugen.out \n"
-      "-n         25   is the sample size\n"
+      "#        424242   -filetype Popugen.out \n" +
+      FormatText("-n %10d   is the sample size\n", individuals) +
       "-p          9   is one more than the number of markers\n"
       "-cross   B1   is the type of cross\n"
       "-traits     1   is the number of traits\n"
@@ -51,7 +52,7 @@ std::string PopugenCross(bool other_trait) {
       "  1 weight\n";
   if (other_trait) text += "-otraits    1   is the number of other traits\n-Names of the other traits...\n  1 sex\n";
   text += "#From here, the first number is the individual\n-s";
-  for (int k = 1; k <= 25; ++k) {
+  for (int k = 1; k <= individuals; ++k) {
     text += FormatText("\n%3d  1 \n    ", k);
     for (int m = 1; m <= 8; ++m) text += FormatText("%3d %s", Code(k, m), m == 3 ? "\n    " : "");
     text += k == 7 ? "\n  .  " : FormatText("\n %24.12f", 1.5 * k);
@@ -202,12 +203,60 @@ TEST(ConvertSuiteFilesToSource, RefusesTextsWithoutTheLinesItNeeds) {
        "the map file, line 20: the marker count of chromosome 2 '99999999999' is not a whole "
        "number of at least 0"},
       {kStaggeredMap, Replaced(cross, "-n         25", "-n  abc"),
-       "the cross file, line 2: the sample size 'abc' is not a whole number of at least 0"},
+       "the cross file, line 2: the sample size 'abc' is not a whole number of at least 1"},
       {kStaggeredMap, Replaced(cross, "-traits     1", "-traits   1.5"),
        "the cross file, line 5: the number of traits '1.5' is not a whole number of at least 0"},
       {Replaced(kNamedMap, "2     4 b4", "2     4 a2"), cross,
        "Marker name 'a2' is given twice: chromosome 1, marker 2 and chromosome 2, marker 4 of the "
        "map file. "},
+  };
+  for (const Case& c : cases) {
+    const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
+    EXPECT_EQ(converted.text, "");
+    EXPECT_EQ(converted.error, c.error);
+  }
+}
+
+// What no data set can hold is refused with the file and line it stands
+// on, before a data set that its reader refuses is made.
+TEST(ConvertSuiteFilesToSource, RefusesNamesAndValuesNoDataSetCanHold) {
+  const std::string cross = PopugenCross(true);
+  struct Case {
+    std::string map;
+    std::string cross;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {Replaced(kNamedMap, "2     2 b2", "2     2 b/*2"), cross,
+       "The marker name 'b/*2' (the map file, line 28) cannot be written to a source data file: it holds "
+       "'/*', which begins a comment in the file. "},
+      {Replaced(kNamedMap, "first", "-first"), cross,
+       "The chromosome name '-first' (the map file, line 37) cannot be written to a source data file: it "
+       "begins with '-', which the file reads as the mark of a keyword. "},
+      {Replaced(kStaggeredMap, "-l      1 |  10.0000", "-l      1 |      nan"), cross,
+       "The value 'nan' of chromosome 1 on row 1 of the interval table (the map file, line 14) is not a "
+       "number. "},
+      {kStaggeredMap, Replaced(cross, "-cross   B1", "-cross   B7"),
+       "the cross file, line 4: the cross type 'B7' is not valid (valid example: B1,SF2 etc.)"},
+      {kStaggeredMap, Replaced(cross, "-n         25", "-n 0"),
+       "the cross file, line 2: the sample size '0' is not a whole number of at least 1"},
+      {kStaggeredMap, Replaced(cross, "  1 weight", "  1 we//ight"),
+       "The trait name 'we//ight' (the cross file, line 7) cannot be written to a source data file: it "
+       "holds '//', which begins a comment in the file. "},
+      {kStaggeredMap, Replaced(cross, "  1 sex", "  1 s`ex"),
+       "The other-trait name 's`ex' (the cross file, line 10) cannot be written to a source data file: "
+       "it holds a backquote, which the file drops. "},
+      {kStaggeredMap, Replaced(cross, "1.500000000000", "NaN"),
+       "The value 'NaN' of trait weight, individual 1 (the cross file, line 16) is not a number. "},
+      {kStaggeredMap, Replaced(cross, "           F", "           F//x"),
+       "The value 'F//x' of other trait sex, individual 1 (the cross file, line 17) cannot be written to "
+       "a source data file: it holds '//', which begins a comment in the file. "},
+      {kStaggeredMap, Replaced(cross, "  1  -1   1 \n", "  1 1/*1   1 \n"),
+       "The genotype symbol '1/*1' of marker MK-1_2, individual 1 (the cross file, line 14) cannot be "
+       "written to a source data file: it holds '/*', which begins a comment in the file. "},
+      // What the checks above leave to the reader is refused with its reason.
+      {kStaggeredMap, PopugenCross(false, 3001),
+       "Sample size is out of range, Wrong source file format, operation failed. "},
   };
   for (const Case& c : cases) {
     const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
