@@ -77,10 +77,10 @@ class ImportRoutes : public InScratchFolder {
     return folder().Write("m.inp", Replaced(text.substr(0, text.find("#bycross")), from, to));
   }
   // Without the fixture's last line feed.
-  std::string CrossSection() const {
+  std::string CrossSection(const std::string& from = "", const std::string& to = "") const {
     const std::string text = McdFixture("backcross.mcd");
     const std::size_t start = text.find("#bycross");
-    return folder().Write("c.inp", text.substr(start, text.size() - 1 - start));
+    return folder().Write("c.inp", Replaced(text.substr(start, text.size() - 1 - start), from, to));
   }
   RealEngine engine;
 };
@@ -102,6 +102,16 @@ TEST_F(ImportRoutes, InpSectionsThatDoNotReadAreRefusedWithTheReadersMessage) {
   EXPECT_EQ(result.message,
             "Marker name 'm2' is given twice: chromosome 1, marker 2 (line 'm2 12.50000') and "
             "chromosome 2, marker 2 (line 'm2 20.0'), Wrong source file format, operation failed. ");
+  EXPECT_FALSE(Exists("new.mcd"));
+}
+
+// The reader would take every Aa for AA.
+TEST_F(ImportRoutes, InpSectionsThatGiveTwoGenotypeClassesOneSymbolAreRefused) {
+  const std::string cross = CrossSection("Aa\t1\t1", "Aa\t1\t2");
+  const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), MapSection(), cross, Target());
+  EXPECT_EQ(result.message, "The genotype symbol '2' of Aa (line 10 of " + cross +
+                                ") is the symbol of AA too: a source data file would read every Aa as AA. "
+                                "Give each class a symbol of its own. ");
   EXPECT_FALSE(Exists("new.mcd"));
 }
 
