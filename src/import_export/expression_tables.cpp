@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
 #include "import_export/import_files.h"
@@ -44,67 +46,148 @@ std::string PlatformLabel(const std::string& line) {
   return label;
 }
 
-// One sample's values: the rows of its table, up to K of them.
-void WriteSampleValues(TextLineFile& file, std::ofstream& out, int K) {
-  std::string line;
-  int written = 0;
-  if (FindKey(file, "!sample_table_begin", line)) {
-    file.ReadLine(line);  // the column names
-    for (int row = 1; row <= K && file.ReadLine(line) && line != "!sample_table_end"; ++row) {
-      const std::vector<std::string> tokens = LineTokens(line);
-      const double value = std::atof(TokenOf(tokens, 5).c_str());
-      const double detection = std::atof(TokenOf(tokens, 6).c_str());
-      if (std::fabs(detection) > 0.001) {
-        out << " . ";
-      } else {
-        out << FormatText("%f ", value);
-        ++written;
-      }
-      if (row % 20 == 0) out << "\n";
+// The lines of a SOFT file, with room to read a line again: a section ends
+// at the line that begins the next one.
+class SoftLines {
+ public:
+  explicit SoftLines(TextLineFile& file) : file_(file) {}
+
+  bool Read(std::string& line) {
+    if (held_) {
+      line = std::move(*held_);
+      held_.reset();
+      return true;
     }
+    return file_.ReadLine(line);
   }
-  out << FormatText("\n#RTNUM# %d\n", written);
+  void ReadAgain(std::string line) { held_ = std::move(line); }
+
+ private:
+  TextLineFile& file_;
+  std::optional<std::string> held_;
+};
+
+// A line that ends the section it stands in: the next entity ("^SAMPLE =
+// ...") or an empty line.
+bool EndsSoftSection(const std::string& line) { return line.empty() || line.starts_with("^"); }
+
+// The values of one sample's table, at most K of them; rows of the section
+// behind its table are no values, and neither are the rows of the next
+// section. A value that is no number is written as missing and counted.
+struct SampleValues {
+  std::string text;  // the values as the expression table holds them
+  int written = 0;
+  int not_numbers = 0;
+};
+
+void ReadSampleTable(SoftLines& lines, int K, SampleValues& values) {
+  std::string line;
+  lines.Read(line);  // the column names
+  int row = 0;
+  while (lines.Read(line) && line != "!sample_table_end") {
+    if (EndsSoftSection(line)) {
+      lines.ReadAgain(std::move(line));
+      return;
+    }
+    if (++row > K) continue;  // rows beyond the platform's are passed over
+    const std::vector<std::string> tokens = LineTokens(line);
+    const std::optional<double> value = FiniteNumber(TokenOf(tokens, 5));
+    // A detection value that is no number counts 0.
+    const double detection = FiniteNumber(TokenOf(tokens, 6)).value_or(0.0);
+    if (std::fabs(detection) > 0.001) {
+      values.text += " . ";
+    } else if (!value) {
+      values.text += " . ";
+      ++values.not_numbers;
+    } else {
+      values.text += FormatText("%f ", *value);
+      ++values.written;
+    }
+    if (row % 20 == 0) values.text += "\n";
+  }
 }
 
-ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& output_path,
-                                 const ConversionProgress& progress) {
+// The section of one sample, behind its "^SAMPLE" line: its first title
+// word and its table, up to the line that begins the next section.
+void ReadSampleSection(SoftLines& lines, int K, std::string& title, SampleValues& values) {
+  std::string line;
+  bool titled = false;
+  bool tabled = false;
+  while (lines.Read(line)) {
+    if (EndsSoftSection(line)) {
+      lines.ReadAgain(std::move(line));
+      return;
+    }
+    if (!titled && line.starts_with("!Sample_title")) {
+      title = TokenOf(LineTokens(line), 2);
+      titled = true;
+    } else if (!tabled && line.starts_with("!sample_table_begin")) {
+      ReadSampleTable(lines, K, values);
+      tabled = true;
+    }
+  }
+}
+
+// Moves to the next "^SAMPLE" line, which `line` then holds; false at an
+// empty line or the end of the file.
+bool FindSample(SoftLines& lines, std::string& line) {
+  while (lines.Read(line) && !line.empty()) {
+    if (line.starts_with("^SAMPLE")) return true;
+  }
+  return false;
+}
+
+ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_path,
+                                 const std::string& output_path, const ConversionProgress& progress) {
   ExpressionLabels result;
   std::ofstream out(output_path, std::ios::binary | std::ios::trunc);
-  if (!out) return {{}, CannotCreateFileMessage(output_path)};
+  if (!out) return {{}, CannotCreateFileMessage(output_path), {}};
   out << "#BEGIN#\n";
   std::string line;
   if (!FindKey(file, "!Platform_data_row_count", line)) {
-    return {{}, NotFoundMessage("!Platform_data_row_count")};
+    return {{}, NotFoundMessage("!Platform_data_row_count"), {}};
   }
   const auto writeLabelCount = [&out](int count) { out << FormatText("#TNUM# %d\n#TLAB#\n", count); };
   const int declared = std::max(std::atoi(TokenOf(LineTokens(line), 2).c_str()), 0);
   if (!FindKey(file, "!platform_table_begin", line)) {
     // The table stays incomplete with the row count that was declared.
     writeLabelCount(declared);
-    return {{}, NotFoundMessage("!platform_table_begin")};
+    return {{}, NotFoundMessage("!platform_table_begin"), {}};
   }
   // The rows are the table's lines up to its end line, however many the
   // row count says there are.
   file.ReadLine(line);  // the column names
-  while (file.ReadLine(line) && TrimWhitespace(line) != "!platform_table_end") {
+  while (file.ReadLine(line) && TrimWhitespace(line) != "!platform_table_end" && !EndsSoftSection(line)) {
     result.labels.push_back(PlatformLabel(line));
   }
   const int K = static_cast<int>(result.labels.size());
   writeLabelCount(K);
   for (int k = 1; k <= K; ++k) out << result.labels[k - 1] << (k % 20 == 0 ? "\n" : " ");
 
+  // The samples are counted from the file's start, as they are read: the
+  // platform's table may end at the first one's line.
+  file.Rewind();
   int S = 0;
   while (FindKey(file, "^SAMPLE", line)) Show(progress.count, FormatText("    %d", ++S));
   out << FormatText("\n#SNUM# %d", S);
   file.Rewind();
+  SoftLines lines(file);
+  int not_numbers = 0;
   for (int j = 1; j <= S; ++j) {
     Show(progress.count, FormatText(" %d / %d", j, S));
-    const std::string accession = FindKey(file, "^SAMPLE", line) ? TokenOf(LineTokens(line), 2) : "";
-    const std::string title = FindKey(file, "!Sample_title", line) ? TokenOf(LineTokens(line), 2) : "";
+    const std::string accession = FindSample(lines, line) ? TokenOf(LineTokens(line), 2) : "";
+    std::string title;
+    SampleValues values;
+    ReadSampleSection(lines, K, title, values);
     out << FormatText("\n#%.5d#  %s  %s  ", j, accession.c_str(), title.c_str());
-    WriteSampleValues(file, out, K);
+    out << values.text << FormatText("\n#RTNUM# %d\n", values.written);
+    not_numbers += values.not_numbers;
   }
   out << "\n#END#\n";
+  if (not_numbers > 0) {
+    result.warning = FormatText("%d expression values of %s are not numbers and were set missing.",
+                                not_numbers, express_path.c_str());
+  }
   return result;
 }
 
@@ -218,11 +301,11 @@ ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
                                        const ConversionProgress& progress) {
   TextLineFile file;
-  if (!file.Open(express_path)) return {{}, CannotOpenMessage(express_path)};
+  if (!file.Open(express_path)) return {{}, CannotOpenMessage(express_path), {}};
   std::string first;
   file.ReadLine(first);
-  if (first == "#BEGIN#") return {ReadExpressionLabels(express_path), {}};
-  return ConvertSoftFile(file, output_path, progress);
+  if (first == "#BEGIN#") return {ReadExpressionLabels(express_path), {}, {}};
+  return ConvertSoftFile(file, express_path, output_path, progress);
 }
 
 std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std::string>& labels,

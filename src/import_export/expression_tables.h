@@ -33,6 +33,7 @@ bool FindLineStartingWith(TextLineFile& file, std::string& key);
 struct ExpressionLabels {
   std::vector<std::string> labels;  // one per platform row
   std::string message;              // why the conversion stopped; empty when it did not
+  std::string warning;              // what the user should know about a table written
 };
 
 // A SOFT file (one whose first line is not "#BEGIN#") is converted into the
@@ -45,7 +46,11 @@ struct ExpressionLabels {
 // line is required but not trusted), and each sample gives at most as many
 // values. A platform row's label is its tokens behind the first joined by
 // "_"; a sample row gives its sixth number unless the seventh exceeds 0.001
-// in absolute value.
+// in absolute value (a seventh that is no number counts 0). Only the rows of
+// a table are read: a table, and the section of a sample, ends at its end
+// line, an empty line or the line of the next entity ("^SAMPLE = ...").
+// A value that is no finite number is written as missing (" . "), and the
+// warning counts them.
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
                                        const ConversionProgress& progress = {});

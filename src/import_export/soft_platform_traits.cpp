@@ -16,6 +16,13 @@ bool SkipPast(std::istream& in, const std::string& key) {
   return false;
 }
 
+// The next word of the platform table; false at the end of the words, at
+// the table's end line and at the line of the next entity ("^SAMPLE = ..."),
+// whose words are no rows of the table.
+bool ReadTableWord(std::istream& in, std::string& word) {
+  return in >> word && word != "!platform_table_end" && !word.starts_with("^");
+}
+
 }  // namespace
 
 void WriteSoftPlatformTraits(std::istream& platform, std::ostream& traits) {
@@ -29,7 +36,7 @@ void WriteSoftPlatformTraits(std::istream& platform, std::ostream& traits) {
   if (!SkipPast(platform, "SPOT_ID")) return;
   std::string first;
   std::string second;
-  for (int row = 0; row < rows && platform >> first >> second; ++row) {
+  for (int row = 0; row < rows && ReadTableWord(platform, first) && ReadTableWord(platform, second); ++row) {
     traits << FormatText("%s       %s\n", first.c_str(), second.c_str());
   }
 }

@@ -4,7 +4,8 @@
 // the word "SPOT_ID" (the first two columns of each row of the platform
 // table) become the lines "<first>       <second>" (seven blanks) of the
 // list. A file without either word gives an empty list; a table that ends
-// before its N rows gives the rows it has.
+// before its N rows gives the rows it has: the pairs end at the end line
+// "!platform_table_end" and at the next entity's line ("^...").
 
 #include <istream>
 #include <ostream>

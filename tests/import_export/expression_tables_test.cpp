@@ -37,7 +37,7 @@ const std::string kSoft =
 
 const std::string kExpress =
     "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7 X_Y_Z \n#SNUM# 2"
-    "\n#00001#  GSM11  liver  5.500000  . 0.000000 \n#RTNUM# 2\n"
+    "\n#00001#  GSM11  liver  5.500000  .  . \n#RTNUM# 1\n"
     "\n#00002#  GSM12  kidney   . 2.000000 \n#RTNUM# 1\n"
     "\n#END#\n";
 
@@ -49,6 +49,8 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
   const ExpressionLabels converted = ConvertExpressionFile(
       "family.soft", "study.express", {[&](const std::string& text) { counts.push_back(text); }, {}});
   EXPECT_EQ(converted.message, "");
+  // ID3's value "abc" is missing.
+  EXPECT_EQ(converted.warning, "1 expression values of family.soft are not numbers and were set missing.");
   EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"}));
   EXPECT_EQ(folder().Read("study.express"), kExpress);
   EXPECT_EQ(counts, std::vector<std::string>({"    1", "    2", " 1 / 2", " 2 / 2"}));
@@ -67,6 +69,34 @@ TEST_F(ExpressionTables, TheRowCountDoesNotMoveThePlatformTablesEnd) {
     EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"})) << count;
     EXPECT_EQ(folder().Read("study.express"), kExpress) << count;
   }
+}
+
+// Each table ends with its section: the platform's table, without its end
+// line, at the first sample; the first sample's, also without it, at the
+// second sample, which has no table of its own. Values that are no finite
+// numbers are missing and counted, and rows beyond the platform's are no
+// values.
+TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
+  const std::string columns = "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n";
+  folder().Write("sections.soft",
+                 "^PLATFORM = GPL1\n!Platform_data_row_count = 2\n!platform_table_begin\nID\tGB_ACC\n"
+                 "ID1\tG1\nID2\tG2\n"
+                 "^SAMPLE = GSM1\n!Sample_title = first\n!sample_table_begin\n" + columns +
+                     "ID1\t1\t2\t3\t4\tnan\t0\nID2\t1\t2\t3\t4\t7\t0\n"
+                     "^SAMPLE = GSM2\n!Sample_title = second\n"
+                     "^SAMPLE = GSM3\n!Sample_title = third\n!sample_table_begin\n" + columns +
+                     "ID1\t1\t2\t3\t4\t1e999\t0\nID2\t1\t2\t3\t4\t2.5\tx\nID3\t1\t2\t3\t4\t9\t0\n"
+                     "!sample_table_end\n");
+  const ExpressionLabels converted = ConvertExpressionFile("sections.soft", "study.express");
+  EXPECT_EQ(converted.message, "");
+  EXPECT_EQ(converted.labels, std::vector<std::string>({"G1", "G2"}));
+  EXPECT_EQ(folder().Read("study.express"),
+            "#BEGIN#\n#TNUM# 2\n#TLAB#\nG1 G2 \n#SNUM# 3"
+            "\n#00001#  GSM1  first   . 7.000000 \n#RTNUM# 1\n"
+            "\n#00002#  GSM2  second  \n#RTNUM# 0\n"
+            "\n#00003#  GSM3  third   . 2.500000 \n#RTNUM# 1\n"
+            "\n#END#\n");
+  EXPECT_EQ(converted.warning, "2 expression values of sections.soft are not numbers and were set missing.");
 }
 
 TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {

@@ -28,6 +28,9 @@ TEST(SoftPlatformTraitsTest, TheRowsBehindSpotIdBecomePairsOfWords) {
       // The row count bounds the pairs; a table that ends early gives what it has.
       {header + "a b\nc d\ne f\ng h\n", "a       b\nc       d\ne       f\n"},
       {header + "a b\nc", "a       b\n"},
+      // Words behind the table are no rows.
+      {header + "a b\n!platform_table_end\n^SAMPLE = GSM1\n", "a       b\n"},
+      {header + "a b\n^SAMPLE = GSM1\n!Sample_title = x\n", "a       b\n"},
       // Without either word the list is empty.
       {"^PLATFORM = GPL1\nSPOT_ID\na b\n", ""},
       {"!Platform_data_row_count = 3\nID\ta b\n", ""},

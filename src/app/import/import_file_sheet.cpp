@@ -220,6 +220,7 @@ void CImportFilePage2::ConvertExpressionData() {
     platform::MessageBox(labels.message);
     return;
   }
+  if (!labels.warning.empty()) platform::MessageBox(labels.warning);
   const std::string gene_message = ConvertGeneFile(m_second, labels.labels, m_name + ".gene", progress);
   if (!gene_message.empty()) platform::MessageBox(gene_message);
 }
