@@ -232,6 +232,13 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
       if (marker_name.empty()) marker_name = FormatText("MK-%d_%d", i + 1, j);
       written_names.push_back(marker_name);
       places.push_back(FormatText("chromosome %d, marker %d", i + 1, j));
+      // The place the rows up to row j - 1 give the marker must lie on a map.
+      const std::string off_map = MarkerPositionProblem(*position * (*units == "M" ? 100.0 : 1.0));
+      if (!off_map.empty()) {
+        throw SuiteProblem{FormatText("Marker position %g %s of marker %s on chromosome %d %s %s. ", *position,
+                                      units->c_str(), marker_name.c_str(), i + 1, off_map.c_str(),
+                                      SuiteLinePlace(file, text, rows->lines[j - 1]).c_str())};
+      }
       out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), *position);
       *position += *interval;
     }
