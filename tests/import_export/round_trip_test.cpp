@@ -271,6 +271,32 @@ TEST_F(SuiteRoundTrip, MapMakerRawFilesThatMakeNoSoundDataSetAreRefused) {
   EXPECT_EQ(withoutFileId(ReadWholeFile("marked.mcd")), withoutFileId(ReadWholeFile("plain.mcd")));
 }
 
+// The reader's sound fixtures and the examples leave through the engine's
+// files and the INP sections and come back the same.
+TEST_F(SuiteRoundTrip, SoundDataSetsComeBackThroughEachExportsImport) {
+  RealEngine engine;
+  const std::string data = std::string(VELTRIX_TEST_DATA) + "/dataset/";
+  for (const std::string& name : {data + "backcross.mcd", data + "backcross_by_individual.mcd",
+                                 data + "intercross.mcd", data + "../../../examples/backcross.mcd"}) {
+    const std::unique_ptr<CSourceData> original = Load(ReadWholeFile(name));
+    for (const auto& [form, format] : {std::pair{ExportForm::kSuiteOut, ImportFormat::kSuiteOut},
+                                       std::pair{ExportForm::kInp, ImportFormat::kInp}}) {
+      SCOPED_TRACE(name + (form == ExportForm::kInp ? " INP" : " engine"));
+      ExportJob job;
+      job.form = form;
+      job.first_path = "x.map";
+      job.second_path = "x.cro";
+      job.source_path = "x.mcd";
+      const ExportStatus exported = ExportSourceData(engine.drivers(), *original, job);
+      ASSERT_TRUE(exported.written) << exported.message;
+      const ImportRouteResult imported = RunImportRoute(format, engine.drivers(), "x.map", "x.cro", "back.mcd");
+      ASSERT_TRUE(imported.ok()) << imported.message;
+      const std::unique_ptr<CSourceData> back = Load(ReadWholeFile("back.mcd"));
+      ExpectSameData(*original, *back);
+    }
+  }
+}
+
 // A data set without traits (its other trait alone) leaves through the
 // engine's files and comes back.
 TEST_F(SuiteRoundTrip, ADataSetWithoutTraitsComesBackThroughTheEngineFiles) {

@@ -168,14 +168,25 @@ TEST(ConvertSuiteFilesToSource, TakesNamesFromTheNameBlocksAndOtherTraits) {
   EXPECT_TRUE(text.ends_with(" M F \n -stop otraits\n -quit\n -end\n"));
 }
 
+// A map and cross text that convert to nothing but the error (the empty
+// error for a text not in the format).
+struct Refusal {
+  std::string map;
+  std::string cross;
+  std::string error;
+};
+
+void ExpectRefused(const std::vector<Refusal>& cases) {
+  for (const Refusal& c : cases) {
+    const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
+    EXPECT_EQ(converted.text, "");
+    EXPECT_EQ(converted.error, c.error);
+  }
+}
+
 TEST(ConvertSuiteFilesToSource, RefusesTextsWithoutTheLinesItNeeds) {
   const std::string cross = PopugenCross(false);
-  struct Case {
-    std::string map;
-    std::string cross;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
+  ExpectRefused({
       {Replaced(kStaggeredMap, "\n-f ", "\n#f "), cross, ""},
       {Replaced(kStaggeredMap, "\n-u ", "\n#u "), cross, ""},
       {Replaced(kStaggeredMap, "\n-c ", "\n#c "), cross, ""},
@@ -209,24 +220,14 @@ TEST(ConvertSuiteFilesToSource, RefusesTextsWithoutTheLinesItNeeds) {
       {Replaced(kNamedMap, "2     4 b4", "2     4 a2"), cross,
        "Marker name 'a2' is given twice: chromosome 1, marker 2 and chromosome 2, marker 4 of the "
        "map file. "},
-  };
-  for (const Case& c : cases) {
-    const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
-    EXPECT_EQ(converted.text, "");
-    EXPECT_EQ(converted.error, c.error);
-  }
+  });
 }
 
 // What no data set can hold is refused with the file and line it stands
 // on, before a data set that its reader refuses is made.
 TEST(ConvertSuiteFilesToSource, RefusesNamesAndValuesNoDataSetCanHold) {
   const std::string cross = PopugenCross(true);
-  struct Case {
-    std::string map;
-    std::string cross;
-    std::string error;
-  };
-  const std::vector<Case> cases = {
+  ExpectRefused({
       {Replaced(kNamedMap, "2     2 b2", "2     2 b/*2"), cross,
        "The marker name 'b/*2' (the map file, line 28) cannot be written to a source data file: it holds "
        "'/*', which begins a comment in the file. "},
@@ -260,12 +261,7 @@ TEST(ConvertSuiteFilesToSource, RefusesNamesAndValuesNoDataSetCanHold) {
       // What the checks above leave to the reader is refused with its reason.
       {kStaggeredMap, PopugenCross(false, 3001),
        "Sample size is out of range, Wrong source file format, operation failed. "},
-  };
-  for (const Case& c : cases) {
-    const ConvertedText converted = ConvertSuiteFilesToSource(c.map, c.cross);
-    EXPECT_EQ(converted.text, "");
-    EXPECT_EQ(converted.error, c.error);
-  }
+  });
 }
 
 TEST(JoinMapAndCrossSections, TurnsAnEngineHeaderIntoFileIdLinesAndClosesTheCrossPart) {
