@@ -336,7 +336,7 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
   if (ParseCrossType(*cross, &generation, &design_iii, &half_sib) == -1) {
     const std::size_t line = FindKeywordLine(cross_text, "-cross");
     throw SuiteProblem{InputProblem(cross_name, LineNumberAt(cross_text, line),
-                                    FormatText("the cross type '%s' is not valid (valid example: B1,SF2 etc.)",
+                                    FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)",
                                                cross->c_str()))};
   }
   const int t = *KeywordCount(cross_text, "-traits", cross_name, "number of traits", 0);

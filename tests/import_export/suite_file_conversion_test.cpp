@@ -241,7 +241,7 @@ TEST(ConvertSuiteFilesToSource, RefusesNamesAndValuesNoDataSetCanHold) {
        "Marker position 1e+20 cM of marker MK-1_3 on chromosome 1 lies more than 100000 cM from 0, farther "
        "than any genetic map reaches (the map file, line 15). "},
       {kStaggeredMap, Replaced(cross, "-cross   B1", "-cross   B7"),
-       "the cross file, line 4: the cross type 'B7' is not valid (valid example: B1,SF2 etc.)"},
+       "the cross file, line 4: Cross type <B7> is not valid (valid example: B1,SF2 etc.)"},
       {kStaggeredMap, Replaced(cross, "-n         25", "-n 0"),
        "the cross file, line 2: the sample size '0' is not a whole number of at least 1"},
       {kStaggeredMap, Replaced(cross, "  1 weight", "  1 we//ight"),
