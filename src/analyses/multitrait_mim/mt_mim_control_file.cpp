@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -21,12 +22,20 @@ class ControlTokens {
   ControlTokens(std::istream& in, std::string file)
       : numbers_(std::move(file)), text_(std::istreambuf_iterator<char>(in), {}) {}
 
+  // The place in the settings of the next token read (of that one alone).
+  ControlTokens& At(MtMimNumberList list, int population, int index) {
+    place_ = {list, population, index};
+    return *this;
+  }
+
   std::string Next() {
     SkipSpace();
     numbers_.AtLine(line_);
+    numbers_.AtPlace(std::exchange(place_, MtMimNumberPlace{}));
     const std::size_t start = at_;
     while (at_ < text_.size() && !IsSpace(text_[at_])) ++at_;
-    return text_.substr(start, at_ - start);
+    last_ = text_.substr(start, at_ - start);
+    return last_;
   }
   void Skip() { Next(); }
   bool Exhausted() {
@@ -42,6 +51,8 @@ class ControlTokens {
     const std::string token = Next();
     return numbers_.Within(token.empty() ? "0" : token, what, low, high);
   }
+  // A number from 1 to `count`, as an index from 0.
+  int Index(const char* what, int count) { return Within(what, 1, count) - 1; }
   double Double(const char* what) {
     const std::string token = Next();
     return token.empty() ? 0.0 : numbers_.Finite(token, what);
@@ -51,6 +62,10 @@ class ControlTokens {
     return numbers_.Position(token.empty() ? "0" : token, source, chromosome, qtl);
   }
   [[noreturn]] void Refuse(const std::string& what) const { numbers_.Refuse(what); }
+  // Refuses the token last read, with `reason` said of it.
+  [[noreturn]] void RefuseLast(const std::string& reason, const std::string& what) const {
+    numbers_.RefuseNumber(last_, reason, what);
+  }
 
  private:
   static bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
@@ -64,6 +79,8 @@ class ControlTokens {
   std::string text_;
   std::size_t at_ = 0;
   int line_ = 1;
+  MtMimNumberPlace place_;
+  std::string last_;
 };
 
 int Clamped(int value, int low, int high) { return std::max(low, std::min(value, high)); }
@@ -84,7 +101,8 @@ void ReadEntries(ControlTokens& tokens, int listed, ReadEntry readEntry) {
   }
 }
 
-void ReadTraits(ControlTokens& tokens, const CSourceData& source, int population,
+// The traits of selected population `slot`, the data set's `population`.
+void ReadTraits(ControlTokens& tokens, const CSourceData& source, int slot, int population,
                 MtMimTraitList& traits) {
   const int available = PopulationTraitCount(source, population);
   // A count above the data set's traits is lowered to them.
@@ -97,16 +115,18 @@ void ReadTraits(ControlTokens& tokens, const CSourceData& source, int population
       tokens.Int("trait number");
       return true;
     }
-    traits.index[t] = tokens.Within("trait number", 1, available) - 1;
+    traits.index[t] = tokens.At(MtMimNumberList::kTraits, slot, t).Index("trait number", available);
     return true;
   });
 }
 
-void ReadQtl(ControlTokens& tokens, const CSourceData& source, MtMimQtlList& qtl,
+// The QTL of selected population `slot`.
+void ReadQtl(ControlTokens& tokens, const CSourceData& source, int slot, MtMimQtlList& qtl,
              MtMimSettings& settings) {
   qtl.count = tokens.Within("QTL count", 0, kMtMimMaxQtl);
   ReadEntries(tokens, qtl.count, [&](int j) {
-    const int chromosome = tokens.Int("chromosome number");
+    const int chromosome =
+        tokens.At(MtMimNumberList::kChromosomes, slot, j).Int("chromosome number");
     if (chromosome < 0) {
       tokens.Double("position");
       for (int k = j; k < kMtMimMaxQtl; ++k) {
@@ -117,23 +137,26 @@ void ReadQtl(ControlTokens& tokens, const CSourceData& source, MtMimQtlList& qtl
       return false;
     }
     if (chromosome > source.m_chromosomeCount) {
-      tokens.Refuse(FormatText("the chromosome number %d of QTL %d is not between 0 and %d",
-                               chromosome, j + 1, source.m_chromosomeCount));
+      const std::string reason = FormatText("is not between 0 and %d", source.m_chromosomeCount);
+      tokens.RefuseLast(reason, FormatText("the chromosome number %d of QTL %d %s", chromosome,
+                                           j + 1, reason.c_str()));
     }
     // Chromosome 0 is an open slot (index -1).
     qtl.chrom[j] = chromosome - 1;
+    tokens.At(MtMimNumberList::kPositions, slot, j);
     qtl.pos[j] = chromosome == 0 ? tokens.Double("position")
                                  : tokens.Position(source, chromosome - 1, j);
     return true;
   });
 }
 
-// The pair list after "-epis": pairs of the population's `qtlCount` QTL.
-void ReadPairs(ControlTokens& tokens, int qtlCount, MtMimPairList& pairs,
+// The pair list after "-epis": pairs of selected population `slot`'s
+// `qtlCount` QTL.
+void ReadPairs(ControlTokens& tokens, int slot, int qtlCount, MtMimPairList& pairs,
                MtMimSettings& settings) {
   pairs.count = tokens.Within("pair count", 0, kMtMimMaxPairs);
   ReadEntries(tokens, pairs.count, [&](int k) {
-    const int first = tokens.Int("QTL-1 number");
+    const int first = tokens.At(MtMimNumberList::kQtl1, slot, k).Int("QTL-1 number");
     if (first == -1) {
       tokens.Int("QTL-2 number");
       for (int rest = k; rest < kMtMimMaxPairs; ++rest) pairs.qtl1[rest] = pairs.qtl2[rest] = -1;
@@ -141,12 +164,15 @@ void ReadPairs(ControlTokens& tokens, int qtlCount, MtMimPairList& pairs,
       return false;
     }
     if (first < 0 || first > qtlCount) {
-      tokens.Refuse(FormatText("the QTL-1 number %d of pair %d is not between 0 and %d", first,
-                               k + 1, qtlCount));
+      const std::string reason = FormatText("is not between 0 and %d", qtlCount);
+      tokens.RefuseLast(
+          reason, FormatText("the QTL-1 number %d of pair %d %s", first, k + 1, reason.c_str()));
     }
-    const int second = tokens.Within("QTL-2 number", 0, qtlCount);
+    const int second =
+        tokens.At(MtMimNumberList::kQtl2, slot, k).Within("QTL-2 number", 0, qtlCount);
     if (first > 0 && second == first) {
-      tokens.Refuse(FormatText("pair %d pairs QTL %d with itself", k + 1, first));
+      tokens.RefuseLast(FormatText("pairs QTL %d with itself", first),
+                        FormatText("pair %d pairs QTL %d with itself", k + 1, first));
     }
     pairs.qtl1[k] = first - 1;
     pairs.qtl2[k] = second - 1;
@@ -164,7 +190,8 @@ void ReadPleiotropyTests(ControlTokens& tokens, MtMimSettings& settings, int pop
     list.count = tokens.Within("pleiotropy QTL count", 0, kMtMimMaxQtl);
     const int qtlCount = settings.qtl[population].count;
     ReadEntries(tokens, list.count, [&](int i) {
-      list.qtl[i] = tokens.Within("pleiotropy QTL number", 1, qtlCount) - 1;
+      list.qtl[i] = tokens.At(MtMimNumberList::kPleiotropy, population, i)
+                        .Index("pleiotropy QTL number", qtlCount);
       return true;
     });
   }
@@ -184,11 +211,14 @@ void ReadEffects(ControlTokens& tokens, const CSourceData& source, MtMimSettings
     int& population = second ? test.population2 : test.population1;
     int& trait = second ? test.trait2 : test.trait1;
     int& effect = second ? test.effect2 : test.effect1;
-    population = tokens.Within("genome-wide test population number", 1, populations) - 1;
-    trait = tokens.Within("genome-wide test trait number", 1,
-                          settings.traits[population].count) - 1;
-    effect = tokens.Within("genome-wide test effect number", 1,
-                           EffectCount(source, settings, population)) - 1;
+    const MtMimNumberList list = second ? MtMimNumberList::kEffect2 : MtMimNumberList::kEffect1;
+    population =
+        tokens.At(list, -1, 3 * i).Index("genome-wide test population number", populations);
+    trait = tokens.At(list, -1, 3 * i + 1)
+                .Index("genome-wide test trait number", settings.traits[population].count);
+    effect =
+        tokens.At(list, -1, 3 * i + 2)
+            .Index("genome-wide test effect number", EffectCount(source, settings, population));
   }
 }
 
@@ -285,19 +315,20 @@ void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const C
       tokens.Int("population number");
       continue;
     }
-    read.popIndex[p] = tokens.Within("population number", 1, available) - 1;
+    read.popIndex[p] =
+        tokens.At(MtMimNumberList::kPopulations, -1, p).Index("population number", available);
   }
   // The header of the first population; each population's last token is the
   // next one's header, the last population's "-pvsltest".
   std::string next = tokens.Next();
   for (int p = 0; p < populations; ++p) {
     tokens.Skip();  // "-traits"
-    ReadTraits(tokens, source, read.popIndex[p], read.traits[p]);
+    ReadTraits(tokens, source, p, read.popIndex[p], read.traits[p]);
     tokens.Skip();  // "-qtls"
-    ReadQtl(tokens, source, read.qtl[p], read);
+    ReadQtl(tokens, source, p, read.qtl[p], read);
     next = tokens.Next();
     if (next == "-epis") {
-      ReadPairs(tokens, read.qtl[p].count, read.pairs[p], read);
+      ReadPairs(tokens, p, read.qtl[p].count, read.pairs[p], read);
       next = tokens.Next();
     }
   }
@@ -316,4 +347,16 @@ void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const C
   }
   read.popCount = populations;
   settings = read;
+}
+
+std::optional<MtMimFileRefusal> MtMimControlFileRefusal(const MtMimSettings& settings,
+                                                        const CSourceData& source) {
+  std::istringstream in(FormatMtMimControlFile(settings));
+  MtMimSettings read = settings;
+  try {
+    ReadMtMimControlFile(in, settings.controlFile, source, read);
+  } catch (const MtMimFileRefusal& refused) {
+    return refused;
+  }
+  return std::nullopt;
 }

@@ -19,8 +19,10 @@
 //   -end
 
 #include <istream>
+#include <optional>
 #include <string>
 
+#include "analyses/multitrait_mim/mt_mim_file_numbers.h"
 #include "analyses/multitrait_mim/mt_mim_settings.h"
 
 class CSourceData;
@@ -60,6 +62,14 @@ std::string WriteDefaultMtMimControlFile(const CSourceData& source, const std::s
 // a pair of a QTL with itself, and pleiotropy QTL or genome-wide test
 // populations, traits and effects (the main effects of the population's QTL
 // and one per listed pair) that the settings read do not have. The refusal
-// is a UserError "<fileName>, line <n>: <what>".
+// is an MtMimFileRefusal "<fileName>, line <n>: <what>", which names the
+// place of a refused number of the lists.
 void ReadMtMimControlFile(std::istream& in, const std::string& fileName, const CSourceData& source,
                           MtMimSettings& settings);
+
+// The refusal ReadMtMimControlFile gives the settings as the writer puts
+// them in a control file (its message names the settings' control file);
+// nothing when they read back. The dialog keeps and saves no settings that
+// it refuses.
+std::optional<MtMimFileRefusal> MtMimControlFileRefusal(const MtMimSettings& settings,
+                                                        const CSourceData& source);

@@ -19,7 +19,10 @@ constexpr double kPrintedRounding = 0.005;
 
 int MtMimFileNumbers::Whole(const std::string& token, const char* what) const {
   const std::optional<int> number = WholeNumber(token);
-  if (!number) Refuse(FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
+  if (!number) {
+    RefuseNumber(token, "is not a whole number",
+                 FormatText("the %s \"%s\" is not a whole number", what, token.c_str()));
+  }
   return *number;
 }
 
@@ -27,14 +30,18 @@ int MtMimFileNumbers::Within(const std::string& token, const char* what, int low
                              int high) const {
   const int number = Whole(token, what);
   if (number < low || number > high) {
-    Refuse(FormatText("the %s %d is not between %d and %d", what, number, low, high));
+    const std::string reason = FormatText("is not between %d and %d", low, high);
+    RefuseNumber(token, reason, FormatText("the %s %d %s", what, number, reason.c_str()));
   }
   return number;
 }
 
 double MtMimFileNumbers::Finite(const std::string& token, const char* what) const {
   const std::optional<double> number = FiniteNumber(token);
-  if (!number) Refuse(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
+  if (!number) {
+    RefuseNumber(token, "is not a finite number",
+                 FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
+  }
   return *number;
 }
 
@@ -62,12 +69,19 @@ double MtMimFileNumbers::Position(const std::string& token, const CSourceData& s
   const double position = Finite(token, "position");
   const auto [first, last] = MarkerSpan(source, chromosome);
   if (position < first - kPrintedRounding || position > last + kPrintedRounding) {
-    Refuse(FormatText("the position %.2f of QTL %d is not on chromosome %d (%.2f to %.2f cM)",
-                      position, qtl + 1, chromosome + 1, first, last));
+    const std::string reason =
+        FormatText("is not on chromosome %d (%.2f to %.2f cM)", chromosome + 1, first, last);
+    RefuseNumber(token, reason,
+                 FormatText("the position %.2f of QTL %d %s", position, qtl + 1, reason.c_str()));
   }
   return std::clamp(position, first, last);
 }
 
 void MtMimFileNumbers::Refuse(const std::string& what) const {
-  throw UserError(InputProblem(file_, line_, what));
+  throw MtMimFileRefusal(InputProblem(file_, line_, what), what, "", "", MtMimNumberPlace{});
+}
+
+void MtMimFileNumbers::RefuseNumber(const std::string& token, const std::string& reason,
+                                    const std::string& what) const {
+  throw MtMimFileRefusal(InputProblem(file_, line_, what), what, token, reason, place_);
 }

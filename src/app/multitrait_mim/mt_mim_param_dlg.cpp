@@ -392,37 +392,59 @@ void CMtMimParamDlg::MarkOpenSlots() {
   }
 }
 
-std::pair<int, std::string> CMtMimParamDlg::NumberStringRefusal() const {
-  const struct {
-    int id;
-    const char* box;
-    const std::string& text;
-    bool whole;
-  } strings[] = {
-      {kPopulationNumbers, "Population Index", m_boxes.populations, true},
-      {kTraitNumbers, "Trait Index", m_boxes.traits, true},
-      {kChromosomes, "Chromosome String", m_boxes.chromosomes, true},
-      {kPositions, "Position (cM) String", m_boxes.positions, false},
-      {kQtl1, "QTL-1", m_boxes.qtl1, true},
-      {kQtl2, "QTL-2", m_boxes.qtl2, true},
-      {kPleiotropy, "QTL Number String", m_boxes.pleiotropy, true},
-      {kEffect1, "Effect1", m_boxes.effect1, true},
-      {kEffect2, "Effect2", m_boxes.effect2, true},
+std::vector<CMtMimParamDlg::NumberString> CMtMimParamDlg::NumberStrings() const {
+  using List = MtMimNumberList;
+  return {
+      {kPopulationNumbers, "Population Index", m_boxes.populations, true, List::kPopulations},
+      {kTraitNumbers, "Trait Index", m_boxes.traits, true, List::kTraits},
+      {kChromosomes, "Chromosome String", m_boxes.chromosomes, true, List::kChromosomes},
+      {kPositions, "Position (cM) String", m_boxes.positions, false, List::kPositions},
+      {kQtl1, "QTL-1", m_boxes.qtl1, true, List::kQtl1},
+      {kQtl2, "QTL-2", m_boxes.qtl2, true, List::kQtl2},
+      {kPleiotropy, "QTL Number String", m_boxes.pleiotropy, true, List::kPleiotropy},
+      {kEffect1, "Effect1", m_boxes.effect1, true, List::kEffect1},
+      {kEffect2, "Effect2", m_boxes.effect2, true, List::kEffect2},
   };
-  for (const auto& string : strings) {
+}
+
+std::pair<int, std::string> CMtMimParamDlg::NumberStringRefusal() const {
+  for (const NumberString& string : NumberStrings()) {
     if (std::string refusal = NotANumber(string.box, string.text, string.whole); !refusal.empty())
       return {string.id, refusal};
   }
-  // An epistatic pair joins two QTL (a QTL-1 of 0 or less is an open slot).
-  const std::vector<std::string> first = Tokens(m_boxes.qtl1);
-  const std::vector<std::string> second = Tokens(m_boxes.qtl2);
-  for (int k = 0; k < std::clamp(m_boxes.pairCount, 0, kMtMimMaxPairs); ++k) {
-    const int qtl = TokenInt(first, k);
-    if (qtl > 0 && TokenInt(second, k) == qtl) {
-      return {kQtl2, FormatText("QTL-2: pair %d pairs QTL %d with itself.", k + 1, qtl)};
-    }
-  }
   return {0, ""};
+}
+
+std::pair<int, std::string> CMtMimParamDlg::ModelRefusal(const MtMimFileRefusal& refused) const {
+  const MtMimNumberPlace& place = refused.place();
+  for (const NumberString& string : NumberStrings()) {
+    if (string.list != place.list) continue;
+    const int word = place.index + 1;
+    const char* reason = refused.reason().c_str();
+    // The lists of another population are not in the boxes: the number is
+    // the one the settings hold.
+    if (place.population >= 0 && place.population != Current()) {
+      return {0, FormatText("%s of population %d: word %d (\"%s\") %s.", string.box,
+                            place.population + 1, word, refused.token().c_str(), reason)};
+    }
+    const std::vector<std::string> words = Tokens(string.text);
+    if (place.index < static_cast<int>(words.size())) {
+      return {string.id, FormatText("%s: word %d (\"%s\") %s.", string.box, word,
+                                    words[place.index].c_str(), reason)};
+    }
+    return {string.id, FormatText("%s: word %d is missing; \"%s\" in its place %s.", string.box,
+                                  word, refused.token().c_str(), reason)};
+  }
+  return {0, "The control file cannot hold these settings: " + refused.problem() + "."};
+}
+
+void CMtMimParamDlg::RefuseUpdate(const MtMimSettings& before, int box,
+                                  const std::string& refusal) {
+  m_settings = before;
+  platform::MessageBox(refusal);
+  if (box == 0) return;
+  Edit(box).SetFocus();
+  Edit(box).SetSel(0, -1);
 }
 
 bool CMtMimParamDlg::OnUpdateSettings() {
@@ -434,10 +456,7 @@ bool CMtMimParamDlg::OnUpdateSettings() {
     return false;
   }
   if (const auto [box, refusal] = NumberStringRefusal(); !refusal.empty()) {
-    m_settings = before;
-    platform::MessageBox(refusal);
-    Edit(box).SetFocus();
-    Edit(box).SetSel(0, -1);
+    RefuseUpdate(before, box, refusal);
     return false;
   }
   m_settings.openQtlSlot = false;
@@ -464,16 +483,6 @@ bool CMtMimParamDlg::OnUpdateSettings() {
   }
 
   MarkOpenSlots();
-  if (!m_settings.openQtlSlot && !m_settings.openPairSlot) {
-    for (int p = 0; p < m_settings.popCount; ++p) {
-      MtMimQtlList& qtl = m_settings.qtl[p];
-      MtMimPairList& listed = m_settings.pairs[p];
-      SortQtlsWithEpistasis(qtl.count, qtl.chrom.data(), qtl.pos.data(), listed.count,
-                            listed.qtl1.data(), listed.qtl2.data());
-      SortQtlPairs(listed.count, listed.qtl1.data(), listed.qtl2.data());
-    }
-  }
-
   // Pleiotropy: the current population's test is its first two QTL
   // numbers; the tests are those of the populations that have one.
   MtMimPleiotropyList& pleiotropy = m_settings.pleiotropy[c];
@@ -497,6 +506,26 @@ bool CMtMimParamDlg::OnUpdateSettings() {
     test.population2 = TokenInt(effects2, k) - 1;
     test.trait2 = TokenInt(effects2, k + 1) - 1;
     test.effect2 = TokenInt(effects2, k + 2) - 1;
+  }
+
+  // Numbers beyond the model (a pair of a QTL the population does not have,
+  // an effect it does not have) are refused as the control file's reader
+  // refuses them, so that the control file saved from the settings reads
+  // back. Before the sort, the lists hold the numbers in the boxes' order.
+  if (const std::optional<MtMimFileRefusal> refused =
+          MtMimControlFileRefusal(m_settings, m_source)) {
+    const auto [box, refusal] = ModelRefusal(*refused);
+    RefuseUpdate(before, box, refusal);
+    return false;
+  }
+  if (!m_settings.openQtlSlot && !m_settings.openPairSlot) {
+    for (int p = 0; p < m_settings.popCount; ++p) {
+      MtMimQtlList& qtl = m_settings.qtl[p];
+      MtMimPairList& listed = m_settings.pairs[p];
+      SortQtlsWithEpistasis(qtl.count, qtl.chrom.data(), qtl.pos.data(), listed.count,
+                            listed.qtl1.data(), listed.qtl2.data());
+      SortQtlPairs(listed.count, listed.qtl1.data(), listed.qtl2.data());
+    }
   }
   RefreshListStrings();
   return true;

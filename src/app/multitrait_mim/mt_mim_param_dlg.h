@@ -10,11 +10,14 @@
 // The boxes show one population at a time (the current population); its
 // number strings are taken into the settings by Update (also the first step
 // of GO and of saving the control file). A word of a number string that is
-// not a number is refused with the box and its place, and the settings stay
-// as they were. A control-file name typed into its box is read when the
-// box loses focus (or Update, GO or Finish takes the values first); a file
-// that is refused leaves the settings as they were and its reason beside
-// the box, so typing is never interrupted. While a task runs its progress
+// not a number, or a number that the control-file reader would refuse for
+// the model (a pair of a QTL the population does not have, an effect beyond
+// its effects), is refused with the box and its place, and the settings
+// stay as they were, so that the control file saved always reads back. A
+// control-file name typed into its box is read when the box loses focus (or
+// Update, GO or Finish takes the values first); a file that is refused
+// leaves the settings as they were and its reason beside the box, so typing
+// is never interrupted. While a task runs its progress
 // text changes every 500 ms between "** ... **" and "++ ... ++", and the
 // controls that would change the settings, start a run or close the dialog
 // stay disabled until the task's end message.
@@ -25,8 +28,10 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "analyses/mim/mt_mim_data.h"
+#include "analyses/multitrait_mim/mt_mim_file_numbers.h"
 #include "analyses/multitrait_mim/mt_mim_sparse_model.h"
 #include "analyses/multitrait_mim/mt_mim_tasks.h"
 #include "platform/ui/dialog.h"
@@ -142,9 +147,26 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   // Takes the boxes into the settings; false when a value failed its check
   // (shown, the settings as they were).
   bool OnUpdateSettings();
-  // The refusal of a number string: a word that is not a number, or a pair
-  // of a QTL with itself; the box, and the message (empty when none).
+  // A number string: its box, the box's name, its text, whether its words
+  // are whole numbers, and the list of the settings it is taken into.
+  struct NumberString {
+    int id;
+    const char* box;
+    const std::string& text;
+    bool whole;
+    MtMimNumberList list;
+  };
+  std::vector<NumberString> NumberStrings() const;
+  // The refusal of a number string's word that is not a number: the box,
+  // and the message (empty when none).
   std::pair<int, std::string> NumberStringRefusal() const;
+  // The box of a number the control-file reader refused (0 when the
+  // current population's boxes do not show it), and the message naming the
+  // box and the word.
+  std::pair<int, std::string> ModelRefusal(const MtMimFileRefusal& refused) const;
+  // Update's refusal: the settings back to `before`, the message shown, and
+  // the box (when not 0) focused with its text selected for mending.
+  void RefuseUpdate(const MtMimSettings& before, int box, const std::string& refusal);
   void TakeNumberStrings(MtMimTraitList& traits, int totalTraits);
   void TakeQtlStrings(MtMimQtlList& qtl);
   void MarkOpenSlots();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,10 @@ class MtMimParamDlgTest : public WorkbenchTest {
   static void ChooseTask(Dlg& dialog, int task) {
     ASSERT_TRUE(dialog.Combo(Dlg::kTaskList).Choose(task));
   }
-  std::string LastMessage() const { return script.MessageBoxTexts().back(); }
+  std::string LastMessage() const {
+    const std::vector<std::string> texts = script.MessageBoxTexts();
+    return texts.empty() ? "" : texts.back();
+  }
   static bool Enabled(Dlg& dialog, int id) { return dialog.Item(id).IsEnabled(); }
 
   std::vector<std::string> graphs;
@@ -294,7 +298,7 @@ TEST_F(MtMimParamDlgTest, ARefusedNumberStringLeavesTheSettingsAndFilesAsTheyWer
     Type(d, Dlg::kQtl1, "2");
     Type(d, Dlg::kQtl2, "2");
     d.Press(Dlg::kGo);
-    EXPECT_EQ(LastMessage(), "QTL-2: pair 1 pairs QTL 2 with itself.");
+    EXPECT_EQ(LastMessage(), "QTL-2: word 1 (\"2\") pairs QTL 2 with itself.");
     unchanged("pair 2 2");
     EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
     EXPECT_FALSE(Exists("result.txt"));
@@ -311,6 +315,97 @@ TEST_F(MtMimParamDlgTest, ARefusedNumberStringLeavesTheSettingsAndFilesAsTheyWer
     d.Press(platform::IDOK);
   });
   EXPECT_THAT(ReadWholeFile("kept.txt"), HasSubstr("\n-qtls 2 1 5.25 2 15.01 \n-epis 0 "));
+}
+
+// Pair, pleiotropy and genome-wide test numbers beyond the model, and a
+// population's trait numbers beyond its population, are refused by Update
+// with the box and the word, as the control-file reader would refuse them:
+// the settings stay as they were, and Finish saves nothing until the numbers
+// fit, then a file that reads back as the settings.
+TEST_F(MtMimParamDlgTest, NumbersTheControlFileReaderRefusesAreRefusedAndNeverSaved) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  RunDialog(*source, [&](Dlg& d) {
+    // Population 2: its trait 3 and one QTL.
+    Type(d, Dlg::kPopulationCount, "2");
+    ASSERT_TRUE(d.Spin(Dlg::kCurrentPopulationSpin).Step(1));
+    Type(d, Dlg::kTraitNumbers, "3");
+    Type(d, Dlg::kChromosomes, "1");
+    Type(d, Dlg::kPositions, "20");
+    d.Press(Dlg::kUpdate);
+    // Population 1: traits 1 and 2, two QTL and their pair, a pleiotropy
+    // test of both, and a genome-wide test of its effect 1 (3 effects: 2
+    // QTL and the pair) against population 2's only one.
+    // The counts first: a count's change shows the strings of the settings.
+    ASSERT_TRUE(d.Spin(Dlg::kCurrentPopulationSpin).Step(-1));
+    Type(d, Dlg::kQtlCount, "2");
+    Type(d, Dlg::kPairCount, "1");
+    ChooseTask(d, 7);
+    Type(d, Dlg::kTestCount, "1");
+    Type(d, Dlg::kChromosomes, "1 2");
+    Type(d, Dlg::kPositions, "10 30");
+    Type(d, Dlg::kQtl1, "1");
+    Type(d, Dlg::kQtl2, "2");
+    Type(d, Dlg::kEffect1, "1 1 1");
+    Type(d, Dlg::kEffect2, "2 1 1");
+    ChooseTask(d, 6);
+    Type(d, Dlg::kPleiotropy, "1 2");
+    const std::size_t boxes = script.MessageBoxTexts().size();
+    d.Press(Dlg::kUpdate);
+    ASSERT_EQ(script.MessageBoxTexts().size(), boxes);
+    const std::string kept = FormatMtMimControlFile(d.Settings());
+    ASSERT_THAT(kept, HasSubstr("-qtls 2 1 10.00 2 30.00 \n-epis 1 1 2 "));
+
+    struct Case {
+      int box;
+      std::string text;
+      std::string message;
+    };
+    const Case cases[] = {
+        {Dlg::kQtl1, "5", "QTL-1: word 1 (\"5\") is not between 0 and 2."},
+        {Dlg::kQtl2, "3", "QTL-2: word 1 (\"3\") is not between 0 and 2."},
+        {Dlg::kQtl2, "-1", "QTL-2: word 1 (\"-1\") is not between 0 and 2."},
+        {Dlg::kQtl2, "01", "QTL-2: word 1 (\"01\") pairs QTL 1 with itself."},
+        // One QTL left for the pair of QTL 1 and 2.
+        {Dlg::kQtlCount, "1", "QTL-2: word 1 (\"2\") is not between 0 and 1."},
+        {Dlg::kPleiotropy, "1 3", "QTL Number String: word 2 (\"3\") is not between 1 and 2."},
+        {Dlg::kPleiotropy, "0 2", "QTL Number String: word 1 (\"0\") is not between 1 and 2."},
+        {Dlg::kEffect1, "3 1 1", "Effect1: word 1 (\"3\") is not between 1 and 2."},
+        {Dlg::kEffect1, "1 3 1", "Effect1: word 2 (\"3\") is not between 1 and 2."},
+        {Dlg::kEffect1, "1 1 4", "Effect1: word 3 (\"4\") is not between 1 and 3."},
+        {Dlg::kEffect2, "2 1 2", "Effect2: word 3 (\"2\") is not between 1 and 1."},
+        {Dlg::kEffect2, "2 1", "Effect2: word 3 is missing; \"0\" in its place is not between 1 "
+                               "and 1."},
+        // Population 2 becomes the data set's population 1, of 2 traits.
+        {Dlg::kPopulationNumbers, "2 1",
+         "Trait Index of population 2: word 1 (\"3\") is not between 1 and 2."},
+    };
+    for (const Case& c : cases) {
+      // The pleiotropy box is open for task 7, the effects' boxes for task 8
+      // (the list's names).
+      ChooseTask(d, c.box == Dlg::kPleiotropy ? 6 : 7);
+      const std::string before = d.ItemText(c.box);
+      Type(d, c.box, c.text);
+      const std::size_t shown = script.MessageBoxTexts().size();
+      d.Press(Dlg::kUpdate);
+      ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1) << c.text;
+      EXPECT_EQ(LastMessage(), c.message);
+      EXPECT_EQ(d.ItemText(c.box), c.text);  // the text stays to be mended
+      EXPECT_EQ(FormatMtMimControlFile(d.Settings()), kept) << c.text;
+      // Finish asks for no file (an unscripted one fails the test) and stays.
+      d.Press(platform::IDOK);
+      EXPECT_EQ(LastMessage(), c.message);
+      EXPECT_TRUE(d.IsOpen()) << c.text;
+      Type(d, c.box, before);
+    }
+    script.AnswerFile(folder().File("kept.txt"));
+    d.Press(platform::IDOK);
+  });
+  // What Finish saved reads back as the settings it was written from.
+  const std::string saved = ReadWholeFile("kept.txt");
+  std::istringstream in(saved);
+  MtMimSettings read = InitialMtMimSettings(*source);
+  ASSERT_NO_THROW(ReadMtMimControlFile(in, "kept.txt", *source, read));
+  EXPECT_EQ(FormatMtMimControlFile(read), saved);
 }
 
 TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
