@@ -19,16 +19,21 @@ bool McdReader::Read() {
   // A control character stood in a token that was read before the read
   // ended: it is the first fault. A data set must not keep one (a NUL byte
   // would end a saved file there).
-  if (const std::string* token = m_cursor.ControlToken()) {
-    std::size_t at = 0;
-    while (at < token->size() && !IsMcdControl((*token)[at])) ++at;
-    return Fail(FormatText("The token '%s' holds a control character (byte 0x%02X), which a source "
-                           "data file cannot hold",
-                           ShownWithControls(*token).c_str(),
-                           static_cast<unsigned>(static_cast<unsigned char>((*token)[at]))) +
-                LineShown(ShownWithControls(m_cursor.ControlLine())));
-  }
+  const std::string control = ControlProblem(m_cursor, "");
+  if (!control.empty()) return Fail(control);
   return read;
+}
+
+std::string McdReader::ControlProblem(const McdCursor& cursor, const std::string& where) {
+  const std::string* token = cursor.ControlToken();
+  if (token == nullptr) return {};
+  std::size_t at = 0;
+  while (at < token->size() && !IsMcdControl((*token)[at])) ++at;
+  return FormatText("The token '%s' holds a control character (byte 0x%02X), which a source data "
+                    "file cannot hold",
+                    ShownWithControls(*token).c_str(),
+                    static_cast<unsigned>(static_cast<unsigned char>((*token)[at]))) +
+         where + LineShown(ShownWithControls(cursor.ControlLine()));
 }
 
 bool McdReader::Fail(std::string message) {

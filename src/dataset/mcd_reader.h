@@ -27,6 +27,10 @@ class McdReader {
   // messages that name where a bad value stands.
   std::string InLine() const;
   static std::string LineShown(const std::string& line);
+  // The refusal of the first token the cursor handed out that holds a
+  // control character: the token, the byte, `where` (", in the population
+  // file <...>" or empty) and the line; empty when there was none.
+  static std::string ControlProblem(const McdCursor& cursor, const std::string& where);
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -86,9 +90,14 @@ class McdReader {
 
   // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
   int ReadPopulationLine(std::vector<std::string>& fileNames);
-  void BuildPopulationTables(const std::vector<std::string>& fileNames);
+  // False when a population file holds a token with a control character.
+  bool BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
-  bool ReadPopulationFile(int p, CPopulationInfo& population) const;
+  // False when the file cannot be read (it ends the list of populations);
+  // `refusal` says why a file that holds a token with a control character
+  // is refused, and is empty otherwise.
+  bool ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const;
+  bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population) const;
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;

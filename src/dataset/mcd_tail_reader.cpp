@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/mcd_reader.h"
@@ -75,7 +77,7 @@ bool McdReader::ReadTail() {
     const int afterPopulationLine = ReadPopulationLine(fileNames);
     if (afterPopulationLine >= 0) snpFrom = afterPopulationLine;
   }
-  BuildPopulationTables(fileNames);
+  if (!BuildPopulationTables(fileNames)) return false;
   ReadSnpFlag(snpFrom);
   if (d.m_halfSib) d.ImputeHalfSibTraits();
   return true;
@@ -93,16 +95,19 @@ int McdReader::ReadPopulationLine(std::vector<std::string>& fileNames) {
   return m_cursor.Position();
 }
 
-void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
+bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
   CSourceData& d = m_data;
   d.m_populations.assign(static_cast<size_t>(d.m_populationCount), CPopulationInfo());
   FillOwnPopulation(d.m_populations[0]);
   for (int p = 1; p < d.m_populationCount; ++p) {
     CPopulationInfo& population = d.m_populations[p];
     population.m_fileName = fileNames[p - 1];
+    std::string refusal;
+    const bool read = ReadPopulationFile(p, population, refusal);
+    if (!refusal.empty()) return Fail(std::move(refusal));
     // A file that cannot be opened, or that does not say its name, sample
     // size and trait count, ends the list of populations, with a warning.
-    if (!ReadPopulationFile(p, population)) {
+    if (!read) {
       Warn(FormatText("The population file <%s> could not be read; %d population(s) are used. ",
                       population.m_fileName.c_str(), p));
       d.m_populationCount = p;
@@ -110,6 +115,7 @@ void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
       break;
     }
   }
+  return true;
 }
 
 void McdReader::FillOwnPopulation(CPopulationInfo& population) const {
@@ -138,12 +144,21 @@ std::string McdReader::PathBesideDataSet(const std::string& name) const {
   return name.starts_with('/') ? name : PathInFolder(m_data.m_folder, name);
 }
 
-bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population) const {
-  const CSourceData& d = m_data;
+bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const {
   const std::string path = PathBesideDataSet(population.m_fileName);
   if (!std::ifstream(path)) return false;
   const std::string text = ReadTextFileChars(path);
   McdCursor cursor(text);
+  const bool read = ReadPopulationText(p, cursor, population);
+  // Its tokens are held to the rule of the data set's own file, as a
+  // population's names and genotypes are used and written as the data set's
+  // are.
+  refusal = ControlProblem(cursor, ", in the population file <" + population.m_fileName + ">");
+  return read;
+}
+
+bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population) const {
+  const CSourceData& d = m_data;
   if (!SeekLineStarting(cursor, "#FileID")) return false;
   population.m_name = SecondToken(cursor);
   if (!SeekLineStarting(cursor, "-SampleSize")) return false;

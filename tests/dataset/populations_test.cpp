@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
@@ -53,6 +54,45 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   EXPECT_EQ(p3.m_traitNames[0], "Trait-3-1");
   EXPECT_DOUBLE_EQ(p3.m_traitValues[1][0], 3.0);
   EXPECT_TRUE(IsMissingValue(p3.m_traitValues[1][1]));
+}
+
+// A population file's tokens are held to the rule of the data set's own
+// file: a control character in one is refused, naming the file and the line.
+TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
+  using namespace std::string_literals;
+  const std::string pop =
+      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
+      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n-start traits\nw2 1.5 3.5\n";
+  const std::string text = Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2 pop2.mcd\n-quit");
+  const struct {
+    std::string from;
+    std::string to;
+    std::string error;
+  } cases[] = {
+      {"Ind2 1 1 2", "Ind2 1 1\0 2"s,
+       "The token '1\\x00' holds a control character (byte 0x00), which a source data file cannot "
+       "hold, in the population file <pop2.mcd> (line 'Ind2 1 1\\x00 2 1 2 2')"},
+      {"#FileID P2", "#FileID P\x01" "2",
+       "The token 'P\\x012' holds a control character (byte 0x01), which a source data file cannot "
+       "hold, in the population file <pop2.mcd> (line '#FileID P\\x012')"},
+      {"w2 1.5", "w2\x7f 1.5",
+       "The token 'w2\\x7F' holds a control character (byte 0x7F), which a source data file cannot "
+       "hold, in the population file <pop2.mcd> (line 'w2\\x7F 1.5 3.5')"},
+  };
+  for (const auto& c : cases) {
+    const std::string edited = Replaced(pop, c.from, c.to);
+    ASSERT_NE(edited, pop) << c.from;
+    folder().Write("pop2.mcd", edited);
+    const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+    EXPECT_EQ(loaded.result, 0) << c.error;
+    EXPECT_EQ(loaded.Failure(), c.error);
+  }
+  // One on a line that the reader passes over reads as before.
+  folder().Write("pop2.mcd", "made by\x01 hand\n" + pop);
+  const LoadedMcd note = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(note.result, 1) << note.Failure();
+  EXPECT_EQ(note.data->m_populationCount, 2);
+  EXPECT_EQ(note.data->m_populations[1].m_genotypes[1][2][1], "2");
 }
 
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
