@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "dataset/dataset_statistics.h"
 #include "dataset/mcd_reader.h"
@@ -267,6 +268,15 @@ bool McdReader::ReadMarkerMajorGenotypes() {
     lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
   }
   const int blockEnd = m_cursor.LineBegin();
+  // Where the rows of the map's markers begin: a row that runs short would
+  // take the next one's name for a genotype.
+  std::unordered_set<int> rowBegins;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      const auto line = lineOf.find(key(d.m_markers[c][k].m_name));
+      if (line != lineOf.end()) rowBegins.insert(line->second);
+    }
+  }
 
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     if (IsProgressStep(c, d.m_chromosomeCount)) m_progress.Step();
@@ -280,7 +290,21 @@ bool McdReader::ReadMarkerMajorGenotypes() {
       m_cursor.Seek(line->second);
       m_cursor.NextLine();
       m_cursor.NextLineToken();
-      for (int i = 0; i < d.m_sampleSize; ++i) StoreGenotype(c, k, i, m_cursor.NextToken(), false);
+      const std::string row = FormatText("Marker %d (%s) of chromosome %d", k + 1, name.c_str(), c + 1);
+      for (int i = 0; i < d.m_sampleSize; ++i) {
+        std::string symbol = m_cursor.NextToken();
+        if (m_cursor.CrossedLine() &&
+            (rowBegins.contains(m_cursor.LineBegin()) || m_cursor.LineBegin() >= blockEnd)) {
+          const std::string next = m_cursor.LineBegin() >= blockEnd ? std::string("the block's end")
+                                                                    : "the line of marker " + symbol;
+          return Fail(FormatText("%s has fewer genotypes than the %d individuals of the data set: "
+                                 "%d stand before %s",
+                                 row.c_str(), d.m_sampleSize, i, next.c_str()) +
+                      InLine());
+        }
+        StoreGenotype(c, k, i, std::move(symbol), false);
+      }
+      if (!CheckRowEnd(row, d.m_sampleSize, "individuals of the data set")) return false;
     }
   }
   m_cursor.Seek(blockEnd);
@@ -301,19 +325,24 @@ bool McdReader::ReadIndividualMajorGenotypes() {
         StoreGenotype(c, k, i, m_cursor.NextToken(), halfSibSymbols);
       }
     }
-    // The next individual begins a line of its own: a token left on this
-    // one would be lost.
-    int left = 0;
-    while (!m_cursor.NextLineToken().empty()) ++left;
-    if (left > 0) {
-      return Fail(FormatText("Individual %d (%s) has more genotypes than the %d markers of the map: "
-                             "%d more stand on the line of its last one",
-                             i + 1, d.m_individualNames[i].c_str(), d.m_totalMarkers, left) +
-                  InLine());
+    // The next individual begins a line of its own.
+    if (!CheckRowEnd(FormatText("Individual %d (%s)", i + 1, d.m_individualNames[i].c_str()),
+                     d.m_totalMarkers, "markers of the map")) {
+      return false;
     }
   }
   m_progress.Step();
   return true;
+}
+
+bool McdReader::CheckRowEnd(const std::string& row, int count, const char* countedItems) {
+  int left = 0;
+  while (!m_cursor.NextLineToken().empty()) ++left;
+  if (left == 0) return true;
+  return Fail(FormatText("%s has more genotypes than the %d %s: %d more stand on the line of its "
+                         "last one",
+                         row.c_str(), count, countedItems, left) +
+              InLine());
 }
 
 bool McdReader::ReadTraitBlock() {

@@ -64,10 +64,17 @@ class McdReader {
   bool ReadTranslationTable();
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
+  // False when a marker's row holds more genotypes than the data set has
+  // individuals, or runs short into the next marker's row or the block's end.
   bool ReadMarkerMajorGenotypes();
   // False when an individual's line holds more genotypes than the map has
   // markers.
   bool ReadIndividualMajorGenotypes();
+  // A row's genotypes end on the line of its last one: a token left behind it
+  // there would be lost. False, with a message naming the row ("Individual
+  // 1 (I1)"), the `count` of genotypes it takes and what they are for
+  // ("markers of the map"), and the line, when one is left.
+  bool CheckRowEnd(const std::string& row, int count, const char* countedItems);
   void StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
                      bool halfSibSymbols);
   bool ReadTraitBlock();

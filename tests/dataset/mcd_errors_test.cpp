@@ -191,6 +191,24 @@ TEST(McdReaderErrors, RefusesWhatASaveWouldLoseNamingTheLine) {
        {{"I10 2 2 1 2 2 1", "I10 2 2 1 2 2 1 x"}},
        "Individual 10 (I10) has more genotypes than the 6 markers of the map: 1 more stand on the "
        "line of its last one (line 'I10 2 2 1 2 2 1 x')"},
+      {"backcross.mcd",
+       {{"m3                    2 2 1 1 2 1 2 2 1 1", "m3 2 2 1 1 2 1 2 2 1 1 2"}},
+       "Marker 3 (m3) of chromosome 1 has more genotypes than the 10 individuals of the data set: "
+       "1 more stand on the line of its last one (line 'm3 2 2 1 1 2 1 2 2 1 1 2')"},
+      {"backcross.mcd",
+       {{"m5                    1 2 2 2 1 2 1 - 2 2", "m5 1 2 2 2 1\n2 1 - 2 2 x y"}},
+       "Marker 2 (m5) of chromosome 2 has more genotypes than the 10 individuals of the data set: "
+       "2 more stand on the line of its last one (line '2 1 - 2 2 x y')"},
+      // A row one genotype short would take the next marker's name as its
+      // last genotype.
+      {"backcross.mcd",
+       {{"m1                    2 1 1 2 2 1 2 1 1 2", "m1 2 1 1 2 2 1 2 1 1"}},
+       "Marker 1 (m1) of chromosome 1 has fewer genotypes than the 10 individuals of the data set: "
+       "9 stand before the line of marker m2 (line 'm2 2 1 1 2 - 1 2 2 1 2')"},
+      {"backcross.mcd",
+       {{"m6                    1 2 2 1 1 2 1 1 2 1", "m6 1 2 2 1 1 2 1 1 2"}},
+       "Marker 3 (m6) of chromosome 2 has fewer genotypes than the 10 individuals of the data set: "
+       "9 stand before the block's end (line '-stop markers')"},
   };
   for (const Case& c : cases) {
     std::string text = McdFixture(c.fixture);
@@ -211,6 +229,11 @@ TEST(McdReaderErrors, RefusesWhatASaveWouldLoseNamingTheLine) {
   const LoadedMcd wrapped = LoadMcdText(continued);
   ASSERT_EQ(wrapped.result, 1) << wrapped.data->m_errorText;
   EXPECT_EQ(wrapped.data->m_markers[1][2].m_genotypes[3], "1");
+  const LoadedMcd wrappedRow = LoadMcdText(Replaced(
+      McdFixture("backcross.mcd"), "m4                    1 1 2 2 1 2 1 1 2 2", "m4 1 1 2\n2 1 2 1\n1 2 2"));
+  ASSERT_EQ(wrappedRow.result, 1) << wrappedRow.data->m_errorText;
+  EXPECT_EQ(wrappedRow.data->m_markers[1][0].m_genotypes.Symbols(10),
+            std::vector<std::string>({"1", "1", "2", "2", "1", "2", "1", "1", "2", "2"}));
   const LoadedMcd note =
       LoadMcdText(Replaced(McdFixture("backcross.mcd"), "#bychromosome", "made by\x01 hand\n#bychromosome"));
   EXPECT_EQ(note.result, 1) << note.data->m_errorText;
