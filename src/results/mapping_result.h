@@ -51,8 +51,9 @@ class CMappingResult {
   int Merge(const CMappingResult& other);
 
   // The whole ".qrt" file of the result: title, the profiles, and the
-  // information block at the end ("-mtraits" only for multi-trait results;
-  // no "-otrait", "-xchrom", "-SNPpos" or MIM part).
+  // information block at the end ("-mtraits" only for multi-trait results,
+  // and "-cross", right behind "-tnum"; no "-otrait", "-xchrom", "-SNPpos"
+  // or MIM part). The text reads back as the result.
   std::string ToQrtText() const;
 
   // --- Peak report ---

@@ -84,6 +84,14 @@ std::string CMappingResult::ToQrtText() const {
   }
   for (int t = 0; t < m_tnum; ++t) text += FormatText(" %.4f", m_traitsd[t]);
   text += "\r\n";
+  // The keys that the reader looks for anywhere in the block come before
+  // the chromosome lines, so that a chromosome named like a key ("-cross")
+  // is not taken for it.
+  if (m_mtflag == 1) {
+    text += "-mtraits " + m_mtraits + "\r\n";
+    if (m_mttread == 1) text += "-mttread\r\n";
+  }
+  text += "-cross  " + m_cross + "\r\n";
   text += FormatText("-cnum %d\r\n", m_cnum);
   for (int c = 0; c < m_cnum; ++c) {
     text += m_chrnames[c] + FormatText(" %d ", m_mknum[c]);
@@ -95,10 +103,5 @@ std::string CMappingResult::ToQrtText() const {
   text += "-threshold ";
   for (int t = 0; t < m_tnum; ++t) text += FormatText(" %.2f ", m_threshold[t]);
   text += "\r\n";
-  if (m_mtflag == 1) {
-    text += "-mtraits " + m_mtraits + "\r\n";
-    if (m_mttread == 1) text += "-mttread\r\n";
-  }
-  text += "-cross  " + m_cross + "\r\n";
   return text;
 }

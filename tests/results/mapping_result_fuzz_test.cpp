@@ -1,6 +1,7 @@
 // Mutated result files: whatever a damaged or hand-edited file holds, reading
 // it ends with a usable result or an error text, never out of bounds (the
-// suite runs under the address and undefined-behaviour sanitizers).
+// suite runs under the address and undefined-behaviour sanitizers), and a
+// result that reads is saved as text that reads again.
 
 #include <gtest/gtest.h>
 
@@ -129,9 +130,10 @@ TEST(MappingResultFuzz, MutatedFilesNeverBreakTheReader) {
     ++usable;
     ExpectConsistent(result);
     const std::string saved = result.ToQrtText();
+    // What the graph saves, the reader reads.
+    EXPECT_EQ(CMappingResult(folder.Write("saved.qrt", saved)).m_errmsg, "") << saved;
     EXPECT_EQ(result.Merge(result), 1);
     ExpectConsistent(result);
-    EXPECT_FALSE(saved.empty());
   }
   // Most single edits leave a readable file: the mutations reach the
   // reading passes, not only the early checks.

@@ -107,11 +107,29 @@ TEST(ToQrtText, WritesTheInformationBlockAfterTheProfiles) {
             "1 1  0.0500 3.5000000 0.1000000 0.2000000 0.3000000 0.4000000 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
             "-e\r\n\r\n"
             "-tnum 1 body_weight 1.2500\r\n"
+            "-cross  B1\r\n"
             "-cnum 1\r\n"
             "C1 2 m1 0.0000 m2 12.5000 \r\n"
-            "-threshold  11.50 \r\n"
-            "-cross  B1\r\n");
+            "-threshold  11.50 \r\n");
   EXPECT_EQ(ReadBack(result, folder).m_traitnames[0], "body_weight");
+}
+
+TEST(ToQrtText, AKeyThatStandsWhereAChromosomeLineIsExpectedReadsBack) {
+  // The "-cross" line stands among the chromosome lines, so the reader takes
+  // it as the cross and as a chromosome "-cross" without markers; the copy
+  // names that chromosome too, and still reads with the cross "B1".
+  ScratchDirectory folder;
+  std::string text = kTitle;
+  text += "-tnum 1 wt 1.25\n-cnum 2\n-cross B1\nC1 2 m1 0.0 m2 12.5\n-threshold 11.5\n";
+  text += "-mtraits 210\n-s\n2 1 0.0500 3.5 0.1 0.2 0.3 0.4\n-e\n";
+  const CMappingResult original(folder.Write("cross-line.qrt", text));
+  ASSERT_EQ(original.m_errmsg, "");
+  ASSERT_EQ(original.m_chrnames, (std::vector<std::string>{"-cross", "C1"}));
+  const CMappingResult copy = ReadBack(original, folder);
+  EXPECT_EQ(copy.m_errmsg, "");
+  EXPECT_EQ(copy.m_cross, "B1");
+  EXPECT_EQ(copy.m_chrnames, original.m_chrnames);
+  EXPECT_EQ(copy.m_mknum, original.m_mknum);
 }
 
 CMappingResult TwoChromosomeResult(const ScratchDirectory& folder, double last_position,
