@@ -22,10 +22,15 @@ double ChromosomeEnd(const CSourceData& data, int chromosome) {
   return ChromosomeStart(data, chromosome) + data.m_chromosomeLengths[chromosome];
 }
 
+std::string ChromosomeNumberProblem(const CSourceData& data, int number) {
+  if (number >= 1 && number <= data.m_chromosomeCount) return {};
+  return FormatText("chromosome %d is not one of the %d chromosomes of the map", number,
+                    data.m_chromosomeCount);
+}
+
 std::string QtlPositionProblem(const CSourceData& data, int chromosome, double position) {
   if (chromosome < 0 || chromosome >= data.m_chromosomeCount) {
-    return FormatText("chromosome %d is not one of the %d chromosomes of the map", chromosome + 1,
-                      data.m_chromosomeCount);
+    return ChromosomeNumberProblem(data, chromosome + 1);
   }
   if (!std::isfinite(position)) {
     return FormatText("the position %.1f cM is not a finite number", position);

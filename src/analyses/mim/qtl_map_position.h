@@ -16,6 +16,11 @@ double ChromosomeStart(const CSourceData& data, int chromosome);
 // length, in cM.
 double ChromosomeEnd(const CSourceData& data, int chromosome);
 
+// Empty when the 1-based `number` names a chromosome of the data set;
+// otherwise "chromosome 5 is not one of the 3 chromosomes of the map". Any
+// int may be given: readers check a number here before they count it from 0.
+std::string ChromosomeNumberProblem(const CSourceData& data, int number);
+
 // Empty when `position` (cM) is finite and lies on the 0-based chromosome
 // of the data set, both ends included (to 0.001 cM, the precision of the
 // model texts); otherwise what is wrong, naming the

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <optional>
 #include <sstream>
 
@@ -51,7 +50,7 @@ std::vector<ReportPeak> TraitPeaks(const std::string& reportText, const std::str
     ++lineNumber;
     const std::vector<std::string> tokens = Tokens(line);
     if (tokens.size() < kPositionToken) continue;
-    if (std::atoi(tokens[kTraitToken - 1].c_str()) != trait + 1) continue;
+    if (WholeNumber(tokens[kTraitToken - 1]) != trait + 1) continue;
     const auto number = [&tokens](int token) { return FiniteNumber(tokens[token - 1]); };
     const std::optional<int> chromosomeNumber = WholeNumber(tokens[kChromosomeToken - 1]);
     const std::optional<double> top = number(kPeakToken);
@@ -61,10 +60,9 @@ std::vector<ReportPeak> TraitPeaks(const std::string& reportText, const std::str
     std::string wrong;
     if (!chromosomeNumber || !top || !left || !right || !offset) {
       wrong = "its chromosome, statistics or position are not finite numbers";
-    } else {
+    } else if (wrong = ChromosomeNumberProblem(data, *chromosomeNumber); wrong.empty()) {
       const int c = *chromosomeNumber - 1;
-      const bool onMap = c >= 0 && c < data.m_chromosomeCount;
-      wrong = QtlPositionProblem(data, c, onMap ? *offset + ChromosomeStart(data, c) : 0.0);
+      wrong = QtlPositionProblem(data, c, *offset + ChromosomeStart(data, c));
     }
     if (!wrong.empty()) {
       if (problem != nullptr) *problem = InputProblem(reportName, lineNumber, wrong);
