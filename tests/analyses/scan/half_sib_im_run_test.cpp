@@ -65,6 +65,32 @@ TEST_F(HalfSibImRunTest, EveryPositionIsTestedAgainstItsOwnNullModel) {
   }
 }
 
+// Each trait is scanned with a one-trait model of its own: the second
+// trait's profile is the same whether it is scanned alone or after the
+// first, whose QTL it does not share.
+TEST_F(HalfSibImRunTest, EachTraitIsScannedWithItsOwnOneTraitModel) {
+  SimulatedMap map;
+  map.chromosomes = 2;
+  const std::unique_ptr<CSourceData> two_traits =
+      SimulatedHalfSibData(map, 80, {{0, 30.0, {1.5, 0.0}}, {1, 20.0, {0.0, 1.2}}}, 31, nullptr, 2);
+  run_.last_trait = 1;
+  RunHalfSibImTraits(*two_traits, run_, progress_, control_);
+  const std::vector<ProfileLine> both = ProfileLines(ReadWholeFile("halfsib.txt"));
+  run_.result_path = "alone.txt";
+  run_.first_trait = 1;
+  RunHalfSibImTraits(*two_traits, run_, progress_, control_);
+  const std::vector<ProfileLine> alone = ProfileLines(ReadWholeFile("alone.txt"));
+  ASSERT_EQ(both.size(), 2 * alone.size());
+  for (std::size_t k = 0; k < alone.size(); ++k) {
+    EXPECT_EQ(both[alone.size() + k].chromosome, alone[k].chromosome);
+    EXPECT_NEAR(both[alone.size() + k].lr, alone[k].lr, 1e-9) << k;
+  }
+  // Each trait peaks at its own QTL.
+  const std::vector<ProfileLine> first(both.begin(), both.begin() + alone.size());
+  EXPECT_EQ(Peak(first).chromosome, 1);
+  EXPECT_EQ(Peak(alone).chromosome, 2);
+}
+
 // A walk of 0 or less would never leave its first position: it is held at
 // the smallest walk, in the mapping and in the permutations.
 TEST_F(HalfSibImRunTest, AWalkOfZeroOrLessIsHeldAtTheSmallestWalk) {

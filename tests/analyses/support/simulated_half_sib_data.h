@@ -1,6 +1,7 @@
 #pragma once
 // Half-sib data sets simulated in the tests: one population with one trait
-// moved by the given QTL, drawn on the map with the seed, marked as half-sib
+// (or `traits` traits, each QTL giving an effect per trait) moved by the
+// given QTL, drawn on the map with the seed, marked as half-sib
 // data ("hs-sf2") and given the probability grid that such data carries.
 
 #include <cstdint>
@@ -15,10 +16,11 @@
 // grid is laid on it.
 inline std::unique_ptr<CSourceData> SimulatedHalfSibData(
     const SimulatedMap& map, int individuals, const std::vector<SimulatedQtl>& qtl,
-    std::uint32_t seed, const std::function<void(CSourceData&)>& beforeGrid = nullptr) {
+    std::uint32_t seed, const std::function<void(CSourceData&)>& beforeGrid = nullptr,
+    int traits = 1) {
   SimulatedPopulation population;
   population.individuals = individuals;
-  population.traits = 1;
+  population.traits = traits;
   population.qtl = qtl;
   std::unique_ptr<CSourceData> source = SimulatedDataSet(map, {population}, seed);
   source->m_crossType = "hs-sf2";
