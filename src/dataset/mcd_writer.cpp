@@ -6,10 +6,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 #include "dataset/selection_marks.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/path_parts.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
@@ -337,6 +340,49 @@ std::vector<char> ParseChromosomeList(std::string list, int chromosomes) {
   return marked;
 }
 
+// The files beside the data set's own that a file of the layout names, each
+// with its text when the data set holds it: the population files and, where
+// the layout writes "-ProbFile", the probability file (its text as read).
+std::vector<std::pair<std::string, const std::string*>> NamedFiles(const CSourceData& d,
+                                                                   const McdLayout& layout) {
+  std::vector<std::pair<std::string, const std::string*>> files;
+  for (int p = 1; p < d.m_populationCount && p < static_cast<int>(d.m_populations.size()); ++p)
+    files.emplace_back(d.m_populations[p].m_fileName, nullptr);
+  if (layout.readData && layout.probabilityFile && d.m_halfSib && !d.m_probFileName.empty())
+    files.emplace_back(d.m_probFileName, &d.m_probFileText);
+  return files;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+  std::error_code unknown;
+  return fs::equivalent(a, b, unknown);
+}
+
+// Writes a file the user owns. A file it names without a folder is read
+// beside it, so each such file is written there too when the file goes to
+// another folder than the data set's: a population file copied from the
+// data set's folder, the probability file from the text the data set holds.
+// The population files are read before anything is written: one that
+// cannot be read throws FileError, and nothing is written.
+void WriteOwnedMcd(const CSourceData& d, const McdLayout& layout, const std::string& path) {
+  const std::string folder = GetPathPart(path, 0);
+  std::vector<std::pair<std::string, std::string>> copies;  // target, text
+  for (const auto& [name, held] : NamedFiles(d, layout)) {
+    if (name.empty() || name.starts_with('/')) continue;
+    const std::string source = PathInFolder(d.m_folder, name);
+    const std::string target = PathInFolder(folder, name);
+    if (SameFile(source, target)) continue;
+    // A probability file that could not be read when the data set was
+    // opened has no text to copy; the reader said so then.
+    if (held != nullptr && held->empty()) continue;
+    copies.emplace_back(target, held != nullptr ? *held : ReadWholeFile(source));
+  }
+  WriteTextFile(McdText(d, layout), path);
+  for (const auto& [target, text] : copies) WriteTextFile(text, target);
+}
+
 }  // namespace
 
 std::string McdText(const CSourceData& data, const McdLayout& layout) {
@@ -376,7 +422,11 @@ void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues va
   } else if (part == McdPart::kCross) {
     layout.traits = WindowTraits(*this, working);
   }
-  WriteTextFile(McdText(*this, layout), path);
+  if (layout.readData) {
+    WriteOwnedMcd(*this, layout, path);
+  } else {
+    WriteTextFile(McdText(*this, layout), path);
+  }
 }
 
 void CSourceData::WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const {
@@ -403,7 +453,7 @@ void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
     layout.kept.assign(static_cast<size_t>(m_sampleSize), 1);
     for (int i = 0; i < m_sampleSize; ++i) layout.kept[i] = other.m_valueStrings[i] == value ? 0 : 1;
   }
-  WriteTextFile(McdText(*this, layout), path);
+  WriteOwnedMcd(*this, layout, path);
 }
 
 void CSourceData::WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const {
@@ -411,7 +461,7 @@ void CSourceData::WriteMcdReversed(const std::string& path, const std::string& c
   layout.reversed = ParseChromosomeList(chromosomeList, m_chromosomeCount);
   layout.traits = EveryTrait(*this, false);
   layout.readData = true;
-  WriteTextFile(McdText(*this, layout), path);
+  WriteOwnedMcd(*this, layout, path);
 }
 
 void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<int>& flags) const {
@@ -430,5 +480,5 @@ void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<in
   }
   layout.readData = true;
   layout.probabilityFile = true;
-  WriteTextFile(McdText(*this, layout), path);
+  WriteOwnedMcd(*this, layout, path);
 }

@@ -262,7 +262,12 @@ class CSourceData {
   //
   // Every writer creates (or empties) the file at `path`; a file that cannot
   // be created throws FileError ("Veltrixpad cannot create the file <path>. ")
-  // and nothing is written.
+  // and nothing is written. A file the user owns (kWhole and the writers
+  // below WriteEngineMcd) names population files, and the probability file,
+  // without a folder: when it goes to another folder than m_folder, those
+  // files are written beside it too (a population file copied from
+  // m_folder; one that cannot be read there throws FileError before
+  // anything is written).
 
   // McdPart::kWhole saves the whole data set: its map and cross parts with
   // every trait (raw values, or the trait records' working values) and

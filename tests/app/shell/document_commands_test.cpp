@@ -18,6 +18,7 @@
 #include "app/shell/workbench_windows.h"
 #include "dataset/genotype_probabilities.h"
 #include "engine/modules/module_list.h"
+#include "import_export/import_routes.h"
 #include "platform/headless_services.h"
 #include "platform/settings.h"
 #include "platform/ui/headless_backend.h"
@@ -132,6 +133,37 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
               ElementsAre("File " + copy + " has been saved.   \r\n",
                           WindowNotAvailableText("Excel export"),
                           WindowNotAvailableText("Excel export")));
+}
+
+TEST_F(DocumentCommandsTest, SaveAsIntoAnotherFolderKeepsEveryPopulation) {
+  // The user's guide's CSV of two populations, imported.
+  const std::string csv = WriteFile("data/lines.csv",
+                                    "#START#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\n"
+                                    "Chromosomes,1,1\nMarkers,3,2\nMapFunction,Kosambi\nCross,B1\n"
+                                    "Missing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nSNPS,N\n#END#\n"
+                                    ",m1,m2,m3,yield\nposition,0,10,25,\n,,,,\n,chr1,,,\n"
+                                    "a1,A,H,H,1.5\na2,H,H,A,2.0\na3,A,A,H,3.5\n"
+                                    ",m1,m2,yield\nposition,0,12,\n,,,\n,chr1,,\n"
+                                    "b1,A,H,4.0\nb2,H,A,5.5\n");
+  const std::string imported = folder().File("data/lines.mcd");
+  ASSERT_EQ(ImportCsv(csv, imported).message, "");
+  ASSERT_TRUE(Open(imported, kSourceFileKind));
+  ASSERT_EQ(doc().m_pSrcData->m_populationCount, 2);
+
+  std::filesystem::create_directories(folder().File("elsewhere"));
+  const std::string copy = folder().File("elsewhere/copy.mcd");
+  script.AnswerFile(copy);
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("File " + copy + " has been saved.   \r\n"));
+  std::unique_ptr<CSourceData> saved = Read(copy);
+  EXPECT_EQ(saved->m_warnings, "");
+  ASSERT_EQ(saved->m_populationCount, 2);
+  EXPECT_EQ(saved->m_populations[1].m_sampleSize, 2);
+  EXPECT_EQ(saved->m_populations[1].m_traitValues[1][0], 5.5);
+  // Saved beside the data set, the copy reads the same population files.
+  script.AnswerFile(folder().File("data/again.mcd"));
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  EXPECT_EQ(Read(folder().File("data/again.mcd"))->m_populationCount, 2);
 }
 
 TEST_F(DocumentCommandsTest, CopyBetweenTraitsAndOtherTraitsSavesTheNewDataSetAndOpensIt) {
