@@ -13,7 +13,38 @@ std::string_view WithoutPlus(std::string_view token) {
   return token.size() > 1 && token[0] == '+' && token[1] != '-' ? token.substr(1) : token;
 }
 
+// A bound of a number box as the message shows it: "8", "0.5", "1000000".
+std::string BoundText(double bound) {
+  return bound == std::floor(bound) && std::fabs(bound) < 1e15 ? FormatText("%.0f", bound)
+                                                               : FormatText("%.15g", bound);
+}
+
 }  // namespace
+
+std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule& rule,
+                                     std::string& why) {
+  std::optional<double> value;
+  if (!rule.whole) {
+    value = TypedNumber(text);
+  } else if (const std::optional<int> whole = TypedWholeNumber(text)) {
+    value = *whole;
+  }
+  if (value && *value >= rule.lowest && *value <= rule.highest) return value;
+  const bool low = std::isfinite(rule.lowest);
+  const bool high = std::isfinite(rule.highest);
+  std::string range;
+  if (low && high) {
+    range = " from " + BoundText(rule.lowest) + " to " + BoundText(rule.highest);
+  } else if (low) {
+    range = " of at least " + BoundText(rule.lowest);
+  } else if (high) {
+    range = " of at most " + BoundText(rule.highest);
+  }
+  why = FormatText("%s: \"%s\" is not a %s", rule.box, std::string(TrimWhitespace(text)).c_str(),
+                   rule.whole ? "whole number" : "number") +
+        range + ".";
+  return std::nullopt;
+}
 
 std::string InputProblem(std::string_view file, int line, std::string_view what) {
   return std::string(file) + FormatText(", line %d: ", line) + std::string(what);

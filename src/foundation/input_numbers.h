@@ -5,6 +5,7 @@
 // with a message that names the file, the line and the token.
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,25 @@ std::optional<int> WholeNumber(std::string_view token);
 // and "" are none.
 std::optional<double> TypedNumber(std::string_view text);
 std::optional<int> TypedWholeNumber(std::string_view text);
+
+// A number box of a window: its name as its label shows it, and the numbers
+// it takes (an infinite bound leaves that side open; `whole` takes whole
+// numbers only).
+inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+struct NumberBoxRule {
+  const char* box = "";
+  double lowest = -kNoLimit;
+  double highest = kNoLimit;
+  bool whole = false;
+};
+
+// The text of the box as a number the box takes (as TypedNumber or
+// TypedWholeNumber reads it, within the bounds); nothing otherwise, and
+// `why` says so with the box, the text and the rule: "Walk speed (cM): \"a\"
+// is not a number from 0.5 to 8.", "Permutation Times: \"2.5\" is not a whole
+// number from 1 to 1000000.", "Threshold (LR): \"x\" is not a number."
+std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule& rule,
+                                     std::string& why);
 
 // The 1-based number of the line on which the byte at `position` stands.
 int LineNumberAt(std::string_view text, std::size_t position);

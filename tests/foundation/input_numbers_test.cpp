@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -31,6 +32,41 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(FiniteNumber(c.token), c.number) << c.token;
     EXPECT_EQ(WholeNumber(c.token), c.whole) << c.token;
+  }
+}
+
+TEST(InputNumbersTest, ANumberBoxTakesOnlyANumberWithinItsRangeAndSaysWhyNot) {
+  const NumberBoxRule walk{"Walk speed (cM)", 0.5, 8.0};
+  const NumberBoxRule count{"Permutation Times", 1, 1000000, true};
+  const NumberBoxRule open{"Threshold (LR)"};
+  const NumberBoxRule window{"Window size (cM)", 0.0};
+  const struct {
+    const NumberBoxRule* rule;
+    const char* text;
+    std::optional<double> value;
+    const char* why;
+  } cases[] = {
+      {&walk, " 2.5 ", 2.5, ""},
+      {&walk, "0.5", 0.5, ""},
+      {&walk, "8", 8.0, ""},
+      {&walk, "a", std::nullopt, "Walk speed (cM): \"a\" is not a number from 0.5 to 8."},
+      {&walk, "0", std::nullopt, "Walk speed (cM): \"0\" is not a number from 0.5 to 8."},
+      {&walk, "8.01", std::nullopt, "Walk speed (cM): \"8.01\" is not a number from 0.5 to 8."},
+      {&walk, "2cM", std::nullopt, "Walk speed (cM): \"2cM\" is not a number from 0.5 to 8."},
+      {&walk, "", std::nullopt, "Walk speed (cM): \"\" is not a number from 0.5 to 8."},
+      {&count, "500", 500.0, ""},
+      {&count, "2.5", std::nullopt,
+       "Permutation Times: \"2.5\" is not a whole number from 1 to 1000000."},
+      {&count, "0", std::nullopt,
+       "Permutation Times: \"0\" is not a whole number from 1 to 1000000."},
+      {&open, "-3e2", -300.0, ""},
+      {&open, "nan", std::nullopt, "Threshold (LR): \"nan\" is not a number."},
+      {&window, "-1", std::nullopt, "Window size (cM): \"-1\" is not a number of at least 0."},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_EQ(NumberBoxValue(c.text, *c.rule, why), c.value) << c.text;
+    EXPECT_EQ(why, c.why) << c.text;
   }
 }
 

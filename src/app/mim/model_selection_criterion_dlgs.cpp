@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -90,9 +91,10 @@ void CModelCriterionDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Radio(kBicRadio, m_criterionKind);
   exchange.ComboIndex(kPenaltyList, m_penaltyIndex);
   exchange.ComboIndex(kLevelList, m_levelIndex);
-  exchange.Int(kFrom, m_from);
-  exchange.Int(kTo, m_to);
-  exchange.Int(kX, m_x);
+  const double cap = m_qtlCap;
+  ExchangeNumberBox(exchange, kFrom, {"QTL number from", 1.0, cap}, m_from);
+  ExchangeNumberBox(exchange, kTo, {"QTL number to", 1.0, cap}, m_to);
+  ExchangeNumberBox(exchange, kX, {"X", 1.0, 50.0}, m_x);
   if (exchange.Saving()) m_level = kLevels[std::clamp(m_levelIndex, 0, 9)];
 }
 
@@ -174,9 +176,10 @@ CQtlSearchStandardDlg::CQtlSearchStandardDlg(ui::Window* owner)
 }
 
 void CQtlSearchStandardDlg::DoDataExchange(ui::DataExchange& exchange) {
-  exchange.Int(kMinDistance, m_minDistance);
-  exchange.Double(kMinDrop, m_minDrop);
-  exchange.Double(kThreshold, m_threshold);
+  // The boxes take what their spins offer.
+  ExchangeNumberBox(exchange, kMinDistance, {"Min cM between QTLs", 1.0, 30.0}, m_minDistance);
+  ExchangeNumberBox(exchange, kMinDrop, {"Min LOD from top to valley", 0.2, 3.0}, m_minDrop);
+  ExchangeNumberBox(exchange, kThreshold, {"Threshold value (LOD)", 0.2, 5.0}, m_threshold);
   exchange.Radio(kHypothesisRadios[0], m_hypothesis);
 }
 
@@ -230,8 +233,10 @@ CMimSearchParamsDlg::CMimSearchParamsDlg(ui::Window* owner)
 
 void CMimSearchParamsDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.ComboIndex(kCriterionList, m_criterionIndex);
-  exchange.Double(kWalkSpeed, m_walkSpeedEdit);
-  exchange.Double(kX, m_xValue);
+  // The boxes take what their spins offer.
+  ExchangeNumberBox(exchange, kWalkSpeed, {"MIM search walk speed in cM", 0.5, 15.0},
+                    m_walkSpeedEdit);
+  ExchangeNumberBox(exchange, kX, {"X-Val", 0.01, 0.5}, m_xValue);
 }
 
 bool CMimSearchParamsDlg::OnInitDialog() {

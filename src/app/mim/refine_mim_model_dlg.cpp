@@ -2,6 +2,7 @@
 
 #include "analyses/mim_workbench/design3_thresholds.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
@@ -60,9 +61,10 @@ void CRefineMimModelDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Radio(kNewMain, m_newKind);
   exchange.Radio(kTestMain, m_testKind);
   exchange.ComboIndex(kCriterionList, m_criterionIndex);
-  exchange.Int(kWalkSpeed, m_walkSpeed);
-  exchange.Int(kX, m_x);
-  exchange.Int(kWindowSize, m_windowSize);
+  // The boxes take what their spins offer.
+  ExchangeNumberBox(exchange, kWalkSpeed, {"MIM Walk Speed in cM", 1.0, 15.0}, m_walkSpeed);
+  ExchangeNumberBox(exchange, kX, {"X Value", 1.0, 50.0}, m_x);
+  ExchangeNumberBox(exchange, kWindowSize, {"Window Size (cM)", 1.0, 30.0}, m_windowSize);
   exchange.Check(kDeleteAtLeastOne, m_deleteAtLeastOne);
   exchange.Check(kAddAtLeastOne, m_addAtLeastOne);
   exchange.Check(kProduceGraph, m_produceGraph);

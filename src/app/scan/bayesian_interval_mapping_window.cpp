@@ -7,6 +7,7 @@
 #include "app/scan/bim_params_dlg.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
@@ -60,7 +61,8 @@ int CVeltrixpadForm2View::TraitCount() const { return data_ ? data_->m_traitCoun
 
 void CVeltrixpadForm2View::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_rltfile);
-  exchange.Text(kSeed, m_seed);
+  // The seed goes to the library as typed: a whole number.
+  ExchangeNumberBox(exchange, kSeed, {"Random Seed", -kNoLimit, kNoLimit, true}, m_seed);
   exchange.Text(kProgress, m_progress);
   exchange.Text(kElapsed, m_elapsed);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "analyses/scan/other_trait_marks.h"
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -13,6 +14,13 @@ namespace {
 
 constexpr int kStandardModel = 2;  // "Model 6: Standard Model"
 constexpr int kForwardAndBackward = 2;
+
+// The settings' boxes: the engine takes no negative count or window, and
+// the stepwise regression's probabilities are probabilities.
+constexpr NumberBoxRule kMarkerCountBox{"Control marker numbers", 0.0, kNoLimit, true};
+constexpr NumberBoxRule kWindowSizeBox{"Window size (cM)", 0.0};
+constexpr NumberBoxRule kProbabilityInBox{"Probability for into", 0.0, 1.0};
+constexpr NumberBoxRule kProbabilityOutBox{"Probability for out", 0.0, 1.0};
 
 }  // namespace
 
@@ -40,14 +48,14 @@ CCimControlDlg::CCimControlDlg(platform::ui::Window* owner)
 }
 
 void CCimControlDlg::DoDataExchange(platform::ui::DataExchange& exchange) {
-  exchange.Text(kProbabilityIn, m_pInEdit);
-  exchange.Text(kMarkerCount, m_nbpEdit);
+  ExchangeNumberBox(exchange, kProbabilityIn, kProbabilityInBox, m_pInEdit);
+  ExchangeNumberBox(exchange, kMarkerCount, kMarkerCountBox, m_nbpEdit);
   exchange.Check(kManual, m_manual);
   exchange.ComboIndex(kModelList, m_modelIndex);
   exchange.Text(kOtherTraits, m_otraits);
-  exchange.Text(kProbabilityOut, m_pOutEdit);
+  ExchangeNumberBox(exchange, kProbabilityOut, kProbabilityOutBox, m_pOutEdit);
   exchange.ComboIndex(kMethodList, m_methodIndex);
-  exchange.Text(kWindowSize, m_windowEdit);
+  ExchangeNumberBox(exchange, kWindowSize, kWindowSizeBox, m_windowEdit);
 }
 
 bool CCimControlDlg::OnInitDialog() {

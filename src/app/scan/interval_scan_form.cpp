@@ -11,6 +11,7 @@
 #include "app/scan/scan_form_controls.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -71,13 +72,13 @@ void IntervalScanForm::FillTraitList(ui::ComboBox& traits) const {
 
 void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_resultFile);
-  exchange.Text(kWalk, m_walk);
+  ExchangeNumberBox(exchange, kWalk, kWalkSpeedBox, m_walk);
   exchange.ComboIndex(kChromosomeList, m_chromSel);
   exchange.ComboIndex(kTraitList, m_traitSel);
   exchange.Radio(kManualThreshold, m_thresholdMode);
-  exchange.Double(kThreshold, m_threshold);
-  exchange.Int(kPermutationTimes, m_permTimes, 1, kMostPermutations);
-  exchange.Double(kSignificanceLevel, m_sigLevel, 0.0, 1.0);
+  ExchangeNumberBox(exchange, kThreshold, kThresholdBox, m_threshold);
+  ExchangeNumberBox(exchange, kPermutationTimes, kPermutationTimesBox, m_permTimes);
+  ExchangeNumberBox(exchange, kSignificanceLevel, kSignificanceLevelBox, m_sigLevel);
   exchange.Text(kProgress, m_progress);
   exchange.Text(kElapsed, m_elapsed);
   exchange.Text(kThresholdLabel, m_thresholdLabel);

@@ -49,7 +49,6 @@ class IntervalScanForm : public platform::ui::FormView {
   static constexpr int kPermutationStart = 1212;
 
   static constexpr double kDefaultThreshold = 11.5;
-  static constexpr int kMostPermutations = 1000000;
 
   // The permutation test of both windows: the document's run state, the
   // timer and the cancel value.

@@ -7,6 +7,7 @@
 #include "analyses/scan/multi_trait_setting.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/whole_file.h"
@@ -67,11 +68,11 @@ void MultiTraitScanForm::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_rltfile);
   exchange.ComboIndex(kChromosomeList, m_chrsel);
   exchange.ComboIndex(kTraitList, m_traitsel);
-  exchange.Text(kWalk, m_walkspeed);
+  ExchangeNumberBox(exchange, kWalk, kWalkSpeedBox, m_walkspeed);
   exchange.Radio(kManualThreshold, m_thrmode);
-  exchange.Double(kThreshold, m_threshold);
-  exchange.Int(kPermutationTimes, m_permnum, 1, kMostPermutations);
-  exchange.Double(kSignificanceLevel, m_siglevel, 0.0, 1.0);
+  ExchangeNumberBox(exchange, kThreshold, kThresholdBox, m_threshold);
+  ExchangeNumberBox(exchange, kPermutationTimes, kPermutationTimesBox, m_permnum);
+  ExchangeNumberBox(exchange, kSignificanceLevel, kSignificanceLevelBox, m_siglevel);
   exchange.Check(kIndependent, m_independent);
   exchange.Text(kThresholdLabel, m_trlabel);
   exchange.Text(kProgress, m_progress);

@@ -62,7 +62,6 @@ class MultiTraitScanForm : public platform::ui::FormView {
   static constexpr WorkingRun::Kind kMappingRun{1, 1, 1};
   static constexpr WorkingRun::Kind kPermutationRun{6, 2, 1};
   static constexpr double kDefaultThreshold = 11.5;
-  static constexpr int kMostPermutations = 1000000;
 
   // What differs between the forms beside their settings.
   struct Setup {

@@ -1,12 +1,14 @@
 #pragma once
 // What the forms of the mapping windows (interval, composite interval and
 // multi-trait mapping) do alike with their shared controls: the result
-// file's save dialog, the walk speed of the spin, "Assign to All..." and the
-// two modes of the threshold group.
+// file's save dialog, the walk speed of the spin, the number boxes, "Assign
+// to All..." and the two modes of the threshold group.
 
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "foundation/input_numbers.h"
 
 namespace platform::ui {
 class Window;
@@ -17,6 +19,15 @@ inline constexpr int kScanFormThreshold = 1207;
 inline constexpr int kScanFormPermutationTimes = 1209;
 inline constexpr int kScanFormSignificanceLevel = 1210;
 inline constexpr int kScanFormPermutationStart = 1212;
+
+// The number boxes the forms share (number_boxes.h): the walk speed takes
+// what its spin offers, the permutation count what a run can hold.
+inline constexpr int kMostScanPermutations = 1000000;
+inline constexpr NumberBoxRule kWalkSpeedBox{"Walk speed (cM)", 0.5, 8.0};
+inline constexpr NumberBoxRule kThresholdBox{"Threshold (LR)"};
+inline constexpr NumberBoxRule kPermutationTimesBox{"Permutation Times", 1, kMostScanPermutations,
+                                                    true};
+inline constexpr NumberBoxRule kSignificanceLevelBox{"Significance Level", 0.0, 1.0};
 
 // The save dialog of a mapping result ("qrt", overwrite question) opened on
 // the current path; the chosen path, or nothing when it was cancelled.

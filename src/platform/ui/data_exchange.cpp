@@ -61,7 +61,7 @@ std::string NumberRangeMessage(double lower, double upper) {
          ".";
 }
 
-void DataExchange::Fail(int id, const std::string& message) {
+void DataExchange::Refuse(int id, const std::string& message) {
   MessageBox(message, "Veltrixpad", MB_OK | MB_ICONEXCLAMATION);
   Control& control = window_.Item(id);
   control.SetFocus();
@@ -79,12 +79,12 @@ void DataExchange::Int(int id, int& value) {
     window_.SetItemText(id, std::to_string(value));
     return;
   }
-  if (!ParseInt(window_.ItemText(id), value)) Fail(id, kEnterInteger);
+  if (!ParseInt(window_.ItemText(id), value)) Refuse(id, kEnterInteger);
 }
 
 void DataExchange::Int(int id, int& value, int lower, int upper) {
   Int(id, value);
-  if (saving_ && (value < lower || value > upper)) Fail(id, IntegerRangeMessage(lower, upper));
+  if (saving_ && (value < lower || value > upper)) Refuse(id, IntegerRangeMessage(lower, upper));
 }
 
 void DataExchange::Double(int id, double& value) {
@@ -92,12 +92,12 @@ void DataExchange::Double(int id, double& value) {
     window_.SetItemText(id, FormatNumber(value));
     return;
   }
-  if (!ParseDouble(window_.ItemText(id), value)) Fail(id, kEnterNumber);
+  if (!ParseDouble(window_.ItemText(id), value)) Refuse(id, kEnterNumber);
 }
 
 void DataExchange::Double(int id, double& value, double lower, double upper) {
   Double(id, value);
-  if (saving_ && (value < lower || value > upper)) Fail(id, NumberRangeMessage(lower, upper));
+  if (saving_ && (value < lower || value > upper)) Refuse(id, NumberRangeMessage(lower, upper));
 }
 
 void DataExchange::Check(int id, int& value) {

@@ -41,8 +41,14 @@ class DataExchange {
   // The selected entry's text of a combo box (selects the entry on loading).
   void ComboText(int id, std::string& value);
 
+  // The window whose controls are exchanged.
+  Window& Owner() const { return window_; }
+  // Refuses the value of a control that a window reads its own way: the
+  // message shows, the control gets the focus (an edit box with its text
+  // selected) and the exchange stops, as for a value out of range.
+  [[noreturn]] void Refuse(int id, const std::string& message);
+
  private:
-  [[noreturn]] void Fail(int id, const std::string& message);
   Window& window_;
   bool saving_;
 };

@@ -201,4 +201,36 @@ TEST_F(CriterionDialogsTest, TheSearchParametersShowXForBicXAndScoreX) {
   EXPECT_DOUBLE_EQ(dialog.m_walkSpeed, 2.5);
 }
 
+// Each number box takes what its arrows offer; anything else is refused with
+// the box's name and the dialog stays open.
+TEST_F(CriterionDialogsTest, NumbersOutsideTheirBoxsRangeAreRefused) {
+  LoadedMcd loaded = Cross(2, 4);
+  CMimSearchParamsDlg search;
+  search.m_pData = loaded.data.get();
+  Show<CMimSearchParamsDlg>(search, resources::kMimSearchParamsDialog, [&](auto& d) {
+    d.Edit(CMimSearchParamsDlg::kWalkSpeed).SetText("0");
+    d.Press(platform::IDOK);
+    d.Edit(CMimSearchParamsDlg::kWalkSpeed).SetText("1.5");
+    d.Press(platform::IDOK);
+  });
+  EXPECT_DOUBLE_EQ(search.m_walkSpeed, 1.5);
+  CQtlSearchStandardDlg standard;
+  Show<CQtlSearchStandardDlg>(standard, resources::kQtlSearchStandardDialog, [&](auto& d) {
+    d.Edit(CQtlSearchStandardDlg::kMinDistance).SetText("0");
+    d.Press(platform::IDOK);
+    d.Edit(CQtlSearchStandardDlg::kMinDistance).SetText("3");
+    d.Edit(CQtlSearchStandardDlg::kThreshold).SetText("2,5");
+    d.Press(platform::IDOK);
+    d.Edit(CQtlSearchStandardDlg::kThreshold).SetText("2.5");
+    d.Press(platform::IDOK);
+  });
+  EXPECT_EQ(standard.m_minDistance, 3);
+  EXPECT_DOUBLE_EQ(standard.m_threshold, 2.5);
+  EXPECT_EQ(script.MessageBoxTexts(),
+            (std::vector<std::string>{
+                "MIM search walk speed in cM: \"0\" is not a number from 0.5 to 15.",
+                "Min cM between QTLs: \"0\" is not a whole number from 1 to 30.",
+                "Threshold value (LOD): \"2,5\" is not a number from 0.2 to 5."}));
+}
+
 }  // namespace

@@ -172,4 +172,29 @@ TEST_F(RefineMimModelTest, TheChoicesReachTheOpener) {
   EXPECT_EQ(dialog.m_windowSize, 10);
 }
 
+// The number boxes take what their arrows offer: a walk speed of 0, a
+// letter or 16 is refused, naming the box, and the dialog stays open. A box
+// that is hidden is not read.
+TEST_F(RefineMimModelTest, ANumberOutsideItsBoxsRangeIsRefusedAndTheDialogStaysOpen) {
+  Dlg dialog;
+  const int answer = Show(dialog, "B1", 3, 1, [&](Dlg& d) {
+    for (const std::string text : {"0", "a", "16"}) {
+      d.Edit(Dlg::kWalkSpeed).SetText(text);
+      d.Press(platform::IDOK);
+      EXPECT_EQ(script.MessageBoxTexts().back(),
+                "MIM Walk Speed in cM: \"" + text + "\" is not a whole number from 1 to 15.");
+      EXPECT_TRUE(d.Edit(Dlg::kWalkSpeed).HasFocus());
+    }
+    d.Edit(Dlg::kWalkSpeed).SetText("3");
+    d.Combo(Dlg::kCriterionList).Choose(9);
+    d.Edit(Dlg::kX).SetText("0");
+    d.Combo(Dlg::kCriterionList).Choose(0);
+    d.Press(platform::IDOK);
+  });
+  EXPECT_EQ(answer, platform::IDOK);
+  EXPECT_EQ(script.MessageBoxTexts().size(), 3u);
+  EXPECT_EQ(dialog.m_walkSpeed, 3);
+  EXPECT_EQ(dialog.m_x, 10);
+}
+
 }  // namespace

@@ -108,6 +108,12 @@ TEST_F(BayesianWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
   form.Edit(BayesianForm::kSeed).SetText("1");
   form.Press(BayesianForm::kNewSeed);
   EXPECT_EQ(form.ItemText(BayesianForm::kSeed), "16807");
+  // A seed that is no whole number is refused before anything runs.
+  form.Edit(BayesianForm::kSeed).SetText("12a");
+  form.Press(BayesianForm::kStart);
+  EXPECT_EQ(Messages().back(), "Random Seed: \"12a\" is not a whole number.");
+  EXPECT_EQ(doc().m_runstate, 0);
+  EXPECT_TRUE(library.Calls().empty());
 
   // One chromosome and one trait are listed alone.
   form.Press(BayesianForm::kClose);

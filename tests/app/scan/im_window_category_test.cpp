@@ -222,10 +222,10 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheTh
   EXPECT_EQ(ProfileLines(scans).size(), 20u * 100u);
 }
 
-// A walk of 0 runs at the smallest walk, and Cancel ends a run while it
-// scans a chromosome: the mapping and the permutation test of a long
-// chromosome each end within a second of Cancel.
-TEST_F(ImWindowPathsTest, HalfSibRunsTakeAWalkOfZeroAndEndSoonAfterCancel) {
+// A walk of 0 is refused before a run; at the smallest walk, Cancel ends a
+// run while it scans a chromosome: the mapping and the permutation test of a
+// long chromosome each end within a second of Cancel.
+TEST_F(ImWindowPathsTest, HalfSibRunsRefuseAWalkOfZeroAndEndSoonAfterCancel) {
   struct Case {
     int button;
     const char* scanning;  // the progress text once a chromosome is scanned
@@ -236,6 +236,10 @@ TEST_F(ImWindowPathsTest, HalfSibRunsTakeAWalkOfZeroAndEndSoonAfterCancel) {
     Form& form = OpenHalfSibWindow({.chromosomes = 1, .markers = 4, .spacing = 1000.0});
     form.Edit(Form::kWalk).SetText("0");
     form.Edit(IntervalScanForm::kPermutationTimes).SetText("5");
+    form.Press(c.button);
+    EXPECT_EQ(doc().m_runstate, 0);
+    EXPECT_EQ(Messages().back(), "Walk speed (cM): \"0\" is not a number from 0.5 to 8.");
+    form.Edit(Form::kWalk).SetText("0.5");
     form.Press(c.button);
     ASSERT_NE(doc().m_runstate, 0);
     ASSERT_TRUE(script.PumpUntil([&] {

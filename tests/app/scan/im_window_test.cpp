@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,46 @@ TEST_F(ImWindowTest, TheMethodCommandOpensTheWindowWithItsDefaults) {
   EXPECT_FALSE(form.Item(ImForm::kScoreTest).IsEnabled());
   form.Spin(ImForm::kWalkSpin).Step(-1);
   EXPECT_EQ(form.ItemText(ImForm::kWalk), "0.5");
+}
+
+// A number box refuses a text that is no number, or a number outside its
+// range, with a message naming the box; nothing runs, and the box has the
+// focus.
+TEST_F(ImWindowTest, NumberBoxesRefuseWhatIsNoNumberOfTheirRangeBeforeAnythingRuns) {
+  ImForm& form = OpenWindow({"B1", 2, 2});
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+  const struct {
+    int box;
+    const char* text;
+    int button;
+    std::string message;
+  } cases[] = {
+      {ImForm::kWalk, "a", ImForm::kStart, "Walk speed (cM): \"a\" is not a number from 0.5 to 8."},
+      {ImForm::kWalk, "0", ImForm::kStart, "Walk speed (cM): \"0\" is not a number from 0.5 to 8."},
+      {ImForm::kWalk, "0", ImForm::kPermutationStart,
+       "Walk speed (cM): \"0\" is not a number from 0.5 to 8."},
+      {ImForm::kPermutationTimes, "2.5", ImForm::kPermutationStart,
+       "Permutation Times: \"2.5\" is not a whole number from 1 to 1000000."},
+      {ImForm::kSignificanceLevel, "1.5", ImForm::kPermutationStart,
+       "Significance Level: \"1.5\" is not a number from 0 to 1."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string before = form.ItemText(c.box);
+    form.Edit(c.box).SetText(c.text);
+    form.Press(c.button);
+    EXPECT_EQ(Messages().back(), c.message);
+    EXPECT_TRUE(form.Edit(c.box).HasFocus());
+    EXPECT_EQ(doc().m_runstate, 0);
+    form.Edit(c.box).SetText(before);
+  }
+  // A typed threshold is read in the manual mode.
+  form.Radio(ImForm::kManualThreshold).Click();
+  form.Edit(ImForm::kThreshold).SetText("x");
+  form.Press(ImForm::kStart);
+  EXPECT_EQ(Messages().back(), "Threshold (LR): \"x\" is not a number.");
+  EXPECT_THAT(engine.Described(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(Result()));
 }
 
 TEST_F(ImWindowTest, StartReadsTheFormRunsEveryTraitAndOpensTheResult) {

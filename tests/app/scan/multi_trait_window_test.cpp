@@ -398,6 +398,40 @@ TEST_F(MultiTraitWindowTest, TheCimWindowTakesItsControlsAndEditsEachPairsMarker
   EXPECT_THAT(graphs, ElementsAre(DataFile("mycross-C-M.qrt")));
 }
 
+// The number boxes of the window and of its CIM settings refuse what is no
+// number of their range, naming the box, before anything runs; the
+// settings dialog stays open until its boxes hold what the engine takes.
+TEST_F(MultiTraitWindowTest, NumberBoxesRefuseWhatIsNoNumberOfTheirRange) {
+  TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, true});
+  form.Edit(TraitScanForm::kWalk).SetText("9");
+  form.Press(form.StartId());
+  EXPECT_EQ(Messages().back(), "Walk speed (cM): \"9\" is not a number from 0.5 to 8.");
+  EXPECT_EQ(doc().m_runstate, 0);
+  EXPECT_TRUE(engine.Runs().empty());
+  form.Edit(TraitScanForm::kWalk).SetText(" 2.5 ");
+
+  script.OnModal(resources::kCimControlDialog, [this](ui::Dialog& dialog) {
+    dialog.Edit(CCimControlDlg::kWindowSize).SetText("-1");
+    dialog.Press(platform::IDOK);
+    EXPECT_EQ(Messages().back(), "Window size (cM): \"-1\" is not a number of at least 0.");
+    dialog.Edit(CCimControlDlg::kWindowSize).SetText("5");
+    dialog.Edit(CCimControlDlg::kMarkerCount).SetText("2.5");
+    dialog.Press(platform::IDOK);
+    EXPECT_EQ(Messages().back(),
+              "Control marker numbers: \"2.5\" is not a whole number of at least 0.");
+    dialog.Edit(CCimControlDlg::kMarkerCount).SetText("3");
+    dialog.Press(platform::IDOK);
+  });
+  form.Press(CVeltrixpadForm7View::kControl);
+  const auto& cim = dynamic_cast<CVeltrixpadForm7View&>(form);
+  EXPECT_EQ(cim.m_cim.window, "5");
+  EXPECT_EQ(cim.m_cim.background, "3");
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  ASSERT_FALSE(engine.JointRuns().empty());
+  EXPECT_EQ(Messages().size(), 3u);
+}
+
 TEST_F(MultiTraitWindowTest, FailingRunsEndWithTheirMessageAndLeaveTheWindowReady) {
   TraitScanForm& form = OpenWindow({"B1", 2, 2}, {"1,2"});
   engine.FailAt("Jointscan", 1);

@@ -1,0 +1,58 @@
+#include "app/shell/number_boxes.h"
+
+#include <optional>
+
+#include "foundation/format_text.h"
+#include "foundation/text_scan.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
+#include "platform/ui/window.h"
+
+namespace {
+
+// The box's text as a number of the rule, or the exchange stops with the
+// message; nothing for a box that is not read.
+std::optional<double> ReadBox(platform::ui::DataExchange& exchange, int id,
+                              const NumberBoxRule& rule) {
+  platform::ui::Control& box = exchange.Owner().Item(id);
+  if (!box.IsEnabled() || !box.IsVisible()) return std::nullopt;
+  std::string why;
+  const std::optional<double> value = NumberBoxValue(exchange.Owner().ItemText(id), rule, why);
+  if (!value) exchange.Refuse(id, why);
+  return value;
+}
+
+void LoadBox(platform::ui::DataExchange& exchange, int id, std::string text) {
+  exchange.Text(id, text);
+}
+
+}  // namespace
+
+void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
+                       double& value) {
+  if (!exchange.Saving()) {
+    LoadBox(exchange, id, FormatText("%.15g", value));
+  } else if (const std::optional<double> read = ReadBox(exchange, id, rule)) {
+    value = *read;
+  }
+}
+
+void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
+                       int& value) {
+  NumberBoxRule whole = rule;
+  whole.whole = true;
+  if (!exchange.Saving()) {
+    LoadBox(exchange, id, FormatText("%d", value));
+  } else if (const std::optional<double> read = ReadBox(exchange, id, whole)) {
+    value = static_cast<int>(*read);
+  }
+}
+
+void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
+                       std::string& text) {
+  if (!exchange.Saving()) {
+    LoadBox(exchange, id, text);
+  } else if (ReadBox(exchange, id, rule)) {
+    text = TrimWhitespace(exchange.Owner().ItemText(id));
+  }
+}
