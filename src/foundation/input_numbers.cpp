@@ -29,11 +29,17 @@ std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule&
   } else if (const std::optional<int> whole = TypedWholeNumber(text)) {
     value = *whole;
   }
-  if (value && *value >= rule.lowest && *value <= rule.highest) return value;
+  const bool above = value && (rule.open ? *value > rule.lowest : *value >= rule.lowest);
+  const bool below = value && (rule.open ? *value < rule.highest : *value <= rule.highest);
+  if (above && below) return value;
   const bool low = std::isfinite(rule.lowest);
   const bool high = std::isfinite(rule.highest);
   std::string range;
-  if (low && high) {
+  if (rule.open) {
+    if (low) range = " above " + BoundText(rule.lowest);
+    if (low && high) range += " and";
+    if (high) range += " below " + BoundText(rule.highest);
+  } else if (low && high) {
     range = " from " + BoundText(rule.lowest) + " to " + BoundText(rule.highest);
   } else if (low) {
     range = " of at least " + BoundText(rule.lowest);

@@ -30,20 +30,23 @@ std::optional<int> TypedWholeNumber(std::string_view text);
 
 // A number box of a window: its name as its label shows it, and the numbers
 // it takes (an infinite bound leaves that side open; `whole` takes whole
-// numbers only).
+// numbers only; `open` takes the numbers strictly between the bounds, the
+// bounds themselves not).
 inline constexpr double kNoLimit = std::numeric_limits<double>::infinity();
 struct NumberBoxRule {
   const char* box = "";
   double lowest = -kNoLimit;
   double highest = kNoLimit;
   bool whole = false;
+  bool open = false;
 };
 
 // The text of the box as a number the box takes (as TypedNumber or
 // TypedWholeNumber reads it, within the bounds); nothing otherwise, and
 // `why` says so with the box, the text and the rule: "Walk speed (cM): \"a\"
 // is not a number from 0.5 to 8.", "Permutation Times: \"2.5\" is not a whole
-// number from 1 to 1000000.", "Threshold (LR): \"x\" is not a number."
+// number from 1 to 10000.", "Threshold (LR): \"x\" is not a number.",
+// "Heritability: \"1\" is not a number above 0 and below 1."
 std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule& rule,
                                      std::string& why);
 

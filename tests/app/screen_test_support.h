@@ -14,9 +14,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop_services.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/message_loop.h"
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
 #include "screen_steps.h"
@@ -46,6 +51,55 @@ inline void Screenshot(const std::string& name) {
   const platform::wx::ScreenshotInfo shot = platform::wx::SaveScreenshot(path);
   EXPECT_TRUE(shot.saved) << path;
   EXPECT_GT(shot.distinct_colours, 16) << path << " is blank";
+}
+
+// Message boxes shown on the screen: a helper saves the screen while the
+// box is up and closes it with Escape.
+class ScreenMessageBoxes : public platform::DesktopServices {
+ public:
+  ScreenMessageBoxes(platform::DesktopServices& others, std::string picture)
+      : others_(others), picture_(std::move(picture)) {}
+  int ShowMessageBox(const std::string& text, const std::string& caption,
+                     unsigned style) override {
+    texts.push_back(text);
+    std::thread closer([this] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      platform::ui::RunOnUiThread([this] { Screenshot(picture_); });
+      EXPECT_EQ(std::system("xdotool key Escape"), 0);
+    });
+    const int answer = screen_.ShowMessageBox(text, caption, style);
+    closer.join();
+    return answer;
+  }
+  std::string ClipboardText() override { return others_.ClipboardText(); }
+  void SetClipboardText(const std::string& text) override { others_.SetClipboardText(text); }
+  bool Launch(const std::vector<std::string>& command) override { return others_.Launch(command); }
+  void ShowStatusProgress(int position, int range) override {
+    others_.ShowStatusProgress(position, range);
+  }
+  void SetWaitCursor(bool on) override { others_.SetWaitCursor(on); }
+  std::int64_t NowMs() override { return others_.NowMs(); }
+  void Pause(int milliseconds) override { others_.Pause(milliseconds); }
+
+  std::vector<std::string> texts;
+
+ private:
+  platform::DesktopServices& others_;
+  platform::DesktopServices& screen_ = platform::CurrentBackend();
+  std::string picture_;
+};
+
+
+// Runs `action` with the screen's own message boxes, each saved as `picture`
+// while it is up; the texts of those shown.
+inline std::vector<std::string> ShownOnScreen(const std::string& picture,
+                                              const std::function<void()>& action) {
+  platform::DesktopServices& answering = platform::CurrentDesktop();
+  ScreenMessageBoxes shown(answering, picture);
+  platform::InstallDesktop(&shown);
+  action();
+  platform::InstallDesktop(&answering);
+  return shown.texts;
 }
 
 // Ends the program when a test runs longer than `limit`, naming the test

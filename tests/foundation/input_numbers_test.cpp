@@ -40,6 +40,8 @@ TEST(InputNumbersTest, ANumberBoxTakesOnlyANumberWithinItsRangeAndSaysWhyNot) {
   const NumberBoxRule count{"Permutation Times", 1, 1000000, true};
   const NumberBoxRule open{"Threshold (LR)"};
   const NumberBoxRule window{"Window size (cM)", 0.0};
+  const NumberBoxRule share{"Heritability", 0.0, 1.0, false, true};
+  const NumberBoxRule shape{"Parameter", 0.0, kNoLimit, false, true};
   const struct {
     const NumberBoxRule* rule;
     const char* text;
@@ -62,6 +64,11 @@ TEST(InputNumbersTest, ANumberBoxTakesOnlyANumberWithinItsRangeAndSaysWhyNot) {
       {&open, "-3e2", -300.0, ""},
       {&open, "nan", std::nullopt, "Threshold (LR): \"nan\" is not a number."},
       {&window, "-1", std::nullopt, "Window size (cM): \"-1\" is not a number of at least 0."},
+      {&share, "0.5", 0.5, ""},
+      {&share, "1", std::nullopt, "Heritability: \"1\" is not a number above 0 and below 1."},
+      {&share, "0", std::nullopt, "Heritability: \"0\" is not a number above 0 and below 1."},
+      {&shape, "1e-9", 1e-9, ""},
+      {&shape, "0", std::nullopt, "Parameter: \"0\" is not a number above 0."},
   };
   for (const auto& c : cases) {
     std::string why;

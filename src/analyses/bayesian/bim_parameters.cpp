@@ -195,9 +195,9 @@ BimParameters ReadBimParameters(const std::string& text, std::vector<std::string
   reader.Number(
       roles.burnin, 1, "preburn", [](double v) { return v >= 0.0 && v <= 1.0; }, p.preburn);
   reader.Whole(
-      roles.niter, 0, "niter", [](long v) { return v >= 1 && v <= 2000000000L; }, p.niter);
+      roles.niter, 0, "niter", [](long v) { return v >= 1 && v <= kMaxIterations; }, p.niter);
   reader.Whole(
-      roles.niter, 1, "nby", [](long v) { return v >= 1 && v <= 2000000000L; }, p.nby);
+      roles.niter, 1, "nby", [](long v) { return v >= 1 && v <= kMaxIterations; }, p.nby);
   if (p.nby > p.niter) {
     reader.Note(roles.niter, FormatText("nby %d is above niter; %d is used", p.nby, p.niter));
     p.nby = p.niter;

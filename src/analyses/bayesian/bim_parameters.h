@@ -29,6 +29,8 @@ enum class Architecture {
 
 // The largest number of QTL a chain holds.
 inline constexpr int kMaxQtl = 20;
+// The most iterations after the burn-in (and the largest recording step).
+inline constexpr int kMaxIterations = 2000000000;
 
 struct BimParameters {
   // Line 1, "revjump".

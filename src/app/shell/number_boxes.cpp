@@ -1,9 +1,11 @@
 #include "app/shell/number_boxes.h"
 
 #include <optional>
+#include <sstream>
 
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
+#include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
@@ -55,4 +57,32 @@ void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const Numbe
   } else if (ReadBox(exchange, id, rule)) {
     text = TrimWhitespace(exchange.Owner().ItemText(id));
   }
+}
+
+void ExchangeNumberListBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
+                           std::string& text) {
+  if (!exchange.Saving()) {
+    LoadBox(exchange, id, text);
+    return;
+  }
+  platform::ui::Control& box = exchange.Owner().Item(id);
+  if (!box.IsEnabled() || !box.IsVisible()) return;
+  const std::string typed = exchange.Owner().ItemText(id);
+  std::istringstream words(typed);
+  std::string why;
+  for (std::string word; words >> word;) {
+    if (!NumberBoxValue(word, rule, why)) exchange.Refuse(id, why);
+  }
+  text = TrimWhitespace(typed);
+}
+
+std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const NumberBoxRule& rule) {
+  std::string why;
+  const std::optional<double> value = NumberBoxValue(window.ItemText(id), rule, why);
+  if (value) return value;
+  platform::MessageBox(why, "Veltrixpad", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+  platform::ui::Control& box = window.Item(id);
+  box.SetFocus();
+  if (auto* edit = dynamic_cast<platform::ui::EditControl*>(&box)) edit->SetSel(0, -1);
+  return std::nullopt;
 }

@@ -7,13 +7,15 @@
 // hidden is not read: the user cannot mend it, and its field stays as it
 // was.
 
+#include <optional>
 #include <string>
 
 #include "foundation/input_numbers.h"
 
 namespace platform::ui {
 class DataExchange;
-}
+class Window;
+}  // namespace platform::ui
 
 void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
                        double& value);
@@ -23,3 +25,13 @@ void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const Numbe
 // the text without the blanks around it.
 void ExchangeNumberBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
                        std::string& text);
+// A box of numbers separated by blanks (the chromosomes of starting QTL):
+// every word must be a number the rule takes; an empty box is taken.
+void ExchangeNumberListBox(platform::ui::DataExchange& exchange, int id, const NumberBoxRule& rule,
+                           std::string& text);
+
+// The number in a box that a window reads outside a data exchange (an
+// editor's "Update" button): the number the rule takes, or nothing after
+// the refusal that names the box has shown and the box has the focus with
+// its text selected.
+std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const NumberBoxRule& rule);

@@ -348,4 +348,60 @@ TEST_F(BayesianWindowTest, TheParameterDialogWritesTheFileThatEveryLaterRunUses)
   EXPECT_EQ(form.m_paramsset, 1);
 }
 
+TEST_F(BayesianWindowTest, TheParameterDialogRefusesWhatTheLibraryWouldReplaceNamingTheBox) {
+  BayesianForm& form = OpenWindow({"B1", 2, 1});
+  using D = CBimParamsDlg;
+  const struct {
+    std::vector<std::pair<int, const char*>> typed;
+    const char* why;
+  } cases[] = {
+      {{{D::kRevjump, "x"}}, "revjump: \"x\" is not a whole number from 0 to 33."},
+      {{{D::kRevjump, "40"}}, "revjump: \"40\" is not a whole number from 0 to 33."},
+      {{{D::kRevjump, "0x105"}},
+       "revjump: \"0x105\" is not a whole number from 0 to 33, nor option bits \"0x...\" whose "
+       "last digit is 0 to 4."},
+      {{{D::kBurnin, "1.5"}}, "burn-in: \"1.5\" is not a number from 0 to 1."},
+      {{{D::kNiter, "0"}}, "niter: \"0\" is not a whole number from 1 to 2000000000."},
+      {{{D::kNiter, "100"}, {D::kNby, "200"}}, "nby: \"200\" is not a whole number from 1 to 100."},
+      {{{D::kNqtl, "21"}}, "nqtl: \"21\" is not a whole number from 0 to 20."},
+      {{{D::kChromosomes, "1 x"}}, "chrom.i: \"x\" is not a whole number of at least 1."},
+      {{{D::kLoci, "5 -2"}}, "locus.i: \"-2\" is not a number of at least 0."},
+      {{{D::kMu, ""}}, "mu: \"\" is not a number."},
+      {{{D::kSigsqPriorA, "0"}}, "sigsq.prior.a: \"0\" is not a number above 0."},
+      {{{D::kDomPriorSd, "nan"}}, "dom.prior.sd: \"nan\" is not a number."},
+      {{{D::kRevjump, "2"}, {D::kQtlPriorMn, "1"}},
+       "qtl.prior.mn: \"1\" is not a number above 1."},
+  };
+  script.OnModal<CBimParamsDlg>(resources::kBimParamsDialog, [&](CBimParamsDlg& dialog) {
+    for (const auto& c : cases) {
+      std::vector<std::pair<int, std::string>> before;
+      for (const auto& [id, text] : c.typed) {
+        before.emplace_back(id, dialog.ItemText(id));
+        dialog.Edit(id).SetText(text);
+      }
+      const std::size_t shown = Messages().size();
+      dialog.Press(platform::IDOK);
+      ASSERT_EQ(Messages().size(), shown + 1) << c.why;
+      EXPECT_EQ(Messages().back(), c.why);
+      ASSERT_TRUE(dialog.IsOpen()) << c.why;
+      for (const auto& [id, text] : before) dialog.Edit(id).SetText(text);
+    }
+    EXPECT_FALSE(Exists("data/nval.dat"));
+    // Bits typed in hexadecimal, starting QTL and a recording step of niter
+    // are taken.
+    dialog.Edit(D::kRevjump).SetText("0x302");
+    dialog.Edit(D::kNqtl).SetText("2");
+    dialog.Edit(D::kChromosomes).SetText(" 1 2 ");
+    dialog.Edit(D::kLoci).SetText("0 12.5");
+    dialog.Edit(D::kNiter).SetText("500");
+    dialog.Edit(D::kNby).SetText("500");
+    dialog.Edit(D::kQtlPriorMn).SetText("1.5");
+    dialog.Press(platform::IDOK);
+    EXPECT_FALSE(dialog.IsOpen());
+  });
+  form.Press(BayesianForm::kParameters);
+  EXPECT_EQ(folder().Read("data/nval.dat"),
+            "0x302\n0.1  0.1\n500  500\n2\n1 2\n0 12.5\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n1.5\n");
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
@@ -72,6 +73,11 @@ TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
     dialog.Spin(CBimParamsDlg::kRevjumpSpin).Step(32);
     PumpFor(700ms);
     Screenshot("bayesian-parameters.png");
+    // A box the library would replace is refused, named, before anything runs.
+    dialog.Edit(CBimParamsDlg::kNqtl).SetText("21");
+    EXPECT_EQ(screen_test::ShownOnScreen("bayesian-nqtl-refused.png",
+                                         [&] { dialog.Press(platform::IDOK); }),
+              (std::vector<std::string>{"nqtl: \"21\" is not a whole number from 0 to 20."}));
     dialog.Destroy();
     PumpFor(300ms);
   }

@@ -44,42 +44,6 @@ using screen_test::PumpFor;
 using screen_test::PumpUntil;
 using screen_test::Screenshot;
 
-// Message boxes shown on the screen: a helper saves the screen while the
-// box is up and closes it with Escape.
-class ScreenMessageBoxes : public platform::DesktopServices {
- public:
-  ScreenMessageBoxes(platform::DesktopServices& others, std::string picture)
-      : others_(others), picture_(std::move(picture)) {}
-  int ShowMessageBox(const std::string& text, const std::string& caption,
-                     unsigned style) override {
-    texts.push_back(text);
-    std::thread closer([this] {
-      std::this_thread::sleep_for(1500ms);
-      platform::ui::RunOnUiThread([this] { Screenshot(picture_); });
-      EXPECT_EQ(std::system("xdotool key Escape"), 0);
-    });
-    const int answer = screen_.ShowMessageBox(text, caption, style);
-    closer.join();
-    return answer;
-  }
-  std::string ClipboardText() override { return others_.ClipboardText(); }
-  void SetClipboardText(const std::string& text) override { others_.SetClipboardText(text); }
-  bool Launch(const std::vector<std::string>& command) override { return others_.Launch(command); }
-  void ShowStatusProgress(int position, int range) override {
-    others_.ShowStatusProgress(position, range);
-  }
-  void SetWaitCursor(bool on) override { others_.SetWaitCursor(on); }
-  std::int64_t NowMs() override { return others_.NowMs(); }
-  void Pause(int milliseconds) override { others_.Pause(milliseconds); }
-
-  std::vector<std::string> texts;
-
- private:
-  platform::DesktopServices& others_;
-  platform::DesktopServices& screen_ = platform::CurrentBackend();
-  std::string picture_;
-};
-
 class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
  protected:
   template <typename Form>
@@ -137,13 +101,8 @@ TEST_F(WorkingWindowsOnScreen, ARefusedWalkSpeedIsNamedInAMessageBox) {
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   form->Edit(Form::kWalk).SetText("a");
-  platform::DesktopServices& answering = platform::CurrentDesktop();
-  ScreenMessageBoxes shown(answering, "im-walk-refused.png");
-  platform::InstallDesktop(&shown);
-  form->Press(Form::kStart);
-  platform::InstallDesktop(&answering);
-  EXPECT_EQ(shown.texts, (std::vector<std::string>{
-                             "Walk speed (cM): \"a\" is not a number from 0.5 to 8."}));
+  EXPECT_EQ(screen_test::ShownOnScreen("im-walk-refused.png", [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{"Walk speed (cM): \"a\" is not a number from 0.5 to 8."}));
   EXPECT_EQ(Doc().m_runstate, 0);
   PumpFor(500ms);
   Screenshot("im-walk-focused.png");
