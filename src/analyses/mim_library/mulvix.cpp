@@ -435,7 +435,8 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
                       context.shift);
       if (profile.cancelled) return job.Cancel();
       const std::string file = GraphFile(call);
-      if (!WriteWholeFile(file, ProfileGraphText(profile, *context.source, three))) {
+      const std::string text = ProfileGraphText(profile, *context.source, three, context.shift);
+      if (!WriteWholeFile(file, text)) {
         return job.Fail("The graph file " + file + " cannot be written.");
       }
       return job.Done(FormatText("the profile of %zu positions in %s", profile.points.size(),

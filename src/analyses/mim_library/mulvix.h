@@ -158,16 +158,17 @@ class MulscanDataSet {
 
 // While it lives, the positions that the calls of Mulscan and N_Mulscan on
 // the constructing thread give their user to read (the effect table of the
-// -o report, status lines, messages) are positions on the data set's map.
-// The engine's map files hold distances only: their chromosomes begin at
-// 0 cM, while the data set that the -m file was written from has each
-// chromosome begin where its first marker lies, so that a QTL at 65.01 cM
-// of the files stands at 68.31 cM of a map whose chromosome begins at 3.3
-// cM. What the calls hand back to be read by a program keeps its form:
-// model texts ("NewModel.txt", -O) code a position by its marker interval,
-// the best-position words by marker and distance, and the profile graph's
-// points keep the positions of the files, counted from each chromosome's
-// first marker as in the engine's result files.
+// -o report, status lines, messages, the points of the profile graph) are
+// positions on the data set's map. The engine's map files hold distances
+// only: their chromosomes begin at 0 cM, while the data set that the -m
+// file was written from has each chromosome begin where its first marker
+// lies, so that a QTL at 65.01 cM of the files stands at 68.31 cM of a map
+// whose chromosome begins at 3.3 cM. The graph's points must stand there
+// too: the result graph draws them on the data set's map and matches the
+// model's QTL, which stand on that map, with the profile's peaks. What the
+// calls hand back to be read by a program keeps its form: model texts
+// ("NewModel.txt", -O) code a position by its marker interval, the
+// best-position words by marker and distance.
 // Files whose map has other chromosomes or marker counts than the data set
 // keep their own positions. The data set must not change while it is held.
 class MulscanMapPositions {

@@ -71,12 +71,13 @@ void FillRow(ProfilePoint& point, const ModelFit& with, const ModelFit& without,
   point.row[kTr2H3] = with.rsquared;
 }
 
-std::string PointLine(const ProfilePoint& point, const CSourceData& source, bool threeGenotype) {
+std::string PointLine(const ProfilePoint& point, const CSourceData& source, bool threeGenotype,
+                      const MapShift& shift) {
   int left = -1;
   int right = -1;
   source.FindFlankingMarkers(point.chromosome, point.position, left, right);
-  std::string line =
-      FormatText("%d %d %7.4f", point.chromosome + 1, std::max(left, 0) + 1, point.position * 0.01);
+  std::string line = FormatText("%d %d %7.4f", point.chromosome + 1, std::max(left, 0) + 1,
+                                shift.MapPosition(point.chromosome, point.position) * 0.01);
   const int columns = threeGenotype ? kResultColumns : kTwoGenotypeResultColumns;
   for (int column = 1; column <= columns; ++column) line += FormatText(" %.7f", point.row[column]);
   for (int column = columns; column < kResultColumns; ++column) line += " 0";
@@ -144,10 +145,12 @@ Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSou
   return profile;
 }
 
-std::string ProfileGraphText(const Profile& profile, const CSourceData& source,
-                             bool threeGenotype) {
+std::string ProfileGraphText(const Profile& profile, const CSourceData& source, bool threeGenotype,
+                             const MapShift& shift) {
   std::string text = std::string(kQrtTitleLine1) + "\r\n" + kQrtTitleLine2 + "\r\n\r\n-s\r\n";
-  for (const ProfilePoint& point : profile.points) text += PointLine(point, source, threeGenotype);
+  for (const ProfilePoint& point : profile.points) {
+    text += PointLine(point, source, threeGenotype, shift);
+  }
   text += "-e\r\n\r\n";
   return text;
 }

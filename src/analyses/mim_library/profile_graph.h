@@ -50,8 +50,9 @@ struct Profile {
 Profile ProfileScan(ModelFitter& fitter, const MimSearchModel& model, const CSourceData& source,
                     double walk, JobProgress& progress, const MapShift& shift = {});
 
-// The text of the profile.
-std::string ProfileGraphText(const Profile& profile, const CSourceData& source,
-                             bool threeGenotype);
+// The text of the profile, its points at map positions (the shift's), so
+// that the graph's axis and the model's QTL stand on the map the grid shows.
+std::string ProfileGraphText(const Profile& profile, const CSourceData& source, bool threeGenotype,
+                             const MapShift& shift = {});
 
 }  // namespace mim_library

@@ -131,7 +131,8 @@ MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
   std::filesystem::remove(kMimLibraryOutputFileName, ignored);
 
   // The library reads the engine's files, whose chromosomes begin at 0 cM;
-  // what it gives the user to read stands on the data set's map.
+  // what it gives the user to read (reports, messages, the profile graph)
+  // stands on the data set's map.
   const MulscanMapPositions map(*job.mimSourceData);
   switch (job.mimJobCode) {
     case kMimEstimate:

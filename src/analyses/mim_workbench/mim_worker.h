@@ -14,7 +14,8 @@
 //   mimDoneInProcess;
 //   otherwise the worker writes the command line to "cmd.txt" ("%s\n"),
 //   deletes "mimrlt.txt" and runs the job, the library giving the positions
-//   of its reports on the data set's map (MulscanMapPositions, mulvix.h):
+//   of its reports and of its profile graph on the data set's map
+//   (MulscanMapPositions, mulvix.h):
 //     1   the library's estimate, then the model refitted in process and its
 //         effect values written into "NewModel.txt" (UpdateNewModelFile,
 //         the old text kept as "NewModel-O.txt")

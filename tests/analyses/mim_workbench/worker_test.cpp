@@ -16,6 +16,9 @@
 #include "analyses/mim_workbench/mim_model_summary.h"
 #include "analyses/mim_workbench/mim_result_words.h"
 #include "dataset/source_data.h"
+#include "results/mapping_result.h"
+#include "results/qrt_info_block.h"
+#include "results/qtl_info_file.h"
 #include "../mim_library/library_fixture.h"
 
 namespace {
@@ -45,6 +48,15 @@ class MimWorkerTest : public LibraryTest {
     job_.mimJobCode = code;
     job_.mimCriterion = criterion;
     job_.mimCommandLine = BuildMimCommandLine(workCode, code, criterion, 2.0, 0);
+    return RunMimJob(job_, hooks_);
+  }
+
+  // The summary job (7) with the window's three commands for trait 1.
+  MimJobOutcome RunSummary() {
+    job_.mimSummaryCommands = {BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, 0),
+                               BuildSummaryEstimateCommand(0),
+                               BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, 0)};
+    job_.mimJobCode = kMimSummary;
     return RunMimJob(job_, hooks_);
   }
 
@@ -151,11 +163,7 @@ TEST_F(MimWorkerTest, ReportsGiveThePositionsOfTheMapThatTheGridShows) {
     // library's report with the LOD of each effect test written into it.
     MutableData().m_crossType = intercross ? "sf2" : "b1x";
     ASSERT_FALSE(UsesModelSummaryReport(Data(), 3));
-    job_.mimSummaryCommands = {BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, 0),
-                               BuildSummaryEstimateCommand(0),
-                               BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, 0)};
-    job_.mimJobCode = kMimSummary;
-    ASSERT_TRUE(RunMimJob(job_, hooks_).Done()) << Mulvix::LastOutcome().message;
+    ASSERT_TRUE(RunSummary().Done()) << Mulvix::LastOutcome().message;
     expectMapPositions(folder().Read("mimrltM.txt"));
     MimModel model;
     model.qtl = grid.qtl;
@@ -169,6 +177,69 @@ TEST_F(MimWorkerTest, ReportsGiveThePositionsOfTheMapThatTheGridShows) {
   const MimJobOutcome twice = Run(kMimEstimate, kMimEstimateCode);
   EXPECT_EQ(twice.ending, MimJobOutcome::Ending::kFailed);
   EXPECT_NE(twice.message.find("(chromosome 1, 23.4 cM)"), std::string::npos) << twice.message;
+}
+
+// The summary's graph as the window assembles it (the library's profile,
+// the MIM information block and the effect section), read as the result
+// graph reads it: the profile stands on the map whose positions the grid
+// shows, and the QTL information written beside it gives each model QTL the
+// support intervals of the profile's peak at that QTL.
+TEST_F(MimWorkerTest, TheSummaryGraphStandsOnTheMapAndGivesTheQtlTheirSupportIntervals) {
+  // Chromosome 1 begins at 3.3 cM, chromosome 2 at 1.5 cM and chromosome 3
+  // at 12.5 cM; the simulated QTL lie at 23.3 cM and 31.5 cM.
+  const std::vector<double> starts = {3.3, 1.5, 12.5};
+  PrepareJob(false, {Qtl(0, 23.3), Qtl(1, 31.5)}, {}, starts);
+  ASSERT_TRUE(UsesModelSummaryReport(Data(), 2));
+  ASSERT_TRUE(RunSummary().Done()) << Mulvix::LastOutcome().message;
+  std::ostringstream graph;
+  graph << folder().Read(kMimGraphFileName);
+  WriteQrtInfoBlockMim(graph, Data(), 1, 0, {}, 0, 0);
+  graph << "\n" << GraphEffectSection(folder().Read(kEffectReportFileName), false) << "\n";
+  folder().Write("graph.qrt", graph.str());
+  CMappingResult result(folder().File("graph.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(result.m_cnum, 3);
+
+  // Each chromosome's profile runs from its first marker to its last, in the
+  // 1 cM steps of the summary's walk.
+  for (int c = 0; c < 3; ++c) {
+    SCOPED_TRACE(c + 1);
+    const std::vector<QrtPoint>& points = result.m_points[c][0];
+    ASSERT_EQ(points.size(), 51u);
+    EXPECT_NEAR(points.front().Position(), starts[c], 1e-6);
+    EXPECT_NEAR(points[1].Position(), starts[c] + 1.0, 1e-6);
+    EXPECT_NEAR(points.back().Position(), starts[c] + 50.0, 1e-6);
+    EXPECT_NEAR(points.back().Position(), result.m_markers[c].back().position, 1e-6);
+  }
+
+  // The QTL information: each QTL at its map position, near the profile's
+  // peak, and both inside the peak's 1-LOD interval, which lies inside its
+  // 2-LOD interval on the chromosome.
+  ASSERT_FALSE(result.m_mimqpath.empty());
+  ASSERT_EQ(ReadQtlInfoFile(result, result.m_mimqpath), 1);
+  const double at[] = {23.3, 31.5};
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c + 1);
+    ASSERT_EQ(result.m_qtlnum[0][c], 1);
+    const QtlInfoRecord& qtl = result.m_qtls[0][c][0];
+    EXPECT_NEAR(qtl.position, at[c] + 0.1, 0.051);  // moved off the marker
+    double peak = 0.0;
+    double best = -1.0;
+    for (const QrtPoint& point : result.m_points[c][0]) {
+      if (point.slot[2] > best) {
+        best = point.slot[2];
+        peak = point.Position();
+      }
+    }
+    EXPECT_LT(std::fabs(peak - qtl.position), 3.0);
+    EXPECT_LT(qtl.lod1_left, std::min(qtl.position, peak));
+    EXPECT_GT(qtl.lod1_right, std::max(qtl.position, peak));
+    EXPECT_LE(qtl.lod2_left, qtl.lod1_left);
+    EXPECT_GE(qtl.lod2_right, qtl.lod1_right);
+    EXPECT_GE(qtl.lod2_left, starts[c] - 0.05);
+    EXPECT_LE(qtl.lod2_right, starts[c] + 50.05);
+  }
+  EXPECT_EQ(result.m_qtlnum[0][2], 0);
 }
 
 TEST_F(MimWorkerTest, EffectReportsFollowTheCrossName) {
@@ -235,11 +306,7 @@ TEST_F(MimWorkerTest, LibraryJobsHandBackTheirModelsAndWords) {
   EXPECT_EQ(ReadNewModel().qtl.size(), 2u);
 
   // The summary: effect tests, the library's report and its profile.
-  job_.mimSummaryCommands = {BuildMimCommandLine(kMimEffectTestCode, kMimEffects, 1, 1.0, 0),
-                             BuildSummaryEstimateCommand(0),
-                             BuildMimCommandLine(kMimGraphCode, kMimEffects, 1, 1.0, 0)};
-  job_.mimJobCode = kMimSummary;
-  ASSERT_TRUE(RunMimJob(job_, hooks_).Done());
+  ASSERT_TRUE(RunSummary().Done());
   EXPECT_EQ(job_.mimSummaryStep, 2);
   EXPECT_TRUE(Exists("qtltestall.txt"));
   EXPECT_NE(folder().Read("mimrltM.txt").find("\nQTL(pair)     Type     Chrom"), std::string::npos);
