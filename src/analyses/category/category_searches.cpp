@@ -12,27 +12,30 @@ namespace {
 
 constexpr double kNoValueYet = 1e38;
 
-// The whole-cM range of a chromosome's markers: first and last position.
+// A whole-cM range of positions: from `first` up to, not including, `end`.
 struct MarkerRange {
   int first = 0;
-  int last = 0;
+  int end = 0;
 };
 
+// The positions of a chromosome: its first marker to its last, both
+// included.
 MarkerRange RangeOf(const CCategoryTraitData& block, int chromosome) {
   const std::vector<double>& pos = block.m_markerPositions[chromosome];
   if (pos.empty()) return {};
-  return {static_cast<int>(pos.front()), static_cast<int>(pos.back())};
+  return {static_cast<int>(pos.front()), static_cast<int>(pos.back()) + 1};
 }
 
 // The positions QTL i may take between its neighbours: from the previous
 // QTL's position + 5 (on the same chromosome; else the first marker) up to,
-// not including, the next QTL's position - 5 (else the last marker).
+// not including, the next QTL's position - 5 (else up to the last marker,
+// included).
 MarkerRange QtlRange(int i, int m, const int* positions, const int* chromosomes,
                      const CCategoryTraitData& block) {
   const int c = chromosomes[i];
   MarkerRange range = RangeOf(block, c);
   if (i > 0 && chromosomes[i - 1] == c) range.first = positions[i - 1] + kQtlSpacing;
-  if (i + 1 < m && chromosomes[i + 1] == c) range.last = positions[i + 1] - kQtlSpacing;
+  if (i + 1 < m && chromosomes[i + 1] == c) range.end = positions[i + 1] - kQtlSpacing;
   return range;
 }
 
@@ -97,7 +100,7 @@ double OptimizeCategoryQtlPositions(int m, int* positions, int* chromosomes,
       positions[i] = range.first;
       double best = Fit(m, positions, chromosomes, block, work);
       int bestPosition = range.first;
-      for (int p = range.first + 1; p < range.last; ++p) {
+      for (int p = range.first + 1; p < range.end; ++p) {
         if (StopRequested(progress)) return best;
         positions[i] = p;
         const double value = Fit(m, positions, chromosomes, block, work);
@@ -121,8 +124,8 @@ double AddBestCategoryQtl(int& m, int* positions, int* chromosomes, CCategoryTra
   for (int c = 0; c < block.m_chromosomeCount; ++c) {
     progress.chromosome = c + 1;
     const MarkerRange range = RangeOf(block, c);
-    progress.total = range.last - range.first + 1;
-    for (int p = range.first; p < range.last; ++p) {
+    progress.total = range.end - range.first;
+    for (int p = range.first; p < range.end; ++p) {
       if (StopRequested(progress)) return kNoValueYet;
       progress.current = p - range.first + 1;
       bool nearQtl = false;
@@ -228,7 +231,7 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
       }
       const MarkerRange range =
           m == 1 ? RangeOf(block, c) : QtlRange(s, m, positions, chromosomes, block);
-      for (int p = range.first; p < range.last; p += step) {
+      for (int p = range.first; p < range.end; p += step) {
         if (StopRequested(progress)) {
           result.stopped = true;
           break;
@@ -238,8 +241,10 @@ CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,
         const double lr = 2.0 * std::fabs(Fit(m, positions, chromosomes, block, work) - without);
         const double additive = block.m_effects[kind * s];
         const double dominance = kind == 2 ? block.m_effects[kind * s + 1] : 0.0;
-        out << LrProfileRow(c + 1, FindRightFlankingMarker(p, c, block), (p - range.first) * 0.01,
-                            lr, additive, dominance);
+        // The position on the data set's map, where the result graph draws
+        // it and the grid shows the model's QTL.
+        out << LrProfileRow(c + 1, FindRightFlankingMarker(p, c, block), p * 0.01, lr, additive,
+                            dominance);
         out.flush();
         result.largestLr = std::max(result.largestLr, lr);
       }

@@ -46,15 +46,15 @@ void SortCategoryQtls(int m, int* positions, int* chromosomes);
 // Two passes over the QTL: each QTL is fitted at every whole cM from its
 // lower bound (the previous QTL's position + 5 when on the same chromosome,
 // else the chromosome's first marker) up to, not including, its upper bound
-// (the next QTL's position - 5 when on the same chromosome, else the last
-// marker) and kept at the best position (the first on ties). Returns the
-// value of a final fit.
+// (the next QTL's position - 5 when on the same chromosome; else up to the
+// last marker, included) and kept at the best position (the first on ties).
+// Returns the value of a final fit.
 double OptimizeCategoryQtlPositions(int m, int* positions, int* chromosomes,
                                     CCategoryTraitData block, CategoryWorkArrays& work,
                                     CategoryScanProgress& progress);
 
 // Tries a new QTL at every whole cM of every chromosome (from its first
-// marker up to, not including, its last) that lies more than 5 cM from the
+// marker to its last, both included) that lies more than 5 cM from the
 // model's QTL on that chromosome, and adds the best one (chromosome 0 at
 // 0 cM when no position was tried). m grows by 1; returns the value of the
 // fit with the new QTL.
@@ -81,14 +81,15 @@ struct CategoryScanResult {
 
 // Appends the LR profile of each QTL to the file at `path`, in `step` cM
 // steps: with one QTL over the chosen chromosome (chromosomeChoice from 1)
-// or every chromosome (0) from its first marker up to, not including, its
-// last; with several, each QTL over its own range between its neighbours
-// (as OptimizeCategoryQtlPositions bounds it). The scan ends early, with
-// `stopped` set, when progress.stopRequested says so. LR = 2 |V1 - Vs|, V1
-// the value of the fit with the QTL at the position and Vs that of the fit
-// without it: twice the difference of their log-likelihoods. With one QTL the
-// scan leaves its chromosome entry at the last chromosome scanned; every
-// position is restored. A step below 1 cM, a chromosome choice that names
+// or every chromosome (0) from its first marker to its last; with several,
+// each QTL over its own range between its neighbours (as
+// OptimizeCategoryQtlPositions bounds it). Each line gives the position on
+// the data set's map (in Morgans), where the result graph draws it. The
+// scan ends early, with `stopped` set, when progress.stopRequested says so.
+// LR = 2 |V1 - Vs|, V1 the value of the fit with the QTL at the position
+// and Vs that of the fit without it: twice the difference of their
+// log-likelihoods. With one QTL the scan leaves its chromosome entry at the
+// last chromosome scanned; every position is restored. A step below 1 cM, a chromosome choice that names
 // no chromosome or a file that cannot be opened is refused with a message
 // and writes nothing.
 CategoryScanResult ScanCategoryTraitQtl(int m, int* positions, int* chromosomes,

@@ -309,7 +309,7 @@ TEST_P(CategoryLikelihoodRatio, IsTwiceTheMixtureLogLikelihoodGainAndPeaksAtTheQ
     if (std::sscanf(line.c_str(), "%d %d %lf %lf", &chromosome, &marker, &morgans, &value) == 4)
       lr.push_back(value);
   }
-  ASSERT_EQ(lr.size(), 120u);
+  ASSERT_EQ(lr.size(), 121u);  // 0 .. 120 cM, the last marker included
 
   const MixtureLikelihood atMarker(cross, 0);
   const double categoriesAlone = atMarker(0.0, 0.0);

@@ -39,7 +39,7 @@ CCategoryTraitData TwoMarkerBlock() {
   return OrdinalCrossBlock(SimulateOrdinalCross(spec));
 }
 
-TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) {
+TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganUpToTheLastMarker) {
   ScratchDirectory folder;
   const std::string path = folder.File("scan.qrt");
   CategoryWorkArrays work;
@@ -47,7 +47,7 @@ TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) 
   const CategoryScanResult result = ScanOneQtl(TwoMarkerBlock(), path, 1, work, progress);
   ASSERT_TRUE(result.error.empty());
   const std::vector<std::string> lines = Lines(ReadWholeFile(path));
-  ASSERT_EQ(lines.size(), 4u + 50u + 1u);  // head, profile, "-e"
+  ASSERT_EQ(lines.size(), 4u + 51u + 1u);  // head, profile, "-e"
   EXPECT_EQ(lines[0], "#=# Graphic Format of Mapping Result #=#");
   EXPECT_EQ(lines[1], "#=# Used by Davozar AVI Veltrixian V2.5 #=#");
   EXPECT_EQ(lines[2], "-s");
@@ -55,7 +55,7 @@ TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) 
             "======================================= QTL-1 ======================================");
   EXPECT_EQ(lines.back(), "-e");
   double largest = 0.0;
-  for (int p = 0; p < 50; ++p) {
+  for (int p = 0; p <= 50; ++p) {
     const std::string& line = lines[4 + p];
     int c = 0;
     int marker = 0;
@@ -67,7 +67,7 @@ TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) 
                           &additive, &dominance),
               6)
         << line;
-    EXPECT_EQ(line.substr(0, 8), "  1   1 ");
+    EXPECT_EQ(line.substr(0, 8), p < 50 ? "  1   1 " : "  1   0 ");
     EXPECT_THAT(line, HasSubstr(FormatText(" %.4f ", p * 0.01)));
     EXPECT_THAT(line, HasSubstr(FormatText(" 0 0 %10.4f 0     0.0000 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
                                            additive)));
@@ -76,7 +76,65 @@ TEST(ScanCategoryTraitQtl, WritesOneLinePerWholeCentiMorganBeforeTheLastMarker) 
   }
   EXPECT_NEAR(result.largestLr, largest, 1e-4);
   EXPECT_EQ(progress.current, 1);  // the chromosome
-  EXPECT_EQ(progress.total, 49);   // the last position
+  EXPECT_EQ(progress.total, 50);   // the last position
+}
+
+// The chromosome and position (cM) of each profile line of a scan file, by
+// QTL.
+std::vector<std::vector<std::pair<int, int>>> ScannedPositions(const std::string& text) {
+  std::vector<std::vector<std::pair<int, int>>> scanned;
+  for (const std::string& line : Lines(text)) {
+    if (line.starts_with("=====")) scanned.emplace_back();
+    int c = 0;
+    int marker = 0;
+    double morgans = 0.0;
+    if (scanned.empty() || std::sscanf(line.c_str(), "%d %d %lf", &c, &marker, &morgans) != 3) {
+      continue;
+    }
+    scanned.back().emplace_back(c, static_cast<int>(std::lround(morgans * 100.0)));
+  }
+  return scanned;
+}
+
+TEST(ScanCategoryTraitQtl, ScansFromTheFirstMarkerToTheLastAtMapPositions) {
+  // Two chromosomes whose markers lie at 3, 13, ..., 53 cM and 0, ...,
+  // 50 cM.
+  OrdinalCrossSpec spec;
+  spec.individuals = 60;
+  spec.chromosomes = 2;
+  spec.markers = 6;
+  spec.qtl = {{0, 20.0, 1.0}};
+  CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  for (double& position : block.m_markerPositions[0]) position += 3.0;
+  const auto expectRun = [](const std::vector<std::pair<int, int>>& lines, int c, int from,
+                            int to) {
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(to - from + 1));
+    for (int k = 0; k <= to - from; ++k) {
+      EXPECT_EQ(lines[k], std::make_pair(c, from + k)) << k;
+    }
+  };
+  ScratchDirectory folder;
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  ASSERT_TRUE(ScanOneQtl(block, folder.File("one.qrt"), 0, work, progress).error.empty());
+  const auto one = ScannedPositions(ReadWholeFile(folder.File("one.qrt")));
+  ASSERT_EQ(one.size(), 1u);
+  ASSERT_EQ(one[0].size(), 51u + 51u);
+  expectRun({one[0].begin(), one[0].begin() + 51}, 1, 3, 53);
+  expectRun({one[0].begin() + 51, one[0].end()}, 2, 0, 50);
+
+  // Two QTL of chromosome 1 at 20 and 40 cM: the first from the first marker
+  // up to 34 cM, the second from 25 cM to the last marker.
+  int positions[2] = {20, 40};
+  int chromosomes[2] = {0, 0};
+  ASSERT_TRUE(ScanCategoryTraitQtl(2, positions, chromosomes, block, work, folder.File("two.qrt"),
+                                   1, 0, progress)
+                  .error.empty());
+  const auto two = ScannedPositions(ReadWholeFile(folder.File("two.qrt")));
+  ASSERT_EQ(two.size(), 2u);
+  expectRun(two[0], 1, 3, 34);
+  expectRun(two[1], 1, 25, 53);
+  EXPECT_THAT(positions, ElementsAre(20, 40));
 }
 
 TEST(ScanCategoryTraitQtl, RefusesWhatItCannotScan) {
@@ -194,6 +252,29 @@ TEST_F(TwoQtlSearch, OptimisingMovesQtlToTheirPeaksKeepingThemApart) {
   chromosomes_[1] = 0;
   OptimizeCategoryQtlPositions(2, positions_, chromosomes_, block_, work_, progress_);
   EXPECT_GE(positions_[1] - positions_[0], 5);
+}
+
+TEST(CategoryQtlSearches, AddingAndOptimisingReachTheLastMarker) {
+  // Markers at 0 and 1 cM (no whole cM between them) and a strong QTL at
+  // the last one, which types it.
+  OrdinalCrossSpec spec;
+  spec.individuals = 300;
+  spec.markers = 2;
+  spec.spacing = 1.0;
+  spec.qtl = {{0, 1.0, 2.0}};
+  CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  int m = 0;
+  int positions[1] = {};
+  int chromosomes[1] = {};
+  AddBestCategoryQtl(m, positions, chromosomes, block, work, progress);
+  ASSERT_EQ(m, 1);
+  EXPECT_EQ(positions[0], 1);
+  EXPECT_EQ(progress.current, progress.total);
+  positions[0] = 0;
+  OptimizeCategoryQtlPositions(1, positions, chromosomes, block, work, progress);
+  EXPECT_EQ(positions[0], 1);
 }
 
 TEST(AddBestCategoryQtl, TakesChromosome0At0WhenEveryPositionIsTaken) {

@@ -113,7 +113,7 @@ TEST_F(ImWindowPathsTest, ACategoryTraitPeaksAtItsQtl) {
   EXPECT_EQ(doc().m_filepath, result);
   const std::string text = ReadWholeFile(result);
   const std::vector<ProfileLine> lines = ProfileLines(text);
-  EXPECT_EQ(lines.size(), 2u * 100u);  // every whole cM before each last marker
+  EXPECT_EQ(lines.size(), 2u * 101u);  // every whole cM up to each last marker
   const ProfileLine peak = Peak(lines);
   EXPECT_EQ(peak.chromosome, 2);
   EXPECT_NEAR(peak.position, 40.0, 5.0);
@@ -204,7 +204,7 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheTh
   const std::string result = folder().File("data/grades-CT-I.qrt");
   EXPECT_DOUBLE_EQ(FirstThreshold(result), 12.34);
   const std::string mapping = ReadWholeFile(result);
-  ASSERT_EQ(ProfileLines(mapping).size(), 100u);
+  ASSERT_EQ(ProfileLines(mapping).size(), 101u);
 
   form.Combo(Form::kChromosomeList).Choose(1);
   form.Radio(Form::kPermutationThreshold).Click();
@@ -219,7 +219,7 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheTh
   EXPECT_THAT(graphs, ElementsAre(result, result));
   EXPECT_EQ(doc().m_filepath, result);
   const std::string scans = ReadWholeFile(folder().File("data/grades-CT-I-all-profiles.txt"));
-  EXPECT_EQ(ProfileLines(scans).size(), 20u * 100u);
+  EXPECT_EQ(ProfileLines(scans).size(), 20u * 101u);
 }
 
 // A walk of 0 is refused before a run; at the smallest walk, Cancel ends a
