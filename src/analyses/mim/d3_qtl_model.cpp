@@ -1,5 +1,6 @@
 #include "analyses/mim/d3_qtl_model.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ int D3QtlMoveRange(double& left, double& right, double& next, int m, int i, cons
       result = 1;
     }
   }
+  // The range begins no earlier than the chromosome's first marker, which
+  // need not lie at 0 cM.
+  if (markers > 0) left = std::max(left, data.m_markers[c][0].m_position);
   return result;
 }
 

@@ -26,8 +26,9 @@ double FitDesign3Spec(const std::atomic<bool>* stop, int k, CMimDesign3Model* co
                       const CD3ModelSpec& spec, int& iterations, int full);
 
 // The interval in which QTL i of m may move on its chromosome without
-// entering the marker interval of another QTL: from `left` (0, or the right
-// flanking marker of the nearest QTL at or before it) to `right` (the last
+// entering the marker interval of another QTL: from `left` (the first
+// marker, or the right flanking marker of the nearest QTL at or before it
+// when that lies further right) to `right` (the last
 // marker - 0.5 cM, or the left flanking marker of the nearest QTL after
 // it). Returns 1, with `next` 1 cM beyond that QTL, when a QTL lies after
 // it, else 0.

@@ -32,7 +32,7 @@ TriedPair FlagPair(const MimSearchModel& search, int i, int j) {
 std::vector<MimWalkPosition> FreeWalk(const MimSearchModel& search, int count,
                                       const MimSearchSettings& settings) {
   std::vector<MimWalkPosition> free;
-  for (const MimWalkPosition& at : GenomeWalk(*settings.source, 0.01, settings.step, true)) {
+  for (const MimWalkPosition& at : GenomeWalk(*settings.source, 0.01, settings.step)) {
     if (IsQtlPositionFree(at.chromosome, at.position, count, search.chromosomes.data(),
                           search.positions.data(), settings.window, 1, *settings.source)) {
       free.push_back(at);
@@ -171,7 +171,7 @@ MimStepOutcome SearchEpistaticQtlPair(MimSearchModel& search, CMimData& data,
 
   // Placements on the 5 cM grid: the first new QTL free of the model's QTL,
   // the second also of the first.
-  const std::vector<MimWalkPosition> grid = GenomeWalk(source, 0.01, 5.0, false);
+  const std::vector<MimWalkPosition> grid = GenomeWalk(source, 0.01, 5.0);
   std::vector<std::pair<int, int>> placements;
   MimSearchModel beside = search;
   for (int g1 = 0; g1 < static_cast<int>(grid.size()); ++g1) {
@@ -230,7 +230,7 @@ MimStepOutcome SearchEpistaticQtlPair(MimSearchModel& search, CMimData& data,
   // pair; its row follows it.
   for (int moved : {q - 1, q - 2}) {
     std::vector<MimWalkPosition> walk;
-    for (const MimWalkPosition& at : GenomeWalk(source, 0.01, settings.step, true)) {
+    for (const MimWalkPosition& at : GenomeWalk(source, 0.01, settings.step)) {
       if (IsValidNewPosition(at.chromosome, at.position, q, grown.chromosomes.data(),
                              grown.positions.data(), settings.window, 1, source, moved)) {
         walk.push_back(at);

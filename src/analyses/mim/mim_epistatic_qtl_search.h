@@ -27,7 +27,8 @@ MimStepOutcome SearchQtlWithEpistasis(MimSearchModel& search, CMimData& data,
                                       double furtherThreshold, CMimResultTable& table);
 
 // Two new QTL (indexes n and n + 1) with a pair between them: both placed on
-// a 5 cM grid of the genome (0.01, 5.01, ... cM on each chromosome), each
+// a 5 cM grid of the genome (the first marker + 0.01, 5.01, ... cM on each
+// chromosome, below its last marker), each
 // position free of the model QTL and the second one also of the first, and
 // their pair tested at each placement. The best placement is accepted when
 // the p-value of its W among the maxima of all placements is not above the

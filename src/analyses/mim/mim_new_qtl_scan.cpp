@@ -38,7 +38,7 @@ MimNewQtlScan ScanForNewQtl(MimSearchModel& search, CMimData& data,
   model.SetData(&data);
   MimSearchModel candidate = WithNewQtl(search, effects == 2);
 
-  scan.walk = GenomeWalk(source, 0.01, settings.step, true);
+  scan.walk = GenomeWalk(source, 0.01, settings.step);
   const int positions = static_cast<int>(scan.walk.size());
   scan.lr.assign(static_cast<size_t>(positions), settings.blocked);
   scan.score.assign(static_cast<size_t>(positions), settings.blocked);

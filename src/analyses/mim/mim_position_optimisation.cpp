@@ -4,17 +4,18 @@
 
 #include "analyses/mim/mim_pair_flags.h"
 #include "analyses/mim/mim_search_steps.h"
+#include "analyses/mim/qtl_map_position.h"
 #include "dataset/source_data.h"
 
 namespace {
 
 // The candidate positions of QTL b: from `lower` (or 10 cM right of QTL
 // b-1 on the same chromosome) + 0.1 cM every 1 cM below the chromosome's
-// length (or 10 cM left of QTL b+1).
+// last marker (or 10 cM left of QTL b+1).
 std::vector<double> MovePositions(const MimSearchModel& search, int b, double lower,
                                   const CSourceData& source) {
   const int c = search.chromosomes[b];
-  double upper = source.m_chromosomeLengths[c];
+  double upper = ChromosomeEnd(source, c);
   if (b > 0 && search.chromosomes[b - 1] == c) lower = search.positions[b - 1] + 10.0;
   if (b + 1 < search.qtlCount && search.chromosomes[b + 1] == c) {
     upper = search.positions[b + 1] - 10.0;
@@ -25,8 +26,7 @@ std::vector<double> MovePositions(const MimSearchModel& search, int b, double lo
 }
 
 double FirstMarker(const MimSearchModel& search, int b, const CSourceData& source) {
-  const int c = search.chromosomes[b];
-  return source.m_markerCounts[c] > 0 ? source.m_markers[c][0].m_position : 0.0;
+  return ChromosomeStart(source, search.chromosomes[b]);
 }
 
 // The active positions of the effects tested when QTL b moves.
@@ -136,7 +136,7 @@ bool OptimizeQtlPositionsByScore(MimSearchModel& search, CMimData& data,
                                  MimTwoGenotypeModels& models, const MimSearchSettings& settings) {
   return MoveEachQtl<CMimTwoGenotypeModel>(
       search, data, *models[search.qtlCount], settings, false,
-      [](const MimSearchModel&, int) { return 0.0; },
+      [&](const MimSearchModel& model, int b) { return FirstMarker(model, b, *settings.source); },
       [&](int b) { return MovedEffects(search, b, kMimMoveMainAlone, false); },
       [](CMimTwoGenotypeModel& model, const std::vector<int>& held, MimScoreScratch& scratch) {
         return FitAndTestHeldEffects(model, held, scratch);

@@ -17,8 +17,8 @@ inline constexpr int kMimMovePairsAlone = 2;  // and any larger value
 
 // By likelihood ratio, on model n = the search model's QTL count: QTL b
 // ranges from its chromosome's first marker (or 10 cM right of QTL b-1 on
-// the same chromosome) to the chromosome's length (or 10 cM left of QTL
-// b+1), at that lower end + 0.1 cM and then every 1 cM below the upper end;
+// the same chromosome) to its last marker (or 10 cM left of QTL b+1), at
+// that lower end + 0.1 cM and then every 1 cM below the upper end;
 // at each the model is fitted in full and with the tested effects held at
 // zero. Two-genotype: the main effect and (mode 0 or 2+) the pairs of the
 // QTL; three-genotype: additive and dominance effect (modes 0 and 1) and
@@ -32,7 +32,7 @@ bool OptimizeQtlPositionsByLR(MimSearchModel& search, CMimData& data, MimTwoGeno
 bool OptimizeQtlPositions3G(MimSearchModel& search, CMimData& data, MimThreeGenotypeModels& models,
                             const MimSearchSettings& settings, const std::vector<int>& moveModes);
 
-// By the score statistic of the QTL's main effect (two-genotype), the range
-// starting at 0 cM (or 10 cM right of QTL b-1 on the same chromosome).
+// By the score statistic of the QTL's main effect (two-genotype), over the
+// same range.
 bool OptimizeQtlPositionsByScore(MimSearchModel& search, CMimData& data,
                                  MimTwoGenotypeModels& models, const MimSearchSettings& settings);

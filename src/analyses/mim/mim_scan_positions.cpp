@@ -3,17 +3,17 @@
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 
-std::vector<MimWalkPosition> GenomeWalk(const CSourceData& source, double start, double step,
-                                        bool fromFirstMarker) {
+std::vector<MimWalkPosition> GenomeWalk(const CSourceData& source, double start, double step) {
   std::vector<MimWalkPosition> walk;
   if (!(step > 0.0)) return walk;
   for (int c = 0; c < source.m_chromosomeCount; ++c) {
-    const double first =
-        fromFirstMarker && source.m_markerCounts[c] > 0 ? source.m_markers[c][0].m_position : 0.0;
-    const double length = source.m_chromosomeLengths[c];
+    const int markers = source.m_markerCounts[c];
+    if (markers < 1) continue;
+    const double first = source.m_markers[c][0].m_position;
+    const double last = source.m_markers[c][markers - 1].m_position;
     for (int k = 0;; ++k) {
       const double x = first + start + k * step;
-      if (!(x < length)) break;
+      if (!(x < last)) break;
       walk.push_back({c, x});
     }
   }

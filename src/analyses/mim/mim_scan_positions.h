@@ -14,11 +14,10 @@ struct MimWalkPosition {
 };
 
 // The positions of a genome walk at `step` cM (none for a step that is not
-// positive): on each chromosome in order, from `start` cM in steps of the
-// walk step while below the chromosome's length; with fromFirstMarker the
-// start counts from the chromosome's first marker.
-std::vector<MimWalkPosition> GenomeWalk(const CSourceData& source, double start, double step,
-                                        bool fromFirstMarker);
+// positive): on each chromosome in order, from `start` cM right of its first
+// marker in steps of the walk step while below its last marker, so that a
+// chromosome whose first marker lies above 0 cM is walked to its end too.
+std::vector<MimWalkPosition> GenomeWalk(const CSourceData& source, double start, double step);
 
 // IsQtlPositionFree for position x of chromosome c against the `count` QTL
 // of the list, leaving the QTL with index `excluded` out of the comparison

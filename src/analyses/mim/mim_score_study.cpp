@@ -71,7 +71,7 @@ MimScoreStep ScanScoreReplicate(int q, int replicate, int repetition, MimScoreQt
     search.positions[j] = qtl.positions[j];
   }
   std::vector<MimWalkPosition> free;
-  for (const MimWalkPosition& at : GenomeWalk(source, 0.01, 1.0, true)) {
+  for (const MimWalkPosition& at : GenomeWalk(source, 0.01, 1.0)) {
     if (IsQtlPositionFree(at.chromosome, at.position, q - 1, qtl.chromosomes.data(),
                           qtl.positions.data(), settings.window, settings.extend, source)) {
       free.push_back(at);

@@ -50,7 +50,7 @@ QtlStep StepForward(ModelFitter& fitter, const MimSearchModel& model, const Mode
   const bool three = fitter.ThreeGenotype();
   const int n = model.qtlCount;
   if (n >= rules.max_qtl || n >= kMimSearchMaxQtl) return step;
-  const std::vector<MimWalkPosition> walk = GenomeWalk(source, 0.01, rules.walk, true);
+  const std::vector<MimWalkPosition> walk = GenomeWalk(source, 0.01, rules.walk);
   std::vector<MimWalkPosition> free;
   for (const MimWalkPosition& at : walk) {
     if (IsQtlPositionFree(at.chromosome, at.position, n, model.chromosomes.data(),

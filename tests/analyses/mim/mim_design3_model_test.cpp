@@ -372,14 +372,15 @@ TEST(Design3FitTest, FitsSimulatedPopulationsToTheMaximumOfTheBivariateLikelihoo
 
 TEST(Design3SpecTest, SortMoveRangeAndMarkerWindow) {
   MimFixture fixture;
-  fixture.positions = {{0.0, 10.0, 20.0, 30.0}, {0.0, 25.0, 50.0}, {0.0, 40.0}};
+  // Chromosome 3 begins at 3.3 cM.
+  fixture.positions = {{0.0, 10.0, 20.0, 30.0}, {0.0, 25.0, 50.0}, {3.3, 43.3}};
   fixture.genotypes.assign(3, std::vector<std::vector<std::string>>(4, {"AA"}));
   fixture.traits = {{1.0}};
   const auto source = fixture.Build();
 
   CD3ModelSpec spec;
   const int chromosomes[] = {2, 1, 1};
-  const double positions[] = {10.0, 40.0, 20.0};
+  const double positions[] = {13.3, 40.0, 20.0};
   for (int q = 0; q < 3; ++q) {
     spec.chromosome[q] = chromosomes[q];
     spec.position[q] = positions[q];
@@ -402,10 +403,11 @@ TEST(Design3SpecTest, SortMoveRangeAndMarkerWindow) {
   EXPECT_EQ(spec.adda[QtlsToPairNumber(1, 2, 3)], 0);
 
   double left = -1, right = -1, next = -1;
-  // QTL 2 alone on chromosome 2 (last marker at 40).
+  // QTL 2 alone on chromosome 3: from its first marker to 0.5 cM before its
+  // last.
   EXPECT_EQ(D3QtlMoveRange(left, right, next, 3, 2, *source, spec), 0);
-  EXPECT_EQ(left, 0.0);
-  EXPECT_EQ(right, 39.5);
+  EXPECT_EQ(left, 3.3);
+  EXPECT_EQ(right, 42.8);
   // QTL 0 at 20 on chromosome 1 with QTL 1 at 40 after it: up to 25.
   EXPECT_EQ(D3QtlMoveRange(left, right, next, 3, 0, *source, spec), 1);
   EXPECT_EQ(right, 25.0);

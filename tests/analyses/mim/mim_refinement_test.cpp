@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "analyses/mim/mim_backward_refinement.h"
 #include "analyses/mim/mim_effect_tests.h"
@@ -35,6 +36,34 @@ TEST(PositionOptimisationTest, QtlPlacedOffMoveBackToTheSimulatedPositions) {
   EXPECT_TRUE(OptimizeQtlPositionsByScore(model, cross.data, cross.twoGenotype, cross.settings));
   EXPECT_NEAR(model.positions[0], 20.0, 1.0);
   EXPECT_NEAR(model.positions[1], 30.0, 1.0);
+}
+
+TEST(PositionOptimisationTest, EveryOptimisationReachesTheLastMarkerOfAChromosomeBeginningAbove0) {
+  // Chromosome 3 begins at 30 cM: markers 30 .. 80 cM, the simulated QTL at
+  // 60 cM, beyond the chromosome's length (50 cM).
+  const auto shifted = [](bool threeGenotype) {
+    auto cross = std::make_unique<SearchCross>(threeGenotype, kRefinedTwoQtl, 200);
+    for (int k = 0; k < cross->source->m_markerCounts[2]; ++k) {
+      cross->source->m_markers[2][k].m_position += 30.0;
+    }
+    BuildMimData(0, *cross->source, cross->data);
+    return cross;
+  };
+  const std::vector<int> modes = {kMimMoveMainAndPairs, kMimMoveMainAndPairs};
+  for (bool threeGenotype : {false, true}) {
+    SCOPED_TRACE(threeGenotype ? "three genotypes" : "two genotypes");
+    const auto cross = shifted(threeGenotype);
+    MimSearchModel model = ModelWithQtl({{0, 25.0}, {2, 75.0}}, threeGenotype);
+    EXPECT_TRUE(threeGenotype ? OptimizeQtlPositions3G(model, cross->data, cross->threeGenotype,
+                                                       cross->settings, modes)
+                              : OptimizeQtlPositionsByLR(model, cross->data, cross->twoGenotype,
+                                                         cross->settings, modes));
+    EXPECT_NEAR(model.positions[1], 60.0, 1.0);
+  }
+  const auto cross = shifted(false);
+  MimSearchModel model = ModelWithQtl({{0, 25.0}, {2, 75.0}});
+  EXPECT_TRUE(OptimizeQtlPositionsByScore(model, cross->data, cross->twoGenotype, cross->settings));
+  EXPECT_NEAR(model.positions[1], 60.0, 1.0);
 }
 
 // The log-likelihood of the search model as the searches fit it.

@@ -22,21 +22,23 @@ std::unique_ptr<CSourceData> ThreeChromosomes() {
   return fixture.Build();
 }
 
-TEST(ScanPositionsTest, GenomeWalkStaysBelowEachChromosomesLength) {
+TEST(ScanPositionsTest, GenomeWalkRunsFromEachChromosomesFirstMarkerToItsLast) {
   const auto source = ThreeChromosomes();
-  const std::vector<MimWalkPosition> walk = GenomeWalk(*source, 0.01, 1.0, true);
+  const std::vector<MimWalkPosition> walk = GenomeWalk(*source, 0.01, 1.0);
   // 100 positions on chromosome 1, none on the short chromosome 2 (its
-  // length is not above 5 + 0.01), and on chromosome 3 from 2.01 while
-  // below its length 9.7: 2.01 .. 9.01.
-  ASSERT_EQ(walk.size(), 108u);
+  // last marker is not above 5 + 0.01), and on chromosome 3, which begins
+  // at 2 cM, from 2.01 while below its last marker at 11.7: 2.01 .. 11.01.
+  ASSERT_EQ(walk.size(), 110u);
   EXPECT_DOUBLE_EQ(walk[99].position, 99.01);
   EXPECT_EQ(walk[100].chromosome, 2);
   EXPECT_DOUBLE_EQ(walk[100].position, 2.01);
-  EXPECT_DOUBLE_EQ(walk.back().position, 9.01);
-  // From 0.01 regardless of the first marker, in 5 cM steps.
-  const std::vector<MimWalkPosition> grid = GenomeWalk(*source, 0.01, 5.0, false);
-  EXPECT_EQ(grid.size(), 20u + 2u);
-  EXPECT_TRUE(GenomeWalk(*source, 0.01, 0.0, true).empty());
+  EXPECT_DOUBLE_EQ(walk.back().position, 11.01);
+  // The 5 cM grid likewise: 2.01 and 7.01 on chromosome 3.
+  const std::vector<MimWalkPosition> grid = GenomeWalk(*source, 0.01, 5.0);
+  ASSERT_EQ(grid.size(), 20u + 2u);
+  EXPECT_DOUBLE_EQ(grid[20].position, 2.01);
+  EXPECT_DOUBLE_EQ(grid.back().position, 7.01);
+  EXPECT_TRUE(GenomeWalk(*source, 0.01, 0.0).empty());
 }
 
 TEST(ScanPositionsTest, ExcludedQtlIsLeftOutOfTheComparison) {
