@@ -1,7 +1,6 @@
 #include "app/category/category_mim_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -14,11 +13,13 @@
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/refine_mim_model_dlg.h"
 #include "app/shell/document.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -313,24 +314,31 @@ void CVeltrixpadForm8View::OnCellUpdate() {
   const int m = static_cast<int>(current_.qtl.size());
   if (edit_row_ < 1 || edit_row_ > m) return;
   const int q = edit_row_ - 1;
-  const std::string text = ItemText(kCellEdit);
-  const double value = std::atof(text.c_str());
   const CCategoryTraitData& block = doc_.m_ctdata;
   const auto sort = [this] {
     SortQtlModel(static_cast<int>(current_.qtl.size()), current_.qtl.data(),
                  static_cast<int>(current_.pairs.size()), current_.pairs.data());
   };
+  // A typed value that is no number, or lies off its range, is refused with
+  // a message that names the cell, and the model stays as it was.
   if (edit_col_ >= FirstPairColumn()) {
     CMimEpistasisRow pair;
     pair.qtl1 = edit_col_ - FirstPairColumn();
     pair.qtl2 = q;
     int32_t* flags[4] = {&pair.flagAA, &pair.flagAD, &pair.flagDA, &pair.flagDD};
     double* values[4] = {&pair.valueAA, &pair.valueAD, &pair.valueDA, &pair.valueDD};
+    const char* kinds[4] = {"AA", "AD", "DA", "DD"};
     bool any = false;
     for (int e = 0; e < 4; ++e) {
       *flags[e] = Button(kPairChecks + e).IsChecked() ? 1 : 0;
-      const std::string typed = ItemText(kPairValues + e);
-      *values[e] = typed.empty() ? kCategoryStartEffect : std::atof(typed.c_str());
+      *values[e] = kCategoryStartEffect;
+      if (!TrimWhitespace(ItemText(kPairValues + e)).empty()) {
+        const std::string box =
+            FormatText("%s of QTL-%d and QTL-%d", kinds[e], pair.qtl1 + 1, pair.qtl2 + 1);
+        const std::optional<double> value = ReadNumberBox(*this, kPairValues + e, {box.c_str()});
+        if (!value) return;
+        *values[e] = *value;
+      }
       any = any || *flags[e] == 1;
     }
     auto found = std::find_if(current_.pairs.begin(), current_.pairs.end(), [&](const auto& p) {
@@ -343,21 +351,28 @@ void CVeltrixpadForm8View::OnCellUpdate() {
   } else if (edit_col_ == 1) {
     // A QTL lies between its chromosome's first and last marker.
     const std::vector<double>& markers = block.m_markerPositions[current_.qtl[q].chromosome];
-    if (text.empty() || value < markers.front() || value > markers.back()) return;
-    current_.qtl[q].position = value;
+    const std::string box = FormatText("Position(cM) of QTL-%d", q + 1);
+    const std::optional<double> value =
+        ReadNumberBox(*this, kCellEdit, {box.c_str(), markers.front(), markers.back()});
+    if (!value) return;
+    current_.qtl[q].position = *value;
     sort();
   } else if (edit_col_ == 2) {
-    const int number = std::atoi(text.c_str());
-    if (number < 1 || number > block.m_chromosomeCount) return;
-    current_.qtl[q].chromosome = number - 1;
+    const std::string box = FormatText("Chromosome of QTL-%d", q + 1);
+    const std::optional<double> number = ReadNumberBox(
+        *this, kCellEdit, {box.c_str(), 1, static_cast<double>(block.m_chromosomeCount), true});
+    if (!number) return;
+    current_.qtl[q].chromosome = static_cast<int>(*number) - 1;
     // The position stays within the new chromosome's markers.
-    const std::vector<double>& markers = block.m_markerPositions[number - 1];
+    const std::vector<double>& markers = block.m_markerPositions[current_.qtl[q].chromosome];
     current_.qtl[q].position = std::clamp(current_.qtl[q].position, markers.front(), markers.back());
     sort();
-  } else if (edit_col_ == 3) {
-    current_.qtl[q].additive = value;
   } else {
-    current_.qtl[q].dominance = value;
+    const std::string box =
+        FormatText("%s of QTL-%d", edit_col_ == 3 ? "Additive" : "Dominant", q + 1);
+    const std::optional<double> value = ReadNumberBox(*this, kCellEdit, {box.c_str()});
+    if (!value) return;
+    (edit_col_ == 3 ? current_.qtl[q].additive : current_.qtl[q].dominance) = *value;
   }
   Refit();
   current_.changed = true;

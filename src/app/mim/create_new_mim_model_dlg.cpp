@@ -8,7 +8,7 @@
 #include "analyses/mim_workbench/stepwise_control_file.h"
 #include "app/mim/mim_model_grid.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
-#include "app/mim/number_box.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -372,8 +372,10 @@ void CNewMimModelDlg::OnCellUpdate() {
   if (col < 1 || col > static_cast<int>(m_qtl.size())) return;
   CMimQtlRow& qtl = m_qtl[col - 1];
   if (row != kPositionRow && row != kChromosomeRow) return;
-  const std::optional<double> typed = ReadNumberBox(
-      *this, kCellEdit, row == kPositionRow ? NumberKind::kReal : NumberKind::kInteger);
+  const std::string box =
+      FormatText("%s of QTL-%d", row == kPositionRow ? "Position(cM)" : "Chromosome", col);
+  const std::optional<double> typed =
+      ReadNumberBox(*this, kCellEdit, {box.c_str(), -kNoLimit, kNoLimit, row != kPositionRow});
   if (!typed) return;
   if (row == kPositionRow) {
     const double value = *typed;

@@ -9,7 +9,7 @@
 
 #include "analyses/mim_workbench/design3_model_transfer.h"
 #include "app/mim/mim_window.h"
-#include "app/mim/number_box.h"
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -183,9 +183,16 @@ void CVeltrixpadForm4View::OnCellUpdate() {
   if (cell.kind == MimGridCell::kPair) {
     if (!TakePairEdit(model)) return;
   } else {
+    // The cell is named by its row and its QTL; the map's bounds are
+    // checked below, where the QTL is placed.
+    static constexpr const char* kRows[] = {"Position(cM)", "Chromosome", "Additive", "Dominant"};
+    const int kind = cell.kind == MimGridCell::kPosition     ? 0
+                     : cell.kind == MimGridCell::kChromosome ? 1
+                     : cell.kind == MimGridCell::kAdditive   ? 2
+                                                             : 3;
+    const std::string box = FormatText("%s of QTL-%d", kRows[kind], cell.qtl + 1);
     const std::optional<double> value = ReadNumberBox(
-        *this, kCellEdit,
-        cell.kind == MimGridCell::kChromosome ? NumberKind::kInteger : NumberKind::kReal);
+        *this, kCellEdit, {box.c_str(), -kNoLimit, kNoLimit, cell.kind == MimGridCell::kChromosome});
     if (!value) return;
     switch (cell.kind) {
       case MimGridCell::kPosition:
@@ -226,7 +233,9 @@ bool CVeltrixpadForm4View::TakePairEdit(MimModel& model) {
     PairFlag(edited, type) = ticked ? 1 : 0;
     PairValue(edited, type) = 0.0;
     if (!ticked) continue;
-    const std::optional<double> value = ReadNumberBox(*this, kPairValues[type]);
+    const std::string box = FormatText("%s of QTL-%d and QTL-%d", ItemText(kPairChecks[type]).c_str(),
+                                       edited.qtl1 + 1, edited.qtl2 + 1);
+    const std::optional<double> value = ReadNumberBox(*this, kPairValues[type], {box.c_str()});
     if (!value) return false;
     PairValue(edited, type) = *value;
   }

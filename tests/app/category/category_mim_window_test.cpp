@@ -233,7 +233,7 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   EXPECT_THAT(text, testing::EndsWith("\n3\n\n-End\n"));
 
   // Cell Update: a typed effect gives way to the fitted one; a position off
-  // the chromosome's markers is ignored; a pair without effects goes.
+  // the chromosome's markers is refused; a pair without effects goes.
   const double fitted = form.CurrentModel().qtl[0].additive;
   form.Grid(CategoryForm::kQtlGrid).ClickCell(1, 3);
   EXPECT_EQ(form.ItemText(CategoryForm::kCellEdit), FormatText("%.4f", fitted));
@@ -244,6 +244,8 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   form.Edit(CategoryForm::kCellEdit).SetText("101");
   form.Press(CategoryForm::kCellUpdate);
   EXPECT_EQ(form.CurrentModel().qtl[1].position, 20.0);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            "Position(cM) of QTL-2: \"101\" is not a number from 0 to 100.");
   form.Grid(CategoryForm::kQtlGrid).ClickCell(2, 4);  // the pair of QTL 1 and 2
   EXPECT_TRUE(form.Button(CategoryForm::kPairChecks).IsChecked());
   form.Button(CategoryForm::kPairChecks).Click();
@@ -270,6 +272,52 @@ TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {
   ASSERT_EQ(form.CurrentModel().pairs.size(), 1u);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl1, 0);
   EXPECT_EQ(form.CurrentModel().pairs[0].qtl2, 1);
+}
+
+// A typed cell value that is no number, or lies off its range, is refused
+// with a message that names the cell; the model stays as it was.
+TEST_F(CategoryMimWindowTest, CellUpdateRefusesWhatIsNoNumberOrOffItsRange) {
+  CategoryForm& form = OpenWindow();
+  CategoryMimModel model;
+  model.method = 3;
+  for (int c : {0, 1}) {
+    CMimQtlRow row;
+    row.chromosome = c;
+    row.position = 30.0 + 10 * c;
+    model.qtl.push_back(row);
+  }
+  ASSERT_TRUE(form.AddModel(model));
+  const CategoryMimModel before = form.CurrentModel();
+  const struct {
+    int row, col;
+    int box;
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {1, 1, CategoryForm::kCellEdit, "a", "Position(cM) of QTL-1: \"a\" is not a number from 0 to 100."},
+      {2, 1, CategoryForm::kCellEdit, "-5", "Position(cM) of QTL-2: \"-5\" is not a number from 0 to 100."},
+      {1, 2, CategoryForm::kCellEdit, "3", "Chromosome of QTL-1: \"3\" is not a whole number from 1 to 2."},
+      {2, 2, CategoryForm::kCellEdit, "1.5", "Chromosome of QTL-2: \"1.5\" is not a whole number from 1 to 2."},
+      {1, 3, CategoryForm::kCellEdit, "x", "Additive of QTL-1: \"x\" is not a number."},
+      {2, 4, CategoryForm::kPairValues, "0.1.2", "AA of QTL-1 and QTL-2: \"0.1.2\" is not a number."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    form.Grid(CategoryForm::kQtlGrid).ClickCell(c.row, c.col);
+    form.Edit(c.box).SetText(c.typed);
+    const std::size_t shown = script.MessageBoxTexts().size();
+    form.Press(CategoryForm::kCellUpdate);
+    ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.why);
+  }
+  const CategoryMimModel& after = form.CurrentModel();
+  ASSERT_EQ(after.qtl.size(), 2u);
+  for (std::size_t q = 0; q < 2; ++q) {
+    EXPECT_EQ(after.qtl[q].position, before.qtl[q].position);
+    EXPECT_EQ(after.qtl[q].chromosome, before.qtl[q].chromosome);
+    EXPECT_EQ(after.qtl[q].additive, before.qtl[q].additive);
+  }
+  EXPECT_TRUE(after.pairs.empty());
 }
 
 // Refine Model opens Refine MIM Model in its category mode and runs the

@@ -192,7 +192,8 @@ TEST_F(CreateNewMimModelTest, GridEditsKeepPositionsOnTheChromosomeAndTheListInM
     d.Press(platform::IDOK);
   });
   EXPECT_THAT(script.MessageBoxTexts(),
-              ::testing::ElementsAre(ui::kEnterNumber, ui::kEnterInteger));
+              ::testing::ElementsAre("Position(cM) of QTL-2: \"99.5.1\" is not a number.",
+                                     "Chromosome of QTL-1: \"3rd\" is not a whole number."));
   EXPECT_EQ(seen.refusedPosition, "   100.0");
   EXPECT_EQ(seen.refusedChromosome, "3");
   EXPECT_EQ(seen.afterAdd, "      1|     0.0");

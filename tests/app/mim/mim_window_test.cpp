@@ -1017,9 +1017,12 @@ TEST_F(MimWindowTest, TheEditorsTakeOnlyWholeNumbers) {
     const char* message;
   };
   const Case cases[] = {
-      {1, 1, "0.12.5", ui::kEnterNumber}, {1, 2, "45cM", ui::kEnterNumber},
-      {2, 1, "2.0", ui::kEnterInteger},   {2, 2, "3x", ui::kEnterInteger},
-      {3, 1, "", ui::kEnterNumber},       {3, 2, "nan", ui::kEnterNumber},
+      {1, 1, "0.12.5", "Position(cM) of QTL-1: \"0.12.5\" is not a number."},
+      {1, 2, "45cM", "Position(cM) of QTL-2: \"45cM\" is not a number."},
+      {2, 1, "2.0", "Chromosome of QTL-1: \"2.0\" is not a whole number."},
+      {2, 2, "3x", "Chromosome of QTL-2: \"3x\" is not a whole number."},
+      {3, 1, "", "Additive of QTL-1: \"\" is not a number."},
+      {3, 2, "nan", "Additive of QTL-2: \"nan\" is not a number."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -1036,7 +1039,7 @@ TEST_F(MimWindowTest, TheEditorsTakeOnlyWholeNumbers) {
   form.Edit(Form::kPairValues[0]).SetText("0.1.2");
   form.Press(Form::kCellUpdate);
   EXPECT_FALSE(form.Running());
-  EXPECT_EQ(script.MessageBoxTexts().back(), ui::kEnterNumber);
+  EXPECT_EQ(script.MessageBoxTexts().back(), "AA of QTL-1 and QTL-2: \"0.1.2\" is not a number.");
   EXPECT_EQ(script.MessageBoxTexts().size(), std::size(cases) + 1);
   const MimModel& after = form.Models().Current();
   ASSERT_EQ(after.QtlCount(), 2);

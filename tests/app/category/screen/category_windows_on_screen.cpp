@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../../analyses/category/ordinal_cross.h"
 #include "../../scan/screen/workbench_on_screen.h"
@@ -30,6 +31,7 @@
 #include "app/shell/window_registry.h"
 #include "app/shell/workbench_windows.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/flex_grid.h"
 #include "platform/ui/frame.h"
 #include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
@@ -168,6 +170,13 @@ TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowShowsTheProposedModel) {
   PumpFor(700ms);
   EXPECT_EQ(form->ModelCount(), 1);
   Screenshot("category-mim-model.png");
+  // A cell value that is no number is refused, naming the cell.
+  form->Grid(Form::kQtlGrid).ClickCell(1, 1);
+  form->Edit(Form::kCellEdit).SetText("a");
+  const std::vector<std::string> shown = screen_test::ShownOnScreen(
+      "category-mim-cell-refused.png", [&] { form->Press(Form::kCellUpdate); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Position(cM) of QTL-1: \"a\" is not a number from ", 0), 0u) << shown[0];
 
   // Refine Model: the dialog in its category form, then a search that adds
   // at least one QTL, run on the window's worker.
