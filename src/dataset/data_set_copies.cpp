@@ -52,7 +52,9 @@ void CSourceData::CopyTraitToOtherTrait(int t) {
   other.m_name = UserName(trait.m_name, trait.m_markChange);
   for (int i = 0; i < m_sampleSize; ++i) {
     const double value = trait.m_rawValues[i];
-    std::string text = IsMissingValue(value) ? std::string(".") : FormatText("%.0f", value);
+    // A missing value is the data set's missing symbol, as it is in a value
+    // that was read, so the copy's category data leave the individual out.
+    std::string text = IsMissingValue(value) ? m_missingSymbol : FormatText("%.0f", value);
     // Values just below 0 round to 0 as well, not to a category of their own.
     if (text == "-0") text = "0";
     other.m_valueStrings[i] = std::move(text);
@@ -68,7 +70,11 @@ void CSourceData::CopyOtherTraitToTrait(int o) {
   const int t = m_traitCount;
   CTraitInfo& trait = NewTraitRecord(t);
   trait.m_name = UserName(other.m_name, other.m_markChange);
-  for (int i = 0; i < m_sampleSize; ++i) trait.m_rawValues[i] = other.m_categoryCodes[i];
+  for (int i = 0; i < m_sampleSize; ++i) {
+    trait.m_rawValues[i] = IsMissingSymbol(other.m_valueStrings[i])
+                               ? kMissingValue
+                               : static_cast<double>(other.m_categoryCodes[i]);
+  }
   trait.m_stdDev = GetTraitStdDev(*this, t);
   ++m_traitCount;
 }

@@ -367,7 +367,7 @@ bool McdReader::ReadTraitBlock() {
 }
 
 const char* McdReader::ReadTraitValue(const std::string& token, double& value) const {
-  if (token == m_data.m_missingSymbol) {
+  if (m_data.IsMissingSymbol(token)) {
     value = kMissingValue;
     return nullptr;
   }

@@ -209,7 +209,7 @@ bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& po
   const BlockLayout traits = SeekBlock(cursor, "traits");
   if (traits == BlockLayout::kNone) return true;
   const auto valueOf = [&](const std::string& token) {
-    return token == d.m_missingSymbol ? kMissingValue : std::strtod(token.c_str(), nullptr);
+    return d.IsMissingSymbol(token) ? kMissingValue : std::strtod(token.c_str(), nullptr);
   };
   if (traits == BlockLayout::kByLine) {
     for (int t = 0; t < traitCount && cursor.NextLine(); ++t) {

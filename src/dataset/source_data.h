@@ -230,6 +230,10 @@ class CSourceData {
   void CodeOtherTrait(int o);
   int IsOtherTraitNumeric(int o) const;
   double GetOtherTraitValue(int individual, int o) const;
+  // True when a trait or other-trait value as written is the data set's
+  // missing symbol, which makes the value missing (an other trait's label
+  // that is the symbol is no category).
+  bool IsMissingSymbol(const std::string& value) const { return value == m_missingSymbol; }
 
   // --- Cross queries (cross_queries.cpp) ---
 

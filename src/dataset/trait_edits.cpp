@@ -46,7 +46,7 @@ COtherTraitInfo& CSourceData::NewOtherTraitRecord(int o) {
 }
 
 double CSourceData::CellTraitValue(const std::string& cell) const {
-  if (cell == "." || (!cell.empty() && cell == m_missingSymbol)) return kMissingValue;
+  if (cell == "." || (!cell.empty() && IsMissingSymbol(cell))) return kMissingValue;
   return std::atof(cell.c_str());
 }
 

@@ -15,7 +15,7 @@ KnownCategories CategoriesWithValue(const CSourceData& data, int otherTrait) {
   int missing = -1;
   std::vector<int> renumbered(trait.m_categoryCount, -1);
   for (int c = 0; c < trait.m_categoryCount; ++c) {
-    if (trait.m_categoryLabels[c] == data.m_missingSymbol) {
+    if (data.IsMissingSymbol(trait.m_categoryLabels[c])) {
       missing = c;
       continue;
     }

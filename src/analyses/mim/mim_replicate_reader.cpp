@@ -110,7 +110,7 @@ std::string ReadTraits(const std::string& block, int replicate, const CSourceDat
   size_t next = 0;
   const auto value = [&](int t, int i) -> std::string {
     const std::string& token = tokens[next++];
-    if (token == "." || token == data.m_missingSymbol) {
+    if (token == "." || data.IsMissingSymbol(token)) {
       values[t][i] = kMissingValue;
       return {};
     }

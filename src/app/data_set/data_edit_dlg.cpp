@@ -93,7 +93,7 @@ bool CheckTraitValue(const CSourceData& data, const std::string& value) {
   double number = 0.0;
   const TraitCellText reading = ReadTraitCellText(value, number);
   if (reading == TraitCellText::kNumber || reading == TraitCellText::kMissing ||
-      value == data.m_missingSymbol)
+      data.IsMissingSymbol(value))
     return true;
   platform::MessageBox("The trait value <" + value +
                        "> is not a number.  \r\nEnter a number, or \".\" for a missing value.  ");

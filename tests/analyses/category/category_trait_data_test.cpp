@@ -13,6 +13,7 @@
 #include "../../foundation/scratch_directory.h"
 #include "analyses/category/category_genotype_code.h"
 #include "analyses/category/category_mim_model.h"
+#include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "ordinal_cross.h"
 
@@ -289,6 +290,49 @@ TEST(CategoryMissingValues, LeaveTheIndividualsOutOfTheScanAndTheMimRecords) {
   design.m_leftOut = 0;
   EXPECT_EQ(CategoryIndividualsText(design),
             "The search used 145 of 149 individuals: 4 left out, with no value of the trait. ");
+}
+
+// A data set whose missing symbol is "-": copies between its traits and other
+// traits keep each missing value missing, in memory and in a saved file (which
+// writes "." for it), so those individuals stay out of the category data.
+TEST(CategoryMissingValues, StayMissingInCopiesBetweenTraitsAndOtherTraits) {
+  std::string text = Replaced(kSixIndividuals, "-missingtrait .", "-missingtrait -");
+  text = Replaced(text, "t 1 2 3 4 5 6", "t 1 - 2 1 - 2");
+  text = Replaced(text, "grade low high . mid low high", "grade low high - mid - high");
+  const LoadedMcd loaded = LoadMcdText(text);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  CSourceData& data = *loaded.data;
+  data.CopyTraitToOtherTrait(0);
+  data.CopyOtherTraitToTrait(0);
+  ASSERT_EQ(data.m_otherTraitCount, 2);
+  ASSERT_EQ(data.m_traitCount, 2);
+  EXPECT_EQ(data.m_otherTraits[1].m_valueStrings[1], "-");
+
+  ScratchDirectory folder;
+  data.WriteMcd(folder.File("new.mcd"), McdPart::kWhole, TraitValues::kRaw);
+  const LoadedMcd saved = LoadMcdText(ReadWholeFile(folder.File("new.mcd")));
+  ASSERT_EQ(saved.result, 1) << saved.Failure();
+  for (const CSourceData* d : {&data, saved.data.get()}) {
+    SCOPED_TRACE(d == &data ? "in memory" : "read back");
+    const KnownCategories grade = CategoriesWithValue(*d, 0);
+    EXPECT_EQ(grade.leftOut, 2);
+    EXPECT_THAT(grade.labels, ElementsAre("high", "low", "mid"));
+    const KnownCategories copy = CategoriesWithValue(*d, 1);
+    EXPECT_EQ(copy.leftOut, 2);
+    EXPECT_THAT(copy.labels, ElementsAre("1", "2"));
+    EXPECT_THAT(copy.ofIndividual, ElementsAre(0, -1, 1, 0, -1, 1));
+    // The trait made from the grades: the category codes of "-" (0), high,
+    // low and mid, with the missing grades missing.
+    std::vector<bool> missing;
+    std::vector<double> known;
+    for (int i = 0; i < 6; ++i) {
+      const double value = d->m_traits[1].m_rawValues[i];
+      missing.push_back(IsMissingValue(value));
+      if (!IsMissingValue(value)) known.push_back(value);
+    }
+    EXPECT_THAT(missing, ElementsAre(false, false, true, false, true, false));
+    EXPECT_THAT(known, ElementsAre(2.0, 1.0, 3.0, 1.0));
+  }
 }
 
 }  // namespace
