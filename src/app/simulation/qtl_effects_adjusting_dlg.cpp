@@ -2,11 +2,11 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "platform/ui/common_dialogs.h"
@@ -23,8 +23,6 @@ namespace ui = platform::ui;
 namespace {
 
 using platform::ui::kAllFiles;
-
-double Value(const std::string& text) { return std::atof(text.c_str()); }
 
 }  // namespace
 
@@ -171,19 +169,36 @@ void CSimulationAdjustDlg::OnUpdate() {
   const int col = m_selCol;
   const int b = col - 1;
   const int a = row - kAdjustPairRow;
-  SetMainEffects(m_study, m_shown, b,
-                 {Value(ItemText(kAdditive)), m_study.IsF2() ? Value(ItemText(kDominance)) : 0.0});
-  if (a >= 0 && a < b) {
-    QtlPairEffects pair{Value(ItemText(kPairEdits[0])), 0.0, 0.0, 0.0};
-    if (m_study.IsF2()) {
-      pair.ad = Value(ItemText(kPairEdits[1]));
-      pair.da = Value(ItemText(kPairEdits[2]));
-      pair.dd = Value(ItemText(kPairEdits[3]));
-    }
-    SetPairEffects(m_study, m_shown, a, b, pair);
+  // Every box is read before anything is stored: a value that is no number,
+  // a chromosome the study lacks or a negative position is refused with a
+  // message that names the box, and the trait stays as it was.
+  const std::optional<double> chromosome = ReadNumberBox(
+      *this, kChromosome, {"Chromosome", 1, static_cast<double>(m_study.m_chromnum), true});
+  if (!chromosome) return;
+  const std::optional<double> position = ReadNumberBox(*this, kPosition, {"Pos (cM)", 0.0});
+  if (!position) return;
+  const std::optional<double> additive = ReadNumberBox(*this, kAdditive, {"Additive"});
+  if (!additive) return;
+  std::optional<double> dominance = 0.0;
+  if (m_study.IsF2()) dominance = ReadNumberBox(*this, kDominance, {"Dominant"});
+  if (!dominance) return;
+  const bool pairCell = a >= 0 && a < b;
+  double pairValues[4] = {0.0, 0.0, 0.0, 0.0};
+  static constexpr const char* kPairNames[4] = {"AA", "AD", "DA", "DD"};
+  for (int k = 0; pairCell && k < (m_study.IsF2() ? 4 : 1); ++k) {
+    // A cleared kind's box is disabled: its effect is 0.
+    if (!Item(kPairEdits[k]).IsEnabled()) continue;
+    const std::optional<double> value = ReadNumberBox(*this, kPairEdits[k], {kPairNames[k]});
+    if (!value) return;
+    pairValues[k] = *value;
   }
-  const int moved = MoveTraitQtl(m_study, m_shown, b, ItemInt(kChromosome) - 1,
-                                 Value(ItemText(kPosition)));
+  SetMainEffects(m_study, m_shown, b, {*additive, *dominance});
+  if (pairCell) {
+    SetPairEffects(m_study, m_shown, a, b,
+                   {pairValues[0], pairValues[1], pairValues[2], pairValues[3]});
+  }
+  const int moved =
+      MoveTraitQtl(m_study, m_shown, b, static_cast<int>(*chromosome) - 1, *position);
   FillGrid();
   // The selection follows a moved QTL.
   if (moved >= 0 && row < kAdjustPairRow) {

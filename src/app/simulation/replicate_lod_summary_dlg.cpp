@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -27,7 +28,7 @@ CQtlSummaryDlg::CQtlSummaryDlg(ui::Window* owner) : Dialog(resources::kQtlSummar
 }
 
 void CQtlSummaryDlg::DoDataExchange(ui::DataExchange& exchange) {
-  exchange.Int(kReplications, m_repnum);
+  ExchangeNumberBox(exchange, kReplications, {"Replications", 1, kMaxReplications, true}, m_repnum);
   exchange.Text(kPath, m_path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
@@ -42,11 +43,14 @@ void CScoreSimulationDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kStatus, m_status);
   exchange.Text(kParameterFile, m_parafile);
   exchange.Text(kModelListFile, m_wfile);
-  exchange.Int(kReplications, m_repnum);
-  exchange.Double(kWindow, m_window);
+  // The counts are whole numbers and the window a number; the runs take
+  // their replicates from the replicate file.
+  ExchangeNumberBox(exchange, kReplications, {"Replication number", -kNoLimit, kNoLimit, true},
+                    m_repnum);
+  ExchangeNumberBox(exchange, kWindow, {"Window size (cM)"}, m_window);
   exchange.Check(kExtend, m_extend);
   exchange.Radio(kSignificance, m_significance);
-  exchange.Int(kBootstraps, m_bootstraps);
+  ExchangeNumberBox(exchange, kBootstraps, {"Bootstraps", -kNoLimit, kNoLimit, true}, m_bootstraps);
   exchange.Text(kControlFile, m_controlfile);
   exchange.Text(kResultFile, m_resultfile);
 }

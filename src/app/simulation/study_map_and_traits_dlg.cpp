@@ -8,6 +8,8 @@
 #include <optional>
 #include <sstream>
 
+#include "app/shell/number_boxes.h"
+#include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
 #include "platform/message_box.h"
@@ -46,6 +48,18 @@ constexpr bool kCodesOfCross[3][6] = {{true, true, false, true, false, false},
                                       {true, true, true, true, true, true}};
 
 std::string NumberText(double value) { return FormatText("%.15g", value); }
+
+// The boxes take what the study can hold (simulation_params.h); the seed,
+// the spacing and the variation any whole number.
+constexpr NumberBoxRule kSampleSizeBox{"Sample Size", 1, kMaxSampleSize, true};
+constexpr NumberBoxRule kSeedBox{"Ran Seed", -kNoLimit, kNoLimit, true};
+constexpr NumberBoxRule kReplicationsBox{"Replications", 1, kSimMaxReplicates, true};
+constexpr NumberBoxRule kChromosomeCountBox{"The Total Chrom Numbers", 1, kSimMaxChromosomes, true};
+constexpr NumberBoxRule kSpacingBox{"Average Space between Markers (cM)", -kNoLimit, kNoLimit, true};
+constexpr NumberBoxRule kVariationBox{"Variations of the Marker Positons (%)", -kNoLimit, kNoLimit,
+                                      true};
+constexpr NumberBoxRule kTraitCountBox{"Total Trait", 1, kSimMaxTraits, true};
+constexpr NumberBoxRule kTraitMeanBox{"Trait Mean"};
 
 }  // namespace
 
@@ -106,21 +120,24 @@ void CSimulationStep1Dlg::StoreToStudy() {
 
 void CSimulationStep1Dlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Radio(kB1, m_cross);
-  exchange.Text(kSampleSize, m_samplesize);
-  exchange.Int(kSeed, m_seed);
-  exchange.Int(kReplications, m_repnum);
+  ExchangeNumberBox(exchange, kSampleSize, kSampleSizeBox, m_samplesize);
+  ExchangeNumberBox(exchange, kSeed, kSeedBox, m_seed);
+  ExchangeNumberBox(exchange, kReplications, kReplicationsBox, m_repnum);
   exchange.ComboIndex(kMapFunction, m_mapfunc);
   for (std::size_t g = 0; g < kCodes.size(); ++g) exchange.Text(kCodes[g], m_codes[g]);
-  exchange.Int(kChromosomes, m_chromnum);
-  exchange.Int(kChromosome, m_curchrom);
-  exchange.Int(kMarkers, m_markernum);
-  exchange.Int(kSpacing, m_space);
-  exchange.Int(kVariation, m_var);
+  ExchangeNumberBox(exchange, kChromosomes, kChromosomeCountBox, m_chromnum);
+  ExchangeNumberBox(exchange, kChromosome,
+                    {"The Current Chromosome", 1, static_cast<double>(m_chromnum), true}, m_curchrom);
+  const std::string markers = FormatText("Marker Numbers for Chr %d", m_curchrom);
+  ExchangeNumberBox(exchange, kMarkers, {markers.c_str(), 1, kSimMaxMarkers, true}, m_markernum);
+  ExchangeNumberBox(exchange, kSpacing, kSpacingBox, m_space);
+  ExchangeNumberBox(exchange, kVariation, kVariationBox, m_var);
   exchange.Check(kFromFile, m_fromfile);
   exchange.ComboIndex(kDistance, m_distance);
-  exchange.Int(kTraits, m_traitnum);
-  exchange.Int(kTrait, m_curtrait);
-  exchange.Double(kTraitMean, m_traitmean);
+  ExchangeNumberBox(exchange, kTraits, kTraitCountBox, m_traitnum);
+  ExchangeNumberBox(exchange, kTrait, {"Current Trait", 1, static_cast<double>(m_traitnum), true},
+                    m_curtrait);
+  ExchangeNumberBox(exchange, kTraitMean, kTraitMeanBox, m_traitmean);
 }
 
 bool CSimulationStep1Dlg::OnInitDialog() {
@@ -194,7 +211,11 @@ void CSimulationStep1Dlg::OnMarkerValueChanged(int id) {
   const int c = CurrentChromosome();
   if (c < 0) return;
   const auto chromosome = static_cast<std::size_t>(c);
-  const int value = ItemInt(id);
+  // A chromosome keeps the last number typed for it; text that is no
+  // number is refused, naming the box, when the page is left.
+  const std::optional<int> typed = TypedWholeNumber(ItemText(id));
+  if (!typed) return;
+  const int value = *typed;
   if (id == kMarkers) m_study.m_markernum[chromosome] = value;
   if (id == kSpacing) m_study.m_markerspace[chromosome] = value;
   if (id == kVariation) m_study.m_markervar[chromosome] = value;
@@ -221,7 +242,9 @@ void CSimulationStep1Dlg::OnTraitChanged() {
 void CSimulationStep1Dlg::OnTraitMeanChanged() {
   const int t = CurrentTrait();
   if (t < 0) return;
-  m_traitmean = std::atof(ItemText(kTraitMean).c_str());
+  const std::optional<double> typed = TypedNumber(ItemText(kTraitMean));
+  if (!typed) return;
+  m_traitmean = *typed;
   m_study.m_traitmean[static_cast<std::size_t>(t)] = m_traitmean;
 }
 

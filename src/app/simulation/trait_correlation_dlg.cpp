@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/simulation_ids.h"
@@ -16,7 +17,7 @@ CTraitCovarianceDlg::CTraitCovarianceDlg(std::vector<std::vector<double>>& matri
 }
 
 void CTraitCovarianceDlg::DoDataExchange(ui::DataExchange& exchange) {
-  exchange.Double(kValue, m_value, -1.0, 1.0);
+  ExchangeNumberBox(exchange, kValue, {"Edit selected cell value", -1.0, 1.0}, m_value);
 }
 
 bool CTraitCovarianceDlg::OnInitDialog() {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "app/shell/number_boxes.h"
 #include "app/shell/working_dir_dlg.h"
 #include "foundation/format_text.h"
 #include "platform/current_directory.h"
@@ -21,6 +22,17 @@ constexpr double kDefaultVariance = 0.1;
 constexpr int kDefaultQtl = 6;
 constexpr int kDefaultSignRatio = 2;
 constexpr double kDefaultParameters[3] = {3.0, 1.2, 0.3};
+constexpr const char* kEffectNames[3] = {"Additive Effect", "Dominate Effect", "Epistatic Effect"};
+
+// The boxes of a trait: the study holds up to 25 QTL a trait, the
+// heritability is a share strictly between 0 and 1, V(d) and V(i) are
+// shares of it (a negative one would scale the effects by the root of a
+// negative number), the sign ratios take what their spins offer and a
+// gamma distribution needs a positive shape.
+constexpr NumberBoxRule kQtlNumbersBox{"QTL Numbers", 1, kSimMaxQtl, true};
+constexpr NumberBoxRule kHeritabilityBox{"Heritability", 0.0, 1.0, false, true};
+constexpr NumberBoxRule kVdBox{"V(d)", 0.0};
+constexpr NumberBoxRule kViBox{"V(i)", 0.0};
 
 }  // namespace
 
@@ -43,17 +55,21 @@ CSimulationStep2Dlg::CSimulationStep2Dlg(CSimulationParams& study,
 }
 
 void CSimulationStep2Dlg::DoDataExchange(ui::DataExchange& exchange) {
-  exchange.Int(kQtl, m_qtlnum);
-  exchange.Double(kHeritability, m_heritability);
-  exchange.Double(kVd, m_vd);
-  exchange.Double(kVi, m_vi);
+  ExchangeNumberBox(exchange, kQtl, kQtlNumbersBox, m_qtlnum);
+  ExchangeNumberBox(exchange, kHeritability, kHeritabilityBox, m_heritability);
+  ExchangeNumberBox(exchange, kVd, kVdBox, m_vd);
+  ExchangeNumberBox(exchange, kVi, kViBox, m_vi);
   for (std::size_t kind = 0; kind < kEffects.size(); ++kind) {
     const EffectIds& ids = kEffects[kind];
     exchange.Check(ids.check, m_effects.m_on[kind]);
     exchange.Radio(ids.same, m_effects.m_direction[kind]);
-    exchange.Int(ids.ratio, m_effects.m_signratio[kind]);
+    const std::string ratio = FormatText("Sign's Ratio (%s)", kEffectNames[kind]);
+    ExchangeNumberBox(exchange, ids.ratio, {ratio.c_str(), 1, kMaxSignRatio, true},
+                      m_effects.m_signratio[kind]);
     exchange.Radio(ids.equal, m_effects.m_distribution[kind]);
-    exchange.Double(ids.parameter, m_effects.m_parameter[kind]);
+    const std::string shape = FormatText("Parameter (%s)", kEffectNames[kind]);
+    ExchangeNumberBox(exchange, ids.parameter, {shape.c_str(), 0.0, kNoLimit, false, true},
+                      m_effects.m_parameter[kind]);
   }
   exchange.Text(kFileName, m_filename);
   exchange.Text(kFolder, m_folder);

@@ -12,9 +12,11 @@
 
 #include "../../foundation/in_scratch_folder.h"
 #include "app/simulation/qtl_effects_adjusting_dlg.h"
+#include "app/simulation/replicate_lod_summary_dlg.h"
 #include "app/simulation/study_map_and_traits_dlg.h"
 #include "app/simulation/trait_correlation_dlg.h"
 #include "app/simulation/trait_effects_dlg.h"
+#include "foundation/format_text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/headless_script.h"
@@ -127,7 +129,7 @@ TEST_F(SimulationDialogsTest, Step1SpinsSeedAndQsiChoice) {
     d.Press(IDOK);
     EXPECT_TRUE(d.IsOpen());
     EXPECT_EQ(script.MessageBoxTexts().back(),
-              "The number of replicates must lie between 1 and 1000000. ");
+              "Replications: \"0\" is not a whole number from 1 to 1000000.");
     d.Edit(Step1::kReplications).Type("4");
     d.Edit(Step1::kTraitMean).Type("12.5");
     d.Press(IDOK);
@@ -164,7 +166,7 @@ TEST_F(SimulationDialogsTest, Step2WalksTheTraitsAndRefusesTraitsWithoutAHeritab
     EXPECT_EQ(d.ItemText(Step2::kNextTrait), "Next Trait");
     EXPECT_EQ(d.ItemText(Step2::kQtl), "2");
 
-    const std::string refused = "The heritability of trait 1 must lie between 0 and 1. ";
+    const std::string refused = "Heritability: \"1\" is not a number above 0 and below 1.";
     d.Edit(Step2::kHeritability).Type("1");
     d.Press(Step2::kNextTrait);
     EXPECT_EQ(script.MessageBoxTexts().back(), refused);
@@ -298,10 +300,18 @@ TEST_F(SimulationDialogsTest, AdjustingSelectsMirrorCellsAndUpdatesEffectsAndPla
     // The QTL stays where its edits put it (to two decimals).
     positions = study.QtlPositions(0);
 
-    // A chromosome the study does not have changes the effects only.
+    // A chromosome the study does not have is refused and nothing changes;
+    // the effect is stored with the QTL's own chromosome.
     grid.ClickCell(3, 2);
+    const std::string chromosome = d.ItemText(Adjust::kChromosome);
+    const std::string additive = grid.TextMatrix(3, 2);
     d.Edit(Adjust::kAdditive).Type("9");
     d.Edit(Adjust::kChromosome).Type("0");
+    d.Press(Adjust::kUpdate);
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              FormatText("Chromosome: \"0\" is not a whole number from 1 to %d.", study.m_chromnum));
+    EXPECT_EQ(grid.TextMatrix(3, 2), additive);
+    d.Edit(Adjust::kChromosome).Type(chromosome);
     d.Press(Adjust::kUpdate);
     EXPECT_EQ(grid.TextMatrix(3, 2), "9.0000      ");
     EXPECT_EQ(study.QtlPositions(0), positions);
@@ -335,7 +345,8 @@ TEST_F(SimulationDialogsTest, TraitCorrelationsAreSetAboveTheDiagonalWithinMinus
     EXPECT_EQ(grid.TextMatrix(3, 1), "0.50");
     d.Edit(CTraitCovarianceDlg::kValue).Type("1.5");
     d.Press(CTraitCovarianceDlg::kUpdateCell);
-    EXPECT_EQ(script.MessageBoxTexts().back(), "Please enter a number between -1 and 1.");
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              "Edit selected cell value: \"1.5\" is not a number from -1 to 1.");
     EXPECT_EQ(grid.TextMatrix(1, 3), "0.50");
     d.Press(IDOK);  // the value in the edit is still refused
     EXPECT_TRUE(d.IsOpen());
@@ -346,6 +357,86 @@ TEST_F(SimulationDialogsTest, TraitCorrelationsAreSetAboveTheDiagonalWithinMinus
   EXPECT_EQ(matrix[0][2], 0.5);
   EXPECT_EQ(matrix[2][0], 0.5);
   EXPECT_EQ(matrix[0][1], 0.0);
+}
+
+// A box's text that is no number, or a number the study cannot hold, is
+// refused on the page with a message that names the box; the page stays.
+struct RefusedBox {
+  int box;
+  const char* typed;
+  const char* why;
+};
+
+template <typename Dialog>
+void ExpectRefusals(ui::test::Script& script, Dialog& d, std::initializer_list<RefusedBox> cases) {
+  for (const RefusedBox& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = d.ItemText(c.box);
+    d.Edit(c.box).Type(c.typed);
+    const std::size_t shown = script.MessageBoxTexts().size();
+    d.Press(IDOK);
+    ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.why);
+    ASSERT_TRUE(d.IsOpen());
+    d.Edit(c.box).Type(before);
+  }
+}
+
+TEST_F(SimulationDialogsTest, ThePagesRefuseANumberBoxThatHoldsNoNumberOfItsRangeNamingIt) {
+  CSimulationParams study;
+  Step1 first(study);
+  first.LoadFromStudy();
+  script.OnModal<Step1>(resources::kSimulationStep1Dialog, [&](Step1& d) {
+    ExpectRefusals(script, d, {
+        {Step1::kSampleSize, "300a", "Sample Size: \"300a\" is not a whole number from 1 to 3000."},
+        {Step1::kSampleSize, "3001", "Sample Size: \"3001\" is not a whole number from 1 to 3000."},
+        {Step1::kSeed, "x", "Ran Seed: \"x\" is not a whole number."},
+        {Step1::kChromosomes, "201", "The Total Chrom Numbers: \"201\" is not a whole number from 1 to 200."},
+        {Step1::kChromosome, "4", "The Current Chromosome: \"4\" is not a whole number from 1 to 3."},
+        {Step1::kMarkers, "0", "Marker Numbers for Chr 1: \"0\" is not a whole number from 1 to 500."},
+        {Step1::kSpacing, "a", "Average Space between Markers (cM): \"a\" is not a whole number."},
+        {Step1::kVariation, "5%", "Variations of the Marker Positons (%): \"5%\" is not a whole number."},
+        {Step1::kTraits, "321", "Total Trait: \"321\" is not a whole number from 1 to 320."},
+        {Step1::kTraitMean, "1e400", "Trait Mean: \"1e400\" is not a number."},
+    });
+    // What a chromosome's box held last as a number stays its value.
+    EXPECT_EQ(study.m_markerspace[0], 10);
+    d.Press(IDOK);
+  });
+  EXPECT_EQ(first.DoModal(), IDOK);
+
+  study.m_cross = kSimCrossSF2;
+  study.SizeTraitArrays();
+  std::vector<CSimEffectSettings> settings;
+  Step2 second(study, settings);
+  second.m_filename = "run";
+  script.OnModal<Step2>(resources::kSimulationStep2Dialog, [&](Step2& d) {
+    ExpectRefusals(script, d, {
+        {Step2::kQtl, "26", "QTL Numbers: \"26\" is not a whole number from 1 to 25."},
+        {Step2::kHeritability, "0,5", "Heritability: \"0,5\" is not a number above 0 and below 1."},
+        {Step2::kVd, "-0.1", "V(d): \"-0.1\" is not a number of at least 0."},
+        {Step2::kVi, "", "V(i): \"\" is not a number of at least 0."},
+        {Step2::kEffects[kSimAdditive].parameter, "0",
+         "Parameter (Additive Effect): \"0\" is not a number above 0."},
+    });
+    d.Radio(Step2::kEffects[kSimDominance].both).Click();
+    ExpectRefusals(script, d, {
+        {Step2::kEffects[kSimDominance].ratio, "51",
+         "Sign's Ratio (Dominate Effect): \"51\" is not a whole number from 1 to 50."},
+    });
+    d.Press(IDOK);
+  });
+  EXPECT_EQ(second.DoModal(), IDOK);
+
+  CQtlSummaryDlg summary;
+  script.OnModal<CQtlSummaryDlg>(resources::kQtlSummaryDialog, [&](CQtlSummaryDlg& d) {
+    ExpectRefusals(script, d, {
+        {CQtlSummaryDlg::kReplications, "1001",
+         "Replications: \"1001\" is not a whole number from 1 to 1000."},
+    });
+    d.Press(IDCANCEL);
+  });
+  EXPECT_EQ(summary.DoModal(), IDCANCEL);
 }
 
 }  // namespace

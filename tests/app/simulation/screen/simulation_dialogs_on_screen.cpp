@@ -76,6 +76,11 @@ TEST(SimulationDialogsOnScreen, TheStepPages) {
   step2.Press(CSimulationStep2Dlg::kNextTrait);
   PumpFor(300ms);
   Screenshot("simulation-step2-trait3.png");
+  // A heritability that is no share is refused, naming the box.
+  step2.Edit(CSimulationStep2Dlg::kHeritability).SetText("1.2");
+  EXPECT_EQ(screen_test::ShownOnScreen("simulation-step2-refused.png",
+                                       [&] { step2.Press(CSimulationStep2Dlg::kNextTrait); }),
+            (std::vector<std::string>{"Heritability: \"1.2\" is not a number above 0 and below 1."}));
   step2.Destroy();
   PumpFor(200ms);
 }
