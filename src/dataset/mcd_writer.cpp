@@ -341,6 +341,16 @@ std::vector<char> ParseChromosomeList(std::string list, int chromosomes) {
   return marked;
 }
 
+// The layout every writer of a file the user owns starts from: what only a
+// saved file needs, and the "-ProbFile" line where the writer writes it.
+McdLayout OwnedLayout(OwnedMcdWriter writer) {
+  McdLayout layout;
+  layout.readData = true;
+  layout.probabilityFile =
+      writer == OwnedMcdWriter::kWhole || writer == OwnedMcdWriter::kSelectedTraits;
+  return layout;
+}
+
 // The files beside the data set's own that a file of the layout names, each
 // with its text when the data set holds it: the population files and, where
 // the layout writes "-ProbFile", the probability file (its text as read).
@@ -361,15 +371,21 @@ bool SameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(a, b, unknown);
 }
 
-// Writes a file the user owns. A file it names without a folder is read
+struct FileBeside {
+  std::string path;
+  std::string text;
+};
+
+// A file the user owns names files without a folder, and they are read
 // beside it, so each such file is written there too when the file goes to
 // another folder than the data set's: a population file copied from the
 // data set's folder, the probability file from the text the data set holds.
-// The population files are read before anything is written: one that
-// cannot be read throws FileError, and nothing is written.
-void WriteOwnedMcd(const CSourceData& d, const McdLayout& layout, const std::string& path) {
+// The population files are read here, before anything is written: one that
+// cannot be read throws FileError.
+std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layout,
+                                    const std::string& path) {
   const std::string folder = GetPathPart(path, 0);
-  std::vector<std::pair<std::string, std::string>> copies;  // target, text
+  std::vector<FileBeside> files;
   for (const auto& [name, held] : NamedFiles(d, layout)) {
     if (name.empty() || name.starts_with('/')) continue;
     const std::string source = PathInFolder(d.m_folder, name);
@@ -378,10 +394,30 @@ void WriteOwnedMcd(const CSourceData& d, const McdLayout& layout, const std::str
     // A probability file that could not be read when the data set was
     // opened has no text to copy; the reader said so then.
     if (held != nullptr && held->empty()) continue;
-    copies.emplace_back(target, held != nullptr ? *held : ReadWholeFile(source));
+    files.push_back({target, held != nullptr ? *held : ReadWholeFile(source)});
   }
+  return files;
+}
+
+// The file is there already and reads as the text.
+bool HoldsText(const std::string& path, const std::string& text) {
+  std::error_code unknown;
+  if (!std::filesystem::is_regular_file(path, unknown)) return false;
+  try {
+    return ReadWholeFile(path) == text;
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+// Writes a file the user owns and the files it names beside it (FilesBeside);
+// one of those that is there already with the same text is left as it is.
+void WriteOwnedMcd(const CSourceData& d, const McdLayout& layout, const std::string& path) {
+  const std::vector<FileBeside> files = FilesBeside(d, layout, path);
   WriteTextFile(McdText(d, layout), path);
-  for (const auto& [target, text] : copies) WriteTextFile(text, target);
+  for (const FileBeside& file : files) {
+    if (!HoldsText(file.path, file.text)) WriteTextFile(file.text, file.path);
+  }
 }
 
 }  // namespace
@@ -413,13 +449,11 @@ std::vector<McdTraitColumn> EveryTrait(const CSourceData& data, bool workingValu
 
 void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values) const {
   const bool working = values == TraitValues::kWorking;
-  McdLayout layout;
+  McdLayout layout = part == McdPart::kWhole ? OwnedLayout(OwnedMcdWriter::kWhole) : McdLayout{};
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
   layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
   if (part == McdPart::kWhole) {
     layout.traits = EveryTrait(*this, working);
-    layout.readData = true;
-    layout.probabilityFile = true;
   } else if (part == McdPart::kCross) {
     layout.traits = WindowTraits(*this, working);
   }
@@ -444,10 +478,9 @@ void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
   int number = 0;
   std::string value;
   ParseOtherTraitSelection(selection, number, value);
-  McdLayout layout;
+  McdLayout layout = OwnedLayout(OwnedMcdWriter::kWithoutOtherTraitValue);
   layout.mapStyle = McdMapStyle::kShortPositions;
   layout.traits = EveryTrait(*this, false);
-  layout.readData = true;
   // A number that names no other trait leaves every individual in.
   if (number >= 1 && number <= m_otherTraitCount) {
     const COtherTraitInfo& other = m_otherTraits[number - 1];
@@ -458,10 +491,9 @@ void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
 }
 
 void CSourceData::WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const {
-  McdLayout layout;
+  McdLayout layout = OwnedLayout(OwnedMcdWriter::kReversed);
   layout.reversed = ParseChromosomeList(chromosomeList, m_chromosomeCount);
   layout.traits = EveryTrait(*this, false);
-  layout.readData = true;
   WriteOwnedMcd(*this, layout, path);
 }
 
@@ -475,11 +507,20 @@ void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<in
     if (flags.empty()) flags.resize(1);
     flags[0] = 1;
   }
-  McdLayout layout;
+  McdLayout layout = OwnedLayout(OwnedMcdWriter::kSelectedTraits);
   for (int t = 0; t < count; ++t) {
     if (flagged(t)) layout.traits.push_back(traits[t]);
   }
-  layout.readData = true;
-  layout.probabilityFile = true;
   WriteOwnedMcd(*this, layout, path);
+}
+
+std::vector<std::string> CSourceData::FilesReplacedBeside(const std::string& path,
+                                                          OwnedMcdWriter writer) const {
+  std::vector<std::string> replaced;
+  for (const FileBeside& file : FilesBeside(*this, OwnedLayout(writer), path)) {
+    std::error_code unknown;
+    if (std::filesystem::exists(file.path, unknown) && !HoldsText(file.path, file.text))
+      replaced.push_back(file.path);
+  }
+  return replaced;
 }

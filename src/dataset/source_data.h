@@ -76,6 +76,10 @@ enum class McdPart : int {
 // Which values of the traits a writer writes.
 enum class TraitValues { kRaw, kWorking };
 
+// The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
+// three writers below WriteEngineMcd.
+enum class OwnedMcdWriter { kWhole, kWithoutOtherTraitValue, kReversed, kSelectedTraits };
+
 // One marker of one chromosome.
 struct CMarkerInfo {
   std::string m_name;
@@ -271,7 +275,16 @@ class CSourceData {
   // without a folder: when it goes to another folder than m_folder, those
   // files are written beside it too (a population file copied from
   // m_folder; one that cannot be read there throws FileError before
-  // anything is written).
+  // anything is written). Such a file that is there already with the same
+  // text is left as it is; one with other text is replaced, so the window
+  // side asks first (FilesReplacedBeside).
+  //
+  // The files beside `path` that `writer` would replace there: each file it
+  // writes beside a file at `path` (above) that exists already with other
+  // text (or cannot be read), as the path written. Throws FileError, as the
+  // writer would, when a population file cannot be read in m_folder.
+  std::vector<std::string> FilesReplacedBeside(const std::string& path,
+                                               OwnedMcdWriter writer) const;
 
   // McdPart::kWhole saves the whole data set: its map and cross parts with
   // every trait (raw values, or the trait records' working values) and

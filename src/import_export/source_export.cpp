@@ -123,3 +123,19 @@ ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& d
     return Failed(error.what());
   }
 }
+
+std::vector<std::string> FilesReplacedByExport(const CSourceData& data, const ExportJob& job) {
+  switch (job.form) {
+    case ExportForm::kWithoutOtherTraitValue:
+      return data.FilesReplacedBeside(job.first_path, OwnedMcdWriter::kWithoutOtherTraitValue);
+    case ExportForm::kReversedChromosomes:
+      return data.FilesReplacedBeside(job.first_path, OwnedMcdWriter::kReversed);
+    case ExportForm::kSelectedTraits:
+      return data.FilesReplacedBeside(job.first_path, OwnedMcdWriter::kSelectedTraits);
+    case ExportForm::kInp:
+    case ExportForm::kSuiteOut:
+    case ExportForm::kExcel:
+      break;
+  }
+  return {};
+}

@@ -5,6 +5,7 @@
 // to show.
 
 #include <string>
+#include <vector>
 
 #include "import_export/export_choices.h"
 
@@ -32,3 +33,8 @@ struct ExportStatus {
 
 ExportStatus ExportSourceData(const EngineDrivers& drivers, const CSourceData& data,
                               const ExportJob& job);
+
+// The files the export would replace beside its file: for the three ".mcd"
+// forms, CSourceData::FilesReplacedBeside of their writer (a population file
+// that cannot be read throws FileError as it does); none for the others.
+std::vector<std::string> FilesReplacedByExport(const CSourceData& data, const ExportJob& job);

@@ -230,9 +230,7 @@ TEST_F(RoundTrip, HalfSibDataWithSireGametesAndProbabilityFile) {
 TEST_F(RoundTrip, LargeTraitSet) { ExpectFixedPoint(LargeTraitSet()); }
 
 TEST_F(RoundTrip, FurtherPopulations) {
-  folder().Write("pop2.mcd",
-                 "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\nm1 1 2\nm2 2 2\nm3 1 1\n"
-                 "m4 2 1\nm5 1 1\nm6 2 2\n-start traits\nw 1 2\n");
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
   ExpectFixedPoint(Replaced(McdFixture("backcross.mcd"), "-quit",
                             "-population 2 pop2.mcd\n-SNPflag 1\n-quit"));
 }

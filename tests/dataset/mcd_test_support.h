@@ -53,3 +53,14 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   if (at != std::string::npos) text.replace(at, from.size(), to);
   return text;
 }
+
+// A second population of the backcross fixture's six markers: two
+// individuals and one trait.
+inline constexpr const char* kBackcrossPopulation2 =
+    "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\nm1 1 2\nm2 2 2\nm3 1 1\n"
+    "m4 2 1\nm5 1 1\nm6 2 2\n-start traits\nw 1 2\n";
+
+// The backcross fixture naming `file` as its second population's file.
+inline std::string BackcrossWithPopulation2(const std::string& file) {
+  return Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2 " + file + "\n-quit");
+}

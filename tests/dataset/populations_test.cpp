@@ -1,6 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "dataset/source_data.h"
@@ -12,6 +14,24 @@ namespace {
 
 using Populations = InScratchFolder;
 using HalfSib = InScratchFolder;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Half-sib data of one chromosome (markers at 0 and 2 cM) with sire gametes,
+// a missing trait value and the probability file "probs.txt".
+constexpr const char* kHalfSibText =
+    "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+    "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
+    "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+    "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+    "-stop sire gametes\n-start individuals markers\n"
+    "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
+    "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
+// The grid of 2 cM at 0.5 cM: codes, positions, then a row per individual.
+constexpr const char* kHalfSibProbabilities =
+    "1 2 3 4 5\n0 0.5 1 1.5 2\n"
+    "0.1 0.2 0.3 0.4 0.5\n0.2 0.2 0.2 0.2 0.2\n0.3 0.3 0.3 0.3 0.3\n"
+    "0.4 0.4 0.4 0.4 0.4\n0.5 0.5 0.5 0.5 0.5\n0.6 0.7 0.8 0.9 1\n";
 
 TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   folder().Write("pop2.mcd",
@@ -96,19 +116,8 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
 }
 
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
-  folder().Write("probs.txt",
-                 "1 2 3 4 5\n0 0.5 1 1.5 2\n"
-                 "0.1 0.2 0.3 0.4 0.5\n0.2 0.2 0.2 0.2 0.2\n0.3 0.3 0.3 0.3 0.3\n"
-                 "0.4 0.4 0.4 0.4 0.4\n0.5 0.5 0.5 0.5 0.5\n0.6 0.7 0.8 0.9 1\n");
-  const std::string text =
-      "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
-      "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
-      "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
-      "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
-      "-stop sire gametes\n-start individuals markers\n"
-      "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
-      "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
-  const LoadedMcd loaded = LoadMcdText(text);
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  const LoadedMcd loaded = LoadMcdText(kHalfSibText);
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
   const CSourceData& d = *loaded.data;
   EXPECT_EQ(d.m_warnings, "");
@@ -208,6 +217,70 @@ TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
   }
   folder().Write("p.txt", codes + positions + row + row);
   EXPECT_EQ(LoadMcdText(text).result, 1);
+}
+
+constexpr OwnedMcdWriter kOwnedWriters[] = {
+    OwnedMcdWriter::kWhole, OwnedMcdWriter::kWithoutOtherTraitValue, OwnedMcdWriter::kReversed,
+    OwnedMcdWriter::kSelectedTraits};
+
+// A copy written into another folder gets the population files its data set
+// names beside it. Before anything is written, the files it would replace
+// there are listed (the window asks about them): one of other text, but not
+// one that reads as the same text, which the writer leaves as it is, nor the
+// data set's own file when the copy stays in its folder.
+TEST_F(Populations, AWriterListsThePopulationFilesOfOtherTextItWouldReplaceBesideACopy) {
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
+  const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  const CSourceData& d = *loaded.data;
+  ASSERT_EQ(d.m_populationCount, 2);
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
+  for (OwnedMcdWriter writer : kOwnedWriters) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    EXPECT_THAT(d.FilesReplacedBeside("copies/copy.mcd", writer), IsEmpty());  // none there yet
+    EXPECT_THAT(d.FilesReplacedBeside("beside.mcd", writer), IsEmpty());       // its own
+  }
+
+  folder().Write("copies/pop2.mcd", "#FileID another data set's population\n");
+  for (OwnedMcdWriter writer : kOwnedWriters) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    EXPECT_THAT(d.FilesReplacedBeside("copies/copy.mcd", writer), ElementsAre("copies/pop2.mcd"));
+  }
+  d.WriteMcdReversed("copies/copy.mcd", "1");
+  EXPECT_EQ(folder().Read("copies/pop2.mcd"), kBackcrossPopulation2);
+
+  // Windows line ends read as the same text.
+  std::string crlf;
+  for (const char* c = kBackcrossPopulation2; *c != '\0'; ++c)
+    crlf += *c == '\n' ? "\r\n" : std::string(1, *c);
+  folder().Write("copies/pop2.mcd", crlf);
+  EXPECT_THAT(d.FilesReplacedBeside("copies/copy.mcd", OwnedMcdWriter::kWhole), IsEmpty());
+  d.WriteMcd("copies/copy.mcd", McdPart::kWhole, TraitValues::kRaw);
+  EXPECT_EQ(folder().Read("copies/pop2.mcd"), crlf);
+}
+
+// The probability file is written beside a copy only by the writers that
+// name it ("-ProbFile"), so only they list one of other text there.
+TEST_F(HalfSib, OnlyTheWritersThatNameTheProbabilityFileListItBesideACopy) {
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  const LoadedMcd loaded = LoadMcdText(kHalfSibText);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
+  folder().Write("copies/probs.txt", "1 2 3\n");
+  const std::pair<OwnedMcdWriter, bool> cases[] = {{OwnedMcdWriter::kWhole, true},
+                                                   {OwnedMcdWriter::kWithoutOtherTraitValue, false},
+                                                   {OwnedMcdWriter::kReversed, false},
+                                                   {OwnedMcdWriter::kSelectedTraits, true}};
+  for (const auto& [writer, named] : cases) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    const std::vector<std::string> replaced =
+        loaded.data->FilesReplacedBeside("copies/c.mcd", writer);
+    if (named) {
+      EXPECT_THAT(replaced, ElementsAre("copies/probs.txt"));
+    } else {
+      EXPECT_THAT(replaced, IsEmpty());
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/import/export_data_dlg.h"
 
 #include "app/shell/string_edit_dlg.h"
+#include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -118,6 +119,7 @@ void CExportDataDlg::OnOK() {
     }
     job.choice = Combo(kOtherTraitValues).ItemText(m_otherTraitValue);
   }
+  if (!MayReplaceFiles([&] { return FilesReplacedByExport(data_, job); })) return;
   ExportStatus status;
   {
     const platform::WaitCursor busy;

@@ -232,7 +232,9 @@ void CVeltrixpadDoc::OnFileSaveAs() {
       return;
     }
     saved = excel.written_path;
-  } else if (!ShowingUserErrors(
+  } else if (!MayReplaceFiles(
+                 [&] { return m_pSrcData->FilesReplacedBeside(*path, OwnedMcdWriter::kWhole); }) ||
+             !ShowingUserErrors(
                  [&] { m_pSrcData->WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); })) {
     return;
   }
@@ -453,7 +455,8 @@ void CVeltrixpadDoc::OnToolsCopyTraits() {
       ChooseMcdToSave(m_workdir + "/" + Stem(m_srcpath) + "_new",
                       {{"Veltrixpad Data Files (*.mcd)", "*.mcd"}, kAllFiles});
   if (!path) return;
-  if (!ShowingUserErrors([&] { data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
+  if (!MayReplaceFiles([&] { return data.FilesReplacedBeside(*path, OwnedMcdWriter::kWhole); }) ||
+      !ShowingUserErrors([&] { data.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
     return;
   platform::MessageBox(FormatText(
       "File %s, which has new trait (otrait) values, has been saved.   \r\n", path->c_str()));
@@ -484,7 +487,8 @@ void CVeltrixpadDoc::OnToolsDeleteSamePosition() {
     for (int j = static_cast<int>(keep.size()) - 1; j >= 0; --j)
       if (!keep[j]) copy.DeleteMarker(c, j);
   }
-  if (ShowingUserErrors([&] { copy.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
+  if (MayReplaceFiles([&] { return copy.FilesReplacedBeside(*path, OwnedMcdWriter::kWhole); }) &&
+      ShowingUserErrors([&] { copy.WriteMcd(*path, McdPart::kWhole, TraitValues::kRaw); }))
     platform::MessageBox("The new mcd file is created");
 }
 

@@ -19,3 +19,14 @@ std::string ReadTextFileShowingErrors(const std::string& path) {
   ShowingUserErrors([&] { text = ReadTextFile(path); });
   return text;
 }
+
+bool MayReplaceFiles(const std::function<std::vector<std::string>()>& replaced) {
+  std::vector<std::string> files;
+  if (!ShowingUserErrors([&] { files = replaced(); })) return false;
+  for (const std::string& file : files) {
+    if (platform::MessageBox(file + " exists already. Replace it?", "Veltrixpad",
+                             platform::MB_YESNO | platform::MB_ICONQUESTION) != platform::IDYES)
+      return false;
+  }
+  return true;
+}

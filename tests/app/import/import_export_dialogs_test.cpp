@@ -180,6 +180,39 @@ TEST_F(ImportExportDialogs, TheExportDialogEndsWithOkOnlyWhenEveryFileWasWritten
   EXPECT_TRUE(Exists("no-such-folder/Cbc.inp"));
 }
 
+// An export of a data set into another folder writes its population files
+// beside the new file, and asks before it replaces one of other text: No
+// writes nothing and leaves the dialog open.
+TEST_F(ImportExportDialogs, TheExportAsksBeforeItReplacesAPopulationFileBesideItsFile) {
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
+  LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "bc.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("elsewhere")));
+  const std::string theirs = folder().Write("elsewhere/pop2.mcd", "#FileID theirs\n");
+  CExportDataDlg dialog(*loaded.data, engine.drivers());
+  dialog.m_base = "bc";
+  dialog.m_directory = folder().File("elsewhere");
+  script.AnswerMessageBox(platform::IDNO);
+  script.AnswerMessageBox(platform::IDYES);
+  script.OnModal(resources::kExportDataDialog, [&](ui::Dialog& d) {
+    d.Radio(CExportDataDlg::kFormRadios[static_cast<int>(ExportForm::kReversedChromosomes)])
+        .Click();
+    d.Press(platform::IDOK);
+    EXPECT_FALSE(Exists("elsewhere/bc-rchr.mcd"));
+    EXPECT_EQ(folder().Read("elsewhere/pop2.mcd"), "#FileID theirs\n");
+    d.Press(platform::IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::IDOK);
+  const std::string question = theirs + " exists already. Replace it?";
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(question, question));
+  EXPECT_EQ(folder().Read("elsewhere/pop2.mcd"), kBackcrossPopulation2);
+  const std::string copy = folder().File("elsewhere/bc-rchr.mcd");
+  const LoadedMcd reopened = LoadMcdText(ReadWholeFile(copy), copy);
+  ASSERT_EQ(reopened.result, 1) << reopened.Failure();
+  EXPECT_EQ(reopened.data->m_warnings, "");
+  EXPECT_EQ(reopened.data->m_populationCount, 2);
+}
+
 TEST_F(ImportExportDialogs, CopyAddsANameToTheOtherListOnlyOnce) {
   using Dlg = CCopyTraitDlg;
   CCopyTraitDlg dialog;

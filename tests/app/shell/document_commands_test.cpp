@@ -20,6 +20,7 @@
 #include "engine/modules/module_list.h"
 #include "import_export/import_routes.h"
 #include "platform/headless_services.h"
+#include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/ui/headless_backend.h"
 #include "resources/resource_ids.h"
@@ -49,6 +50,23 @@ class DocumentCommandsTest : public WorkbenchTest {
     return std::move(source.data);
   }
   static std::string Spaces(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+  // The user's guide's CSV of two populations imported as "data/lines.mcd"
+  // (its second population in "data/lines-P2.mcd") and opened.
+  void OpenImportedPopulations() {
+    const std::string csv =
+        WriteFile("data/lines.csv",
+                  "#START#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\n"
+                  "Chromosomes,1,1\nMarkers,3,2\nMapFunction,Kosambi\nCross,B1\n"
+                  "Missing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nSNPS,N\n#END#\n"
+                  ",m1,m2,m3,yield\nposition,0,10,25,\n,,,,\n,chr1,,,\n"
+                  "a1,A,H,H,1.5\na2,H,H,A,2.0\na3,A,A,H,3.5\n"
+                  ",m1,m2,yield\nposition,0,12,\n,,,\n,chr1,,\n"
+                  "b1,A,H,4.0\nb2,H,A,5.5\n");
+    const std::string imported = folder().File("data/lines.mcd");
+    ASSERT_EQ(ImportCsv(csv, imported).message, "");
+    ASSERT_TRUE(Open(imported, kSourceFileKind));
+    ASSERT_EQ(doc().m_pSrcData->m_populationCount, 2);
+  }
 
   engine::ModuleRegistry modules_;
   BayesianIntervalMapping bayesian_;
@@ -136,20 +154,7 @@ TEST_F(DocumentCommandsTest, SaveAsWritesTheDataSetAndCtrlSWritesNothing) {
 }
 
 TEST_F(DocumentCommandsTest, SaveAsIntoAnotherFolderKeepsEveryPopulation) {
-  // The user's guide's CSV of two populations, imported.
-  const std::string csv = WriteFile("data/lines.csv",
-                                    "#START#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\n"
-                                    "Chromosomes,1,1\nMarkers,3,2\nMapFunction,Kosambi\nCross,B1\n"
-                                    "Missing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nSNPS,N\n#END#\n"
-                                    ",m1,m2,m3,yield\nposition,0,10,25,\n,,,,\n,chr1,,,\n"
-                                    "a1,A,H,H,1.5\na2,H,H,A,2.0\na3,A,A,H,3.5\n"
-                                    ",m1,m2,yield\nposition,0,12,\n,,,\n,chr1,,\n"
-                                    "b1,A,H,4.0\nb2,H,A,5.5\n");
-  const std::string imported = folder().File("data/lines.mcd");
-  ASSERT_EQ(ImportCsv(csv, imported).message, "");
-  ASSERT_TRUE(Open(imported, kSourceFileKind));
-  ASSERT_EQ(doc().m_pSrcData->m_populationCount, 2);
-
+  OpenImportedPopulations();
   std::filesystem::create_directories(folder().File("elsewhere"));
   const std::string copy = folder().File("elsewhere/copy.mcd");
   script.AnswerFile(copy);
@@ -164,6 +169,61 @@ TEST_F(DocumentCommandsTest, SaveAsIntoAnotherFolderKeepsEveryPopulation) {
   script.AnswerFile(folder().File("data/again.mcd"));
   ASSERT_TRUE(Run(cmd::kFileSaveAs));
   EXPECT_EQ(Read(folder().File("data/again.mcd"))->m_populationCount, 2);
+}
+
+// Another data set's population file of the same name beside the copy is
+// replaced only when the user says so; one of the same text is no question.
+TEST_F(DocumentCommandsTest, SaveAsAsksBeforeItReplacesAPopulationFileBesideTheCopy) {
+  ASSERT_NO_FATAL_FAILURE(OpenImportedPopulations());
+  const std::string theirs =
+      WriteFile("elsewhere/lines-P2.mcd", "#FileID another data set's population\n");
+  const std::string question = theirs + " exists already. Replace it?";
+  const std::string copy = folder().File("elsewhere/copy.mcd");
+  script.AnswerFile(copy);
+  script.AnswerMessageBox(platform::IDNO);
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(question));
+  EXPECT_EQ(script.Backend().MessageBoxes().back().style,
+            platform::MB_YESNO | platform::MB_ICONQUESTION);
+  EXPECT_FALSE(Exists("elsewhere/copy.mcd"));
+  EXPECT_EQ(ReadWholeFile(theirs), "#FileID another data set's population\n");
+
+  script.AnswerFile(copy);
+  script.AnswerMessageBox(platform::IDYES);
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  const std::string saved = "File " + copy + " has been saved.   \r\n";
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(question, question, saved));
+  EXPECT_EQ(ReadWholeFile(theirs), ReadWholeFile(folder().File("data/lines-P2.mcd")));
+  std::unique_ptr<CSourceData> reopened = Read(copy);
+  EXPECT_EQ(reopened->m_warnings, "");
+  ASSERT_EQ(reopened->m_populationCount, 2);
+  EXPECT_EQ(reopened->m_populations[1].m_traitValues[1][0], 5.5);
+
+  // The population file beside the copy is the same now: no question.
+  const std::string again = folder().File("elsewhere/again.mcd");
+  script.AnswerFile(again);
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre(question, question, saved, "File " + again + " has been saved.   \r\n"));
+}
+
+// Copy Between Trait and OTrait and Delete Markers of Same Position write
+// the copy the same way: No to the question writes nothing.
+TEST_F(DocumentCommandsTest, EveryCommandThatWritesACopyAsksBeforeItReplacesAFileBesideIt) {
+  ShellWindows().RegisterWindow<CopyTraitRequest>([](CopyTraitRequest&) {});
+  ASSERT_NO_FATAL_FAILURE(OpenImportedPopulations());
+  const std::string theirs = WriteFile("elsewhere/lines-P2.mcd", "#FileID theirs\n");
+  for (int command : {cmd::kToolsCopyTraits, cmd::kToolsDeleteSamePosition}) {
+    SCOPED_TRACE(command);
+    const std::size_t shown = script.MessageBoxTexts().size();
+    script.AnswerFile(folder().File("elsewhere/copy.mcd"));
+    script.AnswerMessageBox(platform::IDNO);
+    ASSERT_TRUE(Run(command));
+    ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+    EXPECT_EQ(script.MessageBoxTexts().back(), theirs + " exists already. Replace it?");
+    EXPECT_FALSE(Exists("elsewhere/copy.mcd"));
+    EXPECT_EQ(ReadWholeFile(theirs), "#FileID theirs\n");
+  }
 }
 
 TEST_F(DocumentCommandsTest, CopyBetweenTraitsAndOtherTraitsSavesTheNewDataSetAndOpensIt) {
