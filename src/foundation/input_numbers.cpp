@@ -52,6 +52,35 @@ std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule&
   return std::nullopt;
 }
 
+bool NumberRangeListValue(std::string_view text, const char* box, int count, std::string& why) {
+  const NumberBoxRule item{box, 1, static_cast<double>(count), true};
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    const std::string_view entry = text.substr(start, comma - start);
+    const std::size_t dash = entry.find('-');
+    std::string ignored;
+    bool taken = false;
+    if (dash == std::string_view::npos) {
+      taken = NumberBoxValue(entry, item, ignored).has_value();
+    } else {
+      // A range may run past the last item: it ends there.
+      const std::optional<double> first = NumberBoxValue(entry.substr(0, dash), item, ignored);
+      const std::optional<double> last =
+          NumberBoxValue(entry.substr(dash + 1), {box, 1, kNoLimit, true}, ignored);
+      taken = first && last && *first <= *last;
+    }
+    if (!taken) {
+      why = FormatText("%s: \"%s\" is not a number from 1 to %d, nor a range from one of them "
+                       "(\"10-12\").",
+                       box, std::string(TrimWhitespace(entry)).c_str(), count);
+      return false;
+    }
+    start = comma + 1;
+  }
+  return true;
+}
+
 std::string InputProblem(std::string_view file, int line, std::string_view what) {
   return std::string(file) + FormatText(", line %d: ", line) + std::string(what);
 }

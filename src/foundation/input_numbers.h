@@ -50,6 +50,14 @@ struct NumberBoxRule {
 std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule& rule,
                                      std::string& why);
 
+// A box of item numbers and ranges ("2, 5, 8, 10-12") that names items 1 to
+// `count`: true when every entry between commas is a whole number from 1 to
+// `count`, or such a number and a whole number not below it joined by a
+// hyphen (a range that runs past the last item ends there); otherwise `why`
+// names the box and the first entry it refuses: "Marker Number: \"13\" is
+// not a number from 1 to 12, nor a range from one of them (\"10-12\")."
+bool NumberRangeListValue(std::string_view text, const char* box, int count, std::string& why);
+
 // The 1-based number of the line on which the byte at `position` stands.
 int LineNumberAt(std::string_view text, std::size_t position);
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -79,6 +80,8 @@ void CChromMarkerDlg::OnOK() {
   UpdateData(true);
   if (m_chrsel < 0 || m_chrsel >= m_pData->m_chromosomeCount) m_chrsel = 0;
   if (m_adddel == 1) {
+    if (!ReadNumberRangeListBox(*this, kNumbers, "Marker Number", m_pData->m_markerCounts[m_chrsel]))
+      return;
     const bool chromosome = m_delkind == 1;
     if (!AskYesNo(chromosome ? "Do you want to delete the selected chromosome? "
                              : "Do you want to delete the selected markers? "))

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/ui/controls.h"
@@ -18,19 +19,22 @@ constexpr ItemEditKind kIndividuals{resources::kIndividualDialog,
                                     1081,
                                     1082,
                                     6,
-                                    "Do you want to delete the selected individuals? "};
+                                    "Do you want to delete the selected individuals? ",
+                                    "Individual Number"};
 constexpr ItemEditKind kTraits{resources::kTraitEditDialog,
                                "null.txt",
                                1094,
                                1093,
                                1,
-                               "Do you want to delete the selected traits? "};
+                               "Do you want to delete the selected traits? ",
+                               "Trait Number"};
 constexpr ItemEditKind kOtherTraits{resources::kOtherTraitEditDialog,
                                     "null.txt",
                                     1091,
                                     1092,
                                     1,
-                                    "Do you want to delete the selected other traits? "};
+                                    "Do you want to delete the selected other traits? ",
+                                    "OTrait Number"};
 
 // The next `count` values of a record, each followed by a blank.
 std::string ValueLine(InputRecords& records, int count,
@@ -96,6 +100,7 @@ void CItemEditDlg::EnableDeleteGroup(bool on) { EnableItem(kNumbers, on); }
 void CItemEditDlg::OnOK() {
   UpdateData(true);
   if (m_adddel == 1) {
+    if (!ReadNumberRangeListBox(*this, kNumbers, kind_.numbers, ItemCount())) return;
     if (!AskYesNo(kind_.question)) return;
     if (!DeleteOtherwise())
       DeleteListedItems(m_numbers, ItemCount(), kind_.minimum,

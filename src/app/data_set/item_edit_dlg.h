@@ -24,6 +24,7 @@ struct ItemEditKind {
   int labels_id;         // the labels check box
   int minimum;           // items a deletion keeps
   const char* question;  // the deletion's confirmation
+  const char* numbers;   // the numbers box as its label names it
 };
 
 class CItemEditDlg : public CDataEditDlg {

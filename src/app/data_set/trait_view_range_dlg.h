@@ -3,7 +3,9 @@
 // apart. Typing a first number not below the last moves the last to 120
 // past it; typing a last number more than 120 past the first pulls it back.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/ui/dialog.h"
 
@@ -26,6 +28,8 @@ class CTraitViewRangeDlg : public platform::ui::Dialog {
  private:
   void OnFromChanged();
   void OnToChanged();
+  // Both boxes' numbers while both hold one of their range.
+  std::optional<std::pair<int, int>> TypedRange();
 
   std::string m_info;
 };

@@ -76,13 +76,29 @@ void ExchangeNumberListBox(platform::ui::DataExchange& exchange, int id, const N
   text = TrimWhitespace(typed);
 }
 
-std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const NumberBoxRule& rule) {
-  std::string why;
-  const std::optional<double> value = NumberBoxValue(window.ItemText(id), rule, why);
-  if (value) return value;
+namespace {
+
+void ShowBoxRefusal(platform::ui::Window& window, int id, const std::string& why) {
   platform::MessageBox(why, "Veltrixpad", platform::MB_OK | platform::MB_ICONEXCLAMATION);
   platform::ui::Control& box = window.Item(id);
   box.SetFocus();
   if (auto* edit = dynamic_cast<platform::ui::EditControl*>(&box)) edit->SetSel(0, -1);
-  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const NumberBoxRule& rule) {
+  std::string why;
+  const std::optional<double> value = NumberBoxValue(window.ItemText(id), rule, why);
+  if (!value) ShowBoxRefusal(window, id, why);
+  return value;
+}
+
+bool ReadNumberRangeListBox(platform::ui::Window& window, int id, const char* box, int count) {
+  platform::ui::Control& control = window.Item(id);
+  if (!control.IsEnabled() || !control.IsVisible()) return true;
+  std::string why;
+  if (NumberRangeListValue(window.ItemText(id), box, count, why)) return true;
+  ShowBoxRefusal(window, id, why);
+  return false;
 }

@@ -35,3 +35,7 @@ void ExchangeNumberListBox(platform::ui::DataExchange& exchange, int id, const N
 // the refusal that names the box has shown and the box has the focus with
 // its text selected.
 std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const NumberBoxRule& rule);
+// A box of item numbers and ranges that names items 1 to `count`
+// (NumberRangeListValue): true when it does, or when the box is disabled or
+// hidden; otherwise false after the refusal that names the box has shown.
+bool ReadNumberRangeListBox(platform::ui::Window& window, int id, const char* box, int count);

@@ -246,6 +246,43 @@ TEST_F(DataEditDialogsTest, IndividualsByNumberStopAtSixAndAppendedOnesReadBack)
   EXPECT_EQ(saved.m_otherTraits[0].m_valueStrings[6], "F");
 }
 
+// The numbers box of a deletion takes only numbers and ranges of the items
+// there are: anything else is refused, naming the box, before the question,
+// and nothing is deleted.
+TEST_F(DataEditDialogsTest, TheNumbersBoxRefusesWhatNamesNoItemNamingTheBox) {
+  using Ind = CIndividualDlg;
+  const std::string range = " is not a number from 1 to 10, nor a range from one of them (\"10-12\").";
+  const struct {
+    const char* typed;
+    const char* entry;
+  } cases[] = {{"a", "a"}, {"2, 0", "0"}, {"3-", "3-"}, {"8-6", "8-6"}, {"4, 11", "11"}, {"11-12", "11-12"},
+               {"2.5", "2.5"}, {"", ""}};
+  Run<Ind>(resources::kIndividualDialog, [&](Ind& d) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      d.Edit(Ind::kNumbers).Type(c.typed);
+      const std::size_t shown = script.MessageBoxTexts().size();
+      d.Press(platform::IDOK);
+      ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+      EXPECT_EQ(script.MessageBoxTexts().back(),
+                "Individual Number: \"" + std::string(c.entry) + "\"" + range);
+      ASSERT_TRUE(d.IsOpen());
+    }
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_EQ(data().m_sampleSize, 10);
+  RunChrom([&](Chrom& d) {
+    d.Edit(Chrom::kNumbers).Type("2, 4");
+    d.Press(platform::IDOK);
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              "Marker Number: \"4\" is not a number from 1 to 3, nor a range from one of them "
+              "(\"10-12\").");
+    ASSERT_TRUE(d.IsOpen());
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_EQ(data().m_markerCounts[0], 3);
+}
+
 TEST_F(DataEditDialogsTest, TraitsAndOtherTraitsAreAppendedAndDeleted) {
   const std::string values = "1 2 3 4 5\n6 7 8 9 10\n";
   ui::SetClipboardText(values + values);

@@ -99,9 +99,10 @@ TEST_F(SmallDialogsTest, TheTraitRangeKeepsAtMost120TraitsApartAsTheNumbersAreTy
 
 TEST_F(SmallDialogsTest, TraitNumbersOutsideTheRangeAreRefusedAndTheDialogStays) {
   CTraitViewRangeDlg dlg;
-  script.OnModal(resources::kTraitViewRangeDialog, [](ui::Dialog& d) {
-    d.Edit(CTraitViewRangeDlg::kFromEdit).Type("0");  // refused as it is typed
-    d.Press(platform::IDOK);                            // and again on OK
+  script.OnModal(resources::kTraitViewRangeDialog, [this](ui::Dialog& d) {
+    d.Edit(CTraitViewRangeDlg::kFromEdit).Type("0");  // refused on OK, not as it is typed
+    EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+    d.Press(platform::IDOK);
     EXPECT_TRUE(static_cast<ui::Dialog&>(d).IsOpen());
     d.Edit(CTraitViewRangeDlg::kFromEdit).Type("5");
     d.Press(platform::IDOK);
@@ -109,8 +110,8 @@ TEST_F(SmallDialogsTest, TraitNumbersOutsideTheRangeAreRefusedAndTheDialogStays)
   EXPECT_EQ(dlg.DoModal(), platform::IDOK);
   EXPECT_EQ(dlg.m_from, 5);
   EXPECT_EQ(dlg.m_to, 125);
-  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(ui::IntegerRangeMessage(1, 30000),
-                                                    ui::IntegerRangeMessage(1, 30000)));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("From trait number: \"0\" is not a whole number from 1 to 30000."));
 }
 
 TEST_F(SmallDialogsTest, TheOtherTraitListNumbersEveryOtherTrait) {

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../../foundation/scratch_directory.h"
 #include "../../screen_test_support.h"
@@ -106,6 +107,24 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
   ShowEditDialog<CIndividualDlg>(*data, "edit-individuals.png");
   ShowEditDialog<CTraitEditDlg>(*data, "edit-traits.png");
   ShowEditDialog<COtherTraitEditDlg>(*data, "edit-other-traits.png");
+
+  // A deletion's numbers box that names no individual is refused, named.
+  {
+    CIndividualDlg dialog;
+    dialog.m_pData = data.get();
+    dialog.CreateModeless();
+    dialog.Show();
+    dialog.Radio(CIndividualDlg::kDelete).Click();
+    dialog.Edit(CIndividualDlg::kNumbers).SetText("2, x");
+    PumpFor(300ms);
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(
+        "edit-individuals-refused.png", [&] { dialog.Press(platform::IDOK); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Individual Number: \"x\" is not a number from 1 to ", 0), 0u)
+        << shown[0];
+    dialog.Destroy();
+    PumpFor(200ms);
+  }
 
   // Add / Delete Values on the marker view's third individual, adding a
   // chromosome.
