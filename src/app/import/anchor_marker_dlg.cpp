@@ -1,10 +1,10 @@
 #include "app/import/anchor_marker_dlg.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <span>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -17,10 +17,9 @@ constexpr const char* kSideTexts[] = {"On Left", "On Right"};
 
 // The number an edit shows, when it shows one from 1 to `count`.
 std::optional<int> NumberInRange(const std::string& text, int count) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str() || value < 1 || value > count) return std::nullopt;
-  return static_cast<int>(value);
+  const std::optional<int> value = TypedWholeNumber(text);
+  if (!value || *value < 1 || *value > count) return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -50,8 +49,9 @@ CAnchorMarkerDlg::CAnchorMarkerDlg(std::vector<AnchorMarker>& anchors, int count
 
 void CAnchorMarkerDlg::DoDataExchange(ui::DataExchange& exchange) {
   // Typed numbers outside 1 to N are refused: they name no anchor.
-  exchange.Int(kCurrent, m_current, 1, m_count);
-  exchange.Int(kChromosome, m_chromosome, 1, m_count);
+  const double count = m_count;
+  ExchangeNumberBox(exchange, kCurrent, {"Current anchor marker", 1, count, true}, m_current);
+  ExchangeNumberBox(exchange, kChromosome, {"Chromosome Number", 1, count, true}, m_chromosome);
 }
 
 bool CAnchorMarkerDlg::OnInitDialog() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/path_parts.h"
 #include "import_export/new_file_map_input.h"
 #include "platform/message_box.h"
@@ -13,28 +14,33 @@ namespace {
 
 namespace ui = platform::ui;
 
-// A count shown in its read-only edit and held by its spin.
+// A count shown in its read-only edit and held by its spin, named as its
+// label names it.
 struct CountField {
   int edit;
   int spin;
   int lower;
   int upper;
+  const char* name;
 };
 
 constexpr CountField kChromosomeCount{CNewFilePage1::kChromosomes, CNewFilePage1::kChromosomesSpin, 1,
-                                      kNewFileMaxChromosomes};
+                                      kNewFileMaxChromosomes, "Chromosome (linkage group) number"};
 constexpr CountField kTraitCount{CNewFilePage1::kTraits, CNewFilePage1::kTraitsSpin, 1,
-                                 kNewFileMaxTraits};
+                                 kNewFileMaxTraits, "Trait (such as yield or weight) number"};
 constexpr CountField kOtherTraitCount{CNewFilePage1::kOtherTraits, CNewFilePage1::kOtherTraitsSpin, 0,
-                                      kNewFileMaxOtherTraits};
+                                      kNewFileMaxOtherTraits,
+                                      "Other trait (binary value such as sex) number"};
 constexpr CountField kIndividualCount{CNewFilePage1::kIndividuals, CNewFilePage1::kIndividualsSpin, 10,
-                                      kNewFileMaxIndividuals};
+                                      kNewFileMaxIndividuals, "Individual (sample size) number"};
 constexpr CountField kGenerationCount{CNewFilePage1::kGeneration, CNewFilePage1::kGenerationSpin, 2,
-                                      200};
+                                      200, "Generation"};
 
 void ExchangeCount(ui::Window& page, ui::DataExchange& exchange, const CountField& field, int& value) {
   if (!exchange.Saving()) page.Spin(field.spin).SetPos(value);
-  exchange.Int(field.edit, value, field.lower, field.upper);
+  ExchangeNumberBox(exchange, field.edit, {field.name, static_cast<double>(field.lower),
+                                           static_cast<double>(field.upper), true},
+                    value);
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "app/import/orderer_params_dlg.h"
 
-#include <cstdlib>
 #include <optional>
 #include <span>
 
 #include "app/import/anchor_marker_dlg.h"
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
 #include "platform/ui/controls.h"
@@ -14,13 +14,11 @@ namespace {
 
 namespace ui = platform::ui;
 
-// The value an edit shows as a whole number, or none.
-std::optional<int> ShownInteger(const std::string& text) {
-  char* end = nullptr;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (end == text.c_str()) return std::nullopt;
-  return static_cast<int>(value);
-}
+// The boxes: the seed is any whole number; the test sizes take what their
+// spins offer (hundredths); the anchor count is checked against the markers.
+constexpr NumberBoxRule kOrdererSeedBox{"Random seed", -kNoLimit, kNoLimit, true};
+constexpr NumberBoxRule kSegregationBox{"Segregation test size", 0.01, 0.20};
+constexpr NumberBoxRule kLinkageBox{"Linkage test size", 0.15, 0.49};
 
 }  // namespace
 
@@ -48,15 +46,17 @@ COrdererParamsDlg::COrdererParamsDlg(ui::Window* owner)
 
 void COrdererParamsDlg::DoDataExchange(ui::DataExchange& exchange) {
   int seed = m_seed;
-  exchange.Int(kSeed, seed);
+  ExchangeNumberBox(exchange, kSeed, kOrdererSeedBox, seed);
   m_seed = seed;
   exchange.ComboText(kMethod, m_method);
-  exchange.Double(kSegregation, m_segregation);
-  exchange.Double(kLinkage, m_linkage);
+  ExchangeNumberBox(exchange, kSegregation, kSegregationBox, m_segregation);
+  ExchangeNumberBox(exchange, kLinkage, kLinkageBox, m_linkage);
   exchange.ComboText(kPermutations, m_permutations);
   exchange.ComboText(kMapFunction, m_mapFunction);
   exchange.ComboText(kObjective, m_objective);
-  exchange.Int(kAnchorCount, m_anchorCount, 0, MaxAnchors());
+  ExchangeNumberBox(exchange, kAnchorCount,
+                    {"Total anchor markers", 0, static_cast<double>(MaxAnchors()), true},
+                    m_anchorCount);
 }
 
 bool COrdererParamsDlg::OnInitDialog() {
@@ -99,7 +99,7 @@ void COrdererParamsDlg::OnRandomSeed() {
 
 void COrdererParamsDlg::OnAnchorCountChanged() {
   // Only a count the markers allow opens the anchors' places.
-  const std::optional<int> count = ShownInteger(ItemText(kAnchorCount));
+  const std::optional<int> count = TypedWholeNumber(ItemText(kAnchorCount));
   if (count && *count >= 0 && *count <= MaxAnchors()) m_anchorCount = *count;
   EnableItem(kAnchorParameters, count && *count > 0 && *count <= MaxAnchors());
 }

@@ -110,11 +110,48 @@ TEST_F(MapEstimationDialogs, AnchorsMustBeSetAndObeyTheRulesBeforeTheirTagsGoIn)
               ElementsAre("You should set parameter of anchor marker(s) first.   ",
                           "Error of parameter set: two anchor markers in same chromosome with same "
                           "position (Left or Right). ",
-                          "Please enter an integer between 1 and 2."));
+                          "Chromosome Number: \"9\" is not a whole number from 1 to 2."));
   std::string expected = SevenMarkerCross();
   expected.replace(expected.find("M3  AA"), 0, "Anchor|r|2|");
   expected.replace(expected.find("M1  AA"), 0, "Anchor|r|1|");
   EXPECT_EQ(dialog.m_crossText, expected);
+}
+
+// A parameter box that holds no number, or one its spin does not offer, is
+// refused with a message that names it; the dialog stays and the cross text
+// is left as it was.
+TEST_F(MapEstimationDialogs, TheParameterBoxesRefuseWhatIsNoNumberOfTheirRangeNamingTheBox) {
+  Params dialog;
+  dialog.m_crossText = SevenMarkerCross();
+  const struct {
+    int box;
+    const char* typed;
+    const char* why;
+  } cases[] = {
+      {Params::kSeed, "12x", "Random seed: \"12x\" is not a whole number."},
+      {Params::kSegregation, "0.3", "Segregation test size: \"0.3\" is not a number from 0.01 to 0.2."},
+      {Params::kSegregation, ",05", "Segregation test size: \",05\" is not a number from 0.01 to 0.2."},
+      {Params::kLinkage, "0.05", "Linkage test size: \"0.05\" is not a number from 0.15 to 0.49."},
+      {Params::kAnchorCount, "1x", "Total anchor markers: \"1x\" is not a whole number from 0 to 7."},
+  };
+  script.OnModal(resources::kOrdererParamsDialog, [&](ui::Dialog& d) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::string before = d.ItemText(c.box);
+      d.Edit(c.box).Type(c.typed);
+      // "1x" names no count: the anchors' places stay closed.
+      EXPECT_FALSE(d.Item(Params::kAnchorParameters).IsEnabled());
+      const std::size_t shown = script.MessageBoxTexts().size();
+      d.Press(platform::IDOK);
+      ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+      EXPECT_EQ(script.MessageBoxTexts().back(), c.why);
+      ASSERT_TRUE(static_cast<ui::Dialog&>(d).IsOpen());
+      d.Edit(c.box).Type(before);
+    }
+    d.Press(platform::IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::IDOK);
+  EXPECT_EQ(dialog.m_crossText, SevenMarkerCross());
 }
 
 TEST_F(MapEstimationDialogs, OffersAtMostAHundredAnchorsAndCancelsWithoutAMarkerBlock) {
@@ -135,8 +172,9 @@ TEST_F(MapEstimationDialogs, OffersAtMostAHundredAnchorsAndCancelsWithoutAMarker
   Params without_block;
   without_block.m_crossText = "-SampleSize 1\nm1 AA\n";
   EXPECT_EQ(without_block.DoModal(), platform::IDCANCEL);
-  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Please enter an integer between 0 and 100.",
-                                                    "Wrong INP format for Orderer operation.  "));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Total anchor markers: \"101\" is not a whole number from 0 to 100.",
+                          "Wrong INP format for Orderer operation.  "));
 }
 
 TEST_F(MapEstimationDialogs, TheImportRouteEstimatesTheMapOrSaysWhyNot) {

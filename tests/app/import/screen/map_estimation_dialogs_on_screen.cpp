@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "../../screen_test_support.h"
 #include "app/import/anchor_marker_dlg.h"
@@ -42,6 +43,13 @@ TEST(MapEstimationDialogsOnScreen, OpenOnTheExamplesCrossPart) {
   Screenshot("anchor-markers.png");
   EXPECT_EQ(anchors.Combo(CAnchorMarkerDlg::kMarker).SelectedText(), "c1m2");
   anchors.Destroy();
+  PumpFor(200ms);
+  // A test size its spin does not offer is refused, naming the box.
+  parameters.Edit(COrdererParamsDlg::kSegregation).SetText("0.5");
+  EXPECT_EQ(screen_test::ShownOnScreen("orderer-parameters-refused.png",
+                                       [&] { parameters.Press(platform::IDOK); }),
+            (std::vector<std::string>{
+                "Segregation test size: \"0.5\" is not a number from 0.01 to 0.2."}));
   parameters.Destroy();
   PumpFor(200ms);
 }
