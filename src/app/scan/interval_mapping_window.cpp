@@ -9,6 +9,7 @@
 #include "analyses/scan/other_trait_marks.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/other_trait_select_dlg.h"
+#include "app/scan/scan_form_controls.h"
 #include "app/shell/document.h"
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
@@ -49,6 +50,10 @@ void CVeltrixpadForm5View::OnInitialUpdate() {
 }
 
 bool CVeltrixpadForm5View::IsHalfSib() const { return Data() && Data()->m_halfSib != 0; }
+
+NumberBoxRule CVeltrixpadForm5View::PermutationTimesBox() const {
+  return category_ || IsHalfSib() ? kPermutationTimesBox : IntervalScanForm::PermutationTimesBox();
+}
 
 int CVeltrixpadForm5View::TraitCount() const {
   if (!category_) return IntervalScanForm::TraitCount();

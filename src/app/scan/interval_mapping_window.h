@@ -66,6 +66,8 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   RunWork PermutationWork() const override { return RunImPermutations; }
   std::string MappingProgress(int current, const std::string& intscan_progress) const override;
   const char* PermutationHeading() const override { return kImPermutationHeading; }
+  // The category and half-sib paths run every permutation asked for.
+  NumberBoxRule PermutationTimesBox() const override;
 
  private:
   void OnRunDone(const WorkingRunEnding& ending);

@@ -70,6 +70,8 @@ void IntervalScanForm::FillTraitList(ui::ComboBox& traits) const {
   ::FillTraitList(traits, Data().get());
 }
 
+NumberBoxRule IntervalScanForm::PermutationTimesBox() const { return kIntscanPermutationTimesBox; }
+
 void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kResultFile, m_resultFile);
   ExchangeNumberBox(exchange, kWalk, kWalkSpeedBox, m_walk);
@@ -77,7 +79,7 @@ void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
   exchange.ComboIndex(kTraitList, m_traitSel);
   exchange.Radio(kManualThreshold, m_thresholdMode);
   ExchangeNumberBox(exchange, kThreshold, kThresholdBox, m_threshold);
-  ExchangeNumberBox(exchange, kPermutationTimes, kPermutationTimesBox, m_permTimes);
+  ExchangeNumberBox(exchange, kPermutationTimes, PermutationTimesBox(), m_permTimes);
   ExchangeNumberBox(exchange, kSignificanceLevel, kSignificanceLevelBox, m_sigLevel);
   exchange.Text(kProgress, m_progress);
   exchange.Text(kElapsed, m_elapsed);

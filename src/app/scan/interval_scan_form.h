@@ -21,6 +21,7 @@
 
 #include "analyses/scan/mapping_runs.h"
 #include "app/shell/working_run.h"
+#include "foundation/input_numbers.h"
 #include "platform/ui/view.h"
 
 class CSourceData;
@@ -130,6 +131,9 @@ class IntervalScanForm : public platform::ui::FormView {
   virtual bool RunAvailable() { return true; }
   // The window's own settings of a run.
   virtual void TakeRunSettings(MappingSettings& /*settings*/) const {}
+  // The permutation counts the box takes: those a run makes (Intscan's
+  // permutation test makes at most engine::kMostPermutations replicates).
+  virtual NumberBoxRule PermutationTimesBox() const;
   // The permutation test's work, and the progress texts of the mapping run
   // (from Intscan's progress text) and of the permutation test (its
   // heading).

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/permutation_limit.h"
 #include "foundation/input_numbers.h"
 
 namespace platform::ui {
@@ -21,12 +22,17 @@ inline constexpr int kScanFormSignificanceLevel = 1210;
 inline constexpr int kScanFormPermutationStart = 1212;
 
 // The number boxes the forms share (number_boxes.h): the walk speed takes
-// what its spin offers, the permutation count what a run can hold.
+// what its spin offers, the permutation count what a run makes: a test that
+// Intscan runs (interval and composite interval mapping) makes at most
+// engine::kMostPermutations replicates, one that the workbench runs itself
+// (multi-trait, category-trait and half-sib mapping) every one asked for.
 inline constexpr int kMostScanPermutations = 1000000;
 inline constexpr NumberBoxRule kWalkSpeedBox{"Walk speed (cM)", 0.5, 8.0};
 inline constexpr NumberBoxRule kThresholdBox{"Threshold (LR)"};
 inline constexpr NumberBoxRule kPermutationTimesBox{"Permutation Times", 1, kMostScanPermutations,
                                                     true};
+inline constexpr NumberBoxRule kIntscanPermutationTimesBox{"Permutation Times", 1,
+                                                           engine::kMostPermutations, true};
 inline constexpr NumberBoxRule kSignificanceLevelBox{"Significance Level", 0.0, 1.0};
 
 // The save dialog of a mapping result ("qrt", overwrite question) opened on

@@ -5,6 +5,7 @@
 #include "engine/core/module_type.h"
 #include "engine/core/option_table.h"
 #include "engine/core/params.h"
+#include "engine/core/permutation_limit.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -35,7 +36,7 @@ void default_bad_window(params& P, std::string&) {
   if (!(P.window >= 0)) P.window = 10.0;
 }
 void bound_permutations(params& P, std::string&) {
-  if (P.permutations > 10000) P.permutations = 10000;
+  if (P.permutations > kMostPermutations) P.permutations = kMostPermutations;
 }
 void bound_bootstrap(params& P, std::string&) {
   if (P.bootstrap > 2) P.bootstrap = 1;

@@ -18,6 +18,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
+#include "engine/core/permutation_limit.h"
 #include "engine/core/qtl_model.h"
 #include "engine/core/qtl_record.h"
 #include "engine/modules/category_codes.h"
@@ -35,7 +36,6 @@ namespace engine {
 namespace {
 
 constexpr const char* kIntscanPurpose = "Do (Composite) Interval Mapping";
-constexpr int kIntscanMaxPermutations = 10000;
 
 // The trait-number offset a caller may place behind the last argument.
 int trait_offset(int argc, char** argv) { return argv[argc] != nullptr ? to_int32(argv[argc]) : 1; }
@@ -189,7 +189,7 @@ int intscan_run(int argc, char** argv) {
   run.first = range.first;
   run.last = range.last;
 
-  if (P->permutations >= 1 && P->permutations <= kIntscanMaxPermutations) {
+  if (P->permutations >= 1 && P->permutations <= kMostPermutations) {
     run_permutation_test(run);
   } else if (P->bootstrap == 1) {
     run_bootstrap(run);

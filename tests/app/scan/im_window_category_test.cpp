@@ -240,6 +240,14 @@ TEST_F(ImWindowPathsTest, HalfSibRunsRefuseAWalkOfZeroAndEndSoonAfterCancel) {
     EXPECT_EQ(doc().m_runstate, 0);
     EXPECT_EQ(Messages().back(), "Walk speed (cM): \"0\" is not a number from 0.5 to 8.");
     form.Edit(Form::kWalk).SetText("0.5");
+    // The half-sib path runs every permutation asked for: more than the
+    // engine's 10000 are taken, more than a million refused.
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("1000001");
+    form.Press(c.button);
+    EXPECT_EQ(doc().m_runstate, 0);
+    EXPECT_EQ(Messages().back(),
+              "Permutation Times: \"1000001\" is not a whole number from 1 to 1000000.");
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("20000");
     form.Press(c.button);
     ASSERT_NE(doc().m_runstate, 0);
     ASSERT_TRUE(script.PumpUntil([&] {

@@ -73,7 +73,10 @@ TEST_F(ImWindowTest, NumberBoxesRefuseWhatIsNoNumberOfTheirRangeBeforeAnythingRu
       {ImForm::kWalk, "0", ImForm::kPermutationStart,
        "Walk speed (cM): \"0\" is not a number from 0.5 to 8."},
       {ImForm::kPermutationTimes, "2.5", ImForm::kPermutationStart,
-       "Permutation Times: \"2.5\" is not a whole number from 1 to 1000000."},
+       "Permutation Times: \"2.5\" is not a whole number from 1 to 10000."},
+      // Intscan's permutation test makes at most 10000 replicates.
+      {ImForm::kPermutationTimes, "10001", ImForm::kPermutationStart,
+       "Permutation Times: \"10001\" is not a whole number from 1 to 10000."},
       {ImForm::kSignificanceLevel, "1.5", ImForm::kPermutationStart,
        "Significance Level: \"1.5\" is not a number from 0 to 1."},
   };

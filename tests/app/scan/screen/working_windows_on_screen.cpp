@@ -106,6 +106,14 @@ TEST_F(WorkingWindowsOnScreen, ARefusedWalkSpeedIsNamedInAMessageBox) {
   EXPECT_EQ(Doc().m_runstate, 0);
   PumpFor(500ms);
   Screenshot("im-walk-focused.png");
+  // More permutations than the engine makes are refused likewise.
+  form->Edit(Form::kWalk).SetText("1.0");
+  form->Edit(Form::kPermutationTimes).SetText("20000");
+  EXPECT_EQ(screen_test::ShownOnScreen("im-permutations-refused.png",
+                                       [&] { form->Press(Form::kPermutationStart); }),
+            (std::vector<std::string>{
+                "Permutation Times: \"20000\" is not a whole number from 1 to 10000."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
 }
 
 TEST_F(WorkingWindowsOnScreen, SingleMarkerAnalysisRunsAndShowsItsTables) {
