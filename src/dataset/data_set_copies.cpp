@@ -71,7 +71,7 @@ void CSourceData::CopyOtherTraitToTrait(int o) {
   CTraitInfo& trait = NewTraitRecord(t);
   trait.m_name = UserName(other.m_name, other.m_markChange);
   for (int i = 0; i < m_sampleSize; ++i) {
-    trait.m_rawValues[i] = IsMissingSymbol(other.m_valueStrings[i])
+    trait.m_rawValues[i] = IsMissingOtherTraitValue(other.m_valueStrings[i])
                                ? kMissingValue
                                : static_cast<double>(other.m_categoryCodes[i]);
   }

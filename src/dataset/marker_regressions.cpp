@@ -2,7 +2,8 @@
 // half-sib trait values from all markers, and the per-marker tests of the
 // single-marker analysis with other traits as covariates (whose R2 is that
 // of the engine's marker regression: genotypes that are not fully known
-// enter with their expected codes).
+// enter with their expected codes; individuals without a trait value or
+// without a value of a covariate are left out).
 
 #include <algorithm>
 #include <vector>
@@ -124,6 +125,14 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
     if (flags[o] == 1) covariates.push_back(o);
   }
   const int k = static_cast<int>(covariates.size());
+  // An individual with a missing value of a covariate is left out of every
+  // regression, as one with a missing trait value is left out of its trait's.
+  std::vector<int> lacksCovariate(static_cast<size_t>(m_sampleSize), 0);
+  for (int i = 0; i < m_sampleSize; ++i) {
+    for (int o : covariates) {
+      if (IsMissingValue(GetOtherTraitValue(i, o))) lacksCovariate[i] = 1;
+    }
+  }
   const int records = TraitsInMemory();
   const MarkerRegressionValues genotypeValues(*this);
   std::vector<int> missingFlags;
@@ -131,6 +140,7 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
   for (int t = 0; t < records; ++t) {
     int count = 0;
     GetMissingIndividuals(t, count, missingFlags, missing);
+    for (int i = 0; i < m_sampleSize; ++i) missingFlags[i] |= lacksCovariate[i];
     const std::vector<int> observed = ObservedIndividuals(missingFlags);
     const int rows = static_cast<int>(observed.size());
 

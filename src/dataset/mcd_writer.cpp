@@ -262,9 +262,9 @@ class McdTextWriter {
       CellRows row(m_out, kOtherTraitOffset, kOtherTraitValuesPerLine);
       for (int i = 0; i < d.m_sampleSize; ++i) {
         if (!Kept(i)) continue;
-        // The data set's missing symbol is written as the file's, ".".
+        // A missing value is written as the file's missing symbol, ".".
         const std::string& value = other.m_valueStrings[i];
-        row.Add(i, value.empty() || d.IsMissingSymbol(value) ? kPoint : value);
+        row.Add(i, d.IsMissingOtherTraitValue(value) ? kPoint : value);
       }
       row.EndAlways();
     }

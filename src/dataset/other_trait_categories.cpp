@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "dataset/source_data.h"
+#include "foundation/missing_value.h"
 
 int CSourceData::CountCategories(int n, const std::vector<std::string>& values,
                                  std::vector<int>& codes, std::vector<std::string>& labels,
@@ -39,6 +40,8 @@ void CSourceData::CodeOtherTrait(int o) {
 int CSourceData::IsOtherTraitNumeric(int o) const {
   const COtherTraitInfo& other = m_otherTraits[o];
   for (int i = 0; i < m_sampleSize; ++i) {
+    // A missing symbol such as "NA" leaves a numeric other trait numeric.
+    if (IsMissingOtherTraitValue(other.m_valueStrings[i])) continue;
     for (char c : other.m_valueStrings[i]) {
       if ((c < '0' || c > '9') && c != '.') return 0;
     }
@@ -48,6 +51,8 @@ int CSourceData::IsOtherTraitNumeric(int o) const {
 
 double CSourceData::GetOtherTraitValue(int individual, int o) const {
   const COtherTraitInfo& other = m_otherTraits[o];
-  if (other.m_numeric == 1) return std::strtod(other.m_valueStrings[individual].c_str(), nullptr);
+  const std::string& value = other.m_valueStrings[individual];
+  if (IsMissingOtherTraitValue(value)) return kMissingValue;
+  if (other.m_numeric == 1) return std::strtod(value.c_str(), nullptr);
   return static_cast<double>(other.m_categoryCodes[individual]);
 }

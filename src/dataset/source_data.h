@@ -111,7 +111,7 @@ struct COtherTraitInfo {
   int m_categoryCount = 0;
   std::vector<int> m_categoryCounts;  // individuals per category
   std::vector<std::string> m_categoryLabels;  // distinct values, byte order
-  int m_numeric = 0;  // 1 when every value is made of digits and "." only
+  int m_numeric = 0;  // 1 when every known value is made of digits and "." only
 };
 
 // One entry of a chromosome's interval table (carried over by copies).
@@ -232,12 +232,23 @@ class CSourceData {
   // Codes other trait o and sets its category count, labels, counts and
   // numeric flag.
   void CodeOtherTrait(int o);
+  // 1 when every value of other trait o that is not missing is made of
+  // digits and "." only.
   int IsOtherTraitNumeric(int o) const;
+  // Other trait o's value of the individual: the number written (numeric
+  // other traits) or the category code; kMissingValue when the value is
+  // missing, so that no analysis takes an unknown value for a number.
   double GetOtherTraitValue(int individual, int o) const;
   // True when a trait or other-trait value as written is the data set's
-  // missing symbol, which makes the value missing (an other trait's label
-  // that is the symbol is no category).
+  // missing symbol, which makes the value missing.
   bool IsMissingSymbol(const std::string& value) const { return value == m_missingSymbol; }
+  // True when an other-trait value as written is missing: the data set's
+  // missing symbol, ".", which a saved data set writes for every missing
+  // value, or empty. Such a value is no category and no number: the
+  // analyses leave the individual out.
+  bool IsMissingOtherTraitValue(const std::string& value) const {
+    return value.empty() || value == "." || IsMissingSymbol(value);
+  }
 
   // --- Cross queries (cross_queries.cpp) ---
 

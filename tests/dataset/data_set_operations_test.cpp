@@ -201,6 +201,39 @@ TEST(DataQueries, TraitMomentsFlankingMarkersAndMissingIndividuals) {
   EXPECT_EQ(d.GetMarkerBefore(0, 15), 1);
 }
 
+// R2 = 1 - SSE / SST of the least-squares fit of y on the columns of the
+// rows (the first column all ones), by the normal equations solved with
+// Gauss-Jordan elimination.
+double NormalEquationsRSquared(const std::vector<std::vector<double>>& rows,
+                               const std::vector<double>& y) {
+  const size_t p = rows.front().size();
+  std::vector<std::vector<double>> a(p, std::vector<double>(p + 1, 0.0));
+  double sum = 0, squares = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    for (size_t r = 0; r < p; ++r) {
+      for (size_t c = 0; c < p; ++c) a[r][c] += rows[i][r] * rows[i][c];
+      a[r][p] += rows[i][r] * y[i];
+    }
+    sum += y[i];
+    squares += y[i] * y[i];
+  }
+  for (size_t q = 0; q < p; ++q) {
+    for (size_t r = 0; r < p; ++r) {
+      if (r == q) continue;
+      const double f = a[r][q] / a[q][q];
+      for (size_t c = 0; c <= p; ++c) a[r][c] -= f * a[q][c];
+    }
+  }
+  double sse = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    double fit = 0;
+    for (size_t q = 0; q < p; ++q) fit += a[q][p] / a[q][q] * rows[i][q];
+    sse += (y[i] - fit) * (y[i] - fit);
+  }
+  const double n = static_cast<double>(rows.size());
+  return 1 - sse / (squares - sum * sum / n);
+}
+
 TEST(MarkerTests, StoreTheCoefficientOfDeterminationOfMarkerAndCovariates) {
   // Individual 5's genotype at m2 (12.5 cM, between m1 at 0 and m3 at 30.1,
   // both AA for it) is missing, or a symbol outside the translation table:
@@ -222,44 +255,79 @@ TEST(MarkerTests, StoreTheCoefficientOfDeterminationOfMarkerAndCovariates) {
                  : static_cast<double>(d.GetGenotypeCode(d.m_markers[0][k].m_genotypes[i]));
     };
 
-    // Independent: R2 = 1 - SSE / SST of weight on (1, marker code, sex code)
-    // over the nine individuals with a weight, by the normal equations.
+    // Independent: R2 of weight on (1, marker code, sex code) over the nine
+    // individuals with a weight.
     for (int k = 0; k < 3; ++k) {
-      double a[3][4] = {};
-      double sum = 0, squares = 0;
-      int n = 0;
+      std::vector<std::vector<double>> rows;
+      std::vector<double> y;
       for (int i = 0; i < 10; ++i) {
-        const double y = d.m_traits[0].m_rawValues[i];
-        if (IsMissingValue(y)) continue;
-        const double row[3] = {1, code(k, i),
-                               static_cast<double>(d.m_otherTraits[0].m_categoryCodes[i])};
-        for (int r = 0; r < 3; ++r) {
-          for (int c = 0; c < 3; ++c) a[r][c] += row[r] * row[c];
-          a[r][3] += row[r] * y;
-        }
-        sum += y;
-        squares += y * y;
-        ++n;
+        const double value = d.m_traits[0].m_rawValues[i];
+        if (IsMissingValue(value)) continue;
+        rows.push_back({1, code(k, i), static_cast<double>(d.m_otherTraits[0].m_categoryCodes[i])});
+        y.push_back(value);
       }
-      double beta[3] = {};
-      for (int p = 0; p < 3; ++p) {
-        for (int r = 0; r < 3; ++r) {
-          if (r == p) continue;
-          const double f = a[r][p] / a[p][p];
-          for (int c = 0; c < 4; ++c) a[r][c] -= f * a[p][c];
-        }
-      }
-      for (int p = 0; p < 3; ++p) beta[p] = a[p][3] / a[p][p];
-      double sse = 0;
+      EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], NormalEquationsRSquared(rows, y), 1e-9)
+          << k << unknown;
+    }
+  }
+}
+
+// A covariate's missing value ("." or the data set's missing symbol) is no
+// number: the individual leaves the regressions, as one without a trait
+// value does, instead of entering with the covariate 0 (or, under a missing
+// symbol that is no number, turning the numeric covariate into category
+// codes).
+TEST(MarkerTests, LeaveOutIndividualsWithAMissingCovariate) {
+  // Weight (individual 2 missing) on the marker, the numeric "age" (missing
+  // for individuals 1 and 4) and "sex" (missing for individual 7). Every
+  // marker genotype of the individuals kept is fully known.
+  const std::vector<double> weight = {3.1, 2.7, NAN, 4.0, 3.6, 2.9, 3.3, 3.8, 2.5, 3.0};
+  const std::vector<double> age = {12, NAN, 15, 11, NAN, 14, 13, 16, 10, 12.5};
+  const std::vector<int> male = {1, 0, 0, 1, 1, 0, 1, -1, 0, 1};
+  struct Case {
+    const char* symbol;    // the data set's missing symbol
+    const char* ages;      // as written
+    std::vector<int> flags;  // covariates chosen
+  };
+  const Case cases[] = {
+      {".", "12 . 15 11 . 14 13 16 10 12.5", {0, 1}},
+      {".", "12 . 15 11 . 14 13 16 10 12.5", {1, 1}},
+      {"NA", "12 NA 15 11 . 14 13 16 10 12.5", {0, 1}},
+      {"NA", "12 NA 15 11 NA 14 13 16 10 12.5", {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.symbol) + " " + c.ages + (c.flags[0] ? " with sex" : ""));
+    const std::string missing = std::string(" ") + c.symbol + " ";
+    std::string text = McdFixture("backcross.mcd");
+    text = Replaced(text, "-otraits 1", "-otraits 2");
+    text = Replaced(text, "-missingtrait  .", std::string("-missingtrait ") + c.symbol);
+    text = Replaced(text, " . 4.0", missing + "4.0");
+    text = Replaced(text, " . 9.9", missing + "9.9");
+    text = Replaced(text, "M F F M M F M F F M", std::string("M F F M M F M ") + c.symbol + " F M");
+    text = Replaced(text, "-stop otraits", std::string("age ") + c.ages + "\n-stop otraits");
+    const LoadedMcd loaded = LoadMcdText(text);
+    ASSERT_EQ(loaded.result, 1);
+    CSourceData& d = *loaded.data;
+    ASSERT_EQ(d.m_otherTraitCount, 2);
+    EXPECT_EQ(d.IsOtherTraitNumeric(1), 1);
+    EXPECT_TRUE(IsMissingValue(d.GetOtherTraitValue(4, 1)));
+    EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(9, 1), 12.5);
+    d.ComputeMarkerTestsWithCovariates(c.flags);
+
+    for (int k = 0; k < 3; ++k) {
+      std::vector<std::vector<double>> rows;
+      std::vector<double> y;
       for (int i = 0; i < 10; ++i) {
-        const double y = d.m_traits[0].m_rawValues[i];
-        if (IsMissingValue(y)) continue;
-        const double fit =
-            beta[0] + beta[1] * code(k, i) + beta[2] * d.m_otherTraits[0].m_categoryCodes[i];
-        sse += (y - fit) * (y - fit);
+        if (std::isnan(weight[i]) || std::isnan(age[i]) || (c.flags[0] && male[i] < 0)) continue;
+        std::vector<double> row = {1, static_cast<double>(d.GetGenotypeCode(
+                                          d.m_markers[0][k].m_genotypes[i])),
+                                   age[i]};
+        if (c.flags[0]) row.push_back(male[i]);
+        rows.push_back(row);
+        y.push_back(weight[i]);
       }
-      const double sst = squares - sum * sum / n;
-      EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], 1 - sse / sst, 1e-9) << k << unknown;
+      EXPECT_NEAR(d.m_markers[0][k].m_traitValues[0], NormalEquationsRSquared(rows, y), 1e-9)
+          << "marker " << k;
     }
   }
 }

@@ -11,19 +11,18 @@
 KnownCategories CategoriesWithValue(const CSourceData& data, int otherTrait) {
   const COtherTraitInfo& trait = data.m_otherTraits[otherTrait];
   KnownCategories known;
-  // The data set's category of the missing symbol, -1 when no value is it.
-  int missing = -1;
+  // The data set's categories of missing values ("." and the missing symbol
+  // may both occur) stay -1.
   std::vector<int> renumbered(trait.m_categoryCount, -1);
   for (int c = 0; c < trait.m_categoryCount; ++c) {
-    if (data.IsMissingSymbol(trait.m_categoryLabels[c])) {
-      missing = c;
+    if (data.IsMissingOtherTraitValue(trait.m_categoryLabels[c])) {
+      known.leftOut += trait.m_categoryCounts[c];
       continue;
     }
     renumbered[c] = known.count++;
     known.individuals.push_back(trait.m_categoryCounts[c]);
     known.labels.push_back(trait.m_categoryLabels[c]);
   }
-  known.leftOut = missing < 0 ? 0 : trait.m_categoryCounts[missing];
   known.ofIndividual.resize(data.m_sampleSize);
   for (int i = 0; i < data.m_sampleSize; ++i) {
     known.ofIndividual[i] = renumbered[trait.m_categoryCodes[i]];

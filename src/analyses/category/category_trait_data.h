@@ -34,7 +34,8 @@ struct CCategoryTraitData {
   int m_crossKind = 1;
   int m_sampleSize = 0;
   // Individuals of the data set left out because their value of the trait
-  // is the data set's missing symbol: they are in no category.
+  // is missing (CSourceData::IsMissingOtherTraitValue): they are in no
+  // category.
   int m_leftOut = 0;
   int m_categoryCount = 0;
   std::vector<int> m_categoryCounts;  // individuals per category
@@ -55,9 +56,9 @@ inline constexpr int kMinCategories = 2;
 inline constexpr int kMaxCategories = 20;
 
 // The categories of an other trait that its analyses use. An individual
-// whose value is the data set's missing symbol has no category: it is left
-// out. The others keep the data set's order of categories, numbered from 0
-// without the missing symbol's.
+// whose value is missing (CSourceData::IsMissingOtherTraitValue) has no
+// category: it is left out. The others keep the data set's order of
+// categories, numbered from 0 without those of missing values.
 struct KnownCategories {
   int count = 0;
   std::vector<int> individuals;     // [category]

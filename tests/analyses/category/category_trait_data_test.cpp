@@ -146,6 +146,14 @@ TEST(FillCategoryTraitData, RefusesTraitsOfOneCategoryOrOfMoreThanTwenty) {
   // a binary trait, one value and five missing ones a trait of one category.
   const LoadedMcd missing = LoadWithCross("B1", "low . high . . .");
   EXPECT_TRUE(CategoryTraitProblem(*missing.data, 0).empty());
+  // Under the missing symbol "NA", "." (what a saved data set writes for
+  // every missing value) is no category either.
+  const LoadedMcd both = LoadMcdText(Replaced(
+      Replaced(kSixIndividuals, "-missingtrait .", "-missingtrait NA"),
+      "grade low high . mid low high", "grade low NA . high . low"));
+  ASSERT_EQ(both.result, 1) << both.Failure();
+  EXPECT_EQ(CategoriesWithValue(*both.data, 0).leftOut, 3);
+  EXPECT_THAT(CategoriesWithValue(*both.data, 0).labels, ElementsAre("high", "low"));
   const LoadedMcd oneKnown = LoadWithCross("B1", "low . . . . .");
   EXPECT_EQ(CategoryTraitProblem(*oneKnown.data, 0),
             "The analysis uses 1 of 6 individuals: 5 left out, with no value of other trait 1 "
