@@ -1,6 +1,7 @@
 #include "engine/modules/category_codes.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
@@ -32,9 +33,17 @@ int CategoryLabels::code_of(const std::string& label) {
   return last_code();
 }
 
+namespace {
+
+// The individual's label of other trait t: "." (missing) when it has none.
+const char* category_label(const individual& one, int t) {
+  return one.other_values != nullptr ? one.other_values[t] : ".";
+}
+
+}  // namespace
+
 int find_category_code(const individual& one, int t, CategoryLabels& labels) {
-  const char* label = one.other_values != nullptr ? one.other_values[t] : ".";
-  return labels.code_of(label);
+  return labels.code_of(category_label(one, t));
 }
 
 void code_other_traits(individual* individuals, int n, markermap* map) {
@@ -55,6 +64,15 @@ void code_other_traits(individual* individuals, int n, markermap* map) {
 
 bool is_categorical_other_trait(const markermap* map, int t) {
   return map->other_trait_names != nullptr && map->other_trait_names[t][0] == '+';
+}
+
+bool has_factor_values(const individual& one, const markermap* map) {
+  for (int t = 1; t <= map->other_traits; ++t) {
+    if (is_categorical_other_trait(map, t) && std::strcmp(category_label(one, t), ".") == 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int dummy_column_count(const markermap* map) {

@@ -6,8 +6,9 @@
 // turn these texts into category codes: "." (missing) is 0 and the distinct
 // labels get 1, 2, ... in the order the individuals show them first. An other
 // trait whose name begins with '+' is an explanatory factor: its categories
-// become dummy columns of the regressions, the last category and "." being
-// the reference.
+// become dummy columns of the regressions, the last category being the
+// reference. An individual whose label of a factor is "." has no known
+// category: the regressions and scans leave it out (has_factor_values).
 
 #include <string>
 #include <vector>
@@ -51,6 +52,12 @@ void code_other_traits(individual* individuals, int n, markermap* map);
 // True when other trait t (1-based) of the map is an explanatory factor (its
 // name begins with '+').
 bool is_categorical_other_trait(const markermap* map, int t);
+
+// True when the individual's label of every explanatory factor is known (not
+// "."). The modules that fit the factors take an individual as a row only
+// when it has the trait's value and this holds, so that an unknown factor
+// value never enters as the reference category.
+bool has_factor_values(const individual& one, const markermap* map);
 
 // Calls visit(t, code) for every dummy column of the explanatory factors, in
 // the order of the columns: factor t (its other-trait number) and its codes

@@ -83,9 +83,9 @@ void release_workspace(IntscanRun& run) {
   }
 }
 
-// Marks the individuals with a value of the trait as in use, sets the trait's
-// sample variance (0 for a trait without variance) and collects the values as
-// the response.
+// Marks the individuals with a value of the trait and of every explanatory
+// factor as in use, sets the trait's sample variance (0 for a trait without
+// variance) and collects the values as the response.
 void copy_trait_values(IntscanRun& run) {
   params* P = run.P;
   const int t = P->whichtrait;
@@ -97,7 +97,7 @@ void copy_trait_values(IntscanRun& run) {
   for (int i = 1; i <= run.nn; ++i) {
     individual& one = run.individuals[i];
     const double y = one.trait_values[t];
-    if (y > kTraitPresentAbove) {
+    if (y > kTraitPresentAbove && has_factor_values(one, run.map)) {
       one.in_use = 'y';
       if (n == 0) first = y;
       constant = constant && y == first;

@@ -19,6 +19,7 @@
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_model.h"
+#include "engine/modules/category_codes.h"
 #include "engine/modules/jointscan_cofactors.h"
 #include "engine/modules/jointscan_design.h"
 #include "engine/modules/jointscan_fits.h"
@@ -230,7 +231,8 @@ void collect_trait_matrix(const params* P, individual* individuals, jointscan_wo
       return one.trait_values[trait] > kTraitPresentAbove;
     });
     const bool takes_part =
-        one_trait ? one.trait_values[P->whichtrait] > kTraitPresentAbove : present;
+        (one_trait ? one.trait_values[P->whichtrait] > kTraitPresentAbove : present) &&
+        has_factor_values(one, P->markermap);
     one.in_use = takes_part ? 'y' : 'n';
     if (!takes_part) continue;
     ++n;

@@ -129,7 +129,9 @@ int SlopescanRun::load_rows(int t) {
   n_ = 0;
   for (int i = 1; i <= P_->nn; ++i) {
     const double value = P_->individuals[i].trait_values[t];
-    if (!(value > kTraitPresentAbove)) continue;
+    if (!(value > kTraitPresentAbove) || !has_factor_values(P_->individuals[i], P_->markermap)) {
+      continue;
+    }
     rows_[++n_] = i;
     y_[n_] = value;
   }

@@ -15,6 +15,7 @@
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
 #include "engine/core/uniform_generator.h"
+#include "engine/modules/category_codes.h"
 #include "engine/modules/marker_values.h"
 #include "engine/modules/slopescan_run.h"
 #include "engine/modules/slopescan_statistics.h"
@@ -50,17 +51,23 @@ void SlopescanRun::permutation_test(int t) {
     const genome_node* node = markers_.node(m);
     return statistic_[node->chromosome][node->marker];
   };
+  // The values are shuffled among the individuals that can be rows (those
+  // with a value of every explanatory factor): the value of an individual
+  // left out for an unknown factor enters no permuted regression either.
+  std::vector<int> pool(1, 0);
   for (int i = 1; i <= nn; ++i) {
-    index[i] = i;
     saved[i] = individuals[i].trait_values[t];
+    if (has_factor_values(individuals[i], P_->markermap)) pool.push_back(i);
   }
+  const int pooled = static_cast<int>(pool.size()) - 1;
+  for (int k = 1; k <= pooled; ++k) index[k] = k;
   for (int m = 1; m <= M; ++m) observed[m] = statistic_of(m);
 
   for (int r = 1; r <= N; ++r) {
     if (P_->Verbosity == 1) console_printf("\nNow on Permutation %d", r);
     clear_statistics();
-    shuffle_ivector(index.data(), 1, nn);
-    for (int i = 1; i <= nn; ++i) individuals[i].trait_values[t] = saved[index[i]];
+    shuffle_ivector(index.data(), 1, pooled);
+    for (int k = 1; k <= pooled; ++k) individuals[pool[k]].trait_values[t] = saved[pool[index[k]]];
     regress(t);
     if (!factor_model()) convert_to_likelihood_ratios();
     for (int m = 1; m <= M; ++m) {

@@ -23,7 +23,10 @@ int params_per_marker(const params* P) {
 int trait_sample_size(const params* P, const individual* individuals, int t) {
   int n = 0;
   for (int i = 1; i <= P->nn; ++i) {
-    if (individuals[i].trait_values[t] > kTraitPresentAbove) ++n;
+    if (individuals[i].trait_values[t] > kTraitPresentAbove &&
+        has_factor_values(individuals[i], P->markermap)) {
+      ++n;
+    }
   }
   return n;
 }
@@ -83,7 +86,9 @@ double StepwiseRegression::load_trait(int t) {
   n_ = 0;
   for (int i = 1; i <= P_->nn; ++i) {
     const double value = individuals_[i].trait_values[t];
-    if (!(value > kTraitPresentAbove)) continue;
+    if (!(value > kTraitPresentAbove) || !has_factor_values(individuals_[i], P_->markermap)) {
+      continue;
+    }
     rows_[++n_] = i;
     y[n_] = value;
     sum += value;

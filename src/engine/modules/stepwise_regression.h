@@ -42,7 +42,8 @@ class MarkerValues;
 // or 2), else 1.
 int params_per_marker(const params* P);
 
-// The number of individuals 1..nn whose value of trait t is present.
+// The number of individuals 1..nn whose value of trait t and of every
+// explanatory factor is present.
 int trait_sample_size(const params* P, const individual* individuals, int t);
 
 class StepwiseRegression {

@@ -142,7 +142,7 @@ void write_scan_cross(const ScanCross& cross, const std::string& path) {
   for (const auto& trait : cross.more_traits) data.traits.push_back(trait);
   if (!cross.category.empty()) {
     std::vector<std::string> sexes;
-    for (int sex : cross.category) sexes.push_back(sex == 0 ? "M" : "F");
+    for (int sex : cross.category) sexes.push_back(sex < 0 ? "." : sex == 0 ? "M" : "F");
     data.other_traits.emplace_back("+sex", sexes);
   }
   write_standard_cross(path, data);

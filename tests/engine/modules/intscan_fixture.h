@@ -44,7 +44,9 @@ struct ScanCross {
   // c of individual i: 2 QQ, 1 Qq, 0 qq.
   std::vector<std::vector<std::vector<int>>> genotypes;
   std::vector<double> trait;  // the trait "weight"; missing values are NaN
-  std::vector<int> category;  // 0 or 1 for the categorical other trait "+sex", or empty
+  // 0 or 1 for the categorical other trait "+sex" (-1 unknown, written "."),
+  // or empty.
+  std::vector<int> category;
   // Traits written after "weight": name and values.
   std::vector<std::pair<std::string, std::vector<double>>> more_traits;
 

@@ -43,10 +43,15 @@ std::vector<ScanChromosome> test_map() {
   return {{{0.05, 0.17, 0.26, 0.40}, 0.05}, {{0.0, 0.13, 0.31}, 0.0}};
 }
 
+// With a category effect, three individuals' categories are unknown.
 ScanCross test_cross(bool intercross, double category_effect = 0.0) {
-  return testing::scan::simulate_scan_cross(intercross, test_map(),
-                                            {{1, 0.20, 1.2, 0.6}, {2, 0.12, 0.8, 0.0}}, 160,
-                                            intercross ? 7u : 5u, category_effect);
+  ScanCross cross = testing::scan::simulate_scan_cross(
+      intercross, test_map(), {{1, 0.20, 1.2, 0.6}, {2, 0.12, 0.8, 0.0}}, 160,
+      intercross ? 7u : 5u, category_effect);
+  for (int i : {4, 57, 131}) {
+    if (!cross.category.empty()) cross.category[i] = -1;
+  }
+  return cross;
 }
 
 // A marker or QTL whose genotype values make one background column.
@@ -185,7 +190,8 @@ Reference reference_fits(const ScanCross& cross, const std::vector<Cofactor>& co
   std::vector<double> y;
   std::vector<std::vector<double>> priors;
   for (int i = 0; i < cross.size(); ++i) {
-    if (std::isnan(cross.trait[i])) continue;
+    // Individuals without a trait value or a known category are left out.
+    if (std::isnan(cross.trait[i]) || (!cross.category.empty() && cross.category[i] < 0)) continue;
     std::vector<double> row{1.0};
     for (const Cofactor& cofactor : cofactors) row.push_back(cofactor_value(cross, i, cofactor));
     if (!cross.category.empty()) row.push_back(cross.category[i] == cross.category[0] ? 1.0 : 0.0);

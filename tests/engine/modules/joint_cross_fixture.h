@@ -23,7 +23,8 @@ struct JointCrossSpec {
   double correlation = 0.5;  // of the noise of traits 1 and k
   double missing_genotypes = 0.05;
   // An other trait: individuals 1, 3, 5, ... are "F", the others "M", which
-  // adds male_effect to every trait (no other trait when the name is empty).
+  // adds male_effect to every trait (no other trait when the name is empty);
+  // the label of every 29th individual from the 8th on is unknown (".").
   std::string other_trait;
   double male_effect = 0.0;
   unsigned seed = 11;
@@ -36,7 +37,10 @@ struct JointCross {
 };
 
 // The other trait's label of individual i (0-based).
-inline const char* other_trait_label(int i) { return i % 2 == 0 ? "F" : "M"; }
+inline const char* other_trait_label(int i) {
+  if (i % 29 == 7) return ".";
+  return i % 2 == 0 ? "F" : "M";
+}
 
 // Writes map_file and cross_file into the current directory.
 JointCross write_joint_cross(const JointCrossSpec& spec, const std::string& map_file,

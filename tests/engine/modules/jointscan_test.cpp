@@ -320,17 +320,23 @@ class BackgroundModelTest : public JointscanTest {
       const double left_end = (marker - 1) * spacing() - window;
       const double right_end = marker * spacing() + window;
       MixtureData data;
-      data.n = spec_.individuals;
       data.t = static_cast<int>(traits.size());
-      for (int t : traits) data.y.push_back(cross.traits[static_cast<std::size_t>(t - 1)]);
+      data.y.resize(traits.size());
       data.class_effects = {{1}, {0}};
+      const bool other_trait = !spec_.other_trait.empty();
       for (int i = 0; i < spec_.individuals; ++i) {
+        // An individual whose other trait is unknown is left out.
+        if (other_trait && std::string(other_trait_label(i)) == ".") continue;
+        ++data.n;
+        for (std::size_t k = 0; k < traits.size(); ++k) {
+          data.y[k].push_back(cross.traits[static_cast<std::size_t>(traits[k] - 1)]
+                                          [static_cast<std::size_t>(i)]);
+        }
         const double p = backcross_qq(genotype(i, 1, marker), genotype(i, 1, marker + 1),
                                       haldane_fraction_of_morgans(x),
                                       haldane_fraction_of_morgans(spacing() - x));
         data.priors.push_back({p, 1.0 - p});
         // The first category met (individual 1's) has the dummy column.
-        const bool other_trait = !spec_.other_trait.empty();
         const double dummy = std::string(other_trait_label(i)) == other_trait_label(0) ? 1.0 : 0.0;
         std::vector<double> covariates = {1.0};
         if (other_trait) covariates.push_back(dummy);

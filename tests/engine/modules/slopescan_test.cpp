@@ -110,6 +110,55 @@ class SlopescanTest : public EngineTest {
     return fit(x, y);
   }
 
+  // The factor model's tests at marker m of trait 1 with the one other trait
+  // "+sex" as factor, by independent least-squares fits over the individuals
+  // with a weight and a known sex (not "."): the first sex met has the dummy.
+  struct FactorExpected {
+    double pr_joint;
+    double pr_interaction;
+    double LR;
+    double pr_marker;
+  };
+  FactorExpected factor_expected(int m) const {
+    const std::string first_label = cross.other_values[0][0];
+    std::vector<double> y, one, dummy, interaction, x;
+    for (int i = 0; i < cross.size(); ++i) {
+      if (std::isnan(cross.traits[0][i]) || cross.other_values[0][i] == ".") continue;
+      const double value = expected_value(cross, i, 1, m);
+      const double d = cross.other_values[0][i] == first_label ? 1.0 : 0.0;
+      y.push_back(cross.traits[0][i]);
+      one.push_back(1.0);
+      dummy.push_back(d);
+      interaction.push_back(d * value);
+      x.push_back(value);
+    }
+    const double n = static_cast<double>(y.size());
+    const double sse_full = least_squares_rss({one, dummy, interaction, x}, y);
+    const double sse_mf = least_squares_rss({one, dummy, x}, y);
+    const double sse_f = least_squares_rss({one, dummy}, y);
+    const double nu = n - 4;
+    const double F_interaction = (sse_mf - sse_full) / (sse_full / nu);
+    const double F_joint = ((sse_f - sse_full) / 2.0) / (sse_full / nu);
+    const double F_marker = (sse_f - sse_mf) / (sse_mf / (n - 3));
+    return {std::pow(nu / (nu + 2.0 * F_joint), nu / 2.0),  // F(2, nu) tail
+            f_tail_one_df(F_interaction, nu), n * std::log(sse_f / sse_mf),
+            f_tail_one_df(F_marker, n - 3)};
+  }
+
+  // The experimentwise thresholds of a permutation test of N = 30 against
+  // the sorted maxima: k = 1 + floor((1 - alpha) N), so 28, 29, 30 and 30.
+  static void expect_thresholds(const std::string& text, const std::vector<double>& maxima) {
+    const std::pair<const char*, int> thresholds[] = {
+        {"0.1  ", 28}, {"0.05 ", 29}, {"0.025", 30}, {"0.01 ", 30}};
+    for (const auto& [alpha, k] : thresholds) {
+      const std::string label = std::string("alpha = ") + alpha + " : ";
+      const std::size_t at = text.find(label);
+      ASSERT_NE(at, std::string::npos) << label;
+      EXPECT_NEAR(std::atof(text.c_str() + at + label.size()), maxima[k - 1], 6e-5) << label;
+    }
+    EXPECT_NE(text.find("\n#end of shuffling results\n#\n"), std::string::npos);
+  }
+
   RegressionData cross;
 };
 
@@ -230,16 +279,7 @@ TEST_F(SlopescanTest, PermutationThresholdsAreOrderStatisticsOfThePermutedMaxima
                   static_cast<double>(counts[m - 1]) / N);
     EXPECT_NE(text.find(line), std::string::npos) << line;
   }
-  // k = 1 + floor((1 - alpha) N): 28, 29, 30 and 30 of 30.
-  const std::pair<const char*, int> thresholds[] = {
-      {"0.1  ", 28}, {"0.05 ", 29}, {"0.025", 30}, {"0.01 ", 30}};
-  for (const auto& [alpha, k] : thresholds) {
-    const std::string label = std::string("alpha = ") + alpha + " : ";
-    const std::size_t at = text.find(label);
-    ASSERT_NE(at, std::string::npos) << label;
-    EXPECT_NEAR(std::atof(text.c_str() + at + label.size()), maxima[k - 1], 6e-5) << label;
-  }
-  EXPECT_NE(text.find("\n#end of shuffling results\n#\n"), std::string::npos);
+  expect_thresholds(text, maxima);
 }
 
 TEST(SlopescanStatistics, ThresholdRankIsOnePlusTheFloorOfTheProduct) {
@@ -280,33 +320,10 @@ TEST_F(SlopescanTest, FactorModelComparesNestedModelsAsAnIndependentFitDoes) {
       text.find("\tThis trait is: weight, and \n-t    1 is the number of trait being analyzed."),
       std::string::npos);
 
-  const std::string first_label = cross.other_values[0][0];
+  // Individual 3 has no weight and individual 10 no sex: both are left out.
   for (int m = 1; m <= 3; ++m) {
     SCOPED_TRACE(m);
-    std::vector<double> y, one, dummy, interaction, x;
-    for (int i = 0; i < cross.size(); ++i) {
-      if (std::isnan(cross.traits[0][i])) continue;
-      const double value = expected_value(cross, i, 1, m);
-      const double d = cross.other_values[0][i] == first_label ? 1.0 : 0.0;
-      y.push_back(cross.traits[0][i]);
-      one.push_back(1.0);
-      dummy.push_back(d);
-      interaction.push_back(d * value);
-      x.push_back(value);
-    }
-    const double n = static_cast<double>(y.size());
-    const double sse_full = least_squares_rss({one, dummy, interaction, x}, y);
-    const double sse_mf = least_squares_rss({one, dummy, x}, y);
-    const double sse_f = least_squares_rss({one, dummy}, y);
-    const double nu = n - 4;
-    const double F_interaction = (sse_mf - sse_full) / (sse_full / nu);
-    const double F_joint = ((sse_f - sse_full) / 2.0) / (sse_full / nu);
-    const double F_marker = (sse_f - sse_mf) / (sse_mf / (n - 3));
-    const double pr_joint = std::pow(nu / (nu + 2.0 * F_joint), nu / 2.0);  // F(2, nu) tail
-    const double pr_interaction = f_tail_one_df(F_interaction, nu);
-    const double pr_marker = f_tail_one_df(F_marker, n - 3);
-    const double LR = n * std::log(sse_f / sse_mf);
-
+    const FactorExpected e = factor_expected(m);
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "\n%.2d   %6d       ", 1, m);
     const std::size_t at = text.find(prefix);
@@ -315,11 +332,53 @@ TEST_F(SlopescanTest, FactorModelComparesNestedModelsAsAnIndependentFitDoes) {
     ASSERT_EQ(std::sscanf(text.c_str() + at, "%*d %*d %lf %lf %lf %lf", &values[0], &values[1],
                           &values[2], &values[3]),
               4);
-    EXPECT_NEAR(values[0], pr_joint, 1e-6 + 1e-5 * pr_joint);
-    EXPECT_NEAR(values[1], pr_interaction, 1e-6 + 1e-5 * pr_interaction);
-    EXPECT_NEAR(values[2], LR, 6e-4 + 1e-7 * LR);
-    EXPECT_NEAR(values[3], pr_marker, 1e-6 + 1e-5 * pr_marker);
+    EXPECT_NEAR(values[0], e.pr_joint, 1e-6 + 1e-5 * e.pr_joint);
+    EXPECT_NEAR(values[1], e.pr_interaction, 1e-6 + 1e-5 * e.pr_interaction);
+    EXPECT_NEAR(values[2], e.LR, 6e-4 + 1e-7 * e.LR);
+    EXPECT_NEAR(values[3], e.pr_marker, 1e-6 + 1e-5 * e.pr_marker);
   }
+}
+
+// With a factor, the permutations shuffle the weights among the individuals
+// whose sex is known, so the weight of one left out for its unknown sex
+// enters no permuted fit; replayed here with the run's seed.
+TEST_F(SlopescanTest, FactorPermutationsShuffleAmongIndividualsWithAKnownFactor) {
+  std::mt19937 random(53);
+  cross = simulate_regression_data("B1", 30, 1, 3, 10.0, random);
+  add_trait(cross, "weight", {{1, 2, 0.8}}, random);
+  cross.other_names = {"+sex"};
+  cross.other_values.assign(1, {});
+  for (int i = 0; i < cross.size(); ++i) {
+    cross.other_values[0].push_back(i == 6 || i == 19 ? "." : i % 3 == 0 ? "F" : "M");
+  }
+  cross.traits[0][19] += 25.0;  // an outlier whose sex is unknown
+  cross.traits[0][11] = kMissingTraitValue;
+  write_files();
+  const int N = 30;
+  const std::int32_t seed = 815;
+  ASSERT_EQ(run({"-t", "1", "-r", std::to_string(N), "-s", std::to_string(seed)}), 0);
+  const std::string text = read_file("out.lr");
+
+  uniform_deviate(-seed);
+  free_dvector(uniform_vector(-2), 0, 2);
+  std::vector<int> pool;  // 0-based individuals with a known sex
+  for (int i = 0; i < cross.size(); ++i) {
+    if (cross.other_values[0][i] != ".") pool.push_back(i);
+  }
+  const int p = static_cast<int>(pool.size());
+  std::vector<int> index(static_cast<std::size_t>(p) + 1);
+  for (int k = 1; k <= p; ++k) index[k] = k;
+  const std::vector<double> saved = cross.traits[0];
+  std::vector<double> maxima;
+  for (int r = 1; r <= N; ++r) {
+    shuffle_ivector(index.data(), 1, p);
+    for (int k = 1; k <= p; ++k) cross.traits[0][pool[k - 1]] = saved[pool[index[k] - 1]];
+    double largest = 0.0;
+    for (int m = 1; m <= 3; ++m) largest = std::max(largest, factor_expected(m).LR);
+    maxima.push_back(largest);
+  }
+  std::sort(maxima.begin(), maxima.end());
+  expect_thresholds(text, maxima);
 }
 
 }  // namespace

@@ -42,11 +42,16 @@ class StepscanTest : public EngineTest {
     return sections.empty() ? RankingFileSection{} : sections.front();
   }
 
-  // The individuals with a value of trait t (0-based).
+  // The individuals with a value of trait t (0-based) and of every '+'
+  // other trait.
   std::vector<int> present(int t) const {
     std::vector<int> rows;
     for (int i = 0; i < cross.size(); ++i) {
-      if (!std::isnan(cross.traits[t][i])) rows.push_back(i);
+      bool known = !std::isnan(cross.traits[t][i]);
+      for (std::size_t o = 0; o < cross.other_names.size(); ++o) {
+        if (cross.other_names[o][0] == '+' && cross.other_values[o][i] == ".") known = false;
+      }
+      if (known) rows.push_back(i);
     }
     return rows;
   }
@@ -380,9 +385,12 @@ TEST_F(StepscanTest, ExplanatoryFactorsAddDummyColumns) {
   cross.other_values.assign(2, {});
   std::bernoulli_distribution coin(0.5);
   for (int i = 0; i < cross.size(); ++i) {
-    cross.other_values[0].push_back(coin(random) ? "north" : "south");
+    // Individual 9's herd is unknown, but herd is no factor: it stays. The
+    // sex of individuals 3 and 5 is unknown: they are left out.
+    const bool north = coin(random);
+    cross.other_values[0].push_back(i == 9 ? "." : north ? "north" : "south");
     const bool female = coin(random);
-    cross.other_values[1].push_back(i == 3 ? "." : female ? "F" : "M");
+    cross.other_values[1].push_back(i == 3 || i == 5 ? "." : female ? "F" : "M");
     if (female) cross.traits[0][i] += 2.0;
   }
   cross.traits[0][7] = kMissingTraitValue;
