@@ -145,6 +145,29 @@ class SlopescanTest : public EngineTest {
             f_tail_one_df(F_marker, n - 3)};
   }
 
+  // n backcross individuals on three markers with a weight of QTL effect
+  // `effect` at marker 2 and the factor "+sex" without labels yet; returns
+  // the generator to draw on.
+  std::mt19937 sexed_weight_cross(int n, unsigned seed, double effect) {
+    std::mt19937 random(seed);
+    cross = simulate_regression_data("B1", n, 1, 3, 10.0, random);
+    add_trait(cross, "weight", {{1, 2, effect}}, random);
+    cross.other_names = {"+sex"};
+    cross.other_values.assign(1, {});
+    return random;
+  }
+
+  // Writes the files, runs N permutations of trait 1 from the seed and
+  // seeds this process's generators as the run does, so that the test can
+  // replay the run's shuffles; returns the output.
+  std::string run_permutations(int N, std::int32_t seed) {
+    write_files();
+    EXPECT_EQ(run({"-t", "1", "-r", std::to_string(N), "-s", std::to_string(seed)}), 0);
+    uniform_deviate(-seed);
+    free_dvector(uniform_vector(-2), 0, 2);
+    return read_file("out.lr");
+  }
+
   // The experimentwise thresholds of a permutation test of N = 30 against
   // the sorted maxima: k = 1 + floor((1 - alpha) N), so 28, 29, 30 and 30.
   static void expect_thresholds(const std::string& text, const std::vector<double>& maxima) {
@@ -237,16 +260,10 @@ TEST_F(SlopescanTest, PermutationThresholdsAreOrderStatisticsOfThePermutedMaxima
   cross = simulate_regression_data("B1", 25, 1, 4, 10.0, random);
   add_trait(cross, "weight", {{1, 2, 0.7}}, random);
   cross.traits[0][4] = kMissingTraitValue;
-  write_files();
   const int N = 30;
-  const std::int32_t seed = 4711;
-  ASSERT_EQ(run({"-t", "1", "-r", std::to_string(N), "-s", std::to_string(seed)}), 0);
-  const std::string text = read_file("out.lr");
-
   // The run seeds its generators from "-s" and then shuffles the trait values
   // once per permutation; replay that and fit every permuted data set here.
-  uniform_deviate(-seed);
-  free_dvector(uniform_vector(-2), 0, 2);
+  const std::string text = run_permutations(N, 4711);
   const int n = cross.size();
   std::vector<int> index(static_cast<std::size_t>(n) + 1);
   for (int i = 1; i <= n; ++i) index[i] = i;
@@ -299,11 +316,7 @@ TEST(SlopescanStatistics, StarsMarkTheSignificanceLevels) {
 }
 
 TEST_F(SlopescanTest, FactorModelComparesNestedModelsAsAnIndependentFitDoes) {
-  std::mt19937 random(47);
-  cross = simulate_regression_data("B1", 60, 1, 3, 10.0, random);
-  add_trait(cross, "weight", {{1, 2, 1.0}}, random);
-  cross.other_names = {"+sex"};
-  cross.other_values.assign(1, {});
+  std::mt19937 random = sexed_weight_cross(60, 47, 1.0);
   std::bernoulli_distribution coin(0.5);
   for (int i = 0; i < cross.size(); ++i) {
     const bool female = coin(random);
@@ -343,24 +356,14 @@ TEST_F(SlopescanTest, FactorModelComparesNestedModelsAsAnIndependentFitDoes) {
 // whose sex is known, so the weight of one left out for its unknown sex
 // enters no permuted fit; replayed here with the run's seed.
 TEST_F(SlopescanTest, FactorPermutationsShuffleAmongIndividualsWithAKnownFactor) {
-  std::mt19937 random(53);
-  cross = simulate_regression_data("B1", 30, 1, 3, 10.0, random);
-  add_trait(cross, "weight", {{1, 2, 0.8}}, random);
-  cross.other_names = {"+sex"};
-  cross.other_values.assign(1, {});
+  sexed_weight_cross(30, 53, 0.8);
   for (int i = 0; i < cross.size(); ++i) {
     cross.other_values[0].push_back(i == 6 || i == 19 ? "." : i % 3 == 0 ? "F" : "M");
   }
   cross.traits[0][19] += 25.0;  // an outlier whose sex is unknown
   cross.traits[0][11] = kMissingTraitValue;
-  write_files();
   const int N = 30;
-  const std::int32_t seed = 815;
-  ASSERT_EQ(run({"-t", "1", "-r", std::to_string(N), "-s", std::to_string(seed)}), 0);
-  const std::string text = read_file("out.lr");
-
-  uniform_deviate(-seed);
-  free_dvector(uniform_vector(-2), 0, 2);
+  const std::string text = run_permutations(N, 815);
   std::vector<int> pool;  // 0-based individuals with a known sex
   for (int i = 0; i < cross.size(); ++i) {
     if (cross.other_values[0][i] != ".") pool.push_back(i);
