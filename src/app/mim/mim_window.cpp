@@ -4,6 +4,7 @@
 #include "analyses/mim_workbench/mim_model_file.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
 #include "app/shell/document.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -84,7 +85,8 @@ void CVeltrixpadForm4View::DoDataExchange(ui::DataExchange& exchange) {
     exchange.Check(kPairChecks[type], m_pairFlags[type]);
   }
   exchange.Text(kProgress, m_progress);
-  exchange.Int(kTimes, m_times);
+  // The Design III permutation count: a test makes at least one.
+  ExchangeNumberBox(exchange, kTimes, {"Times", 1, kNoLimit, true}, m_times);
 }
 
 void CVeltrixpadForm4View::OnInitialUpdate() {

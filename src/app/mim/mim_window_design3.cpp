@@ -165,7 +165,7 @@ void CVeltrixpadForm4View::OnD3Criterion() {
 void CVeltrixpadForm4View::OnD3Permutation() {
   if (running_) return;
   EnterDataFolder();
-  UpdateData(true);
+  if (!UpdateData(true)) return;
   if (std::ifstream(kD3ThresholdFileName).good() &&
       platform::MessageBox(FormatText("The file <%s> exist, do you want to overwriter it?  ",
                                       kD3ThresholdFileName),

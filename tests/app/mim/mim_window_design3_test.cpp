@@ -124,6 +124,15 @@ TEST_F(MimDesign3WindowTest, NewModelFindsTheQtlAndTheJobsWriteTheirFiles) {
 
 TEST_F(MimDesign3WindowTest, PermutationWritesItsThresholdsAndAStoppedNewModelAddsNothing) {
   Form& form = OpenMim();
+  // A count that is no number, or none at all, starts no test.
+  for (const char* times : {"4x", "0"}) {
+    form.Edit(Form::kTimes).SetText(times);
+    form.Press(Form::kPermutation);
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              "Times: \"" + std::string(times) + "\" is not a whole number of at least 1.");
+    EXPECT_TRUE(form.Item(Form::kPermutation).IsEnabled());
+    EXPECT_FALSE(std::ifstream(kD3ThresholdFileName).good());
+  }
   form.Edit(Form::kTimes).SetText("4");
   form.Press(Form::kPermutation);
   EXPECT_FALSE(form.Item(Form::kPermutation).IsEnabled());
