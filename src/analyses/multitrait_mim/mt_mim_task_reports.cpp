@@ -106,11 +106,13 @@ bool WriteGraphFile(const MtMimTaskBlock& block, const std::vector<QtlProfile>& 
       file << FormatText("------------------------- Trait %d -------------------------\n\n-s\n", t);
       for (const QtlProfile& profile : profiles) {
         if (profile.population != p) continue;
-        const double first = source.m_markers[profile.chromosome][0].m_position;
+        // Each point at its map position (in Morgans), on the map of the
+        // info block's marker lines, where the result graph draws it and
+        // the dialog shows the QTL.
         for (const GraphPoint& point : profile.points) {
           file << FormatText("%2d  %2d  %8.4f %8.4f 0 0  %f 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
-                             profile.chromosome + 1, point.marker + 1,
-                             (point.position - first) * 0.01, point.lr[t], point.effect[t]);
+                             profile.chromosome + 1, point.marker + 1, point.position * 0.01,
+                             point.lr[t], point.effect[t]);
         }
       }
       file << "\n-e\n\n";

@@ -136,6 +136,16 @@ inline std::unique_ptr<CSourceData> SimulatedDataSet(
   return data;
 }
 
+// Moves every chromosome's markers by its shift, so that the chromosomes
+// begin above 0 cM; their lengths and genotypes stay.
+inline void MoveChromosomes(CSourceData& source, const std::vector<double>& shifts) {
+  for (int c = 0; c < source.m_chromosomeCount && c < static_cast<int>(shifts.size()); ++c) {
+    for (int k = 0; k < source.m_markerCounts[c]; ++k) {
+      source.m_markers[c][k].m_position += shifts[c];
+    }
+  }
+}
+
 // Makes a simulated data set half-sib data: a probability grid every 0.5 cM
 // of each chromosome holding each individual's probability of class 0 (Aa)
 // at the point, from its flanking markers (all typed).

@@ -11,6 +11,8 @@
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "mt_mim_simulation.h"
+#include "results/mapping_result.h"
+#include "results/qtl_locating.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -292,6 +294,52 @@ TEST(MtMimTasksTest, GraphAndSummaryFiles) {
   EXPECT_TRUE(std::filesystem::exists("result-sum.txt"));
   EXPECT_EQ(MtMimTaskEndMessage(5, 0), "End of Text QTL Mapping Result File Creation!");
   EXPECT_EQ(MtMimTaskEndMessage(5, 1), "End of Text and Graph QTL Mapping Result File Creation!");
+}
+
+// The graph of a map whose chromosomes begin above 0 cM, read as the result
+// graph reads it: the profiles stand on the map of the marker lines, from
+// each chromosome's first marker, and the peak of each QTL, with its support
+// intervals, lies beside the QTL's map position.
+TEST(MtMimTasksTest, TheGraphGivesMapPositions) {
+  // Chromosome 1 begins at 3.3 cM, chromosome 2 at 1.5 cM: QTL A lies at
+  // 23.3 cM, QTL B at 31.5 cM.
+  const std::vector<double> starts = {3.3, 1.5};
+  auto source = TwoPopulationSet();
+  MoveChromosomes(*source, starts);
+  TaskRun run(std::move(source));
+  SetQtl(run.settings, 0, {{0, 23.3}, {1, 31.5}});
+  SetQtl(run.settings, 1, {{0, 23.3}});
+  run.settings.speed = 5.0;
+  run.block.askCreateGraph = [] { return true; };
+  ASSERT_EQ(run.Run(5), MtMimTaskStatus::kDone);
+  CMappingResult result("result.qrt");
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(result.m_cnum, 2);
+  ASSERT_EQ(result.m_tnum, 4);  // two traits of each population
+
+  // Population 1, trait 1: both QTL act on it.
+  const double at[] = {23.3, 31.5};
+  const PeakRecords peaks = FindQtlPeaks(result, 0, std::vector<double>(4, 11.5), 1.0);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c + 1);
+    EXPECT_NEAR(result.m_markers[c].front().position, starts[c], 1e-6);
+    const std::vector<QrtPoint>& points = result.m_points[c][0];
+    ASSERT_EQ(points.size(), 10u);
+    for (size_t k = 0; k < points.size(); ++k) {
+      EXPECT_NEAR(points[k].Position(), starts[c] + 5.0 * static_cast<double>(k), 1e-6) << k;
+    }
+    std::vector<const PeakRecord*> kept;
+    for (const PeakRecord& peak : peaks[0][c]) {
+      if (peak.keep != 0) kept.push_back(&peak);
+    }
+    ASSERT_EQ(kept.size(), 1u);
+    const PeakRecord& peak = *kept[0];
+    EXPECT_NEAR(peak.position[kPeak], at[c], 5.0 + 1e-6);
+    EXPECT_LT(peak.lod2_left, at[c]);
+    EXPECT_GT(peak.lod2_right, at[c]);
+    EXPECT_GE(peak.lod2_left, starts[c] - 1e-6);
+    EXPECT_LE(peak.lod2_right, result.m_markers[c].back().position + 1e-6);
+  }
 }
 
 // The LR of close linkage against pleiotropy for traits driven by one QTL at
