@@ -16,6 +16,7 @@
 // Individuals are held in category order: category 0 first, then 1, ...
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,6 +30,10 @@ class CSourceData;
 inline constexpr int kMaxUnknownMarkers = 20;
 // Epistatic pairs a model holds at most.
 inline constexpr int kMaxModelPairs = 10;
+
+// A marker position this close above a whole cM counts as that whole cM:
+// positions summed from map intervals carry rounding errors.
+inline constexpr double kWholeCmSlack = 1e-6;
 
 // The sizes and settings of one run.
 struct CCategoryDesign {
@@ -58,6 +63,14 @@ struct CCategoryDesign {
   int GridPointCount() const { return m_totalLength + m_chromosomeCount; }
   int FirstMarkerOf(int chromosome) const {
     return chromosome == 0 ? 0 : m_markerEnd[chromosome - 1];
+  }
+  // The first whole cM of a chromosome on the map, its first marker's
+  // position rounded up: grid points before it lie off the map (0 for a
+  // chromosome without markers).
+  int FirstWholeCmOf(int chromosome) const {
+    const int first = FirstMarkerOf(chromosome);
+    if (first >= m_markerEnd[chromosome]) return 0;
+    return static_cast<int>(std::ceil(m_markerPosition[first] - kWholeCmSlack));
   }
   int Classes() const { return m_effectsPerQtl + 1; }
   // The criterion the QTL steps compare twice a value difference with.

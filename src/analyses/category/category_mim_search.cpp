@@ -183,8 +183,8 @@ void QtlFromMarkers(const CCategoryDesign& design, CCategoryModel& model) {
     if (m == 0 && a == 0) {
       left = 0;
       right = std::min(1, lastMarker);
-      position = 0;
-      leftPosition = 0.0;
+      position = design.FirstWholeCmOf(c);
+      leftPosition = pos;
     } else if (m == lastMarker && a == q - 1) {
       left = lastMarker - 1;
       right = lastMarker;
@@ -197,6 +197,7 @@ void QtlFromMarkers(const CCategoryDesign& design, CCategoryModel& model) {
       position = static_cast<int>(pos);
     } else if (m == design.FirstMarkerOf(c)) {
       left = m;
+      position = design.FirstWholeCmOf(c);
     } else if (a > 0 && model.m_qtlChromosome[a - 1] == c &&
                position < model.m_rightPosition[a - 1]) {
       position += 1;
@@ -285,6 +286,12 @@ bool AddQtlByScan(const CCategoryData& data, const CCategoryDesign& design, CCat
 
   const int points = design.GridPointCount();
   std::vector<char> excluded(points, 0);
+  // The grid begins each chromosome at 0 cM; the scan begins it at its first
+  // marker, which need not lie there.
+  for (int c = 0; c < design.m_chromosomeCount; ++c) {
+    const int offMap = std::min(design.FirstWholeCmOf(c), design.m_chromosomeLength[c] + 1);
+    std::fill_n(excluded.begin() + design.m_gridOffset[c], offMap, 1);
+  }
   std::vector<int> qtlPoints(q);
   for (int a = 0; a < q; ++a) {
     const int offset = design.m_gridOffset[model.m_qtlChromosome[a]];

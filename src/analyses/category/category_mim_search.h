@@ -35,7 +35,8 @@ void SelectMarkersForward(const CCategoryData& data, const CCategoryDesign& desi
                           CCategoryModel& model, CategoryMimWork& work);
 
 // Turns the selected markers into QTL positions, chromosomes and flanking
-// markers.
+// markers. A QTL at a chromosome's first marker stands at the first whole
+// cM on the map, its marker's position rounded up.
 void QtlFromMarkers(const CCategoryDesign& design, CCategoryModel& model);
 
 // Scans each QTL over the whole cM between its flanking markers (and its
@@ -44,8 +45,9 @@ void QtlFromMarkers(const CCategoryDesign& design, CCategoryModel& model);
 void RescanQtlPositions(const CCategoryData& data, const CCategoryDesign& design,
                         CCategoryModel& model, CategoryMimWork& work);
 
-// Tries a new QTL at every grid point outside the flanking intervals of the
-// model's QTL and adds the best one when it improves twice the value by the
+// Tries a new QTL at every grid point from each chromosome's first marker
+// (rounded up to a whole cM) to its last, outside the flanking intervals of
+// the model's QTL, and adds the best one when it improves twice the value by the
 // QTL criterion. Returns true when nothing was added (the search is over).
 bool AddQtlByScan(const CCategoryData& data, const CCategoryDesign& design, CCategoryModel& model,
                   CategoryMimWork& work);

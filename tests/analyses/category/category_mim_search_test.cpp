@@ -91,6 +91,12 @@ TEST(QtlFromMarkers, PlacesQtlByTheMarkersTable) {
                           Placed{1, 30, 5, 7, 0, 60},
                           Placed{1, 60, 6, 7, 30, 60}));  // the very last marker
 
+  // On chromosomes beginning at 3.3 and 1.3 cM a QTL at the first marker
+  // stands at the first whole cM on the map.
+  const CCategoryDesign shifted = MapDesign({{3.3, 13.3, 23.3}, {1.3, 30}});
+  EXPECT_THAT(Place(shifted, {0, 3}),
+              ElementsAre(Placed{0, 4, 0, 1, 3.3, 13.3}, Placed{1, 2, 3, 4, 1.3, 30}));
+
   // A QTL rounded below the previous QTL's right flank moves 1 cM on, its
   // left flank's position becoming its marker's.
   const CCategoryDesign raised = MapDesign({{0, 10, 12.3, 30}});
@@ -100,6 +106,17 @@ TEST(QtlFromMarkers, PlacesQtlByTheMarkersTable) {
 
 using Engine = MimEngine;
 
+// The engine of a simulated cross, its criteria BIC.
+void BuildCriterionEngine(Engine& engine, const OrdinalCrossSpec& spec) {
+  BuildMimEngine(SimulateOrdinalCross(spec), engine);
+  ASSERT_EQ(engine.error, "");
+  InitCategoryModel(engine.design, engine.model);
+  SetMarkerPenalty(engine.design, 2, 1.0);
+  SetQtlCriterion(engine.design, 2);
+  engine.design.m_qtlThresholds[1] = engine.design.m_qtlThresholds[2] =
+      engine.design.m_qtlThresholds[0];
+}
+
 // A backcross (or F2) of two chromosomes of 11 markers, 0 to 100 cM, with
 // QTL at 25 cM on the first and 70 cM on the second.
 void BuildTwoQtlEngine(Engine& engine, bool intercross, int individuals) {
@@ -108,13 +125,7 @@ void BuildTwoQtlEngine(Engine& engine, bool intercross, int individuals) {
   spec.individuals = individuals;
   spec.chromosomes = 2;
   spec.qtl = {{0, 25.0, 1.8}, {1, 70.0, -1.8}};
-  BuildMimEngine(SimulateOrdinalCross(spec), engine);
-  ASSERT_EQ(engine.error, "");
-  InitCategoryModel(engine.design, engine.model);
-  SetMarkerPenalty(engine.design, 2, 1.0);
-  SetQtlCriterion(engine.design, 2);
-  engine.design.m_qtlThresholds[1] = engine.design.m_qtlThresholds[2] =
-      engine.design.m_qtlThresholds[0];
+  BuildCriterionEngine(engine, spec);
 }
 
 TEST(SelectMarkersForward, FindsTheQtlMarkersAndHonoursTheCounts) {
@@ -191,6 +202,29 @@ TEST_F(TwoQtlMimSearch, AddingScansOutsideTheFlankingIntervals) {
   EXPECT_THAT(model().m_leftMarker, ElementsAre(2, 11 + model().m_qtlPosition[1] / 10));
   EXPECT_LT(model().m_value, before - engine_.design.QtlCriterion() / 2);
   EXPECT_EQ(model().ParameterCount(), 4);
+}
+
+TEST(AddQtlByScan, ScansFromEachChromosomesFirstMarker) {
+  // Markers at 3.3, 13.3, ..., 103.3 cM; a QTL at the first marker of
+  // chromosome 1.
+  OrdinalCrossSpec spec;
+  spec.individuals = 250;
+  spec.chromosomes = 2;
+  spec.start = 3.3;
+  spec.qtl = {{0, 3.3, 1.8}};
+  Engine engine;
+  BuildCriterionEngine(engine, spec);
+  ComputeGridGenotypeProbs(engine.data, engine.design);
+  engine.model = CCategoryModel{};  // no QTL yet
+  engine.model.m_parameters.assign(engine.design.m_categoryCount - 1, 0.0);
+  EXPECT_FALSE(AddQtlByScan(engine.data, engine.design, engine.model, engine.work));
+  const CCategoryModel& model = engine.model;
+  ASSERT_EQ(model.m_qtlCount, 1);
+  EXPECT_EQ(model.m_qtlChromosome[0], 0);
+  EXPECT_GE(model.m_qtlPosition[0], 4);
+  EXPECT_LE(model.m_qtlPosition[0], 8);
+  EXPECT_EQ(model.m_leftMarker[0], 0);
+  EXPECT_EQ(model.m_leftPosition[0], 3.3);
 }
 
 TEST_F(TwoQtlMimSearch, DroppingRemovesAQtlThatExplainsNothing) {

@@ -29,6 +29,7 @@ struct OrdinalCrossSpec {
   int chromosomes = 1;
   int markers = 11;
   double spacing = 10.0;
+  double start = 0.0;  // cM of each chromosome's first marker
   std::vector<OrdinalQtl> qtl;
   std::vector<double> cutPoints{-0.5, 0.5};  // categories = cut points + 1
   double missingShare = 0.0;                 // markers left unscored
@@ -57,7 +58,7 @@ inline OrdinalCross SimulateOrdinalCross(const OrdinalCrossSpec& spec) {
       int qtl;  // -1 for a marker
     };
     std::vector<Locus> loci;
-    for (int m = 0; m < spec.markers; ++m) loci.push_back({m * spec.spacing, -1});
+    for (int m = 0; m < spec.markers; ++m) loci.push_back({spec.start + m * spec.spacing, -1});
     for (int q = 0; q < static_cast<int>(spec.qtl.size()); ++q) {
       if (spec.qtl[q].chromosome == c) loci.push_back({spec.qtl[q].position, q});
     }
@@ -154,7 +155,7 @@ inline CCategoryTraitData OrdinalCrossBlock(const OrdinalCross& cross) {
     block.m_firstMarker.push_back(c * spec.markers);
     block.m_markerPositions.emplace_back();
     for (int m = 0; m < spec.markers; ++m) {
-      block.m_markerPositions[c].push_back(std::trunc(m * spec.spacing));
+      block.m_markerPositions[c].push_back(std::trunc(spec.start + m * spec.spacing));
     }
   }
   block.m_crossKind = spec.intercross ? 2 : 1;
@@ -187,7 +188,7 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   for (int c = 0; c < spec.chromosomes; ++c) {
     text += FormatText("-Chromosome c%d\n", c + 1);
     for (int m = 0; m < spec.markers; ++m) {
-      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * spec.spacing);
+      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, spec.start + m * spec.spacing);
     }
   }
   text += FormatText("-stop\n#bycross\n-SampleSize %d\n-Cross %s\n-traits %d\n-otraits 1\n",
