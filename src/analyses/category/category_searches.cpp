@@ -118,8 +118,9 @@ double OptimizeCategoryQtlPositions(int m, int* positions, int* chromosomes,
 double AddBestCategoryQtl(int& m, int* positions, int* chromosomes, CCategoryTraitData& block,
                           CategoryWorkArrays& work, CategoryScanProgress& progress) {
   double best = kNoValueYet;
+  // When no position is tried, chromosome 1 at its first marker.
   int bestChromosome = 0;
-  int bestPosition = 0;
+  int bestPosition = block.m_chromosomeCount > 0 ? RangeOf(block, 0).first : 0;
   QtlListCopy trial;
   for (int c = 0; c < block.m_chromosomeCount; ++c) {
     progress.chromosome = c + 1;

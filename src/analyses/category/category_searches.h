@@ -56,7 +56,7 @@ double OptimizeCategoryQtlPositions(int m, int* positions, int* chromosomes,
 // Tries a new QTL at every whole cM of every chromosome (from its first
 // marker to its last, both included) that lies more than 5 cM from the
 // model's QTL on that chromosome, and adds the best one (chromosome 0 at
-// 0 cM when no position was tried). m grows by 1; returns the value of the
+// its first marker when no position was tried). m grows by 1; returns the value of the
 // fit with the new QTL.
 double AddBestCategoryQtl(int& m, int* positions, int* chromosomes, CCategoryTraitData& block,
                           CategoryWorkArrays& work, CategoryScanProgress& progress);

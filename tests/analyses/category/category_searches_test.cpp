@@ -277,20 +277,28 @@ TEST(CategoryQtlSearches, AddingAndOptimisingReachTheLastMarker) {
   EXPECT_EQ(positions[0], 1);
 }
 
-TEST(AddBestCategoryQtl, TakesChromosome0At0WhenEveryPositionIsTaken) {
-  OrdinalCrossSpec spec;
-  spec.individuals = 40;
-  spec.markers = 2;
-  CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
-  CategoryWorkArrays work;
-  CategoryScanProgress progress;
-  int m = 1;
-  int positions[2] = {5, 0};
-  int chromosomes[2] = {0, 0};
-  AddBestCategoryQtl(m, positions, chromosomes, block, work, progress);
-  EXPECT_EQ(m, 2);
-  EXPECT_THAT(positions, ElementsAre(0, 5));
-  EXPECT_THAT(chromosomes, ElementsAre(0, 0));
+TEST(AddBestCategoryQtl, TakesChromosome1AtItsFirstMarkerWhenEveryPositionIsTaken) {
+  // Markers at 0 and 10 cM, or at 3.3 and 13.3 cM (3 and 13 in the block's
+  // whole cM), and a QTL 5 cM past the first marker.
+  for (const double start : {0.0, 3.3}) {
+    SCOPED_TRACE(start);
+    OrdinalCrossSpec spec;
+    spec.individuals = 40;
+    spec.markers = 2;
+    spec.start = start;
+    CCategoryTraitData block = OrdinalCrossBlock(SimulateOrdinalCross(spec));
+    const int first = static_cast<int>(start);
+    CategoryWorkArrays work;
+    CategoryScanProgress progress;
+    int m = 1;
+    int positions[2] = {first + 5, 0};
+    int chromosomes[2] = {0, 0};
+    AddBestCategoryQtl(m, positions, chromosomes, block, work, progress);
+    EXPECT_EQ(m, 2);
+    EXPECT_THAT(positions, ElementsAre(first, first + 5));
+    EXPECT_THAT(chromosomes, ElementsAre(0, 0));
+    EXPECT_EQ(work.failedFits, 0);  // the model is fitted at map positions
+  }
 }
 
 }  // namespace
