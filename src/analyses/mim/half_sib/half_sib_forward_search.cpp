@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analyses/mim/half_sib/half_sib_mim.h"
+#include "analyses/mim/qtl_map_position.h"
 #include "dataset/source_data.h"
 
 namespace {
@@ -15,8 +16,6 @@ namespace {
 constexpr double kScanOffset = 0.1;
 constexpr double kSmallestStep = 0.5;
 constexpr double kDefaultStep = 1.0;
-// The position a step keeps when no candidate gains anything.
-constexpr double kNoCandidatePosition = 0.01;
 // A fitted model handed back: its log-likelihood and the additive effects of
 // its QTL on the trait.
 struct FittedModel {
@@ -38,15 +37,16 @@ constexpr char kSearchReportFile[] = "rlt.txt";
 
 // Scans QTL q (the model's last) over every chromosome with QTL 0 .. q-1 in
 // place, measuring each candidate by 2 (L - baseline). Leaves QTL q at the
-// best candidate (chromosome 0 at 0.01 cM when none gains) and returns the
-// best LR (0 when none) with the best candidate's fit.
+// best candidate (chromosome 0 at its first marker when none gains) and
+// returns the best LR (0 when none) with the best candidate's fit.
 double ScanLastQtl(CMtMimModelBase& model, MtMimQtlList& list, double baseline,
                    const CSourceData& source, double step, HalfSibSearchProgress* progress,
                    FittedModel& best) {
   const int q = list.count - 1;
   double bestLr = 0.0;
   int bestChromosome = 0;
-  double bestPosition = kNoCandidatePosition;
+  // A position on the map whatever chromosome 1's first marker.
+  double bestPosition = source.m_chromosomeCount > 0 ? ChromosomeStart(source, 0) : 0.0;
   for (int c = 0; c < source.m_chromosomeCount; ++c) {
     const int markers = source.m_markerCounts[c];
     if (markers < 1) continue;

@@ -89,7 +89,8 @@ void ForwardSelectModel(double threshold, int trait, const CSourceData& source, 
 // One more QTL for the model of the list (QTL of population 0 of the
 // trait): the new QTL, entry `count` of the arrays, is scanned as in
 // ForwardSelectModel against the model of the list at its positions. The
-// arrays keep the scanned QTL either way; "NewModel.txt" gets the model
+// arrays keep the scanned QTL either way (chromosome 1 at its first marker
+// when no candidate gains); "NewModel.txt" gets the model
 // with it when its LR reaches the threshold, else the model of the list.
 // Nothing happens when the list is full.
 void ForwardAddQtl(double threshold, int trait, const CSourceData& source, double step, int count,

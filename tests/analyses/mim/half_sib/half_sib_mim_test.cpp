@@ -201,6 +201,31 @@ TEST(ForwardAddQtlTest, AddsTheSecondQtlOrHandsTheModelBack) {
   EXPECT_NEAR(model.criteria[0], one.Fit(0, ""), 1e-4);
 }
 
+// Chromosomes of two markers 0.05 cM apart leave no candidate: the new QTL
+// is kept at chromosome 1's first marker, on the map wherever it begins.
+TEST(ForwardAddQtlTest, WithoutACandidateKeepsTheQtlAtTheFirstMarker) {
+  ScratchFolder folder("halfsib-nocandidate");
+  SimulatedMap map;
+  map.markers = 2;
+  map.spacing = 0.05;
+  SimulatedPopulation population;
+  population.individuals = 60;
+  population.traits = 1;
+  population.qtl = {{0, 0.0, {1.0}}};
+  for (const double start : {0.0, 3.3}) {
+    SCOPED_TRACE(start);
+    const auto source = SimulatedDataSet(map, {population}, 7);
+    MoveChromosomes(*source, {start, start + 2.0});
+    int chromosomes[kMtMimMaxQtl] = {1};
+    double positions[kMtMimMaxQtl] = {-1.0};
+    ForwardAddQtl(CriterionPenalty(1, 60, 0.0), 0, *source, 1.0, 0, chromosomes, positions,
+                  nullptr);
+    EXPECT_EQ(chromosomes[0], 0);
+    EXPECT_EQ(positions[0], start);
+    EXPECT_EQ(ReadNewModel(*source).qtlCount, 0);
+  }
+}
+
 TEST(HalfSibEffectTestsTest, WritesTheDenseTableAndTheSparseBlocks) {
   ScratchFolder folder("halfsib-effects");
   const auto source = TwoQtlCross();
