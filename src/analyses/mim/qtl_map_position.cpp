@@ -15,6 +15,7 @@ constexpr double kEndSlack = 1e-3;
 }  // namespace
 
 double ChromosomeStart(const CSourceData& data, int chromosome) {
+  if (chromosome < 0 || chromosome >= data.m_chromosomeCount) return 0.0;
   return data.m_markerCounts[chromosome] > 0 ? data.m_markers[chromosome][0].m_position : 0.0;
 }
 

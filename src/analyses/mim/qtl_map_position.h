@@ -10,7 +10,8 @@
 
 class CSourceData;
 
-// The first marker's position of a chromosome (0-based), in cM.
+// The first marker's position of a chromosome (0-based), in cM; 0 for a
+// chromosome without markers or one the data set does not have.
 double ChromosomeStart(const CSourceData& data, int chromosome);
 // The end of a chromosome (0-based): its first marker's position plus its
 // length, in cM.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyses/mim/qtl_map_position.h"
 #include "analyses/multitrait_mim/mt_mim_tasks.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
@@ -17,9 +18,11 @@ namespace {
 constexpr double kNoLikelihood = -1e38;
 constexpr double kPleiotropyLodFactor = 0.217;
 // The first position of a chromosome's scan lies this far past its first
-// marker; a slot that finds no free position stays on chromosome 0 here.
+// marker; a slot that finds no free position stays at chromosome 0's first
+// marker.
 constexpr double kScanOffset = 0.01;
-constexpr double kStartPosition = 0.1;
+// An open slot waits for its scan this far past chromosome 0's first marker.
+constexpr double kStartOffset = 0.1;
 
 using WorkingLists = std::array<MtMimQtlList, kMtMimMaxPopulations>;
 
@@ -39,7 +42,7 @@ bool ScanNewQtl(MtMimTaskBlock& block, CMtMimSparseModel& model, WorkingLists& w
   const std::span<const MtMimQtlList> lists(working.data(), block.settings->popCount);
   double best = kNoLikelihood;
   int bestChromosome = 0;
-  double bestPosition = kScanOffset;
+  double bestPosition = ChromosomeStart(source, 0);
   for (int c = 0; c < source.m_chromosomeCount; ++c) {
     if (source.m_markerCounts[c] < 1) continue;
     list.chrom[s] = c;
@@ -109,7 +112,7 @@ MtMimTaskStatus MtMimTaskSearchQtl(MtMimTaskBlock& block) {
       if (list.chrom[j] >= 0) continue;
       list.count = j + 1;
       list.chrom[j] = 0;
-      list.pos[j] = kStartPosition;
+      list.pos[j] = ChromosomeStart(*block.source, 0) + kStartOffset;
       searched[p] = any = true;
       break;
     }

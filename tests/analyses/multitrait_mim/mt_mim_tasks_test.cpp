@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -212,18 +213,56 @@ TEST(MtMimTasksTest, QtlSearchFillsTheOpenSlotOfEachPopulation) {
   EXPECT_TRUE(std::isfinite(run.block.logLikelihood));
 }
 
-TEST(MtMimTasksTest, QtlSearchWithoutAFreePositionTakesTheStart) {
+TEST(MtMimTasksTest, QtlSearchWithoutAFreePositionTakesTheFirstMarker) {
   SimulatedMap map;
   map.chromosomes = 1;
   map.markers = 2;
   SimulatedPopulation population;
   population.individuals = 40;
   population.qtl = {{0, 5.0, {1.0, 1.0}}};
-  TaskRun run(SimulatedDataSet(map, {population}, 5), 1);
-  SetQtl(run.settings, 0, {{0, 5.0}, {-1, 0.0}});
+  for (const double start : {0.0, 3.3}) {
+    SCOPED_TRACE(start);
+    auto source = SimulatedDataSet(map, {population}, 5);
+    MoveChromosomes(*source, {start});
+    TaskRun run(std::move(source), 1);
+    SetQtl(run.settings, 0, {{0, start + 5.0}, {-1, 0.0}});
+    ASSERT_EQ(run.Run(3), MtMimTaskStatus::kDone);
+    EXPECT_EQ(run.settings.qtl[0].chrom[1], 0);
+    EXPECT_EQ(run.settings.qtl[0].pos[1], start);
+  }
+}
+
+// On a map whose chromosomes begin above 0 cM every model the search fits
+// holds its QTL on the map: the open slots wait for their scan, and are
+// scanned, from the first marker on.
+TEST(MtMimTasksTest, QtlSearchFitsQtlOnTheMapOnly) {
+  const std::vector<double> starts = {3.3, 1.5};
+  auto source = TwoPopulationSet();
+  MoveChromosomes(*source, starts);
+  TaskRun run(std::move(source));
+  SetQtl(run.settings, 0, {{0, 23.3}, {-1, 0.0}});
+  SetQtl(run.settings, 1, {{-1, 0.0}});
   ASSERT_EQ(run.Run(3), MtMimTaskStatus::kDone);
-  EXPECT_EQ(run.settings.qtl[0].chrom[1], 0);
-  EXPECT_EQ(run.settings.qtl[0].pos[1], 0.01);
+  EXPECT_EQ(run.settings.qtl[0].chrom[1], 1);
+  EXPECT_NEAR(run.settings.qtl[0].pos[1], 31.5, 5.0);
+  EXPECT_EQ(run.settings.qtl[1].chrom[0], 0);
+  EXPECT_NEAR(run.settings.qtl[1].pos[0], 23.3, 5.0);
+  // Each QTL of the model terms written before every fit: "( c, x)".
+  const std::string result = run.Result();
+  int terms = 0;
+  for (size_t at = result.find("QTL("); at != std::string::npos; at = result.find("QTL(", at + 1)) {
+    const size_t end = result.find('\n', at);
+    for (size_t open = result.find("(", result.find(':', at)); open < end;
+         open = result.find("(", open + 1)) {
+      int chromosome = 0;
+      double position = 0.0;
+      ASSERT_EQ(std::sscanf(result.c_str() + open, "(%d,%lf)", &chromosome, &position), 2);
+      ASSERT_TRUE(chromosome == 1 || chromosome == 2) << chromosome;
+      EXPECT_GE(position, starts[chromosome - 1]) << result.substr(at, end - at);
+      ++terms;
+    }
+  }
+  EXPECT_GT(terms, 20);
 }
 
 TEST(MtMimTasksTest, EpistasisSearchFillsTheOpenPairSlots) {

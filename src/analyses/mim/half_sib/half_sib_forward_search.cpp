@@ -46,7 +46,7 @@ double ScanLastQtl(CMtMimModelBase& model, MtMimQtlList& list, double baseline,
   double bestLr = 0.0;
   int bestChromosome = 0;
   // A position on the map whatever chromosome 1's first marker.
-  double bestPosition = source.m_chromosomeCount > 0 ? ChromosomeStart(source, 0) : 0.0;
+  double bestPosition = ChromosomeStart(source, 0);
   for (int c = 0; c < source.m_chromosomeCount; ++c) {
     const int markers = source.m_markerCounts[c];
     if (markers < 1) continue;
