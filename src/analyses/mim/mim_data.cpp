@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analyses/mim/mim_scan_positions.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
@@ -140,11 +141,8 @@ int CountNonMissing(int count, const double* values) {
 }
 
 int CountWalkPositions(const CSourceData& source, double step) {
-  int count = 100;
-  if (!(step > 0.0)) return count;
-  for (int c = 0; c < source.m_chromosomeCount; ++c) {
-    const double length = source.m_chromosomeLengths[c];
-    for (int k = 0; 0.01 + k * step < length; ++k) ++count;
-  }
-  return count;
+  // The walk itself is counted, so that the count is that of the positions
+  // the searches visit, rounding included.
+  constexpr int kMargin = 100;
+  return kMargin + static_cast<int>(GenomeWalk(source, 0.01, step).size());
 }

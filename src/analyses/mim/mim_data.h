@@ -84,7 +84,8 @@ int NearestHalfSibGridPoint(const std::vector<int>& labels, const std::vector<do
 // The number of present values among the first `count`.
 int CountNonMissing(int count, const double* values);
 
-// The positions of a genome walk at `step` cM (step > 0): on each chromosome
-// of length L the positions 0.01, 0.01 + step, ... strictly below L; their
-// number over all chromosomes, plus 100.
+// The number of positions of the genome walk at `step` cM from 0.01 cM
+// (GenomeWalk: on each chromosome from its first marker + 0.01 cM in steps
+// of `step` while below its last marker; none for a step that is not
+// positive), plus 100.
 int CountWalkPositions(const CSourceData& source, double step);

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "analyses/mim/mim_scan_positions.h"
 #include "mim_fixture.h"
 
 namespace {
@@ -101,14 +106,31 @@ TEST(BuildMimDataTest, AnOutOfRangeSingleTraitSelectsTheFirst) {
   EXPECT_EQ(data.traitval[0], 0.1);
 }
 
-TEST(CountWalkPositionsTest, CountsPositionsBelowEachChromosomesLengthPlusAHundred) {
+TEST(CountWalkPositionsTest, CountsTheWalkFromEachFirstMarkerToItsLastPlusAHundred) {
   MimFixture fixture;
-  fixture.positions = {{0.0, 10.0}, {0.0, 0.01}, {5.0, 7.5}};
-  fixture.genotypes = {{{"AA"}, {"AA"}}, {{"AA"}, {"AA"}}, {{"AA"}, {"AA"}}};
+  fixture.positions = {{0.0, 10.0}, {0.0, 0.01}, {5.0, 7.5}, {3.3, 13.3}, {1.7, 8.71}};
+  fixture.genotypes.assign(5, {{"AA"}, {"AA"}});
   const auto source = fixture.Build();
-  // 0.01 ... 9.01 on the first; none below 0.01; 0.01, 1.01, 2.01 below 2.5.
-  EXPECT_EQ(CountWalkPositions(*source, 1.0), 100 + 10 + 0 + 3);
-  EXPECT_EQ(CountWalkPositions(*source, 2.5), 100 + 4 + 0 + 1);
+  // The positions first + 0.01 + k step below the last marker, counted in
+  // whole hundredths of a cM.
+  const auto walked = [&](int hundredthsPerStep) {
+    int count = 0;
+    for (const std::vector<double>& chromosome : fixture.positions) {
+      const long span = std::lround(100.0 * (chromosome.back() - chromosome.front()));
+      for (long x = 1; x < span; x += hundredthsPerStep) ++count;
+    }
+    return count;
+  };
+  // 0.01 ... 9.01 on the first; none on the second; 5.01, 6.01, 7.01; 3.31
+  // ... 12.31; 1.71 ... 7.71, and not 8.71 on its last marker.
+  EXPECT_EQ(walked(100), 10 + 0 + 3 + 10 + 7);
+  for (const auto& [step, hundredths] : {std::pair{1.0, 100}, {2.5, 250}, {0.5, 50}}) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(CountWalkPositions(*source, step), 100 + walked(hundredths));
+    EXPECT_EQ(CountWalkPositions(*source, step),
+              100 + static_cast<int>(GenomeWalk(*source, 0.01, step).size()));
+  }
+  EXPECT_EQ(CountWalkPositions(*source, 0.0), 100);
   MimFixture empty;
   EXPECT_EQ(CountWalkPositions(*empty.Build(), 1.0), 100);
 }
