@@ -14,6 +14,7 @@
 #include "foundation/missing_value.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_scan.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -381,7 +382,9 @@ struct FileBeside {
 // another folder than the data set's: a population file copied from the
 // data set's folder, the probability file from the text the data set holds.
 // The population files are read here, before anything is written: one that
-// cannot be read throws FileError.
+// cannot be read throws FileError. A file at `path` that bears the name of
+// one of those files would be written over by it, or (in the data set's
+// folder) write over it: that name is refused with a UserError.
 std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layout,
                                     const std::string& path) {
   const std::string folder = GetPathPart(path, 0);
@@ -390,6 +393,12 @@ std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layou
     if (name.empty() || name.starts_with('/')) continue;
     const std::string source = PathInFolder(d.m_folder, name);
     const std::string target = PathInFolder(folder, name);
+    if (SameFile(target, path)) {
+      throw UserError(FormatText(
+          "The data set cannot be saved as <%s>: it names a %s file of that name, which is kept "
+          "beside it. Choose another name. ",
+          path.c_str(), held != nullptr ? "probability" : "population"));
+    }
     if (SameFile(source, target)) continue;
     // A probability file that could not be read when the data set was
     // opened has no text to copy; the reader said so then.

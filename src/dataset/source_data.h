@@ -288,12 +288,18 @@ class CSourceData {
   // m_folder; one that cannot be read there throws FileError before
   // anything is written). Such a file that is there already with the same
   // text is left as it is; one with other text is replaced, so the window
-  // side asks first (FilesReplacedBeside).
+  // side asks first (FilesReplacedBeside). A `path` that bears the name of
+  // one of the files it names (its folder and that name) is refused before
+  // anything is written, in this folder or another: it throws UserError
+  // ("The data set cannot be saved as <path>: it names a population file of
+  // that name, which is kept beside it. Choose another name. ", or "a
+  // probability file").
   //
   // The files beside `path` that `writer` would replace there: each file it
   // writes beside a file at `path` (above) that exists already with other
   // text (or cannot be read), as the path written. Throws FileError, as the
-  // writer would, when a population file cannot be read in m_folder.
+  // writer would, when a population file cannot be read in m_folder, and
+  // UserError for a `path` the writer refuses (above).
   std::vector<std::string> FilesReplacedBeside(const std::string& path,
                                                OwnedMcdWriter writer) const;
 

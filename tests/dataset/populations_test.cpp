@@ -3,10 +3,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
+#include "foundation/user_error.h"
 #include "mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 
@@ -259,6 +262,72 @@ TEST_F(Populations, AWriterListsThePopulationFilesOfOtherTextItWouldReplaceBesid
   EXPECT_EQ(folder().Read("copies/pop2.mcd"), crlf);
 }
 
+// Writes the copy with the writer, as the window commands do.
+void WriteOwned(const CSourceData& d, OwnedMcdWriter writer, const std::string& path) {
+  switch (writer) {
+    case OwnedMcdWriter::kWhole:
+      d.WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
+      return;
+    case OwnedMcdWriter::kWithoutOtherTraitValue:
+      d.WriteMcdWithoutOtherTraitValue(path, "(1) (none)");
+      return;
+    case OwnedMcdWriter::kReversed:
+      d.WriteMcdReversed(path, "1");
+      return;
+    case OwnedMcdWriter::kSelectedTraits: {
+      std::vector<int> flags;
+      d.WriteMcdSelectedTraits(path, flags);
+      return;
+    }
+  }
+}
+
+// The message of the UserError the piece throws; empty when it throws none.
+std::string Refusal(const std::function<void()>& piece) {
+  try {
+    piece();
+  } catch (const UserError& error) {
+    return error.what();
+  }
+  return "";
+}
+
+// A copy that bears the name of a file it names beside itself would be
+// written over by that file (in another folder) or write over it (in the
+// data set's folder): every writer refuses the name, in the list of files
+// it would replace and in the writer, before anything is written.
+TEST_F(Populations, AWriterRefusesACopyNamedAsAPopulationFileItNamesBesideItself) {
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
+  const std::string text = BackcrossWithPopulation2("pop2.mcd");
+  folder().Write("main.mcd", text);
+  const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
+  for (const std::string copy : {"copies/pop2.mcd", "pop2.mcd"}) {
+    const std::string refusal = "The data set cannot be saved as <" + copy +
+                                ">: it names a population file of that name, which is kept "
+                                "beside it. Choose another name. ";
+    for (OwnedMcdWriter writer : kOwnedWriters) {
+      SCOPED_TRACE(copy + " " + std::to_string(static_cast<int>(writer)));
+      EXPECT_EQ(Refusal([&] { loaded.data->FilesReplacedBeside(copy, writer); }), refusal);
+      EXPECT_EQ(Refusal([&] { WriteOwned(*loaded.data, writer, copy); }), refusal);
+      EXPECT_FALSE(std::filesystem::exists(folder().File("copies/pop2.mcd")));
+      EXPECT_EQ(folder().Read("pop2.mcd"), kBackcrossPopulation2);
+      EXPECT_EQ(folder().Read("main.mcd"), text);
+    }
+  }
+  // Another name in the same folder is sound.
+  WriteOwned(*loaded.data, OwnedMcdWriter::kWhole, "copies/pop3.mcd");
+  EXPECT_EQ(folder().Read("copies/pop2.mcd"), kBackcrossPopulation2);
+}
+
+// Each writer, and whether it names the probability file ("-ProbFile").
+constexpr std::pair<OwnedMcdWriter, bool> kNamesTheProbabilityFile[] = {
+    {OwnedMcdWriter::kWhole, true},
+    {OwnedMcdWriter::kWithoutOtherTraitValue, false},
+    {OwnedMcdWriter::kReversed, false},
+    {OwnedMcdWriter::kSelectedTraits, true}};
+
 // The probability file is written beside a copy only by the writers that
 // name it ("-ProbFile"), so only they list one of other text there.
 TEST_F(HalfSib, OnlyTheWritersThatNameTheProbabilityFileListItBesideACopy) {
@@ -267,11 +336,7 @@ TEST_F(HalfSib, OnlyTheWritersThatNameTheProbabilityFileListItBesideACopy) {
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
   folder().Write("copies/probs.txt", "1 2 3\n");
-  const std::pair<OwnedMcdWriter, bool> cases[] = {{OwnedMcdWriter::kWhole, true},
-                                                   {OwnedMcdWriter::kWithoutOtherTraitValue, false},
-                                                   {OwnedMcdWriter::kReversed, false},
-                                                   {OwnedMcdWriter::kSelectedTraits, true}};
-  for (const auto& [writer, named] : cases) {
+  for (const auto& [writer, named] : kNamesTheProbabilityFile) {
     SCOPED_TRACE(static_cast<int>(writer));
     const std::vector<std::string> replaced =
         loaded.data->FilesReplacedBeside("copies/c.mcd", writer);
@@ -281,6 +346,30 @@ TEST_F(HalfSib, OnlyTheWritersThatNameTheProbabilityFileListItBesideACopy) {
       EXPECT_THAT(replaced, IsEmpty());
     }
   }
+}
+
+// A copy named as the probability file beside it is refused by the writers
+// that name that file; the others write it.
+TEST_F(HalfSib, AWriterThatNamesTheProbabilityFileRefusesACopyOfItsName) {
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  const LoadedMcd loaded = LoadMcdText(kHalfSibText);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
+  for (const auto& [writer, named] : kNamesTheProbabilityFile) {
+    SCOPED_TRACE(static_cast<int>(writer));
+    std::filesystem::remove(folder().File("copies/probs.txt"));
+    const std::string refusal = Refusal([&] { WriteOwned(*loaded.data, writer, "copies/probs.txt"); });
+    if (named) {
+      EXPECT_EQ(refusal,
+                "The data set cannot be saved as <copies/probs.txt>: it names a probability file "
+                "of that name, which is kept beside it. Choose another name. ");
+      EXPECT_FALSE(std::filesystem::exists(folder().File("copies/probs.txt")));
+    } else {
+      EXPECT_EQ(refusal, "");
+      EXPECT_EQ(folder().Read("copies/probs.txt").substr(0, 10), "#FileID hs");
+    }
+  }
+  EXPECT_EQ(folder().Read("probs.txt"), kHalfSibProbabilities);
 }
 
 }  // namespace

@@ -213,6 +213,33 @@ TEST_F(ImportExportDialogs, TheExportAsksBeforeItReplacesAPopulationFileBesideIt
   EXPECT_EQ(reopened.data->m_populationCount, 2);
 }
 
+// An export whose file bears the name of a population file it names beside
+// itself is refused, naming the file, and writes nothing; the dialog stays
+// open.
+TEST_F(ImportExportDialogs, TheExportRefusesAFileNamedAsAPopulationFileBesideIt) {
+  folder().Write("bc-rchr.mcd", kBackcrossPopulation2);
+  LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("bc-rchr.mcd"), "bc.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_TRUE(std::filesystem::create_directory(folder().File("elsewhere")));
+  CExportDataDlg dialog(*loaded.data, engine.drivers());
+  dialog.m_base = "bc";
+  dialog.m_directory = folder().File("elsewhere");
+  script.OnModal(resources::kExportDataDialog, [&](ui::Dialog& d) {
+    d.Radio(CExportDataDlg::kFormRadios[static_cast<int>(ExportForm::kReversedChromosomes)])
+        .Click();
+    d.Press(platform::IDOK);
+    d.Press(platform::IDCANCEL);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::IDCANCEL);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("The data set cannot be saved as <" +
+                          folder().File("elsewhere/bc-rchr.mcd") +
+                          ">: it names a population file of that name, which is kept beside it. "
+                          "Choose another name. "));
+  EXPECT_TRUE(std::filesystem::is_empty(folder().File("elsewhere")));
+  EXPECT_EQ(folder().Read("bc-rchr.mcd"), kBackcrossPopulation2);
+}
+
 TEST_F(ImportExportDialogs, CopyAddsANameToTheOtherListOnlyOnce) {
   using Dlg = CCopyTraitDlg;
   CCopyTraitDlg dialog;

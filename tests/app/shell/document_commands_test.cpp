@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <sstream>
 
 #include "../workbench_fixture.h"
@@ -224,6 +226,47 @@ TEST_F(DocumentCommandsTest, EveryCommandThatWritesACopyAsksBeforeItReplacesAFil
     EXPECT_FALSE(Exists("elsewhere/copy.mcd"));
     EXPECT_EQ(ReadWholeFile(theirs), "#FileID theirs\n");
   }
+}
+
+// A copy named as the population file it names beside itself would lose
+// the data set (into another folder) or the population (beside the data
+// set): every command that writes a copy refuses the name, naming it, and
+// writes nothing; another name still saves.
+TEST_F(DocumentCommandsTest, ACopyNamedAsItsOwnPopulationFileIsRefusedAndNothingIsWritten) {
+  ShellWindows().RegisterWindow<CopyTraitRequest>([](CopyTraitRequest&) {});
+  ASSERT_NO_FATAL_FAILURE(OpenImportedPopulations());
+  std::filesystem::create_directories(folder().File("elsewhere"));
+  const auto files = [&] {
+    std::map<std::string, std::string> texts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder().File("")))
+      if (entry.is_regular_file()) texts[entry.path().string()] = ReadWholeFile(entry.path());
+    return texts;
+  };
+  const std::map<std::string, std::string> before = files();
+  for (int command : {cmd::kFileSaveAs, cmd::kToolsCopyTraits, cmd::kToolsDeleteSamePosition}) {
+    for (const std::string& copy :
+         {folder().File("elsewhere/lines-P2.mcd"), folder().File("data/lines-P2.mcd")}) {
+      SCOPED_TRACE(std::to_string(command) + " " + copy);
+      const std::size_t shown = script.MessageBoxTexts().size();
+      script.AnswerFile(copy);
+      ASSERT_TRUE(Run(command));
+      ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+      EXPECT_EQ(script.MessageBoxTexts().back(),
+                "The data set cannot be saved as <" + copy +
+                    ">: it names a population file of that name, which is kept beside it. "
+                    "Choose another name. ");
+      EXPECT_EQ(files(), before);
+    }
+  }
+
+  const std::string copy = folder().File("elsewhere/lines.mcd");
+  script.AnswerFile(copy);
+  ASSERT_TRUE(Run(cmd::kFileSaveAs));
+  EXPECT_EQ(script.MessageBoxTexts().back(), "File " + copy + " has been saved.   \r\n");
+  std::unique_ptr<CSourceData> reopened = Read(copy);
+  EXPECT_EQ(reopened->m_warnings, "");
+  ASSERT_EQ(reopened->m_populationCount, 2);
+  EXPECT_EQ(reopened->m_populations[1].m_traitValues[1][0], 5.5);
 }
 
 TEST_F(DocumentCommandsTest, CopyBetweenTraitsAndOtherTraitsSavesTheNewDataSetAndOpensIt) {
