@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "../dataset/mcd_test_support.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
@@ -321,10 +322,6 @@ TEST(MappingResultRead, MalformedFilesGiveTheirErrorTexts) {
   }
   const CMappingResult missing(folder.File("missing.qrt"));
   EXPECT_EQ(missing.m_errmsg, "Veltrixpad cannot open the selected file. ");
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  return text.replace(text.find(from), from.size(), to);
 }
 
 // The 1-based line of the text that holds `part`.
