@@ -73,6 +73,16 @@ closed() {
   done
   fail "the window \"$1\" did not close $2"
 }
+# Waits up to 30 seconds until the window found last ($win) is gone, while
+# another of the same title may open at once.
+this_closed() {
+  for tenth in $(seq 1 300); do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$win" || return 0
+    alive || fail "the program ended while \"$1\" was open"
+    sleep 0.1
+  done
+  fail "the window \"$1\" did not close $2"
+}
 # Clicks at a point of a window's client area (the window manager reports
 # the client 19 pixels low).
 click() {
@@ -269,7 +279,7 @@ sleep 0.3
 click "$mtmim" 1006 96
 window "^Veltrixpad$" "asking for the graph task's graph"
 keys "$win" Return
-closed "^Veltrixpad$" "after Yes"
+this_closed "^Veltrixpad$" "after Yes"
 window "^Veltrixpad$" "at the end of the graph task"
 keys "$win" Return
 window "Graph for QTL Mapping Result" "from the graph task"
