@@ -4,7 +4,9 @@
 // It holds the traits with their names, standard deviations and thresholds,
 // the chromosomes with their markers, one array of profile points for every
 // chromosome and trait, the cross and the result-type code, and the QTL
-// information that the graph features load later. It is built from a path:
+// information that the graph features load later. Every profile point
+// stands at its map position, whichever origin the file counts from
+// (PlacePointsOnMap). It is built from a path:
 // reading a file also finds the peaks and support intervals of every profile
 // and writes them as peak reports beside the file ("peaks1.txt" ... in the
 // result's folder), and for a file with a MIM part writes that model's QTL
@@ -170,6 +172,13 @@ class CMappingResult {
   bool ReadPoints(const std::vector<std::string_view>& lines, const std::string& path);
   bool CountPointsXChrom(const std::vector<std::string_view>& lines);
   bool ReadPointsXChrom(const std::vector<std::string_view>& lines, const std::string& path);
+  // Puts the points on the map of the "-cnum" lines: a file whose points
+  // count from each chromosome's first marker (the engine's scans, and
+  // results written before the workbench wrote map positions) has that
+  // marker's position added to each point of its chromosome. Every
+  // position read from a result (the graph's, the peak reports', the QTL
+  // information files', the exports') is then a map position.
+  void PlacePointsOnMap();
 
   // Fills the peak table of a profile and the peaks' support intervals.
   void FindPeaks(int test_index, int trait, int chromosome, int cross_code);

@@ -142,7 +142,46 @@ bool ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lin
   return walk == BlockWalk::kDone;
 }
 
+// A chromosome whose first marker lies below 1 cM says nothing of the
+// file's origin: a writer on the map may begin at the whole cM below the
+// first marker (0 cM), where the engine's first test position (0.01 cM)
+// also lies. From 1 cM on, a profile on the map begins at least half-way
+// to its first marker and the engine's nearer 0.
+constexpr double kUnmovedStart = 1.0;
+
+// Whether the file's points count from each chromosome's first marker, as
+// the engine's scans write them and the workbench's own writers did before
+// they wrote map positions: every profile on a chromosome whose first
+// marker lies off 0 begins nearer 0 than that marker (a profile on the map
+// begins at or near its first marker), and at least one such profile
+// exists.
+bool CountsFromFirstMarkers(const CMappingResult& result) {
+  bool counts = false;
+  for (int c = 0; c < result.m_cnum; ++c) {
+    if (result.m_markers[c].empty()) continue;
+    const double first = result.m_markers[c].front().position;
+    if (std::fabs(first) < kUnmovedStart) continue;
+    for (const std::vector<QrtPoint>& points : result.m_points[c]) {
+      if (points.empty()) continue;
+      const double start = points.front().Position();
+      if (!(std::fabs(start) < std::fabs(start - first))) return false;
+      counts = true;
+    }
+  }
+  return counts;
+}
+
 }  // namespace
+
+void CMappingResult::PlacePointsOnMap() {
+  if (!CountsFromFirstMarkers(*this)) return;
+  for (int c = 0; c < m_cnum; ++c) {
+    if (m_markers[c].empty()) continue;
+    const double first = m_markers[c].front().position;
+    for (std::vector<QrtPoint>& points : m_points[c])
+      for (QrtPoint& point : points) point.slot[0] += first;
+  }
+}
 
 bool CMappingResult::CountPoints(const std::vector<std::string_view>& lines) {
   return CountBlocks(*this, lines, false);

@@ -114,6 +114,7 @@ void CMappingResult::Read(const std::string& path) {
   if (!(x_file ? CountPointsXChrom(lines) : CountPoints(lines))) return;
   progress.Step();
   if (!(x_file ? ReadPointsXChrom(lines, path) : ReadPoints(lines, path))) return;
+  PlacePointsOnMap();
   progress.Step();
   m_warnmsg = WritePeakReport(ResultFolder(path), m_crosscode);
   progress.Step();

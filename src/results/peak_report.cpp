@@ -173,8 +173,9 @@ void CMappingResult::FindPeaks(int test_index, int trait, int chromosome, int cr
   peaks.clear();
   if (points.empty()) return;
   ProfilePeak next;
+  // No trough before the first peak: the chromosome's first point stands
+  // for it, at its map position.
   SetSite(next, kLeftTrough, -1, 0.0, points.front(), cross_code);
-  next.position[kLeftTrough] = 0.0;
   int current = -1;
   double trough_lr = 0.0;
   while (static_cast<int>(peaks.size()) < kMaxPeaksPerChromosome) {

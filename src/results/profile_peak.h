@@ -20,8 +20,8 @@ inline constexpr double kLrPerLod = 4.605;
 
 struct ProfilePeak {
   // Point indexes of the left trough, the peak and the right trough; the
-  // first peak of a chromosome has no left trough (index -1, LR 0, position
-  // 0 cM, the effects of the chromosome's first point).
+  // first peak of a chromosome has no left trough (index -1, LR 0, the
+  // position and effects of the chromosome's first point).
   std::array<int, 3> index{};
   std::array<double, 3> lr{};
   std::array<double, 3> position{};

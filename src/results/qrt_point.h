@@ -2,7 +2,7 @@
 // One profile point of a mapping result: the statistics of one analysis
 // position, in 23 numbered slots.
 //
-//   0       position on the chromosome, cM
+//   0       position on the chromosome's map, cM
 //   1       marker number from the point line (an integer)
 //   2       LR of the main test: H0:H1 in two-genotype crosses, H0:H3 in
 //           F2-type crosses

@@ -144,6 +144,68 @@ TEST(PeakReport, GoldenReportOfAnEngineResult) {
   EXPECT_FALSE(std::filesystem::exists(folder.File("peaks2.txt")));
 }
 
+// A result on a map whose chromosome 1 begins at 3.3 cM and chromosome 2
+// at 0 cM: one profile of LR 1, 6, 12, 5, 1 every 5 cM from chromosome 1's
+// first marker, and a flat one on chromosome 2. The engine counts each
+// chromosome's positions from its first marker (the first at 0.0001 M);
+// the workbench's own writers give map positions, some from the first
+// whole cM below the first marker. Read from any of these files the points,
+// the peaks and the peak report stand on the map: the peak at 13.31 cM,
+// the profile from 3.31 to 23.31 cM, and a file written back reads the same.
+TEST(PeakReport, EveryOriginOfAFileReadsOnTheMap) {
+  const auto file = [](double first, double step) {
+    std::string text = std::string(kTitle) +
+                       "-tnum 1 t 1.0\n-cnum 2\n\nC1 3 a 3.3 b 13.3 c 28.3\nC2 2 d 0.0 e 20.0\n"
+                       "-threshold 11.5\n-mtraits 210\n-cross B1\n-s\n";
+    const double lrs[] = {1.0, 6.0, 12.0, 5.0, 1.0};
+    for (int k = 0; k < 5; ++k)
+      text += FormatText(" 1  %d  %7.4f  %f 0.1 0.1 0.5 1.0\n", k < 2 ? 1 : 2,
+                         (first + step * k) * 0.01, lrs[k]);
+    for (int k = 0; k < 4; ++k)
+      text += FormatText(" 2  1  %7.4f  1.0 0 0 0 0\n", (0.01 + 5.0 * k) * 0.01);
+    return text + "-e\n";
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    double shift;  // where the file's first point of chromosome 1 lies from the map's
+  } cases[] = {
+      {"counted from each first marker", file(0.01, 5.0), 0.0},
+      {"on the map", file(3.31, 5.0), 0.0},
+      {"on the map from the first whole cM", file(3.0, 5.0), -0.31},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScratchDirectory folder;
+    const std::string path = folder.Write("r.qrt", c.text);
+    const CMappingResult result(path);
+    ASSERT_EQ(result.m_errmsg, "");
+    const std::vector<QrtPoint>& points = result.m_points[0][0];
+    ASSERT_EQ(points.size(), 5u);
+    for (int k = 0; k < 5; ++k) EXPECT_NEAR(points[k].Position(), 3.31 + c.shift + 5.0 * k, 1e-9);
+    EXPECT_NEAR(result.m_points[1][0].front().Position(), 0.01, 1e-9);
+    ASSERT_EQ(Peaks(result, 0).size(), 1u);
+    const ProfilePeak& peak = Peaks(result, 0)[0];
+    EXPECT_NEAR(peak.position[kPeak], 13.31 + c.shift, 1e-9);
+    // No trough before the peak: the first point stands for it.
+    EXPECT_NEAR(peak.position[kLeftTrough], 3.31 + c.shift, 1e-9);
+    EXPECT_NEAR(peak.position[kRightTrough], 23.31 + c.shift, 1e-9);
+    // The 1-LOD level 7.395 between 6 and 12 on the left, 12 and 5 on the right.
+    EXPECT_NEAR(peak.left[kOneLodInterval], 8.31 + c.shift + 5.0 * 1.395 / 6.0, 1e-9);
+    EXPECT_NEAR(peak.right[kOneLodInterval], 13.31 + c.shift + 5.0 * 4.605 / 7.0, 1e-9);
+    if (c.shift == 0.0) {
+      EXPECT_EQ(folder.Read("peaks1.txt").substr(0, 64),
+                "01 01 -> (    0.00   12.00    0.00 ) (    3.31   13.31   23.31 )");
+    }
+    // Written back and read again, nothing moves.
+    const std::string again = folder.Write("again.qrt", result.ToQrtText());
+    const CMappingResult reread(again);
+    ASSERT_EQ(reread.m_errmsg, "");
+    for (int k = 0; k < 5; ++k)
+      EXPECT_NEAR(reread.m_points[0][0][k].Position(), points[k].Position(), 1e-4);
+  }
+}
+
 TEST(PeakReport, F2ResultsWriteFiveReportsWithTheEffectsUnderH3) {
   ScratchDirectory folder;
   CMappingResult result = ProfileResult({{1.0, 6.0, 1.0}}, 3);
@@ -163,6 +225,21 @@ TEST(PeakReport, F2ResultsWriteFiveReportsWithTheEffectsUnderH3) {
   EXPECT_EQ(result.m_peakwork[2][0][0][0].lr[kPeak], 9.0);
   EXPECT_EQ(result.m_peakwork[3][0][0].size(), 0u);
   EXPECT_EQ(result.m_peakwork[4][0][0][0].lr[kPeak], 4.0);
+}
+
+// A chromosome that begins below 1 cM keeps the file's positions: a
+// writer on the map begins there at 0 cM, the whole cM below its first
+// marker, as near 0 as the engine's first position.
+TEST(PeakReport, AChromosomeBeginningBelowOneCmKeepsItsPositions) {
+  std::string text = std::string(kTitle) +
+                     "-tnum 1 t 1.0\n-cnum 1\n\nC1 2 a 0.4 b 20.4\n"
+                     "-threshold 11.5\n-mtraits 510\n-cross B1\n-s\n";
+  for (int k = 0; k < 5; ++k) text += FormatText(" 1  1  %7.4f  2.0 0 0 0 0\n", 5.0 * k * 0.01);
+  ScratchDirectory folder;
+  const CMappingResult result(folder.Write("r.qrt", text + "-e\n"));
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(result.m_points[0][0].size(), 5u);
+  for (int k = 0; k < 5; ++k) EXPECT_NEAR(result.m_points[0][0][k].Position(), 5.0 * k, 1e-9);
 }
 
 TEST(PeakReport, UnwritableFolderIsReportedOnceAndThePeaksAreStillFound) {

@@ -33,7 +33,7 @@ struct ReportPeak {
   double left = 0.0;
   double top = 0.0;
   double right = 0.0;
-  double position = 0.0;  // cM from the chromosome's first marker
+  double position = 0.0;  // cM on the map
 };
 
 // The trait's peaks in report order: along each chromosome, so that the
@@ -56,20 +56,20 @@ std::vector<ReportPeak> TraitPeaks(const std::string& reportText, const std::str
     const std::optional<double> top = number(kPeakToken);
     const std::optional<double> left = number(kLeftValleyToken);
     const std::optional<double> right = number(kRightValleyToken);
-    const std::optional<double> offset = number(kPositionToken);
+    const std::optional<double> position = number(kPositionToken);
     std::string wrong;
-    if (!chromosomeNumber || !top || !left || !right || !offset) {
+    if (!chromosomeNumber || !top || !left || !right || !position) {
       wrong = "its chromosome, statistics or position are not finite numbers";
     } else if (wrong = ChromosomeNumberProblem(data, *chromosomeNumber); wrong.empty()) {
       const int c = *chromosomeNumber - 1;
-      wrong = QtlPositionProblem(data, c, *offset + ChromosomeStart(data, c));
+      wrong = QtlPositionProblem(data, c, *position);
     }
     if (!wrong.empty()) {
       if (problem != nullptr) *problem = InputProblem(reportName, lineNumber, wrong);
       return {};
     }
     peaks.push_back({*chromosomeNumber - 1, *left * kLrToLod, *top * kLrToLod,
-                     *right * kLrToLod, *offset});
+                     *right * kLrToLod, *position});
   }
   return peaks;
 }
@@ -125,7 +125,7 @@ std::vector<CMimQtlRow> ScanPeakReport(const std::string& reportText,
       continue;
     CMimQtlRow row;
     row.chromosome = peak.chromosome;
-    row.position = peak.position + ChromosomeStart(data, peak.chromosome);
+    row.position = peak.position;
     rows.push_back(row);
     previousChromosome = peak.chromosome;
     previousPosition = peak.position;

@@ -25,8 +25,8 @@ struct PeakSearchStandard {
 inline constexpr double kLrToLod = 0.217;
 
 // The QTL rows (chromosome and position, at most kMimMaxQtlRows) of the
-// trait's accepted peaks in report order; a peak's position counts from
-// its chromosome's first marker. `trait` counts from 0, as the report's
+// trait's accepted peaks in report order; a peak's position is its map
+// position, as the result reader gives it. `trait` counts from 0, as the report's
 // first column counts from 1. A line of the trait whose chromosome,
 // statistics or position are not finite numbers, or that places its peak
 // off the map (qtl_map_position.h), makes the report unusable: no rows,

@@ -107,9 +107,11 @@ bool ScanPositions(ScanModel& scan, int t, double step, std::ostream& result, st
       const double lr = 2.0 * (scan.model->Fit(0, "") - scan.null_value);
       scan.model->ExplainedVariance();
       const double additive = scan.Additive();
-      result << LrProfileRow(c + 1, 1, (pos - start) * 0.01, lr, additive, scan.model->m_explained);
-      csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1, (pos - start) * 0.01,
-                        lr, additive);
+      // The position on the data set's map (in Morgans), as the result's
+      // "-cnum" lines place the markers.
+      result << LrProfileRow(c + 1, 1, pos * 0.01, lr, additive, scan.model->m_explained);
+      csv << FormatText("%3d,%3d,%3d,%.4f,%10.4f,%10.4f\n", t + 1, c + 1, 1, pos * 0.01, lr,
+                        additive);
     }
   }
   return true;

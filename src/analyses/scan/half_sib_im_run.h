@@ -4,7 +4,8 @@
 // on a one-population, one-trait model, the QTL's additive effect tested
 // against the model that holds it at zero. The mapping appends a "-trait"
 // block per trait to the result file and the same values to
-// "<result>.csv"; the permutation test keeps each permutation's largest LR.
+// "<result>.csv", each position on the data set's map (in Morgans); the
+// permutation test keeps each permutation's largest LR.
 // A trait whose values cannot be mapped (TraitValuesObstacle) is not
 // scanned: its block has no positions and it has no maxima. Both runs stop before the
 // next position they would fit when the window asks.

@@ -95,9 +95,8 @@ std::vector<double> MarkerPositionsInMorgans(const CSourceData& data, int c) {
   // The data set holds its map in cM (the reader converts maps given in
   // Morgans or recombination fractions).
   std::vector<double> positions;
-  const double first = data.m_markerCounts[c] > 0 ? data.m_markers[c][0].m_position : 0.0;
   for (int m = 0; m < data.m_markerCounts[c]; ++m)
-    positions.push_back((data.m_markers[c][m].m_position - first) * 0.01);
+    positions.push_back(data.m_markers[c][m].m_position * 0.01);
   return positions;
 }
 

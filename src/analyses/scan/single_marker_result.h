@@ -3,8 +3,8 @@
 // (".qrt", result codes 110 and 120), so that the regression statistics
 // draw like an interval-mapping profile with one point per marker: the
 // title lines and an information block, then for each trait a data block
-// with one line per marker: its chromosome, marker, position in Morgans
-// from the chromosome's first marker, the likelihood-ratio statistic and the
+// with one line per marker: its chromosome, marker, map position in
+// Morgans, the likelihood-ratio statistic and the
 // slope (with other traits as factors: the p value of the marker-factor
 // interaction) in the result's additive-effect column.
 
@@ -30,5 +30,5 @@ void ConvertSingleMarkerToQrt(std::ostream& file, const CSourceData& data,
                               const std::string& report, bool from_file,
                               const ScanRunControl& control);
 
-// The marker positions of chromosome c in Morgans from its first marker.
+// The map positions of the markers of chromosome c, in Morgans.
 std::vector<double> MarkerPositionsInMorgans(const CSourceData& data, int c);

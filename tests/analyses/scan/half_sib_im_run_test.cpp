@@ -8,7 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +23,9 @@
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "profile_lines.h"
+#include "results/mapping_result.h"
+#include "results/qrt_format.h"
+#include "results/qrt_info_block.h"
 
 namespace {
 
@@ -125,6 +133,67 @@ TEST_F(HalfSibImRunTest, AStopEndsTheRunWithinAChromosome) {
       RunHalfSibImPermutations(*source_, run_, progress_, control_);
   EXPECT_EQ(progress_.first, 1);
   EXPECT_TRUE(maxima[0].empty());
+}
+
+// On a map whose chromosomes begin above 0 cM (3.3 and 1.5 cM) the profile,
+// its CSV copy and, read as the result graph reads the result, the points
+// and the peak report give map positions: each chromosome from its first
+// marker by the walk, the peak at the profile's highest point.
+TEST_F(HalfSibImRunTest, PositionsAreMapPositions) {
+  SimulatedMap map;  // markers every 10 cM over 50 cM
+  const std::vector<double> starts = {3.3, 1.5};
+  const std::unique_ptr<CSourceData> moved = SimulatedHalfSibData(
+      map, 80, {{0, 30.0, {1.5}}}, 23, [&](CSourceData& data) { MoveChromosomes(data, starts); });
+  {
+    std::ofstream head(run_.result_path, std::ios::binary);
+    head << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+    WriteQrtInfoBlockIm(head, *moved, 0, 0, {}, kNamesFromDataSet, 0);
+  }
+  run_.walk = 5.0;
+  RunHalfSibImTraits(*moved, run_, progress_, control_);
+
+  const std::vector<ProfileLine> profile = ProfileLines(ReadWholeFile(run_.result_path));
+  std::vector<std::vector<double>> csv(2);
+  std::istringstream rows(ReadWholeFile(run_.result_path + ".csv"));
+  std::string row;
+  std::getline(rows, row);  // the header
+  while (std::getline(rows, row)) {
+    int trait = 0, c = 0, marker = 0;
+    double morgans = 0.0;
+    ASSERT_EQ(std::sscanf(row.c_str(), "%d,%d,%d,%lf", &trait, &c, &marker, &morgans), 4) << row;
+    csv[c - 1].push_back(morgans * 100.0);
+  }
+  const CMappingResult result(run_.result_path);
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(profile.size(), 20u);
+  for (int c = 0; c < 2; ++c) {
+    SCOPED_TRACE(c + 1);
+    ASSERT_EQ(csv[c].size(), 10u);
+    ASSERT_EQ(result.m_points[c][0].size(), 10u);
+    for (int k = 0; k < 10; ++k) {
+      const double expected = starts[c] + 5.0 * k;
+      EXPECT_NEAR(profile[10 * c + k].position, expected, 1e-6) << k;
+      EXPECT_NEAR(csv[c][k], expected, 1e-6) << k;
+      EXPECT_NEAR(result.m_points[c][0][k].Position(), expected, 1e-6) << k;
+    }
+  }
+  // The peak report's troughs and peaks stand at points of the profile, and
+  // its highest peak (the QTL's, on chromosome 1) at the profile's highest.
+  std::set<std::string> points;
+  for (const ProfileLine& line : profile) points.insert(FormatText("%.2f", line.position));
+  std::istringstream report(ReadWholeFile("peaks1.txt"));
+  std::vector<std::string> peaks;
+  for (std::string line; std::getline(report, line);) {
+    std::istringstream words(line);
+    std::vector<std::string> tokens;
+    for (std::string word; words >> word;) tokens.push_back(word);
+    if (tokens.size() < 12) continue;
+    for (int k = 9; k <= 11; ++k) EXPECT_TRUE(points.contains(tokens[k])) << line;
+    peaks.push_back(tokens[1] + " " + tokens[10]);
+  }
+  const ProfileLine top = Peak(profile);
+  EXPECT_NE(std::find(peaks.begin(), peaks.end(), FormatText("%.2d %.2f", top.chromosome, top.position)),
+            peaks.end());
 }
 
 // Each permutation run writes its own ranks file: a second run's file holds

@@ -1,8 +1,7 @@
 #pragma once
 // The profile lines of a one-QTL scan's result text, as the category kernel
 // and the half-sib scan write them ("c m position LR 0 0 effect 0 ... 0",
-// the position in Morgans from the chromosome's first marker), and the
-// highest of them.
+// the map position in Morgans), and the highest of them.
 
 #include <cstdio>
 #include <sstream>
@@ -11,7 +10,7 @@
 
 struct ProfileLine {
   int chromosome = 0;
-  double position = 0.0;  // cM from the chromosome's first marker
+  double position = 0.0;  // cM
   double lr = 0.0;
 };
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "analyses/scan/single_marker_run.h"
 #include "dataset/source_data.h"
 #include "fake_engine.h"
+#include "results/mapping_result.h"
 #include "synthetic_mcd.h"
 
 namespace {
@@ -22,13 +24,14 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// One chromosome of three markers at 0, 10 and 25 cM, four individuals,
-// two traits.
-std::string ThreeMarkerMcd(const std::string& cross, const std::string& map_lines) {
+// One chromosome of three markers at 0, 10 and 25 cM (or the positions
+// given), four individuals, two traits.
+std::string ThreeMarkerMcd(const std::string& cross, const std::string& map_lines,
+                           const std::string& positions = "m1 0\nm2 10\nm3 25\n") {
   return "#FileID three\n#bychromosome\n" + map_lines +
          "-chromosomes 1\n-maximum 3\n-named yes\n-start\n-Chromosome c1\n" +
          (map_lines.find("interval") != std::string::npos ? "m1 0.1\nm2 0.0\nm3 0.0\n"
-                                                          : "m1 0\nm2 10\nm3 25\n") +
+                                                          : positions) +
          "-stop\n#bycross\n-SampleSize 4\n-Cross " + cross +
          "\n-traits 2\n-otraits 0\n-missingtrait .\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\n"
          "A- 12 12\na- 10 10\n-- -1 -\n-start markers\nm1 2 1 2 1\nm2 1 1 2 2\nm3 2 2 1 1\n"
@@ -174,6 +177,32 @@ TEST_F(SingleMarkerTest, TheResultFileHasOnePointPerMarkerForEachTrait) {
   ConvertSingleMarkerToQrt(from_file, data, folder().File("cross.mcd-singleAna.txt"), true,
                            control_);
   EXPECT_EQ(from_file.str(), file.str().substr(file.str().find("\n\n-s\n")));
+}
+
+// On a map whose chromosome begins at 3.3 cM each point stands at its
+// marker's map position, in the file and as the result graph reads it.
+TEST_F(SingleMarkerTest, EachPointStandsAtItsMarkersMapPosition) {
+  CSourceData& data =
+      Load(ThreeMarkerMcd("B1", "-type position\n", "m1 3.3\nm2 13.3\nm3 28.3\n"));
+  engine_.ReportShape(2, {3});
+  const std::string report = Analyse(data);
+  std::ofstream(folder().File("single.qrt")) << [&] {
+    std::ostringstream file;
+    WriteSingleMarkerResultHead(file, data);
+    ConvertSingleMarkerToQrt(file, data, report, false, control_);
+    return file.str();
+  }();
+  const std::string text = folder().Read("single.qrt");
+  EXPECT_THAT(text, HasSubstr("\n01    1    0.033      11.000  0 0      1.100"));
+  EXPECT_THAT(text, HasSubstr("\n01    2    0.133      12.000  0 0      1.200"));
+  EXPECT_THAT(text, HasSubstr("\n01    3    0.283      13.000  0 0      1.300"));
+  const CMappingResult result(folder().File("single.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  for (int t = 0; t < 2; ++t) {
+    ASSERT_EQ(result.m_points[0][t].size(), 3u);
+    const double at[] = {3.3, 13.3, 28.3};
+    for (int m = 0; m < 3; ++m) EXPECT_NEAR(result.m_points[0][t][m].Position(), at[m], 1e-9);
+  }
 }
 
 TEST_F(SingleMarkerTest, IntercrossesAndMapsInRecombinationFractions) {
