@@ -1,9 +1,11 @@
 #include "app/graphs/add_qtl_pos_dlg.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "platform/ui/controls.h"
 #include "resources/result_graph_ids.h"
 
@@ -12,6 +14,14 @@ namespace ui = platform::ui;
 namespace {
 
 std::string Cm(double value) { return FormatText("%6.1f", value); }
+
+// The position and the interval's ends take any number: an end below 0
+// ("-1") is one not set yet, which takes the position.
+constexpr NumberBoxRule kPositionBox{"QTL position (cM)"};
+constexpr NumberBoxRule kLeftBox{"Interval left position"};
+constexpr NumberBoxRule kRightBox{"Interval right position"};
+
+double BoxNumber(const std::string& text) { return TypedNumber(text).value_or(0.0); }
 
 }  // namespace
 
@@ -28,9 +38,9 @@ void CAddQtlPosDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Int(kTotal, m_total);
   exchange.Int(kCurrent, m_current);
   exchange.Int(kChromosome, m_chromosome);
-  exchange.Text(kPosition, m_position);
-  exchange.Text(kLeft, m_left);
-  exchange.Text(kRight, m_right);
+  ExchangeNumberBox(exchange, kPosition, kPositionBox, m_position);
+  ExchangeNumberBox(exchange, kLeft, kLeftBox, m_left);
+  ExchangeNumberBox(exchange, kRight, kRightBox, m_right);
   exchange.Check(kLabels, m_labels);
 }
 
@@ -96,20 +106,22 @@ void CAddQtlPosDlg::OnChromosomeChanged() {
   if (m_current >= 1 && m_current <= m_total) m_records[m_current - 1].chromosome = m_chromosome - 1;
 }
 
-void CAddQtlPosDlg::Update() {
-  if (!UpdateData(true) || m_current < 1 || m_current > m_total) return;
+bool CAddQtlPosDlg::Update() {
+  // A box that holds no number is refused, naming it, and the record stays
+  // as it was.
+  if (!UpdateData(true)) return false;
+  if (m_current < 1 || m_current > m_total) return true;
   QtlPositionRecord& record = m_records[m_current - 1];
-  UpdateQtlPosition(record, std::atof(m_position.c_str()), std::atof(m_left.c_str()),
-                    std::atof(m_right.c_str()));
+  UpdateQtlPosition(record, BoxNumber(m_position), BoxNumber(m_left), BoxNumber(m_right));
   m_position = Cm(record.position);
   m_left = Cm(record.left);
   m_right = Cm(record.right);
   UpdateData(false);
+  return true;
 }
 
 void CAddQtlPosDlg::OnOK() {
-  Update();
-  if (!UpdateData(true)) return;
+  if (!Update() || !UpdateData(true)) return;
   m_total = std::clamp(m_total, 0, static_cast<int>(m_records.size()));
   EndDialog(platform::IDOK);
 }

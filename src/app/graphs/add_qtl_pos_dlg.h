@@ -45,7 +45,8 @@ class CAddQtlPosDlg : public platform::ui::Dialog {
   void OnTotalChanged();
   void OnCurrentChanged();
   void OnChromosomeChanged();
-  void Update();
+  // Takes the texts into the current record; false after a box is refused.
+  bool Update();
   void EnableTexts(bool on);
 
   std::vector<QtlPositionRecord>& m_records;

@@ -125,3 +125,46 @@ TEST(ChromGraphWindow, PagesSettingsAndDialogs) {
   EXPECT_TRUE(ran);
   ShellWindows().Clear();
 }
+
+// A position or interval end that is no number is refused with a message
+// that names its box, and the QTL keeps its place; "-1" (an end not set)
+// is still taken.
+TEST(ChromGraphWindow, AddQtlRefusesABoxThatHoldsNoNumber) {
+  ui::test::Script script;
+  resources::RegisterAll();
+  struct Case {
+    int box;
+    const char* text;
+    const char* fix;
+    const char* message;
+  };
+  const Case cases[] = {
+      {CAddQtlPosDlg::kPosition, "5O", "40", "QTL position (cM): \"5O\" is not a number."},
+      {CAddQtlPosDlg::kLeft, "", "-1", "Interval left position: \"\" is not a number."},
+      {CAddQtlPosDlg::kRight, "60cM", "45", "Interval right position: \"60cM\" is not a number."},
+  };
+  for (const Case& c : cases) {
+    std::vector<QtlPositionRecord> records(2);
+    records[0] = {0, 30.0, 25.0, 35.0};
+    const std::size_t shown = script.MessageBoxTexts().size();
+    script.OnModal<CAddQtlPosDlg>(resources::kAddQtlPosDialog, [&](CAddQtlPosDlg& d) {
+      d.Spin(CAddQtlPosDlg::kTotalSpin).Step(1);
+      d.Edit(CAddQtlPosDlg::kPosition).Type("40");
+      d.Edit(CAddQtlPosDlg::kLeft).Type("-1");
+      d.Edit(CAddQtlPosDlg::kRight).Type("45");
+      d.Edit(c.box).Type(c.text);
+      d.Press(CAddQtlPosDlg::kUpdate);
+      d.Press(platform::IDOK);  // refused once more: the dialog stays open
+      d.Edit(c.box).Type(c.fix);
+      d.Press(platform::IDOK);
+    });
+    CAddQtlPosDlg dialog(records, 3);
+    EXPECT_EQ(dialog.DoModal(), platform::IDOK) << c.text;
+    const std::vector<std::string> texts = script.MessageBoxTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
+              (std::vector<std::string>{c.message, c.message}));
+    EXPECT_EQ(records[0].position, 40.0) << c.text;
+    EXPECT_EQ(records[0].left, -1.0) << c.text;
+    EXPECT_EQ(records[0].right, 45.0) << c.text;
+  }
+}
