@@ -1,8 +1,11 @@
 #include "app/graphs/graph_params_dlg.h"
 
-#include <cstdlib>
+#include <cstddef>
+#include <optional>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -162,13 +165,27 @@ void CGraphParamsDlg::ShowThreshold() {
 }
 
 void CGraphParamsDlg::OnThresholdTyped() {
+  // Typing is never interrupted: the trait keeps its last number, and text
+  // that is no number is refused, naming the box, at "Set all" or OK.
   const int t = ThresholdTrait();
-  if (t >= 0 && t < static_cast<int>(m_working.size()))
-    m_working[t] = std::atof(ItemText(kThresholdEdit).c_str());
+  const std::optional<double> typed = TypedNumber(ItemText(kThresholdEdit));
+  if (typed && t >= 0 && t < static_cast<int>(m_working.size())) m_working[t] = *typed;
+}
+
+bool CGraphParamsDlg::ReadThreshold() {
+  const int t = ThresholdTrait();
+  if (t < 0 || t >= static_cast<int>(m_working.size())) return true;
+  const std::string box = Combo(kThresholdList).ItemText(t);
+  const std::optional<double> value = ReadNumberBox(*this, kThresholdEdit, {box.c_str()});
+  if (!value) return false;
+  m_working[t] = *value;
+  return true;
 }
 
 void CGraphParamsDlg::OnSetAllThresholds() {
-  const double value = std::atof(ItemText(kThresholdEdit).c_str());
+  const int t = ThresholdTrait();
+  if (t < 0 || t >= static_cast<int>(m_working.size()) || !ReadThreshold()) return;
+  const double value = m_working[static_cast<std::size_t>(t)];
   for (double& threshold : m_working) threshold = value;
 }
 
@@ -210,7 +227,7 @@ void CGraphParamsDlg::PaintPreview(ui::Canvas& canvas) {
 
 void CGraphParamsDlg::OnOK() {
   if (!UpdateData(true)) return;
-  OnThresholdTyped();
+  if (!ReadThreshold()) return;
   m_params.thresholds.clear();
   for (double threshold : m_working) m_params.thresholds.push_back(threshold * m_lrdiv);
   m_params.continuous = m_continuous_index == 0 ? 0 : 1;

@@ -36,6 +36,9 @@ class CGraphParamsDlg : public platform::ui::Dialog {
   void ShowThreshold();
   void OnThresholdTyped();
   void OnSetAllThresholds();
+  // The threshold box's number into the chosen trait; false after the box
+  // (named as the trait's entry in the list) is refused.
+  bool ReadThreshold();
   void OnLineTraitChosen();
   void OnLineStyleChosen();
   void OnColour();

@@ -242,6 +242,30 @@ TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
 }
 
+// A threshold typed as text that is no number never becomes 0: typing goes
+// on without a word, and "Set all" and OK refuse the box, naming it.
+TEST_F(ResultGraphCommandsTest, ParametersDialogRefusesAThresholdThatIsNoNumber) {
+  CResultGraphDlg& window = Open(Result(2));
+  window.m_graph.m_thresh = {11.5, 9.21};
+  const std::string message = "Threshold value for Trait - 002: \"2.x\" is not a number.";
+  script.OnModal<CGraphParamsDlg>(resources::kGraphParamsDialog, [&](CGraphParamsDlg& d) {
+    d.Combo(1325).Choose(1);
+    d.Edit(1326).Type("2.x");
+    EXPECT_TRUE(script.MessageBoxTexts().empty());
+    d.Press(1133);  // Set all
+    d.Press(platform::IDOK);
+    EXPECT_TRUE(d.IsOpen());
+    EXPECT_EQ(script.MessageBoxTexts(), (std::vector<std::string>{message, message}));
+    d.Edit(1326).Type("3");
+    d.Press(1133);
+    d.Press(platform::IDOK);
+  });
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
+  EXPECT_EQ(script.MessageBoxTexts().size(), 2u);
+  EXPECT_DOUBLE_EQ(window.m_graph.m_thresh[0], 3 * 4.605);
+  EXPECT_DOUBLE_EQ(window.m_graph.m_thresh[1], 3 * 4.605);
+}
+
 TEST_F(ResultGraphCommandsTest, HypothesisDialogChoosesTheTest) {
   CResultGraphDlg& two_genotype = Open(Result(1, 2));
   EXPECT_FALSE(Item(two_genotype, graph_cmd::kHypothesis).enabled);
