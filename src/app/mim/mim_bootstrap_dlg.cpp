@@ -1,9 +1,9 @@
 #include "app/mim/mim_bootstrap_dlg.h"
 
-#include <cstdlib>
 #include <optional>
 
 #include "analyses/mim/mim_progress_page.h"
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -17,6 +17,15 @@ namespace ui = platform::ui;
 namespace {
 
 const ui::FileFilter kAllFiles{"All Files (*.*)", "*.*"};
+
+// The boxes take what their arrows offer (the bootstrap counts in fives to
+// 5000, the replicates of a file run from 1 to 1000), at least one score
+// replication and a mask window of 0 cM or more.
+constexpr NumberBoxRule kReplicationsBox{"Score replications", 1, kNoLimit, true};
+constexpr NumberBoxRule kWindowBox{"Window size (cM)", 0.0};
+constexpr NumberBoxRule kBootstrapBox{"Bootstrap Number", 0, 5000, true};
+constexpr NumberBoxRule kFirstBox{"Replications From", 1, 1000, true};
+constexpr NumberBoxRule kLastBox{"Replications To", 1, 1000, true};
 
 }  // namespace
 
@@ -40,11 +49,11 @@ void CMimBootstrapDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Check(kInternal, m_internal);
   exchange.Text(kStatus, m_status);
   exchange.Check(kExtend, m_extend);
-  exchange.Int(kReplications, m_replications);
-  exchange.Double(kWindow, m_window);
-  exchange.Text(kBootstrap, m_bootstrap);
-  exchange.Text(kFirst, m_first);
-  exchange.Text(kLast, m_last);
+  ExchangeNumberBox(exchange, kReplications, kReplicationsBox, m_replications);
+  ExchangeNumberBox(exchange, kWindow, kWindowBox, m_window);
+  ExchangeNumberBox(exchange, kBootstrap, kBootstrapBox, m_bootstrap);
+  ExchangeNumberBox(exchange, kFirst, kFirstBox, m_first);
+  ExchangeNumberBox(exchange, kLast, kLastBox, m_last);
   exchange.Check(kAppend, m_append);
   exchange.Radio(kSignificance, m_significance);
 }
@@ -122,8 +131,9 @@ void CMimBootstrapDlg::OnStart() {
   files.simulation = m_simfile;
   files.result = m_resultfile;
   files.append = m_append != 0;
-  files.first = std::atoi(m_first.c_str());
-  files.last = std::atoi(m_last.c_str());
+  // The exchange took only whole numbers into the range's texts.
+  files.first = TypedWholeNumber(m_first).value_or(1);
+  files.last = TypedWholeNumber(m_last).value_or(1);
   MimScoreStudySettings settings;
   settings.replications = m_replications;
   settings.window = m_window;

@@ -21,8 +21,11 @@
 #include "app/mim/mim_bootstrap_dlg.h"
 #include "app/mim/mim_tool_windows.h"
 #include "app/mim/select_trait_for_mim_dlg.h"
+#include "dataset/source_data.h"
 #include "foundation/text_scan.h"
+#include "platform/ui/headless_script.h"
 #include "results/qrt_lines.h"
+#include "resources/register_all.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -219,6 +222,45 @@ TEST_F(MimToolDialogsTest, TheScoreSearchRunsOnTheDataSetAndWritesBothReports) {
   EXPECT_THAT(ReadWholeFile(folder().File("example/MIMBootstrap.txt-more.txt")),
               HasSubstr("Replication = 1  Bootstrap = 0 QTLs = 1\n"));
   EXPECT_EQ(doc().m_pSrcData->m_traits[0].m_rawValues, values);
+}
+
+// Each number box of the score search is refused, naming it, when it holds
+// no number or one its arrows do not offer; nothing runs.
+TEST(MimBootstrapBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
+  using Dlg = CMimBootstrapDlg;
+  ui::test::Script script;
+  resources::RegisterAll();
+  struct Case {
+    int box;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Dlg::kFirst, "x", "Replications From: \"x\" is not a whole number from 1 to 1000."},
+      {Dlg::kLast, "2O", "Replications To: \"2O\" is not a whole number from 1 to 1000."},
+      {Dlg::kLast, "0", "Replications To: \"0\" is not a whole number from 1 to 1000."},
+      {Dlg::kReplications, "a", "Score replications: \"a\" is not a whole number of at least 1."},
+      {Dlg::kWindow, "-5", "Window size (cM): \"-5\" is not a number of at least 0."},
+      {Dlg::kBootstrap, "1.5", "Bootstrap Number: \"1.5\" is not a whole number from 0 to 5000."},
+  };
+  const CSourceData data(4, 1, 2);
+  for (const Case& c : cases) {
+    const std::size_t shown = script.MessageBoxTexts().size();
+    script.OnModal<Dlg>(resources::kMimBootstrapDialog, [&](Dlg& d) {
+      script.AnswerFile("replicates.dat");
+      d.Press(Dlg::kSimulationButton);  // opens the replicate range
+      d.Edit(c.box).Type(c.text);
+      d.Press(platform::IDOK);
+      EXPECT_FALSE(d.Running()) << c.text;
+      EXPECT_TRUE(d.Item(platform::IDOK).IsEnabled()) << c.text;
+      d.Press(platform::IDCANCEL);
+    });
+    Dlg dialog(data);
+    dialog.DoModal();
+    const std::vector<std::string> texts = script.MessageBoxTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
+              std::vector<std::string>{c.message});
+  }
 }
 
 }  // namespace
