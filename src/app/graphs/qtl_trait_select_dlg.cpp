@@ -1,9 +1,11 @@
 #include "app/graphs/qtl_trait_select_dlg.h"
 
-#include <cstdlib>
+#include <optional>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
+#include "platform/message_box.h"
 #include "platform/ui/events.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/result_graph_ids.h"
@@ -105,8 +107,24 @@ void CQtlTraitSelectDlg::OnUpdateCell() {
 
 void CQtlTraitSelectDlg::OnOK() {
   if (!UpdateData(true)) return;
+  // Every mark's cell must hold a trait number of the result: a cell that
+  // holds anything else is refused, naming its row, and becomes the current
+  // cell; no mark's trait changes.
   ui::FlexGrid& grid = Grid(kGrid);
-  for (int i = 0; i < static_cast<int>(m_traits.size()); ++i)
-    m_traits[i] = std::atoi(grid.TextMatrix(i + 1, kTraitColumn).c_str());
+  std::vector<int> traits(m_traits.size());
+  for (int i = 0; i < static_cast<int>(traits.size()); ++i) {
+    const std::string box = FormatText("TraitNum in row %d", i + 1);
+    const double highest = m_traitcount > 0 ? m_traitcount : kNoLimit;
+    std::string why;
+    const std::optional<double> trait =
+        NumberBoxValue(grid.TextMatrix(i + 1, kTraitColumn), {box.c_str(), 1, highest, true}, why);
+    if (!trait) {
+      platform::MessageBox(why, "Veltrixpad", platform::MB_OK | platform::MB_ICONEXCLAMATION);
+      OnGridClick(i + 1, kTraitColumn);
+      return;
+    }
+    traits[i] = static_cast<int>(*trait);
+  }
+  m_traits = traits;
   EndDialog(platform::IDOK);
 }

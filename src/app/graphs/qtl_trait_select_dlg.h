@@ -33,6 +33,7 @@ class CQtlTraitSelectDlg : public platform::ui::Dialog {
 
   std::vector<Mark> m_marks;
   int m_firsttrait = 1;     // the first shown trait (1-based), every mark's start
+  int m_traitcount = 0;     // the result's traits; 0 leaves the trait numbers open above
   std::vector<int> m_traits;  // out: one trait number per mark
 
  private:

@@ -64,6 +64,7 @@ void CResultGraphDlg::OnMarksToQtlFile() {
   if (shown > 1) {
     CQtlTraitSelectDlg dialog(this);
     dialog.m_firsttrait = first;
+    dialog.m_traitcount = static_cast<int>(m_graph.m_traitsel.size());
     for (int i = 0; i < m_graph.m_nmarks; ++i) {
       const double value = m_graph.m_markinlod[i] == 1 ? m_graph.m_markval[i] / m_graph.m_lrdiv
                                                        : m_graph.m_markval[i];

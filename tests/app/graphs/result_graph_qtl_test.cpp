@@ -160,13 +160,24 @@ TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
   // The peak of the backcross result within 3 cM gives the intervals.
   EXPECT_LT(copy.m_qtls[0][0][0].lod1_left, 50.0);
 
-  // Two traits shown: the dialog asks; a typed "2" moves the second mark.
+  // Two traits shown: the dialog asks; a typed "2" moves the second mark. A
+  // cell that holds no trait number of the result is refused, naming its
+  // row, and becomes the current cell again.
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllTraits));
-  script.OnModal<CQtlTraitSelectDlg>(resources::kQtlTraitSelectDialog, [](CQtlTraitSelectDlg& d) {
+  script.OnModal<CQtlTraitSelectDlg>(resources::kQtlTraitSelectDialog, [&](CQtlTraitSelectDlg& d) {
     ui::FlexGrid& grid = d.Grid(CQtlTraitSelectDlg::kGrid);
     EXPECT_EQ(grid.TextMatrix(0, 2), "TraitNum");
     EXPECT_EQ(grid.TextMatrix(2, 1).substr(0, 5), " ( 2,");
     EXPECT_EQ(grid.TextMatrix(2, 2), " 1");
+    for (char typed : {'x', '3', '0'}) {
+      grid.ClickCell(2, 2);
+      grid.KeyPress(typed);
+      d.Press(platform::IDOK);
+      EXPECT_TRUE(d.IsOpen()) << typed;
+      EXPECT_EQ(script.MessageBoxTexts().back(),
+                std::string("TraitNum in row 2: \"") + typed +
+                    "\" is not a whole number from 1 to 2.");
+    }
     grid.ClickCell(2, 2);
     EXPECT_EQ(grid.BackColourAt(2, 2), ui::Rgb(0, 0, 156));
     grid.KeyPress('2');
