@@ -1,8 +1,8 @@
 #include "app/graphs/select_traits_dlg.h"
 
 #include <algorithm>
-#include <cstdlib>
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "platform/ui/controls.h"
@@ -29,7 +29,15 @@ CSelectTraitsDlg::CSelectTraitsDlg(ui::Window* owner)
   OnNotification(kHelp, ui::Notify::kClicked, [this] { OnHelp(); });
 }
 
-void CSelectTraitsDlg::DoDataExchange(ui::DataExchange& exchange) { exchange.Text(kList, m_list); }
+void CSelectTraitsDlg::DoDataExchange(ui::DataExchange& exchange) {
+  if (m_mode != kTraitMode) {
+    exchange.Text(kList, m_list);
+    return;
+  }
+  // Each word of the list must be a trait number of the result.
+  const NumberBoxRule traits{"Traits to display", 1, static_cast<double>(m_traitsel.size()), true};
+  ExchangeNumberListBox(exchange, kList, traits, m_list);
+}
 
 bool CSelectTraitsDlg::OnInitDialog() {
   SetText(m_caption);
@@ -212,7 +220,7 @@ void CSelectTraitsDlg::OnOK() {
     int position = -1;
     for (std::string token = GetNextToken(position, m_list); !token.empty();
          token = GetNextToken(position, m_list)) {
-      const int n = std::atoi(token.c_str());
+      const int n = TypedWholeNumber(token).value_or(0);
       if (n >= 1 && n <= static_cast<int>(m_traitsel.size())) m_traitsel[n - 1] = 1;
     }
     m_nseltraits = static_cast<int>(std::count(m_traitsel.begin(), m_traitsel.end(), 1));

@@ -83,11 +83,23 @@ TEST_F(ResultGraphCommandsTest, SelectionDialogsEditTheirCopiesUntilOk) {
   });
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectTraits));
   EXPECT_EQ(window.m_graph.m_traitsel, (std::vector<int>{1, 0, 0, 0}));
-  // The only selected trait cannot be dropped; typed numbers decide on OK.
-  script.OnModal<CSelectTraitsDlg>(resources::kSelectTraitsDialog, [](CSelectTraitsDlg& d) {
+  // The only selected trait cannot be dropped; typed numbers decide on OK,
+  // and a word that is no trait number of the result is refused, naming the
+  // box, with the dialog open.
+  script.OnModal<CSelectTraitsDlg>(resources::kSelectTraitsDialog, [&](CSelectTraitsDlg& d) {
     d.Grid(1076).ClickCell(0, 1);
     EXPECT_EQ(d.ItemText(1304), "1 ");
-    d.Edit(1304).Type("4 2 9 x 2");
+    for (const char* typed : {"4 2 9 2", "4 2 x 2", "4 2.5"}) {
+      d.Edit(1304).Type(typed);
+      d.Press(platform::IDOK);
+      EXPECT_TRUE(d.IsOpen()) << typed;
+    }
+    EXPECT_EQ(script.MessageBoxTexts(),
+              (std::vector<std::string>{
+                  "Traits to display: \"9\" is not a whole number from 1 to 4.",
+                  "Traits to display: \"x\" is not a whole number from 1 to 4.",
+                  "Traits to display: \"2.5\" is not a whole number from 1 to 4."}));
+    d.Edit(1304).Type("4 2 2");
     d.Press(platform::IDOK);
   });
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kSelectTraits));
