@@ -2,7 +2,9 @@
 
 #include <optional>
 
+#include "analyses/mim/mim_configurations.h"
 #include "analyses/mim/mim_progress_page.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_registry.h"
 #include "foundation/format_text.h"
@@ -14,6 +16,20 @@
 #include "resources/resource_ids.h"
 
 namespace ui = platform::ui;
+
+namespace {
+
+// The boxes take what the MIM library's run takes: up to 20 QTL, a walk of
+// 0.5 to 15 cM as the other MIM searches, 0 to 1,000,000 permutations and
+// traits from 1 to the data set's last (to 1,000,000 without a data set).
+constexpr NumberBoxRule kEqtlPermutationsBox{"Permutation Times", 0, 1000000, true};
+constexpr NumberBoxRule kEqtlSeedBox{"Random Seed", -kNoLimit, kNoLimit, true};
+constexpr NumberBoxRule kEqtlWalkBox{"Walking Speed in cM", 0.5, 15.0};
+constexpr NumberBoxRule kEqtlMaxQtlBox{"Maximum QTL to fit", 1, kMimMaxEnumeratedQtl, true};
+constexpr NumberBoxRule kEqtlLrBox{"LR Value to Add a QTL"};
+constexpr double kEqtlMostTraits = 1000000;
+
+}  // namespace
 
 CExprMimDlg::CExprMimDlg(ui::Window* owner) : Dialog(resources::kExprMimDialog, owner) {
   OnNotification(kMapData, ui::Notify::kClicked,
@@ -33,14 +49,16 @@ CExprMimDlg::~CExprMimDlg() {
 void CExprMimDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Text(kMapFile, m_mapfile);
   exchange.Text(kCrossFile, m_crossfile);
-  exchange.Int(kPermutations, m_permutations);
-  exchange.Int(kSeed, m_seed);
-  exchange.Double(kWalkSpeed, m_walk);
+  ExchangeNumberBox(exchange, kPermutations, kEqtlPermutationsBox, m_permutations);
+  ExchangeNumberBox(exchange, kSeed, kEqtlSeedBox, m_seed);
+  ExchangeNumberBox(exchange, kWalkSpeed, kEqtlWalkBox, m_walk);
   exchange.Text(kStatus, m_status);
-  exchange.Int(kMaxQtl, m_maxqtl);
-  exchange.Double(kLrToAdd, m_lr);
-  exchange.Int(kFirstTrait, m_first);
-  exchange.Int(kLastTrait, m_last);
+  ExchangeNumberBox(exchange, kMaxQtl, kEqtlMaxQtlBox, m_maxqtl);
+  ExchangeNumberBox(exchange, kLrToAdd, kEqtlLrBox, m_lr);
+  const double last = m_flag == 1 && m_traits > 0 ? m_traits : kEqtlMostTraits;
+  ExchangeNumberBox(exchange, kFirstTrait, {"Traits to Analysis From", 1, last, true}, m_first);
+  ExchangeNumberBox(exchange, kLastTrait,
+                    {"Traits to Analysis To", static_cast<double>(m_first), last, true}, m_last);
 }
 
 bool CExprMimDlg::OnInitDialog() {

@@ -263,4 +263,44 @@ TEST(MimBootstrapBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
   }
 }
 
+// Each number box of the eQTL MIM dialog is refused, naming it, when it
+// holds no number or one the run does not take; nothing runs and no file is
+// asked for.
+TEST(EqtlMimBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
+  using Dlg = CExprMimDlg;
+  ui::test::Script script;
+  resources::RegisterAll();
+  struct Case {
+    int box;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {Dlg::kFirstTrait, "x", "Traits to Analysis From: \"x\" is not a whole number from 1 to 5."},
+      {Dlg::kLastTrait, "6", "Traits to Analysis To: \"6\" is not a whole number from 1 to 5."},
+      {Dlg::kMaxQtl, "21", "Maximum QTL to fit: \"21\" is not a whole number from 1 to 20."},
+      {Dlg::kWalkSpeed, "a", "Walking Speed in cM: \"a\" is not a number from 0.5 to 15."},
+      {Dlg::kPermutations, "2.5",
+       "Permutation Times: \"2.5\" is not a whole number from 0 to 1000000."},
+      {Dlg::kLrToAdd, "9,2", "LR Value to Add a QTL: \"9,2\" is not a number."},
+      {Dlg::kSeed, "12a", "Random Seed: \"12a\" is not a whole number."},
+  };
+  for (const Case& c : cases) {
+    const std::size_t shown = script.MessageBoxTexts().size();
+    script.OnModal<Dlg>(resources::kExprMimDialog, [&](Dlg& d) {
+      d.Edit(c.box).Type(c.text);
+      d.Press(platform::IDOK);
+      EXPECT_FALSE(d.Running()) << c.text;
+      d.Press(platform::IDCANCEL);
+    });
+    Dlg dialog;
+    dialog.m_flag = 1;
+    dialog.m_traits = 5;
+    dialog.DoModal();
+    const std::vector<std::string> texts = script.MessageBoxTexts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
+              std::vector<std::string>{c.message});
+  }
+}
+
 }  // namespace
