@@ -14,6 +14,7 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
+#include "app/shell/number_boxes.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/window_requests.h"
 #include "dataset/bubble_sorts.h"
@@ -184,24 +185,36 @@ MtMimTraitList& CMtMimParamDlg::CurrentTraits() { return m_settings.traits[Curre
 
 void CMtMimParamDlg::DoDataExchange(ui::DataExchange& exchange) {
   const int populations = std::min(PopulationCount(m_source), kMtMimMaxPopulations);
-  exchange.Int(kPopulationCount, m_settings.popCount, 1, populations);
+  // The counts take what their arrows offer; a refusal names the box as its
+  // label does.
+  ExchangeNumberBox(exchange, kPopulationCount, {"Selected number", 1, static_cast<double>(populations)},
+                    m_settings.popCount);
   exchange.Text(kPopulationNumbers, m_boxes.populations);
-  exchange.Int(kCurrentPopulation, m_settings.currentPopulation, 1,
-               std::max(1, m_settings.popCount));
-  exchange.Int(kTraitCount, m_boxes.traitCount, 1, kMtMimMaxTraits);
+  ExchangeNumberBox(exchange, kCurrentPopulation,
+                    {"Current population", 1, static_cast<double>(std::max(1, m_settings.popCount))},
+                    m_settings.currentPopulation);
+  ExchangeNumberBox(exchange, kTraitCount,
+                    {"Selected traits in current population", 1, kMtMimMaxTraits},
+                    m_boxes.traitCount);
   exchange.Text(kTraitNumbers, m_boxes.traits);
-  exchange.Int(kQtlCount, m_boxes.qtlCount, 0, kMtMimMaxQtl);
+  ExchangeNumberBox(exchange, kQtlCount, {"Selected QTLs in current population", 0, kMtMimMaxQtl},
+                    m_boxes.qtlCount);
   exchange.Text(kChromosomes, m_boxes.chromosomes);
   exchange.Text(kPositions, m_boxes.positions);
-  exchange.Int(kPairCount, m_boxes.pairCount, 0, kMtMimMaxPairs);
+  ExchangeNumberBox(exchange, kPairCount,
+                    {"Selected Epistasis in current population", 0, kMtMimMaxPairs},
+                    m_boxes.pairCount);
   exchange.Text(kQtl1, m_boxes.qtl1);
   exchange.Text(kQtl2, m_boxes.qtl2);
   exchange.Text(kPleiotropy, m_boxes.pleiotropy);
-  exchange.Int(kTestCount, m_settings.genomeTestCount, 0, kMtMimMaxGenomeTests);
+  ExchangeNumberBox(exchange, kTestCount, {"Effect number", 0, kMtMimMaxGenomeTests},
+                    m_settings.genomeTestCount);
   exchange.Text(kEffect1, m_boxes.effect1);
   exchange.Text(kEffect2, m_boxes.effect2);
   exchange.ComboIndex(kTaskList, m_settings.task);
-  exchange.Double(kSpeed, m_settings.speed, 0.5, 100000.0);
+  ExchangeNumberBox(exchange, kSpeed,
+                    {m_settings.task == kTraitPairs ? "Start (pair)" : "Speed (cM)", 0.5, 100000.0},
+                    m_settings.speed);
   exchange.Text(kResultFile, m_settings.resultFile);
   exchange.Text(kControlFile, m_settings.controlFile);
   exchange.Text(kPairFile, m_settings.traitPairFile);

@@ -280,7 +280,17 @@ TEST_F(MtMimParamDlgTest, ARefusedNumberStringLeavesTheSettingsAndFilesAsTheyWer
         {Dlg::kPositions, "5.25 15,01", "Position (cM) String: word 2 (\"15,01\") is not a number."},
         {Dlg::kTraitNumbers, "1 2a", "Trait Index: word 2 (\"2a\") is not a whole number."},
         {Dlg::kPopulationNumbers, "one", "Population Index: word 1 (\"one\") is not a whole number."},
-        {Dlg::kSpeed, "fast", "Please enter a number."},
+        {Dlg::kSpeed, "fast", "Speed (cM): \"fast\" is not a number from 0.5 to 100000."},
+        {Dlg::kSpeed, "0", "Speed (cM): \"0\" is not a number from 0.5 to 100000."},
+        {Dlg::kPopulationCount, "1a", "Selected number: \"1a\" is not a whole number from 1 to 2."},
+        {Dlg::kPopulationCount, "3", "Selected number: \"3\" is not a whole number from 1 to 2."},
+        {Dlg::kCurrentPopulation, "2", "Current population: \"2\" is not a whole number from 1 to 1."},
+        {Dlg::kTraitCount, "x",
+         "Selected traits in current population: \"x\" is not a whole number from 1 to 20."},
+        {Dlg::kQtlCount, "2x",
+         "Selected QTLs in current population: \"2x\" is not a whole number from 0 to 20."},
+        {Dlg::kPairCount, "1.5",
+         "Selected Epistasis in current population: \"1.5\" is not a whole number from 0 to 200."},
     };
     ChooseTask(d, 2);
     for (const Case& c : cases) {
