@@ -1,5 +1,6 @@
 #include "app/graphs/qtl_info_dlg.h"
 
+#include "app/shell/number_boxes.h"
 #include "foundation/format_text.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
@@ -14,6 +15,9 @@ namespace {
 constexpr int kLocatingControls[] = {1293, 1294, 1295, 1296, 1297, 1298, 1299, 1300};
 // The LOD spin moves in steps of 0.2.
 constexpr double kLodStep = 0.2;
+// The limits take what their spins offer.
+constexpr NumberBoxRule kMinCmBox{"Min cM between QTLs", 1, 30, true};
+constexpr NumberBoxRule kMinLodBox{"Min LOD from top to valley", 0.0, 15 * kLodStep};
 
 }  // namespace
 
@@ -32,8 +36,8 @@ void CQtlInfoDlg::DoDataExchange(ui::DataExchange& exchange) {
   exchange.Radio(kOneLod, m_interval);
   exchange.Text(kQtlFile, m_qtlfile);
   exchange.Text(kSaveFile, m_savefile);
-  exchange.Int(kMinCm, m_mincm);
-  exchange.Double(kMinLod, m_minlod);
+  ExchangeNumberBox(exchange, kMinCm, kMinCmBox, m_mincm);
+  ExchangeNumberBox(exchange, kMinLod, kMinLodBox, m_minlod);
 }
 
 bool CQtlInfoDlg::OnInitDialog() {

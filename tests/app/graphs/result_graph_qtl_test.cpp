@@ -2,6 +2,8 @@
 // the result's peaks), its drawing, the QTL file made from marks, and the
 // mouse: trace readout, marks and the popup menu.
 
+#include <filesystem>
+
 #include "app/graphs/qtl_info_dlg.h"
 #include "app/graphs/qtl_trait_select_dlg.h"
 #include "platform/ui/controls.h"
@@ -49,6 +51,39 @@ class ResultGraphQtlTest : public ResultGraphFixture {
 
   ScratchDirectory folder;
 };
+
+// The locating limits are refused, naming their box, when they hold no
+// number or one their spins do not offer; nothing is located.
+TEST_F(ResultGraphQtlTest, QtlInfoRefusesALimitThatIsNoNumber) {
+  CResultGraphDlg& window = OpenWithPeaks();
+  struct Case {
+    int box;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {CQtlInfoDlg::kMinCm, "5x", "Min cM between QTLs: \"5x\" is not a whole number from 1 to 30."},
+      {CQtlInfoDlg::kMinCm, "0", "Min cM between QTLs: \"0\" is not a whole number from 1 to 30."},
+      {CQtlInfoDlg::kMinLod, "one",
+       "Min LOD from top to valley: \"one\" is not a number from 0 to 3."},
+      {CQtlInfoDlg::kMinLod, "4", "Min LOD from top to valley: \"4\" is not a number from 0 to 3."},
+  };
+  for (const Case& c : cases) {
+    const std::string file = folder.File("refused.qtl");
+    script.OnModal<CQtlInfoDlg>(resources::kQtlInfoDialog, [&](CQtlInfoDlg& d) {
+      d.Radio(CQtlInfoDlg::kLocate).Click();
+      d.Edit(CQtlInfoDlg::kSaveFile).Type(file);
+      d.Edit(c.box).Type(c.text);
+      d.Press(platform::IDOK);
+      EXPECT_TRUE(d.IsOpen()) << c.text;
+      ASSERT_FALSE(script.MessageBoxTexts().empty()) << c.text;
+      EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+      d.Press(platform::IDCANCEL);
+    });
+    ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kQtlInformation));
+    EXPECT_FALSE(std::filesystem::exists(file)) << c.text;
+  }
+}
 
 TEST_F(ResultGraphQtlTest, QtlFileIsOpenedAndDrawn) {
   CResultGraphDlg& window = OpenWithPeaks();
@@ -174,6 +209,7 @@ TEST_F(ResultGraphQtlTest, MarksBecomeAQtlFileWithTheirTraits) {
       grid.KeyPress(typed);
       d.Press(platform::IDOK);
       EXPECT_TRUE(d.IsOpen()) << typed;
+      ASSERT_FALSE(script.MessageBoxTexts().empty()) << typed;
       EXPECT_EQ(script.MessageBoxTexts().back(),
                 std::string("TraitNum in row 2: \"") + typed +
                     "\" is not a whole number from 1 to 2.");
