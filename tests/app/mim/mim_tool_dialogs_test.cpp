@@ -224,18 +224,30 @@ TEST_F(MimToolDialogsTest, TheScoreSearchRunsOnTheDataSetAndWritesBothReports) {
   EXPECT_EQ(doc().m_pSrcData->m_traits[0].m_rawValues, values);
 }
 
+// A number box refused: the box, the text typed and the message that names
+// the box.
+struct BoxRefusal {
+  int box;
+  const char* text;
+  const char* message;
+};
+
+// The messages shown while `show` runs.
+template <typename Show>
+std::vector<std::string> MessagesWhile(const ui::test::Script& script, Show show) {
+  const std::size_t before = script.MessageBoxTexts().size();
+  show();
+  const std::vector<std::string> texts = script.MessageBoxTexts();
+  return {texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()};
+}
+
 // Each number box of the score search is refused, naming it, when it holds
 // no number or one its arrows do not offer; nothing runs.
 TEST(MimBootstrapBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
   using Dlg = CMimBootstrapDlg;
   ui::test::Script script;
   resources::RegisterAll();
-  struct Case {
-    int box;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BoxRefusal cases[] = {
       {Dlg::kFirst, "x", "Replications From: \"x\" is not a whole number from 1 to 1000."},
       {Dlg::kLast, "2O", "Replications To: \"2O\" is not a whole number from 1 to 1000."},
       {Dlg::kLast, "0", "Replications To: \"0\" is not a whole number from 1 to 1000."},
@@ -244,8 +256,7 @@ TEST(MimBootstrapBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
       {Dlg::kBootstrap, "1.5", "Bootstrap Number: \"1.5\" is not a whole number from 0 to 5000."},
   };
   const CSourceData data(4, 1, 2);
-  for (const Case& c : cases) {
-    const std::size_t shown = script.MessageBoxTexts().size();
+  for (const BoxRefusal& c : cases) {
     script.OnModal<Dlg>(resources::kMimBootstrapDialog, [&](Dlg& d) {
       script.AnswerFile("replicates.dat");
       d.Press(Dlg::kSimulationButton);  // opens the replicate range
@@ -256,10 +267,7 @@ TEST(MimBootstrapBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
       d.Press(platform::IDCANCEL);
     });
     Dlg dialog(data);
-    dialog.DoModal();
-    const std::vector<std::string> texts = script.MessageBoxTexts();
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
-              std::vector<std::string>{c.message});
+    EXPECT_EQ(MessagesWhile(script, [&] { dialog.DoModal(); }), std::vector<std::string>{c.message});
   }
 }
 
@@ -270,12 +278,7 @@ TEST(EqtlMimBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
   using Dlg = CExprMimDlg;
   ui::test::Script script;
   resources::RegisterAll();
-  struct Case {
-    int box;
-    const char* text;
-    const char* message;
-  };
-  const Case cases[] = {
+  const BoxRefusal cases[] = {
       {Dlg::kFirstTrait, "x", "Traits to Analysis From: \"x\" is not a whole number from 1 to 5."},
       {Dlg::kLastTrait, "6", "Traits to Analysis To: \"6\" is not a whole number from 1 to 5."},
       {Dlg::kMaxQtl, "21", "Maximum QTL to fit: \"21\" is not a whole number from 1 to 20."},
@@ -285,8 +288,7 @@ TEST(EqtlMimBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
       {Dlg::kLrToAdd, "9,2", "LR Value to Add a QTL: \"9,2\" is not a number."},
       {Dlg::kSeed, "12a", "Random Seed: \"12a\" is not a whole number."},
   };
-  for (const Case& c : cases) {
-    const std::size_t shown = script.MessageBoxTexts().size();
+  for (const BoxRefusal& c : cases) {
     script.OnModal<Dlg>(resources::kExprMimDialog, [&](Dlg& d) {
       d.Edit(c.box).Type(c.text);
       d.Press(platform::IDOK);
@@ -296,10 +298,7 @@ TEST(EqtlMimBoxes, RefuseTextThatIsNoNumberBeforeAnythingRuns) {
     Dlg dialog;
     dialog.m_flag = 1;
     dialog.m_traits = 5;
-    dialog.DoModal();
-    const std::vector<std::string> texts = script.MessageBoxTexts();
-    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
-              std::vector<std::string>{c.message});
+    EXPECT_EQ(MessagesWhile(script, [&] { dialog.DoModal(); }), std::vector<std::string>{c.message});
   }
 }
 
