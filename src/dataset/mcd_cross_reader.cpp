@@ -85,10 +85,7 @@ bool McdReader::ReadCrossHeader() {
   if (d.m_crossType.empty()) return Fail("Could not find cross type (such as B1,SF2)");
   d.m_genotypeClassCount =
       ParseCrossType(d.m_crossType, &d.m_generation, &d.m_designIII, &d.m_halfSib);
-  if (d.m_genotypeClassCount == -1) {
-    return Fail(FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)",
-                           d.m_crossType.c_str()));
-  }
+  if (d.m_genotypeClassCount == -1) return Fail(CrossTypeProblem(d.m_crossType));
   if (!ReadTraitCounts()) return false;
 
   d.m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "foundation/format_text.h"
 #include "foundation/text_case.h"
 
 namespace {
@@ -340,6 +341,12 @@ int ParseCrossType(std::string name, int* generation, int* design_iii, int* half
     default:
       return 2;
   }
+}
+
+std::string CrossTypeProblem(const std::string& name) {
+  int generation = 0, design_iii = 0, half_sib = 0;
+  if (ParseCrossType(name, &generation, &design_iii, &half_sib) != -1) return {};
+  return FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", name.c_str());
 }
 
 void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,

@@ -77,6 +77,11 @@ CrossName ReadCrossName(const std::string& name, CrossNameRules rules);
 // number read (also when it is out of range).
 int ParseCrossType(std::string name, int* generation, int* design_iii, int* half_sib);
 
+// Why a source-data file cannot hold the cross name: "Cross type <name> is
+// not valid (valid example: B1,SF2 etc.)" when ParseCrossType refuses it;
+// the empty text when it takes it.
+std::string CrossTypeProblem(const std::string& name);
+
 // Reads a generation number from the name at `position`: digits are
 // collected, "(" and ")" passed over, and the first other character stops
 // the read (the position is then left on it; at the end of the name it stays

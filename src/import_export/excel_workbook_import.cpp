@@ -171,10 +171,8 @@ class WorkbookImport {
   // The cross of BasDat's row 2, one the reader knows.
   std::string CrossCell() {
     const std::string cross = SettingCell(7, "cross type (Cross)");
-    int generation = 0, designIII = 0, halfSib = 0;
-    if (cross.empty() || ParseCrossType(cross, &generation, &designIII, &halfSib) == -1) {
-      throw WorkbookProblem{Where(
-          "BasDat", 2, FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", cross.c_str()))};
+    if (const std::string problem = CrossTypeProblem(cross); !problem.empty()) {
+      throw WorkbookProblem{Where("BasDat", 2, problem)};
     }
     return cross;
   }

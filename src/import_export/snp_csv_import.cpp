@@ -153,10 +153,7 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
     RefuseHeader(7, FormatText("the cross type '%s' cannot be written to a source data file: %s",
                                header.cross.c_str(), problem.c_str()));
   }
-  int generation = 0, design_iii = 0, half_sib = 0;
-  if (ParseCrossType(header.cross, &generation, &design_iii, &half_sib) == -1) {
-    RefuseHeader(7, FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", header.cross.c_str()));
-  }
+  if (const std::string problem = CrossTypeProblem(header.cross); !problem.empty()) RefuseHeader(7, problem);
   // An empty symbol of a missing trait value is the file's default.
   header.missing = fields[8].empty() || fields[8].front().empty() ? kDefaultMissing : fields[8].front();
   for (int s = 0; s < 6; ++s) header.symbols[s] = fields[9][s];

@@ -332,12 +332,9 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
   const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");
   if (!sample_size || !cross || !traits) return ConvertedText::WrongFormat();
   const int n = *KeywordCount(cross_text, "-n", cross_name, "sample size", 1);
-  int generation = 0, design_iii = 0, half_sib = 0;
-  if (ParseCrossType(*cross, &generation, &design_iii, &half_sib) == -1) {
+  if (const std::string problem = CrossTypeProblem(*cross); !problem.empty()) {
     const std::size_t line = FindKeywordLine(cross_text, "-cross");
-    throw SuiteProblem{InputProblem(cross_name, LineNumberAt(cross_text, line),
-                                    FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)",
-                                               cross->c_str()))};
+    throw SuiteProblem{InputProblem(cross_name, LineNumberAt(cross_text, line), problem)};
   }
   const int t = *KeywordCount(cross_text, "-traits", cross_name, "number of traits", 0);
   const std::optional<std::string> other_traits = KeywordValue(cross_text, "-otraits");
