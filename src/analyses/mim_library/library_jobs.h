@@ -29,7 +29,7 @@ struct SearchRules {
   double walk = 2.0;        // step of the genome walk, cM
   double window = 10.0;     // no new QTL this near a QTL of the model
   int widen = 1;            // ... widened to whole marker intervals
-  MapShift shift;           // to the map positions of status lines
+  MapShift shift;           // to the map positions of what the user reads
 };
 
 // What a job hands back: the model and its fit, and whether it was

@@ -171,7 +171,6 @@ struct JobContext {
   SearchRules rules;
   std::string trait_name;
   MimSearchModel input;
-  MapShift shift;  // to the map positions of what the user reads
 };
 
 // Takes the held data set for the call's job; the empty text, or why the
@@ -323,7 +322,7 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
   if (outcome.cancelled) return job.Cancel();
   if (outcome.fit.Failed()) return job.Fail("The fit of the model failed.");
   ModelFitter& fitter = *context.fitter;
-  const std::string unestimable = EstimateProblem(fitter, outcome, context.shift);
+  const std::string unestimable = EstimateProblem(fitter, outcome, context.rules.shift);
   if (!unestimable.empty()) return job.Fail(unestimable);
   const bool three = fitter.ThreeGenotype();
   const int parameters = static_cast<int>(ListModelEffects(outcome.model, three).size());
@@ -347,7 +346,7 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
     heading.penalty = context.rules.penalty;
     report = ModelReportText(heading, outcome.model, three, fitter.Individuals(),
                              fitter.NullFit(), outcome.fit, tests,
-                             fitter.Covariance(outcome.model), context.shift);
+                             fitter.Covariance(outcome.model), context.rules.shift);
   }
   if (!WriteModelText(context, outcome.model, outcome.fit.values, outcome.fit.loglik, bic,
                       kNewModelFileName)) {
@@ -432,11 +431,11 @@ int RunModelJob(Call& call, CallReport& job, JobContext& context, const MulscanA
     case Job::kGraph: {
       const Profile profile =
           ProfileScan(fitter, context.input, *context.source, arguments.walk, progress,
-                      context.shift);
+                      context.rules.shift);
       if (profile.cancelled) return job.Cancel();
       const std::string file = GraphFile(call);
-      const std::string text = ProfileGraphText(profile, *context.source, three, context.shift);
-      if (!WriteWholeFile(file, text)) {
+      if (!WriteWholeFile(file, ProfileGraphText(profile, *context.source, three,
+                                                 context.rules.shift))) {
         return job.Fail("The graph file " + file + " cannot be written.");
       }
       return job.Done(FormatText("the profile of %zu positions in %s", profile.points.size(),
@@ -509,9 +508,8 @@ int CallBody(int, char**) {
       return job.Fail(FormatText("Trait %d has too few values, or values that do not vary.",
                                  arguments.first_trait));
     }
-    if (held_map != nullptr) context.shift = MapShift::Between(*context.source, *held_map);
     context.rules.source = context.source;
-    context.rules.shift = context.shift;
+    if (held_map != nullptr) context.rules.shift = MapShift::Between(*context.source, *held_map);
     context.rules.penalty = Penalty(arguments, context.fitter->Individuals());
     context.rules.margin = arguments.margin;
     context.rules.max_qtl = arguments.max_qtl;
