@@ -117,8 +117,9 @@ bool ScanPositions(ScanModel& scan, int t, double step, std::ostream& result, st
   return true;
 }
 
-std::ofstream OpenForAppending(const std::string& path) {
-  std::ofstream file(path, std::ios::app | std::ios::binary);
+// The file opened for writing (std::ios::app or std::ios::trunc).
+std::ofstream OpenForWriting(const std::string& path, std::ios::openmode how) {
+  std::ofstream file(path, how | std::ios::binary);
   if (!file) throw ScanRunError(CannotCreateFileMessage(path));
   return file;
 }
@@ -130,8 +131,8 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
   ScanModel scan(data, run.first_trait);
   const TraitTable values = PopulationTraitTable(data);
   const double step = WalkStep(run.walk);
-  std::ofstream result = OpenForAppending(run.result_path);
-  std::ofstream csv = OpenForAppending(run.result_path + ".csv");
+  std::ofstream result = OpenForWriting(run.result_path, std::ios::app);
+  std::ofstream csv = OpenForWriting(run.result_path + ".csv", std::ios::app);
   result << "\n\n";
   csv << "Trait,Chromosome,Marker,Position,LRT,Effect\n";
   for (int t = run.first_trait; t <= run.last_trait; ++t) {
@@ -163,12 +164,9 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   const double step = WalkStep(run.walk);
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
   const std::string table_path = PermutationTableName(run.result_path);
-  std::ofstream table(table_path, std::ios::binary | std::ios::trunc);
-  if (!table) throw ScanRunError(CannotCreateFileMessage(table_path));
+  std::ofstream table = OpenForWriting(table_path, std::ios::trunc);
   // Each run's ranks file holds that run's ranks alone.
-  const std::string ranks_path = table_path + ".txt";
-  std::ofstream ranks(ranks_path, std::ios::binary | std::ios::trunc);
-  if (!ranks) throw ScanRunError(CannotCreateFileMessage(ranks_path));
+  std::ofstream ranks = OpenForWriting(table_path + ".txt", std::ios::trunc);
   // Each permutation draws from its own seed, so that permutations of the
   // same second differ.
   std::int32_t seed = SeedFromClock() + 26;
