@@ -183,14 +183,12 @@ void CVeltrixpadForm4View::OnCellUpdate() {
   if (cell.kind == MimGridCell::kPair) {
     if (!TakePairEdit(model)) return;
   } else {
-    // The cell is named by its row and its QTL; the map's bounds are
-    // checked below, where the QTL is placed.
+    // The cell is named by its row (the kinds kPosition to kDominance in
+    // order) and its QTL; the map's bounds are checked below, where the QTL
+    // is placed.
     static constexpr const char* kRows[] = {"Position(cM)", "Chromosome", "Additive", "Dominant"};
-    const int kind = cell.kind == MimGridCell::kPosition     ? 0
-                     : cell.kind == MimGridCell::kChromosome ? 1
-                     : cell.kind == MimGridCell::kAdditive   ? 2
-                                                             : 3;
-    const std::string box = FormatText("%s of QTL-%d", kRows[kind], cell.qtl + 1);
+    const std::string box =
+        FormatText("%s of QTL-%d", kRows[cell.kind - MimGridCell::kPosition], cell.qtl + 1);
     const std::optional<double> value = ReadNumberBox(
         *this, kCellEdit, {box.c_str(), -kNoLimit, kNoLimit, cell.kind == MimGridCell::kChromosome});
     if (!value) return;
