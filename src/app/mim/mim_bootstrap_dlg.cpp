@@ -111,9 +111,9 @@ void CMimBootstrapDlg::OnSpin(int id, int position) {
     m_bootstrap = FormatText("%d", position * 5);
     SetItemText(kBootstrap, m_bootstrap);
   } else if (id == kFirstSpin) {
-    m_first = FormatText("%d", position);
+    m_first = position;
   } else {
-    m_last = FormatText("%d", position);
+    m_last = position;
   }
 }
 
@@ -131,9 +131,8 @@ void CMimBootstrapDlg::OnStart() {
   files.simulation = m_simfile;
   files.result = m_resultfile;
   files.append = m_append != 0;
-  // The exchange took only whole numbers into the range's texts.
-  files.first = TypedWholeNumber(m_first).value_or(1);
-  files.last = TypedWholeNumber(m_last).value_or(1);
+  files.first = m_first;
+  files.last = m_last;
   MimScoreStudySettings settings;
   settings.replications = m_replications;
   settings.window = m_window;

@@ -65,8 +65,8 @@ class CMimBootstrapDlg : public platform::ui::Dialog {
   int m_replications = 1000;
   double m_window = 5.0;
   std::string m_bootstrap = "0";
-  std::string m_first = "1";
-  std::string m_last = "20";
+  int m_first = 1;
+  int m_last = 20;
   int m_append = 1;
   int m_significance = 1;
   // Threads for the candidates of a search step; 0: every core.
