@@ -17,11 +17,13 @@
 // tables are then only partly built. Tables are indexed from 0: chromosome c
 // and trait t of the file are c - 1 and t - 1 here.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "results/profile_peak.h"
+#include "results/qrt_format.h"
 #include "results/qrt_point.h"
 #include "results/qtl_info_record.h"
 
@@ -121,6 +123,9 @@ class CMappingResult {
   int m_xchrom = -1;     // 1-based; -1 when there is none
   std::string m_xcross;
   int m_snpflag = 0;
+  // Where the file's positions counted from; the points in memory stand on
+  // the map whatever it is, and ToQrtText writes them from the same origin.
+  QrtOrigin m_origin = QrtOrigin::kMap;
 
   std::string m_errmsg;
   // What the window tells the user about a result that could be read all
@@ -175,10 +180,12 @@ class CMappingResult {
   // Puts the points on the map of the "-cnum" lines: a file whose points
   // count from each chromosome's first marker (the engine's scans, and
   // results written before the workbench wrote map positions) has that
-  // marker's position added to each point of its chromosome. Every
-  // position read from a result (the graph's, the peak reports', the QTL
-  // information files', the exports') is then a map position.
-  void PlacePointsOnMap();
+  // marker's position added to each point of its chromosome. The origin is
+  // the one the file states ("-origin"); a file that states none is told by
+  // its points (older files, and files from elsewhere). Every position read
+  // from a result (the graph's, the peak reports', the QTL information
+  // files', the exports') is then a map position.
+  void PlacePointsOnMap(std::optional<QrtOrigin> stated);
 
   // Fills the peak table of a profile and the peaks' support intervals.
   void FindPeaks(int test_index, int trait, int chromosome, int cross_code);

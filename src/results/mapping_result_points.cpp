@@ -47,10 +47,13 @@ struct BlockPlan {
 };
 
 BlockPlan PlanOf(const CMappingResult& result, bool x_file) {
-  if (x_file) return {static_cast<long long>(result.m_tnum) * result.m_cnum, result.m_cnum, true};
   // With one chromosome the first token is not read: a scan of one chosen
   // chromosome writes that chromosome's number in the whole map.
-  return {result.m_tnum, 1, result.m_cnum >= 2};
+  const bool from_token = result.m_cnum >= 2;
+  if (x_file) {
+    return {static_cast<long long>(result.m_tnum) * result.m_cnum, result.m_cnum, from_token};
+  }
+  return {result.m_tnum, 1, from_token};
 }
 
 // The 0-based chromosome of a point line; -1 for a number outside the map
@@ -149,12 +152,12 @@ bool ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lin
 // to its first marker and the engine's nearer 0.
 constexpr double kUnmovedStart = 1.0;
 
-// Whether the file's points count from each chromosome's first marker, as
-// the engine's scans write them and the workbench's own writers did before
-// they wrote map positions: every profile on a chromosome whose first
-// marker lies off 0 begins nearer 0 than that marker (a profile on the map
-// begins at or near its first marker), and at least one such profile
-// exists.
+// Whether the points of a file that does not state its origin count from
+// each chromosome's first marker, as the engine's scans write them and the
+// workbench's own writers did before they wrote map positions: every
+// profile on a chromosome whose first marker lies off 0 begins nearer 0
+// than that marker (a profile on the map begins at or near its first
+// marker), and at least one such profile exists.
 bool CountsFromFirstMarkers(const CMappingResult& result) {
   bool counts = false;
   for (int c = 0; c < result.m_cnum; ++c) {
@@ -173,8 +176,10 @@ bool CountsFromFirstMarkers(const CMappingResult& result) {
 
 }  // namespace
 
-void CMappingResult::PlacePointsOnMap() {
-  if (!CountsFromFirstMarkers(*this)) return;
+void CMappingResult::PlacePointsOnMap(std::optional<QrtOrigin> stated) {
+  m_origin =
+      stated.value_or(CountsFromFirstMarkers(*this) ? QrtOrigin::kFirstMarker : QrtOrigin::kMap);
+  if (m_origin == QrtOrigin::kMap) return;
   for (int c = 0; c < m_cnum; ++c) {
     if (m_markers[c].empty()) continue;
     const double first = m_markers[c].front().position;

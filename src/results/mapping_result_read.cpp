@@ -64,6 +64,13 @@ std::optional<std::string> KeyLine(const std::string& info, const std::string& k
   return line;
 }
 
+// The origin that the "-origin" key states; nothing when the block has no
+// such key or it names no origin.
+std::optional<QrtOrigin> StatedOrigin(const std::string& info) {
+  const auto line = KeyLine(info, kQrtOriginKey);
+  return line ? ParseQrtOrigin(LineTokens(*line).Text(1)) : std::nullopt;
+}
+
 // Token k of the line (index `line` of the file) as a number into `value`;
 // false, with the problem in `error`, when it reads as a number that is not
 // finite ("nan", "inf", "1e400").
@@ -114,7 +121,7 @@ void CMappingResult::Read(const std::string& path) {
   if (!(x_file ? CountPointsXChrom(lines) : CountPoints(lines))) return;
   progress.Step();
   if (!(x_file ? ReadPointsXChrom(lines, path) : ReadPoints(lines, path))) return;
-  PlacePointsOnMap();
+  PlacePointsOnMap(StatedOrigin(info));
   progress.Step();
   m_warnmsg = WritePeakReport(ResultFolder(path), m_crosscode);
   progress.Step();

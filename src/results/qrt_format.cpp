@@ -63,6 +63,17 @@ bool TokenAt(const std::string& text, const std::string& token, std::size_t at, 
 
 double QrtStdDev(double sd) { return std::isfinite(sd) ? sd : -1.0; }
 
+const char* QrtOriginWord(QrtOrigin origin) {
+  return origin == QrtOrigin::kMap ? "map" : "first-marker";
+}
+
+std::optional<QrtOrigin> ParseQrtOrigin(std::string_view word) {
+  for (QrtOrigin origin : {QrtOrigin::kMap, QrtOrigin::kFirstMarker}) {
+    if (word == QrtOriginWord(origin)) return origin;
+  }
+  return std::nullopt;
+}
+
 bool IsMultiTraitCode(const std::string& code) { return !code.empty() && code[0] == '4'; }
 
 QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x_file,

@@ -6,6 +6,7 @@
 // codes, the token layout of a point line, and the two text routines that
 // find the information block and its keys.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,19 @@ inline constexpr std::string_view kQrtTitlePrefix = "#=# Graphic ";
 
 // The threshold of a trait whose file gives none, LR units.
 inline constexpr double kDefaultThreshold = 11.5;
+
+// Where the positions of a file's point lines count from, as the key
+// "-origin" of the information block says: "map" (each point at its map
+// position, as the "-cnum" lines place the markers) or "first-marker" (cM
+// from the chromosome's first marker, as the engine's scans write them). A
+// file without the key leaves the reader to tell the origin from the
+// points.
+enum class QrtOrigin { kMap, kFirstMarker };
+inline constexpr const char* kQrtOriginKey = "-origin";
+// The key's word for the origin.
+const char* QrtOriginWord(QrtOrigin origin);
+// The origin a word names; nothing for any other word.
+std::optional<QrtOrigin> ParseQrtOrigin(std::string_view word);
 
 // A trait's standard deviation as a result's "-tnum" line gives it: -1.0,
 // which the reader takes as none, in place of one that is not finite (of

@@ -74,15 +74,29 @@ void WriteTraitNames(std::ostream& file, const CSourceData& data, const std::vec
   for (int t : traits) file << FormatText("%f  ", other_traits ? -1.0 : TraitStdDev(data, t));
 }
 
+// The 1-based place of the data set's X chromosome among the chosen
+// chromosomes; 0 when it is not among them (or there is none).
+int XChromosomePlace(const CSourceData& data, const std::vector<int>& chromosomes) {
+  const auto x = std::find(chromosomes.begin(), chromosomes.end(), data.m_xChromosome);
+  return data.m_xChromosome >= 0 && x != chromosomes.end()
+             ? static_cast<int>(x - chromosomes.begin()) + 1
+             : 0;
+}
+
 // The keys behind the result-type code: other traits, cross, X chromosome
-// and the SNP positions of the chosen chromosomes.
-void WriteTail(std::ostream& file, const CSourceData& data, const std::vector<int>& chromosomes) {
+// (only engine scans run it apart), the origin of the positions and the SNP
+// positions of the chosen chromosomes.
+void WriteTail(std::ostream& file, const CSourceData& data, const std::vector<int>& chromosomes,
+               QrtProfiles profiles) {
   file << FormatText("\n-otrait %d ", data.m_otherTraitCount);
   file << FormatText("\n-cross %s ", data.m_crossType.c_str());
-  if (data.m_xChromosome >= 0) {
-    file << FormatText("\n-xchrom %d %s", data.m_xChromosome + 1, data.m_xChromosomeWord.c_str());
+  const int x_place = XChromosomePlace(data, chromosomes);
+  if (profiles == QrtProfiles::kEngineScan && x_place > 0) {
+    file << FormatText("\n-xchrom %d %s", x_place, data.m_xChromosomeWord.c_str());
   }
   file << "\n";
+  WriteQrtOrigin(file,
+                 profiles == QrtProfiles::kEngineScan ? QrtOrigin::kFirstMarker : QrtOrigin::kMap);
   WriteQrtSnpPositions(file, data, chromosomes);
 }
 
@@ -101,7 +115,7 @@ std::string FamilyThresholdLine(const CSourceData& data, int trait,
 
 void WriteFamilyBlock(std::ostream& file, const CSourceData& data, int trait, int chromosome,
                       std::span<const double> thresholds, int name_source, int other_traits,
-                      int two_genotype_code) {
+                      QrtProfiles profiles, int two_genotype_code) {
   const int trait_count = FamilyTraitCount(data, other_traits);
   const std::vector<int> traits = Selected(trait, trait_count);
   const std::vector<int> chromosomes = Selected(chromosome, data.m_chromosomeCount);
@@ -112,7 +126,7 @@ void WriteFamilyBlock(std::ostream& file, const CSourceData& data, int trait, in
   file << "\n" << FamilyThresholdLine(data, trait, thresholds, other_traits);
   const int code = data.m_genotypeClassCount == 2 ? two_genotype_code : two_genotype_code + 10;
   file << FormatText("\n-mtraits %d", code);
-  WriteTail(file, data, chromosomes);
+  WriteTail(file, data, chromosomes, profiles);
 }
 
 // Standard deviation of trait t of population p (0: the data set's own).
@@ -155,6 +169,10 @@ void WriteQrtChromosomeLines(std::ostream& file, const CSourceData& data,
   }
 }
 
+void WriteQrtOrigin(std::ostream& file, QrtOrigin origin) {
+  file << kQrtOriginKey << ' ' << QrtOriginWord(origin) << '\n';
+}
+
 void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
                           const std::vector<int>& chromosomes) {
   if (data.m_snpFlag != 1) return;
@@ -169,19 +187,24 @@ void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
 }
 
 void WriteQrtInfoBlockIm(std::ostream& file, const CSourceData& data, int trait, int chromosome,
-                         std::span<const double> thresholds, int name_source, int other_traits) {
-  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, 210);
+                         std::span<const double> thresholds, int name_source, int other_traits,
+                         QrtProfiles profiles) {
+  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, profiles,
+                   210);
 }
 
 void WriteQrtInfoBlockMim(std::ostream& file, const CSourceData& data, int trait, int chromosome,
-                          std::span<const double> thresholds, int name_source, int other_traits) {
-  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, 310);
+                          std::span<const double> thresholds, int name_source, int other_traits,
+                          QrtProfiles profiles) {
+  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, profiles,
+                   310);
 }
 
 void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int trait,
-                               int chromosome, std::span<const double> thresholds,
-                               int name_source, int other_traits) {
-  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, 510);
+                               int chromosome, std::span<const double> thresholds, int name_source,
+                               int other_traits, QrtProfiles profiles) {
+  WriteFamilyBlock(file, data, trait, chromosome, thresholds, name_source, other_traits, profiles,
+                   510);
 }
 
 bool RewriteQrtThresholdLine(const std::string& path, const CSourceData& data, int trait,
@@ -235,5 +258,5 @@ void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int pop
   file << "\n-threshold ";
   for (const Entry& e : entries) file << ThresholdText(thresholds, e.place, data.m_traitCount);
   file << "\n-mtraits -3";
-  WriteTail(file, data, chromosomes);
+  WriteTail(file, data, chromosomes, QrtProfiles::kMapScan);
 }

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "results/qrt_format.h"
+
 class CSourceData;
 
 // Where the family's writers take the trait names and standard deviations
@@ -28,6 +30,21 @@ inline constexpr int kNamesFrom123Txt = 2;  // "123.txt"; any other value "123.t
 // them by it.
 std::size_t ThresholdSlot(int trait_number, int trait_count);
 
+// What the data blocks of a result hold, which its information block tells
+// the reader.
+enum class QrtProfiles {
+  // The engine's interval scans: positions count from each chromosome's
+  // first marker ("-origin first-marker"), and on a data set with an X
+  // chromosome each trait has a block per chromosome, the X chromosome
+  // scanned with its own cross ("-xchrom", naming its place among the
+  // chromosomes of the block).
+  kEngineScan,
+  // The workbench's own scans: map positions ("-origin map") and a block
+  // per trait, every chromosome scanned with the data set's cross (no
+  // "-xchrom").
+  kMapScan,
+};
+
 // The family of one analysis kind, differing only in the result-type code
 // ("-mtraits" 210/220, 310/320 and 510/520 for two-genotype / F2-type data).
 //   trait        0 for all traits, else the 1-based number of the one trait
@@ -38,13 +55,16 @@ std::size_t ThresholdSlot(int trait_number, int trait_count);
 //   name_source  kNamesFromDataSet, kNamesFrom123Txt or any other ("123.t~t")
 //   other_traits non-zero when the result's traits are the data set's other
 //                (category) traits
+//   profiles     what the result's data blocks hold
 void WriteQrtInfoBlockIm(std::ostream& file, const CSourceData& data, int trait, int chromosome,
-                         std::span<const double> thresholds, int name_source, int other_traits);
+                         std::span<const double> thresholds, int name_source, int other_traits,
+                         QrtProfiles profiles);
 void WriteQrtInfoBlockMim(std::ostream& file, const CSourceData& data, int trait, int chromosome,
-                          std::span<const double> thresholds, int name_source, int other_traits);
+                          std::span<const double> thresholds, int name_source, int other_traits,
+                          QrtProfiles profiles);
 void WriteQrtInfoBlockCategory(std::ostream& file, const CSourceData& data, int trait,
-                               int chromosome, std::span<const double> thresholds,
-                               int name_source, int other_traits);
+                               int chromosome, std::span<const double> thresholds, int name_source,
+                               int other_traits, QrtProfiles profiles);
 
 // Gives the information block of a result file of the family (its
 // "-threshold" line, the first after "-cnum") the thresholds of its traits
@@ -57,11 +77,13 @@ bool RewriteQrtThresholdLine(const std::string& path, const CSourceData& data, i
 
 // Pieces of the blocks that other writers share: a line per chosen
 // chromosome (0-based indexes) with its name, marker count and each marker's
-// name and position ("%s %d ", "%s %.4f ", "\n"); for SNP data, "-SNPpos"
+// name and position ("%s %d ", "%s %.4f ", "\n"); the "-origin" line of the
+// profiles, with its line break; for SNP data, "-SNPpos"
 // with the count of all chromosomes and a line per chosen chromosome with
 // each marker's SNP position (nothing otherwise).
 void WriteQrtChromosomeLines(std::ostream& file, const CSourceData& data,
                              const std::vector<int>& chromosomes);
+void WriteQrtOrigin(std::ostream& file, QrtOrigin origin);
 void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
                           const std::vector<int>& chromosomes);
 
@@ -70,7 +92,7 @@ void WriteQrtSnpPositions(std::ostream& file, const CSourceData& data,
 // set's own file) the traits of its list (0-based indexes), named
 // "<trait>-p<population index + 1>", and every chromosome. The thresholds are
 // indexed by the trait's place in its population's list (1-based), as in the
-// family.
+// family. Its profiles are a map scan (QrtProfiles::kMapScan).
 void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int populations,
                             std::span<const int> population_indexes,
                             std::span<const int> trait_counts,

@@ -227,6 +227,37 @@ TEST(PeakReport, F2ResultsWriteFiveReportsWithTheEffectsUnderH3) {
   EXPECT_EQ(result.m_peakwork[4][0][0][0].lr[kPeak], 4.0);
 }
 
+// A file that states where its positions count from ("-origin") is read
+// from there, wherever the map begins: the engine's scans count from each
+// first marker, the workbench's own from the map's 0. The profile of LR 1,
+// 6, 12, 5, 1 every 5 cM from 0.01 cM past the first marker peaks 10.01 cM
+// past it on every map.
+TEST(PeakReport, AStatedOriginHoldsWhereverTheMapBegins) {
+  for (const double start : {0.0, 0.5, 0.99, 1.0, 3.3}) {
+    for (const QrtOrigin origin : {QrtOrigin::kFirstMarker, QrtOrigin::kMap}) {
+      SCOPED_TRACE(FormatText("%g cM, origin %s", start, QrtOriginWord(origin)));
+      const double offset = origin == QrtOrigin::kMap ? start : 0.0;
+      std::string text = std::string(kTitle) + "-tnum 1 t 1.0\n-cnum 1\n\n" +
+                         FormatText("C1 3 a %.4f b %.4f c %.4f\n", start, start + 10, start + 25) +
+                         "-threshold 11.5\n-mtraits 210\n-cross B1\n-origin " +
+                         QrtOriginWord(origin) + "\n-s\n";
+      const double lrs[] = {1.0, 6.0, 12.0, 5.0, 1.0};
+      for (int k = 0; k < 5; ++k)
+        text +=
+            FormatText(" 1  1  %7.4f  %f 0 0 0.5 1.0\n", (offset + 0.01 + 5.0 * k) * 0.01, lrs[k]);
+      ScratchDirectory folder;
+      const CMappingResult result(folder.Write("r.qrt", text + "-e\n"));
+      ASSERT_EQ(result.m_errmsg, "");
+      EXPECT_EQ(result.m_origin, origin);
+      const std::vector<QrtPoint>& points = result.m_points[0][0];
+      ASSERT_EQ(points.size(), 5u);
+      for (int k = 0; k < 5; ++k) EXPECT_NEAR(points[k].Position(), start + 0.01 + 5.0 * k, 1e-9);
+      ASSERT_EQ(Peaks(result, 0).size(), 1u);
+      EXPECT_NEAR(Peaks(result, 0)[0].position[kPeak], start + 10.01, 1e-9);
+    }
+  }
+}
+
 // A chromosome that begins below 1 cM keeps the file's positions: a
 // writer on the map begins there at 0 cM, the whole cM below its first
 // marker, as near 0 as the engine's first position.

@@ -31,13 +31,13 @@ const CSourceData& SnpIntercross() {
 }
 
 using Writer = void (*)(std::ostream&, const CSourceData&, int, int, std::span<const double>, int,
-                        int);
+                        int, QrtProfiles);
 
 std::string Block(Writer writer, const CSourceData& data, int trait, int chromosome,
                   std::span<const double> thresholds, int name_source = kNamesFromDataSet,
-                  int other_traits = 0) {
+                  int other_traits = 0, QrtProfiles profiles = QrtProfiles::kEngineScan) {
   std::ostringstream file;
-  writer(file, data, trait, chromosome, thresholds, name_source, other_traits);
+  writer(file, data, trait, chromosome, thresholds, name_source, other_traits, profiles);
   return file.str();
 }
 
@@ -54,11 +54,13 @@ TEST(QrtInfoBlock, IntervalMappingBlockOfAllTraitsAndChromosomes) {
             "\n-otrait 2 "
             "\n-cross B1 "
             "\n-xchrom 2 B1"
-            "\n");
+            "\n"
+            "-origin first-marker\n");
 }
 
 TEST(QrtInfoBlock, OneTraitAndOneChromosome) {
-  EXPECT_EQ(Block(WriteQrtInfoBlockMim, Backcross(), 2, 2, kThresholds),
+  EXPECT_EQ(Block(WriteQrtInfoBlockMim, Backcross(), 2, 2, kThresholds, kNamesFromDataSet, 0,
+                  QrtProfiles::kMapScan),
             "\n-tnum 1  ht  2.581989  "
             "\n-cnum 1\n\n"
             "chrB 2 m4 0.0000 m5 20.0000 \n"
@@ -66,13 +68,14 @@ TEST(QrtInfoBlock, OneTraitAndOneChromosome) {
             "\n-mtraits 310"
             "\n-otrait 2 "
             "\n-cross B1 "
-            "\n-xchrom 2 B1"
-            "\n");
+            "\n"
+            "-origin map\n");
 }
 
 TEST(QrtInfoBlock, CategoryBlockNamesTheOtherTraits) {
   // Category traits have no standard deviation of their own.
-  EXPECT_EQ(Block(WriteQrtInfoBlockCategory, Backcross(), 0, 1, {}, kNamesFromDataSet, 1),
+  EXPECT_EQ(Block(WriteQrtInfoBlockCategory, Backcross(), 0, 1, {}, kNamesFromDataSet, 1,
+                  QrtProfiles::kMapScan),
             "\n-tnum 2  colour  size  -1.000000  -1.000000  "
             "\n-cnum 1\n\n"
             "chrA 3 m1 0.0000 m2 12.5000 m3 30.2500 \n"
@@ -80,8 +83,35 @@ TEST(QrtInfoBlock, CategoryBlockNamesTheOtherTraits) {
             "\n-mtraits 510"
             "\n-otrait 2 "
             "\n-cross B1 "
-            "\n-xchrom 2 B1"
-            "\n");
+            "\n"
+            "-origin map\n");
+}
+
+// Only the engine's scans run the X chromosome apart, a block per trait and
+// chromosome: their block names the X chromosome by its place among the
+// chromosomes written. The workbench's own scans write a block per trait
+// and scan the X chromosome as the others, so theirs does not name it.
+TEST(QrtInfoBlock, OnlyTheEngineScansOfTheXChromosomeNameIt) {
+  struct Case {
+    QrtProfiles profiles;
+    int chromosome;  // 0 all
+    const char* tail;
+  };
+  const Case cases[] = {
+      {QrtProfiles::kEngineScan, 0, "\n-xchrom 2 B1\n-origin first-marker\n"},
+      {QrtProfiles::kEngineScan, 2, "\n-xchrom 1 B1\n-origin first-marker\n"},
+      {QrtProfiles::kEngineScan, 1, "\n-origin first-marker\n"},
+      {QrtProfiles::kMapScan, 0, "\n-origin map\n"},
+      {QrtProfiles::kMapScan, 2, "\n-origin map\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chromosome);
+    for (Writer writer : {WriteQrtInfoBlockIm, WriteQrtInfoBlockMim, WriteQrtInfoBlockCategory}) {
+      const std::string block =
+          Block(writer, Backcross(), 0, c.chromosome, {}, kNamesFromDataSet, 0, c.profiles);
+      EXPECT_EQ(block.substr(block.find("\n-cross B1 ") + 11), c.tail);
+    }
+  }
 }
 
 TEST(QrtInfoBlock, TheOnlyOtherTraitsThresholdIsInEntryZeroWhateverTheTraits) {
@@ -116,6 +146,7 @@ TEST(QrtInfoBlock, SnpDataOfOneChromosome) {
             "\n-otrait 0 "
             "\n-cross SF2 "
             "\n"
+            "-origin first-marker\n"
             "-SNPpos 2\n\n"
             "chrB 2 70 120 \n");
 }
@@ -152,8 +183,8 @@ TEST(QrtInfoBlock, MultiPopulationBlock) {
             "\n-mtraits -3"
             "\n-otrait 2 "
             "\n-cross B1 "
-            "\n-xchrom 2 B1"
-            "\n");
+            "\n"
+            "-origin map\n");
 }
 
 TEST(QrtInfoBlock, BlocksReadBackWithTheResultReader) {
@@ -163,7 +194,7 @@ TEST(QrtInfoBlock, BlocksReadBackWithTheResultReader) {
   // chromosome (the data set has an X chromosome).
   std::ostringstream file;
   file << kTitle;
-  WriteQrtInfoBlockIm(file, Backcross(), 0, 0, {}, kNamesFromDataSet, 0);
+  WriteQrtInfoBlockIm(file, Backcross(), 0, 0, {}, kNamesFromDataSet, 0, QrtProfiles::kEngineScan);
   for (int t = 1; t <= 5; ++t) {
     file << "\n-s\n 1  1  0.0000 " << t << " 0 0 0.5 0\n-e\n-q\n";
     file << "\n-s\n 2  1  0.1000 " << t << " 0 0 0.5 0\n-e\n-q\n";
@@ -182,7 +213,8 @@ TEST(QrtInfoBlock, BlocksReadBackWithTheResultReader) {
 
   std::ostringstream snp;
   snp << kTitle;
-  WriteQrtInfoBlockCategory(snp, SnpIntercross(), 0, 0, {}, kNamesFromDataSet, 0);
+  WriteQrtInfoBlockCategory(snp, SnpIntercross(), 0, 0, {}, kNamesFromDataSet, 0,
+                            QrtProfiles::kMapScan);
   snp << "-s\n1 1 0.0 4\n-e\n";
   const CMappingResult snp_result(folder.Write("snp.qrt", snp.str()));
   ASSERT_EQ(snp_result.m_errmsg, "");

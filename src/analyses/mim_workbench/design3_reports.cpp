@@ -73,7 +73,7 @@ void WriteD3GraphHead(D3TextFile& graph, const CSourceData& data) {
   graph.Write("#=# Graphic Format of Mapping Result #=#\n");
   graph.Write("#=# Used by Davozar AVI Veltrixian V2.5 #=#\n");
   std::ostringstream block;
-  WriteQrtInfoBlockMim(block, data, 1, 0, {}, kNamesFromDataSet, 0);
+  WriteQrtInfoBlockMim(block, data, 1, 0, {}, kNamesFromDataSet, 0, QrtProfiles::kMapScan);
   graph.Write("%s", block.str().c_str());
   graph.Write("\n-s\n");
 }

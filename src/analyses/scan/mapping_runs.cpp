@@ -49,7 +49,7 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
                             std::span<const double> thresholds) {
   std::ofstream file = CreateTextFile(result_path);
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
-  WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0);
+  WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0, QrtProfiles::kEngineScan);
   return static_cast<bool>(file);
 }
 
@@ -57,7 +57,8 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
                           int chromosome, std::span<const double> thresholds, int name_source) {
   std::ofstream file(result_path, std::ios::binary | std::ios::app);
   if (!file) throw FileError(result_path, CannotCreateFileMessage(result_path));
-  WriteQrtInfoBlockIm(file, data, trait, chromosome, thresholds, name_source, 0);
+  WriteQrtInfoBlockIm(file, data, trait, chromosome, thresholds, name_source, 0,
+                      QrtProfiles::kEngineScan);
   return static_cast<bool>(file);
 }
 

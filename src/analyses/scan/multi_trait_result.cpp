@@ -10,6 +10,7 @@
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_format.h"
+#include "results/qrt_info_block.h"
 
 namespace {
 
@@ -97,4 +98,6 @@ void WriteQrtMultiTraitInfo(std::ostream& file, const CSourceData& data, const M
   file << FormatText("\n-otrait %d ", data.m_otherTraitCount);
   file << FormatText("\n-cross %s ", data.m_crossType.c_str());
   file << "\n";
+  // Jointscan's positions count from each chromosome's first marker.
+  WriteQrtOrigin(file, QrtOrigin::kFirstMarker);
 }

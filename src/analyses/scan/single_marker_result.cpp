@@ -115,6 +115,7 @@ void WriteSingleMarkerResultHead(std::ostream& file, const CSourceData& data) {
   file << (data.m_genotypeClassCount == 2 ? "\n-mtraits 110 " : "\n-mtraits 120 ");
   file << FormatText("\n-otrait %d ", data.m_otherTraitCount);
   file << FormatText("\n-cross %s\n", data.m_crossType.c_str());
+  WriteQrtOrigin(file, QrtOrigin::kMap);
   WriteQrtSnpPositions(file, data, chromosomes);
   file << "\n";
 }

@@ -635,7 +635,7 @@ void CVeltrixpadForm8View::SaveScanGraph() {
   if (!ShowingUserErrors([&] { out = CreateTextFile(*path); })) return;
   out << ReadWholeFile(record.scanPath);
   const std::vector<double> thresholds(static_cast<std::size_t>(Data().m_traitCount) + 1, 0.0);
-  WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0);
+  WriteQrtInfoBlockMim(out, Data(), 1, 0, thresholds, kNamesFromDataSet, 0, QrtProfiles::kMapScan);
   if (!ShowingUserErrors([&] { FinishTextFile(out, *path); })) return;
   doc_.OpenFileOfType(*path, kResultFileKind, LoadProgress::kShown);
   platform::Pause(kCategoryBeforeGraphMs);

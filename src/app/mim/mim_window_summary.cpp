@@ -73,12 +73,12 @@ void CVeltrixpadForm4View::WriteSummaryGraph(bool mimBlock) {
   std::ostringstream graph;
   graph << ReadTextFileChars(kMimGraphFileName);
   if (mimBlock) {
-    WriteQrtInfoBlockMim(graph, Data(), 1, 0, {}, 0, 0);
+    WriteQrtInfoBlockMim(graph, Data(), 1, 0, {}, 0, 0, QrtProfiles::kMapScan);
     graph << "\n"
           << GraphEffectSection(ReadTextFileChars(kEffectReportFileName), dominance_ == 1)
           << "\n";
   } else {
-    WriteQrtInfoBlockIm(graph, Data(), 1, 0, {}, 0, 0);
+    WriteQrtInfoBlockIm(graph, Data(), 1, 0, {}, 0, 0, QrtProfiles::kMapScan);
   }
   SaveResultFile(graph.str(), name, true);
 }

@@ -64,7 +64,8 @@ void CVeltrixpadForm3View::OnStart() {
   if (!PrepareRun()) return;
   if (!AskToOverwrite("The file exist, do you want to overwriter it?  ")) return;
   EnableRunControls(false);
-  if (!CreateResultHead("Veltrixpad could not creat the file %s ")) return;
+  if (!CreateResultHead("Veltrixpad could not creat the file %s ", QrtProfiles::kEngineScan))
+    return;
   std::function<void()> edit_cofactors;
   if (m_manualCofactors != 0) {
     edit_cofactors = [] {

@@ -117,7 +117,11 @@ void CVeltrixpadForm5View::OnStart() {
     return;
   }
   EnableRunControls(false);
-  if (!CreateResultHead("Veltrixpad cannot create the file <%s>. ")) return;
+  // The half-sib scan is the workbench's own; every other run the engine's.
+  if (!CreateResultHead("Veltrixpad cannot create the file <%s>. ",
+                        IsHalfSib() ? QrtProfiles::kMapScan : QrtProfiles::kEngineScan)) {
+    return;
+  }
   if (IsHalfSib()) {
     StartHalfSibMapping();
     return;
@@ -213,7 +217,7 @@ void CVeltrixpadForm5View::OnCategoryRunDone(const WorkingRunEnding& ending) {
     {
       std::ofstream file(m_resultFile, std::ios::app | std::ios::binary);
       WriteQrtInfoBlockCategory(file, *Data(), m_traitSel, m_chromSel, m_thresholds,
-                                kNamesFromDataSet, 1);
+                                kNamesFromDataSet, 1, QrtProfiles::kMapScan);
     }
     category_mapping_ = CategoryMapping{m_resultFile, m_traitSel};
     OpenMappingResult(kNamesFromDataSet);

@@ -230,7 +230,7 @@ void IntervalScanForm::EnableRunControls(bool on) {
   SetItemText(setup_.close, on ? "Close" : "Cancel");
 }
 
-bool IntervalScanForm::CreateResultHead(const char* failure_format) {
+bool IntervalScanForm::CreateResultHead(const char* failure_format, QrtProfiles profiles) {
   std::ofstream file(m_resultFile, std::ios::binary | std::ios::trunc);
   if (!file) {
     platform::MessageBox(FormatText(failure_format, m_resultFile.c_str()));
@@ -239,8 +239,8 @@ bool IntervalScanForm::CreateResultHead(const char* failure_format) {
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
   // A run over trait blocks writes the information block at its end.
   if (m_largeData == 0)
-    WriteQrtInfoBlockIm(file, *data_, m_traitSel, m_chromSel, m_thresholds, kNamesFromDataSet,
-                        0);
+    WriteQrtInfoBlockIm(file, *data_, m_traitSel, m_chromSel, m_thresholds, kNamesFromDataSet, 0,
+                        profiles);
   return true;
 }
 

@@ -23,6 +23,7 @@
 #include "app/shell/working_run.h"
 #include "foundation/input_numbers.h"
 #include "platform/ui/view.h"
+#include "results/qrt_info_block.h"
 
 class CSourceData;
 class CVeltrixpadDoc;
@@ -160,9 +161,10 @@ class IntervalScanForm : public platform::ui::FormView {
   bool AskToOverwrite(const std::string& question);
   void EnableRunControls(bool on);
   // Creates the result file with the title lines and, unless the run pages
-  // its traits, the information block; false after the message made from
-  // `failure_format` (with the path) when it cannot be created.
-  bool CreateResultHead(const char* failure_format);
+  // its traits, the information block of the run's profiles; false after
+  // the message made from `failure_format` (with the path) when it cannot
+  // be created.
+  bool CreateResultHead(const char* failure_format, QrtProfiles profiles);
   // The controls after a run, the elapsed-time label set to `elapsed`; true
   // when the run ended normally.
   bool EndRunControls(const WorkingRunEnding& ending, const std::string& elapsed);

@@ -35,6 +35,7 @@ struct OrdinalCrossSpec {
   double missingShare = 0.0;                 // markers left unscored
   int traits = 1;                            // quantitative traits, each the categories
   std::vector<int> withoutGrade;             // individuals whose other trait is "."
+  int xChromosome = 0;                       // 1-based number of the X chromosome; 0 none
   std::uint32_t seed = 4242;
 };
 
@@ -183,8 +184,9 @@ inline CCategoryTraitData OrdinalCrossBlock(const OrdinalCross& cross) {
 inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   const OrdinalCrossSpec& spec = cross.spec;
   std::string text = "#FileID 7\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
-  text += FormatText("-chromosomes %d\n-maximum %d\n-named yes\n-start\n", spec.chromosomes,
-                     spec.markers);
+  text += FormatText("-chromosomes %d\n", spec.chromosomes);
+  if (spec.xChromosome > 0) text += FormatText("-xchrom %d B1\n", spec.xChromosome);
+  text += FormatText("-maximum %d\n-named yes\n-start\n", spec.markers);
   for (int c = 0; c < spec.chromosomes; ++c) {
     text += FormatText("-Chromosome c%d\n", c + 1);
     for (int m = 0; m < spec.markers; ++m) {

@@ -123,7 +123,7 @@ std::vector<WorkCodeCase> Cases() {
          // information block; read as a result.
          std::string graph = test.folder().Read("mimgraphrlt.txt");
          std::ostringstream info;
-         WriteQrtInfoBlockMim(info, test.Data(), 1, 0, {}, 0, 0);
+         WriteQrtInfoBlockMim(info, test.Data(), 1, 0, {}, 0, 0, QrtProfiles::kMapScan);
          test.folder().Write("graph.qrt", graph + info.str());
          const CMappingResult result(test.folder().File("graph.qrt"));
          ASSERT_EQ(result.m_errmsg, "");

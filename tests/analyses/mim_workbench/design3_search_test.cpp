@@ -20,6 +20,7 @@
 #include "design3_fixture.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "results/mapping_result.h"
 
 namespace {
 
@@ -138,6 +139,22 @@ TEST_F(Design3SearchTest, NewModelFindsASimulatedQtlAndItsReadBackModel) {
   EXPECT_NEAR(model.qtl[0].additive, 0.8, 0.2);
   const CMimDesign3Model& fitted = table_.Model(1);
   EXPECT_DOUBLE_EQ(model.criterion, -2.0 * fitted.loglik + fitted.penalty[0]);
+}
+
+// The first QTL's scan, a block of every chromosome alike, reads as a
+// result also on a data set with an X chromosome.
+TEST_F(Design3SearchTest, TheScanGraphOfADataSetWithAnXChromosomeOpens) {
+  Design3Simulation simulation;
+  simulation.qtl = {{1, 3, 0.8, 0.3}};
+  Open(simulation);
+  source_->m_xChromosome = 1;
+  source_->m_xChromosomeWord = "B1";
+  Run(kD3NewModel);
+  const CMappingResult result(kD3GraphFileName);
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(result.m_cnum, 2);
+  EXPECT_GT(result.m_ptnum[0][0], 0);
+  EXPECT_GT(result.m_ptnum[1][0], 0);
 }
 
 // Ordinary least squares of y on x with an intercept: slope and residual

@@ -193,7 +193,7 @@ TEST_F(MimWorkerTest, TheSummaryGraphStandsOnTheMapAndGivesTheQtlTheirSupportInt
   ASSERT_TRUE(RunSummary().Done()) << Mulvix::LastOutcome().message;
   std::ostringstream graph;
   graph << folder().Read(kMimGraphFileName);
-  WriteQrtInfoBlockMim(graph, Data(), 1, 0, {}, 0, 0);
+  WriteQrtInfoBlockMim(graph, Data(), 1, 0, {}, 0, 0, QrtProfiles::kMapScan);
   graph << "\n" << GraphEffectSection(folder().Read(kEffectReportFileName), false) << "\n";
   folder().Write("graph.qrt", graph.str());
   CMappingResult result(folder().File("graph.qrt"));

@@ -381,6 +381,24 @@ TEST(MtMimTasksTest, TheGraphGivesMapPositions) {
   }
 }
 
+// The graph scans every chromosome alike, a block per trait: on a data set
+// with an X chromosome it opens with every chromosome's profile.
+TEST(MtMimTasksTest, TheGraphOfADataSetWithAnXChromosomeOpens) {
+  auto source = TwoPopulationSet();
+  source->m_xChromosome = 1;
+  source->m_xChromosomeWord = "B1";
+  TaskRun run(std::move(source));
+  SetQtl(run.settings, 0, {{0, 20.0}, {1, 30.0}});
+  SetQtl(run.settings, 1, {{0, 20.0}});
+  run.settings.speed = 5.0;
+  run.block.askCreateGraph = [] { return true; };
+  ASSERT_EQ(run.Run(5), MtMimTaskStatus::kDone);
+  const CMappingResult result("result.qrt");
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_ptnum[0][0], 10);
+  EXPECT_EQ(result.m_ptnum[1][0], 10);
+}
+
 // The LR of close linkage against pleiotropy for traits driven by one QTL at
 // 25 cM, or by two QTL at 15 and 35 cM, one per trait.
 double PleiotropyRatio(const std::vector<SimulatedQtl>& qtl, std::string* result = nullptr) {

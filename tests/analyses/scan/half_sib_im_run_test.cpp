@@ -147,7 +147,7 @@ TEST_F(HalfSibImRunTest, PositionsAreMapPositions) {
   {
     std::ofstream head(run_.result_path, std::ios::binary);
     head << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
-    WriteQrtInfoBlockIm(head, *moved, 0, 0, {}, kNamesFromDataSet, 0);
+    WriteQrtInfoBlockIm(head, *moved, 0, 0, {}, kNamesFromDataSet, 0, QrtProfiles::kMapScan);
   }
   run_.walk = 5.0;
   RunHalfSibImTraits(*moved, run_, progress_, control_);

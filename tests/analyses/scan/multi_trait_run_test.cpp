@@ -243,7 +243,8 @@ TEST_F(MultiTraitRunTest, ThePiecesOfAllTraitsJoinTheResultWithTheirInformationB
                 " 1.0  \n-cnum 2\n\n"
                 "c1 2 m1_1 0.0000 m1_2 20.0000 \n"
                 "c2 2 m2_1 0.0000 m2_2 20.0000 \n"
-                "\n-threshold 11.50 13.25 14.00 12.50 \n-mtraits 410 \n-otrait 1 \n-cross B1 \n")
+                "\n-threshold 11.50 13.25 14.00 12.50 \n-mtraits 410 \n-otrait 1 \n-cross B1 \n"
+                "-origin first-marker\n")
       << "(the file's CR LF read as LF)";
   for (int number : {0, 1, 2, 4})
     EXPECT_FALSE(Exists(MultiTraitPiece("my cross-I-M1.qrt", number)));
@@ -269,7 +270,7 @@ TEST_F(MultiTraitRunTest, ThePiecesOfPairsJoinPairByPairWithOneChromosome) {
                 values + values +
                 "\n-cnum 1\n\nc2 2 m2_1 0.0000 m2_2 20.0000 \r\n"
                 "\r\n-threshold 11.50 11.50 11.50 11.50 11.50 11.50 11.50 11.50 11.50 \n"
-                "-mtraits 450 \n-otrait 0 \n-cross SF2 \n");
+                "-mtraits 450 \n-otrait 0 \n-cross SF2 \n-origin first-marker\n");
 }
 
 // Permutation tests: R replications of the fake engine, whose k-th Jointscan

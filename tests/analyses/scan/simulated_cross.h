@@ -25,6 +25,11 @@ struct SimulatedCross {
   // Traits "qtl_trait", "qtl_trait2", ...: each the QTL's effect plus noise
   // of its own (one QTL acting on every trait).
   int traits = 1;
+  // The map: each chromosome's first marker at `start` cM (the QTL's
+  // position counts from it), and chromosome `x_chromosome` (from 1; 0
+  // none) the X chromosome, scanned as a backcross.
+  double start = 0.0;
+  int x_chromosome = 0;
 };
 
 // A small generator of our own so that the data are the same everywhere.
@@ -96,12 +101,13 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
   }
 
   std::string text = "#FileID 20261214\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
-  text += FormatText("-chromosomes %d\n-maximum %d\n-named yes\n-start\n", cross.chromosomes,
-                     cross.markers);
+  text += FormatText("-chromosomes %d\n", cross.chromosomes);
+  if (cross.x_chromosome > 0) text += FormatText("-xchrom %d B1\n", cross.x_chromosome);
+  text += FormatText("-maximum %d\n-named yes\n-start\n", cross.markers);
   for (int c = 0; c < cross.chromosomes; ++c) {
     text += FormatText("-Chromosome c%d\n", c + 1);
     for (int m = 0; m < cross.markers; ++m) {
-      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * cross.spacing);
+      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, cross.start + m * cross.spacing);
     }
   }
   text += "-stop\n#bycross\n";

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/im_run.h"
 #include "analyses/scan/mapping_runs.h"
 #include "analyses/scan/single_marker_run.h"
 #include "engine/modules/intscan.h"
@@ -25,6 +27,8 @@
 #include "engine/modules/stepscan.h"
 #include "engine/modules/tallyer.h"
 #include "results/mapping_result.h"
+#include "results/qrt_format.h"
+#include "results/qrt_info_block.h"
 #include "../../dataset/mcd_test_support.h"
 #include "simulated_cross.h"
 #include "../../foundation/in_scratch_folder.h"
@@ -102,6 +106,89 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
     }
   }
   EXPECT_FALSE(Exists("peaks1.txt"));
+}
+
+// The same cross on maps whose chromosomes begin at 0, 0.5, 0.99, 1.0 and
+// 3.3 cM: interval and composite interval mapping's profiles, read back,
+// begin at or after each chromosome's first marker, and the highest peak
+// stands at the same distance from its chromosome's first marker, with the
+// same LR, on every map.
+TEST_F(SimulatedQtlTest, ProfilesStandOnTheMapWhereverItBegins) {
+  for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+    SCOPED_TRACE(method == MappingMethod::kInterval ? "interval mapping" : "composite");
+    double distance = 0.0;
+    double lr = 0.0;
+    for (const double start : {0.0, 0.5, 0.99, 1.0, 3.3}) {
+      SCOPED_TRACE(start);
+      SimulatedCross cross;
+      cross.start = start;
+      const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+      ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+      ConvertDataSetForEngine(drivers_, *loaded.data);
+      const std::string path = folder().File("map.qrt");
+      ASSERT_TRUE(WriteMappingResultHead(path, *loaded.data, std::vector<double>(2, 11.5)));
+      RunMappingOfEveryTrait(drivers_, *loaded.data, method, path, MappingSettings());
+
+      const CMappingResult result(path);
+      ASSERT_EQ(result.m_errmsg, "");
+      for (int c = 0; c < result.m_cnum; ++c) {
+        ASSERT_FALSE(result.m_points[c][0].empty());
+        EXPECT_NEAR(result.m_markers[c].front().position, start, 1e-9);
+        EXPECT_GE(result.m_points[c][0].front().Position(), start) << "chromosome " << c + 1;
+      }
+      int chromosome = 0;
+      const ProfilePeak* peak = HighestPeak(result, chromosome);
+      ASSERT_NE(peak, nullptr);
+      EXPECT_EQ(chromosome, cross.qtl_chromosome);
+      if (start == 0.0) {
+        distance = peak->position[kPeak];
+        lr = peak->lr[kPeak];
+        EXPECT_NEAR(distance, cross.qtl_position, 10.0);  // markers 10 cM apart
+      } else {
+        EXPECT_NEAR(peak->position[kPeak] - start, distance, 1e-6);
+        EXPECT_NEAR(peak->lr[kPeak], lr, 1e-6);
+      }
+    }
+  }
+}
+
+// Interval mapping of a data set whose second chromosome is the X: of every
+// chromosome (a block per trait and chromosome, the X scanned with its own
+// cross) and of the X chromosome alone; both results read back with the
+// points of the chromosomes they scanned.
+TEST_F(SimulatedQtlTest, IntervalMappingOfADataSetWithAnXChromosomeReadsBack) {
+  SimulatedCross cross;
+  cross.x_chromosome = 2;
+  cross.qtl_chromosome = 2;
+  const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  ASSERT_EQ(loaded.data->m_xChromosome, 1);
+  folder().Write("cross.00t", loaded.traitFile);
+  for (const int chromosome : {0, 2}) {
+    SCOPED_TRACE(chromosome);
+    MappingRun run;
+    run.result_path = folder().File(FormatText("x%d.qrt", chromosome));
+    run.chromosome = chromosome;
+    run.trait_file = folder().File("cross.00t");
+    {
+      std::ofstream head(run.result_path, std::ios::binary);
+      head << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+      WriteQrtInfoBlockIm(head, *loaded.data, 0, chromosome, std::vector<double>(2, 11.5),
+                          kNamesFromDataSet, 0, QrtProfiles::kEngineScan);
+    }
+    RunImTraits(drivers_, *loaded.data, run, ScanRunControl());
+
+    const CMappingResult result(run.result_path);
+    ASSERT_EQ(result.m_errmsg, "");
+    ASSERT_EQ(result.m_cnum, chromosome == 0 ? 2 : 1);
+    EXPECT_EQ(result.m_xchrom, result.m_cnum);
+    for (int c = 0; c < result.m_cnum; ++c) EXPECT_GT(result.m_ptnum[c][0], 20) << c;
+    int peak_chromosome = 0;
+    const ProfilePeak* peak = HighestPeak(result, peak_chromosome);
+    ASSERT_NE(peak, nullptr);
+    EXPECT_EQ(peak_chromosome, result.m_cnum);
+    EXPECT_NEAR(peak->position[kPeak], cross.qtl_position, 5.0);
+  }
 }
 
 // Selective genotyping: the individuals of the middle half of the

@@ -161,7 +161,7 @@ TEST_F(SingleMarkerTest, TheResultFileHasOnePointPerMarkerForEachTrait) {
       "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n"
       "\n-tnum 2  t1  t2  1.290994  2.986079  "
       "\n-cnum 1\n\nc1 3 m1 0.0000 m2 10.0000 m3 25.0000 \n"
-      "\n-threshold 11.50 11.50 \n-mtraits 110 \n-otrait 0 \n-cross B1\n\n"
+      "\n-threshold 11.50 11.50 \n-mtraits 110 \n-otrait 0 \n-cross B1\n-origin map\n\n"
       "\n\n-s\n"
       "01    1    0.000      11.000  0 0      1.100" +
           zeros + "01    2    0.100      12.000  0 0      1.200" + zeros +

@@ -25,6 +25,7 @@
 #include "platform/ui/flex_grid.h"
 #include "foundation/format_text.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
 
 namespace {
 
@@ -366,6 +367,25 @@ TEST_F(CategoryMimWindowTest, RefineModelRunsTheChosenJob) {
   ASSERT_EQ(form.CurrentModel().qtl.size(), 1u);
   EXPECT_EQ(form.CurrentModel().qtl[0].chromosome, 1);
   EXPECT_NEAR(form.CurrentModel().qtl[0].position, 40.0, 6.0);
+}
+
+// The profile scan's graph, a block of every chromosome alike, opens also
+// on a data set with an X chromosome.
+TEST_F(CategoryMimWindowTest, TheScanGraphOfADataSetWithAnXChromosomeOpens) {
+  CategoryForm& form = OpenWindow();
+  doc().m_pSrcData->m_xChromosome = 1;
+  doc().m_pSrcData->m_xChromosomeWord = "B1";
+  ASSERT_TRUE(form.AddModel(OneQtlModel(1, 40.0)));
+  const std::string graph = folder().File("grades-cmim.qrt");
+  script.AnswerFile(graph);
+  form.Press(CategoryForm::kResult);
+  WaitForTheJob(form);
+  ASSERT_THAT(graphs, ElementsAre(graph));
+  EXPECT_TRUE(script.MessageBoxTexts().empty()) << script.MessageBoxTexts().front();
+  const CMappingResult result(graph);
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_GT(result.m_ptnum[0][0], 0);
+  EXPECT_GT(result.m_ptnum[1][0], 0);
 }
 
 // A job stops at Cancel (the model stays as it was) and at Close, which

@@ -30,6 +30,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
 #include "support/two_qtl_half_sib_data.h"
 
 namespace {
@@ -880,6 +881,25 @@ TEST_F(MimWindowTest, SummaryWritesTheReportAndTheGraph) {
   EXPECT_THAT(qrt, ::testing::HasSubstr("-endm\n-1 0 1 "));
   EXPECT_THAT(qrt, ::testing::EndsWith("-ende\n\n"));
   EXPECT_EQ(doc().m_filepath, graph);
+}
+
+// The summary's graph, the library's profile of every chromosome alike in
+// one block, opens also on a data set with an X chromosome.
+TEST_F(MimWindowTest, TheSummaryGraphOfADataSetWithAnXChromosomeOpens) {
+  Form& form = OpenMim();
+  doc().m_pSrcData->m_xChromosome = 1;
+  doc().m_pSrcData->m_xChromosomeWord = "B1";
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  const std::string graph = folder().File("graph.qrt");
+  script.AnswerFile(folder().File("report.txt"));
+  script.AnswerFile(graph);
+  form.Press(Form::kSummary);
+  WaitForTheJob(form);
+  EXPECT_TRUE(script.MessageBoxTexts().empty()) << script.MessageBoxTexts()[0];
+  const CMappingResult result(graph);
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_GT(result.m_ptnum[0][0], 0);
+  EXPECT_GT(result.m_ptnum[1][0], 0);
 }
 
 TEST_F(MimWindowTest, TheLibrarysForwardSearchAddsItsModelToTheList) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,9 +43,12 @@ class ImWindowPathsTest : public FakeEngineTest {
   // one QTL at 40 cM of the second, with the quantitative traits given,
   // opened and analysed by Method > Category Trait Analysis with its
   // interval mapping choice; the individuals of `withoutGrade` have the
-  // missing symbol for the ordinal trait.
-  Form& OpenCategoryWindow(int traits = 1, const std::vector<int>& withoutGrade = {}) {
+  // missing symbol for the ordinal trait; chromosome `xChromosome` (from 1)
+  // is the X chromosome.
+  Form& OpenCategoryWindow(int traits = 1, const std::vector<int>& withoutGrade = {},
+                           int xChromosome = 0) {
     OrdinalCrossSpec spec;
+    spec.xChromosome = xChromosome;
     spec.individuals = 150;
     spec.chromosomes = 2;
     spec.markers = 6;
@@ -62,8 +66,9 @@ class ImWindowPathsTest : public FakeEngineTest {
   }
 
   // Half-sib data of one trait with a QTL at 25 cM, on the map given, in
-  // the interval mapping window.
-  Form& OpenHalfSibWindow(const SimulatedMap& map) {
+  // the interval mapping window; chromosome `xChromosome` (from 1) is the X
+  // chromosome.
+  Form& OpenHalfSibWindow(const SimulatedMap& map, int xChromosome = 0) {
     EXPECT_TRUE(Open(WriteFile("data/hs.mcd", SyntheticMcdText({"B1", 2, 2})), kSourceFileKind));
     SimulatedPopulation population;
     population.individuals = 80;
@@ -72,6 +77,8 @@ class ImWindowPathsTest : public FakeEngineTest {
     std::shared_ptr<CSourceData> data = SimulatedDataSet(map, {population}, 5);
     data->m_totalMarkers = map.chromosomes * map.markers;
     AddHalfSibGrid(*data);
+    data->m_xChromosome = xChromosome - 1;
+    data->m_xChromosomeWord = "B1";
     doc().m_pSrcData = data;
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
     auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
@@ -220,6 +227,47 @@ TEST_F(ImWindowPathsTest, ACategoryPermutationTestKeepsTheMappingAndGivesItTheTh
   EXPECT_EQ(doc().m_filepath, result);
   const std::string scans = ReadWholeFile(folder().File("data/grades-CT-I-all-profiles.txt"));
   EXPECT_EQ(ProfileLines(scans).size(), 20u * 101u);
+}
+
+// The category and half-sib scans run the X chromosome as the others, a
+// block per trait: their results, on a data set with an X chromosome, open
+// with every chromosome's profile.
+TEST_F(ImWindowPathsTest, ResultsOfADataSetWithAnXChromosomeOpen) {
+  struct Case {
+    const char* name;
+    std::function<Form&()> open;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"category", [this]() -> Form& { return OpenCategoryWindow(1, {}, 2); }, "grades-CT-I.qrt"},
+      {"half-sib",
+       [this]() -> Form& {
+         return OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0}, 2);
+       },
+       "hs-I.qrt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form& form = c.open();
+    ASSERT_EQ(doc().m_pSrcData->m_xChromosome, 1);
+    form.Edit(Form::kWalk).SetText("5.0");
+    form.Press(Form::kStart);
+    WaitForTheRunToEnd();
+    const std::string path = folder().File(std::string("data/") + c.result);
+    ASSERT_THAT(graphs, ElementsAre(path));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    const CMappingResult result(path);
+    ASSERT_EQ(result.m_errmsg, "");
+    EXPECT_EQ(result.m_xchrom, -1);
+    for (int chromosome = 0; chromosome < 2; ++chromosome) {
+      EXPECT_GT(result.m_ptnum[chromosome][0], 5) << chromosome;
+      EXPECT_EQ(result.m_points[chromosome][0].front().Position(),
+                result.m_markers[chromosome].front().position);
+    }
+    graphs.clear();
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
+  }
 }
 
 // A walk of 0 is refused before a run; at the smallest walk, Cancel ends a

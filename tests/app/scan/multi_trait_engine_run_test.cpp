@@ -21,6 +21,7 @@
 #include "app/scan/multi_trait_windows.h"
 #include "app/shell/window_requests.h"
 #include "engine/modules/module_list.h"
+#include "foundation/format_text.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
 
@@ -28,6 +29,25 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+
+// The ".mcd" text with every marker position of its map (the first
+// "-start" ... "-stop" part) moved by `shift` cM.
+std::string MovedMap(const std::string& text, double shift) {
+  const std::size_t start = text.find("\n-start");
+  const std::size_t stop = text.find("\n-stop", start);
+  std::istringstream in(text.substr(start, stop - start));
+  std::string map;
+  for (std::string line; std::getline(in, line);) {
+    std::istringstream words(line);
+    std::string name;
+    double position = 0.0;
+    if (!line.starts_with("-") && words >> name >> position) {
+      line = name + FormatText(" %.4f", position + shift);
+    }
+    map += line + "\n";
+  }
+  return text.substr(0, start) + map + text.substr(stop + 1);
+}
 
 class MultiTraitEngineRunTest : public WorkbenchTest {
  protected:
@@ -38,11 +58,13 @@ class MultiTraitEngineRunTest : public WorkbenchTest {
     ShellWindows().RegisterWindow<ResultGraphRequest>(
         [this](ResultGraphRequest& request) { graphs_.push_back(request); });
   }
-  // The example with Method > Multiple Traits IM-CIM Analysis on traits 1 and 2.
-  MultiTraitScanForm& OpenExample() {
-    const std::string example =
-        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
-    EXPECT_TRUE(Open(WriteFile("example/backcross.mcd", example), kSourceFileKind));
+  // The example with Method > Multiple Traits IM-CIM Analysis on traits 1
+  // and 2; its map moved by `shift` cM.
+  MultiTraitScanForm& OpenExample(double shift = 0.0) {
+    const std::string example = MovedMap(
+        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd"), shift);
+    const std::string name = shift == 0.0 ? "example/backcross.mcd" : "moved/backcross.mcd";
+    EXPECT_TRUE(Open(WriteFile(name, example), kSourceFileKind));
     script.OnModal(resources::kMultiTraitSettingDialog,
                    [](platform::ui::Dialog& dialog) { dialog.Press(platform::IDOK); });
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits));
@@ -87,6 +109,34 @@ TEST_F(MultiTraitEngineRunTest, TheExamplesTwoTraitsMapJointlyToAMultiTraitResul
     }
   }
   EXPECT_GT(largest, 1.0);
+}
+
+// On a map whose chromosomes begin at 0.99 cM every profile of the result
+// begins at its chromosome's first marker (the engine's first position, at
+// most 0.01 cM past it), as on the example's own map.
+TEST_F(MultiTraitEngineRunTest, TheProfilesStandOnAMapThatBeginsAt099Cm) {
+  for (const double shift : {0.0, 0.99}) {
+    SCOPED_TRACE(shift);
+    MultiTraitScanForm& form = OpenExample(shift);
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    ASSERT_EQ(graphs_.size(), 1u);
+    const CMappingResult read(graphs_[0].path);
+    ASSERT_EQ(read.m_errmsg, "");
+    for (int c = 0; c < read.m_cnum; ++c) {
+      const double first = read.m_markers[c].front().position;
+      EXPECT_NEAR(first, shift, 1e-9);
+      for (int t = 0; t < read.m_tnum; ++t) {
+        ASSERT_GT(read.m_ptnum[c][t], 0);
+        const double start = read.m_points[c][t].front().Position();
+        EXPECT_GE(start, first - 1e-9) << c << " " << t;
+        EXPECT_LT(start, first + 0.1) << c << " " << t;
+      }
+    }
+    graphs_.clear();
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
 }
 
 TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawReport) {
