@@ -54,10 +54,11 @@ class CMappingResult {
   // away from the other's. Merging a result with itself doubles its traits.
   int Merge(const CMappingResult& other);
 
-  // The whole ".qrt" file of the result: title, the profiles, and the
-  // information block at the end ("-mtraits" only for multi-trait results,
-  // and "-cross", right behind "-tnum"; no "-otrait", "-xchrom", "-SNPpos"
-  // or MIM part). The text reads back as the result.
+  // The whole ".qrt" file of the result: title, the profiles (positions
+  // from the origin of the file read), and the information block at the
+  // end, with every key the reader takes ("-mtraits", "-otrait", "-cross",
+  // "-xchrom", "-origin" and "-SNPpos" right behind "-tnum"; no MIM part).
+  // The text reads back as the result.
   std::string ToQrtText() const;
 
   // --- Peak report ---
@@ -192,6 +193,11 @@ class CMappingResult {
   void SetSupportIntervals(int test_index, int trait, int chromosome, int peak_number);
 
   void ReadMimPart(const std::vector<std::string_view>& lines, const std::string& path);
+
+  // The lines of ToQrtText's information block for the other traits and
+  // the SNP positions.
+  std::string OtherTraitsLine() const;
+  std::string SnpPositionLines() const;
 };
 
 // The path of peak report `number` (1 to 5) in the folder; the name alone

@@ -118,12 +118,13 @@ QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x
   return layout;
 }
 
-std::vector<int> LikelihoodRatioSlots(const QrtPointLayout& layout) {
-  std::vector<int> slots;
-  for (int slot : layout.slots) {
-    if ((slot >= 2 && slot <= 4) || (slot >= 7 && slot <= 9)) slots.push_back(slot);
+std::span<const int> JointTestSlots(const QrtPointLayout& layout) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < layout.slots.size(); ++i) {
+    const int slot = layout.slots[i];
+    if ((slot >= 2 && slot <= 4) || (slot >= 7 && slot <= 9)) count = i + 1;
   }
-  return slots;
+  return layout.slots.first(count);
 }
 
 std::string ExtractQrtInfoBlock(std::span<const std::string_view> lines,

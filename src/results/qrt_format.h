@@ -67,9 +67,10 @@ inline constexpr double kQrtValueLimit = 665.0;
 QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x_file,
                                  bool on_x_chromosome);
 
-// The likelihood-ratio slots of a layout (2, 3, 4, 7, 8 and 9), in the
-// layout's order: what the joint-test trait of a multi-trait result holds.
-std::vector<int> LikelihoodRatioSlots(const QrtPointLayout& layout);
+// The slots that a point line of a multi-trait result's joint test holds:
+// the layout's slots up to its last likelihood ratio (slot 2, 3, 4, 7, 8 or
+// 9), as the joint test has no effects of its own.
+std::span<const int> JointTestSlots(const QrtPointLayout& layout);
 
 // The information block of the lines: the first line whose first five
 // characters are "-tnum" and every line after it up to, not including, the

@@ -4,6 +4,7 @@
 #include "foundation/whole_file.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
+#include "saved_result.h"
 
 namespace {
 
@@ -79,8 +80,7 @@ TEST(ToQrtText, EveryResultTypeCodeReadsBackIntoTheSamePoints) {
     EXPECT_EQ(copy.m_markers[1][1].position, 20.0);
     EXPECT_EQ(copy.m_cross, original.m_cross);
     EXPECT_EQ(copy.m_crosscode, original.m_crosscode);
-    // Only multi-trait results keep their code.
-    EXPECT_EQ(copy.m_mtraits, original.m_mtflag == 1 ? original.m_mtraits : "-1");
+    EXPECT_EQ(copy.m_mtraits, original.m_mtraits);
     ASSERT_EQ(copy.m_ptnum, original.m_ptnum);
     ExpectSameSlots(copy.m_points[1][0][0], original.m_points[1][0][0], AllValueSlots());
     const std::vector<int> joint = {2, 3, 4, 7, 8, 9};
@@ -97,21 +97,61 @@ TEST(ToQrtText, WritesTheInformationBlockAfterTheProfiles) {
   CMappingResult result(folder.Write("one.qrt", text));
   ASSERT_EQ(result.m_errmsg, "");
   result.m_traitnames[0] = "body weight";  // a name given in the graph window
-  EXPECT_EQ(result.ToQrtText(),
-            "#=# Graphic Format of Mapping Result #=#\r\n"
-            "#=# Used by Davozar AVI Veltrixian V2.5 #=#\r\n\r\n"
-            "-window 10.00\n-background 5\n-Model 6\n\r\n"
-            "c  m position     H0:H1       R2(0:1)    TR2(0:1)       H1:a          S1           "
-            ". . . . . . . . . . . .\r\n"
-            "-s\r\n"
-            "1 1  0.0500 3.5000000 0.1000000 0.2000000 0.3000000 0.4000000 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
-            "-e\r\n\r\n"
-            "-tnum 1 body_weight 1.2500\r\n"
-            "-cross  B1\r\n"
-            "-cnum 1\r\n"
-            "C1 2 m1 0.0000 m2 12.5000 \r\n"
-            "-threshold  11.50 \r\n");
+  EXPECT_EQ(
+      result.ToQrtText(),
+      "#=# Graphic Format of Mapping Result #=#\r\n"
+      "#=# Used by Davozar AVI Veltrixian V2.5 #=#\r\n\r\n"
+      "-window 10.00\n-background 5\n-Model 6\n\r\n"
+      "c  m position     H0:H1       R2(0:1)    TR2(0:1)       H1:a          S1           "
+      ". . . . . . . . . . . .\r\n"
+      "-s\r\n"
+      "1 1  0.0500 3.5000000 0.1000000 0.2000000 0.3000000 0.4000000 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+      "-e\r\n\r\n"
+      "-tnum 1 body_weight 1.2500\r\n"
+      "-mtraits 210\r\n"
+      "-otrait 0\r\n"
+      "-cross  B1\r\n"
+      "-origin map\r\n"
+      "-cnum 1\r\n"
+      "C1 2 m1 0.0000 m2 12.5000 \r\n"
+      "-threshold  11.50 \r\n");
   EXPECT_EQ(ReadBack(result, folder).m_traitnames[0], "body_weight");
+}
+
+// An F2 whose second chromosome is the X (scanned as a backcross), on a
+// map that begins at 0.99 and 3.3 cM, with other traits and SNP positions,
+// as the engine's scans write it: a block per trait and chromosome, the
+// positions from each first marker, values of -666 for tests not computed.
+// Saved and read again, every fact reads back equal.
+TEST(ToQrtText, TheXChromosomeSnpPositionsAndOriginReadBackEqual) {
+  ScratchDirectory folder;
+  std::string text = kTitle;
+  text +=
+      "-tnum 2  wt  ht  1.250000  2.500000  \n-cnum 2\n\n"
+      "C1 2 m1 0.9900 m2 20.9900 \nX 2 m3 3.3000 m4 23.3000 \n"
+      "\n-threshold 11.50 12.25 \n-mtraits 220\n-otrait 2 colour size \n-cross SF2 "
+      "\n-xchrom 2 B1\n-origin first-marker\n-SNPpos 2\n\nC1 2 100 2500 \nX 2 7 1200 \n";
+  const std::string f2 =
+      " 1  1  %7.4f  %.1f 2.5 -666.0 0.4 0.38 0.1 0.12 9 8 0.05 0.04 0.06 0.05 "
+      "0.04 0.06 1 1.1 1.2\n";
+  const std::string x = " 2  1  %7.4f  %.1f 0.05 0.06 0.4 1.0 -666 -666 0 0 0 0 0 0 0 0 0 0 0\n";
+  for (int t = 1; t <= 2; ++t) {
+    for (const std::string& line : {f2, x}) {
+      text += "-s\n";
+      for (int k = 0; k < 3; ++k) text += FormatText(line.c_str(), 0.0001 + 0.1 * k, 700.0 * t + k);
+      text += "-e\n-q\n";
+    }
+  }
+  const CMappingResult original(folder.Write("x.qrt", text));
+  ASSERT_EQ(original.m_errmsg, "");
+  ASSERT_EQ(original.m_xchrom, 2);
+  EXPECT_EQ(original.m_points[0][0][0].Position(), 0.99 + 0.01);
+  EXPECT_EQ(original.m_points[1][1][2].Position(), 3.3 + 20.01);
+  EXPECT_EQ(original.m_points[0][0][0].slot[2], 700.0);  // no limit with an X chromosome
+  EXPECT_EQ(original.m_points[0][0][0].slot[4], -666.0);
+  EXPECT_EQ(original.m_points[1][0][0].slot[14], 0.05);  // the X in the two-genotype layout
+  EXPECT_EQ(original.m_markers[1][1].snp, 1200.0);
+  ExpectSavedResultReadsBackEqual(original, folder.File("saved.qrt"));
 }
 
 TEST(ToQrtText, AKeyThatStandsWhereAChromosomeLineIsExpectedReadsBack) {

@@ -10,6 +10,7 @@
 #include "platform/current_directory.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
+#include "saved_result.h"
 
 namespace {
 
@@ -210,6 +211,7 @@ TEST(QrtInfoBlock, BlocksReadBackWithTheResultReader) {
   EXPECT_EQ(result.m_markers[0][2].position, 30.25);
   EXPECT_EQ(result.m_points[1][4][0].slot[2], 5.0);
   EXPECT_EQ(result.m_points[1][4][0].slot[0], 10.0);
+  ExpectSavedResultReadsBackEqual(result, folder.File("block-saved.qrt"));
 
   std::ostringstream snp;
   snp << kTitle;
@@ -222,6 +224,7 @@ TEST(QrtInfoBlock, BlocksReadBackWithTheResultReader) {
   EXPECT_EQ(snp_result.m_markers[0][1].snp, 1500);
   EXPECT_EQ(snp_result.m_markers[1][1].snp, 120);
   EXPECT_EQ(snp_result.m_mtraits, "520");
+  ExpectSavedResultReadsBackEqual(snp_result, folder.File("snp-saved.qrt"));
 }
 
 }  // namespace

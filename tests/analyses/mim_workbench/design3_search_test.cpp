@@ -21,6 +21,7 @@
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "results/mapping_result.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -155,6 +156,7 @@ TEST_F(Design3SearchTest, TheScanGraphOfADataSetWithAnXChromosomeOpens) {
   ASSERT_EQ(result.m_cnum, 2);
   EXPECT_GT(result.m_ptnum[0][0], 0);
   EXPECT_GT(result.m_ptnum[1][0], 0);
+  ExpectSavedResultReadsBackEqual(result, "saved.qrt");
 }
 
 // Ordinary least squares of y on x with an intercept: slope and residual

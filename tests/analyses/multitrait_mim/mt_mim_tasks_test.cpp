@@ -15,6 +15,7 @@
 #include "results/mapping_result.h"
 #include "results/qtl_locating.h"
 #include "scratch_folder.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -397,6 +398,7 @@ TEST(MtMimTasksTest, TheGraphOfADataSetWithAnXChromosomeOpens) {
   ASSERT_EQ(result.m_errmsg, "");
   EXPECT_EQ(result.m_ptnum[0][0], 10);
   EXPECT_EQ(result.m_ptnum[1][0], 10);
+  ExpectSavedResultReadsBackEqual(result, "saved.qrt");
 }
 
 // The LR of close linkage against pleiotropy for traits driven by one QTL at

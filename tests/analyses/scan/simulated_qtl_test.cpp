@@ -32,6 +32,7 @@
 #include "../../dataset/mcd_test_support.h"
 #include "simulated_cross.h"
 #include "../../foundation/in_scratch_folder.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ TEST_F(SimulatedQtlTest, IntervalMappingOfADataSetWithAnXChromosomeReadsBack) {
     ASSERT_NE(peak, nullptr);
     EXPECT_EQ(peak_chromosome, result.m_cnum);
     EXPECT_NEAR(peak->position[kPeak], cross.qtl_position, 5.0);
+    ExpectSavedResultReadsBackEqual(result, folder().File("saved.qrt"));
   }
 }
 

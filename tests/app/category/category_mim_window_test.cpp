@@ -26,6 +26,7 @@
 #include "foundation/format_text.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -386,6 +387,7 @@ TEST_F(CategoryMimWindowTest, TheScanGraphOfADataSetWithAnXChromosomeOpens) {
   ASSERT_EQ(result.m_errmsg, "");
   EXPECT_GT(result.m_ptnum[0][0], 0);
   EXPECT_GT(result.m_ptnum[1][0], 0);
+  ExpectSavedResultReadsBackEqual(result, folder().File("saved.qrt"));
 }
 
 // A job stops at Cancel (the model stays as it was) and at Close, which

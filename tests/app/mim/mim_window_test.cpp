@@ -32,6 +32,7 @@
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
 #include "support/two_qtl_half_sib_data.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -900,6 +901,7 @@ TEST_F(MimWindowTest, TheSummaryGraphOfADataSetWithAnXChromosomeOpens) {
   ASSERT_EQ(result.m_errmsg, "");
   EXPECT_GT(result.m_ptnum[0][0], 0);
   EXPECT_GT(result.m_ptnum[1][0], 0);
+  ExpectSavedResultReadsBackEqual(result, folder().File("saved.qrt"));
 }
 
 TEST_F(MimWindowTest, TheLibrarysForwardSearchAddsItsModelToTheList) {

@@ -23,6 +23,7 @@
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
+#include "../../results/saved_result.h"
 
 namespace {
 
@@ -264,6 +265,7 @@ TEST_F(ImWindowPathsTest, ResultsOfADataSetWithAnXChromosomeOpen) {
       EXPECT_EQ(result.m_points[chromosome][0].front().Position(),
                 result.m_markers[chromosome].front().position);
     }
+    ExpectSavedResultReadsBackEqual(result, folder().File("data/saved.qrt"));
     graphs.clear();
     form.Press(Form::kClose);
     script.PumpUntilIdle();

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "../../results/saved_result.h"
 #include "../workbench_fixture.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
@@ -133,6 +134,7 @@ TEST_F(MultiTraitEngineRunTest, TheProfilesStandOnAMapThatBeginsAt099Cm) {
         EXPECT_LT(start, first + 0.1) << c << " " << t;
       }
     }
+    ExpectSavedResultReadsBackEqual(read, folder().File("saved.qrt"));
     graphs_.clear();
     form.Press(form.CloseId());
     script.PumpUntilIdle();
