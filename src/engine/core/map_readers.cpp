@@ -484,6 +484,20 @@ double recombination_fraction(const std::string& word, int i, int j, const std::
   return *fraction;
 }
 
+// A count of a MapMaker maps file; one that is no whole number ("1.5",
+// once read as 1, dropped markers) refuses the input, naming `owner` (what
+// gives the count) and what it counts.
+int mapmaker_count(const std::string& word, const std::string& owner, const char* counted,
+                   const std::string& log_file) {
+  const std::optional<int> count = WholeNumber(word);
+  if (!count) {
+    refuse_input(log_file, FormatText("\n%s gives '%s' as its number of %s, which is no whole "
+                                      "number...\n",
+                                      owner.c_str(), word.c_str(), counted));
+  }
+  return *count;
+}
+
 // Reads words up to one that begins with '*'; false at the end of the file.
 bool next_star_word(WordReader& words) {
   while (words.next()) {
@@ -585,7 +599,10 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
     if (!words.next()) return nullptr;
     const std::string& word = words.word();
     if (word.compare(0, 10, "*Chromosom") == 0) {
-      if (words.next()) c = to_int32(words.word());
+      if (words.next()) {
+        c = mapmaker_count(words.word(), FormatText("The line '*Chromosomes:' of %s", path.c_str()),
+                           "chromosomes", log_file);
+      }
     } else if (holds(word, "*OrderInfo:")) {
       counting = true;
     } else if (counting && holds(word, "*Classes:")) {
@@ -603,7 +620,11 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
   map->chromosome_names = cmatrix(1, c, 0, 255);
   for (int i = 1; i <= c && next_star_word(words); ++i) {
     copy_to_cell(map->chromosome_names[i], words.word());
-    if (words.next()) map->markers_per_chrom[i] = std::max(0, to_int32(words.word()));
+    if (words.next()) {
+      map->markers_per_chrom[i] = std::max(
+          0, mapmaker_count(words.word(), FormatText("Chromosome %d of %s", i, path.c_str()),
+                            "markers", log_file));
+    }
   }
   check_marker_counts(map, path, words_in_file, log_file);
   int total = 0;
@@ -633,14 +654,14 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
       for (int skip = 0; skip < 5; ++skip) words.next();
       const int n = map->markers_per_chrom[i];
       for (int k = 1; k <= n && words.next(); ++k) {
-        const int number = to_int32(words.word());
-        if (number < 0 || number >= static_cast<int>(ordered.size())) {
+        const std::optional<int> number = WholeNumber(words.word());
+        if (!number || *number < 0 || *number >= static_cast<int>(ordered.size())) {
           reader_error(
-              FormatText("\nChromosome %d of %s names marker %d, which the order "
+              FormatText("\nChromosome %d of %s names marker %s, which the order "
                          "list does not have...\n",
-                         i, path.c_str(), number));
+                         i, path.c_str(), words.word().c_str()));
         }
-        names.push_back(without_star(ordered[static_cast<std::size_t>(number)]));
+        names.push_back(without_star(ordered[static_cast<std::size_t>(*number)]));
         places.push_back(FormatText("chromosome %d, marker %d", i, k));
         copy_to_cell(map->marker_names[++running], names.back());
         map->name_index[i][k] = running;

@@ -273,6 +273,16 @@ TEST_F(MapReadersTest, MapMakerMapsFile) {
   EXPECT_EQ(exit_code_of([&] { read_mapmaker_maps(bad); }), 1);
   write_file("no_count.maps", "*MapMaker maps file\n*OrderInfo:\n*m1\n*Classes:\n");
   EXPECT_EQ(read_mapmaker_maps("no_count.maps"), nullptr);
+  // A marker's number in the order list is a whole number, not its first
+  // digits.
+  std::string text = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/example.maps");
+  text.replace(text.find("0 1 2"), 5, "0 1.5 2");
+  write_file("half.maps", text);
+  EXPECT_EQ(exit_code_of([&] { read_mapmaker_maps("half.maps"); }), 1);
+  EXPECT_NE(output().find("\nChromosome 1 of half.maps names marker 1.5, which the order list does not "
+                          "have...\n"),
+            std::string::npos)
+      << output();
 }
 
 // A marker listed twice and recombination fractions outside [0, 0.5) end
@@ -295,6 +305,15 @@ TEST_F(MapReadersTest, MapMakerMapsOfNoValidMapAreRefused) {
       {"0.1648", "nan", "recombination fraction nan between"},
       {"0.1648", "inf", "recombination fraction inf between"},
       {"0.1648", "0.5", "recombination fraction 0.5 between"},
+      // Counts that are no whole numbers were read by their first digits:
+      // "1.5" markers dropped two of them.
+      {"*chr1 3 0", "*chr1 1.5 0",
+       "\nChromosome 1 of bad.maps gives '1.5' as its number of markers, which is no whole number...\n"},
+      {"*chr2 2 0", "*chr2 x 0",
+       "\nChromosome 2 of bad.maps gives 'x' as its number of markers, which is no whole number...\n"},
+      {"*Chromosomes: 2", "*Chromosomes: 2.5",
+       "\nThe line '*Chromosomes:' of bad.maps gives '2.5' as its number of chromosomes, which is no "
+       "whole number...\n"},
       // Names of the order list longer than a name cell holds.
       {"*m4 1 0\n*m5 1 0", "*" + std::string(255, 'n') + "4 1 0\n*" + std::string(255, 'n') + "5 1 0",
        "\nMarker names '" + std::string(255, 'n') + "4' (chromosome 2, marker 1) and '" +
