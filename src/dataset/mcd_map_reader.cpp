@@ -29,6 +29,14 @@ std::string ChromosomeName(const std::string& written, int number) {
   return IsAllDigits(written) ? "C" + written : written;
 }
 
+// The second token of a marker's line: its position or interval as written.
+std::string PositionToken(const std::string& markerLine) {
+  McdCursor cursor(markerLine);
+  cursor.NextLine();
+  cursor.NextLineToken();
+  return cursor.NextLineToken();
+}
+
 bool IsMorgan(const std::string& units) { return units == "M" || units == "m"; }
 bool IsRecombination(const std::string& units) { return units == "r" || units == "R"; }
 
@@ -287,9 +295,12 @@ bool McdReader::CheckMarkerPositions() {
       const CMarkerInfo& marker = d.m_markers[c][k];
       const std::string problem = MarkerPositionProblem(marker.m_position);
       if (problem.empty()) continue;
-      return Fail(FormatText("Marker position %g cM of marker %s on chromosome %d %s (line '%s')",
-                             marker.m_position, marker.m_name.c_str(), c + 1, problem.c_str(),
-                             line < m_markerLines.size() ? m_markerLines[line].c_str() : ""));
+      const std::string& markerLine =
+          line < m_markerLines.size() ? m_markerLines[line] : std::string();
+      return Fail(
+          FormatText("Marker position %s cM of marker %s on chromosome %d %s (line '%s')",
+                     MarkerPositionShown(PositionToken(markerLine), marker.m_position).c_str(),
+                     marker.m_name.c_str(), c + 1, problem.c_str(), markerLine.c_str()));
     }
   }
   return true;

@@ -1,8 +1,10 @@
 #include "dataset/mcd_tokens.h"
 
 #include <cmath>
+#include <optional>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 
 namespace {
 
@@ -108,4 +110,9 @@ std::string MarkerPositionProblem(double position) {
                       kMaxMarkerPosition);
   }
   return {};
+}
+
+std::string MarkerPositionShown(const std::string& written, double position) {
+  const std::optional<double> value = FiniteNumber(written);
+  return value && *value == position ? written : FormatText("%.15g", position);
 }

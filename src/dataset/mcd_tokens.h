@@ -74,3 +74,10 @@ inline constexpr double kMaxMarkerPosition = 100000.0;
 // and every import check positions with it, each naming the marker and
 // where its position stands.
 std::string MarkerPositionProblem(double position);
+
+// A marker's position as a refusal shows it: `written`, the token that gives
+// it (empty when no one token does, as for a sum of intervals), when that
+// token reads as the position, else the position with 15 significant
+// digits. "%g" showed 100000.00001 as "100000", which the refusal of a
+// position beyond 100000 cM contradicts.
+std::string MarkerPositionShown(const std::string& written, double position);

@@ -238,7 +238,10 @@ class WorkbookImport {
         const double position = NumberCell(map_, "ChrDat", 3, markerRow, "the position of marker " + name);
         if (const std::string problem = MarkerPositionProblem(position); !problem.empty()) {
           throw WorkbookProblem{Where("ChrDat", markerRow,
-                                      FormatText("the position %g cM of marker %s (column 3) %s", position,
+                                      FormatText("the position %s cM of marker %s (column 3) %s",
+                                                 MarkerPositionShown(TrimWhitespace(Cell(map_, 3, markerRow)),
+                                                                     position)
+                                                     .c_str(),
                                                  name.c_str(), problem.c_str()))};
         }
         names.push_back(name);

@@ -393,7 +393,8 @@ std::string PositionsProblem(const CsvTable& table, const Population& population
       const std::string problem =
           snp ? (std::isfinite(position) ? std::string() : "is not a finite number") : MarkerPositionProblem(position);
       if (!problem.empty()) {
-        return FormatText("The position %g cM %s %s. ", position, place.c_str(), problem.c_str());
+        return FormatText("The position %s cM %s %s. ", MarkerPositionShown(cell, position).c_str(),
+                          place.c_str(), problem.c_str());
       }
     }
   }

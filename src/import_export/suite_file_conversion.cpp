@@ -235,8 +235,9 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
       // The place the rows up to row j - 1 give the marker must lie on a map.
       const std::string off_map = MarkerPositionProblem(*position * (*units == "M" ? 100.0 : 1.0));
       if (!off_map.empty()) {
-        throw SuiteProblem{FormatText("Marker position %g %s of marker %s on chromosome %d %s %s. ", *position,
-                                      units->c_str(), marker_name.c_str(), i + 1, off_map.c_str(),
+        throw SuiteProblem{FormatText("Marker position %s %s of marker %s on chromosome %d %s %s. ",
+                                      MarkerPositionShown("", *position).c_str(), units->c_str(),
+                                      marker_name.c_str(), i + 1, off_map.c_str(),
                                       SuiteLinePlace(file, text, rows->lines[j - 1]).c_str())};
       }
       out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), *position);

@@ -44,8 +44,12 @@ const ErrorCase kErrorCases[] = {
     // Positions beyond any genetic map, as written, in Morgans, or summed
     // from intervals.
     {"backcross.mcd", "m5                        20.00000", "m5 1e20",
-     "Marker position 1e+20 cM of marker m5 on chromosome 2 lies more than 100000 cM from 0, "
+     "Marker position 1e20 cM of marker m5 on chromosome 2 lies more than 100000 cM from 0, "
      "farther than any genetic map reaches (line 'm5 1e20')"},
+    // As written: "%g" showed it as the bound it lies beyond.
+    {"backcross.mcd", "m5                        20.00000", "m5 100000.00001",
+     "Marker position 100000.00001 cM of marker m5 on chromosome 2 lies more than 100000 cM from 0, "
+     "farther than any genetic map reaches (line 'm5 100000.00001')"},
     {"backcross.mcd", "m1                         0.00000", "m1 -100001",
      "Marker position -100001 cM of marker m1 on chromosome 1 lies more than 100000 cM from 0, "
      "farther than any genetic map reaches (line 'm1 -100001')"},

@@ -192,7 +192,7 @@ TEST(McdReader, ChecksSnpPositionsOnceRescaled) {
   // Without the SNP flag the same physical positions are no genetic map.
   const LoadedMcd unflagged = LoadMcdText(Replaced(Replaced(snp, "rs3 300", "rs3 2.5e8"), "-SNPflag 1", ""));
   EXPECT_EQ(unflagged.data->m_errorText,
-            "Marker position 2.5e+08 cM of marker rs3 on chromosome 1 lies more than 100000 cM from 0, "
+            "Marker position 2.5e8 cM of marker rs3 on chromosome 1 lies more than 100000 cM from 0, "
             "farther than any genetic map reaches (line 'rs3 2.5e8')");
 }
 

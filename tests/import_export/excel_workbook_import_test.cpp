@@ -330,8 +330,11 @@ TEST_F(ExcelWorkbookImportTest, RefusesWhatTheReaderWouldRefuseOrTheFileLose) {
        "file: it holds '//', which begins a comment in the file. "},
       {{{"CroDat", 2, 3, "abc"}}, "sheet CroDat, row 2: the value of trait t1 'abc' (column 3) is not a number"},
       {{{"ChrDat", 3, 3, "1e20"}},
-       "sheet ChrDat, row 3: the position 1e+20 cM of marker m2 (column 3) lies more than 100000 cM from 0, "
+       "sheet ChrDat, row 3: the position 1e20 cM of marker m2 (column 3) lies more than 100000 cM from 0, "
        "farther than any genetic map reaches"},
+      {{{"ChrDat", 3, 3, "100000.00001"}},
+       "sheet ChrDat, row 3: the position 100000.00001 cM of marker m2 (column 3) lies more than 100000 cM "
+       "from 0, farther than any genetic map reaches"},
       // Rows that BasDat's counts leave out would be lost.
       {{{"ChrDat", 4, 2, "m3"}, {"ChrDat", 4, 3, "20"}},
        "sheet ChrDat, row 4: the cell 'm3' (column 2) lies below the 2 markers that BasDat counts (rows 2 "

@@ -274,15 +274,19 @@ TEST_F(CsvImport, RefusesWhatTheReaderWouldRefuseOrTheFileLose) {
        "The value '1.5.2' of individual 17, trait weight (population 1 of the CSV file) is not a number, "
        "nor the missing-trait symbol '.'. "},
       {"position,0,12.5,3", "position,0,1e20,3",
-       "The position 1e+20 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
+       "The position 1e20 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
        "than 100000 cM from 0, farther than any genetic map reaches. "},
+      // The position as written: "%g" showed it as the bound it breaks.
+      {"position,0,12.5,3", "position,0,100000.00001,3",
+       "The position 100000.00001 cM of marker m2 (population 1's positions, column 3 of the CSV file) "
+       "lies more than 100000 cM from 0, farther than any genetic map reaches. "},
       {"position,0,12.5,3", "position,0,12.5cM,3",
        "The position '12.5cM' of marker m2 (population 1's positions, column 3 of the CSV file) is not a "
        "number. "},
       {"position,0,12.5,3", "position,0,,3",
        "The position '' of marker m2 (population 1's positions, column 3 of the CSV file) is not a number. "},
-      {"position,0,12.5,3", "interval,60000,50000,3",
-       "The position 110000 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
+      {"position,0,12.5,3", "interval,60000,40000.00001,3",
+       "The position 100000.00001 cM of marker m2 (population 1's positions, column 3 of the CSV file) lies more "
        "than 100000 cM from 0, farther than any genetic map reaches. "},
       {"position,0,12.5,3", "interval,0,x,3",
        "The interval 'x' of marker m2 (population 1's positions, column 3 of the CSV file) is not a "

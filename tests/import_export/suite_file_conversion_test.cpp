@@ -240,6 +240,9 @@ TEST(ConvertSuiteFilesToSource, RefusesNamesAndValuesNoDataSetCanHold) {
       {Replaced(kStaggeredMap, "-l      2 |  15.0000", "-l      2 |  1e20   "), cross,
        "Marker position 1e+20 cM of marker MK-1_3 on chromosome 1 lies more than 100000 cM from 0, farther "
        "than any genetic map reaches (the map file, line 15). "},
+      {Replaced(kStaggeredMap, "-l      2 |  15.0000", "-l      2 |  99990.00001"), cross,
+       "Marker position 100000.00001 cM of marker MK-1_3 on chromosome 1 lies more than 100000 cM from 0, "
+       "farther than any genetic map reaches (the map file, line 15). "},
       {kStaggeredMap, Replaced(cross, "-cross   B1", "-cross   B7"),
        "the cross file, line 4: Cross type <B7> is not valid (valid example: B1,SF2 etc.)"},
       {kStaggeredMap, Replaced(cross, "-n         25", "-n 0"),
