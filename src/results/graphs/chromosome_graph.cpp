@@ -230,15 +230,17 @@ void ChromosomeGraph::DrawChromosome(ui::Canvas& canvas, int slot, int row, int 
     }
   }
 
-  // The QTL added on this chromosome, as red boxes over their intervals.
+  // The QTL added on this chromosome, as red boxes over their intervals;
+  // a QTL off the bar is not drawn, and an interval is cut at its ends.
   const double last = MarkerPosition(c, markers - 1);
   canvas.SelectBrush(SolidBrush(ui::Rgb(255, 0, 0)));
   for (int q = 0; q < m_qtlcount && q < static_cast<int>(m_qtls.size()); ++q) {
     const QtlPositionRecord& qtl = m_qtls[q];
-    if (qtl.chromosome != c || !(qtl.position > 0.0 && qtl.position < last)) continue;
+    const bool on_bar = qtl.position > 0.0 && qtl.position >= first && qtl.position < last;
+    if (qtl.chromosome != c || !on_bar) continue;
     const double dp = scale * (qtl.position - first);
-    const double dl = scale * (std::min(qtl.left, qtl.position) - first);
-    const double dr = scale * (std::max(qtl.right, qtl.position) - first);
+    const double dl = scale * (std::max(std::min(qtl.left, qtl.position), first) - first);
+    const double dr = scale * (std::min(std::max(qtl.right, qtl.position), last) - first);
     double anchor = yt + dp;
     if (dr - dl < 0.006 * h) {
       canvas.Rectangle(x_at(xb), x_at(yt + dp - 0.003 * h), x_at(xb + 0.016 * w),

@@ -180,6 +180,8 @@ void OnePageGraph::PaintPanel(ui::Canvas& canvas, const Panel& panel, ui::Size s
       const double threshold = t < static_cast<int>(m_result->m_threshold.size())
                                    ? m_result->m_threshold[t]
                                    : 0.0;
+      // A threshold beyond the panel's scale has no place in the panel.
+      if (!(threshold >= 0.0 && threshold <= maximum)) continue;
       const int y = y0 + static_cast<int>(scale * threshold);
       canvas.MoveTo(x0, y);
       canvas.LineTo(x1, y);

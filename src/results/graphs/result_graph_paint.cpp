@@ -218,8 +218,9 @@ void ResultGraphDisplay::DrawProfiles(ui::Canvas& canvas) {
       for (int t : SelectedTraits()) {
         SelectTraitPen(canvas, t);
         DrawCurve(canvas, t, dx, dy, [&](int k, int j) {
+          // A value below the axis's minimum is drawn on the axis.
           const double v = std::max(0.0, Statistic(result.m_points[k][t][j]));
-          return ValueToY(v / m_lrdiv);
+          return ValueToY(std::max(m_ymin, v / m_lrdiv));
         });
         if (m_showthresh == 1) DrawThresholdLine(canvas, t, dx);
       }
@@ -229,7 +230,8 @@ void ResultGraphDisplay::DrawProfiles(ui::Canvas& canvas) {
 void ResultGraphDisplay::DrawThresholdLine(ui::Canvas& canvas, int trait, int offset) {
   if (trait >= static_cast<int>(m_thresh.size())) return;
   const double h = m_thresh[trait] / m_lrdiv;
-  if (!(h < 0.95 * m_ymax && m_thresh[trait] > 0.001)) return;
+  // Only a threshold within the axis's range has a place on it.
+  if (!(h < 0.95 * m_ymax && h >= m_ymin && m_thresh[trait] > 0.001)) return;
   const int y = ValueToY(h);
   canvas.MoveTo(X0(), y + offset);
   canvas.LineTo(X1(), y + offset);

@@ -129,6 +129,28 @@ TEST(ChromosomeGraph, QtlBoxesCoverTheirIntervals) {
   EXPECT_EQ(std::count(texts.begin(), texts.end(), " 50.0"), 2);
 }
 
+// On a map that begins at 30 cM, a QTL before the first marker is off the
+// bar and not drawn, and an interval that reaches past either end of the
+// bar is cut there: every red box lies on the bar.
+TEST(ChromosomeGraph, QtlBoxesStayOnTheBar) {
+  CSourceData data = Map({11});
+  for (int m = 0; m < 11; ++m) data.m_markers[0][m].m_position += 30.0;
+  ChromosomeGraph graph(&data);
+  graph.m_qtlcount = 3;
+  graph.m_qtls[0] = {0, 20.0, 15.0, 25.0};     // before the first marker
+  graph.m_qtls[1] = {0, 35.0, 10.0, 50.0};     // from before the first marker
+  graph.m_qtls[2] = {0, 125.0, 110.0, 140.0};  // past the last marker
+  ui::RecordingCanvas canvas({1000, 1000});
+  graph.Paint(canvas, {0, 0, 1000, 1000});
+  const std::vector<ui::DrawOp> boxes = RedBoxes(canvas);
+  ASSERT_EQ(boxes.size(), 2u);
+  // Bar top 48, bottom 48 + 160, 1.6 pixels a cM.
+  EXPECT_EQ(boxes[0].points[0], (ui::Point{101, 48}));
+  EXPECT_EQ(boxes[0].points[1], (ui::Point{117, 48 + 32}));
+  EXPECT_EQ(boxes[1].points[0], (ui::Point{101, 48 + 128}));
+  EXPECT_EQ(boxes[1].points[1], (ui::Point{117, 48 + 160}));
+}
+
 TEST(ChromosomeGraph, ChromosomeListsAndQtlUpdates) {
   struct ListCase {
     const char* text;

@@ -8,6 +8,7 @@
 #include "graph_fixture.h"
 #include "platform/ui/recording_canvas.h"
 #include "results/graphs/one_page_graph.h"
+#include "results/graphs/result_graph_display.h"
 
 namespace ui = platform::ui;
 
@@ -84,6 +85,45 @@ TEST(OnePageGraph, CommonScaleTakesThePagesHighestProfile) {
   EXPECT_EQ(TickLabels(page, 15).front(), "3");
   page.m_samescale = 1;
   EXPECT_EQ(TickLabels(page, 15).front(), "20");
+}
+
+// The threshold (LR 11.5) lies above the scale of the panels whose profile
+// stays at 1 (their top is 3) and within that of chromosome 2's (top 20):
+// only there is it drawn, and no line of the trait's colour leaves the panel
+// it belongs to. A threshold below 0 is drawn in no panel.
+TEST(OnePageGraph, ThresholdLinesStayInTheirPanels) {
+  for (const double threshold : {11.5, -2.0}) {
+    SCOPED_TRACE(threshold);
+    auto result = FourChromosomes(20.0);
+    result->m_threshold = {threshold};
+    OnePageGraph page;
+    page.m_result = result.get();
+    page.m_traitsel = {1};
+    page.m_chromslot = {1, 2, 3, 4};
+    page.m_colour = 1;
+    page.m_showthresh = 1;
+    const ui::Rect area{0, 0, 1000, 1000};
+    const std::vector<OnePageGraph::Panel> panels = page.Panels(area);
+    ui::RecordingCanvas canvas({1000, 1000});
+    page.Paint(canvas, area);
+    const auto inside = [](const ui::Rect& box, ui::Point point) {
+      return point.x >= box.left && point.x <= box.right && point.y >= box.top &&
+             point.y <= box.bottom;
+    };
+    std::vector<int> lines(panels.size(), 0);
+    for (const ui::DrawOp& op : canvas.Ops()) {
+      if (op.pen.colour != TraitPaletteColour(0) || op.points.empty()) continue;
+      if (op.kind != ui::DrawKind::kLine && op.kind != ui::DrawKind::kPolyline) continue;
+      const auto home = std::find_if(panels.begin(), panels.end(), [&](const auto& panel) {
+        return std::all_of(op.points.begin(), op.points.end(),
+                           [&](ui::Point point) { return inside(panel.rect, point); });
+      });
+      ASSERT_NE(home, panels.end()) << "a line from (" << op.points[0].x << ", " << op.points[0].y
+                                    << ") leaves every panel";
+      if (op.kind == ui::DrawKind::kLine) ++lines[home - panels.begin()];
+    }
+    EXPECT_EQ(lines, (threshold > 0.0 ? std::vector<int>{0, 1, 0, 0} : std::vector<int>{0, 0, 0, 0}));
+  }
 }
 
 TEST(OnePageGraph, SettingsStepWithinTheirRanges) {

@@ -164,24 +164,58 @@ TEST(ResultGraphDisplay, ThresholdLineOnlyBelowTheAxisTopAndAboveZero) {
     double threshold;
     int show;
     bool drawn;
+    double minimum = 0.0;  // LOD
   };
-  const Case cases[] = {{11.5, 1, true}, {43.0, 1, true},  {44.0, 1, false},
-                        {0.001, 1, false}, {11.5, 0, false}};
+  const Case cases[] = {{11.5, 1, true},   {43.0, 1, true},  {44.0, 1, false},
+                        {0.001, 1, false}, {11.5, 0, false}, {11.5, 1, false, 6.0},
+                        {32.235, 1, true, 6.0}};
   for (const Case& c : cases) {
     auto result = MakeResult(TwoChromosomes(), 1, 2, PeakOnFirst(46.05));
     result->m_threshold = {c.threshold};
-    auto display = Display(result);  // axis top 10 LOD
+    ResultGraphDisplay display;
+    display.m_yminset = c.minimum;
+    display.m_mtraits = result->m_mtraits;
+    display.m_result = result;
+    display.InitDisplayState();  // axis top 10 LOD
     display.m_showthresh = c.show;
     const ui::Picture picture = PaintScreen(display);
     const int y = display.ValueToY(c.threshold / 4.605);
     EXPECT_EQ(HasLine(picture, {display.X0(), y + 1}, {display.X1(), y + 1}), c.drawn)
         << c.threshold;
     const std::vector<std::string> texts = Texts(picture);
-    const std::string label = c.threshold == 11.5 ? "     2.5" : c.threshold == 43.0 ? "     9.3" : "";
+    const std::string label = c.threshold == 11.5   ? "     2.5"
+                              : c.threshold == 43.0 ? "     9.3"
+                                                    : "     7.0";
     if (c.drawn) {
       EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end());
     }
   }
+}
+
+// With the axis's minimum raised to 6 LOD, a profile's values below it
+// (from 5 LOD at the chromosome's ends) are drawn on the axis, not below
+// it: no point of a curve lies below the x axis.
+TEST(ResultGraphDisplay, ProfilesBelowTheAxisMinimumStandOnTheAxis) {
+  auto result = MakeResult(TwoChromosomes(), 1, 2, PeakOnFirst(46.05));
+  ResultGraphDisplay display;
+  display.m_yminset = 6.0;
+  display.m_mtraits = result->m_mtraits;
+  display.m_result = result;
+  display.InitDisplayState();
+  display.m_effkind = kNoEffect;  // the profiles alone
+  const ui::Picture picture = PaintScreen(display);
+  int curves = 0;
+  int on_axis = 0;
+  for (const ui::DrawOp& op : picture.ops) {
+    if (op.kind != ui::DrawKind::kPolyline) continue;
+    ++curves;
+    for (const ui::Point& point : op.points) {
+      EXPECT_LE(point.y, display.ValueToY(6.0) + display.m_penwidth);
+      on_axis += point.y == display.ValueToY(6.0) + 1 ? 1 : 0;
+    }
+  }
+  EXPECT_GT(curves, 0);
+  EXPECT_GT(on_axis, 0);
 }
 
 TEST(ResultGraphDisplay, AxesOfOneChromosomeAndOfSeveral) {
