@@ -2,6 +2,25 @@
 
 #include <filesystem>
 
+bool ReadTextLine(std::istream& stream, std::string& line) {
+  line.clear();
+  const std::istream::sentry ready(stream, true);
+  if (!ready) return false;
+  std::streambuf& bytes = *stream.rdbuf();
+  using Traits = std::streambuf::traits_type;
+  for (int c = bytes.sbumpc(); c != Traits::eof(); c = bytes.sbumpc()) {
+    if (c == '\n') return true;
+    if (c == '\r') {
+      if (bytes.sgetc() == '\n') bytes.sbumpc();
+      return true;
+    }
+    line.push_back(Traits::to_char_type(c));
+  }
+  // The last line has no line end; past it the stream ends.
+  stream.setstate(line.empty() ? std::ios::eofbit | std::ios::failbit : std::ios::eofbit);
+  return !line.empty();
+}
+
 bool TextLineFile::Open(const std::string& path) {
   Close();
   std::error_code error;
@@ -15,15 +34,7 @@ void TextLineFile::Close() {
   stream_.clear();
 }
 
-bool TextLineFile::ReadLine(std::string& line) {
-  if (!std::getline(stream_, line)) {
-    line.clear();
-    return false;
-  }
-  // A line that ended at a line feed drops the carriage return before it.
-  if (!stream_.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
+bool TextLineFile::ReadLine(std::string& line) { return ReadTextLine(stream_, line); }
 
 void TextLineFile::Rewind() {
   stream_.clear();

@@ -3,7 +3,14 @@
 // readers read their files.
 
 #include <fstream>
+#include <istream>
 #include <string>
+
+// Reads the next line of the stream without its line end, which is "\n",
+// "\r\n" or a "\r" alone (files made on Windows and on older Macs read as
+// those made here); past the last line the line is empty and the result
+// false.
+bool ReadTextLine(std::istream& stream, std::string& line);
 
 class TextLineFile {
  public:
@@ -13,8 +20,7 @@ class TextLineFile {
   bool IsOpen() const { return stream_.is_open(); }
   void Close();
 
-  // Reads the next line without its line end ("\n" or "\r\n"); past the last
-  // line the line is empty and the result false.
+  // Reads the next line as ReadTextLine does.
   bool ReadLine(std::string& line);
 
   // Goes back to the start of the file.

@@ -19,7 +19,7 @@ std::optional<std::string> TryReadFile(const std::string& path) {
   if (!file) return std::nullopt;
   std::ostringstream bytes;
   bytes << file.rdbuf();
-  return CrLfToLf(std::move(bytes).str());
+  return LineEndsToLf(std::move(bytes).str());
 }
 
 std::string UpToFirstNul(const std::string& text) { return std::string(text.c_str()); }
@@ -53,6 +53,19 @@ std::string CrLfToLf(std::string text) {
   for (auto in = text.begin(); in != text.end(); ++in) {
     if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
     *out++ = *in;
+  }
+  text.erase(out, text.end());
+  return text;
+}
+
+std::string LineEndsToLf(std::string text) {
+  auto out = text.begin();
+  for (auto in = text.begin(); in != text.end(); ++in) {
+    if (*in != '\r') {
+      *out++ = *in;
+    } else if (in + 1 == text.end() || in[1] != '\n') {
+      *out++ = '\n';
+    }
   }
   text.erase(out, text.end());
   return text;

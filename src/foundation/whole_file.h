@@ -1,9 +1,10 @@
 #pragma once
 // Small text files read and written whole.
 //
-// Files are read with "\r\n" turned into "\n", so files made on Windows read
-// the same, and written with "\n" line ends: a text built with "\r\n" for
-// display is stored with "\n".
+// Files are read with every line end made "\n" ("\r\n" of Windows files and
+// the "\r" alone of older Mac files), so that they read the same whatever
+// system made them, and written with "\n" line ends: a text built with
+// "\r\n" for display is stored with "\n".
 
 #include <fstream>
 #include <ostream>
@@ -44,6 +45,10 @@ void FinishTextFile(std::ofstream& file, const std::string& path);
 // The text with every "\r\n" turned into "\n" (a lone "\r" stays).
 std::string CrLfToLf(std::string text);
 
+// The text with every line end made "\n": "\r\n" and a "\r" that no "\n"
+// follows both become "\n".
+std::string LineEndsToLf(std::string text);
+
 // The temporary name of a file while it is written: the name followed by "~",
 // in the same folder.
 std::string PartialFileName(const std::string& path);
@@ -68,9 +73,10 @@ void WriteColumnsFile(const double* const* columns, int column_count, int row_co
 // 1 for a ".mcd" file, 2 for a ".qrt" file (in any case), 3 for anything else.
 int GetFileKind(const std::string& path);
 
-// The file's bytes ("\r\n" read as "\n"; NUL bytes kept). c_str() gives the
-// NUL-terminated buffer; a caller that takes it as text ends it at the first
-// NUL. Throws FileError when the file cannot be opened.
+// The file's bytes (its line ends read as "\n", as LineEndsToLf makes them;
+// NUL bytes kept). c_str() gives the NUL-terminated buffer; a caller that
+// takes it as text ends it at the first NUL. Throws FileError when the file
+// cannot be opened.
 std::string ReadWholeFile(const std::string& path);
 
 // The file's text up to its first NUL byte with every tab turned into a

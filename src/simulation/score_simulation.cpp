@@ -10,6 +10,7 @@
 #include "analyses/mim/mim_search_model.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/text_line_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -85,21 +86,6 @@ bool WriteFixedLrProfile(MimTwoGenotypeModels& models, CMimData& record,
   if (!file) problem = CannotCreateFileMessage(kLrProfileFile);
   return true;
 }
-
-// The lines of a text file, without their line ends.
-class LineReader {
- public:
-  explicit LineReader(const std::string& path) : file_(path) {}
-  bool IsOpen() const { return file_.is_open(); }
-  bool Next(std::string& line) {
-    if (!std::getline(file_, line)) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-  }
-
- private:
-  std::ifstream file_;
-};
 
 // One model of the model list: its QTL count (0 to 11) and their
 // chromosomes (from 0) and positions.
@@ -187,7 +173,7 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     if (!pass()) return {};
   } else {
     std::string line;
-    std::getline(replicates, line);
+    ReadTextLine(replicates, line);
     std::istringstream range(line);
     std::string keyword;
     int first = 0;
@@ -224,11 +210,11 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
   BuildMimData(0, *data_, record_);
   MimTwoGenotypeModels models = MakeTwoGenotypeModels(kSummaryModels, kSummaryGeneration, &record_);
   if (files.modelList.empty()) return {};
-  LineReader list(files.modelList);
-  if (!list.IsOpen()) return CannotOpen(files.modelList);
+  TextLineFile list;
+  if (!list.Open(files.modelList)) return CannotOpen(files.modelList);
   std::string line;
-  list.Next(line);
-  list.Next(line);
+  list.ReadLine(line);
+  list.ReadLine(line);
   const int count = std::atoi(line.c_str());
   const std::vector<int> allMainEffects(kSummaryModels, 1);
   const std::vector<int> noEpistasis(kSummaryModels * kSummaryModels, 0);
@@ -243,10 +229,10 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
       return refused;
     }
     BuildMimData(0, *data_, record_);
-    bool read = list.Next(line);
+    bool read = list.ReadLine(line);
     for (int j = 1; j <= kModelsPerReplicate; ++j) {
       ListedModel model;
-      read = read && list.Next(line) && list.Next(line) && list.Next(line);
+      read = read && list.ReadLine(line) && list.ReadLine(line) && list.ReadLine(line);
       if (!read || !ParseListedModel(line, data_->m_chromosomeCount, model)) {
         return FormatText("Model %d of replicate %d in the model list <%s> cannot be read. ", j, i,
                           files.modelList.c_str());

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dataset/source_data.h"
@@ -228,6 +229,48 @@ TEST_F(RoundTrip, HalfSibDataWithSireGametesAndProbabilityFile) {
 }
 
 TEST_F(RoundTrip, LargeTraitSet) { ExpectFixedPoint(LargeTraitSet()); }
+
+// A source file, its population file and its probability file whose lines
+// end in CR alone (older Mac text) read, from the files, as with LF.
+TEST_F(RoundTrip, FilesWithLinesEndedByCrAloneReadAsWithLf) {
+  const auto mac = [](std::string text) {
+    std::replace(text.begin(), text.end(), '\n', '\r');
+    return text;
+  };
+  const std::string populations =
+      Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2 pop2.mcd\n-SNPflag 1\n-quit");
+  const std::pair<std::string, std::string> sources[] = {
+      {McdFixture("intercross.mcd"), ""},
+      {McdFixture("backcross_by_individual.mcd"), ""},
+      {kHalfSib, "probs.txt"},
+      {populations, "pop2.mcd"},
+      {LargeTraitSet(), ""},
+  };
+  for (const auto& [text, beside] : sources) {
+    SCOPED_TRACE(text.substr(0, text.find('\n')));
+    LoadedMcd read[2];
+    for (int cr = 0; cr < 2; ++cr) {
+      const std::string folderName = cr ? "cr" : "lf";
+      std::filesystem::create_directories(folder().File(folderName));
+      const auto write = [&](const std::string& name, const std::string& content) {
+        return folder().Write(folderName + "/" + name, cr ? mac(content) : content);
+      };
+      write("probs.txt", kProbabilities);
+      write("pop2.mcd", kBackcrossPopulation2);
+      const std::string path = write("data.mcd", text);
+      read[cr] = LoadMcdText(ReadWholeFile(path), path);
+      ASSERT_EQ(read[cr].Failure(), "") << folderName;
+      ASSERT_EQ(read[cr].result, 1) << folderName;
+    }
+    ExpectSameData(*read[0].data, *read[1].data);
+    EXPECT_EQ(read[1].data->m_warnings, read[0].data->m_warnings);
+    EXPECT_EQ(read[1].traitFile, read[0].traitFile);
+    EXPECT_EQ(read[1].data->m_gridProbabilities, read[0].data->m_gridProbabilities);
+    if (!beside.empty()) {
+      EXPECT_EQ(read[1].data->m_warnings.find("could not be read"), std::string::npos);
+    }
+  }
+}
 
 TEST_F(RoundTrip, FurtherPopulations) {
   folder().Write("pop2.mcd", kBackcrossPopulation2);

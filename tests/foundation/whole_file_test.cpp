@@ -76,9 +76,10 @@ TEST_F(WholeFileTest, GetFileKindGoesByTheExtensionInAnyCase) {
   EXPECT_EQ(GetFileKind("/a.mcd/x"), 3);
 }
 
-TEST_F(WholeFileTest, ReadWholeFileKeepsTheBytesAndTurnsCrLfIntoLf) {
-  dir_.Write("w.mcd", std::string("a\r\nb\rc\0d\r\n", 11));
-  EXPECT_EQ(ReadWholeFile(dir_.File("w.mcd")), std::string("a\nb\rc\0d\n", 9));
+TEST_F(WholeFileTest, ReadWholeFileKeepsTheBytesAndMakesEveryLineEndLf) {
+  // "\r\n" and a "\r" alone (older Mac files) are line ends.
+  dir_.Write("w.mcd", std::string("a\r\nb\rc\0d\r\n\r\r\n\r", 14));
+  EXPECT_EQ(ReadWholeFile(dir_.File("w.mcd")), std::string("a\nb\nc\0d\n\n\n\n", 11));
   dir_.Write("empty", "");
   EXPECT_EQ(ReadWholeFile(dir_.File("empty")), "");
   try {

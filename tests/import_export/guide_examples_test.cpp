@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -144,6 +146,62 @@ TEST_F(GuideExamples, MapMakerInpAndEngineFiles) {
                                                  folder().File("out.mcd")),
                                   "out.mcd"),
                         4);
+}
+
+// The text with each line ended by a carriage return alone, as older Mac
+// programs and the "CSV (Macintosh)" choice of spreadsheets write it.
+std::string MacLines(std::string text) {
+  std::replace(text.begin(), text.end(), '\n', '\r');
+  return text;
+}
+
+// Every route reads the files of each example whose lines end in CR alone
+// as it reads them with LF: the same data set, the same tables.
+TEST_F(GuideExamples, FilesWithLinesEndedByCrAloneReadAsTheirLfForms) {
+  using Route = std::function<ImportRouteResult(const std::string& first, const std::string& second,
+                                                const std::string& target)>;
+  struct Case {
+    const char* first;
+    const char* second;  // none for the CSV
+    Route route;
+  };
+  const Case cases[] = {
+      {"example-csv-one", nullptr, [](const std::string& csv, const std::string&,
+                                      const std::string& target) { return ImportCsv(csv, target); }},
+      {"example-mapmaker-maps", "example-mapmaker-raw",
+       [this](const std::string& maps, const std::string& raw, const std::string& target) {
+         return ImportMapMaker(engine.drivers(), maps, raw, target);
+       }},
+      {"example-inp-map", "example-inp-cross", ImportInp},
+      {"example-engine-map", "example-engine-cross", ImportSuiteOut},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    std::unique_ptr<CSourceData> read[2];
+    for (int mac = 0; mac < 2; ++mac) {
+      const std::string prefix = mac ? "cr-" : "lf-";
+      const auto write = [&](const char* example) {
+        const std::string text = Example(example);
+        return folder().Write(prefix + example, mac ? MacLines(text) : text);
+      };
+      const std::string target = prefix + "target.mcd";
+      read[mac] = Imported(c.route(write(c.first), c.second ? write(c.second) : "", folder().File(target)),
+                           target);
+    }
+    if (read[0] && read[1]) ExpectSameDataSet(*read[0], *read[1]);
+  }
+
+  for (int mac = 0; mac < 2; ++mac) {
+    const std::string prefix = mac ? "cr-" : "lf-";
+    folder().Write(prefix + "study.soft", mac ? MacLines(Example("example-soft")) : Example("example-soft"));
+    folder().Write(prefix + "study.gff", mac ? MacLines(Example("example-gff3")) : Example("example-gff3"));
+    const ExpressionLabels expression = ConvertExpressionFile(prefix + "study.soft", prefix + "study.express");
+    EXPECT_EQ(expression.message, "");
+    EXPECT_EQ(expression.labels, std::vector<std::string>({"gene1", "gene2"})) << prefix;
+    EXPECT_EQ(ConvertGeneFile(prefix + "study.gff", expression.labels, prefix + "study.gene"), "");
+  }
+  EXPECT_EQ(folder().Read("cr-study.express"), folder().Read("lf-study.express"));
+  EXPECT_EQ(folder().Read("cr-study.gene"), folder().Read("lf-study.gene"));
 }
 
 TEST_F(GuideExamples, ExpressionAndGeneFiles) {

@@ -10,15 +10,10 @@
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
+#include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
 
 namespace {
-
-bool ReadLine(std::istream& file, std::string& line) {
-  if (!std::getline(file, line)) return false;
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return true;
-}
 
 // The tokens of the lines after the line holding `at`, up to a line that
 // begins with "-stop" (or the end of the text).
@@ -140,7 +135,7 @@ MimReplicateBlock ReadReplicateBlock(std::istream& file) {
   std::string line;
   bool first = true;
   for (;;) {
-    const bool read = ReadLine(file, line);
+    const bool read = ReadTextLine(file, line);
     if (read && line.starts_with("#SReplicate")) break;
     if (!first && (!read || IsBlankLine(line))) return block;
     if (!read) return block;
@@ -150,7 +145,7 @@ MimReplicateBlock ReadReplicateBlock(std::istream& file) {
   int position = -1;
   GetNextToken(position, line);
   block.number = std::atoi(GetNextToken(position, line).c_str());
-  while (ReadLine(file, line)) {
+  while (ReadTextLine(file, line)) {
     if (line.starts_with("#EReplicate")) {
       block.complete = true;
       return block;

@@ -13,6 +13,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
+#include "foundation/text_line_file.h"
 #include "platform/clock.h"
 
 namespace {
@@ -190,7 +191,7 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, int fi
   CSourceData& data = study.Data();
   const bool halfSib = data.m_halfSib == 1;
   std::string line;
-  std::getline(replicates, line);  // the "#TotalRep" line
+  ReadTextLine(replicates, line);  // the "#TotalRep" line
   std::ifstream probabilities;
   for (int i = 1; i <= last; ++i) {
     const MimReplicateBlock block = ReadReplicateBlock(replicates);

@@ -12,15 +12,17 @@
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 
 namespace {
 
-// The tokens of a control file with the line each stands on. A file cut
-// short gives empty tokens, which read as 0.
+// The tokens of a control file with the line each stands on (whatever its
+// line ends). A file cut short gives empty tokens, which read as 0.
 class ControlTokens {
  public:
   ControlTokens(std::istream& in, std::string file)
-      : numbers_(std::move(file)), text_(std::istreambuf_iterator<char>(in), {}) {}
+      : numbers_(std::move(file)),
+        text_(LineEndsToLf(std::string(std::istreambuf_iterator<char>(in), {}))) {}
 
   // The place in the settings of the next token read (of that one alone).
   ControlTokens& At(MtMimNumberList list, int population, int index) {

@@ -7,6 +7,7 @@
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/text_line_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -52,11 +53,11 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
   MtMimFileNumbers numbers(fileName);
   std::string text;
   int fileLine = 0;
-  while (std::getline(in, text)) {
+  while (ReadTextLine(in, text)) {
     ++fileLine;
     if (text.starts_with("#begin")) break;
   }
-  for (int number = 1; std::getline(in, text) && !text.starts_with("#end"); ++number) {
+  for (int number = 1; ReadTextLine(in, text) && !text.starts_with("#end"); ++number) {
     ++fileLine;
     if (number < start) continue;
     std::istringstream words(text);

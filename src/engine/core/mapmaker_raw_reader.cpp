@@ -281,13 +281,13 @@ std::string mapmaker_cross_text(const std::string& first, const std::string& sec
 
 int next_score_char(FILE* stream, bool star_ends_row) {
   while (true) {
-    const int c = std::getc(stream);
+    const int c = read_char(stream);
     if (c == EOF) return -1;
     if (std::isalnum(c) || c == '+' || c == '-' || (star_ends_row && c == '*')) return c;
     if (c == '#') {
       int skipped;
       do {
-        skipped = std::getc(stream);
+        skipped = read_char(stream);
       } while (skipped != EOF && skipped != '\n');
     }
   }

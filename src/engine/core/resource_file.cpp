@@ -271,7 +271,7 @@ void read_resource_file(params* P, const std::string& path) {
   int c;
   do {
     line.clear();
-    while ((c = std::getc(stream)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
+    while ((c = read_char(stream)) != EOF && c != '\n') line.push_back(static_cast<char>(c));
     if (!line.empty() && line[0] == '-') apply_resource_line(*P, line);
   } while (c != EOF);
   close_file(path, stream);

@@ -10,13 +10,21 @@ namespace {
 
 // The readers below are the only users of their stream while they read, so
 // they take characters without locking it for each one.
-int next_char(FILE* stream) { return getc_unlocked(stream); }
+int next_char(FILE* stream) {
+  const int c = getc_unlocked(stream);
+  if (c != '\r') return c;
+  const int after = getc_unlocked(stream);
+  if (after != EOF) ungetc(after, stream);
+  return after == '\n' ? c : '\n';
+}
 
 void lower_case_in_place(std::string& text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
 }  // namespace
+
+int read_char(FILE* stream) { return next_char(stream); }
 
 int read_text_line(std::string& line, int len, FILE* stream) {
   line.clear();

@@ -3,7 +3,8 @@
 // functions of its file readers.
 //
 // White space is blank, tab, newline, vertical tab, form feed and carriage
-// return. End of file reads as -1.
+// return. End of file reads as -1. A carriage return that no newline follows
+// (the line end of older Mac files) reads as a newline.
 
 #include <cstdio>
 #include <string>
@@ -14,6 +15,10 @@ namespace engine {
 inline bool is_white_space(int c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+// The next character of the stream, or EOF; a carriage return that no
+// newline follows comes as '\n'.
+int read_char(FILE* stream);
 
 // One line of at most len characters (the newline is consumed, not stored; the
 // rest of a longer line stays in the stream). Returns the first character of

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -218,20 +219,24 @@ TEST(MtMimControlFileTest, NumbersTheSettingsCannotHoldAreRefused) {
       {"-str2   2 1 1", "-str2   2 1 2",
        "line 14: the genome-wide test effect number 2 is not between 1 and 1"},
   };
-  for (const Case& c : cases) {
-    std::string text = valid;
-    ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
-    text.replace(text.find(c.from), c.from.size(), c.to);
-    MtMimSettings settings = InitialMtMimSettings(*source);
-    std::istringstream in(text);
-    try {
-      ReadMtMimControlFile(in, "control.txt", *source, settings);
-      ADD_FAILURE() << "read: " << c.to;
-    } catch (const UserError& refused) {
-      EXPECT_EQ(refused.what(), "control.txt, " + c.message);
+  // A file whose lines end in CR alone (older Mac text) names the same lines.
+  for (const char lineEnd : {'\n', '\r'}) {
+    for (const Case& c : cases) {
+      std::string text = valid;
+      ASSERT_NE(text.find(c.from), std::string::npos) << c.from;
+      text.replace(text.find(c.from), c.from.size(), c.to);
+      std::replace(text.begin(), text.end(), '\n', lineEnd);
+      MtMimSettings settings = InitialMtMimSettings(*source);
+      std::istringstream in(text);
+      try {
+        ReadMtMimControlFile(in, "control.txt", *source, settings);
+        ADD_FAILURE() << "read: " << c.to;
+      } catch (const UserError& refused) {
+        EXPECT_EQ(refused.what(), "control.txt, " + c.message);
+      }
+      EXPECT_EQ(settings.popCount, 0) << c.to;
+      EXPECT_EQ(settings.qtl[0].chrom[0], -1) << c.to;
     }
-    EXPECT_EQ(settings.popCount, 0) << c.to;
-    EXPECT_EQ(settings.qtl[0].chrom[0], -1) << c.to;
   }
 }
 
@@ -318,6 +323,15 @@ TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
       EXPECT_EQ(lines[0].qtl.chrom[q], 0) << where;
       EXPECT_DOUBLE_EQ(lines[0].qtl.pos[q], c.pairPositions[q]) << where;
     }
+    // The same file with its lines ended by CR alone (older Mac text).
+    std::string mac = ReadWholeFile("pairs.txt");
+    std::replace(mac.begin(), mac.end(), '\n', '\r');
+    std::istringstream macPairs(mac);
+    const std::vector<MtMimTraitPairLine> macLines =
+        ReadTraitPairLines(macPairs, "pairs.txt", *source, 1, kMtMimMaxQtl);
+    ASSERT_EQ(macLines.size(), 1u) << where;
+    EXPECT_EQ(macLines[0].qtl.count, 2) << where;
+    EXPECT_DOUBLE_EQ(macLines[0].qtl.pos[1], c.pairPositions[1]) << where;
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/core/qtl_record.h"
 #include "engine/core/run_memory.h"
 #include "engine_test_support.h"
+#include "foundation/format_text.h"
 #include "foundation/process_exit.h"
 #include "map_fixture.h"
 
@@ -202,6 +204,42 @@ TEST_F(QtlModelTest, QtlsInpInMorgansWithoutNames) {
 
 TEST_F(QtlModelTest, QtlsInpThatDoesNotOpenGivesNoRecords) {
   EXPECT_EQ(read_qtls_inp(P_.markermap, "missing.inp"), nullptr);
+}
+
+// The records a model file gives, written out: each QTL's place, trait and
+// effects, and the epistatic effects among the QTL of its trait.
+std::string model_records(params& P, const std::string& path) {
+  read_qtl_model(&P, path);
+  std::string out;
+  if (P.qtls == nullptr) return out;
+  int first = 1;
+  for (int t = 1; t <= P.markermap->traits; ++t) {
+    const int n = P.markermap->qtls_per_trait[t];
+    for (int i = first; i < first + n; ++i) {
+      const qtl_record& q = P.qtls[i];
+      out += FormatText("%d %d %d %g %g %g %g:", q.chromosome, q.marker, q.trait, q.c1, q.c2, q.additive,
+                        q.dominance);
+      for (int j = 1; j <= n; ++j) out += FormatText(" %g %g", q.aa_dd[i - first + 1][j], q.ad_da[i - first + 1][j]);
+      out += "\n";
+    }
+    first += n;
+  }
+  free_qtlvector(P.qtls, P.markermap);
+  P.qtls = nullptr;
+  return out;
+}
+
+// Model files whose lines end in CR alone (older Mac text) give the records
+// they give with LF.
+TEST_F(QtlModelTest, ModelFilesWithLinesEndedByCrAloneReadAsWithLf) {
+  for (std::string model : {std::string(kTwoTraitModel), std::string(kQtlsInp)}) {
+    write_file("lf.qtl", model);
+    const std::string lf = model_records(P_, "lf.qtl");
+    std::replace(model.begin(), model.end(), '\n', '\r');
+    write_file("cr.qtl", model);
+    EXPECT_EQ(model_records(P_, "cr.qtl"), lf);
+    EXPECT_NE(lf, "");
+  }
 }
 
 }  // namespace

@@ -183,6 +183,12 @@ TEST_F(ResourceFileTest, KeysSetTheirFields) {
          EXPECT_EQ(p.Herit, 0.3);
          EXPECT_EQ(p.walk, 1.5);
        }},
+      // Lines ended by CR alone (older Mac text).
+      {"# settings\r-Herit 0.3\r-walk 1.5",
+       [](const params& p) {
+         EXPECT_EQ(p.Herit, 0.3);
+         EXPECT_EQ(p.walk, 1.5);
+       }},
   };
   for (const KeyCase& one : cases) {
     SCOPED_TRACE(one.text);

@@ -14,6 +14,7 @@ namespace {
 class TextReaderTest : public testing::EngineTest {
  protected:
   FILE* stream_with(const std::string& text) {
+    if (stream_ != nullptr) std::fclose(stream_);
     write_file("text.txt", text);
     stream_ = std::fopen("text.txt", "r");
     return stream_;
@@ -36,30 +37,40 @@ TEST_F(TextReaderTest, TokenReaderCutsLongWordsAndLosesTheCharacterAfterTheCut) 
   EXPECT_EQ(word, "");
 }
 
+// A carriage return before a newline stays one; one alone (older Mac text)
+// reads as a newline.
 TEST_F(TextReaderTest, TokenReaderReturnsTheWhiteSpaceThatEndedTheWord) {
-  FILE* stream = stream_with(" \t-c 4\r\nx");
+  FILE* stream = stream_with(" \t-c 4\r\nabc\rx");
   std::string word;
   EXPECT_EQ(read_token(word, 255, stream), ' ');
   EXPECT_EQ(word, "-c");
   EXPECT_EQ(read_token(word, 255, stream), '\r');
   EXPECT_EQ(word, "4");
+  EXPECT_EQ(read_char(stream), '\n');
+  EXPECT_EQ(read_token(word, 255, stream), '\n');
+  EXPECT_EQ(word, "abc");
   EXPECT_EQ(read_token(word, 255, stream), -1);
   EXPECT_EQ(word, "x");
 }
 
+// Lines end with a newline, or with a carriage return alone (older Mac
+// text).
 TEST_F(TextReaderTest, LineReaderReportsFirstCharacterEmptyLinesAndEndOfFile) {
-  FILE* stream = stream_with("-map x\n\nabcdef\nxyz");
-  std::string line;
-  EXPECT_EQ(read_text_line(line, 511, stream), '-');
-  EXPECT_EQ(line, "-map x");
-  EXPECT_EQ(read_text_line(line, 511, stream), 0);
-  EXPECT_EQ(line, "");
-  EXPECT_EQ(read_text_line(line, 4, stream), 'a');  // the rest stays for the next call
-  EXPECT_EQ(line, "abcd");
-  EXPECT_EQ(read_text_line(line, 4, stream), 'e');
-  EXPECT_EQ(line, "ef");
-  EXPECT_EQ(read_text_line(line, 511, stream), -1);  // a last line without a newline
-  EXPECT_EQ(line, "xyz");
+  for (const std::string end : {"\n", "\r"}) {
+    SCOPED_TRACE(end == "\n" ? "LF" : "CR");
+    FILE* stream = stream_with("-map x" + end + end + "abcdef" + end + "xyz");
+    std::string line;
+    EXPECT_EQ(read_text_line(line, 511, stream), '-');
+    EXPECT_EQ(line, "-map x");
+    EXPECT_EQ(read_text_line(line, 511, stream), 0);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(read_text_line(line, 4, stream), 'a');  // the rest stays for the next call
+    EXPECT_EQ(line, "abcd");
+    EXPECT_EQ(read_text_line(line, 4, stream), 'e');
+    EXPECT_EQ(line, "ef");
+    EXPECT_EQ(read_text_line(line, 511, stream), -1);  // a last line without a newline
+    EXPECT_EQ(line, "xyz");
+  }
 }
 
 TEST_F(TextReaderTest, FindTokenIgnoresCaseWhenNotExactAndLowerCasesTheWord) {
