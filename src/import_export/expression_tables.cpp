@@ -38,12 +38,24 @@ bool FindKey(TextLineFile& file, const std::string& key, std::string& line) {
 }
 
 // The label of a platform row: its tokens behind the row's identifier,
-// joined by "_".
+// joined by "_". A row whose annotation is empty is labelled by its
+// identifier: an empty label would be lost when the table is read back, and
+// every later label would stand one place early.
 std::string PlatformLabel(const std::string& line) {
   const std::vector<std::string> tokens = LineTokens(line);
+  if (tokens.size() == 1) return tokens.front();
   std::string label;
   for (std::size_t k = 1; k < tokens.size(); ++k) label += (k > 1 ? "_" : "") + tokens[k];
   return label;
+}
+
+// A row of the platform's table: a line that holds anything but white
+// space and is none of the file's own lines, which begin with "^" (an
+// entity: the next section) or "!" (an attribute, or a table's begin or end
+// line, also one that stands out of its place).
+bool IsPlatformRow(const std::string& line) {
+  const std::string text = TrimWhitespace(line);
+  return !text.empty() && text.front() != '^' && text.front() != '!';
 }
 
 // The lines of a SOFT file, with room to read a line again: a section ends
@@ -154,11 +166,11 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
     writeLabelCount(declared);
     return {{}, NotFoundMessage("!platform_table_begin"), {}};
   }
-  // The rows are the table's lines up to its end line, however many the
-  // row count says there are.
-  file.ReadLine(line);  // the column names
-  while (file.ReadLine(line) && TrimWhitespace(line) != "!platform_table_end" && !EndsSoftSection(line)) {
-    result.labels.push_back(PlatformLabel(line));
+  // The rows are the table's lines behind its column names up to its end
+  // line (or any other line that is no row), however many the row count
+  // says there are; a table ended before its column names has none.
+  if (file.ReadLine(line) && IsPlatformRow(line)) {
+    while (file.ReadLine(line) && IsPlatformRow(line)) result.labels.push_back(PlatformLabel(line));
   }
   const int K = static_cast<int>(result.labels.size());
   writeLabelCount(K);

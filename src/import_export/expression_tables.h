@@ -42,13 +42,16 @@ struct ExpressionLabels {
 // '!Platform_data_row_count' could not been found!" or "String
 // '!platform_table_begin' could not been found!" (the table then left
 // incomplete), or when a file cannot be opened or created. The platform's
-// rows are the lines of its table up to "!platform_table_end" (the row count
-// line is required but not trusted), and each sample gives at most as many
-// values. A platform row's label is its tokens behind the first joined by
-// "_"; a sample row gives its sixth number unless the seventh exceeds 0.001
-// in absolute value (a seventh that is no number counts 0). Only the rows of
-// a table are read: a table, and the section of a sample, ends at its end
-// line, an empty line or the line of the next entity ("^SAMPLE = ...").
+// rows are the lines of its table up to "!platform_table_end", or up to an
+// empty line or another line beginning with "!" or "^", none of which is a
+// row (the row count line is required but not trusted), and each sample
+// gives at most as many values. A platform row's label is its tokens behind
+// the first joined by "_", or the first alone when there are no others (an
+// empty annotation), so that the table reads back with every label; a
+// sample row gives its sixth number unless the seventh exceeds 0.001 in
+// absolute value (a seventh that is no number counts 0). Only the rows of a
+// table are read: a sample's table, and its section, ends at its end line,
+// an empty line or the line of the next entity ("^SAMPLE = ...").
 // A value that is no finite number is written as missing (" . "), and the
 // warning counts them.
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,

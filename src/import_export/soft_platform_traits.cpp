@@ -2,8 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "foundation/format_text.h"
+#include "foundation/text_line_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -16,11 +18,10 @@ bool SkipPast(std::istream& in, const std::string& key) {
   return false;
 }
 
-// The next word of the platform table; false at the end of the words, at
-// the table's end line and at the line of the next entity ("^SAMPLE = ..."),
-// whose words are no rows of the table.
-bool ReadTableWord(std::istream& in, std::string& word) {
-  return in >> word && word != "!platform_table_end" && !word.starts_with("^");
+// A word of the platform table: not its end line nor the line of the next
+// entity ("^SAMPLE = ..."), whose words are no rows of the table.
+bool IsTableWord(const std::string& word) {
+  return word != "!platform_table_end" && !word.starts_with("^");
 }
 
 }  // namespace
@@ -34,10 +35,20 @@ void WriteSoftPlatformTraits(std::istream& platform, std::ostream& traits) {
     rows = std::atoi(count.c_str());
   }
   if (!SkipPast(platform, "SPOT_ID")) return;
-  std::string first;
-  std::string second;
-  for (int row = 0; row < rows && ReadTableWord(platform, first) && ReadTableWord(platform, second); ++row) {
-    traits << FormatText("%s       %s\n", first.c_str(), second.c_str());
+  // The words behind "SPOT_ID" on its line, then each line's, are taken in
+  // pairs. A line whose last word has no second (a row whose annotation is
+  // empty) pairs it with itself: a row keeps its line, and the rows behind
+  // it keep theirs.
+  int row = 0;
+  for (std::string line; row < rows && ReadTextLine(platform, line);) {
+    std::istringstream words(line);
+    for (std::string first; row < rows && words >> first; ++row) {
+      if (!IsTableWord(first)) return;
+      std::string second;
+      if (!(words >> second)) second = first;
+      if (!IsTableWord(second)) return;
+      traits << FormatText("%s       %s\n", first.c_str(), second.c_str());
+    }
   }
 }
 

@@ -3,9 +3,11 @@
 // = N" line gives the number of rows, and the N pairs of words that follow
 // the word "SPOT_ID" (the first two columns of each row of the platform
 // table) become the lines "<first>       <second>" (seven blanks) of the
-// list. A file without either word gives an empty list; a table that ends
-// before its N rows gives the rows it has: the pairs end at the end line
-// "!platform_table_end" and at the next entity's line ("^...").
+// list. Pairs do not reach across lines: a row whose second column is empty
+// gives its first word twice. A file without either word gives an empty
+// list; a table that ends before its N rows gives the rows it has: the
+// pairs end at the end line "!platform_table_end" and at the next entity's
+// line ("^...").
 
 #include <istream>
 #include <ostream>

@@ -5,6 +5,7 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "foundation/format_text.h"
 #include "import_export/expression_tables.h"
 
 namespace {
@@ -97,6 +98,63 @@ TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
             "\n#00003#  GSM3  third   . 2.500000 \n#RTNUM# 1\n"
             "\n#END#\n");
   EXPECT_EQ(converted.warning, "2 expression values of sections.soft are not numbers and were set missing.");
+}
+
+// A platform row whose annotation is empty is labelled by its identifier:
+// the expression table then reads back with every label in its place, and
+// the gene table numbers each feature by its own row.
+TEST_F(ExpressionTables, ARowWithAnEmptyAnnotationKeepsItsLabelAndTheLaterOnes) {
+  const std::string soft =
+      "^PLATFORM = GPL1\n!Platform_data_row_count = 3\n!platform_table_begin\nID\tGENE\n"
+      "1\tgene1\n2\t\n3\tgene3\n!platform_table_end\n"
+      "^SAMPLE = GSM1\n!Sample_title = liver\n!sample_table_begin\nID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n"
+      "1\t0\t0\t0\t0\t5.5\t0\n2\t0\t0\t0\t0\t6\t0\n3\t0\t0\t0\t0\t7\t0\n!sample_table_end\n";
+  folder().Write("family.soft", soft);
+  const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
+  EXPECT_EQ(converted.message, "");
+  const std::vector<std::string> labels = {"gene1", "2", "gene3"};
+  EXPECT_EQ(converted.labels, labels);
+  EXPECT_EQ(folder().Read("study.express"),
+            "#BEGIN#\n#TNUM# 3\n#TLAB#\ngene1 2 gene3 \n#SNUM# 1"
+            "\n#00001#  GSM1  liver  5.500000 6.000000 7.000000 \n#RTNUM# 3\n\n#END#\n");
+  EXPECT_EQ(ConvertExpressionFile("study.express", "again.express").labels, labels);
+
+  folder().Write("genes.gff", "##gff-version 3\nchr1\tsrc\tgene\t1\t2\t.\t+\t.\tID=gene3;Name=c\n"
+                              "##FASTA\n>chr1\nACGT\n");
+  EXPECT_EQ(ConvertGeneFile("genes.gff", ConvertExpressionFile("study.express", "x.express").labels,
+                            "study.gene"),
+            "");
+  EXPECT_EQ(folder().Read("study.gene"), "#BEGIN#\n#3# gene3 chr1 1 2 AC\n\n#TOTAL# 1\n#END#\n");
+}
+
+// Only the lines of the platform's table are its rows: an end line out of
+// its place, or a table without one, leaves the sample's lines out.
+TEST_F(ExpressionTables, OnlyThePlatformTablesOwnRowsAreLabels) {
+  const std::string sample =
+      "!Sample_title = liver\n!sample_table_begin\nID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n"
+      "1\t0\t0\t0\t0\t5.5\t0\n2\t0\t0\t0\t0\t6\t0\n!sample_table_end\n";
+  const std::string head = "^PLATFORM = GPL1\n!Platform_data_row_count = 2\n!platform_table_begin\n";
+  const std::string rows = "ID\tGENE\n1\tgene1\n2\tgene2\n";
+  struct Case {
+    std::string soft;
+    std::vector<std::string> labels;
+  } cases[] = {
+      // The end line behind the sample's table; the sample without its entity line.
+      {head + rows + sample + "!platform_table_end\n", {"gene1", "gene2"}},
+      {head + rows + "^SAMPLE = GSM1\n" + sample + "!platform_table_end\n", {"gene1", "gene2"}},
+      // The end line before the column names: the table has no rows.
+      {head + "!platform_table_end\n" + rows + "^SAMPLE = GSM1\n" + sample, {}},
+      // An indented end line, and a line of blanks, end the rows too.
+      {head + rows + "  !platform_table_end\n" + "^SAMPLE = GSM1\n" + sample, {"gene1", "gene2"}},
+      {head + rows + " \t\n^SAMPLE = GSM1\n" + sample, {"gene1", "gene2"}},
+  };
+  for (const Case& c : cases) {
+    folder().Write("family.soft", c.soft);
+    const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
+    EXPECT_EQ(converted.labels, c.labels) << c.soft;
+    EXPECT_NE(folder().Read("study.express").find(FormatText("#TNUM# %zu\n", c.labels.size())), std::string::npos)
+        << c.soft;
+  }
 }
 
 TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {

@@ -27,7 +27,12 @@ TEST(SoftPlatformTraitsTest, TheRowsBehindSpotIdBecomePairsOfWords) {
        "a       b\nc       d\ne       f\n"},
       // The row count bounds the pairs; a table that ends early gives what it has.
       {header + "a b\nc d\ne f\ng h\n", "a       b\nc       d\ne       f\n"},
-      {header + "a b\nc", "a       b\n"},
+      {header + "a b\n!platform_table_end\n", "a       b\n"},
+      // A row whose second column is empty keeps its line, and so do the
+      // rows behind it; a line of several pairs gives them all.
+      {header + "a\t\nc\td\ne\tf\n", "a       a\nc       d\ne       f\n"},
+      {header + "a b\nc", "a       b\nc       c\n"},
+      {header + "a b c d\r\ne f\r\n", "a       b\nc       d\ne       f\n"},
       // Words behind the table are no rows.
       {header + "a b\n!platform_table_end\n^SAMPLE = GSM1\n", "a       b\n"},
       {header + "a b\n^SAMPLE = GSM1\n!Sample_title = x\n", "a       b\n"},
