@@ -55,6 +55,36 @@ std::string** NewTable(int rows, int columns) {
   return table;
 }
 
+// The index of the double quotation mark that closes the quoted cell opened
+// at `open` (a doubled mark closes nothing), or npos.
+std::size_t ClosingQuote(std::string_view line, std::size_t open) {
+  for (std::size_t at = line.find('"', open + 1); at != std::string_view::npos;
+       at = line.find('"', at + 2)) {
+    if (at + 1 == line.size() || line[at + 1] != '"') return at;
+  }
+  return std::string_view::npos;
+}
+
+// The cell of the line that begins at `start` (SplitDelimitedCells); `end`
+// becomes the index of the separator behind it, or the line's length.
+std::string ReadDelimitedCell(std::string_view line, std::size_t start,
+                              std::string_view separator, std::size_t& end) {
+  std::string cell;
+  std::size_t as_it_stands = start;
+  if (start < line.size() && line[start] == '"') {
+    if (const std::size_t close = ClosingQuote(line, start); close != std::string_view::npos) {
+      for (std::size_t at = start + 1; at < close; ++at) {
+        cell.push_back(line[at]);
+        if (line[at] == '"') ++at;  // the second mark of a doubled one
+      }
+      as_it_stands = close + 1;
+    }
+  }
+  end = std::min(line.find(separator, as_it_stands), line.size());
+  cell.append(line.substr(as_it_stands, end - as_it_stands));
+  return cell;
+}
+
 void SplitIntoRow(const std::string& line, char separator, int columns, std::string* row) {
   int position = -1;
   for (int c = 0; c < columns; ++c) row[c] = NextField(line, position, separator);
@@ -92,6 +122,15 @@ int CountTableColumns(TextLineFile& file, char separator, int header_lines) {
   return columns;
 }
 
+std::vector<std::string> SplitDelimitedCells(std::string_view line, std::string_view separator) {
+  std::vector<std::string> cells;
+  std::size_t end = 0;
+  for (std::size_t start = 0;; start = end + separator.size()) {
+    cells.push_back(ReadDelimitedCell(line, start, separator, end));
+    if (end == line.size()) return cells;
+  }
+}
+
 std::string SplitNextField(const std::string& line, int& position, char separator) {
   const int length = static_cast<int>(line.size());
   const int start = std::max(position, 0);
@@ -99,13 +138,11 @@ std::string SplitNextField(const std::string& line, int& position, char separato
     position = length;
     return {};
   }
-  const auto found = line.find(separator, start);
-  if (found == std::string::npos) {
-    position = length;
-    return line.substr(start);
-  }
-  position = static_cast<int>(found) + 1;
-  return line.substr(start, found - start);
+  std::size_t end = 0;
+  std::string field =
+      ReadDelimitedCell(line, static_cast<std::size_t>(start), std::string_view(&separator, 1), end);
+  position = end == line.size() ? length : static_cast<int>(end) + 1;
+  return field;
 }
 
 std::string** ReadTextTable(const std::string& directory, const std::string& name, int& rows,

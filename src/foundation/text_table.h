@@ -2,12 +2,15 @@
 // Tables of texts read from files of rows and columns.
 //
 // Fields are split either at white space (separator '\0': the tokens of
-// GetNextToken) or at one separator character (SplitNextField). A table is
+// GetNextToken) or at one separator character (SplitNextField), outside the
+// double quotation marks of a quoted field (SplitDelimitedCells). A table is
 // an array of `rows` rows of `columns` strings, owned by the caller and freed
 // with FreeCStringTable(table, rows) ("foundation/one_based_arrays.h").
 
 #include <concepts>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/text_line_file.h"
 
@@ -30,12 +33,24 @@ int CountTableRows(TextLineFile& file, int header_lines);
 // is then back at its start.
 int CountTableColumns(TextLineFile& file, char separator, int header_lines);
 
+// The cells of a line of delimited text, cut at every separator (which must
+// not be empty) that stands outside a quoted cell: a line that ends with a
+// separator ends with an empty cell. A cell that begins with a double
+// quotation mark which a later one on the line closes is quoted, as
+// spreadsheets and R write text cells: its text is what stands between the
+// two marks, where a separator is part of the text and a doubled mark stands
+// for one, followed by what stands behind the closing mark up to the next
+// separator. Any other cell, also one whose opening mark is never closed,
+// is its text as it stands.
+std::vector<std::string> SplitDelimitedCells(std::string_view line, std::string_view separator);
+
 // The field at the position (-1 before the first field) up to the next
-// separator; the position moves behind that separator, or to the end of the
-// line when there is none (a separator that ends the line belongs to no
-// field). At or past the end of the line the field is empty and the position
-// is the line's end, also on an empty line, so that a loop that takes fields
-// while the position is inside the line ends.
+// separator outside a quoted field, read as SplitDelimitedCells reads a
+// cell; the position moves behind that separator, or to the end of the line
+// when there is none (a separator that ends the line belongs to no field).
+// At or past the end of the line the field is empty and the position is the
+// line's end, also on an empty line, so that a loop that takes fields while
+// the position is inside the line ends.
 std::string SplitNextField(const std::string& line, int& position, char separator);
 
 // Reads the table of directory + name (as OpenTableFileInDirectory) behind

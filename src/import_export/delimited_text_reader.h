@@ -7,12 +7,10 @@
 
 #include "import_export/sheet_grid.h"
 
-// The cells of a row string. A row holding the separator between double
-// quotation marks (cells written "a","b") is split at each such joint and
-// loses the first character of its first cell and the last of its last
-// (the outer quotes); any other row is split at every separator. A row
-// without the separator, and any row when the separator is empty, is one
-// cell.
+// The cells of a row string, split at every separator outside quoted cells
+// (SplitDelimitedCells: a quoted cell, "a,b" or "say ""hi""", reads as its
+// text). A row without the separator, and any row when the separator is
+// empty, is one cell.
 std::vector<std::string> SplitSheetRow(const std::string& row, const std::string& separator);
 
 // The file's lines, without their line ends, in `lines`, and their cells in

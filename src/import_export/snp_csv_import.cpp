@@ -31,6 +31,17 @@ bool BeginsWith(const std::string& line, const std::string& word) {
   return UpperCased(line.substr(0, word.size())) == word;
 }
 
+// The line with its cells read (a quoted cell as its text) and joined by
+// commas again, for the header's keyword lines ("#START#", "SNPS,Y",
+// "#END#"), which spreadsheets may write quoted; a line without quotes
+// stays as it is.
+std::string UnquotedLine(const std::string& line) {
+  const std::vector<std::string> cells = SplitDelimitedCells(line, ",");
+  std::string text = cells.front();
+  for (std::size_t c = 1; c < cells.size(); ++c) text += "," + cells[c];
+  return text;
+}
+
 // The fields behind the label of a header line, trimmed.
 std::vector<std::string> HeaderFields(const std::string& line) {
   std::vector<std::string> fields;
@@ -534,13 +545,15 @@ ConvertedText ImportSnpCsv(const std::string& csv_path, const std::string& targe
   // Line 11 is the SNP line "SNPS,<Y or N>" or the end line.
   bool snp = false;
   int header_lines = 12;
-  if (BeginsWith(lines[11], "SNPS")) {
+  if (const std::string line = UnquotedLine(lines[11]); BeginsWith(line, "SNPS")) {
     if (lines.size() < 13) return {};
-    snp = lines[11].size() > 5 && std::toupper(static_cast<unsigned char>(lines[11][5])) == 'Y';
+    snp = line.size() > 5 && std::toupper(static_cast<unsigned char>(line[5])) == 'Y';
     lines.erase(lines.begin() + 11);
     header_lines = 13;
   }
-  if (!BeginsWith(lines[0], "#START#") || !BeginsWith(lines[11], "#END#")) return {};
+  if (!BeginsWith(UnquotedLine(lines[0]), "#START#") || !BeginsWith(UnquotedLine(lines[11]), "#END#")) {
+    return {};
+  }
   const CsvTable table(csv_path, header_lines);
   const std::string folder = GetPathPart(target_path, 0);
   const std::string base = GetPathPart(GetPathPart(csv_path, 1), 4);

@@ -48,6 +48,41 @@ TEST_F(TextTableTest, SplitNextFieldCutsAtTheSeparator) {
   EXPECT_EQ(position, 0);  // the end of the empty line
 }
 
+// A cell that begins with a double quotation mark closed on its line reads
+// as its text; anything else reads as it stands, as before.
+TEST_F(TextTableTest, QuotedCellsReadAsTheirText) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> cells;
+  };
+  const Case cases[] = {
+      {R"(a,b,)", {"a", "b", ""}},
+      {R"("a","b")", {"a", "b"}},
+      {R"("D1Mit296",12.5,"H")", {"D1Mit296", "12.5", "H"}},
+      {R"("a,b",c)", {"a,b", "c"}},
+      {R"("say ""hi""",x)", {R"(say "hi")", "x"}},
+      {R"("",,"""")", {"", "", R"(")"}},
+      {R"("ab"c,d)", {"abc", "d"}},  // text behind the closing mark stays
+      {R"(5",x"y")", {R"(5")", R"(x"y")"}},  // marks inside a cell stay
+      {R"("open,x)", {R"("open)", "x"}},  // never closed: as it stands
+      {R"( "a",b)", {R"( "a")", "b"}},  // a blank before the mark
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SplitDelimitedCells(c.line, ","), c.cells) << c.line;
+    // The table's fields: the same, but a separator that ends the line
+    // begins no field.
+    std::vector<std::string> fields;
+    const std::string line = c.line;
+    for (int position = -1; position < static_cast<int>(line.size());) {
+      fields.push_back(SplitNextField(line, position, ','));
+    }
+    std::vector<std::string> cells = c.cells;
+    if (line.ends_with(',')) cells.pop_back();
+    EXPECT_EQ(fields, cells) << c.line;
+  }
+  EXPECT_EQ(SplitDelimitedCells(R"("a",;.?"b",;.?c)", ",;.?"), (std::vector<std::string>{"a", "b", "c"}));
+}
+
 TEST_F(TextTableTest, ReadTextTableSkipsBlankLinesAndTrims) {
   int rows = -1;
   int columns = -1;
@@ -101,6 +136,10 @@ TEST_F(TextTableTest, ColumnsAreCountedOverEveryLine) {
 
   ASSERT_TRUE(file.Open(dir.Write("c.txt", "a,,b\n\n,\nc\n")));
   EXPECT_EQ(CountTableColumns(file, ',', 0), 3);
+  // A separator inside a quoted field makes no column.
+  ASSERT_TRUE(file.Open(dir.Write("q.txt", "\"a,,,b\",c\n")));
+  EXPECT_EQ(CountTableColumns(file, ',', 0), 2);
+  ASSERT_TRUE(file.Open(dir.Write("c.txt", "a,,b\n\n,\nc\n")));
   std::string first;
   EXPECT_TRUE(file.ReadLine(first));  // back at the start
   EXPECT_EQ(first, "a,,b");

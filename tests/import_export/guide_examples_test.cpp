@@ -12,6 +12,8 @@
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 #include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+#include "foundation/text_table.h"
 #include "foundation/whole_file.h"
 #include "import_export/expression_tables.h"
 #include "import_export/import_routes.h"
@@ -105,6 +107,39 @@ TEST_F(GuideExamples, CsvFilesOfOneAndOfSeveralPopulations) {
   ASSERT_EQ(lines->m_populationCount, 2);
   EXPECT_EQ(lines->m_sampleSize, 3);
   EXPECT_EQ(lines->m_populations[1].m_sampleSize, 2);
+}
+
+// Each cell in double quotation marks, as spreadsheets and R's write.csv
+// write text cells: a doubled mark inside is one mark, and a comma inside is
+// part of the cell (here in labels, which are not read).
+std::string QuotedCsv(const std::string& csv) {
+  std::string quoted;
+  for (std::string_view line : SplitLines(csv)) {
+    std::string cells;
+    for (const std::string& cell : SplitDelimitedCells(line, ",")) {
+      cells += (cells.empty() ? "\"" : ",\"") + cell + "\"";
+    }
+    quoted += cells + "\n";
+  }
+  quoted = Replaced(quoted, "\"Populations\"", "\"Populations, in all\"");
+  return Replaced(quoted, "\"Missing\"", "\"Missing \"\"trait\"\" value\"");
+}
+
+TEST_F(GuideExamples, CsvFilesWithQuotedCellsReadAsThePlainOnes) {
+  for (const char* example : {"example-csv-one", "example-csv-populations"}) {
+    SCOPED_TRACE(example);
+    const std::string plain = Example(example);
+    folder().Write("plain.csv", plain);
+    folder().Write("quoted.csv", QuotedCsv(plain));
+    ASSERT_NE(folder().Read("quoted.csv").find("\"Missing \"\"trait\"\" value\",\".\""), std::string::npos);
+    const std::unique_ptr<CSourceData> read =
+        Imported(ImportCsv(folder().File("plain.csv"), folder().File("plain_csv_In.mcd")), "plain_csv_In.mcd");
+    const std::unique_ptr<CSourceData> quoted =
+        Imported(ImportCsv(folder().File("quoted.csv"), folder().File("quoted_csv_In.mcd")), "quoted_csv_In.mcd");
+    ASSERT_TRUE(read && quoted);
+    ExpectSameDataSet(*read, *quoted);
+    EXPECT_EQ(Replaced(folder().Read("quoted-P1.mcd"), "quoted-P2", "plain-P2"), folder().Read("plain-P1.mcd"));
+  }
 }
 
 TEST_F(GuideExamples, ExcelWorkbooksOfBothLayouts) {

@@ -62,7 +62,7 @@ TEST_F(SheetFileTest, RowsAndCellsOfATextFileByNumber) {
   ASSERT_TRUE(sheet.ReadRow(cells, 0));
   EXPECT_EQ(cells, (Cells{"x", "y", "z", "w"}));
   ASSERT_TRUE(sheet.ReadRow(cells, 0));
-  EXPECT_EQ(cells, (Cells{"\"only\""})) << "a row without a separator is one cell";
+  EXPECT_EQ(cells, (Cells{"only"})) << "a row without a separator is one cell";
   EXPECT_EQ(sheet.LastError(), "");
 
   struct Case {
@@ -87,6 +87,22 @@ TEST_F(SheetFileTest, RowsAndCellsOfATextFileByNumber) {
   }
   EXPECT_FALSE(sheet.ReadRow(cells, 0)) << "the current row is past the last";
   EXPECT_EQ(sheet.LastError(), "Desired row is greater than total number of rows in spreadsheet\n");
+}
+
+// A quoted cell reads as its text, as spreadsheets and R write text cells:
+// a separator inside is part of it and a doubled mark is one mark. Lines
+// may end in CR alone (older Mac text).
+TEST_F(SheetFileTest, QuotedCellsOfATextFileReadAsTheirText) {
+  const std::string path = folder.Write(
+      "quoted.csv", "Name,Note\r\"Smith, J\",\"say \"\"hi\"\"\",3\r\"x\",\"\",\"a\"\"\"\r");
+  CSheetFile sheet(path, ",", false);
+  EXPECT_EQ(sheet.TotalRows(), 3);
+  EXPECT_EQ(sheet.TotalColumns(), 3);
+  Cells cells;
+  ASSERT_TRUE(sheet.ReadRow(cells, 2));
+  EXPECT_EQ(cells, (Cells{"Smith, J", "say \"hi\"", "3"}));
+  ASSERT_TRUE(sheet.ReadRow(cells, 3));
+  EXPECT_EQ(cells, (Cells{"x", "", "a\""}));
 }
 
 TEST_F(SheetFileTest, TheExtensionInAnyCaseChoosesTheReader) {
