@@ -395,7 +395,8 @@ void McdReader::StoreTraitValue(int trait, int individual, double value) {
 }
 
 void McdReader::WriteTraitFileValue(double value) {
-  m_traitFile << (IsMissingValue(value) ? std::string(" . ") : FormatText("%f ", value));
+  m_traitFile << (IsMissingValue(value) ? std::string(" . ")
+                                        : FormatFixedNumber(value, 0, 6, KeptDigits::kAll) + " ");
 }
 
 bool McdReader::ReadTraitMajorTraits() {

@@ -128,14 +128,17 @@ class McdTextWriter {
     }
     m_out += FormatText("-maximum %d\n", d.m_maxMarkers);
     m_out += "-named yes\n-start\n";
-    const char* format =
-        m_layout.mapStyle == McdMapStyle::kPositions ? "%-20s    %10.5f\n" : "%-20s    %9.4f\n";
+    // "%10.5f" or "%9.4f"
+    const int width = m_layout.mapStyle == McdMapStyle::kPositions ? 10 : 9;
+    const int decimals = width - 5;
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
       m_out += FormatText(Reversed(c) ? "-Chromosome %s_r\n" : "-Chromosome %s\n",
                           d.m_chromosomeNames[c].c_str());
       for (int j = 0; j < d.m_markerCounts[c]; ++j) {
         const CMarkerInfo& marker = d.m_markers[c][StoredMarker(c, j)];
-        m_out += FormatText(format, marker.m_name.c_str(), MapValue(c, j));
+        const std::string value =
+            FormatFixedNumber(MapValue(c, j), width, decimals, m_layout.digits);
+        m_out += FormatText("%-20s    %s\n", marker.m_name.c_str(), value.c_str());
       }
     }
     m_out += "-stop\n";
@@ -246,7 +249,8 @@ class McdTextWriter {
         if (!Kept(i)) continue;
         const double value = (*trait.values)[i];
         // A missing value is a point between blanks: " . ".
-        row.Add(i, IsMissingValue(value) ? std::string(" .") : FormatFixedNumber(value));
+        row.Add(i, IsMissingValue(value) ? std::string(" .")
+                                         : FormatFixedNumber(value, 0, 6, m_layout.digits));
       }
       row.EndAlways();
     }
@@ -456,9 +460,11 @@ std::vector<McdTraitColumn> EveryTrait(const CSourceData& data, bool workingValu
   return traits;
 }
 
-void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values) const {
+void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values,
+                           KeptDigits digits) const {
   const bool working = values == TraitValues::kWorking;
   McdLayout layout = part == McdPart::kWhole ? OwnedLayout(OwnedMcdWriter::kWhole) : McdLayout{};
+  layout.digits = digits;
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
   layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
   if (part == McdPart::kWhole) {
@@ -478,6 +484,7 @@ void CSourceData::WriteEngineMcd(const std::string& path, McdPart part, TraitVal
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
   layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
   layout.mapStyle = McdMapStyle::kIntervals;
+  layout.digits = KeptDigits::kAll;
   if (layout.cross) layout.traits = EveryTrait(*this, values == TraitValues::kWorking);
   WriteTextFile(McdText(*this, layout), path);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 
 enum class McdMapStyle {
   kPositions,       // "%-20s    %10.5f"
@@ -39,6 +40,9 @@ struct McdLayout {
   // analyses' selection marks).
   bool readData = false;
   bool probabilityFile = false;  // the "-ProbFile" line of half-sib data
+  // How much of each position and trait value the file keeps: the engine
+  // reads its files with all of it.
+  KeptDigits digits = KeptDigits::kFirstSix;
 };
 
 std::string McdText(const CSourceData& data, const McdLayout& layout);

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "dataset/genotype_column.h"
+#include "foundation/format_text.h"
 
 // A data set of more than this many traits keeps a window of this many in its
 // trait records and pages the others in from its trait file (".00t").
@@ -311,11 +312,13 @@ class CSourceData {
   // the probability file's name. kMap and kCross (the cross part with the
   // traits of the window) write the engine's inputs ("temp.00c" is the cross
   // part) in the plain layout; kNothing and any other value only create the
-  // file.
-  void WriteMcd(const std::string& path, McdPart part, TraitValues values) const;
+  // file. Positions and trait values keep `digits` (the engine's inputs keep
+  // them all).
+  void WriteMcd(const std::string& path, McdPart part, TraitValues values,
+                KeptDigits digits = KeptDigits::kFirstSix) const;
   // The map part as an interval map (each marker's distance to the next;
   // "temp.00m" is the map part); kWhole and kCross also write the cross part
-  // with every trait.
+  // with every trait. Every value keeps all its digits.
   void WriteEngineMcd(const std::string& path, McdPart part, TraitValues values) const;
   // The data set without the individuals whose value string of one other
   // trait equals a value. Selection "(n)...(value)": n (from 1) between the

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_point.h"
@@ -62,6 +63,10 @@ bool TokenAt(const std::string& text, const std::string& token, std::size_t at, 
 }  // namespace
 
 double QrtStdDev(double sd) { return std::isfinite(sd) ? sd : -1.0; }
+
+std::string QrtStdDevText(double sd) {
+  return FormatFixedNumber(QrtStdDev(sd), 0, 6, KeptDigits::kFirstSix);
+}
 
 const char* QrtOriginWord(QrtOrigin origin) {
   return origin == QrtOrigin::kMap ? "map" : "first-marker";

@@ -37,6 +37,10 @@ std::optional<QrtOrigin> ParseQrtOrigin(std::string_view word);
 // which the reader takes as none, in place of one that is not finite (of
 // values so large that their variance is infinite), which no reader takes.
 double QrtStdDev(double sd);
+// That value as the line writes it: "%f", or with its first six significant
+// digits where six decimals do not hold them (the deviation of a trait in
+// small units).
+std::string QrtStdDevText(double sd);
 
 // True for the result-type codes of multi-trait results: those beginning with
 // "4" ("410" to "460"; the legacy codes "1", "14", "30" ... are not).

@@ -71,7 +71,7 @@ void WriteTraitNames(std::ostream& file, const CSourceData& data, const std::vec
     return;
   }
   for (int t : traits) file << (other_traits ? OtherTraitName(data, t) : TraitName(data, t)) << "  ";
-  for (int t : traits) file << FormatText("%f  ", other_traits ? -1.0 : TraitStdDev(data, t));
+  for (int t : traits) file << QrtStdDevText(other_traits ? -1.0 : TraitStdDev(data, t)) << "  ";
 }
 
 // The 1-based place of the data set's X chromosome among the chosen
@@ -250,7 +250,7 @@ void WriteQrtInfoBlockMtMim(std::ostream& file, const CSourceData& data, int pop
          << "  ";
   }
   for (const Entry& e : entries) {
-    file << FormatText("%f  ", PopulationTraitStdDev(data, e.population, e.trait));
+    file << QrtStdDevText(PopulationTraitStdDev(data, e.population, e.trait)) << "  ";
   }
   const std::vector<int> chromosomes = Selected(0, data.m_chromosomeCount);
   file << FormatText("\n-cnum %d\n\n", data.m_chromosomeCount);

@@ -110,6 +110,23 @@ TEST(LargeTraitSet, PagesTraitBlocksInFromATraitMajorFile) {
   EXPECT_EQ(d.m_traits[0].m_selected, 1);
 }
 
+// Values of any unit come back from the trait file as they were read.
+TEST(LargeTraitSet, PagedValuesKeepAllTheirDigits) {
+  const LoadedMcd loaded =
+      LoadMcdText(Replaced(TraitMajorFile(), "\ntrait400 400 400.25 400.5 400.75\n",
+                           "\ntrait400 1.096e-09 0.0001096 -1.1314021114911006 3.2e7\n"));
+  ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
+  CSourceData& d = *loaded.data;
+  std::istringstream file(loaded.traitFile);
+  std::string firstLine;
+  std::getline(file, firstLine);
+  d.LoadTraitWindow(0, file, kTraitMajorLayout);
+  d.LoadTraitWindow(320, file, kTraitMajorLayout);
+  const std::vector<double>& values = d.m_traits[80].m_rawValues;
+  EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + kIndividuals),
+            (std::vector<double>{1.096e-09, 0.0001096, -1.1314021114911006, 3.2e7}));
+}
+
 TEST(LargeTraitSet, PagesTraitBlocksInFromAnIndividualMajorFile) {
   const LoadedMcd loaded = LoadMcdText(IndividualMajorFile());
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;

@@ -32,7 +32,7 @@ EngineRun ConvertMapForEngine(const EngineDrivers& drivers, const CSourceData& d
 EngineRun ConvertCrossForEngine(const EngineDrivers& drivers, const CSourceData& data,
                                 TraitValues values, const std::string& source_path,
                                 const std::string& engine_path) {
-  data.WriteMcd(source_path, McdPart::kCross, values);
+  data.WriteMcd(source_path, McdPart::kCross, values, KeptDigits::kAll);
   return drivers.RunPopugen(source_path, engine_path);
 }
 

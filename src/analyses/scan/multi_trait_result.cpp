@@ -30,7 +30,7 @@ std::string JointTraitsText(const CSourceData& data, const std::vector<int>& tra
   std::string text = FormatText("-tnum %d  ", static_cast<int>(traits.size()) + 1);
   for (int t : traits) text += UnmarkedTraitName(data, t) + "  ";
   text += "Joint-Trait  ";
-  for (int t : traits) text += FormatText("%f  ", QrtStdDev(data.m_traits[t].m_stdDev));
+  for (int t : traits) text += QrtStdDevText(data.m_traits[t].m_stdDev) + "  ";
   return text + " 1.0  ";
 }
 
@@ -44,8 +44,8 @@ std::string PairTraitsText(const CSourceData& data, const std::vector<std::pair<
     const std::string second = UnmarkedTraitName(data, b);
     const std::string pair = FormatText("(%d,%d)", a + 1, b + 1);
     names += " " + first + pair + " " + second + pair + " " + first + "+" + second;
-    values += FormatText(" %f %f 1.0 ", QrtStdDev(data.m_traits[a].m_stdDev),
-                         QrtStdDev(data.m_traits[b].m_stdDev));
+    values += " " + QrtStdDevText(data.m_traits[a].m_stdDev) + " " +
+              QrtStdDevText(data.m_traits[b].m_stdDev) + " 1.0 ";
   }
   return names + values;
 }

@@ -24,7 +24,7 @@ void RunTraits::Reach(int trait, bool first_of_run) {
   if (pager_->Reach(trait, first_of_run) && x_cross_) WriteXChromosomeCross(data_);
   if (names_.is_open()) {
     names_ << data_.m_traits[Record(trait)].m_name << " "
-           << FormatText("%f ", QrtStdDev(GetTraitStdDev(data_, Record(trait)))) << std::flush;
+           << QrtStdDevText(GetTraitStdDev(data_, Record(trait))) << " " << std::flush;
   }
 }
 

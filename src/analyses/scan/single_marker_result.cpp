@@ -34,11 +34,11 @@ double TraitStdDev(const CSourceData& data, int t) {
   return QrtStdDev(data.m_traits[t].m_stdDev);
 }
 
-// "%s" with each value, a line feed after every 100th.
-template <typename Value>
-void WriteValues(std::ostream& file, int count, const char* format, Value value) {
+// The text of each value, a line feed after every 100th.
+template <typename Text>
+void WriteValues(std::ostream& file, int count, Text text) {
   for (int t = 0; t < count; ++t) {
-    file << FormatText(format, value(t));
+    file << text(t);
     if ((t + 1) % kValuesPerLine == 0) file << "\n";
   }
 }
@@ -105,13 +105,13 @@ void WriteSingleMarkerResultHead(std::ostream& file, const CSourceData& data) {
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
   file << FormatText("\n-tnum %d  ", traits);
   for (int t = 0; t < traits; ++t) file << FormatText("%s  ", TraitName(data, t).c_str());
-  WriteValues(file, traits, "%f  ", [&data](int t) { return TraitStdDev(data, t); });
+  WriteValues(file, traits, [&data](int t) { return QrtStdDevText(TraitStdDev(data, t)) + "  "; });
   file << FormatText("\n-cnum %d\n\n", data.m_chromosomeCount);
   std::vector<int> chromosomes;
   for (int c = 0; c < data.m_chromosomeCount; ++c) chromosomes.push_back(c);
   WriteQrtChromosomeLines(file, data, chromosomes);
   file << "\n-threshold ";
-  WriteValues(file, traits, "%s", [](int) { return "11.50 "; });
+  WriteValues(file, traits, [](int) { return "11.50 "; });
   file << (data.m_genotypeClassCount == 2 ? "\n-mtraits 110 " : "\n-mtraits 120 ");
   file << FormatText("\n-otrait %d ", data.m_otherTraitCount);
   file << FormatText("\n-cross %s\n", data.m_crossType.c_str());

@@ -6,6 +6,7 @@
 #include "engine/core/map_writers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 
@@ -52,6 +53,8 @@ void line_break(FILE* stream, int k, int step, const char* text) {
 }
 
 bool present(double value) { return value > kTraitPresentAbove; }
+
+std::string value_text(double value) { return FormatFixedNumber(value, 0, 6, KeptDigits::kAll); }
 
 const char* standard_symbol(int code) {
   switch (code) {

@@ -3,6 +3,7 @@
 // genotype symbols of each format, default names and the MapMaker cross words.
 
 #include <cstdio>
+#include <string>
 
 #include "engine/core/individual.h"
 
@@ -21,6 +22,11 @@ int used_count(const individual* individuals, int n);
 void line_break(FILE* stream, int k, int step, const char* text);
 
 bool present(double value);
+
+// A trait value or parental difference as the formats write it ("%f"), or
+// with all its digits where six decimals do not hold them, so that it
+// reads back as the value it is.
+std::string value_text(double value);
 
 // Genotype symbols of the formats by bit code.
 const char* standard_symbol(int code);  // "aa ", "Aa ", "AA ", "a- ", "A- ", "-- "

@@ -18,7 +18,7 @@ using cross_writing::line_break;
 
 void write_trait_value(FILE* out, const individual& one, int t) {
   if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-    put(out, "%f ", one.trait_values[t]);
+    put(out, "%s ", cross_writing::value_text(one.trait_values[t]).c_str());
   } else {
     put(out, " - ");
   }

@@ -47,7 +47,8 @@ int write_popugen_data(params* P, individual* individuals, int n, const std::str
   }
   if (map->parental_differences != nullptr) {
     put(out, "\n-ParentalDifferences \n");
-    for (int t = 1; t <= map->traits; ++t) put(out, " %f ", map->parental_differences[t]);
+    for (int t = 1; t <= map->traits; ++t)
+      put(out, " %s ", cross_writing::value_text(map->parental_differences[t]).c_str());
   }
   put(out, "\n-otraits %4d   is the number of other traits", map->other_traits);
   if (map->other_trait_names != nullptr) {
@@ -71,7 +72,7 @@ int write_popugen_data(params* P, individual* individuals, int n, const std::str
     }
     for (int t = 1; t <= map->traits; ++t) {
       if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-        put(out, "\n %s", FormatFixedNumber(one.trait_values[t], 24, 12).c_str());
+        put(out, "\n %s", FormatFixedNumber(one.trait_values[t], 24, 12, KeptDigits::kAll).c_str());
       } else {
         put(out, "\n  .  ");
       }

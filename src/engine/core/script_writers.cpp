@@ -96,7 +96,7 @@ void write_r_traits(FILE* out, const markermap* map, const individual* individua
     put(out, "\n%s <- c( ", trait_label(map, t).c_str());
     write_r_vector(out, n, 6, "\n     ", individuals, [&](const individual& one) {
       if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-        put(out, "%f", one.trait_values[t]);
+        put(out, "%s", cross_writing::value_text(one.trait_values[t]).c_str());
       } else {
         put(out, "NA");
       }
@@ -180,7 +180,7 @@ void write_sas_data(params* P, individual* individuals, int n, const std::string
     }
     for (int t = 1; t <= map->traits; ++t) {
       if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-        put(out, "%f ", one.trait_values[t]);
+        put(out, "%s ", cross_writing::value_text(one.trait_values[t]).c_str());
       } else {
         put(out, ". ");
       }

@@ -54,7 +54,7 @@ void write_traits(FILE* out, const markermap* map, const individual* individuals
       const individual& one = individuals[k];
       if (!in_use(one)) continue;
       if (t <= one.trait_count && cross_writing::present(one.trait_values[t])) {
-        put(out, "%f ", one.trait_values[t]);
+        put(out, "%s ", cross_writing::value_text(one.trait_values[t]).c_str());
       } else {
         put(out, ". ");
       }
@@ -113,7 +113,8 @@ int write_cross_inp(params* P, individual* individuals, int n, const std::string
   write_traits(out, map, individuals, n);
   if (map->parental_differences != nullptr) {
     put(out, "\n-ParentalDifferences ");
-    for (int t = 1; t <= map->traits; ++t) put(out, " %f ", map->parental_differences[t]);
+    for (int t = 1; t <= map->traits; ++t)
+      put(out, " %s ", cross_writing::value_text(map->parental_differences[t]).c_str());
   }
   if (map->other_traits > 0) write_other_traits(out, P, map, individuals, n);
   return file.close();

@@ -1,5 +1,8 @@
 #include "engine/modules/jointscan_regression_input.h"
 
+#include <string>
+#include <type_traits>
+
 #include "engine/core/file_access.h"
 #include "engine/core/file_types.h"
 #include "engine/core/genome_node.h"
@@ -12,6 +15,7 @@
 #include "engine/modules/jointscan_results.h"
 #include "engine/modules/jointscan_workspace.h"
 #include "engine/modules/test_positions.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -27,12 +31,16 @@ int categorical_other_traits(const markermap* map) {
   return count;
 }
 
-// Writes value(1) .. value(n) in the format, with a newline after every
-// `per_line` values when more follow.
+// Writes value(1) .. value(n) in the format (a number, or "%s" for a text),
+// with a newline after every `per_line` values when more follow.
 template <class Value>
 void write_values(FILE* out, int n, int per_line, const char* format, Value&& value) {
   for (int i = 1; i <= n; ++i) {
-    std::fprintf(out, format, value(i));
+    if constexpr (std::is_same_v<decltype(value(i)), std::string>) {
+      std::fprintf(out, format, value(i).c_str());
+    } else {
+      std::fprintf(out, format, value(i));
+    }
     if (i % per_line == 0 && i < n) std::fprintf(out, "\n");
   }
 }
@@ -78,8 +86,10 @@ void write_regression_data(const params* P, const markermap* map, const individu
     const int trait = traits[k - 1];
     std::fprintf(out, "\n-Trait %d   %s\n", trait,
                  map->trait_names != nullptr ? map->trait_names[trait] : "");
+    // The trait values with all their digits, the regressions' inputs.
     const double* y = w.fit->y[k];
-    write_values(out, n, 5, " %12.4g ", [&](int i) { return y[i]; });
+    write_values(out, n, 5, " %s ",
+                 [&](int i) { return FormatGeneralNumber(y[i], 12, 4, KeptDigits::kAll); });
   }
   for (int k = 1; k <= map->other_traits; ++k) {
     if (!is_categorical_other_trait(map, k)) continue;

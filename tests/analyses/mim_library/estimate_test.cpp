@@ -4,6 +4,8 @@
 // markers against ordinary least squares on those markers.
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
 
 #include "analyses/mim/mim_data.h"
 #include "analyses/mim_library/engine_data_set.h"
@@ -193,6 +195,41 @@ TEST_F(LibraryTest, TheEstimateOfQtlOnTypedMarkersIsLeastSquaresAndEffectTestsTh
     const std::array<std::string, 8> pair = Call(Command("sMpTtsec"), "3 1 2 ");
     EXPECT_EQ(pair[0] + pair[1] + pair[2] + pair[3], "0000");
   }
+}
+
+// The cross's text with every value of the trait "size" multiplied by the
+// factor, each written with all its digits.
+std::string WithTraitScaled(const std::string& text, double factor) {
+  const size_t start = text.find("\nsize ") + 6;
+  const size_t end = text.find('\n', start);
+  std::istringstream words(text.substr(start, end - start));
+  std::string scaled;
+  for (std::string word; words >> word;) {
+    scaled += word == "." ? " ." : FormatText(" %.17g", std::atof(word.c_str()) * factor);
+  }
+  return text.substr(0, start - 1) + scaled + text.substr(end);
+}
+
+// A likelihood ratio does not change when the trait is multiplied by a
+// constant: the library must see every value the data set holds.
+TEST_F(LibraryTest, TheModelsLikelihoodRatioDoesNotChangeWithTheTraitsUnit) {
+  LibraryCross cross;
+  cross.traitMean = 110.0;
+  cross.qtl = {{0, 2, 0.8}, {1, 3, -0.6}};
+  cross.missingTrait = {5};
+  const std::string text = cross.McdText();
+  std::vector<double> lrs;
+  for (const double factor : {1.0, 1e-11, 1e7}) {
+    SCOPED_TRACE(factor);
+    PrepareText(WithTraitScaled(text, factor));
+    folder().Write("mimrlt.eqt", ModelOnMarkers({{1, 3}, {2, 4}}));
+    Call(Command("sMPrtseC"));
+    ASSERT_EQ(Mulvix::LastOutcome().ending, Mulvix::Ending::kDone) << Mulvix::LastOutcome().message;
+    lrs.push_back(ReportedLr(folder().Read("mimrlt.txt")));
+  }
+  EXPECT_GT(lrs[0], 20.0);
+  EXPECT_NEAR(lrs[1], lrs[0], 1e-3);
+  EXPECT_NEAR(lrs[2], lrs[0], 1e-3);
 }
 
 TEST_F(LibraryTest, AModelWhoseEffectsCannotBeToldApartIsNoEstimate) {

@@ -24,7 +24,9 @@
 #include "foundation/process_exit.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
+#include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
+#include "simulated_cross.h"
 
 namespace {
 
@@ -272,6 +274,58 @@ TEST_F(AnalysisChainTest, ResultsTakeTheirNamesOnlyWhenComplete) {
   EXPECT_FALSE(failed.ok);
   EXPECT_FALSE(Exists("b-I.qrt"));
   EXPECT_FALSE(Exists("b-I.qrt~"));
+}
+
+// A likelihood ratio does not change when a trait is multiplied by a
+// constant: the engine must see every value the data set holds, however
+// small or large its unit.
+TEST_F(AnalysisChainTest, ProfilesDoNotChangeWithTheTraitsUnit) {
+  modules_.add("Stepscan", engine::stepscan_main);
+  modules_.add("Intscan", engine::intscan_main);
+  SimulatedCross cross;
+  cross.individuals = 120;
+  cross.traits = 3;
+  cross.effect = 1.0;
+  const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  CSourceData& data = *loaded.data;
+  // Traits 2 and 3 become trait 1 in units 1e11 times larger and 1e7 times
+  // smaller (values about 1e-10 and 1e8).
+  const double factors[] = {1e-11, 1e7};
+  for (int t = 1; t <= 2; ++t) {
+    CTraitInfo& scaled = data.m_traits[t];
+    scaled.m_rawValues = data.m_traits[0].m_rawValues;
+    for (double& value : scaled.m_rawValues) value *= factors[t - 1];
+    scaled.m_stdDev = data.m_traits[0].m_stdDev * factors[t - 1];
+  }
+  ASSERT_TRUE(RunBasicStatisticsChain(drivers_, data, "b.txt").ok);
+  for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+    SCOPED_TRACE(method == MappingMethod::kInterval ? "interval mapping" : "composite");
+    const MappingChainResult mapped =
+        RunMappingChain(drivers_, data, method, folder().File("s.qrt"));
+    ASSERT_TRUE(mapped.ok) << mapped.message;
+    const CMappingResult& result = *mapped.result;
+    ASSERT_EQ(result.m_tnum, 3);
+    for (int c = 0; c < result.m_cnum; ++c) {
+      const std::vector<QrtPoint>& original = result.m_points[c][0];
+      ASSERT_GT(original.size(), 10u);
+      for (int t = 1; t <= 2; ++t) {
+        SCOPED_TRACE(FormatText("chromosome %d, factor %g", c + 1, factors[t - 1]));
+        const std::vector<QrtPoint>& scaled = result.m_points[c][t];
+        ASSERT_EQ(scaled.size(), original.size());
+        for (std::size_t k = 0; k < original.size(); ++k) {
+          EXPECT_NEAR(scaled[k].slot[2], original[k].slot[2], 1e-3) << "point " << k;
+        }
+      }
+    }
+    // The traits' standard deviations in the result's information block, to
+    // six significant digits.
+    for (int t = 0; t <= 2; ++t) {
+      const double sd = data.m_traits[t].m_stdDev;
+      EXPECT_NEAR(result.m_traitsd[t], sd, 5e-6 * sd) << t;
+    }
+    std::filesystem::remove("s.qrt");
+  }
 }
 
 TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {

@@ -137,6 +137,31 @@ TEST_F(CrossWritersTest, SymbolsAndMissingValuesOfEveryFormat) {
   EXPECT_TRUE(holds(text, "\n1.500000 \nB H H A C D - \n - \nA A A A A A A ")) << text;
 }
 
+// Trait values of any unit keep their digits in every format: six decimals
+// where they hold them all or ten of them, else the shortest text that reads
+// back as the value.
+TEST_F(CrossWritersTest, TraitValuesOfAnyUnitKeepTheirDigits) {
+  const double values[] = {1.096e-9, 0.0001096,          -0.0001,
+                           3.2e7,    1.1314021114911006, 1.0965432101234e-20};
+  make_data(6, {"m1"}, false);
+  for (int k = 1; k <= 6; ++k) one(k).trait_values[1] = values[k - 1];
+  const char* const six_decimals[] = {"1.096e-09",          "0.0001096",
+                                      "-0.000100",          "32000000.000000",
+                                      "1.1314021114911006", "1.0965432101234e-20"};
+  for (const int gout : {1, 2, 3, 4, 5, 7}) {
+    const std::string text = written(gout);
+    for (const char* value : six_decimals) {
+      EXPECT_TRUE(holds(text, value)) << gout << " " << value << "\n" << text;
+    }
+  }
+  // The old Popugen format writes twelve decimals.
+  const std::string text = written(0);
+  for (const char* value : {" 0.000000001096", " 0.000109600000", " -0.000100000000",
+                            " 32000000.000000000000", " 1.131402111491", " 1.0965432101234e-20"}) {
+    EXPECT_TRUE(holds(text, value)) << value << "\n" << text;
+  }
+}
+
 TEST_F(CrossWritersTest, SasProgramHasOneBlockPerTraitAndClass) {
   make_data(2, {"m1", "m2", "m3"}, true);
   one(1).genotypes[1][2] = 0;

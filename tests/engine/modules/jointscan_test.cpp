@@ -422,10 +422,20 @@ TEST_F(JointscanTest, ConsoleAndProgressFile) {
 // sites written over its placeholder.
 TEST_F(JointscanTest, RegressionInputCountsItsSites) {
   JointCrossSpec spec;
-  write_joint_cross(spec, "map.inp", "cross.dat");
+  const JointCross cross = write_joint_cross(spec, "map.inp", "cross.dat");
   ASSERT_EQ(run({"-M", "9", "-t", "9", "-d", "4", "-I", "30"}), 0);
   EXPECT_FALSE(exists("out0"));
   const std::string text = read_file("veltrix.zr");
+  // The trait values with all their digits (the data file gives twelve
+  // decimals).
+  const std::size_t first = text.find("\n-Trait 1   +weight\n");
+  ASSERT_NE(first, std::string::npos);
+  const std::vector<std::string> values =
+      words_of(text.substr(first + 20, text.find("\n-Trait 2") - first - 20));
+  ASSERT_EQ(values.size(), cross.traits[0].size());
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_NEAR(std::stod(values[i]), cross.traits[0][i], 1e-11) << i;
+  }
   int additive = 0;
   int dominance = 0;
   int sites = -1;
