@@ -12,6 +12,7 @@
 
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
+#include "../../results/saved_result.h"
 #include "analyses/scan/single_marker_result.h"
 #include "analyses/scan/single_marker_run.h"
 #include "dataset/source_data.h"
@@ -203,6 +204,26 @@ TEST_F(SingleMarkerTest, EachPointStandsAtItsMarkersMapPosition) {
     const double at[] = {3.3, 13.3, 28.3};
     for (int m = 0; m < 3; ++m) EXPECT_NEAR(result.m_points[0][t][m].Position(), at[m], 1e-9);
   }
+}
+
+// The result of a data set whose second chromosome is the X names no X
+// chromosome (the regressions test it as the others, a block per trait):
+// it opens with both chromosomes' points and reads back equal once saved.
+TEST_F(SingleMarkerTest, TheResultOfADataSetWithAnXChromosomeOpens) {
+  CSourceData& data = Load(SyntheticMcdText({"B1", 2, 2, 0, 2}));
+  ASSERT_EQ(data.m_xChromosome, 1);
+  const std::string report = Analyse(data);
+  std::ofstream(folder().File("single.qrt")) << [&] {
+    std::ostringstream file;
+    WriteSingleMarkerResultHead(file, data);
+    ConvertSingleMarkerToQrt(file, data, report, false, control_);
+    return file.str();
+  }();
+  const CMappingResult result(folder().File("single.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_xchrom, -1);
+  EXPECT_EQ(result.m_ptnum, (std::vector<std::vector<int>>{{2, 2}, {2, 2}}));
+  ExpectSavedResultReadsBackEqual(result, folder().File("saved.qrt"));
 }
 
 TEST_F(SingleMarkerTest, IntercrossesAndMapsInRecombinationFractions) {

@@ -60,11 +60,13 @@ class MultiTraitEngineRunTest : public WorkbenchTest {
         [this](ResultGraphRequest& request) { graphs_.push_back(request); });
   }
   // The example with Method > Multiple Traits IM-CIM Analysis on traits 1
-  // and 2; its map moved by `shift` cM.
-  MultiTraitScanForm& OpenExample(double shift = 0.0) {
-    const std::string example = MovedMap(
+  // and 2; its map moved by `shift` cM, in the folder given.
+  MultiTraitScanForm& OpenExample(double shift = 0.0, const std::string& folder = "example",
+                                  const std::string& x_line = "") {
+    std::string example = MovedMap(
         ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd"), shift);
-    const std::string name = shift == 0.0 ? "example/backcross.mcd" : "moved/backcross.mcd";
+    example.insert(example.find("-maximum"), x_line);
+    const std::string name = folder + "/backcross.mcd";
     EXPECT_TRUE(Open(WriteFile(name, example), kSourceFileKind));
     script.OnModal(resources::kMultiTraitSettingDialog,
                    [](platform::ui::Dialog& dialog) { dialog.Press(platform::IDOK); });
@@ -118,7 +120,7 @@ TEST_F(MultiTraitEngineRunTest, TheExamplesTwoTraitsMapJointlyToAMultiTraitResul
 TEST_F(MultiTraitEngineRunTest, TheProfilesStandOnAMapThatBeginsAt099Cm) {
   for (const double shift : {0.0, 0.99}) {
     SCOPED_TRACE(shift);
-    MultiTraitScanForm& form = OpenExample(shift);
+    MultiTraitScanForm& form = OpenExample(shift, shift == 0.0 ? "example" : "moved");
     form.Press(form.StartId());
     WaitForTheRunToEnd();
     ASSERT_EQ(graphs_.size(), 1u);
@@ -139,6 +141,25 @@ TEST_F(MultiTraitEngineRunTest, TheProfilesStandOnAMapThatBeginsAt099Cm) {
     form.Press(form.CloseId());
     script.PumpUntilIdle();
   }
+}
+
+// Jointscan scans the X chromosome as the others, a block per trait: the
+// result of a data set whose second chromosome is the X names none and
+// opens with every chromosome's profiles.
+TEST_F(MultiTraitEngineRunTest, TheResultOfADataSetWithAnXChromosomeOpens) {
+  MultiTraitScanForm& form = OpenExample(0.0, "x", "-xchrom 2 B1\n");
+  ASSERT_EQ(doc().m_pSrcData->m_xChromosome, 1);
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+  ASSERT_EQ(graphs_.size(), 1u);
+  const CMappingResult read(graphs_[0].path);
+  ASSERT_EQ(read.m_errmsg, "");
+  EXPECT_EQ(read.m_xchrom, -1);
+  for (int c = 0; c < read.m_cnum; ++c) {
+    for (int t = 0; t < read.m_tnum; ++t) EXPECT_GT(read.m_ptnum[c][t], 0) << c << " " << t;
+  }
+  ExpectSavedResultReadsBackEqual(read, folder().File("saved.qrt"));
 }
 
 TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawReport) {
