@@ -54,6 +54,12 @@ class SingleMarkerTest : public InScratchFolder {
                             folder().File("cross.00t"), control_);
     return folder().Read("cross.mcd-singleAna.txt");
   }
+  // The result file "single.qrt" of the data set made from the report.
+  void WriteResultFile(const CSourceData& data, const std::string& report) {
+    std::ofstream file(folder().File("single.qrt"));
+    WriteSingleMarkerResultHead(file, data);
+    ConvertSingleMarkerToQrt(file, data, report, false, control_);
+  }
 
   FakeEngine engine_;
   ScanRunControl control_;
@@ -187,12 +193,7 @@ TEST_F(SingleMarkerTest, EachPointStandsAtItsMarkersMapPosition) {
       Load(ThreeMarkerMcd("B1", "-type position\n", "m1 3.3\nm2 13.3\nm3 28.3\n"));
   engine_.ReportShape(2, {3});
   const std::string report = Analyse(data);
-  std::ofstream(folder().File("single.qrt")) << [&] {
-    std::ostringstream file;
-    WriteSingleMarkerResultHead(file, data);
-    ConvertSingleMarkerToQrt(file, data, report, false, control_);
-    return file.str();
-  }();
+  WriteResultFile(data, report);
   const std::string text = folder().Read("single.qrt");
   EXPECT_THAT(text, HasSubstr("\n01    1    0.033      11.000  0 0      1.100"));
   EXPECT_THAT(text, HasSubstr("\n01    2    0.133      12.000  0 0      1.200"));
@@ -213,12 +214,7 @@ TEST_F(SingleMarkerTest, TheResultOfADataSetWithAnXChromosomeOpens) {
   CSourceData& data = Load(SyntheticMcdText({"B1", 2, 2, 0, 2}));
   ASSERT_EQ(data.m_xChromosome, 1);
   const std::string report = Analyse(data);
-  std::ofstream(folder().File("single.qrt")) << [&] {
-    std::ostringstream file;
-    WriteSingleMarkerResultHead(file, data);
-    ConvertSingleMarkerToQrt(file, data, report, false, control_);
-    return file.str();
-  }();
+  WriteResultFile(data, report);
   const CMappingResult result(folder().File("single.qrt"));
   ASSERT_EQ(result.m_errmsg, "");
   EXPECT_EQ(result.m_xchrom, -1);
