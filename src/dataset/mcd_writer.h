@@ -13,6 +13,8 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
+// Positions and trait values are written with the formats below and "%f",
+// as the layout's digits ask (FormatFixedNumber).
 enum class McdMapStyle {
   kPositions,       // "%-20s    %10.5f"
   kShortPositions,  // "%-20s    %9.4f"

@@ -197,7 +197,7 @@ void RewriteMarkerPositions(std::string& text, const CSourceData& data, int posi
       if (!line.Found()) return;
       const std::size_t old_value = WordStart(text, line, 1);
       if (old_value == std::string::npos) continue;
-      const std::string piece = FormatText("%8.4f // ", value);
+      const std::string piece = FormatFixedNumber(value, 8, 4, KeptDigits::kFirstSix) + " // ";
       text.insert(old_value, piece);
       from += piece.size();
     }

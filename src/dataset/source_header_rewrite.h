@@ -59,8 +59,9 @@ int UnitsIndex(const std::string& units);
 // A text without the keyword stays as it is.
 void InsertHeaderValue(std::string& text, const std::string& value, int code);
 
-// Writes each marker's value "%8.4f // " in front of the old value of its
-// line, from the data set's positions: distances to the next marker (0 for
+// Writes each marker's value "%8.4f // " (with its first six significant
+// digits where four decimals do not hold them) in front of the old value of
+// its line, from the data set's positions: distances to the next marker (0 for
 // a chromosome's last) for the interval type, positions otherwise; in
 // Morgans for units 1 and as recombination fractions of the distances
 // under the data set's map function for units 2.

@@ -245,7 +245,7 @@ class WorkbookImport {
                                                  name.c_str(), problem.c_str()))};
         }
         names.push_back(name);
-        text_ += name + FormatText("\t %.4f\n", position);
+        text_ += name + "\t " + FormatFixedNumber(position, 0, 4, KeptDigits::kFirstSix) + "\n";
       }
     }
     if (const std::optional<RepeatedName> repeated = FindRepeatedName(names)) {
@@ -370,7 +370,9 @@ class WorkbookImport {
       for (int j = 1; j <= individuals_; ++j) {
         const std::string value = Cell(cross_, column, j + 1);
         if (!value.empty() && value != missing_) {
-          text_ += FormatText("%.4f ", NumberCell(cross_, "CroDat", column, j + 1, "the value of trait " + name));
+          const double number =
+              NumberCell(cross_, "CroDat", column, j + 1, "the value of trait " + name);
+          text_ += FormatFixedNumber(number, 0, 4, KeptDigits::kFirstSix) + " ";
         } else {
           text_ += "  " + missing_ + "  ";
         }

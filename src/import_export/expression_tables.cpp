@@ -112,7 +112,7 @@ void ReadSampleTable(SoftLines& lines, int K, SampleValues& values) {
       values.text += " . ";
       ++values.not_numbers;
     } else {
-      values.text += FormatText("%f ", *value);
+      values.text += FormatFixedNumber(*value, 0, 6, KeptDigits::kFirstSix) + " ";
       ++values.written;
     }
     if (row % 20 == 0) values.text += "\n";

@@ -28,7 +28,8 @@ void AppendMap(const CNewFileData& data, std::string& text) {
   for (int c = 0; c < data.m_nchrom; ++c) {
     text += "-Chromosome " + data.m_chrlabel[c] + "\n";
     for (int k = 0; k < data.m_nmarker[c]; ++k)
-      text += "  " + data.MarkerLabel(c, k) + FormatText(" %10.2f\n", data.MarkerPosition(c, k));
+      text += "  " + data.MarkerLabel(c, k) + " " +
+              FormatFixedNumber(data.MarkerPosition(c, k), 10, 2, KeptDigits::kFirstSix) + "\n";
   }
   text += "-stop\n\n#bycross\n";
 }
@@ -57,7 +58,7 @@ void AppendTraits(const CNewFileData& data, std::string& text) {
     for (int i = 0; i < data.m_nind; ++i) {
       const double value = data.TraitValue(i, t);
       text += IsMissingValue(value) ? std::string("  ") + kWrittenMissingSymbol + "  "
-                                    : FormatText("%.4f  ", value);
+                                    : FormatFixedNumber(value, 0, 4, KeptDigits::kFirstSix) + "  ";
     }
     text += "\n\n";
   }

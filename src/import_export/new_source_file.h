@@ -2,7 +2,9 @@
 // The source-data (".mcd") file that the new-file wizard writes from what it
 // collected: the map by chromosome with each marker's position ("%10.2f"),
 // the cross with its translation table, the genotypes individual by
-// individual, the traits ("%.4f") and the other traits. A missing trait
+// individual, the traits ("%.4f") and the other traits; a position or value
+// whose decimals there do not hold its first six significant digits is
+// written with those digits (KeptDigits::kFirstSix). A missing trait
 // value is written "." and "-missingtrait" names ".", whatever symbol the
 // raw files used, so the file reads back with those values missing.
 

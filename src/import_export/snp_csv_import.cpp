@@ -274,7 +274,8 @@ std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p
       const std::string& value = table.Cell(first + 1, column);
       if (intervals) {
         position += std::atof(value.c_str());
-        out += FormatText("  %s\t%.2f\n", name.c_str(), position);
+        out += FormatText("  %s\t%s\n", name.c_str(),
+                          FormatFixedNumber(position, 0, 2, KeptDigits::kFirstSix).c_str());
       } else {
         out += FormatText("  %s\t%s\n", name.c_str(), value.c_str());
       }

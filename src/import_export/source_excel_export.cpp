@@ -65,7 +65,8 @@ ExportTable MapSheet(const CSourceData& d) {
       const std::string label =
           row < static_cast<std::size_t>(d.m_chromosomeCount) ? d.m_chromosomeNames[row] : kBlank;
       const CMarkerInfo& marker = d.m_markers[c][k];
-      table.rows.push_back({label, marker.m_name, FormatText("%f", marker.m_position)});
+      table.rows.push_back({label, marker.m_name,
+                            FormatFixedNumber(marker.m_position, 0, 6, KeptDigits::kFirstSix)});
     }
   }
   return table;
@@ -88,7 +89,8 @@ ExportTable CrossSheet(const CSourceData& d, const std::vector<McdTraitColumn>& 
     }
     for (const McdTraitColumn& trait : traits) {
       const double value = (*trait.values)[static_cast<std::size_t>(i)];
-      row.push_back(IsMissingValue(value) ? d.m_missingSymbol : FormatText("%f", value));
+      row.push_back(IsMissingValue(value) ? d.m_missingSymbol
+                                          : FormatFixedNumber(value, 0, 6, KeptDigits::kFirstSix));
     }
     for (int o = 0; o < d.m_otherTraitCount; ++o)
       row.push_back(d.m_otherTraits[o].m_valueStrings[i]);

@@ -11,13 +11,15 @@
 // Aa, aa, A-, a- and -- under Genotype; further rows hold the marker counts
 // of chromosomes 6 on. Every other cell is a blank (" ").
 // ChrDat: ChrLab, MkLab, MkPos: one row per marker in map order (name,
-// position "%f"); ChrLab lists the chromosome names down the column from
+// position "%f"*); ChrLab lists the chromosome names down the column from
 // the first row, not beside their markers.
 // CroDat: Individual, one column per chromosome, trait and other trait,
 // named by their names; per individual its name, the genotype codes of each
 // chromosome each followed by a blank (in compact mode without blanks), the
-// trait values ("%f", the missing-trait symbol when missing) and the other
+// trait values ("%f"*, the missing-trait symbol when missing) and the other
 // traits' value texts.
+// (*) A value whose six decimals do not hold its first six significant
+// digits is written with those digits ("%.6g"; KeptDigits::kFirstSix).
 //
 // Compact mode is used when a chromosome has more than 128 markers and every
 // genotype code is one character (longer codes could not be told apart

@@ -240,7 +240,8 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
                                       marker_name.c_str(), i + 1, off_map.c_str(),
                                       SuiteLinePlace(file, text, rows->lines[j - 1]).c_str())};
       }
-      out += FormatText("  %-30s\t%10.4f\n", marker_name.c_str(), *position);
+      out += FormatText("  %-30s\t%s\n", marker_name.c_str(),
+                        FormatFixedNumber(*position, 10, 4, KeptDigits::kFirstSix).c_str());
       *position += *interval;
     }
   }
@@ -423,7 +424,8 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
     out += FormatText("   %s  ", trait_names->names[d].c_str());
     for (int k = 0; k < n; ++k) {
       const double value = trait_values[d][k];
-      out += IsMissingValue(value) ? std::string(" .  ") : FormatText("%f ", value);
+      out += IsMissingValue(value) ? std::string(" .  ")
+                                   : FormatFixedNumber(value, 0, 6, KeptDigits::kFirstSix) + " ";
       if ((k + 1) % 10 == 0 && k + 1 < n) out += "\n   ";
     }
     out += " \n";

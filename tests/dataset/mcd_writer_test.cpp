@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <sstream>
 
 #include "dataset/source_data.h"
@@ -273,6 +275,49 @@ TEST_F(McdWriter, WritesTheEngineMapAsIntervals) {
   EXPECT_TRUE(both.ends_with(kSmallCrossPart));
   const auto again = Load(both);
   EXPECT_DOUBLE_EQ(again->m_markers[1][2].m_position, 25.0);
+}
+
+// The 64-bit FNV-1a fingerprint of a text.
+std::uint64_t Fingerprint(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : text) hash = (hash ^ c) * 1099511628211ull;
+  return hash;
+}
+
+// Ordinary data are saved byte for byte as they were before small values
+// kept their digits: the lengths and fingerprints of the saved examples are
+// those the writers gave then.
+TEST_F(McdWriter, SavesTheExamplesAsBefore) {
+  struct Case {
+    const char* example;
+    std::function<void(const CSourceData&)> save;
+    std::size_t length;
+    std::uint64_t fingerprint;
+  };
+  const auto save = [](const CSourceData& d) {
+    d.WriteMcd("out.mcd", McdPart::kWhole, TraitValues::kRaw);
+  };
+  const Case cases[] = {
+      {"backcross.mcd", save, 52413, 14942602433947412414ull},
+      {"intercross.mcd", save, 52550, 15353435090728506892ull},
+      {"backcross.mcd", [](const CSourceData& d) { d.WriteMcdReversed("out.mcd", "2"); }, 52415,
+       12237565796547827132ull},
+      {"intercross.mcd",
+       [](const CSourceData& d) {
+         std::vector<int> flags = {0, 1};
+         d.WriteMcdSelectedTraits("out.mcd", flags);
+       },
+       49664, 18322145837415161456ull},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.example);
+    const auto d =
+        Load(ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/" + c.example));
+    c.save(*d);
+    const std::string saved = Read("out.mcd");
+    EXPECT_EQ(saved.size(), c.length);
+    EXPECT_EQ(Fingerprint(saved), c.fingerprint);
+  }
 }
 
 TEST_F(McdWriter, ReversesTheListedChromosomes) {

@@ -100,6 +100,23 @@ TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
   EXPECT_EQ(converted.warning, "2 expression values of sections.soft are not numbers and were set missing.");
 }
 
+// Values of any unit keep their first six significant digits; ordinary ones
+// are written with six decimals.
+TEST_F(ExpressionTables, ValuesOfAnyUnitKeepTheirDigits) {
+  folder().Write("small.soft",
+                 "^PLATFORM = GPL1\n!Platform_data_row_count = 5\n!platform_table_begin\nID\tGENE\n"
+                 "1\tg1\n2\tg2\n3\tg3\n4\tg4\n5\tg5\n!platform_table_end\n"
+                 "^SAMPLE = GSM1\n!Sample_title = liver\n!sample_table_begin\n"
+                 "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n1\t0\t0\t0\t0\t1.096e-09\t0\n"
+                 "2\t0\t0\t0\t0\t0.0001096\t0\n3\t0\t0\t0\t0\t3.2e7\t0\n"
+                 "4\t0\t0\t0\t0\t-0.0001\t0\n5\t0\t0\t0\t0\t5.5\t0\n!sample_table_end\n");
+  EXPECT_EQ(ConvertExpressionFile("small.soft", "study.express").message, "");
+  EXPECT_EQ(folder().Read("study.express"),
+            "#BEGIN#\n#TNUM# 5\n#TLAB#\ng1 g2 g3 g4 g5 \n#SNUM# 1"
+            "\n#00001#  GSM1  liver  1.096e-09 0.0001096 32000000.000000 -0.000100 5.500000 "
+            "\n#RTNUM# 5\n\n#END#\n");
+}
+
 // A platform row whose annotation is empty is labelled by its identifier:
 // the expression table then reads back with every label in its place, and
 // the gene table numbers each feature by its own row.

@@ -52,7 +52,7 @@ TEST(NewSourceFile, WritesTheMapTheCrossTheTraitsAndTheOtherTraits) {
             "#FileID 1438801284\n#bychromosome\n-type position\n-function 1\n-Units cM\n"
             "-chromosomes 2\n-maximum 2\n-named yes\n-start\n"
             "-Chromosome chrA\n  M1       0.00\n  M5      12.50\n"
-            "-Chromosome CHR-002\n  N1       3.46\n"
+            "-Chromosome CHR-002\n  N1      3.456\n"
             "-stop\n\n#bycross\n-SampleSize 3\n-Cross SF7\n-traits 2\n-otraits 1\n"
             "-missingtrait .\n-case yes\n-TranslationTable\n"
             "AA    2   AA\nAa    1   Aa\naa    0   aa\nA-   12   A-\na-   10   a-\n--   -1   --\n"
@@ -60,7 +60,7 @@ TEST(NewSourceFile, WritesTheMapTheCrossTheTraitsAndTheOtherTraits) {
             "  I-001   AA Aa aa \n  I-002   aa aa -- \n  I-003   Aa AA A- \n"
             "-stop individuals markers\n"
             "-start traits\n"
-            "  weight  1.2346  -0.5000  2.0000  \n\n"
+            "  weight  1.23456  -0.5000  2.0000  \n\n"
             "  T-2  0.0000    .  20.0000  \n\n"
             "-stop traits\n"
             "-start otraits\n  sex  M F M \n\n-stop otraits\n"
@@ -104,13 +104,13 @@ TEST_F(NewSourceFileOnDisk, ReadsBackAsEntered) {
   EXPECT_EQ(read.m_chromosomeNames[0], "chrA");
   EXPECT_EQ(read.m_markers[0][1].m_name, "M5");
   EXPECT_DOUBLE_EQ(read.m_markers[0][1].m_position, 12.5);
-  EXPECT_DOUBLE_EQ(read.m_markers[1][0].m_position, 3.46);
+  EXPECT_DOUBLE_EQ(read.m_markers[1][0].m_position, 3.456);
   ASSERT_EQ(read.m_sampleSize, 3);
   EXPECT_EQ(read.m_individualNames[2], "I-003");
   EXPECT_EQ(read.m_markers[0][1].m_genotypes[1], "aa");
   EXPECT_EQ(read.m_markers[1][0].m_genotypes[2], "A-");
   EXPECT_EQ(read.m_traits[0].m_name, "weight");
-  EXPECT_DOUBLE_EQ(read.m_traits[0].m_rawValues[0], 1.2346);
+  EXPECT_DOUBLE_EQ(read.m_traits[0].m_rawValues[0], 1.23456);
   EXPECT_TRUE(IsMissingValue(read.m_traits[1].m_rawValues[1]));
   EXPECT_EQ(read.m_otherTraits[0].m_valueStrings[1], "F");
 

@@ -1,24 +1,30 @@
 // Data sets that leave through the engine's files and come back through the
 // importers: the engine's map and cross files (Linkgen and Popugen output),
 // the map and cross sections of the INP export, a cross section whose map
-// Orderer estimates, and MapMaker files.
+// Orderer estimates, and MapMaker files; and values of any unit through every
+// route that writes a source file.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "import_export/colocated_markers.h"
 #include "import_export/import_routes.h"
 #include "import_export/map_estimation.h"
 #include "import_export/import_layouts.h"
 #include "import_export/mapmaker_conversion.h"
+#include "import_export/new_file_data.h"
+#include "import_export/new_source_file.h"
+#include "import_export/source_excel_export.h"
 #include "import_export/source_export.h"
 #include "import_export/suite_file_conversion.h"
 #include "real_engine.h"
@@ -269,6 +275,134 @@ TEST_F(SuiteRoundTrip, MapMakerRawFilesThatMakeNoSoundDataSetAreRefused) {
   // The same but for the engine's run number on the first line.
   const auto withoutFileId = [](const std::string& text) { return text.substr(text.find('\n')); };
   EXPECT_EQ(withoutFileId(ReadWholeFile("marked.mcd")), withoutFileId(ReadWholeFile("plain.mcd")));
+}
+
+// Trait values of any unit and a position of four significant digits, as
+// each route gets them: a trait's first four individuals and marker m2.
+constexpr double kUnitValues[] = {1.096e-09, 0.0001096, 3.2e7, -0.0001};
+constexpr double kFourDigitPosition = 0.9968;
+
+// The backcross fixture with those values (trait "weight", individual 3
+// scored) and m2 at that position.
+std::string UnitValuesMcd() {
+  const std::string text = ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/dataset/backcross.mcd");
+  return Replaced(
+      Replaced(text, "3.100000 2.700000  . 4.000000", "1.096e-09 0.0001096 3.2e7 -0.0001"),
+      "m2                        12.50000", "m2 0.9968");
+}
+
+// A MapMaker maps file and raw file of the same values: m2 at the
+// recombination fraction of 0.9968 cM (Haldane), the trait "yield".
+void WriteUnitValuesMapMaker() {
+  const double fraction = 0.5 * (1.0 - std::exp(-0.02 * kFourDigitPosition));
+  WriteTextFile(
+      "*mapmaker maps file\n*OrderInfo:\n*m1 1 0\n*m2 1 0\n*m3 1 0\n*m4 1 0\n*m5 1 0\n"
+      "*Classes: 1\n*Chromosomes: 2\n" +
+          FormatText("*chr1 3 0 0 0 0   0 1 2   %.12f 0.0906\n", fraction) +
+          "*chr2 2 0 0 0 0   3 4     0.1648\n",
+      "x.maps");
+  WriteTextFile(
+      "data type f2 backcross\n6 5 1\n*m1 A A H H - A\n*m2 A H H A H H\n*m3 A H H A A H\n"
+      "*m4 H A A H A -\n*m5 H A A H A A\n*yield 1.096e-09 0.0001096 3.2e7 -0.0001 5.5 6.5\n",
+      "x.raw");
+}
+
+// The CSV layout with an interval map: m2 lies 0.9968 cM behind m1.
+void WriteUnitValuesCsv() {
+  WriteTextFile(
+      "#start#\nPopulations,1\nSampleSize,5\nTraits,1\nChromosomes,2\nMarkers,3,2\n"
+      "MapFunction,Haldane\nCross,B1\nMissing,.\nSymbols,A,H,B,C,D,-\nOTraits,0\nsnps,n\n"
+      "#end#\n,m1,m2,m3,m4,m5,weight\nInterval,0,0.9968,10,0,20\n,\n,c1,,,c2\n"
+      "i1,A,H,A,H,A,1.096e-09\ni2,A,A,H,H,H,0.0001096\ni3,H,H,H,A,A,3.2e7\n"
+      "i4,A,H,H,A,H,-0.0001\ni5,H,A,A,H,A,2.5\n",
+      "x.csv");
+}
+
+// The new-file wizard's data: markers m1 and m2 (at 0.9968 cM) and m3, four
+// individuals of the trait "weight".
+CNewFileData UnitValuesNewFile(const std::string& path) {
+  CNewFileData data;
+  data.m_path = path;
+  data.m_nchrom = 1;
+  data.m_nmarker = {3};
+  data.m_nmarker.resize(kNewFileMaxChromosomes);
+  for (int k = 0; k < 3; ++k) data.SetMarkerLabel(0, k, FormatText("m%d", k + 1));
+  data.SetMarkerPosition(0, 1, kFourDigitPosition);
+  data.SetMarkerPosition(0, 2, 20.0);
+  data.m_nind = 4;
+  data.m_ntrait = 1;
+  data.m_notrait = 0;
+  data.m_crossidx = 5;
+  data.m_generation = 7;
+  data.m_symbol = {"AA", "Aa", "aa", "A-", "a-", "--"};
+  const char* genotypes[] = {"AA Aa aa ", "aa aa Aa ", "Aa AA AA ", "Aa Aa aa "};
+  for (int i = 0; i < 4; ++i) {
+    data.SetGenotypes(i, genotypes[i]);
+    data.SetTraitValue(i, 0, kUnitValues[i]);
+  }
+  data.m_traitlabel[0] = "weight";
+  return data;
+}
+
+// Every route that writes a source file keeps the first six significant
+// digits of each value and position, in files the user keeps as well as in
+// the engine's files between.
+TEST_F(SuiteRoundTrip, ValuesOfAnyUnitKeepTheirDigitsOnEveryRoute) {
+  RealEngine engine;
+  const std::unique_ptr<CSourceData> original = Load(UnitValuesMcd());
+  const auto exported = [&](ExportForm form, ImportFormat format) {
+    ExportJob job;
+    job.form = form;
+    job.first_path = "x.map";
+    job.second_path = "x.cro";
+    job.source_path = "x.mcd";
+    EXPECT_TRUE(ExportSourceData(engine.drivers(), *original, job).written);
+    return RunImportRoute(format, engine.drivers(), "x.map", "x.cro", "back.mcd");
+  };
+  const std::pair<const char*, std::function<ImportRouteResult()>> routes[] = {
+      {"File > Save",
+       [&] {
+         original->WriteMcd("back.mcd", McdPart::kWhole, TraitValues::kRaw);
+         return ImportRouteResult{};
+       }},
+      {"workbook",
+       [&] {
+         EXPECT_TRUE(ExportSourceToExcel(*original, "x.xlsx").written);
+         return ImportExcel("x.xlsx", "back.mcd");
+       }},
+      {"engine files", [&] { return exported(ExportForm::kSuiteOut, ImportFormat::kSuiteOut); }},
+      {"INP sections", [&] { return exported(ExportForm::kInp, ImportFormat::kInp); }},
+      {"MapMaker",
+       [&] {
+         WriteUnitValuesMapMaker();
+         return RunImportRoute(ImportFormat::kMapMaker, engine.drivers(), "x.maps", "x.raw",
+                               "back.mcd");
+       }},
+      {"CSV",
+       [&] {
+         WriteUnitValuesCsv();
+         return ImportCsv("x.csv", "back.mcd");
+       }},
+      {"new-file wizard",
+       [&] {
+         const ImportOutcome written = WriteSourceFile(UnitValuesNewFile("back.mcd"));
+         return ImportRouteResult{written.message, {}};
+       }},
+  };
+  for (const auto& [name, route] : routes) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove("back.mcd");
+    const ImportRouteResult result = route();
+    ASSERT_TRUE(result.ok()) << result.message;
+    const std::unique_ptr<CSourceData> back = Load(ReadWholeFile("back.mcd"));
+    ASSERT_TRUE(back);
+    const CMarkerInfo* m2 = MarkersByName(*back).at("m2");
+    EXPECT_NEAR(m2->m_position, kFourDigitPosition, 5e-6 * kFourDigitPosition);
+    for (int i = 0; i < 4; ++i) {
+      const double value = back->m_traits[0].m_rawValues[i];
+      EXPECT_NEAR(value, kUnitValues[i], 5e-6 * std::fabs(kUnitValues[i])) << i;
+    }
+  }
 }
 
 // The reader's sound fixtures and the examples leave through the engine's

@@ -144,8 +144,9 @@ TEST_F(BasicInfoTest, RecombinationUnitsGiveTheFractionsOfTheIntervalsNotRelabel
   });
   const double r1 = 0.5 * (1.0 - std::exp(-2.0 * 0.20));
   const double r2 = 0.5 * (1.0 - std::exp(-2.0 * 0.25));
-  EXPECT_THAT(rewritten, HasSubstr("m1  " + FormatText("%8.4f // ", r1) + "0.0000\n"));
-  EXPECT_THAT(rewritten, HasSubstr("m2  " + FormatText("%8.4f // ", r2) + "20.0000\n"));
+  // Six significant digits of each fraction.
+  EXPECT_THAT(rewritten, HasSubstr("m1  " + FormatText("%8.6g // ", r1) + "0.0000\n"));
+  EXPECT_THAT(rewritten, HasSubstr("m2  " + FormatText("%8.6g // ", r2) + "20.0000\n"));
   EXPECT_THAT(rewritten, HasSubstr("-type interval //       positions"));
   EXPECT_THAT(rewritten, HasSubstr("-Units r // cM"));
   std::unique_ptr<CSourceData> data = Read(rewritten);
