@@ -2,7 +2,6 @@
 // translation table and the genotype, trait and other-trait blocks.
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <span>
@@ -12,8 +11,10 @@
 #include "dataset/dataset_statistics.h"
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_text.h"
+#include "dataset/mcd_tokens.h"
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
@@ -33,6 +34,12 @@ struct TableRow {
 constexpr TableRow kTranslationRows[kTranslationTableRows] = {
     {"AA", "2"}, {"Aa", "1"}, {"aa", "0"}, {"A-", "12"}, {"a-", "10"}, {"--", "-1"}};
 constexpr int kHalfSibTableRows = 4;
+
+// The line that closes a block ("-stop markers") or opens the next one
+// ("-start traits").
+bool IsBlockBoundary(const std::string& line) {
+  return line.starts_with("-stop") || line.starts_with("-start");
+}
 
 // How often the progress bar advances over a loop of `count` items: at item
 // i when i + 1 is a multiple of count / 8 + 1.
@@ -187,6 +194,12 @@ bool McdReader::ReadTranslationTable() {
     }
     if (symbol.empty()) return Fail("Translation Table Format Error (Third column cann't be empty)");
     d.m_genotypeSymbols[row] = symbol;
+    // Two classes of one symbol: every genotype of the later would be read
+    // as the earlier.
+    const std::string shared =
+        SharedSymbolProblem(std::span<const std::string>(d.m_genotypeSymbols).first(row + 1),
+                            "of " + std::string(expected.genotypeClass) + InLine());
+    if (!shared.empty()) return Fail(shared);
   }
   return !d.m_halfSib || ReadHalfSibTable();
 }
@@ -261,7 +274,7 @@ bool McdReader::ReadMarkerMajorGenotypes() {
   std::unordered_map<std::string, int> lineOf;
   while (m_cursor.NextLine()) {
     std::string first = m_cursor.NextLineToken();
-    if (first.starts_with("-stop") || first.starts_with("-start")) break;
+    if (IsBlockBoundary(first)) break;
     lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
   }
   const int blockEnd = m_cursor.LineBegin();
@@ -312,22 +325,49 @@ bool McdReader::ReadMarkerMajorGenotypes() {
 bool McdReader::ReadIndividualMajorGenotypes() {
   CSourceData& d = m_data;
   const bool halfSibSymbols = d.m_halfSib != 0;
+  // A row begins with the individual's name, which never begins with '-':
+  // a line that does is the block's closing line or the next block's opening
+  // one.
+  const auto rowsEnd = [&] { return m_cursor.Line().empty() || m_cursor.Line().starts_with('-'); };
   for (int i = 0; i < d.m_sampleSize; ++i) {
     if (IsProgressStep(i, d.m_sampleSize)) m_progress.Step();
     m_cursor.NextLine();
+    if (rowsEnd()) {
+      return Fail(
+          FormatText("The genotype block holds fewer rows than the %d individuals of the data "
+                     "set: %d stand before the block's end",
+                     d.m_sampleSize, i) +
+          InLine());
+    }
     std::string name = m_cursor.NextLineToken();
     if (!name.empty()) d.m_individualNames[i] = std::move(name);
+    const std::string row = FormatText("Individual %d (%s)", i + 1, d.m_individualNames[i].c_str());
+    int read = 0;
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
-      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-        StoreGenotype(c, k, i, m_cursor.NextToken(), halfSibSymbols);
+      for (int k = 0; k < d.m_markerCounts[c]; ++k, ++read) {
+        std::string symbol = m_cursor.NextToken();
+        if (m_cursor.CrossedLine() && IsBlockBoundary(m_cursor.Line())) {
+          return Fail(FormatText("%s has fewer genotypes than the %d markers of the map: %d stand "
+                                 "before the block's end",
+                                 row.c_str(), d.m_totalMarkers, read) +
+                      InLine());
+        }
+        StoreGenotype(c, k, i, std::move(symbol), halfSibSymbols);
       }
     }
     // The next individual begins a line of its own.
-    if (!CheckRowEnd(FormatText("Individual %d (%s)", i + 1, d.m_individualNames[i].c_str()),
-                     d.m_totalMarkers, "markers of the map")) {
-      return false;
-    }
+    if (!CheckRowEnd(row, d.m_totalMarkers, "markers of the map")) return false;
   }
+  // A row behind the last individual's would be lost.
+  const int behind = m_cursor.Position();
+  if (m_cursor.NextLine() && !rowsEnd()) {
+    return Fail(
+        FormatText("The genotype block holds more rows than the %d individuals of the data set: "
+                   "row %d",
+                   d.m_sampleSize, d.m_sampleSize + 1) +
+        InLine());
+  }
+  m_cursor.Seek(behind);
   m_progress.Step();
   return true;
 }
@@ -364,16 +404,25 @@ bool McdReader::ReadTraitBlock() {
 }
 
 const char* McdReader::ReadTraitValue(const std::string& token, double& value) const {
-  if (m_data.IsMissingSymbol(token)) {
+  // "." stands for a missing value whatever the file's own missing symbol.
+  if (m_data.IsMissingSymbol(token) || token == ".") {
     value = kMissingValue;
     return nullptr;
   }
-  // A value missing at the end of the text is no number either.
-  if (token.empty() || !IsNumberString(token)) return kNotANumber;
-  value = std::strtod(token.c_str(), nullptr);
-  // Beyond the range of a double (1e400) the conversion gives an infinity.
-  if (!std::isfinite(value)) return kOutOfRange;
+  // Only the whole token is a number ("1-2" is none, not 1); a value missing
+  // at the end of the text is none either.
+  const std::optional<double> number = FiniteNumber(token);
+  if (!number) return IsNumberBeyondRange(token) ? kOutOfRange : kNotANumber;
+  value = *number;
   return nullptr;
+}
+
+std::string McdReader::TraitValueMessage(const std::string& token, int trait, int individual,
+                                         bool byIndividual, const char* problem) {
+  return byIndividual ? FormatText("Trait value '%s' in individual %d, trait %d %s", token.c_str(),
+                                   individual + 1, trait + 1, problem)
+                      : FormatText("Trait value '%s' in trait %d, individual %d %s", token.c_str(),
+                                   trait + 1, individual + 1, problem);
 }
 
 void McdReader::StoreTraitName(int trait, const std::string& name) {
@@ -412,9 +461,7 @@ bool McdReader::ReadTraitMajorTraits() {
       const std::string token = m_cursor.NextToken();
       double value = 0.0;
       if (const char* problem = ReadTraitValue(token, value)) {
-        return Fail(FormatText("Trait value '%s' in trait %d, individual %d %s", token.c_str(),
-                               t + 1, i + 1, problem) +
-                    (problem == kOutOfRange ? InLine() : std::string()));
+        return Fail(TraitValueMessage(token, t, i, false, problem) + InLine());
       }
       StoreTraitValue(t, i, value);
     }
@@ -444,9 +491,7 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
       const std::string token = m_cursor.NextToken();
       double value = 0.0;
       if (const char* problem = ReadTraitValue(token, value)) {
-        return Fail(FormatText("Trait value '%s' in individual %d, trait %d %s", token.c_str(),
-                               i + 1, t + 1, problem) +
-                    (problem == kOutOfRange ? InLine() : std::string()));
+        return Fail(TraitValueMessage(token, t, i, true, problem) + InLine());
       }
       StoreTraitValue(t, i, value);
     }

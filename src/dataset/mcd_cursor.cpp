@@ -23,12 +23,16 @@ std::string McdCursor::NextLineToken() {
   // A line ending in whitespace other than blanks yields that character as a
   // last "token"; it is no token here.
   if (!token.empty() && IsTokenWhitespace(token[0])) return {};
-  if (!m_controlSeen && std::any_of(token.begin(), token.end(), IsMcdControl)) {
-    m_controlSeen = true;
-    m_controlToken = token;
-    m_controlLine = m_line;
-  }
+  if (!m_control.seen && std::any_of(token.begin(), token.end(), IsMcdControl))
+    Note(m_control, token);
+  if (!m_long.seen && token.size() > kLongestEngineWord) Note(m_long, token);
   return token;
+}
+
+void McdCursor::Note(NotedToken& noted, const std::string& token) {
+  noted.seen = true;
+  noted.token = token;
+  noted.line = m_line;
 }
 
 std::string McdCursor::NextToken() {

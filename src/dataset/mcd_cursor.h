@@ -30,19 +30,28 @@ class McdCursor {
   std::string NextToken();
   bool CrossedLine() const { return m_crossedLine; }
 
-  // The first token handed out that holds a control character (IsMcdControl
-  // of mcd_tokens.h), and the line it stood on; null while there is none.
-  const std::string* ControlToken() const { return m_controlSeen ? &m_controlToken : nullptr; }
-  const std::string& ControlLine() const { return m_controlLine; }
+  // A token handed out that a data set cannot hold, and the line it stood
+  // on.
+  struct NotedToken {
+    bool seen = false;
+    std::string token;
+    std::string line;
+  };
+  // The first token that holds a control character (IsMcdControl of
+  // mcd_tokens.h), and the first one longer than the analyses read as one
+  // word (kLongestEngineWord of text_scan.h).
+  const NotedToken& ControlToken() const { return m_control; }
+  const NotedToken& LongToken() const { return m_long; }
 
  private:
+  void Note(NotedToken& noted, const std::string& token);
+
   const std::string& m_text;
   int m_next = 0;
   int m_lineBegin = 0;
   std::string m_line;
   int m_tokenPosition = -1;
   bool m_crossedLine = false;
-  bool m_controlSeen = false;
-  std::string m_controlToken;
-  std::string m_controlLine;
+  NotedToken m_control;
+  NotedToken m_long;
 };

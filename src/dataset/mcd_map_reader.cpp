@@ -4,13 +4,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_case.h"
-#include "foundation/text_checks.h"
 
 namespace {
 
@@ -163,17 +164,27 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
       CMarkerInfo& marker = d.m_markers[c][k];
       marker.m_name = m_cursor.NextLineToken();
       m_markerLines.push_back(m_cursor.Line());
+      // A line that begins with '-' is a keyword's ("-SNPflag 1" among the
+      // markers), which would be read as a marker and as its keyword.
+      if (marker.m_name.starts_with('-')) {
+        return Fail(
+            FormatText("Marker %d of chromosome %d is named '%s', which begins with '-' as a "
+                       "keyword does: a marker name never does",
+                       k + 1, c + 1, marker.m_name.c_str()) +
+            InLine());
+      }
       const std::string value = m_cursor.NextLineToken();
       if (value.empty()) return Fail("Marker position data are not correct");
-      // A position must be a number within the range of a double ("abc",
-      // "nan" and "1e400" are not).
-      marker.m_position = std::strtod(value.c_str(), nullptr);
-      if (!IsNumberString(value) || !std::isfinite(marker.m_position)) {
+      // A position is the whole token as a number within the range of a
+      // double ("abc", "20.0.5", "-", "nan" and "1e400" are none).
+      const std::optional<double> position = FiniteNumber(value);
+      if (!position) {
         return Fail(FormatText("Marker position '%s' of marker %s on chromosome %d is not a "
                                "finite number",
                                value.c_str(), marker.m_name.c_str(), c + 1) +
                     InLine());
       }
+      marker.m_position = *position;
       d.PrepareMarker(marker);
     }
   }

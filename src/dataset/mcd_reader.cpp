@@ -16,24 +16,38 @@ constexpr int kProgressRange = 20;
 
 bool McdReader::Read() {
   const bool read = ReadMapPart() && ReadCrossPart();
-  // A control character stood in a token that was read before the read
-  // ended: it is the first fault. A data set must not keep one (a NUL byte
-  // would end a saved file there).
-  const std::string control = ControlProblem(m_cursor, "");
-  if (!control.empty()) return Fail(control);
+  // A token that a data set cannot hold stood among those read before the
+  // read ended: it is the first fault.
+  const std::string token = TokenProblem(m_cursor, "");
+  if (!token.empty()) return Fail(token);
   return read;
 }
 
-std::string McdReader::ControlProblem(const McdCursor& cursor, const std::string& where) {
-  const std::string* token = cursor.ControlToken();
-  if (token == nullptr) return {};
-  std::size_t at = 0;
-  while (at < token->size() && !IsMcdControl((*token)[at])) ++at;
-  return FormatText("The token '%s' holds a control character (byte 0x%02X), which a source data "
-                    "file cannot hold",
-                    ShownWithControls(*token).c_str(),
-                    static_cast<unsigned>(static_cast<unsigned char>((*token)[at]))) +
-         where + LineShown(ShownWithControls(cursor.ControlLine()));
+std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& where) {
+  // A data set must not keep a control character (a NUL byte would end a
+  // saved file there).
+  if (const McdCursor::NotedToken& control = cursor.ControlToken(); control.seen) {
+    const std::string& token = control.token;
+    std::size_t at = 0;
+    while (at < token.size() && !IsMcdControl(token[at])) ++at;
+    return FormatText(
+               "The token '%s' holds a control character (byte 0x%02X), which a source data "
+               "file cannot hold",
+               ShownWithControls(token).c_str(),
+               static_cast<unsigned>(static_cast<unsigned char>(token[at]))) +
+           where + LineShown(ShownWithControls(control.line));
+  }
+  // The analyses would cut a longer word, and read its rest as the next
+  // word: a name would fail them, or shift every word behind it.
+  if (const McdCursor::NotedToken& word = cursor.LongToken(); word.seen) {
+    constexpr std::size_t kShown = 20;
+    return FormatText(
+               "The word '%s...' is %zu characters long: the analyses read words of at most "
+               "%zu characters",
+               word.token.substr(0, kShown).c_str(), word.token.size(), kLongestEngineWord) +
+           where + LineShown(word.line);
+  }
+  return {};
 }
 
 bool McdReader::Fail(std::string message) {
@@ -49,6 +63,8 @@ void McdReader::Warn(std::string warning) {
 std::string McdReader::InLine() const { return LineShown(m_cursor.Line()); }
 
 std::string McdReader::LineShown(const std::string& line) {
+  // No line is current once the text has ended.
+  if (line.empty()) return {};
   constexpr std::size_t kShown = 60;
   return " (line '" + (line.size() > kShown ? line.substr(0, kShown) + "..." : line) + "')";
 }

@@ -24,13 +24,16 @@ class McdReader {
   bool Fail(std::string message);
   void Warn(std::string warning);
   // " (line '...')": the current line, cut after 60 characters, for
-  // messages that name where a bad value stands.
+  // messages that name where a bad value stands; nothing once the text has
+  // ended.
   std::string InLine() const;
   static std::string LineShown(const std::string& line);
   // The refusal of the first token the cursor handed out that holds a
-  // control character: the token, the byte, `where` (", in the population
-  // file <...>" or empty) and the line; empty when there was none.
-  static std::string ControlProblem(const McdCursor& cursor, const std::string& where);
+  // control character (the token, the byte), or else of the first one longer
+  // than the analyses read as one word (its beginning, its length and the
+  // limit), with `where` (", in the population file <...>" or empty) and the
+  // line; empty when there was neither.
+  static std::string TokenProblem(const McdCursor& cursor, const std::string& where);
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -68,7 +71,8 @@ class McdReader {
   // individuals, or runs short into the next marker's row or the block's end.
   bool ReadMarkerMajorGenotypes();
   // False when an individual's line holds more genotypes than the map has
-  // markers.
+  // markers, or runs short into the block's end, and when the block holds
+  // more or fewer rows than the data set has individuals.
   bool ReadIndividualMajorGenotypes();
   // A row's genotypes end on the line of its last one: a token left behind it
   // there would be lost. False, with a message naming the row ("Individual
@@ -80,10 +84,16 @@ class McdReader {
   bool ReadTraitBlock();
   bool ReadTraitMajorTraits();
   bool ReadIndividualMajorTraits(const std::vector<std::string>& opening);
-  // Reads a trait value: the missing value for the missing symbol, else a
-  // finite number. Returns what is wrong with the token ("is not a number",
-  // "is out of range"), or nullptr when it was read.
+  // Reads a trait value: the missing value for the missing symbol or ".",
+  // else the whole token as a finite number. Returns what is wrong with the
+  // token ("is not a number", "is out of range"), or nullptr when it was
+  // read.
   const char* ReadTraitValue(const std::string& token, double& value) const;
+  // "Trait value '<token>' in trait 1, individual 5 <problem>", or "... in
+  // individual 5, trait 1 ..." when the values stand by individual (trait
+  // and individual counted from 0).
+  static std::string TraitValueMessage(const std::string& token, int trait, int individual,
+                                       bool byIndividual, const char* problem);
   // A trait's name and value of an individual, in the trait records (the
   // window) and, in a large trait set, in the whole-set arrays.
   void StoreTraitName(int trait, const std::string& name);
@@ -101,10 +111,14 @@ class McdReader {
   bool BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   // False when the file cannot be read (it ends the list of populations);
-  // `refusal` says why a file that holds a token with a control character
-  // is refused, and is empty otherwise.
+  // `refusal` says why a file that holds a token a data set cannot hold
+  // (TokenProblem) or a trait value that is no number is refused, and is
+  // empty otherwise.
   bool ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const;
-  bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population) const;
+  // False also for a trait value that is no number (ReadTraitValue), which
+  // `wrongValue` then names.
+  bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
+                          std::string& wrongValue) const;
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;

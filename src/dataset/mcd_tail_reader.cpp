@@ -149,15 +149,20 @@ bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population, std::stri
   if (!std::ifstream(path)) return false;
   const std::string text = ReadTextFileChars(path);
   McdCursor cursor(text);
-  const bool read = ReadPopulationText(p, cursor, population);
+  std::string wrongValue;
+  const bool read = ReadPopulationText(p, cursor, population, wrongValue);
   // Its tokens are held to the rule of the data set's own file, as a
   // population's names and genotypes are used and written as the data set's
   // are.
-  refusal = ControlProblem(cursor, ", in the population file <" + population.m_fileName + ">");
+  const std::string where = ", in the population file <" + population.m_fileName + ">";
+  refusal = TokenProblem(cursor, where);
+  if (refusal.empty() && !wrongValue.empty())
+    refusal = wrongValue + where + LineShown(cursor.Line());
   return read;
 }
 
-bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population) const {
+bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
+                                   std::string& wrongValue) const {
   const CSourceData& d = m_data;
   if (!SeekLineStarting(cursor, "#FileID")) return false;
   population.m_name = SecondToken(cursor);
@@ -208,13 +213,21 @@ bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& po
 
   const BlockLayout traits = SeekBlock(cursor, "traits");
   if (traits == BlockLayout::kNone) return true;
-  const auto valueOf = [&](const std::string& token) {
-    return d.IsMissingSymbol(token) ? kMissingValue : std::strtod(token.c_str(), nullptr);
+  const bool byIndividual = traits == BlockLayout::kByIndividual;
+  // The values are read as the data set's own; false, with `wrongValue`
+  // saying why, for a token that is none.
+  const auto readValue = [&](int i, int t) {
+    const std::string token = cursor.NextToken();
+    const char* problem = ReadTraitValue(token, population.m_traitValues[i][t]);
+    if (problem != nullptr) wrongValue = TraitValueMessage(token, t, i, byIndividual, problem);
+    return problem == nullptr;
   };
-  if (traits == BlockLayout::kByLine) {
+  if (!byIndividual) {
     for (int t = 0; t < traitCount && cursor.NextLine(); ++t) {
       population.m_traitNames[t] = cursor.NextLineToken();
-      for (int i = 0; i < sampleSize; ++i) population.m_traitValues[i][t] = valueOf(cursor.NextToken());
+      for (int i = 0; i < sampleSize; ++i) {
+        if (!readValue(i, t)) return false;
+      }
     }
   } else {
     for (int t = 0; t < traitCount; ++t) {
@@ -222,7 +235,9 @@ bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& po
     }
     for (int i = 0; i < sampleSize && cursor.NextLine(); ++i) {
       cursor.NextLineToken();  // the individual's label
-      for (int t = 0; t < traitCount; ++t) population.m_traitValues[i][t] = valueOf(cursor.NextToken());
+      for (int t = 0; t < traitCount; ++t) {
+        if (!readValue(i, t)) return false;
+      }
     }
   }
   return true;

@@ -92,13 +92,20 @@ std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
   for (std::size_t g = 0; g < symbols.size(); ++g) {
     std::string message = GenotypeSymbolMessage(symbols[g], places[g]);
     if (!message.empty()) return message;
-    for (std::size_t earlier = 0; earlier < g; ++earlier) {
-      if (symbols[earlier] != symbols[g]) continue;
-      return "The genotype symbol '" + symbols[g] + "' " + places[g] + " is the symbol of " +
-             kGenotypeClasses[earlier] + " too: a source data file would read every " +
-             kGenotypeClasses[g] + " as " + kGenotypeClasses[earlier] +
-             ". Give each class a symbol of its own. ";
-    }
+    message = SharedSymbolProblem(std::span(symbols).first(g + 1), places[g]);
+    if (!message.empty()) return message + ". ";
+  }
+  return {};
+}
+
+std::string SharedSymbolProblem(std::span<const std::string> symbols, const std::string& place) {
+  const std::size_t g = symbols.size() - 1;
+  for (std::size_t earlier = 0; earlier < g; ++earlier) {
+    if (symbols[earlier] != symbols[g]) continue;
+    return "The genotype symbol '" + symbols[g] + "' " + place + " is the symbol of " +
+           kGenotypeClasses[earlier] + " too: a source data file would read every " +
+           kGenotypeClasses[g] + " as " + kGenotypeClasses[earlier] +
+           ". Give each class a symbol of its own";
   }
   return {};
 }

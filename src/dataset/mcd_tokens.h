@@ -11,6 +11,7 @@
 // route that writes a symbol or a name into a new file checks it here first.
 
 #include <array>
+#include <span>
 #include <string>
 
 // True for a control character (bytes 0 to 31 and 127): the file cannot hold
@@ -56,12 +57,17 @@ std::string NameTokenMessage(const char* kind, const std::string& name, const st
 // Why the six genotype symbols of a translation table (in the order of
 // kGenotypeClasses) cannot make one, or the empty text: the message of the
 // first symbol that the file cannot hold (GenotypeSymbolMessage), or, when a
-// class has the symbol of an earlier one, "The genotype symbol '2' <place of
-// Aa> is the symbol of AA too: a source data file would read every Aa as AA.
-// Give each class a symbol of its own. ". places[g] says where symbol g came
-// from, with its class: "of Aa (line 10 of the CSV file)".
+// class has the symbol of an earlier one, its SharedSymbolProblem and ". ".
+// places[g] says where symbol g came from, with its class: "of Aa (line 10
+// of the CSV file)".
 std::string TranslationSymbolsMessage(const std::array<std::string, 6>& symbols,
                                       const std::array<std::string, 6>& places);
+
+// When the last of the symbols (of the classes of kGenotypeClasses, in its
+// order, up to that class) is the symbol of an earlier class: "The genotype
+// symbol '2' <place> is the symbol of AA too: a source data file would read
+// every Aa as AA. Give each class a symbol of its own"; else the empty text.
+std::string SharedSymbolProblem(std::span<const std::string> symbols, const std::string& place);
 
 // The farthest a marker may stand from 0 on its chromosome, in cM. The
 // longest genetic maps measure some thousands of cM, so a position beyond

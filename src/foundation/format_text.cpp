@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/text_scan.h"
+
 namespace {
 
 // Switches the calling thread to the "C" locale for as long as it lives.
@@ -49,8 +51,6 @@ std::string FormatText(const char* format, ...) {
 }
 
 namespace {
-
-constexpr std::size_t kLongestEngineWord = 255;
 
 // The number of significant digits a printf number text shows: its digits
 // from the first one that is not 0 on (none for "0.000", "inf" or "nan").

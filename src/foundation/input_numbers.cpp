@@ -96,6 +96,14 @@ std::optional<double> FiniteNumber(std::string_view token) {
   return value;
 }
 
+bool IsNumberBeyondRange(std::string_view token) {
+  token = WithoutPlus(token);
+  double value = 0.0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc::result_out_of_range && stop == end;
+}
+
 std::optional<int> WholeNumber(std::string_view token) {
   token = WithoutPlus(token);
   int value = 0;

@@ -18,6 +18,11 @@ std::string InputProblem(std::string_view file, int line, std::string_view what)
 // "nan", "inf" or a value beyond the range of double ("1e400").
 std::optional<double> FiniteNumber(std::string_view token);
 
+// True when the whole token is a decimal number that lies beyond the range
+// of double ("1e400", "-1e400", "1e-400"): a reader refuses it as out of
+// range, not as a token that is no number.
+bool IsNumberBeyondRange(std::string_view token);
+
 // The whole token as a decimal integer within the range of int; nothing
 // otherwise ("2147483648", "1e9" and "3.5" are not).
 std::optional<int> WholeNumber(std::string_view token);

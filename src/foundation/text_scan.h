@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+// The longest word that the engine's readers take whole: a longer one they
+// cut, and read what follows the cut as further words.
+inline constexpr std::size_t kLongestEngineWord = 255;
+
 // Blank, tab, line feed, vertical tab, form feed and carriage return; bytes
 // 128 to 255 are never whitespace.
 bool IsTokenWhitespace(char c);

@@ -1,17 +1,10 @@
 #include "import_export/import_routes.h"
 
-#include <algorithm>
-#include <array>
 #include <optional>
-#include <ostream>
 
+#include "dataset/mcd_read_check.h"
 #include "dataset/mcd_text.h"
-#include "dataset/mcd_tokens.h"
-#include "dataset/source_data.h"
-#include "foundation/format_text.h"
-#include "foundation/input_numbers.h"
 #include "foundation/path_parts.h"
-#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "import_export/excel_workbook_import.h"
 #include "import_export/import_files.h"
@@ -61,23 +54,6 @@ ImportRouteResult ConvertSuiteFiles(const std::string& map_path, const std::stri
                         wrong_format);
 }
 
-// Where each row of the cross file's translation table stands, with its
-// class: "of Aa (line 12 of <path>)". The rows are the lines behind the line
-// of "-Translation", as the reader takes them.
-std::array<std::string, kTranslationTableRows> TranslationRowPlaces(const std::string& cross,
-                                                                   const std::string& path) {
-  std::array<std::string, kTranslationTableRows> places;
-  const std::size_t keyword = cross.find("-Translation");
-  const std::size_t behind = keyword == std::string::npos ? keyword : cross.find('\n', keyword);
-  int position = behind == std::string::npos ? static_cast<int>(cross.size()) : static_cast<int>(behind);
-  for (std::size_t g = 0; g < places.size(); ++g) {
-    GetNextLine(position, cross);
-    places[g] = FormatText("of %s (line %d of %s)", kGenotypeClasses[g],
-                           LineNumberAt(cross, static_cast<std::size_t>(std::max(position - 1, 0))), path.c_str());
-  }
-  return places;
-}
-
 }  // namespace
 
 std::string CannotOpenFileMessage(const std::string& path) {
@@ -90,7 +66,7 @@ ImportRouteResult ImportInp(const std::string& map_path, const std::string& cros
   if (!map) return {CannotOpenFileMessage(map_path), {}};
   std::optional<std::string> cross = ReadInput(cross_path);
   if (!cross) return {CannotOpenFileMessage(cross_path), {}};
-  std::string joined = JoinMapAndCrossSections(std::move(*map), *cross);
+  std::string joined = JoinMapAndCrossSections(std::move(*map), std::move(*cross));
   // Two files that do not make the header of a source data file are not
   // the map and cross parts of one.
   int sample_size = 0, chromosomes = 0, most_markers = 0;
@@ -100,17 +76,8 @@ ImportRouteResult ImportInp(const std::string& map_path, const std::string& cros
   }
   // A text with that header may still not make a data set (two markers of
   // one name, for one): only the reader can tell.
-  CSourceData data(sample_size, chromosomes, most_markers);
-  data.m_folder = GetPathPart(target_path, 0);
-  std::ostream discarded(nullptr);  // the trait file is not needed
-  if (data.ReadMcd(discarded, joined, LoadProgress::kHidden) == 0) {
-    return {data.m_errorText + ", Wrong source file format, operation failed. ", {}};
-  }
-  // The reader takes two classes of one symbol as the first of them.
-  std::array<std::string, kTranslationTableRows> symbols;
-  std::copy_n(data.m_genotypeSymbols.begin(), symbols.size(), symbols.begin());
-  std::string twice = TranslationSymbolsMessage(symbols, TranslationRowPlaces(*cross, cross_path));
-  if (!twice.empty()) return {std::move(twice), {}};
+  std::string problem = McdReadProblem(joined, GetPathPart(target_path, 0));
+  if (!problem.empty()) return {std::move(problem), {}};
   return WriteTarget(target_path, joined);
 }
 

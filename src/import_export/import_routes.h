@@ -33,8 +33,7 @@ std::string CannotOpenFileMessage(const std::string& path);
 // cannot recognize the INP files' format: " and the reason when the joined
 // text lacks a source data file's header (CheckSourceHeader); a text with
 // the header that does not read as a data set is refused with the reader's
-// message (as McdReadProblem gives it), and one whose translation table
-// gives two genotype classes one symbol with TranslationSymbolsMessage.
+// message (as McdReadProblem gives it).
 ImportRouteResult ImportInp(const std::string& map_path, const std::string& cross_path,
                             const std::string& target_path);
 // Linkgen's map and Popugen's cross files (ConvertSuiteFilesToSource);

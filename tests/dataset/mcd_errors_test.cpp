@@ -118,7 +118,8 @@ const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "-start traits", "-begin traits",
      "Could not find token '-start traits' or '-start individuals traits'"},
     {"backcross.mcd", "3.600000", "n/a",
-     "Trait value 'n/a' in trait 1, individual 5 is not a number"},
+     "Trait value 'n/a' in trait 1, individual 5 is not a number (line 'weight 3.100000 2.700000 . "
+     "4.000000 n/a 2.900000 3.300000 3....')"},
     {"backcross.mcd", "3.600000", "1e400",
      "Trait value '1e400' in trait 1, individual 5 is out of range (line 'weight 3.100000 "
      "2.700000 . 4.000000 1e400 2.900000 3.300000 ...')"},
@@ -127,7 +128,7 @@ const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "M F F M M F M F F M", "M F F", "No enough other trait data"},
     {"backcross.mcd", "-otraits 1", "-otraits 2", "No enough other trait data"},
     {"backcross_by_individual.mcd", "I3 . 11.1", "I3 . 11.1y",
-     "Trait value '11.1y' in individual 3, trait 2 is not a number"},
+     "Trait value '11.1y' in individual 3, trait 2 is not a number (line 'I3 . 11.1y')"},
     {"backcross_by_individual.mcd", "I3 . 11.1", "I3 . -1e400",
      "Trait value '-1e400' in individual 3, trait 2 is out of range (line 'I3 . -1e400')"},
     {"backcross_by_individual.mcd", "traits weight height", "traits weight",

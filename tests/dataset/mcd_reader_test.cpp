@@ -375,7 +375,8 @@ TEST(McdReader, AFailedReadLeavesAnEmptyDataSet) {
       LoadMcdText(Replaced(McdFixture("backcross.mcd"), "2.500000", "2.5x"), "bad.mcd");
   ASSERT_EQ(loaded.result, 0);
   const CSourceData& d = *loaded.data;
-  EXPECT_EQ(d.m_errorText, "Trait value '2.5x' in trait 1, individual 9 is not a number");
+  EXPECT_EQ(d.m_errorText,
+            "Trait value '2.5x' in trait 1, individual 9 is not a number (line '2.5x 3.000000')");
   EXPECT_EQ(d.m_fileName, "bad.mcd");
   EXPECT_EQ(d.m_chromosomeCount, 0);
   EXPECT_EQ(d.m_totalMarkers, 0);

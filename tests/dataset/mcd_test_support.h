@@ -3,12 +3,16 @@
 // check, a data set made with the header's counts, then the reader with a
 // trait file in memory.
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
+#include "foundation/missing_value.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 
@@ -63,4 +67,28 @@ inline constexpr const char* kBackcrossPopulation2 =
 // The backcross fixture naming `file` as its second population's file.
 inline std::string BackcrossWithPopulation2(const std::string& file) {
   return Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2 " + file + "\n-quit");
+}
+
+// Tokens of a trait value or a position, in a file whose missing-trait
+// symbol is "NA": a token that is wholly a number is its value, "." and "NA"
+// are missing (a position has no missing symbol: they are refused there),
+// and anything else is refused.
+struct NumberTokenCase {
+  const char* token;
+  std::optional<double> value;  // nothing: missing
+  bool refused;
+};
+inline constexpr NumberTokenCase kNumberTokenCases[] = {
+    {"-", std::nullopt, true},      {"1-2", std::nullopt, true}, {"3e5e", std::nullopt, true},
+    {"20.0.5", std::nullopt, true}, {".", std::nullopt, false},  {"NA", std::nullopt, false},
+    {"1e-9", 1e-9, false},          {"-0", 0.0, false},          {"+2.5", 2.5, false},
+};
+
+// A trait value read from such a token: its number, or missing.
+inline void ExpectTraitValue(double read, std::optional<double> expected) {
+  if (expected) {
+    EXPECT_EQ(read, *expected);
+  } else {
+    EXPECT_TRUE(IsMissingValue(read)) << read;
+  }
 }

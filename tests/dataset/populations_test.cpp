@@ -118,6 +118,30 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
   EXPECT_EQ(note.data->m_populations[1].m_genotypes[1][2][1], "2");
 }
 
+// A population's trait values are read as the data set's own: "1-2" is no
+// number (it was read as 1), "." is missing and a whole number its value.
+TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
+  const std::string text =
+      Replaced(Replaced(McdFixture("backcross.mcd"), "-missingtrait  .", "-missingtrait  NA"),
+               "-quit", "-population 2 pop2.mcd\n-quit");
+  const std::string pop =
+      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
+      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n";
+  folder().Write("pop2.mcd", pop + "-start traits\nw2 1-2 NA\n");
+  EXPECT_EQ(LoadMcdText(text, "main.mcd").Failure(),
+            "Trait value '1-2' in trait 1, individual 1 is not a number, in the population file "
+            "<pop2.mcd> (line 'w2 1-2 NA')");
+  folder().Write("pop2.mcd", pop + "-start individuals traits w2\nX1 .\nX2 1e400\n");
+  EXPECT_EQ(LoadMcdText(text, "main.mcd").Failure(),
+            "Trait value '1e400' in individual 2, trait 1 is out of range, in the population file "
+            "<pop2.mcd> (line 'X2 1e400')");
+  folder().Write("pop2.mcd", pop + "-start traits\nw2 . -1e-9\n");
+  const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_TRUE(IsMissingValue(loaded.data->m_populations[1].m_traitValues[0][0]));
+  EXPECT_EQ(loaded.data->m_populations[1].m_traitValues[1][0], -1e-9);
+}
+
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
   folder().Write("probs.txt", kHalfSibProbabilities);
   const LoadedMcd loaded = LoadMcdText(kHalfSibText);

@@ -12,19 +12,30 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
     const char* token;
     std::optional<double> number;
     std::optional<int> whole;
+    bool beyond = false;
   } cases[] = {
       {"12", 12.0, 12},
       {"-3.5", -3.5, std::nullopt},
       {"+2", 2.0, 2},
       {"1e9", 1e9, std::nullopt},
+      {"-0", -0.0, 0},
       {"2147483647", 2147483647.0, 2147483647},
       {"2147483648", 2147483648.0, std::nullopt},
       {"-2147483649", -2147483649.0, std::nullopt},
-      {"1e400", std::nullopt, std::nullopt},
+      {"1e400", std::nullopt, std::nullopt, true},
+      {"+1e400", std::nullopt, std::nullopt, true},
+      {"-1e400", std::nullopt, std::nullopt, true},
+      {"1e-400", std::nullopt, std::nullopt, true},
+      {"1e400x", std::nullopt, std::nullopt},
       {"nan", std::nullopt, std::nullopt},
       {"inf", std::nullopt, std::nullopt},
       {"-inf", std::nullopt, std::nullopt},
       {"3x", std::nullopt, std::nullopt},
+      {"1-2", std::nullopt, std::nullopt},
+      {"3e5e", std::nullopt, std::nullopt},
+      {"20.0.5", std::nullopt, std::nullopt},
+      {".", std::nullopt, std::nullopt},
+      {"-", std::nullopt, std::nullopt},
       {"", std::nullopt, std::nullopt},
       {"+", std::nullopt, std::nullopt},
       {"+-1", std::nullopt, std::nullopt},
@@ -32,6 +43,7 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
   for (const auto& c : cases) {
     EXPECT_EQ(FiniteNumber(c.token), c.number) << c.token;
     EXPECT_EQ(WholeNumber(c.token), c.whole) << c.token;
+    EXPECT_EQ(IsNumberBeyondRange(c.token), c.beyond) << c.token;
   }
 }
 

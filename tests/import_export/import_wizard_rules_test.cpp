@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "../dataset/mcd_test_support.h"
@@ -109,10 +110,53 @@ TEST_F(ImportRoutes, InpSectionsThatDoNotReadAreRefusedWithTheReadersMessage) {
 TEST_F(ImportRoutes, InpSectionsThatGiveTwoGenotypeClassesOneSymbolAreRefused) {
   const std::string cross = CrossSection("Aa\t1\t1", "Aa\t1\t2");
   const ImportRouteResult result = RunImportRoute(F::kInp, engine.drivers(), MapSection(), cross, Target());
-  EXPECT_EQ(result.message, "The genotype symbol '2' of Aa (line 10 of " + cross +
-                                ") is the symbol of AA too: a source data file would read every Aa as AA. "
-                                "Give each class a symbol of its own. ");
+  EXPECT_EQ(result.message,
+            "The genotype symbol '2' of Aa (line 'Aa 1 2') is the symbol of AA too: a source data file "
+            "would read every Aa as AA. Give each class a symbol of its own, Wrong source file format, "
+            "operation failed. ");
   EXPECT_FALSE(Exists("new.mcd"));
+}
+
+// A trait value or position that is not wholly a number is refused, naming
+// the line, in place of being copied into the new file ("1-2" read as 1);
+// "." and the missing symbol are missing.
+TEST_F(ImportRoutes, InpNumberTokensAreValuesMissingOrRefused) {
+  for (const NumberTokenCase& c : kNumberTokenCases) {
+    SCOPED_TRACE(c.token);
+    const std::string token = c.token;
+    const std::string cross = CrossSection("-missingtrait  .", "-missingtrait  NA");
+    folder().Write("c.inp", Replaced(folder().Read("c.inp"), "3.600000", token));
+    const ImportRouteResult trait = RunImportRoute(F::kInp, engine.drivers(), MapSection(), cross, Target());
+    if (c.refused) {
+      EXPECT_EQ(trait.message.rfind("Trait value '" + token +
+                                        "' in trait 1, individual 5 is not a number (line 'weight 3.100000 ",
+                                    0),
+                0u)
+          << trait.message;
+      EXPECT_FALSE(Exists("new.mcd"));
+    } else {
+      ASSERT_TRUE(trait.ok()) << trait.message;
+      const LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"));
+      ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+      ExpectTraitValue(loaded.data->m_traits[0].m_rawValues[4], c.value);
+      std::filesystem::remove(Target());
+    }
+
+    const ImportRouteResult position =
+        RunImportRoute(F::kInp, engine.drivers(), MapSection("12.50000", token), CrossSection(), Target());
+    if (!c.value) {
+      EXPECT_EQ(position.message, "Marker position '" + token + "' of marker m2 on chromosome 1 is not a "
+                                  "finite number (line 'm2 " + token + "'), Wrong source file format, "
+                                  "operation failed. ");
+      EXPECT_FALSE(Exists("new.mcd"));
+      continue;
+    }
+    ASSERT_TRUE(position.ok()) << position.message;
+    const LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_markers[0][1].m_position, *c.value);
+    std::filesystem::remove(Target());
+  }
 }
 
 TEST_F(ImportRoutes, EachRouteSaysWhyNothingWasWritten) {

@@ -1,0 +1,148 @@
+// Tokens and layouts that the reader used to take in part or pass over: a
+// number read by its first characters, a keyword line among the map's
+// markers, words longer than the analyses read, individual rows beyond or
+// short of the sample size and two genotype classes of one symbol. Each is
+// read whole or refused, naming the line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dataset/source_data.h"
+#include "foundation/missing_value.h"
+#include "mcd_test_support.h"
+
+namespace {
+
+// The individual-major fixture with "NA" as its missing-trait symbol, the
+// trait value of individual 5 and the position of marker m2 as given.
+std::string WithTokens(const std::string& traitToken, const std::string& positionToken) {
+  std::string text = McdFixture("backcross_by_individual.mcd");
+  text = Replaced(text, "-missingtrait .", "-missingtrait NA");
+  text = Replaced(text, "I5 3.6 .", "I5 " + traitToken + " .");
+  return Replaced(text, "m2                        12.50000", "m2 " + positionToken);
+}
+
+TEST(McdStrictReading, ATraitValueIsWhollyANumberOrMissing) {
+  for (const NumberTokenCase& c : kNumberTokenCases) {
+    SCOPED_TRACE(c.token);
+    const LoadedMcd loaded = LoadMcdText(WithTokens(c.token, "12.5"));
+    if (c.refused) {
+      EXPECT_EQ(loaded.result, 0);
+      EXPECT_EQ(loaded.Failure(), "Trait value '" + std::string(c.token) +
+                                      "' in individual 5, trait 1 is not a number (line 'I5 " +
+                                      c.token + " .')");
+      continue;
+    }
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    ExpectTraitValue(loaded.data->m_traits[0].m_rawValues[4], c.value);
+    // The fixture's own "." stands for a missing value under "NA" too.
+    EXPECT_TRUE(IsMissingValue(loaded.data->m_traits[0].m_rawValues[2]));
+  }
+  // A number beyond the range of double is said to be out of range.
+  EXPECT_EQ(LoadMcdText(WithTokens("1e-400", "12.5")).Failure(),
+            "Trait value '1e-400' in individual 5, trait 1 is out of range (line 'I5 1e-400 .')");
+}
+
+TEST(McdStrictReading, APositionIsWhollyANumber) {
+  for (const NumberTokenCase& c : kNumberTokenCases) {
+    SCOPED_TRACE(c.token);
+    const LoadedMcd loaded = LoadMcdText(WithTokens("3.6", c.token));
+    if (c.value) {
+      ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+      EXPECT_EQ(loaded.data->m_markers[0][1].m_position, *c.value);
+      continue;
+    }
+    // A position has no missing symbol.
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(),
+              "Marker position '" + std::string(c.token) +
+                  "' of marker m2 on chromosome 1 is not a finite number (line 'm2 " + c.token +
+                  "')");
+  }
+}
+
+// A keyword line among the map's markers was read both as a marker and as
+// its keyword: "-SNPflag 1" rescaled the map of an individual-major file,
+// whose rows had a genotype for it.
+TEST(McdStrictReading, AWordBeginningWithADashIsNoMarkerName) {
+  std::string text = Replaced(McdFixture("backcross_by_individual.mcd"),
+                              "m2                        12.50000", "m2 12.5\n-SNPflag 1");
+  for (int i = 1; i <= 10; ++i) {
+    const std::string row = "\nI" + std::to_string(i) + " ";
+    const std::size_t end = text.find('\n', text.find(row) + 1);
+    text.insert(end, " 1");
+  }
+  EXPECT_EQ(
+      LoadMcdText(text).Failure(),
+      "Marker 3 of chromosome 1 is named '-SNPflag', which begins with '-' as a keyword does: a "
+      "marker name never does (line '-SNPflag 1')");
+}
+
+// The analyses read words of at most 255 characters: a longer name or
+// symbol would be cut, and the rest taken for the next word.
+TEST(McdStrictReading, AWordLongerThanTheAnalysesReadIsRefused) {
+  const std::string valid = McdFixture("backcross.mcd");
+  const std::string longest(253, 'x');
+  const LoadedMcd read = LoadMcdText(
+      Replaced(Replaced(valid, "m2                        12.50000", "m2" + longest + " 12.5"),
+               "m2                    2", "m2" + longest + " 2"));
+  ASSERT_EQ(read.result, 1) << read.Failure();
+  EXPECT_EQ(read.data->m_markers[0][1].m_name.size(), 255u);
+
+  const struct {
+    std::string from, to, error;
+  } cases[] = {
+      {"m2                        12.50000", "m2" + longest + "x 12.5",
+       "The word 'm2xxxxxxxxxxxxxxxxxx...' is 256 characters long: the analyses read words of at "
+       "most 255 characters (line "
+       "'m2xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx...')"},
+      {"height  ", "h" + std::string(300, 'y') + " ",
+       "The word 'hyyyyyyyyyyyyyyyyyyy...' is 301 characters long: the analyses read words of at "
+       "most 255 characters (line "
+       "'hyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyyy...')"},
+  };
+  for (const auto& c : cases) {
+    const LoadedMcd loaded = LoadMcdText(Replaced(valid, c.from, c.to));
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(), c.error);
+  }
+}
+
+TEST(McdStrictReading, IndividualRowsMatchTheSampleSize) {
+  const std::string valid = McdFixture("backcross_by_individual.mcd");
+  const struct {
+    std::string from, to, error;
+  } cases[] = {
+      {"I10 2 2 1 2 2 1\n", "I10 2 2 1 2 2 1\nI11 2 2 1 2 2 1\n",
+       "The genotype block holds more rows than the 10 individuals of the data set: row 11 (line "
+       "'I11 2 2 1 2 2 1')"},
+      {"I10 2 2 1 2 2 1\n", "",
+       "The genotype block holds fewer rows than the 10 individuals of the data set: 9 stand "
+       "before the block's end (line '-stop individuals markers')"},
+      {"I10 2 2 1 2 2 1\n", "I10 2 2 1\n",
+       "Individual 10 (I10) has fewer genotypes than the 6 markers of the map: 3 stand before the "
+       "block's end (line '-stop individuals markers')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const LoadedMcd loaded = LoadMcdText(Replaced(valid, c.from, c.to));
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(), c.error);
+  }
+  // The block may end without its closing line.
+  const LoadedMcd unclosed = LoadMcdText(Replaced(valid, "-stop individuals markers\n", ""));
+  EXPECT_EQ(unclosed.result, 1) << unclosed.Failure();
+}
+
+TEST(McdStrictReading, EachGenotypeClassHasASymbolOfItsOwn) {
+  const LoadedMcd loaded =
+      LoadMcdText(Replaced(McdFixture("backcross.mcd"), "A-\t12\t12", "A-\t12\t1"));
+  EXPECT_EQ(loaded.result, 0);
+  EXPECT_EQ(
+      loaded.Failure(),
+      "The genotype symbol '1' of A- (line 'A- 12 1') is the symbol of Aa too: a source data file "
+      "would read every A- as Aa. Give each class a symbol of its own");
+}
+
+}  // namespace
