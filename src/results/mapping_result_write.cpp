@@ -99,7 +99,9 @@ std::string CMappingResult::ToQrtText() const {
     text += ' ';
     text += TraitNameToken(m_traitnames[t], t);
   }
-  for (int t = 0; t < m_tnum; ++t) text += FormatText(" %.4f", m_traitsd[t]);
+  // As the information block writes them, so that a deviation in small
+  // units (1.1e-10) reads back as it was, not as 0.
+  for (int t = 0; t < m_tnum; ++t) text += " " + QrtStdDevText(m_traitsd[t]);
   text += "\r\n";
   // The keys that the reader looks for anywhere in the block come before
   // the chromosome and SNP lines, so that a chromosome named like a key

@@ -107,7 +107,7 @@ TEST(ToQrtText, WritesTheInformationBlockAfterTheProfiles) {
       "-s\r\n"
       "1 1  0.0500 3.5000000 0.1000000 0.2000000 0.3000000 0.4000000 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
       "-e\r\n\r\n"
-      "-tnum 1 body_weight 1.2500\r\n"
+      "-tnum 1 body_weight 1.250000\r\n"
       "-mtraits 210\r\n"
       "-otrait 0\r\n"
       "-cross  B1\r\n"
@@ -116,6 +116,22 @@ TEST(ToQrtText, WritesTheInformationBlockAfterTheProfiles) {
       "C1 2 m1 0.0000 m2 12.5000 \r\n"
       "-threshold  11.50 \r\n");
   EXPECT_EQ(ReadBack(result, folder).m_traitnames[0], "body_weight");
+}
+
+// The standard deviations keep what the information block wrote: six
+// decimals, or six significant digits for a trait in small units, which
+// four decimals turned into 0.
+TEST(ToQrtText, StandardDeviationsReadBackAsTheBlockWroteThem) {
+  ScratchDirectory folder;
+  std::string text = kTitle;
+  text += "-tnum 3 a b c 1.290994 1.1e-10 0.0001096\n-cnum 1\nC1 2 m1 0.0 m2 12.5\n";
+  text += "-threshold 11.5 11.5 11.5\n-mtraits 210\n-cross B1\n";
+  for (int t = 0; t < 3; ++t) text += "-s\n1 1 0.0500 3.5 0.1 0.2 0.3 0.4\n-e\n";
+  const CMappingResult original(folder.Write("small.qrt", text));
+  ASSERT_EQ(original.m_errmsg, "");
+  const CMappingResult copy = ReadBack(original, folder);
+  ASSERT_EQ(copy.m_errmsg, "");
+  EXPECT_EQ(copy.m_traitsd, (std::vector<double>{1.290994, 1.1e-10, 0.0001096}));
 }
 
 // An F2 whose second chromosome is the X (scanned as a backcross), on a

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "foundation/whole_file.h"
@@ -20,7 +22,9 @@ inline void ExpectSavedResultReadsBackEqual(const CMappingResult& result, const 
   EXPECT_EQ(copy.m_traitnames, result.m_traitnames);
   ASSERT_EQ(copy.m_tnum, result.m_tnum);
   for (int t = 0; t < result.m_tnum; ++t) {
-    EXPECT_NEAR(copy.m_traitsd[t], result.m_traitsd[t], 5e-5) << "trait " << t + 1;  // "%.4f"
+    // Six decimals, or six significant digits where those do not hold them.
+    const double sd = result.m_traitsd[t];
+    EXPECT_NEAR(copy.m_traitsd[t], sd, std::max(5e-7, 5e-6 * std::fabs(sd))) << "trait " << t + 1;
     EXPECT_NEAR(copy.m_threshold[t], result.m_threshold[t], 0.005) << "trait " << t + 1;
   }
   EXPECT_EQ(copy.m_chrnames, result.m_chrnames);
