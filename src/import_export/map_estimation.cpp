@@ -2,6 +2,7 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "foundation/format_text.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "import_export/colocated_markers.h"
 #include "import_export/import_files.h"
@@ -23,25 +24,45 @@ std::vector<std::string> OrdererArguments(const std::string& name, const Orderer
           "-O", settings.objective == "SAL" ? "0" : "1"};
 }
 
+namespace {
+
+// Why Orderer made no map: what the engine said about its input, which names
+// the user's cross file where it named Orderer's copy of it; the generic
+// message when it said nothing.
+std::string EstimationFailure(const EngineRun& run, const std::string& cross_path) {
+  std::string said = TrimWhitespace(run.message);
+  if (said.empty()) return "Veltrixpad cannot recognize the INP file's format. ";
+  const std::string copy = kOrdererInputFile;
+  for (std::size_t at = said.find(copy); at != std::string::npos;
+       at = said.find(copy, at + cross_path.size())) {
+    said.replace(at, copy.size(), cross_path);
+  }
+  return said;
+}
+
+}  // namespace
+
 ImportOutcome RunMapEstimation(const EngineDrivers& drivers, const std::string& cross_text,
-                               const std::string& name, const OrdererSettings& settings) {
+                               const std::string& cross_path, const std::string& name,
+                               const OrdererSettings& settings) {
   if (!WriteImportFile(kOrdererInputFile, cross_text + "\n")) {
     return ImportOutcome::Failed(CannotCreateFileMessage(kOrdererInputFile));
   }
   const EngineRun run = drivers.RunOrderer(OrdererArguments(name, settings));
   if (!run.RanToEnd() || run.code == 0) {
-    return ImportOutcome::Failed("Veltrixpad cannot recognize the INP file's format. ");
+    return ImportOutcome::Failed(EstimationFailure(run, cross_path));
   }
   return ImportOutcome::Done();
 }
 
 ImportOutcome ImportInpEstimatingMap(const EngineDrivers& drivers, const std::string& cross_text,
-                                     const std::string& name, const OrdererSettings& settings,
+                                     const std::string& cross_path, const std::string& name,
+                                     const OrdererSettings& settings,
                                      const std::string& target_path) {
   if (cross_text.find("-SampleSize") == std::string::npos) {
     return ImportOutcome::Failed("Not a valid cross information file.  ");
   }
-  if (ImportOutcome estimated = RunMapEstimation(drivers, cross_text, name, settings);
+  if (ImportOutcome estimated = RunMapEstimation(drivers, cross_text, cross_path, name, settings);
       !estimated.ok()) {
     return estimated;
   }

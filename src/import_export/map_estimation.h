@@ -37,18 +37,24 @@ struct OrdererSettings {
 // else 2> -p 0.0 -O <0 SAL, else 1>" (the map input empty: no map).
 std::vector<std::string> OrdererArguments(const std::string& name, const OrdererSettings& settings);
 
-// Writes the cross text and a line break to "tmp.inp" and runs Orderer on it.
-// Fails with "Veltrixpad cannot create the file <tmp.inp>. " or, when
-// Orderer makes no map, "Veltrixpad cannot recognize the INP file's format. ".
+// Writes the cross text (the text of the user's file at cross_path, anchor
+// tags aside, line for line) and a line break to "tmp.inp" and runs Orderer
+// on it. Fails with "Veltrixpad cannot create the file <tmp.inp>. ", with
+// the engine's message when Orderer refused its input (naming cross_path in
+// place of "tmp.inp": the lines are the user's), or, when Orderer makes no
+// map without a word, "Veltrixpad cannot recognize the INP file's format. ".
 ImportOutcome RunMapEstimation(const EngineDrivers& drivers, const std::string& cross_text,
-                               const std::string& name, const OrdererSettings& settings);
+                               const std::string& cross_path, const std::string& name,
+                               const OrdererSettings& settings);
 
-// The import behind the parameter dialog: the cross text (with the dialog's
-// anchor tags) must hold "-SampleSize" ("Not a valid cross information
-// file.  " otherwise); the map is estimated (RunMapEstimation), its co-located
-// markers removed (RemoveColocatedMarkers), and the joined map and cross text
-// with a line break written to the target ("Veltrixpad cannot create the
-// file <target>. " when it cannot be).
+// The import behind the parameter dialog: the cross text (read from
+// cross_path, with the dialog's anchor tags) must hold "-SampleSize" ("Not a
+// valid cross information file.  " otherwise); the map is estimated
+// (RunMapEstimation), its co-located markers removed
+// (RemoveColocatedMarkers), and the joined map and cross text with a line
+// break written to the target ("Veltrixpad cannot create the file <target>. "
+// when it cannot be).
 ImportOutcome ImportInpEstimatingMap(const EngineDrivers& drivers, const std::string& cross_text,
-                                     const std::string& name, const OrdererSettings& settings,
+                                     const std::string& cross_path, const std::string& name,
+                                     const OrdererSettings& settings,
                                      const std::string& target_path);

@@ -12,6 +12,7 @@
 #include "import_export/import_layouts.h"
 #include "import_export/import_routes.h"
 #include "import_export/import_wizard_rules.h"
+#include "import_export/map_estimation.h"
 #include "real_engine.h"
 
 namespace {
@@ -83,6 +84,13 @@ class ImportRoutes : public InScratchFolder {
     const std::size_t start = text.find("#bycross");
     return folder().Write("c.inp", Replaced(text.substr(start, text.size() - 1 - start), from, to));
   }
+  // The new file as a document opens it; the file is removed, so that the
+  // next case finds none.
+  LoadedMcd TakeNewFile() const {
+    LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"));
+    std::filesystem::remove(Target());
+    return loaded;
+  }
   RealEngine engine;
 };
 
@@ -136,10 +144,9 @@ TEST_F(ImportRoutes, InpNumberTokensAreValuesMissingOrRefused) {
       EXPECT_FALSE(Exists("new.mcd"));
     } else {
       ASSERT_TRUE(trait.ok()) << trait.message;
-      const LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"));
+      const LoadedMcd loaded = TakeNewFile();
       ASSERT_EQ(loaded.result, 1) << loaded.Failure();
       ExpectTraitValue(loaded.data->m_traits[0].m_rawValues[4], c.value);
-      std::filesystem::remove(Target());
     }
 
     const ImportRouteResult position =
@@ -152,10 +159,33 @@ TEST_F(ImportRoutes, InpNumberTokensAreValuesMissingOrRefused) {
       continue;
     }
     ASSERT_TRUE(position.ok()) << position.message;
-    const LoadedMcd loaded = LoadMcdText(folder().Read("new.mcd"));
+    const LoadedMcd loaded = TakeNewFile();
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_markers[0][1].m_position, *c.value);
-    std::filesystem::remove(Target());
+  }
+}
+
+// The same tokens when Orderer estimates the map: they reach its reader,
+// whose cross file then becomes the new file's cross section. A refusal
+// names the user's cross file and its line, not the copy Orderer read.
+TEST_F(ImportRoutes, InpNumberTokensAreValuesMissingOrRefusedWhenTheMapIsEstimated) {
+  const std::string cross_path = CrossSection("-missingtrait  .", "-missingtrait  NA");
+  const std::string cross = folder().Read("c.inp");
+  for (const NumberTokenCase& c : kNumberTokenCases) {
+    SCOPED_TRACE(c.token);
+    const std::string token = c.token;
+    const ImportOutcome outcome = ImportInpEstimatingMap(
+        engine.drivers(), Replaced(cross, "3.600000", token), cross_path, "est", {}, Target());
+    if (c.refused) {
+      EXPECT_EQ(outcome.message, cross_path + ", line 24: the trait value '" + token +
+                                     "' of individual 5, trait 1 is not a number...");
+      EXPECT_FALSE(Exists("new.mcd"));
+      continue;
+    }
+    ASSERT_TRUE(outcome.ok()) << outcome.message;
+    const LoadedMcd loaded = TakeNewFile();
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    ExpectTraitValue(loaded.data->m_traits[0].m_rawValues[4], c.value);
   }
 }
 

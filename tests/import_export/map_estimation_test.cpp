@@ -78,14 +78,15 @@ const std::string kEstimationCross =
 
 TEST_F(MapEstimation, RunsOrdererOnTheCrossTextWrittenToTmpInp) {
   EXPECT_TRUE(
-      RunMapEstimation(drivers(), kEstimationCross, "new", OrdererSettings{.seed = 7}).ok());
+      RunMapEstimation(drivers(), kEstimationCross, "c.inp", "new", OrdererSettings{.seed = 7})
+          .ok());
   EXPECT_EQ(StubOrderer::input, kEstimationCross + "\n");
   ASSERT_EQ(StubOrderer::arguments.size(), 25u);
   EXPECT_EQ(StubOrderer::arguments[8], "new.map");
   EXPECT_EQ(StubOrderer::arguments[10], "7");
 
   StubOrderer::result = 0;
-  EXPECT_EQ(RunMapEstimation(drivers(), kEstimationCross, "new", {}).message,
+  EXPECT_EQ(RunMapEstimation(drivers(), kEstimationCross, "c.inp", "new", {}).message,
             "Veltrixpad cannot recognize the INP file's format. ");
 }
 
@@ -96,7 +97,8 @@ TEST_F(MapEstimation, ImportWritesTheJoinedEstimateWithoutColocatedMarkers) {
       "-stop\n-end\n";
   StubOrderer::cross = "# 99  -filetype cross.inp\n#bycross\n-SampleSize 2\n-Cross B1\n"
                        "-start markers \nA  AA Aa\nB  Aa Aa\n-stop markers \n";
-  ASSERT_TRUE(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "new.mcd").ok());
+  ASSERT_TRUE(
+      ImportInpEstimatingMap(drivers(), kEstimationCross, "c.inp", "new", {}, "new.mcd").ok());
   EXPECT_EQ(ReadWholeFile("new.mcd"),
             "#FileID 99    \n#bychromosome  // -filetype map.inp\n-type intervals \n-function 1\n"
             "-Units cM\n-chromosomes 1\n-maximum 1\n-named yes\n-start \n-Chromosome 1\n"
@@ -107,17 +109,20 @@ TEST_F(MapEstimation, ImportWritesTheJoinedEstimateWithoutColocatedMarkers) {
 }
 
 TEST_F(MapEstimation, ImportFailuresNameTheirCause) {
-  EXPECT_EQ(ImportInpEstimatingMap(drivers(), "-start markers\nA 1\n-stop markers\n", "new", {}, "new.mcd")
+  EXPECT_EQ(ImportInpEstimatingMap(drivers(), "-start markers\nA 1\n-stop markers\n", "c.inp",
+                                   "new", {}, "new.mcd")
                 .message,
             "Not a valid cross information file.  ");
   EXPECT_TRUE(StubOrderer::arguments.empty());
 
-  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "new.mcd").message,
-            "Veltrixpad cannot open the file <veltrix.e1m>. ");
+  EXPECT_EQ(
+      ImportInpEstimatingMap(drivers(), kEstimationCross, "c.inp", "new", {}, "new.mcd").message,
+      "Veltrixpad cannot open the file <veltrix.e1m>. ");
 
   StubOrderer::map = "-chromosomes 1\n-maximum 1\n-start\n-Chromosome 1\nA 0\n-stop\n";
   StubOrderer::cross = kEstimationCross;
-  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kEstimationCross, "new", {}, "no/such/folder/new.mcd")
+  EXPECT_EQ(ImportInpEstimatingMap(drivers(), kEstimationCross, "c.inp", "new", {},
+                                   "no/such/folder/new.mcd")
                 .message,
             "Veltrixpad cannot create the file <no/such/folder/new.mcd>. ");
   EXPECT_FALSE(Exists("new.mcd"));

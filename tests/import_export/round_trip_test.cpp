@@ -152,8 +152,8 @@ TEST_F(SuiteRoundTrip, AnInpCrossSectionComesBackWithTheMapOrdererEstimates) {
   RealEngine engine;
   const std::unique_ptr<CSourceData> original = Load(ExampleText());
   original->WriteMcd("Cx.inp", McdPart::kCross, TraitValues::kRaw);
-  const ImportOutcome outcome = ImportInpEstimatingMap(engine.drivers(), ReadWholeFile("Cx.inp"), "est",
-                                                       OrdererSettings{}, "est.mcd");
+  const ImportOutcome outcome = ImportInpEstimatingMap(
+      engine.drivers(), ReadWholeFile("Cx.inp"), "Cx.inp", "est", OrdererSettings{}, "est.mcd");
   ASSERT_TRUE(outcome.ok()) << outcome.message;
   for (const char* file : {"tmp.inp", "veltrix.cro", "est.map", "veltrix.e1m", "veltrix.e1c"}) {
     EXPECT_TRUE(Exists(file)) << file;

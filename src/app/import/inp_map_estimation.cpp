@@ -23,7 +23,8 @@ int ImportInpWithMapEstimation(platform::ui::Window* owner, const EngineDrivers&
   ImportOutcome outcome;
   {
     const platform::WaitCursor busy;
-    outcome = ImportInpEstimatingMap(drivers, dialog.m_crossText, name, dialog.Settings(), target_path);
+    outcome = ImportInpEstimatingMap(drivers, dialog.m_crossText, cross_path, name,
+                                     dialog.Settings(), target_path);
   }
   if (!outcome.ok()) {
     platform::MessageBox(outcome.message);

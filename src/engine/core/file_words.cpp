@@ -63,6 +63,23 @@ std::string WordReader::rest_of_line() {
   return line;
 }
 
+int WordReader::line() const {
+  const long after = std::ftell(stream_);
+  if (after < 0) return 0;
+  // The word and the character that ended it (none at the end of the file)
+  // stand right in front of the stream's position.
+  const long start = after - static_cast<long>(word_.size()) - (ended_ == -1 ? 0 : 1);
+  std::rewind(stream_);
+  int line = 1;
+  // read_char takes one byte at a time and gives a line end as '\n', also
+  // one written as "\r\n" or "\r".
+  for (long at = 0; at < start; ++at) {
+    if (read_char(stream_) == '\n') ++line;
+  }
+  std::fseek(stream_, after, SEEK_SET);
+  return line;
+}
+
 bool next_line(FILE* stream, std::string& line, int len) {
   const int first = read_text_line(line, len, stream);
   return first != -1 || !line.empty();

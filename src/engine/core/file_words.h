@@ -64,6 +64,10 @@ class WordReader {
   bool skip_to(const std::string& word);
   // The rest of the current line (nothing when the last word ended it).
   std::string rest_of_line();
+  // The 1-based line on which the last word begins, counted by reading the
+  // stream again from its start (for a reader's message: the reading goes
+  // on from where it stood).
+  int line() const;
 
  private:
   FILE* stream_;

@@ -3,6 +3,7 @@
 // individual-major.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/core/cross_readers.h"
@@ -19,6 +20,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 
 namespace engine {
 namespace {
@@ -264,14 +266,32 @@ class StandardCrossReader {
   void store_value(int k, int t, bool other) {
     if (k < 1 || k > count_) return;
     individual& one = individuals_[k];
-    const bool missing = words_.word() == missing_;
     if (other) {
       if (one.other_values != nullptr && t >= 1 && t <= map_->other_traits) {
-        copy_to_cell(one.other_values[t], missing ? "." : words_.word());
+        copy_to_cell(one.other_values[t], words_.word() == missing_ ? "." : words_.word());
       }
     } else if (t >= 1 && t <= one.trait_count) {
-      one.trait_values[t] = missing ? kMissingTrait : to_double(words_.word());
+      one.trait_values[t] = trait_value(k, t);
     }
+  }
+
+  // The word as trait t of individual k: the missing value for the file's
+  // missing symbol and for "."; otherwise the whole word must be a number
+  // (read by its first characters, "1-2" would be 1 and "-" 0), else the
+  // input is refused, naming the file, the line and the word.
+  double trait_value(int k, int t) const {
+    const std::string& word = words_.word();
+    if (word == missing_ || word == ".") return kMissingTrait;
+    if (const std::optional<double> value = FiniteNumber(word); value && !words_.cut()) {
+      return *value;
+    }
+    refuse_input(P_->error,
+                 "\n" +
+                     InputProblem(path_, words_.line(),
+                                  FormatText("the trait value '%s' of individual %d, trait %d is "
+                                             "not a number",
+                                             word.c_str(), k, t)) +
+                     "...\n");
   }
 
   void store_name(int t, bool other) {

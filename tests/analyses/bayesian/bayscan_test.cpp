@@ -111,14 +111,16 @@ TEST_F(BayscanTest, CallsThatCannotMapStopTheRunAndSayWhy) {
   EXPECT_EQ(RunBayscan("Bayscan -V -x"), 0);
   EXPECT_EQ(Page().ReadText().rfind("Bayscan: Unknown option -x", 0), 0u);
 
-  // A trait value that is not finite, and priors so wide that the chain's
-  // values are not numbers: no result.
+  // A trait value that is not finite (the cross file's reader refuses the
+  // word "inf"), and priors so wide that the chain's values are not
+  // numbers: no result.
   ScanCross infinite = Backcross();
   infinite.trait[3] = std::numeric_limits<double>::infinity();
   WriteInputs(infinite, ParameterText(100, 10));
   EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
   EXPECT_EQ(Page().ReadText(),
-            "Bayscan trait 1: The cross file tmp.00c gives individual 4 the value inf of trait 1.");
+            "Bayscan trait 1: The data cannot be read: \ntmp.00c, line 35: the trait value 'inf' of "
+            "individual 4, trait 1 is not a number...\n");
   WriteInputs(Backcross(),
               "1\n0.1  0.1\n100  10\n0\n0.5  -1\n1  1e300\n3  -1\n0  1e300\n0  0\n3\n");
   EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);

@@ -188,6 +188,19 @@ TEST_F(MapEstimationDialogs, TheImportRouteEstimatesTheMapOrSaysWhyNot) {
             1);
   EXPECT_NE(folder().Read("est.mcd").find("#FileID"), std::string::npos);
 
+  // A trait value that is no number: the message names the user's file and
+  // the line there.
+  std::string bad = folder().Read("cross.inp");
+  bad.replace(bad.find("0.263697"), 8, "1-2");
+  folder().Write("bad.inp", bad);
+  EXPECT_EQ(ImportInpWithMapEstimation(nullptr, engine.drivers(), folder().File("bad.inp"), "est",
+                                       folder().File("bad.mcd")),
+            0);
+  EXPECT_EQ(script.MessageBoxTexts().back(),
+            folder().File("bad.inp") +
+                ", line 791: the trait value '1-2' of individual 2, trait 1 is not a number...");
+  EXPECT_FALSE(Exists("bad.mcd"));
+
   script.OnModal(resources::kOrdererParamsDialog, [](ui::Dialog& d) { d.Press(platform::IDCANCEL); });
   EXPECT_EQ(ImportInpWithMapEstimation(nullptr, engine.drivers(), folder().File("cross.inp"), "est",
                                        folder().File("again.mcd")),

@@ -102,9 +102,9 @@ TEST_F(CrossReadersTest, CombinedFileBringsItsOwnMapExceptForTheMapEstimation) {
 TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
   const std::string table = "-TranslationTable\n AA 2 X\n Aa 1 H\n aa 0 B\n A- 12 D\n a- 10 C\n";
   use_map("M1 0.1 M2 0.1 M3 0");
-  // Without "-missingtrait" a "." is the number 0.
-  read_standard("-traits 1\n" + table + "-start traits\nt . 1.5 NA\n-stop\n");
-  EXPECT_EQ(trait(1), (std::vector<double>{0.0, 1.5, 0.0}));
+  // Without "-missingtrait" a "." is missing all the same.
+  read_standard("-traits 1\n" + table + "-start traits\nt . 1.5 2\n-stop\n");
+  EXPECT_EQ(trait(1), (std::vector<double>{M, 1.5, 2.0}));
   create_params(P, 0, nullptr);
   P = create_params(nullptr, 1, nullptr);
 
@@ -118,7 +118,7 @@ TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
   EXPECT_EQ(marker(1, 1), (std::vector<int>{1, 0, -1}));  // genotype codes after conversion
   EXPECT_EQ(marker(1, 2), (std::vector<int>{-3, -3, -3}));
   EXPECT_EQ(marker(1, 3), (std::vector<int>{2, -2, -3}));
-  EXPECT_EQ(trait(1), (std::vector<double>{0.0, 1.5, M}));
+  EXPECT_EQ(trait(1), (std::vector<double>{M, 1.5, M}));  // "." is missing beside "NA"
   create_params(P, 0, nullptr);
   P = create_params(nullptr, 1, nullptr);
 
@@ -131,6 +131,61 @@ TEST_F(CrossReadersTest, MissingSymbolTranslationAndCase) {
     EXPECT_EQ(marker(1, 2), (std::vector<int>{0, 0, 0}));
     create_params(P, 0, nullptr);
     P = create_params(nullptr, 1, nullptr);
+  }
+}
+
+// A trait value is its whole word as a number, "." and the missing symbol
+// are missing, and any other word ends the run, naming the file, the word's
+// line and the word (read by its first characters, "1-2" was 1 and "-" 0).
+// The word ends a line, stands inside one or ends the file; the lines end
+// in "\n" or "\r\n".
+TEST_F(CrossReadersTest, TraitValuesAreWholeNumbersMissingOrRefusedNamingTheirLine) {
+  struct Word {
+    const char* word;
+    double value;
+    bool refused;
+  };
+  const Word words[] = {
+      {"-", 0.0, true},   {"1-2", 0.0, true},   {"3e5e", 0.0, true}, {"20.0.5", 0.0, true},
+      {"nan", 0.0, true}, {".", M, false},      {"NA", M, false},    {"1e-9", 1e-9, false},
+      {"-0", 0.0, false}, {"+2.5", 2.5, false},
+  };
+  struct Place {
+    std::string body;  // W stands for the word
+    int line, individual, trait;
+  };
+  const Place places[] = {
+      {"-start traits\nt 1 2\n  W\nu 4 5 6\n-stop\n", 8, 3, 1},
+      {"-start individuals traits 2 a b unnamed\n1 2\nW 4\n5 6\n-stop\n", 8, 2, 1},
+      {"-start individuals traits 2 a b unnamed\n1 2\n3 4\n5 W", 9, 3, 2},
+  };
+  for (const Place& place : places) {
+    for (const char* line_end : {"\n", "\r\n"}) {
+      for (const Word& w : words) {
+        SCOPED_TRACE(place.body + " " + w.word + (line_end[0] == '\r' ? " CRLF" : ""));
+        create_params(P, 0, nullptr);
+        P = create_params(nullptr, 1, nullptr);
+        use_map("M1 0.1 M2 0.1 M3 0");
+        std::string text =
+            "#bycross\n-SampleSize 3\n-Cross B1\n-traits 2\n-missingtrait NA\n" + place.body;
+        text.replace(text.find('W'), 1, w.word);
+        std::string file;
+        for (const char c : text) file += c == '\n' ? line_end : std::string(1, c);
+        write_file("cross.inp", file);
+        clear_output();
+        if (!w.refused) {
+          read_cross(P, "cross.inp", 0);
+          EXPECT_EQ(P->individuals[place.individual].trait_values[place.trait], w.value);
+          continue;
+        }
+        EXPECT_EQ(exit_code_of([&] { read_cross(P, "cross.inp", 0); }), 1);
+        EXPECT_TRUE(errors().ends_with("\ncross.inp, line " + std::to_string(place.line) +
+                                       ": the trait value '" + w.word + "' of individual " +
+                                       std::to_string(place.individual) + ", trait " +
+                                       std::to_string(place.trait) + " is not a number...\n"))
+            << errors();
+      }
+    }
   }
 }
 
