@@ -19,13 +19,23 @@ bool McdCursor::NextLine() {
 }
 
 std::string McdCursor::NextLineToken() {
+  std::string token = NextWord();
+  if (!m_long.seen && token.size() > kLongestEngineWord) Note(m_long, token);
+  return token;
+}
+
+void McdCursor::SkipComment() {
+  while (!NextWord().empty()) {
+  }
+}
+
+std::string McdCursor::NextWord() {
   std::string token = GetNextToken(m_tokenPosition, m_line);
   // A line ending in whitespace other than blanks yields that character as a
   // last "token"; it is no token here.
   if (!token.empty() && IsTokenWhitespace(token[0])) return {};
   if (!m_control.seen && std::any_of(token.begin(), token.end(), IsMcdControl))
     Note(m_control, token);
-  if (!m_long.seen && token.size() > kLongestEngineWord) Note(m_long, token);
   return token;
 }
 

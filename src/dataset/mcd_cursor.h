@@ -23,6 +23,10 @@ class McdCursor {
 
   // The next token of the current line; empty at the line's end.
   std::string NextLineToken();
+  // Passes over the rest of the current line, a comment that the analyses
+  // never read: a control character in it is noted, the length of its
+  // words is not.
+  void SkipComment();
 
   // The next token, taking the following lines when the current one is used
   // up; empty at the end of the text. CrossedLine() tells whether it had to
@@ -45,6 +49,8 @@ class McdCursor {
 
  private:
   void Note(NotedToken& noted, const std::string& token);
+  // The next token of the current line, its control characters noted.
+  std::string NextWord();
 
   const std::string& m_text;
   int m_next = 0;

@@ -86,8 +86,14 @@ std::vector<std::string> McdReader::KeywordLine(int found) {
 }
 
 std::string McdReader::KeywordValue(int found) {
-  std::vector<std::string> tokens = KeywordLine(found);
-  return tokens.size() > 1 ? std::move(tokens[1]) : std::string();
+  m_cursor.Seek(found + 1);
+  if (!m_cursor.NextLine()) return {};
+  m_cursor.NextLineToken();  // the keyword
+  std::string value = m_cursor.NextLineToken();
+  // What follows the value is a comment ("-chromosomes 4 Number of
+  // chromosomes"), whatever the length of its words.
+  if (!value.empty()) m_cursor.SkipComment();
+  return value;
 }
 
 int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {

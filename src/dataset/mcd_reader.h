@@ -39,7 +39,8 @@ class McdReader {
   int Find(const char* keyword, int from) const;
   // The tokens of the line that starts behind a FindToken result.
   std::vector<std::string> KeywordLine(int found);
-  // The second token of that line ("" when it has none).
+  // The second token of that line ("" when it has none); the rest of the
+  // line is a comment.
   std::string KeywordValue(int found);
 
   // Map part (mcd_map_reader.cpp).

@@ -89,6 +89,13 @@ TEST(McdStrictReading, AWordLongerThanTheAnalysesReadIsRefused) {
                "m2                    2", "m2" + longest + " 2"));
   ASSERT_EQ(read.result, 1) << read.Failure();
   EXPECT_EQ(read.data->m_markers[0][1].m_name.size(), 255u);
+  // The analyses never read a comment behind a keyword's value.
+  const std::string comment = " see " + std::string(300, 'c');
+  const LoadedMcd commented = LoadMcdText(Replaced(
+      Replaced(valid, "-chromosomes 2\n", "-chromosomes 2" + comment + "\n"), "-SampleSize 10\n",
+      "-SampleSize 10" + comment + "\n"));
+  ASSERT_EQ(commented.result, 1) << commented.Failure();
+  EXPECT_EQ(commented.data->m_sampleSize, 10);
 
   const struct {
     std::string from, to, error;
