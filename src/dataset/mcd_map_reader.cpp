@@ -77,13 +77,7 @@ bool McdReader::ReadMapHeader() {
     return Fail(FormatText("Chromosome number is not correct: %d", d.m_chromosomeCount));
   }
 
-  const int xChromosome = Find("-xchrom", 0);
-  if (xChromosome >= 0) {
-    const std::vector<std::string> tokens = KeywordLine(xChromosome);
-    d.m_xChromosome = tokens.size() > 1 ? std::atoi(tokens[1].c_str()) - 1 : -1;
-    d.m_xChromosomeWord = tokens.size() > 2 ? tokens[2] : std::string();
-    if (d.m_xChromosome < 0 || d.m_xChromosome >= d.m_chromosomeCount) d.m_xChromosome = -1;
-  }
+  if (!ReadXChromosome()) return false;
 
   // Without a "-maximum" line the main pass raises the maximum (with its
   // warning) to the largest marker count found.
@@ -98,6 +92,29 @@ bool McdReader::ReadMapHeader() {
   m_cursor.Seek(start + 1);
   m_cursor.NextLine();
   m_mapBlockStart = m_cursor.Position();
+  return true;
+}
+
+bool McdReader::ReadXChromosome() {
+  CSourceData& d = m_data;
+  const int found = Find("-xchrom", 0);
+  if (found < 0) return true;
+  const std::vector<std::string> tokens = KeywordLine(found);
+  int number = 0;
+  if (!ReadWholeValue(tokens.size() > 1 ? tokens[1] : std::string(), "X chromosome number",
+                      number)) {
+    return false;
+  }
+  d.m_xChromosomeWord = tokens.size() > 2 ? tokens[2] : std::string();
+  if (number >= 1 && number <= d.m_chromosomeCount) {
+    d.m_xChromosome = number - 1;
+  } else {
+    // A save writes no "-xchrom" line for it.
+    Warn(FormatText("The -xchrom line names no chromosome from 1 to %d: the data set has no X "
+                    "chromosome",
+                    d.m_chromosomeCount) +
+         InLine() + "\r\n");
+  }
   return true;
 }
 

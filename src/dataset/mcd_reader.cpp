@@ -1,5 +1,6 @@
 #include "dataset/mcd_reader.h"
 
+#include <optional>
 #include <utility>
 
 #include "dataset/mcd_text.h"
@@ -35,7 +36,7 @@ std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& 
                "file cannot hold",
                ShownWithControls(token).c_str(),
                static_cast<unsigned>(static_cast<unsigned char>(token[at]))) +
-           where + LineShown(ShownWithControls(control.line));
+           where + McdLineShown(ShownWithControls(control.line));
   }
   // The analyses would cut a longer word, and read its rest as the next
   // word: a name would fail them, or shift every word behind it.
@@ -45,7 +46,7 @@ std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& 
                "The word '%s...' is %zu characters long: the analyses read words of at most "
                "%zu characters",
                word.token.substr(0, kShown).c_str(), word.token.size(), kLongestEngineWord) +
-           where + LineShown(word.line);
+           where + McdLineShown(word.line);
   }
   return {};
 }
@@ -60,13 +61,13 @@ void McdReader::Warn(std::string warning) {
   m_data.m_warnings += m_data.m_lastWarning;
 }
 
-std::string McdReader::InLine() const { return LineShown(m_cursor.Line()); }
+std::string McdReader::InLine() const { return McdLineShown(m_cursor.Line()); }
 
-std::string McdReader::LineShown(const std::string& line) {
-  // No line is current once the text has ended.
-  if (line.empty()) return {};
-  constexpr std::size_t kShown = 60;
-  return " (line '" + (line.size() > kShown ? line.substr(0, kShown) + "..." : line) + "')";
+bool McdReader::ReadWholeValue(const std::string& token, const char* what, int& value) {
+  const std::optional<int> number = KeywordWholeNumber(token);
+  if (!number) return Fail(NotWholeNumberMessage(what, token) + InLine());
+  value = *number;
+  return true;
 }
 
 int McdReader::Find(const char* keyword, int from) const {

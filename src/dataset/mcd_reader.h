@@ -23,11 +23,13 @@ class McdReader {
  private:
   bool Fail(std::string message);
   void Warn(std::string warning);
-  // " (line '...')": the current line, cut after 60 characters, for
-  // messages that name where a bad value stands; nothing once the text has
-  // ended.
+  // " (line '...')": the current line (McdLineShown), for messages that
+  // name where a bad value stands; nothing once the text has ended.
   std::string InLine() const;
-  static std::string LineShown(const std::string& line);
+  // A count or number of the keyword line just read, as KeywordWholeNumber
+  // reads `token` (its value); false, with the refusal "<what> '<token>' is
+  // not a whole number" and the line, when it is none.
+  bool ReadWholeValue(const std::string& token, const char* what, int& value);
   // The refusal of the first token the cursor handed out that holds a
   // control character (the token, the byte), or else of the first one longer
   // than the analyses read as one word (its beginning, its length and the
@@ -46,6 +48,10 @@ class McdReader {
   // Map part (mcd_map_reader.cpp).
   bool ReadMapPart();
   bool ReadMapHeader();
+  // "-xchrom <number> <word>": a number off the map leaves the data set
+  // without an X chromosome, with a warning; false for one that is no whole
+  // number.
+  bool ReadXChromosome();
   bool CountMapBlock(std::vector<int>& markerCounts);
   bool ReadMapBlock(const std::vector<int>& markerCounts);
   bool ConvertMapValues();

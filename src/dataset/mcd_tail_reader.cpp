@@ -11,6 +11,7 @@
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_text.h"
+#include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
@@ -157,7 +158,7 @@ bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population, std::stri
   const std::string where = ", in the population file <" + population.m_fileName + ">";
   refusal = TokenProblem(cursor, where);
   if (refusal.empty() && !wrongValue.empty())
-    refusal = wrongValue + where + LineShown(cursor.Line());
+    refusal = wrongValue + where + McdLineShown(cursor.Line());
   return read;
 }
 

@@ -1,5 +1,7 @@
 #include "dataset/mcd_tokens.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <optional>
 
@@ -122,4 +124,26 @@ std::string MarkerPositionProblem(double position) {
 std::string MarkerPositionShown(const std::string& written, double position) {
   const std::optional<double> value = FiniteNumber(written);
   return value && *value == position ? written : FormatText("%.15g", position);
+}
+
+std::string McdLineShown(const std::string& line) {
+  if (line.empty()) return {};
+  constexpr std::size_t kShown = 60;
+  return " (line '" + (line.size() > kShown ? line.substr(0, kShown) + "..." : line) + "')";
+}
+
+std::optional<int> KeywordWholeNumber(const std::string& token) {
+  if (token.empty()) return 0;
+  if (const std::optional<int> number = WholeNumber(token)) return number;
+  // Digits behind a sign that WholeNumber takes, too many for an int.
+  const bool negative = token[0] == '-';
+  const std::string_view digits =
+      std::string_view(token).substr(negative || token[0] == '+' ? 1 : 0);
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+  return negative ? INT_MIN : INT_MAX;
+}
+
+std::string NotWholeNumberMessage(const char* what, const std::string& token) {
+  return std::string(what) + " '" + token + "' is not a whole number";
 }

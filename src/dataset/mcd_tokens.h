@@ -11,6 +11,7 @@
 // route that writes a symbol or a name into a new file checks it here first.
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -87,3 +88,21 @@ std::string MarkerPositionProblem(double position);
 // digits. "%g" showed 100000.00001 as "100000", which the refusal of a
 // position beyond 100000 cM contradicts.
 std::string MarkerPositionShown(const std::string& written, double position);
+
+// " (line '<line>')", the line cut after 60 characters, for messages that
+// name where a bad value stands; nothing for an empty line (no line is
+// current once a text has ended).
+std::string McdLineShown(const std::string& line);
+
+// A count or number written as a keyword's value ("-traits 2", "-xchrom 1
+// X"): the whole token as a whole number (WholeNumber of input_numbers.h),
+// 0 for a line without a value, and a whole number beyond the range of int
+// ("99999999999") as the nearest end of that range, which lies outside
+// every count's range; nothing for a token that is no whole number ("1.9",
+// "10x", "abc").
+std::optional<int> KeywordWholeNumber(const std::string& token);
+
+// "<what> '<token>' is not a whole number": the refusal of a keyword's value
+// that KeywordWholeNumber does not read ("Trait number", "1.9"), to which the
+// caller adds where it stands.
+std::string NotWholeNumberMessage(const char* what, const std::string& token);
