@@ -35,6 +35,15 @@ constexpr TableRow kTranslationRows[kTranslationTableRows] = {
     {"AA", "2"}, {"Aa", "1"}, {"aa", "0"}, {"A-", "12"}, {"a-", "10"}, {"--", "-1"}};
 constexpr int kHalfSibTableRows = 4;
 
+// What the rows of a block are counted against, as its messages say it.
+constexpr const char* kOfTheIndividuals = "individuals of the data set";
+constexpr const char* kOfTheTraits = "traits of the data set";
+constexpr const char* kOfTheOtherTraits = "other traits of the data set";
+
+// The first name on the opening line of an individual-major trait or
+// other-trait block: "-start" "individuals" "traits" name...
+constexpr size_t kFirstName = 3;
+
 // The line that closes a block ("-stop markers") or opens the next one
 // ("-start traits").
 bool IsBlockBoundary(const std::string& line) {
@@ -75,7 +84,7 @@ bool McdReader::ReadCrossHeader() {
   if (sample < 0) return Fail("Could not find token '-SampleSize'");
   const std::string sampleValue = KeywordValue(sample);
   if (sampleValue.empty()) return Fail("Could not find sample size (individual number)");
-  d.m_sampleSize = std::atoi(sampleValue.c_str());
+  if (!ReadWholeValue(sampleValue, "Sample size", d.m_sampleSize)) return false;
   // The header check bounds the sample size it finds; this is the one the
   // tables are filled with.
   if (d.m_sampleSize < 1 || d.m_sampleSize > kMaxSampleSize) {
@@ -113,7 +122,7 @@ bool McdReader::ReadTraitCounts() {
   if (traits < 0) return Fail("Could not find token '-traits'");
   const std::string traitValue = KeywordValue(traits);
   if (traitValue.empty()) return Fail("Could not find trait number");
-  d.m_traitCount = std::atoi(traitValue.c_str());
+  if (!ReadWholeValue(traitValue, "Trait number", d.m_traitCount)) return false;
   if (d.m_traitCount < 0 || d.m_traitCount > kMaxTraitCount) {
     return Fail(FormatText("Trait number is out of range (%d)", d.m_traitCount));
   }
@@ -129,9 +138,10 @@ bool McdReader::ReadTraitCounts() {
   if (otherTraits < 0) {
     if (d.m_traitCount == 0) return Fail("Trait number and other trait number can not be all zeros");
   } else {
-    const std::string value = KeywordValue(otherTraits);
-    const int count = std::atoi(value.c_str());
-    if (!value.empty() && (count < 0 || count > kMaxOtherTraitCount)) {
+    // A line without a value counts no other traits.
+    int count = 0;
+    if (!ReadWholeValue(KeywordValue(otherTraits), "Other trait number", count)) return false;
+    if (count < 0 || count > kMaxOtherTraitCount) {
       if (d.m_traitCount == 0) return Fail("Trait number and other trait number can not be all zero");
     } else {
       d.m_otherTraitCount = count;
@@ -314,7 +324,7 @@ bool McdReader::ReadMarkerMajorGenotypes() {
         }
         StoreGenotype(c, k, i, std::move(symbol), false);
       }
-      if (!CheckRowEnd(row, d.m_sampleSize, "individuals of the data set")) return false;
+      if (!CheckRowEnd(row, "genotypes", d.m_sampleSize, kOfTheIndividuals)) return false;
     }
   }
   m_cursor.Seek(blockEnd);
@@ -325,23 +335,13 @@ bool McdReader::ReadMarkerMajorGenotypes() {
 bool McdReader::ReadIndividualMajorGenotypes() {
   CSourceData& d = m_data;
   const bool halfSibSymbols = d.m_halfSib != 0;
-  // A row begins with the individual's name, which never begins with '-':
-  // a line that does is the block's closing line or the next block's opening
-  // one.
-  const auto rowsEnd = [&] { return m_cursor.Line().empty() || m_cursor.Line().starts_with('-'); };
   for (int i = 0; i < d.m_sampleSize; ++i) {
     if (IsProgressStep(i, d.m_sampleSize)) m_progress.Step();
     m_cursor.NextLine();
-    if (rowsEnd()) {
-      return Fail(
-          FormatText("The genotype block holds fewer rows than the %d individuals of the data "
-                     "set: %d stand before the block's end",
-                     d.m_sampleSize, i) +
-          InLine());
-    }
+    if (!CheckRowBegins("genotype block", i, d.m_sampleSize, kOfTheIndividuals)) return false;
     std::string name = m_cursor.NextLineToken();
     if (!name.empty()) d.m_individualNames[i] = std::move(name);
-    const std::string row = FormatText("Individual %d (%s)", i + 1, d.m_individualNames[i].c_str());
+    const std::string row = IndividualRow(i);
     int read = 0;
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
       for (int k = 0; k < d.m_markerCounts[c]; ++k, ++read) {
@@ -356,29 +356,56 @@ bool McdReader::ReadIndividualMajorGenotypes() {
       }
     }
     // The next individual begins a line of its own.
-    if (!CheckRowEnd(row, d.m_totalMarkers, "markers of the map")) return false;
+    if (!CheckRowEnd(row, "genotypes", d.m_totalMarkers, "markers of the map")) return false;
   }
-  // A row behind the last individual's would be lost.
-  const int behind = m_cursor.Position();
-  if (m_cursor.NextLine() && !rowsEnd()) {
-    return Fail(
-        FormatText("The genotype block holds more rows than the %d individuals of the data set: "
-                   "row %d",
-                   d.m_sampleSize, d.m_sampleSize + 1) +
-        InLine());
-  }
-  m_cursor.Seek(behind);
+  if (!CheckNoRowBeyond("genotype block", d.m_sampleSize, kOfTheIndividuals)) return false;
   m_progress.Step();
   return true;
 }
 
-bool McdReader::CheckRowEnd(const std::string& row, int count, const char* countedItems) {
+std::string McdReader::IndividualRow(int individual) const {
+  return FormatText("Individual %d (%s)", individual + 1,
+                    m_data.m_individualNames[individual].c_str());
+}
+
+bool McdReader::AtRowsEnd() const {
+  return m_cursor.Line().empty() || m_cursor.Line().starts_with('-');
+}
+
+bool McdReader::CheckRowBegins(const char* block, int row, int count, const char* counted) {
+  if (!AtRowsEnd()) return true;
+  return Fail(FormatText("The %s holds fewer rows than the %d %s: %d stand before the block's end",
+                         block, count, counted, row) +
+              InLine());
+}
+
+bool McdReader::CheckNoRowBeyond(const char* block, int count, const char* counted) {
+  const int behind = m_cursor.Position();
+  if (m_cursor.NextLine() && !AtRowsEnd()) {
+    return Fail(FormatText("The %s holds more rows than the %d %s: row %d", block, count, counted,
+                           count + 1) +
+                InLine());
+  }
+  m_cursor.Seek(behind);
+  return true;
+}
+
+bool McdReader::CheckNamesWithin(const std::vector<std::string>& opening, int count,
+                                 const char* block, const char* counted) {
+  const std::size_t names = opening.size() - std::min(opening.size(), kFirstName);
+  if (names <= static_cast<std::size_t>(count)) return true;
+  return Fail(FormatText("The opening line of the %s holds more names than the %d %s: name %d (%s)",
+                         block, count, counted, count + 1, opening[kFirstName + count].c_str()) +
+              InLine());
+}
+
+bool McdReader::CheckRowEnd(const std::string& row, const char* values, int count,
+                            const char* counted) {
   int left = 0;
   while (!m_cursor.NextLineToken().empty()) ++left;
   if (left == 0) return true;
-  return Fail(FormatText("%s has more genotypes than the %d %s: %d more stand on the line of its "
-                         "last one",
-                         row.c_str(), count, countedItems, left) +
+  return Fail(FormatText("%s has more %s than the %d %s: %d more stand on the line of its last one",
+                         row.c_str(), values, count, counted, left) +
               InLine());
 }
 
@@ -454,6 +481,7 @@ bool McdReader::ReadTraitMajorTraits() {
   if (large) m_traitFile << "-start traits" << std::flush;
   for (int t = 0; t < d.m_traitCount; ++t) {
     m_cursor.NextLine();
+    if (!CheckRowBegins("trait block", t, d.m_traitCount, kOfTheTraits)) return false;
     const std::string name = m_cursor.NextLineToken();
     StoreTraitName(t, name);
     if (large) m_traitFile << FormatText("\n%d %s ", t, name.c_str());
@@ -465,17 +493,20 @@ bool McdReader::ReadTraitMajorTraits() {
       }
       StoreTraitValue(t, i, value);
     }
+    const std::string row = FormatText("Trait %d (%s)", t + 1, name.c_str());
+    if (!CheckRowEnd(row, "values", d.m_sampleSize, kOfTheIndividuals)) return false;
   }
+  if (!CheckNoRowBeyond("trait block", d.m_traitCount, kOfTheTraits)) return false;
   if (large) m_traitFile << "\n-end traits\n" << std::flush;
   return true;
 }
 
 bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& opening) {
   CSourceData& d = m_data;
-  constexpr size_t kFirstName = 3;  // "-start" "individuals" "traits" name...
   if (opening.size() < kFirstName + static_cast<size_t>(d.m_traitCount)) {
     return Fail("Lack of trait labels in token '-start individuals traits'");
   }
+  if (!CheckNamesWithin(opening, d.m_traitCount, "trait block", kOfTheTraits)) return false;
   const bool large = d.m_largeTraitSet != 0;
   if (large) m_traitFile << "-start individual traits\n" << std::flush;
   for (int t = 0; t < d.m_traitCount; ++t) {
@@ -485,6 +516,7 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
   }
   for (int i = 0; i < d.m_sampleSize; ++i) {
     m_cursor.NextLine();
+    if (!CheckRowBegins("trait block", i, d.m_sampleSize, kOfTheIndividuals)) return false;
     m_cursor.NextLineToken();  // the individual's label
     if (large) m_traitFile << FormatText("\n%d ", i);
     for (int t = 0; t < d.m_traitCount; ++t) {
@@ -495,7 +527,9 @@ bool McdReader::ReadIndividualMajorTraits(const std::vector<std::string>& openin
       }
       StoreTraitValue(t, i, value);
     }
+    if (!CheckRowEnd(IndividualRow(i), "trait values", d.m_traitCount, kOfTheTraits)) return false;
   }
+  if (!CheckNoRowBeyond("trait block", d.m_sampleSize, kOfTheIndividuals)) return false;
   if (large) m_traitFile << "\n-end individual traits\n" << std::flush;
   return true;
 }
@@ -513,45 +547,76 @@ bool McdReader::ReadOtherTraitValue(std::string& value) {
 
 bool McdReader::ReadOtherTraitBlock() {
   CSourceData& d = m_data;
-  if (d.m_otherTraitCount <= 0) return true;
-  const int start = Find("-start", m_cursor.Position());
+  const int count = d.m_otherTraitCount;
+  const int from = m_cursor.Position();
+  const int start = Find("-start", from);
   const std::vector<std::string> opening = start >= 0 ? KeywordLine(start) : std::vector<std::string>();
   const std::string line = start >= 0 ? m_cursor.Line() : std::string();
   const bool traitMajor = line.starts_with("-start otraits");
-  if (!traitMajor && !line.starts_with("-start individuals otraits")) {
+  const bool individualMajor = line.starts_with("-start individuals otraits");
+  if (count <= 0) {
+    // A block of other traits that the count leaves out would be lost.
+    if (traitMajor && !CheckNoRowBeyond("other-trait block", 0, kOfTheOtherTraits)) return false;
+    if (individualMajor && !CheckNamesWithin(opening, 0, "other-trait block", kOfTheOtherTraits)) {
+      return false;
+    }
+    m_cursor.Seek(from);
+    return true;
+  }
+  if (!traitMajor && !individualMajor) {
     return Fail("Could not find token '-start otraits' or '-start individuals otraits'");
   }
-  const int count = d.m_otherTraitCount;
-  std::string value;
-  if (traitMajor) {
-    for (int o = 0; o < count; ++o) {
-      if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
-        return Fail("No enough other trait data");
-      }
-      d.m_otherTraits[o].m_name = m_cursor.NextLineToken();
-      for (int i = 0; i < d.m_sampleSize; ++i) {
-        if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
-        d.m_otherTraits[o].m_valueStrings[i] = value;
-      }
-    }
-  } else {
-    constexpr size_t kFirstName = 3;  // "-start" "individuals" "otraits" name...
-    if (opening.size() < kFirstName + static_cast<size_t>(count)) {
-      return Fail("Lack of other trait labels in token '-start individuals otraits'");
-    }
-    for (int o = 0; o < count; ++o) d.m_otherTraits[o].m_name = opening[kFirstName + o];
-    for (int i = 0; i < d.m_sampleSize; ++i) {
-      if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
-        return Fail("No enough other trait data");
-      }
-      for (int o = 0; o < count; ++o) {
-        if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
-        d.m_otherTraits[o].m_valueStrings[i] = value;
-      }
-    }
+  if (!(traitMajor ? ReadTraitMajorOtherTraits() : ReadIndividualMajorOtherTraits(opening))) {
+    return false;
   }
   for (int o = 0; o < count; ++o) d.CodeOtherTrait(o);
   return true;
+}
+
+bool McdReader::ReadTraitMajorOtherTraits() {
+  CSourceData& d = m_data;
+  const int count = d.m_otherTraitCount;
+  std::string value;
+  for (int o = 0; o < count; ++o) {
+    if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
+      return Fail("No enough other trait data");
+    }
+    COtherTraitInfo& other = d.m_otherTraits[o];
+    other.m_name = m_cursor.NextLineToken();
+    for (int i = 0; i < d.m_sampleSize; ++i) {
+      if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
+      other.m_valueStrings[i] = value;
+    }
+    const std::string row = FormatText("Other trait %d (%s)", o + 1, other.m_name.c_str());
+    if (!CheckRowEnd(row, "values", d.m_sampleSize, kOfTheIndividuals)) return false;
+  }
+  return CheckNoRowBeyond("other-trait block", count, kOfTheOtherTraits);
+}
+
+bool McdReader::ReadIndividualMajorOtherTraits(const std::vector<std::string>& opening) {
+  CSourceData& d = m_data;
+  const int count = d.m_otherTraitCount;
+  if (opening.size() < kFirstName + static_cast<size_t>(count)) {
+    return Fail("Lack of other trait labels in token '-start individuals otraits'");
+  }
+  if (!CheckNamesWithin(opening, count, "other-trait block", kOfTheOtherTraits)) return false;
+  for (int o = 0; o < count; ++o) d.m_otherTraits[o].m_name = opening[kFirstName + o];
+  std::string value;
+  for (int i = 0; i < d.m_sampleSize; ++i) {
+    if (!m_cursor.NextLine() || m_cursor.Line() == "-stop otraits") {
+      return Fail("No enough other trait data");
+    }
+    for (int o = 0; o < count; ++o) {
+      if (!ReadOtherTraitValue(value)) return Fail("No enough other trait data");
+      d.m_otherTraits[o].m_valueStrings[i] = value;
+    }
+    if (!CheckRowEnd(IndividualRow(i), "other-trait values", count, kOfTheOtherTraits)) {
+      return false;
+    }
+  }
+  // A row that begins with '-' (a value "-1") cannot be told from the
+  // block's closing line: such a row behind the last passes unseen.
+  return CheckNoRowBeyond("other-trait block", d.m_sampleSize, kOfTheIndividuals);
 }
 
 void McdReader::FinishLargeTraitSet() {

@@ -3,7 +3,6 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 #include "dataset/mcd_reader.h"
@@ -72,17 +71,27 @@ bool McdReader::ReadMapHeader() {
 
   const int chromosomes = Find("-chrom", 0);
   if (chromosomes < 0) return Fail("No chromosome number found");
-  d.m_chromosomeCount = std::atoi(KeywordValue(chromosomes).c_str());
+  if (!ReadWholeValue(KeywordValue(chromosomes), "Chromosome number", d.m_chromosomeCount)) {
+    return false;
+  }
   if (d.m_chromosomeCount < 1 || d.m_chromosomeCount > kMaxChromosomeCount) {
     return Fail(FormatText("Chromosome number is not correct: %d", d.m_chromosomeCount));
   }
-
   if (!ReadXChromosome()) return false;
 
   // Without a "-maximum" line the main pass raises the maximum (with its
   // warning) to the largest marker count found.
   const int maximum = Find("-maximum", 0);
-  d.m_maxMarkers = maximum < 0 ? 0 : std::atoi(KeywordValue(maximum).c_str());
+  d.m_maxMarkers = 0;
+  if (maximum >= 0 &&
+      !ReadWholeValue(KeywordValue(maximum), "Maximum marker number", d.m_maxMarkers)) {
+    return false;
+  }
+  // The header check bounds the maximum it finds; this is the one the data
+  // set keeps.
+  if (d.m_maxMarkers > kMaxMarkersPerChromosome) {
+    return Fail("Maximum marker number is out of range (> 1000)");
+  }
 
   const int named = Find("-named", 0);
   if (named < 0) return Fail("Token '-named' not found");

@@ -81,14 +81,36 @@ class McdReader {
   // markers, or runs short into the block's end, and when the block holds
   // more or fewer rows than the data set has individuals.
   bool ReadIndividualMajorGenotypes();
-  // A row's genotypes end on the line of its last one: a token left behind it
-  // there would be lost. False, with a message naming the row ("Individual
-  // 1 (I1)"), the `count` of genotypes it takes and what they are for
-  // ("markers of the map"), and the line, when one is left.
-  bool CheckRowEnd(const std::string& row, int count, const char* countedItems);
+  // "Individual 1 (I1)": an individual's row, for messages.
+  std::string IndividualRow(int individual) const;
+  // True when the current line is no row of a block: the text has ended, or
+  // the line begins with '-' (the block's closing line, or the next block's
+  // or keyword's line), as no name does.
+  bool AtRowsEnd() const;
+  // The checks of a block's rows against the `count` of what they stand for
+  // (`counted`: "individuals of the data set", "traits of the data set"...);
+  // each is false, with a message naming the block ("trait block"), the count
+  // and the line, when the rows say otherwise.
+  // The current line must begin row `row` (from 0): the block has fewer rows
+  // when it is none (AtRowsEnd).
+  bool CheckRowBegins(const char* block, int row, int count, const char* counted);
+  // After the last row, the next line must be none: a row behind it would be
+  // lost. The cursor stays where it was.
+  bool CheckNoRowBeyond(const char* block, int count, const char* counted);
+  // The names on the opening line of an individual-major block, behind
+  // "-start individuals traits": more than `count` would be read as fewer
+  // traits, each under the name of another.
+  bool CheckNamesWithin(const std::vector<std::string>& opening, int count, const char* block,
+                        const char* counted);
+  // A row's values end on the line of its last one: a token left behind it
+  // there would be lost. The message names the row ("Individual 1 (I1)"),
+  // its `values` ("genotypes"), their `count` and what they are for.
+  bool CheckRowEnd(const std::string& row, const char* values, int count, const char* counted);
   void StoreGenotype(int chromosome, int marker, int individual, std::string symbol,
                      bool halfSibSymbols);
   bool ReadTraitBlock();
+  // Both layouts: false when the rows, or the names of the opening line,
+  // are fewer or more than the counts say, or a row holds more values.
   bool ReadTraitMajorTraits();
   bool ReadIndividualMajorTraits(const std::vector<std::string>& opening);
   // Reads a trait value: the missing value for the missing symbol or ".",
@@ -107,23 +129,30 @@ class McdReader {
   void StoreTraitValue(int trait, int individual, double value);
   void WriteTraitFileValue(double value);
   void ComputeTraitStdDevs();
+  // Without other traits, a block of them is refused when it holds a row or
+  // a name.
   bool ReadOtherTraitBlock();
+  bool ReadTraitMajorOtherTraits();
+  bool ReadIndividualMajorOtherTraits(const std::vector<std::string>& opening);
   bool ReadOtherTraitValue(std::string& value);
   void FinishLargeTraitSet();
   bool ReadTail();
 
   // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
-  int ReadPopulationLine(std::vector<std::string>& fileNames);
+  // The "-population" line's further files; `after` becomes the position
+  // behind it, -1 without one. False when its count is no whole number.
+  bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
   // False when a population file holds a token with a control character.
   bool BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   // False when the file cannot be read (it ends the list of populations);
   // `refusal` says why a file that holds a token a data set cannot hold
-  // (TokenProblem) or a trait value that is no number is refused, and is
-  // empty otherwise.
+  // (TokenProblem), a count that is no whole number or a trait value that is
+  // no number is refused, and is empty otherwise.
   bool ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const;
-  // False also for a trait value that is no number (ReadTraitValue), which
-  // `wrongValue` then names.
+  // False also for a sample size or trait count that is no whole number
+  // (KeywordWholeNumber) or a trait value that is no number (ReadTraitValue),
+  // which `wrongValue` then names.
   bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
                           std::string& wrongValue) const;
   // Where a file that the data set names lies: a name without a folder is

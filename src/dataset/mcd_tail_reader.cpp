@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -75,7 +76,8 @@ bool McdReader::ReadTail() {
   if (d.m_halfSib) {
     if (!ReadProbabilityFile()) return false;
   } else {
-    const int afterPopulationLine = ReadPopulationLine(fileNames);
+    int afterPopulationLine = -1;
+    if (!ReadPopulationLine(fileNames, afterPopulationLine)) return false;
     if (afterPopulationLine >= 0) snpFrom = afterPopulationLine;
   }
   if (!BuildPopulationTables(fileNames)) return false;
@@ -84,16 +86,22 @@ bool McdReader::ReadTail() {
   return true;
 }
 
-int McdReader::ReadPopulationLine(std::vector<std::string>& fileNames) {
+bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& after) {
+  after = -1;
   const int found = Find("-population", m_cursor.Position());
-  if (found < 0) return -1;
+  if (found < 0) return true;
   const std::vector<std::string> tokens = KeywordLine(found);
-  const int declared = tokens.size() > 1 ? std::atoi(tokens[1].c_str()) : 0;
-  for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) < declared - 1; ++t) {
+  int declared = 0;
+  if (!ReadWholeValue(tokens.size() > 1 ? tokens[1] : std::string(), "Population number",
+                      declared)) {
+    return false;
+  }
+  for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) + 1 < declared; ++t) {
     fileNames.push_back(tokens[t]);
   }
   m_data.m_populationCount = 1 + static_cast<int>(fileNames.size());
-  return m_cursor.Position();
+  after = m_cursor.Position();
+  return true;
 }
 
 bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
@@ -167,10 +175,18 @@ bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& po
   const CSourceData& d = m_data;
   if (!SeekLineStarting(cursor, "#FileID")) return false;
   population.m_name = SecondToken(cursor);
-  if (!SeekLineStarting(cursor, "-SampleSize")) return false;
-  const int sampleSize = std::atoi(SecondToken(cursor).c_str());
-  if (!SeekLineStarting(cursor, "-traits")) return false;
-  const int traitCount = std::atoi(SecondToken(cursor).c_str());
+  // A count that is no whole number is refused, naming it.
+  const auto count = [&](const char* what, int& value) {
+    const std::string token = SecondToken(cursor);
+    const std::optional<int> number = KeywordWholeNumber(token);
+    if (!number) wrongValue = NotWholeNumberMessage(what, token);
+    value = number.value_or(0);
+    return number.has_value();
+  };
+  int sampleSize = 0;
+  int traitCount = 0;
+  if (!SeekLineStarting(cursor, "-SampleSize") || !count("Sample size", sampleSize)) return false;
+  if (!SeekLineStarting(cursor, "-traits") || !count("Trait number", traitCount)) return false;
   if (sampleSize < 1 || sampleSize > kMaxSampleSize || traitCount < 0 ||
       traitCount > kMaxTraitCount) {
     return false;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "dataset/mcd_tokens.h"
 #include "dataset/source_data.h"
 #include "foundation/text_scan.h"
 
@@ -19,6 +20,26 @@ std::string SecondTokenOfLineAt(const std::string& text, size_t position) {
   std::vector<std::string> tokens;
   SplitTokens(line, &tokens);
   return tokens.size() > 1 ? tokens[1] : std::string();
+}
+
+// The count on the line of the keyword at `position` (KeywordWholeNumber);
+// nothing, with `message` the refusal that names the line as the reader
+// shows it (its tokens, one blank between), when it is no whole number.
+std::optional<int> HeaderCount(const std::string& text, size_t position, const char* what,
+                               std::string& message) {
+  const std::string token = SecondTokenOfLineAt(text, position);
+  const std::optional<int> count = KeywordWholeNumber(token);
+  if (count) return count;
+  // A carriage return alone ends a line too.
+  const size_t end = text.find_last_of("\r\n", position);
+  const size_t start = end == std::string::npos ? 0 : end + 1;
+  std::vector<std::string> tokens;
+  SplitTokens(text.substr(start, text.find_first_of("\r\n", position) - start), &tokens);
+  std::string line;
+  for (const std::string& word : tokens) line += (line.empty() ? "" : " ") + word;
+  message = NotWholeNumberMessage(what, token) + McdLineShown(line) +
+            ", Wrong source file format, operation failed. ";
+  return std::nullopt;
 }
 
 // Appends the line's tokens, each followed by a blank, then a blank and a
@@ -127,7 +148,11 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
   if (maximum == std::string::npos) {
     return "Could not find token '-maximum', wrong source file format, operation failed. ";
   }
-  maxMarkers = std::max(std::atoi(SecondTokenOfLineAt(text, maximum).c_str()), 30);
+  std::string message;
+  const std::optional<int> maximumValue =
+      HeaderCount(text, maximum, "Maximum marker number", message);
+  if (!maximumValue) return message;
+  maxMarkers = std::max(*maximumValue, 30);
   if (maxMarkers > kMaxMarkersPerChromosome) {
     return "Maximum marker number is out of range (> 1000), Wrong source file format, operation "
            "failed. ";
@@ -137,7 +162,10 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
   if (chromosome == std::string::npos) {
     return "Could not find token '-chromosomes', wrong source file format, operation failed. ";
   }
-  chromosomes = std::atoi(SecondTokenOfLineAt(text, chromosome).c_str());
+  const std::optional<int> chromosomeValue =
+      HeaderCount(text, chromosome, "Chromosome number", message);
+  if (!chromosomeValue) return message;
+  chromosomes = *chromosomeValue;
   if (chromosomes < 1 || chromosomes > kMaxChromosomeCount) {
     return "Chromosome number is out of range, Wrong source file format, operation failed. ";
   }
@@ -150,7 +178,9 @@ std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chr
   const size_t sample = upper == std::string::npos   ? lower
                         : lower == std::string::npos ? upper
                                                      : std::max(upper, lower);
-  sampleSize = std::atoi(SecondTokenOfLineAt(text, sample).c_str());
+  const std::optional<int> sampleValue = HeaderCount(text, sample, "Sample size", message);
+  if (!sampleValue) return message;
+  sampleSize = *sampleValue;
   if (sampleSize < 1 || sampleSize > kMaxSampleSize) {
     return "Sample size is out of range, Wrong source file format, operation failed. ";
   }

@@ -23,9 +23,10 @@ inline constexpr int kMaxOtherTraitCount = 1000;
 
 // Checks the raw text for "-maximum", "-chromosomes" and "-SampleSize" (or
 // "-Samplesize", the later of the two) as plain substrings and reads the
-// token after each. Returns the message of the first failing check, or the
-// empty text when the header is valid. The counts are stored as they are
-// read; a maximum below 30 is raised to 30.
+// token after each as a whole number (KeywordWholeNumber of mcd_tokens.h;
+// one that is none is refused, naming its line). Returns the message of the
+// first failing check, or the empty text when the header is valid. The
+// counts are stored as they are read; a maximum below 30 is raised to 30.
 std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chromosomes,
                               int& maxMarkers);
 

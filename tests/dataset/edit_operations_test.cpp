@@ -255,20 +255,22 @@ TEST_F(EditOperations, DeletesAddsAndAppendsTraits) {
 }
 
 TEST_F(EditOperations, TraitEditsOfALargeTraitSet) {
+  // Traits t0, t1, ... whose values are their numbers from 0, 1 and 2 on.
+  const auto withTraits = [](int count) {
+    std::string traits;
+    for (int t = 0; t < count; ++t) traits += FormatText("t%d %d %d %d\n", t, t, t + 1, t + 2);
+    return Replaced(Replaced(kNamed, "-traits 2", FormatText("-traits %d", count)),
+                    "w 1 2 NA\nh 10 20 30\n", traits);
+  };
   // 351 traits: nothing is deleted or added.
-  std::string text = Replaced(kNamed, "-traits 2", "-traits 351");
-  std::string traits;
-  for (int t = 0; t < 351; ++t) traits += FormatText("t%d %d %d %d\n", t, t, t + 1, t + 2);
-  text = Replaced(text, "w 1 2 NA\nh 10 20 30\n", traits);
-  auto d = LoadForEditing(text);
+  auto d = LoadForEditing(withTraits(351));
   d->DeleteTrait(0);
   d->AddTraits({"n", "1", "2", "3"}, 1);
   EXPECT_EQ(d->m_traitCount, 351);
 
   // 322 traits: the whole set loses one, and with 321 left the window holds
   // the last ones again.
-  text = Replaced(text, "-traits 351", "-traits 322");
-  d = LoadForEditing(text);
+  d = LoadForEditing(withTraits(322));
   d->DeleteTrait(5);
   EXPECT_EQ(d->m_traitCount, 321);
   EXPECT_EQ(d->m_allTraitNames[5], "t6");

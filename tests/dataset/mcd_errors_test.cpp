@@ -260,10 +260,11 @@ TEST(McdReaderErrors, DataThatEndWithTheTextAreNotReadAsZeros) {
 
 TEST(McdReaderErrors, OtherTraitCountsWithoutTraits) {
   const std::string valid = McdFixture("backcross.mcd");
-  // An "-otraits" line without a value and no traits: neither block is read.
+  // An "-otraits" line without a value and no traits: a file with neither.
+  const std::string blocks = valid.substr(valid.find("-start traits"));
   const std::string none =
-      Replaced(Replaced(valid, "-traits 2\n-otraits 1", "-traits 0\n-otraits"),
-               "weight           3.1", "x");
+      Replaced(Replaced(valid, "-traits 2\n-otraits 1", "-traits 0\n-otraits"), blocks,
+               "-start traits\n-stop traits\n-start otraits\n-stop otraits\n-quit\n");
   const LoadedMcd loaded = LoadMcdText(none);
   EXPECT_EQ(loaded.result, 1) << loaded.data->m_errorText;
   EXPECT_EQ(loaded.data->m_traitCount, 0);

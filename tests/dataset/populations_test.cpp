@@ -142,6 +142,40 @@ TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
   EXPECT_EQ(loaded.data->m_populations[1].m_traitValues[1][0], -1e-9);
 }
 
+// The counts of the "-population" line and of a population file are read
+// whole: "2x" was read as 2 and "10x" as 10.
+TEST_F(Populations, PopulationCountsAreWhollyWholeNumbers) {
+  const std::string pop =
+      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
+      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n-start traits\nw2 1.5 3.5\n";
+  const struct {
+    std::string populationLine, from, to, error;
+  } cases[] = {
+      {"-population 2x pop2.mcd", "", "",
+       "Population number '2x' is not a whole number (line '-population 2x pop2.mcd')"},
+      {"-population 2 pop2.mcd", "-SampleSize 2", "-SampleSize 2x",
+       "Sample size '2x' is not a whole number, in the population file <pop2.mcd> (line "
+       "'-SampleSize 2x')"},
+      {"-population 2 pop2.mcd", "-traits 1", "-traits 1.0",
+       "Trait number '1.0' is not a whole number, in the population file <pop2.mcd> (line "
+       "'-traits 1.0')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.error);
+    folder().Write("pop2.mcd", Replaced(pop, c.from, c.to));
+    const LoadedMcd loaded = LoadMcdText(
+        Replaced(McdFixture("backcross.mcd"), "-quit", c.populationLine + "\n-quit"), "main.mcd");
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(), c.error);
+  }
+  // A count below 2 is one population, the lowest int too.
+  const LoadedMcd lowest = LoadMcdText(
+      Replaced(McdFixture("backcross.mcd"), "-quit", "-population -2147483648 pop2.mcd\n-quit"),
+      "main.mcd");
+  ASSERT_EQ(lowest.result, 1) << lowest.Failure();
+  EXPECT_EQ(lowest.data->m_populationCount, 1);
+}
+
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
   folder().Write("probs.txt", kHalfSibProbabilities);
   const LoadedMcd loaded = LoadMcdText(kHalfSibText);

@@ -185,6 +185,7 @@ TEST_F(DataSummaryFormTest, GoWithoutTraitsStartsTheCategoryAnalysisOnlyWithAnOt
   script.PumpUntilIdle();
   std::string bare = no_traits;
   bare.replace(bare.find("-otraits 1"), 10, "-otraits 0");
+  bare.erase(bare.find("-start otraits"), bare.find("-quit") - bare.find("-start otraits"));
   Form& home = OpenAndPaint(WriteFile("bare.mcd", bare));
   ASSERT_EQ(doc().m_pSrcData->m_otherTraitCount, 0);
   home.Press(Form::kGo);
@@ -255,6 +256,7 @@ TEST_F(DataSummaryFormTest, ViewsWithoutTheirValuesOrWindowSaySo) {
   form.Press(Form::kIndividual);
   std::string text = BackcrossText();
   text.replace(text.find("-otraits 1"), 10, "-otraits 0");
+  text.erase(text.find("-start otraits"), text.find("-quit") - text.find("-start otraits"));
   Form& home = OpenAndPaint(WriteFile("bc0.mcd", text));
   home.Item(Form::kOtherTraitView).Enable(true);
   home.Press(Form::kOtherTraitView);

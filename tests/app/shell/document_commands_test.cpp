@@ -344,6 +344,7 @@ TEST_F(DocumentCommandsTest, WindowsOfOtherPartsAreRequestedOrSaidToBeMissing) {
   // One trait goes straight to the MIM window; it is not there yet.
   std::string one = BackcrossText();
   one.replace(one.find("-traits 2"), 9, "-traits 1");
+  one.erase(one.find("height "), one.find("-stop traits") - one.find("height "));
   ASSERT_TRUE(Open(WriteFile("one.mcd", one), kSourceFileKind));
   ASSERT_TRUE(Run(cmd::kMethodMim));
   EXPECT_EQ(doc().m_method, 0);
