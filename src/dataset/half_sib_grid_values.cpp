@@ -14,6 +14,13 @@ constexpr double kGridSlack = 0.5;
 
 }  // namespace
 
+std::string ReadGridCode(const std::string& token, int& value) {
+  const std::optional<int> number = WholeNumber(token);
+  if (!number) return FormatText("the grid code \"%s\" is not a whole number", token.c_str());
+  value = *number;
+  return {};
+}
+
 std::string ReadGridPosition(const CSourceData& data, int chromosome, const std::string& token,
                              double& value) {
   const std::optional<double> number = FiniteNumber(token);

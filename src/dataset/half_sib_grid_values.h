@@ -1,16 +1,18 @@
 #pragma once
 // The values of a half-sib probability grid as its readers take them (the
 // source-data reader's "-ProbFile" and the replicate files' probability
-// blocks): a grid position is a finite number on its chromosome, whether the
-// grid counts from the chromosome's first marker or from 0, with half a
-// grid step to spare at either end; a probability is a finite number from 0
-// to 1. Each reader returns "" with the value, or what is wrong with the
-// token (for the reader's message, which names the file and the line).
+// blocks): a grid code is a whole number; a grid position is a finite
+// number on its chromosome, whether the grid counts from the chromosome's
+// first marker or from 0, with half a grid step to spare at either end; a
+// probability is a finite number from 0 to 1. Each reader returns "" with
+// the value, or what is wrong with the token (for the reader's message,
+// which names the file and the line).
 
 #include <string>
 
 class CSourceData;
 
+std::string ReadGridCode(const std::string& token, int& value);
 std::string ReadGridPosition(const CSourceData& data, int chromosome, const std::string& token,
                              double& value);
 std::string ReadGridProbability(const std::string& token, double& value);

@@ -2,7 +2,6 @@
 // translation table and the genotype, trait and other-trait blocks.
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -233,9 +232,17 @@ bool McdReader::ReadHalfSibTable() {
     m_cursor.NextLineToken();
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
       for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-        const int code = std::atoi(m_cursor.NextLineToken().c_str());
+        // A line that ends early leaves the codes behind it 0.
+        const std::string token = m_cursor.NextLineToken();
+        const std::optional<int> code = token.empty() ? 0 : WholeNumber(token);
+        if (!code) {
+          return Fail(FormatText("Sire gamete %d code '%s' of marker %d on chromosome %d is not a "
+                                 "whole number",
+                                 gamete, token.c_str(), k + 1, c + 1) +
+                      InLine());
+        }
         CMarkerInfo& marker = d.m_markers[c][k];
-        (gamete == 1 ? marker.m_sireGamete1 : marker.m_sireGamete2) = code;
+        (gamete == 1 ? marker.m_sireGamete1 : marker.m_sireGamete2) = *code;
       }
     }
   }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -278,6 +277,12 @@ bool McdReader::ReadProbabilityFile() {
   d.m_gridCodes.assign(static_cast<size_t>(chromosomes), std::vector<int>());
   McdCursor grid(d.m_probFileText);
 
+  // Every value must be there and within its range.
+  const std::string& file = d.m_probFileName;
+  const auto problem = [&](const std::string& what) {
+    return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
+  };
+
   // Line 1: the codes. When it ends early, the chromosome it ends in gets one
   // point more than the codes read and every later chromosome one point.
   grid.NextLine();
@@ -296,17 +301,15 @@ bool McdReader::ReadProbabilityFile() {
         ended = true;
         break;
       }
-      codes.push_back(std::atoi(token.c_str()));
+      int code = 0;
+      const std::string wrong = ReadGridCode(token, code);
+      if (!wrong.empty()) return problem(wrong);
+      codes.push_back(code);
     }
     d.m_gridPointCounts[c] = static_cast<int>(codes.size());
   }
 
   // Line 2: the positions; then one line of probabilities per individual.
-  // Every value must be there and within its range.
-  const std::string& file = d.m_probFileName;
-  const auto problem = [&](const std::string& what) {
-    return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
-  };
   grid.NextLine();
   d.m_gridPositions.assign(static_cast<size_t>(chromosomes), std::vector<double>());
   d.m_gridProbabilities.assign(static_cast<size_t>(chromosomes), {});

@@ -11,6 +11,7 @@
 
 #include "dataset/selection_marks.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/path_parts.h"
 #include "foundation/text_scan.h"
@@ -333,13 +334,14 @@ void ParseOtherTraitSelection(const std::string& selection, int& number, std::st
 }
 
 // The chromosomes of a list of numbers from 1 (blanks or commas between),
-// up to the first number outside 1 to the chromosome count.
+// up to the first word that is no whole number from 1 to the chromosome
+// count.
 std::vector<char> ParseChromosomeList(std::string list, int chromosomes) {
   std::replace(list.begin(), list.end(), ',', ' ');
   std::vector<char> marked(static_cast<size_t>(std::max(chromosomes, 0)), 0);
   int position = -1;
   for (;;) {
-    const int number = std::atoi(GetNextToken(position, list).c_str());
+    const int number = WholeNumber(GetNextToken(position, list)).value_or(0);
     if (number < 1 || number > chromosomes) break;
     marked[number - 1] = 1;
   }

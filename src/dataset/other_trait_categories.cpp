@@ -2,10 +2,11 @@
 // category code, and the numeric reading of a value.
 
 #include <algorithm>
-#include <cstdlib>
+#include <optional>
 #include <unordered_map>
 
 #include "dataset/source_data.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 
 int CSourceData::CountCategories(int n, const std::vector<std::string>& values,
@@ -41,10 +42,13 @@ int CSourceData::IsOtherTraitNumeric(int o) const {
   const COtherTraitInfo& other = m_otherTraits[o];
   for (int i = 0; i < m_sampleSize; ++i) {
     // A missing symbol such as "NA" leaves a numeric other trait numeric.
-    if (IsMissingOtherTraitValue(other.m_valueStrings[i])) continue;
-    for (char c : other.m_valueStrings[i]) {
+    const std::string& value = other.m_valueStrings[i];
+    if (IsMissingOtherTraitValue(value)) continue;
+    for (char c : value) {
       if ((c < '0' || c > '9') && c != '.') return 0;
     }
+    // Digits and points that are no one number ("1.2.3") are a category.
+    if (!FiniteNumber(value)) return 0;
   }
   return 1;
 }
@@ -53,6 +57,6 @@ double CSourceData::GetOtherTraitValue(int individual, int o) const {
   const COtherTraitInfo& other = m_otherTraits[o];
   const std::string& value = other.m_valueStrings[individual];
   if (IsMissingOtherTraitValue(value)) return kMissingValue;
-  if (other.m_numeric == 1) return std::strtod(value.c_str(), nullptr);
+  if (other.m_numeric == 1) return FiniteNumber(value).value_or(kMissingValue);
   return static_cast<double>(other.m_categoryCodes[individual]);
 }

@@ -5,6 +5,7 @@
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/map_functions.h"
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
@@ -210,7 +211,7 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
   for (std::size_t i = 0; i < choices.symbols.size(); ++i)
     choices.symbols[i] = data.m_genotypeSymbols[i];
   choices.cross = CrossTypeIndex(data.m_crossType, choices.generation);
-  const int function = std::atoi(data.m_mapFunction.c_str());
+  const int function = WholeNumber(data.m_mapFunction).value_or(0);
   choices.map_function = function >= 1 && function <= 3 ? function - 1 : -1;
   choices.position_type = PositionTypeIndex(GetPositionType(text));
   choices.units = UnitsIndex(GetUnitsText(text));

@@ -99,16 +99,21 @@ TEST(OtherTraits, CategoriesAreTheSortedDistinctValues) {
   EXPECT_THAT(counts, ElementsAre(1, 1, 1, 2));
 
   CSourceData d = MakeDataSet({0}, 3, 0);
-  d.m_otherTraitCount = 2;
+  d.m_otherTraitCount = 3;
   d.m_otherTraits[0].m_valueStrings = {"1.5", "2", "."};
   d.m_otherTraits[1].m_valueStrings = {"-1", "2", "2"};
+  // Digits and points that are no one number: categories ("1.2.3" was the
+  // number 1.2).
+  d.m_otherTraits[2].m_valueStrings = {"1.2.3", "2", "4"};
   EXPECT_EQ(d.IsOtherTraitNumeric(0), 1);
   EXPECT_EQ(d.IsOtherTraitNumeric(1), 0);
-  d.CodeOtherTrait(0);
-  d.CodeOtherTrait(1);
+  EXPECT_EQ(d.IsOtherTraitNumeric(2), 0);
+  for (int o = 0; o < 3; ++o) d.CodeOtherTrait(o);
   EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(0, 0), 1.5);
   EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(0, 1), 0.0);  // "-1" sorts first
   EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(2, 1), 1.0);
+  EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(0, 2), 0.0);
+  EXPECT_DOUBLE_EQ(d.GetOtherTraitValue(2, 2), 2.0);
 }
 
 TEST(CrossQueries, TellF2LikeAndDesignIIICrosses) {

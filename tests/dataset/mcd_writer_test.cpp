@@ -338,10 +338,13 @@ TEST_F(McdWriter, ReversesTheListedChromosomes) {
   EXPECT_TRUE(text.ends_with(std::string(kSmallCrossPart).substr(
       std::string(kSmallCrossPart).find("-stop markers"))));
 
-  // Reading stops at the first number outside the chromosomes.
-  d->WriteMcdReversed("rev.mcd", "1 5 2");
-  EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c1_r"));
-  EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c2"));
+  // Reading stops at the first number outside the chromosomes, and at the
+  // first word that is no whole number ("2.5" and "2x" reversed chromosome 2).
+  for (const char* list : {"1 5 2", "1 2.5", "1,2x"}) {
+    d->WriteMcdReversed("rev.mcd", list);
+    EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c1_r")) << list;
+    EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c2")) << list;
+  }
 }
 
 TEST_F(McdWriter, LeavesOutTheIndividualsWithAnOtherTraitValue) {

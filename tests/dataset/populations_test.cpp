@@ -280,6 +280,18 @@ TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
   EXPECT_EQ(LoadMcdText(text).result, 1);
 }
 
+// The codes of the sire gametes and of the probability grid are read whole:
+// "2x" was read as 2 and "2.5" as 2.
+TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, "sire1 1 2", "sire1 1 2x")).Failure(),
+            "Sire gamete 1 code '2x' of marker 2 on chromosome 1 is not a whole number (line "
+            "'sire1 1 2x')");
+  folder().Write("probs.txt", Replaced(kHalfSibProbabilities, "1 2 3", "1 2.5 3"));
+  EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(),
+            "probs.txt, line 1: the grid code \"2.5\" is not a whole number");
+}
+
 constexpr OwnedMcdWriter kOwnedWriters[] = {
     OwnedMcdWriter::kWhole, OwnedMcdWriter::kWithoutOtherTraitValue, OwnedMcdWriter::kReversed,
     OwnedMcdWriter::kSelectedTraits};
