@@ -176,10 +176,12 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
     m_errmsg = "Total chromosome numbers is not found! ";
     return false;
   }
-  ++line;
-  while (line < lines.size() && IsBlankLine(lines[line])) ++line;
-  if (lines.size() - line < static_cast<std::size_t>(count)) {
-    m_errmsg = "The chromosome lines of -cnum are incomplete, wrong file format";
+  // Blank lines stand for nothing here: before the first chromosome line,
+  // as the writers put one, and between the lines (a CR LF written through a
+  // text-mode stream reads as a line end and a blank line).
+  const char* const incomplete = "The chromosome lines of -cnum are incomplete, wrong file format";
+  if (lines.size() - line - 1 < static_cast<std::size_t>(count)) {
+    m_errmsg = incomplete;
     return false;
   }
   m_cnum = count;
@@ -187,7 +189,12 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
   m_mknum.resize(m_cnum);
   m_markers.resize(m_cnum);
   LineTokens tokens;
-  for (int c = 0; c < m_cnum; ++c, ++line) {
+  for (int c = 0; c < m_cnum; ++c) {
+    line = NextFilledLine(lines, line + 1);
+    if (line == lines.size()) {
+      m_errmsg = incomplete;
+      return false;
+    }
     tokens.Assign(lines[line]);
     m_chrnames[c] = tokens.Text(0);
     // Markers that the line does not give do not exist: the count is held
@@ -201,6 +208,7 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
       if (!Finite(tokens, 3 + 2 * m, line, path, m_markers[c][m].position, m_errmsg)) return false;
     }
   }
+  ++line;
   return true;
 }
 

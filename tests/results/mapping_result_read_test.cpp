@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "../dataset/mcd_test_support.h"
+#include "foundation/format_text.h"
+#include "foundation/path_parts.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
+#include "saved_result.h"
 
 namespace {
 
@@ -384,6 +387,61 @@ TEST(MappingResultRead, ProgressBarStepsAndIsRemovedAlsoAfterAnError) {
   using Calls = std::vector<std::pair<int, int>>;
   EXPECT_EQ(steps, (Calls{{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {0, 0}}));
   EXPECT_EQ(recorder.calls, (Calls{{1, 8}, {2, 8}, {0, 0}}));
+}
+
+// Results as the workbench writes them: an engine IM scan (block at the
+// top), a category IM (the kernel's blocks, the block behind them), a
+// multi-trait IM (chromosome lines ending in CR LF) and a MIM graph with
+// its model.
+const char* const kWrittenResults[] = {"bc_im_two_traits.qrt", "category_im_f2.qrt",
+                                       "multi_trait_f2.qrt", "mim_graph_f2.qrt"};
+
+// The text with one blank line behind the first chromosome line of "-cnum".
+std::string WithBlankLineAmongChromosomes(const std::string& fixture) {
+  std::string text = fixture;
+  std::size_t at = text.find("\n-cnum");
+  at = text.find_first_not_of("\r\n", text.find('\n', at + 1));
+  return text.insert(text.find('\n', at) + 1, "\n");
+}
+
+// The text with every line end "\r\r\n", as a CR LF written through a
+// text-mode stream gives it.
+std::string WithCrCrLf(const std::string& text) {
+  std::string written;
+  for (char c : text) {
+    if (c == '\n') written += "\r\r\n";
+    else if (c != '\r') written += c;
+  }
+  return written;
+}
+
+// A blank line in the information block is passed over: the file reads, and
+// writes its peak reports and model QTL file, as the one without it.
+TEST(MappingResultRead, BlankLinesAmongTheChromosomeLinesArePassedOver) {
+  const struct {
+    const char* name;
+    std::string (*edit)(const std::string&);
+  } variants[] = {{"blank line", WithBlankLineAmongChromosomes}, {"CR CR LF", WithCrCrLf}};
+  for (const char* fixture : kWrittenResults) {
+    ScratchDirectory written;
+    const CMappingResult original(CopyFixture(written, fixture));
+    ASSERT_EQ(original.m_errmsg, "") << fixture;
+    for (const auto& variant : variants) {
+      SCOPED_TRACE(std::string(fixture) + ", " + variant.name);
+      ScratchDirectory edited;
+      const CMappingResult result(edited.Write(fixture, variant.edit(FixtureText(fixture))));
+      ExpectResultsReadEqual(result, original);
+      for (int g = 1; g <= PeakReportCount(original.m_crosscode); ++g) {
+        const std::string report = FormatText("peaks%d.txt", g);
+        EXPECT_EQ(edited.Read(report), written.Read(report)) << report;
+      }
+      EXPECT_EQ(result.m_mimqpath.empty(), original.m_mimqpath.empty());
+      if (!original.m_mimqpath.empty()) {
+        const std::string model = GetPathPart(original.m_mimqpath, 1);
+        EXPECT_EQ(edited.Read(model), written.Read(model));
+      }
+    }
+  }
 }
 
 }  // namespace
