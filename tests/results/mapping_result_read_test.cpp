@@ -6,6 +6,7 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/path_parts.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
@@ -366,6 +367,53 @@ TEST(MappingResultRead, ValuesThatAreNotFiniteAndPositionsGoingBackAreRefused) {
   const CMappingResult equal(
       folder.Write("equal.qrt", OnePointFile("B1", "210", "1 1 0.1 4", "", "1 1 0.1 5")));
   EXPECT_EQ(equal.m_errmsg, "");
+}
+
+// The numbers of the information block are tokens of their kind, as the
+// writers write them: one read by its first characters would drop a trait,
+// a chromosome or markers without a word.
+TEST(MappingResultRead, HeadNumbersAreReadWhole) {
+  ScratchDirectory folder;
+  const std::string file = OnePointFile("B1", "210", "1 1 0.1 4");
+  const std::string snp = "-SNPpos 2\nC1 2 100 200\nC2 2 300 400\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string line;  // the line the message names
+    std::string message;
+  } cases[] = {
+      {"trait count", Replaced(file, "-tnum 1 t", "-tnum 1x t"), "-tnum",
+       "\"1x\" is not a whole number"},
+      {"deviation", Replaced(file, "t 1.5", "t 1.5x"), "-tnum", "\"1.5x\" is not a finite number"},
+      {"chromosome count", Replaced(file, "-cnum 2", "-cnum 2.0"), "-cnum",
+       "\"2.0\" is not a whole number"},
+      {"marker count", Replaced(file, "C1 2 a", "C1 1.5 a"), "C1 ",
+       "\"1.5\" is not a whole number"},
+      {"key in place of a chromosome", Replaced(file, "C1 2 a 0.0 b 10.0", "-cross B1"),
+       "-cross B1", "\"B1\" is not a whole number"},
+      {"marker position", Replaced(file, "b 10.0", "b 10.0cM"), "C1 ",
+       "\"10.0cM\" is not a finite number"},
+      {"threshold", Replaced(file, "-threshold 9.5", "-threshold 9.5,"), "-threshold",
+       "\"9.5,\" is not a finite number"},
+      {"other traits", OnePointFile("B1", "210", "1 1 0.1 4", "-otrait 2x sex\n"), "-otrait",
+       "\"2x\" is not a whole number"},
+      {"SNP count", OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "C2 2", "C2 2x")), "C2 2x",
+       "\"2x\" is not a whole number"},
+      {"SNP position", OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "200", "2e2x")),
+       "C1 2 100", "\"2e2x\" is not a finite number"},
+      {"SNP count against the markers",
+       OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "C2 2", "C2 1")), "C2 1",
+       "chromosome 2 has 2 markers, its SNP line counts 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("bad.qrt", c.text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg, InputProblem(path, LineOf(c.text, c.line), c.message));
+  }
+  const CMappingResult whole(folder.Write("snp.qrt", OnePointFile("B1", "210", "1 1 0.1 4", snp)));
+  ASSERT_EQ(whole.m_errmsg, "");
+  EXPECT_EQ(whole.m_markers[1][1].snp, 400);
 }
 
 class ProgressRecorder : public platform::HeadlessServices {
