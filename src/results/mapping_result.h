@@ -165,7 +165,8 @@ class CMappingResult {
   bool ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line,
                          const std::string& path);
   // The keys of the information block (`info`, whose first line is line
-  // `info_line` of the file, counted from 0).
+  // `info_line` of the file, counted from 0). A "-xchrom" value that is not
+  // the whole number of one of the chromosomes is refused, naming the line.
   bool ReadInfoKeys(const std::string& info, std::size_t info_line, const std::string& path);
   void ReadOtherTraits(const LineTokens& tokens, int count);
   // The SNP lines from `position` of the block: one per chromosome, its

@@ -282,9 +282,21 @@ bool CMappingResult::ReadInfoKeys(const std::string& info, std::size_t info_line
                           m_cross.c_str());
     return false;
   }
-  if (const auto line = KeyLine(info, "-xchrom")) {
+  if (const auto line = KeyLine(info, "-xchrom", &after)) {
     const LineTokens tokens(*line);
-    m_xchrom = tokens.Integer(1);
+    // The writers give the X chromosome's whole number among the file's
+    // chromosomes. Any other value names none, and the blocks of the file
+    // (one per trait and chromosome, the X read in its own layout) cannot be
+    // read without it.
+    const std::optional<int> x = WholeNumber(tokens[1]);
+    if (!x || *x < 1 || *x > m_cnum) {
+      m_errmsg = InputProblem(path, FileLineBefore(info, info_line, after),
+                              FormatText("the X chromosome \"%s\" is not a chromosome number "
+                                         "from 1 to %d",
+                                         tokens.Text(1).c_str(), m_cnum));
+      return false;
+    }
+    m_xchrom = *x;
     m_xcross = tokens.Text(2);
   }
   if (KeyLine(info, "-SNPpos", &after)) return ReadSnpPositions(info, after, info_line, path);

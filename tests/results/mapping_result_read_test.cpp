@@ -369,6 +369,34 @@ TEST(MappingResultRead, ValuesThatAreNotFiniteAndPositionsGoingBackAreRefused) {
   EXPECT_EQ(equal.m_errmsg, "");
 }
 
+// The writers name the X chromosome by its whole number among the file's
+// chromosomes; anything else on the "-xchrom" line names none, and the file
+// (a block per trait and chromosome) cannot be read without it.
+TEST(MappingResultRead, AnXChromosomeThatIsNoChromosomeOfTheMapIsRefused) {
+  ScratchDirectory folder;
+  const auto file = [](const std::string& value) {
+    std::string text = kTitle;
+    text += "-tnum 1 t\n-cnum 2\nC1 2 a 0 b 10\nC2 2 c 0 d 10\n-mtraits 220\n-cross SF2\n";
+    text += "-xchrom " + value + " B1\n";
+    return text + "-s\n1 1 0.0500 7 1 2 3 4\n-e\n-s\n2 1 0.0500 5 0.1 0.2 6 0.3\n-e\n";
+  };
+  const CMappingResult x(folder.Write("x.qrt", file("2")));
+  ASSERT_EQ(x.m_errmsg, "");
+  EXPECT_EQ(x.m_xchrom, 2);
+  EXPECT_EQ(x.m_points[1][0][0].slot[10], 6);  // the X in the two-genotype layout
+
+  for (const char* value :
+       {"1.5", "2x", "abc", "0", "99999999999", "-2147483648", "-1e308", "-1", "3"}) {
+    SCOPED_TRACE(value);
+    const std::string text = file(value);
+    const std::string path = folder.Write("bad-x.qrt", text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg, InputProblem(path, LineOf(text, "-xchrom"),
+                                            "the X chromosome \"" + std::string(value) +
+                                                "\" is not a chromosome number from 1 to 2"));
+  }
+}
+
 // The numbers of the information block are tokens of their kind, as the
 // writers write them: one read by its first characters would drop a trait,
 // a chromosome or markers without a word.
