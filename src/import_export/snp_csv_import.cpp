@@ -14,7 +14,6 @@
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/one_based_arrays.h"
 #include "foundation/path_parts.h"
 #include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
@@ -98,6 +97,14 @@ struct CountBound {
   const char* things;  // "individuals", ...
 };
 constexpr CountBound kUnbounded{0, nullptr};
+
+// What a table with an empty line should be told when its rows do not fit
+// the counts: the line may stand in a place the layout has for another row.
+std::string EmptyLineNote(const CsvTable& table) {
+  if (table.first_empty_line() == 0) return {};
+  return FormatText(" (line %d of the file is empty, and an empty line is a row of empty cells)",
+                    table.first_empty_line());
+}
 
 // The `count` fields of header line k from `from` on, each a whole number
 // of at least `lowest` and, when bounded, at most bound.highest.
@@ -212,7 +219,8 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                  "row %lld of the table (cell '%s', column %d) lies beyond population "
                                  "%zu's %d individuals",
                                  static_cast<long long>(extra) + 1, cell.c_str(), column + 1, P,
-                                 header.populations.back().sample_size));
+                                 header.populations.back().sample_size) +
+                          EmptyLineNote(table));
     }
   }
   return header;
@@ -465,6 +473,17 @@ std::string PopulationProblem(const CsvHeader& header, const CsvTable& table, in
   return message;
 }
 
+// The cells of a trimmed line of the table, split at commas outside quoted
+// cells; a comma that ends the line opens no cell, and an empty line has
+// none.
+std::vector<std::string> LineCells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (int position = 0; position < static_cast<int>(line.size());) {
+    cells.push_back(SplitNextField(line, position, ','));
+  }
+  return cells;
+}
+
 constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string PopulationFileName(const std::string& base, int p) {
@@ -488,12 +507,32 @@ std::vector<std::string> ReadFileLines(const std::string& path, int first, int l
 }
 
 CsvTable::CsvTable(const std::string& path, int header_lines) {
-  cells_ = ReadTextTable("NULL", path, rows_, columns_, ',', header_lines);
-  if (cells_ == nullptr) rows_ = columns_ = 0;
-}
-
-CsvTable::~CsvTable() {
-  if (cells_ != nullptr) FreeCStringTable(cells_, rows_);
+  TextLineFile file;
+  if (!file.Open(path)) return;
+  std::string line;
+  int line_number = 0;  // of the line read last
+  while (line_number < header_lines && file.ReadLine(line)) ++line_number;
+  // The table begins at its first line that holds anything: its first row
+  // holds the marker names.
+  bool more = false;
+  while ((more = file.ReadLine(line)) && IsBlankLine(line)) ++line_number;
+  std::size_t through_last_data = 0;
+  int last_data_line = 0;
+  for (; more; more = file.ReadLine(line)) {
+    ++line_number;
+    cells_.push_back(LineCells(TrimWhitespace(line)));
+    if (!cells_.back().empty()) {
+      through_last_data = cells_.size();
+      last_data_line = line_number;
+    } else if (first_empty_line_ == 0) {
+      first_empty_line_ = line_number;
+    }
+  }
+  // Empty lines behind the last row that holds anything are no rows.
+  cells_.resize(through_last_data);
+  if (first_empty_line_ > last_data_line) first_empty_line_ = 0;
+  for (const std::vector<std::string>& row : cells_) columns_ = std::max(columns_, static_cast<int>(row.size()));
+  for (std::vector<std::string>& row : cells_) row.resize(static_cast<std::size_t>(columns_));
 }
 
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
