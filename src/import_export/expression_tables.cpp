@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -239,17 +238,29 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
 }
 
 // The labels of an expression table: the K words behind "#BEGIN# #TNUM# K
-// #TLAB#".
-std::vector<std::string> ReadExpressionLabels(const std::string& path) {
+// #TLAB#". A K that is no whole number of at least 0, or a table that ends
+// before its K labels, gives the reason and no labels.
+ExpressionLabels ReadExpressionLabels(const std::string& path) {
   std::ifstream file(path);
   std::string word;
-  int K = 0;
+  std::string count;
   for (int k = 1; k <= 4 && file >> word; ++k) {
-    if (k == 3) K = std::max(std::atoi(word.c_str()), 0);
+    if (k == 3) count = word;
   }
-  std::vector<std::string> labels;
-  for (int k = 0; k < K && file >> word; ++k) labels.push_back(word);
-  return labels;
+  const std::optional<int> K = WholeNumber(count);
+  if (!K || *K < 0) {
+    return {{}, FormatText("%s: the label count '%s' (#TNUM#) is not a whole number of at least 0", path.c_str(),
+                           count.c_str()),
+            {}};
+  }
+  ExpressionLabels result;
+  for (int k = 0; k < *K && file >> word; ++k) result.labels.push_back(word);
+  if (static_cast<int>(result.labels.size()) < *K) {
+    return {{}, FormatText("%s: the file ends after %zu of the %d labels (#TNUM#)", path.c_str(),
+                           result.labels.size(), *K),
+            {}};
+  }
+  return result;
 }
 
 // The records of the FASTA part of a gene file, found by the names in their
@@ -322,13 +333,24 @@ class FastaRecords {
 
 // The bases from `start` to `end` (1-based, both included) that lie in the
 // sequence.
-std::string Bases(const std::string& sequence, const std::string& start_text,
-                  const std::string& end_text) {
-  const long long start = std::max(std::atoll(start_text.c_str()), 1LL);
-  const long long end =
-      std::min(std::atoll(end_text.c_str()), static_cast<long long>(sequence.size()));
-  if (start > end) return {};
-  return sequence.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start + 1));
+std::string Bases(const std::string& sequence, int start, int end) {
+  const long long first = std::max(start, 1);
+  const long long last = std::min(static_cast<long long>(end), static_cast<long long>(sequence.size()));
+  if (first > last) return {};
+  return sequence.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+}
+
+// The start or end (`what`) of a feature of the gene file, a whole number;
+// nothing otherwise, and `why` names the line and the feature.
+std::optional<int> FeatureBound(const std::string& text, const char* what, const std::string& feature,
+                                const std::string& path, int line_number, std::string& why) {
+  const std::optional<int> bound = WholeNumber(text);
+  if (!bound) {
+    why = InputProblem(path, line_number,
+                       FormatText("the %s '%s' of feature %s is not a whole number", what, text.c_str(),
+                                  feature.c_str()));
+  }
+  return bound;
 }
 
 }  // namespace
@@ -340,7 +362,7 @@ ExpressionLabels ConvertExpressionFile(const std::string& express_path,
   if (!file.Open(express_path)) return {{}, CannotOpenMessage(express_path), {}};
   std::string first;
   file.ReadLine(first);
-  if (first == "#BEGIN#") return {ReadExpressionLabels(express_path), {}, {}};
+  if (first == "#BEGIN#") return ReadExpressionLabels(express_path);
   return ConvertSoftFile(file, express_path, output_path, progress);
 }
 
@@ -353,6 +375,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
   if (!out) return CannotCreateFileMessage(output_path);
   std::string line;
   features.ReadLine(line);
+  int line_number = 1;
   out << "#BEGIN#\n";
   const int K = static_cast<int>(labels.size());
   int matches = 0;
@@ -360,6 +383,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
   std::string sequence;
   while (!line.empty()) {
     features.ReadLine(line);
+    ++line_number;
     if (line == "##FASTA") break;
     const std::size_t id = line.find("ID=");
     const std::size_t name = line.find(";Name=");
@@ -368,6 +392,11 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
     const std::vector<std::string> tokens = LineTokens(line);
     for (int k = 0; k < K; ++k) {
       if (labels[k] != identifier) continue;
+      std::string why;
+      const std::optional<int> start = FeatureBound(TokenOf(tokens, 3), "start", identifier, gene_path, line_number, why);
+      const std::optional<int> end =
+          start ? FeatureBound(TokenOf(tokens, 4), "end", identifier, gene_path, line_number, why) : std::nullopt;
+      if (!end) return why;
       out << FormatText("#%d# %s ", k + 1, identifier.c_str());
       out << TokenOf(tokens, 0) << " " << TokenOf(tokens, 3) << " " << TokenOf(tokens, 4) << " ";
       Show(progress.count, FormatText(" %d / %d", matches, K));
@@ -375,7 +404,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
         sequence_name = TokenOf(tokens, 0);
         sequence = records.Find(sequence_name);
       }
-      out << Bases(sequence, TokenOf(tokens, 3), TokenOf(tokens, 4)) << "\n";
+      out << Bases(sequence, *start, *end) << "\n";
       ++matches;
     }
   }

@@ -31,7 +31,8 @@ struct ExpressionLabels {
 
 // A SOFT file (one whose first line is not "#BEGIN#") is converted into the
 // expression table at the output path; a file that already is an expression
-// table is only read. Returns the labels. The conversion stops with "String
+// table is only read (a label count that is no whole number, or a table
+// short of its labels, gives the reason). Returns the labels. The conversion stops with "String
 // '!Platform_data_row_count' could not been found!" or "String
 // '!platform_table_begin' could not been found!" (the table then left
 // incomplete), or when a file cannot be opened or created. The platform's
@@ -58,6 +59,7 @@ ExpressionLabels ConvertExpressionFile(const std::string& express_path,
 // start to its end position (1-based, both included, cut to its sequence)
 // of the FASTA record whose header names its sequence. The features end at
 // a blank line or at "##FASTA". Returns why it could not be done (a file
-// that cannot be opened or created), else the empty text.
+// that cannot be opened or created, a wanted feature whose start or end is
+// no whole number, naming its line), else the empty text.
 std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std::string>& labels,
                             const std::string& output_path, const ConversionProgress& progress = {});

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -18,7 +17,6 @@
 #include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
 #include "foundation/text_line_file.h"
-#include "foundation/text_checks.h"
 #include "foundation/text_scan.h"
 #include "foundation/text_table.h"
 #include "import_export/import_files.h"
@@ -226,14 +224,6 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
   return header;
 }
 
-// The number a cell holds when the whole cell is one, as the source-data
-// reader reads it; none for anything else ("1.5.2", "12cM", "inf").
-std::optional<double> CellNumber(const std::string& cell) {
-  const std::optional<double> value = FiniteNumber(cell);
-  if (!value || !IsNumberString(cell) || std::strtod(cell.c_str(), nullptr) != *value) return std::nullopt;
-  return value;
-}
-
 // Writes the values of one trait row, breaking the line behind the value of
 // index j when j > `after` and j is a multiple of `period`.
 void WriteValues(std::string& out, const CsvTable& table, const Population& population,
@@ -281,7 +271,8 @@ std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p
       const std::string name = TrimWhitespace(table.Cell(first, column));
       const std::string& value = table.Cell(first + 1, column);
       if (intervals) {
-        position += std::atof(value.c_str());
+        // PositionsProblem found every interval a number.
+        position += FiniteNumber(TrimWhitespace(value)).value();
         out += FormatText("  %s\t%s\n", name.c_str(),
                           FormatFixedNumber(position, 0, 2, KeptDigits::kFirstSix).c_str());
       } else {
@@ -407,7 +398,7 @@ std::string PositionsProblem(const CsvTable& table, const Population& population
       const std::string place =
           FormatText("of marker %s (population %d's positions, column %d of the CSV file)", marker.c_str(),
                      p + 1, column + 1);
-      const std::optional<double> value = CellNumber(cell);
+      const std::optional<double> value = FiniteNumber(cell);
       if (!value) return FormatText("The %s '%s' %s is not a number. ", kind, cell.c_str(), place.c_str());
       position = intervals ? position + *value : *value;
       const std::string problem =
@@ -452,7 +443,7 @@ std::string IndividualProblem(const CsvTable& table, const Population& populatio
         column <= markers ? GenotypeSymbolMessage(cell, place) : ValueTokenMessage(cell, place);
     if (!message.empty()) return message;
     const bool trait = column > markers && column <= markers + population.traits;
-    if (trait && cell != missing && !CellNumber(cell)) {
+    if (trait && cell != missing && !FiniteNumber(cell)) {
       return FormatText("The value '%s' %s is not a number, nor the missing-trait symbol '%s'. ", cell.c_str(),
                         place.c_str(), missing.c_str());
     }

@@ -60,6 +60,14 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
   const ExpressionLabels read = ConvertExpressionFile("study.express", "again.express");
   EXPECT_EQ(read.labels, converted.labels);
   EXPECT_FALSE(Exists("again.express"));
+  // Its label count is a whole number ("3x" was read as 3) that its labels
+  // fill.
+  folder().Write("odd.express", Replaced(kExpress, "#TNUM# 3", "#TNUM# 3x"));
+  EXPECT_EQ(ConvertExpressionFile("odd.express", "x.express").message,
+            "odd.express: the label count '3x' (#TNUM#) is not a whole number of at least 0");
+  folder().Write("short.express", "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7\n");
+  EXPECT_EQ(ConvertExpressionFile("short.express", "x.express").message,
+            "short.express: the file ends after 2 of the 3 labels (#TNUM#)");
 }
 
 // The platform's table holds the rows its row count declares, however its
@@ -286,6 +294,16 @@ TEST_F(ExpressionTables, GeneTableTakesEachFeaturesBasesFromItsNamedSequence) {
             "#3# X_Y_Z chr3 1 4 GGGG\n"
             "\n#TOTAL# 3\n#END#\n");
   EXPECT_EQ(ConvertGeneFile("missing.gff", {}, "x.gene"), "Veltrixpad cannot open the file <missing.gff>. ");
+
+  // A wanted feature's start and end are whole numbers: "3x" was read as 3.
+  const std::pair<const char*, const char*> odd[] = {
+      {"3x\t6", "the start '3x'"}, {"3\t6.5", "the end '6.5'"}, {"\t6", "the end '.'"}};
+  for (const auto& [bounds, what] : odd) {
+    folder().Write("odd.gff", std::string("##gff-version 3\nchr1\tsrc\tgene\t") + bounds +
+                                  "\t.\t+\t.\tID=gene7;Name=abc\n##FASTA\n>chr1\nACGTACGT\n");
+    EXPECT_EQ(ConvertGeneFile("odd.gff", {"gene7"}, "odd.gene"),
+              std::string("odd.gff, line 2: ") + what + " of feature gene7 is not a whole number");
+  }
 }
 
 }  // namespace
