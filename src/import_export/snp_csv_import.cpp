@@ -97,11 +97,18 @@ struct CountBound {
 constexpr CountBound kUnbounded{0, nullptr};
 
 // What a table with an empty line should be told when its rows do not fit
-// the counts: the line may stand in a place the layout has for another row.
-std::string EmptyLineNote(const CsvTable& table) {
-  if (table.first_empty_line() == 0) return {};
-  return FormatText(" (line %d of the file is empty, and an empty line is a row of empty cells)",
-                    table.first_empty_line());
+// the counts: the first empty line among the populations' blocks, or behind
+// the last one, may stand in a place the layout has for another row.
+std::string EmptyLineNote(const CsvTable& table, const std::vector<Population>& blocks) {
+  for (std::size_t p = 0; p < blocks.size(); ++p) {
+    const int end = p + 1 < blocks.size() ? blocks[p].first_row + blocks[p].sample_size + 4 : table.rows();
+    for (int row = blocks[p].first_row; row < end; ++row) {
+      if (const int line = table.EmptyLineAt(row); line != 0) {
+        return FormatText(" (line %d of the file is empty, and an empty line is a row of empty cells)", line);
+      }
+    }
+  }
+  return {};
 }
 
 // The `count` fields of header line k from `from` on, each a whole number
@@ -197,6 +204,9 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                  p + 1, population.traits, population.other_traits,
                                  static_cast<long long>(columns), table.columns()));
     }
+    // Empty lines between two populations' blocks only part them: they are
+    // rows of neither.
+    while (p > 0 && row < table.rows() && table.EmptyLineAt(static_cast<int>(row)) != 0) ++row;
     population.first_row = static_cast<int>(row);
     row += static_cast<std::int64_t>(population.sample_size) + 4;
     if (row > table.rows()) {
@@ -218,7 +228,7 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                  "%zu's %d individuals",
                                  static_cast<long long>(extra) + 1, cell.c_str(), column + 1, P,
                                  header.populations.back().sample_size) +
-                          EmptyLineNote(table));
+                          EmptyLineNote(table, header.populations));
     }
   }
   return header;
@@ -508,20 +518,16 @@ CsvTable::CsvTable(const std::string& path, int header_lines) {
   bool more = false;
   while ((more = file.ReadLine(line)) && IsBlankLine(line)) ++line_number;
   std::size_t through_last_data = 0;
-  int last_data_line = 0;
   for (; more; more = file.ReadLine(line)) {
     ++line_number;
     cells_.push_back(LineCells(TrimWhitespace(line)));
-    if (!cells_.back().empty()) {
-      through_last_data = cells_.size();
-      last_data_line = line_number;
-    } else if (first_empty_line_ == 0) {
-      first_empty_line_ = line_number;
-    }
+    const bool empty = cells_.back().empty();
+    empty_line_of_row_.push_back(empty ? line_number : 0);
+    if (!empty) through_last_data = cells_.size();
   }
   // Empty lines behind the last row that holds anything are no rows.
   cells_.resize(through_last_data);
-  if (first_empty_line_ > last_data_line) first_empty_line_ = 0;
+  empty_line_of_row_.resize(through_last_data);
   for (const std::vector<std::string>& row : cells_) columns_ = std::max(columns_, static_cast<int>(row.size()));
   for (std::vector<std::string>& row : cells_) row.resize(static_cast<std::size_t>(columns_));
 }

@@ -39,17 +39,17 @@ class CsvTable {
 
   int rows() const { return static_cast<int>(cells_.size()); }
   int columns() const { return columns_; }
-  // The 1-based line of the file of the table's first empty row that is an
-  // empty line; 0 when there is none.
-  int first_empty_line() const { return first_empty_line_; }
+  // The 1-based line of the file that row `row` stands for when that line
+  // is empty; 0 when the row is a line that holds anything.
+  int EmptyLineAt(int row) const { return empty_line_of_row_[static_cast<std::size_t>(row)]; }
   const std::string& Cell(int row, int column) const {
     return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   }
 
  private:
   std::vector<std::vector<std::string>> cells_;
+  std::vector<int> empty_line_of_row_;
   int columns_ = 0;
-  int first_empty_line_ = 0;
 };
 
 // Writes one source-data file per population, "<base>-P<p>.mcd", where the

@@ -181,6 +181,27 @@ TEST_F(GuideExamples, CsvFilesWhoseEmptyRowsAreEmptyLinesReadAsThePlainOnes) {
   }
 }
 
+// Empty lines between two populations' blocks only part them, as they
+// always did: the file reads as the one without them, also when each
+// block's empty row is an empty line too.
+TEST_F(GuideExamples, EmptyLinesBetweenThePopulationsBlocksPartThem) {
+  const std::string plain = Example("example-csv-populations");
+  folder().Write("plain.csv", plain);
+  const std::unique_ptr<CSourceData> read =
+      Imported(ImportCsv(folder().File("plain.csv"), folder().File("plain_csv_In.mcd")), "plain_csv_In.mcd");
+  for (const std::string& csv : {Replaced(plain, "\n,m1,m2,yield", "\n\n \n,m1,m2,yield"),
+                                 Replaced(EmptyRowsAs(plain, ""), "\n,m1,m2,yield", "\n\n,m1,m2,yield")}) {
+    SCOPED_TRACE(csv);
+    ASSERT_NE(csv, plain);
+    folder().Write("parted.csv", csv);
+    const std::unique_ptr<CSourceData> parted =
+        Imported(ImportCsv(folder().File("parted.csv"), folder().File("parted_csv_In.mcd")), "parted_csv_In.mcd");
+    ASSERT_TRUE(read && parted);
+    ExpectSameDataSet(*read, *parted);
+    EXPECT_EQ(folder().Read("parted-P2.mcd"), folder().Read("plain-P2.mcd"));
+  }
+}
+
 TEST_F(GuideExamples, ExcelWorkbooksOfBothLayouts) {
   const SheetRows basic = Table("example-basdat");
   WriteTextWorkbook(folder().File("cross.xlsx"),
