@@ -286,8 +286,9 @@ void CSimulationStep1Dlg::OnBrowse() {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  if (!ReadMarkerPositions(text.str(), m_study)) {
-    platform::MessageBox("The marker position (label) number is not enough in the file");
+  if (const std::string problem = ReadMarkerPositions(text.str(), *path, m_study);
+      !problem.empty()) {
+    platform::MessageBox(problem);
     EnableItem(platform::IDOK, false);
   }
 }
