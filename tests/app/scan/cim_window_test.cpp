@@ -283,6 +283,9 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
     EXPECT_EQ(grid.TextMatrix(1, 0), "Chromosome");
     EXPECT_EQ(grid.TextMatrix(2, 2), "1");  // the second cofactor's marker
     EXPECT_EQ(dialog.ItemText(CCimMarkersDlg::kSelection), "1 2 ");
+    // Read whole: "2x" chose cofactor 2; refused, the dialog stays open.
+    dialog.Edit(CCimMarkersDlg::kSelection).Type("2x");
+    dialog.Press(platform::IDOK);
     grid.ClickCell(1, 1);
     EXPECT_EQ(dialog.ItemText(CCimMarkersDlg::kSelection), "2 ");
     dialog.Press(platform::IDOK);
@@ -300,6 +303,9 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
   }
   EXPECT_EQ(script.ModalDialogs(), (std::vector<int>{resources::kCimMarkersDialog,
                                                      resources::kCimMarkersDialog}));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Selected control markers: \"2x\" is not a whole number.",
+                          "Selected control markers: \"2x\" is not a whole number."));
 }
 
 TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
