@@ -248,11 +248,17 @@ TEST_F(CimWindowTest, TheControlDialogSetsTheModelTheMarkersAndTheBackgroundTrai
     states.push_back(enabled());
     dialog.Combo(CCimControlDlg::kModelList).Choose(0);  // model 1
     states.push_back(enabled());
+    // Read whole: "2-3x" chose other traits 2 and 3; refused, the dialog stays open.
+    dialog.Edit(CCimControlDlg::kOtherTraits).Type("2-3x");
+    dialog.Press(platform::IDOK);
     dialog.Edit(CCimControlDlg::kOtherTraits).Type("2-3");
     dialog.Check(CCimControlDlg::kManual).Click();
     dialog.Press(platform::IDOK);
   });
   form.Press(CimForm::kControl);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Other traits: \"2-3x\" is not a whole number, nor two joined by a "
+                          "hyphen (\"10-12\")."));
   // Control markers, window, method, probabilities in, out.
   EXPECT_THAT(states, ElementsAre("11100", "01111", "00000"));
   EXPECT_EQ(form.m_model, "1");
