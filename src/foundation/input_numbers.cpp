@@ -52,33 +52,63 @@ std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule&
   return std::nullopt;
 }
 
-bool NumberRangeListValue(std::string_view text, const char* box, int count, std::string& why) {
-  const NumberBoxRule item{box, 1, static_cast<double>(count), true};
+namespace {
+
+// The first entry between the commas of a list that `takes` refuses;
+// nothing when it takes every entry.
+template <class Takes>
+std::optional<std::string_view> FirstRefusedEntry(std::string_view text, Takes takes) {
   std::size_t start = 0;
   while (start <= text.size()) {
     const std::size_t comma = std::min(text.find(',', start), text.size());
     const std::string_view entry = text.substr(start, comma - start);
-    const std::size_t dash = entry.find('-');
-    std::string ignored;
-    bool taken = false;
-    if (dash == std::string_view::npos) {
-      taken = NumberBoxValue(entry, item, ignored).has_value();
-    } else {
-      // A range may run past the last item: it ends there.
-      const std::optional<double> first = NumberBoxValue(entry.substr(0, dash), item, ignored);
-      const std::optional<double> last =
-          NumberBoxValue(entry.substr(dash + 1), {box, 1, kNoLimit, true}, ignored);
-      taken = first && last && *first <= *last;
-    }
-    if (!taken) {
-      why = FormatText("%s: \"%s\" is not a number from 1 to %d, nor a range from one of them "
-                       "(\"10-12\").",
-                       box, std::string(TrimWhitespace(entry)).c_str(), count);
-      return false;
-    }
+    if (!takes(entry)) return entry;
     start = comma + 1;
   }
-  return true;
+  return std::nullopt;
+}
+
+// An entry that names items 1 to `count`: one of them, or a range from one
+// of them (a range that runs past the last item ends there).
+bool NamesItems(std::string_view entry, const char* box, int count) {
+  const NumberBoxRule item{box, 1, static_cast<double>(count), true};
+  const std::size_t dash = entry.find('-');
+  std::string ignored;
+  if (dash == std::string_view::npos) return NumberBoxValue(entry, item, ignored).has_value();
+  const std::optional<double> first = NumberBoxValue(entry.substr(0, dash), item, ignored);
+  const std::optional<double> last =
+      NumberBoxValue(entry.substr(dash + 1), {box, 1, kNoLimit, true}, ignored);
+  return first && last && *first <= *last;
+}
+
+// An entry that is empty, a whole number, or two joined by a hyphen.
+bool IsWholeNumberEntry(std::string_view entry) {
+  if (TrimWhitespace(entry).empty()) return true;
+  const std::size_t dash = entry.find('-');
+  if (dash == std::string_view::npos) return TypedWholeNumber(entry).has_value();
+  return TypedWholeNumber(entry.substr(0, dash)) && TypedWholeNumber(entry.substr(dash + 1));
+}
+
+}  // namespace
+
+bool NumberRangeListValue(std::string_view text, const char* box, int count, std::string& why) {
+  const auto names = [&](std::string_view entry) { return NamesItems(entry, box, count); };
+  const std::optional<std::string_view> refused = FirstRefusedEntry(text, names);
+  if (!refused) return true;
+  const std::string word(TrimWhitespace(*refused));
+  why = FormatText(
+      "%s: \"%s\" is not a number from 1 to %d, nor a range from one of them (\"10-12\").", box,
+      word.c_str(), count);
+  return false;
+}
+
+bool NumberRangeListText(std::string_view text, const char* box, std::string& why) {
+  const std::optional<std::string_view> refused = FirstRefusedEntry(text, IsWholeNumberEntry);
+  if (!refused) return true;
+  const std::string word(TrimWhitespace(*refused));
+  why = FormatText("%s: \"%s\" is not a whole number, nor two joined by a hyphen (\"10-12\").", box,
+                   word.c_str());
+  return false;
 }
 
 std::string InputProblem(std::string_view file, int line, std::string_view what) {

@@ -63,6 +63,14 @@ std::optional<double> NumberBoxValue(std::string_view text, const NumberBoxRule&
 // not a number from 1 to 12, nor a range from one of them (\"10-12\")."
 bool NumberRangeListValue(std::string_view text, const char* box, int count, std::string& why);
 
+// A box of item numbers and ranges whose numbers the reader checks against
+// its items itself (ParseRangeList passes over those that name none): true
+// when every entry between commas is empty, a whole number, or two whole
+// numbers joined by a hyphen; otherwise `why` names the box and the first
+// entry it refuses: "Traits: \"1.5\" is not a whole number, nor two joined
+// by a hyphen (\"10-12\")."
+bool NumberRangeListText(std::string_view text, const char* box, std::string& why);
+
 // The 1-based number of the line on which the byte at `position` stands.
 int LineNumberAt(std::string_view text, std::size_t position);
 

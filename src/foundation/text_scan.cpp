@@ -39,6 +39,18 @@ std::vector<std::string_view> SplitLines(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && IsTokenWhitespace(text[at])) ++at;
+    const std::size_t start = at;
+    while (at < text.size() && !IsTokenWhitespace(text[at])) ++at;
+    if (at > start) words.push_back(text.substr(start, at - start));
+  }
+  return words;
+}
+
 bool IsBlankLine(std::string_view line) {
   return std::all_of(line.begin(), line.end(), IsTokenWhitespace);
 }

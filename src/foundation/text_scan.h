@@ -24,6 +24,11 @@ bool IsTokenWhitespace(char c);
 // empty line after it.
 std::vector<std::string_view> SplitLines(std::string_view text);
 
+// The words of the text, separated by whitespace (IsTokenWhitespace), each
+// a view into the text: a reader names the line of a word with
+// LineNumberAt(text, word.data() - text.data()).
+std::vector<std::string_view> SplitWords(std::string_view text);
+
 // True when the line holds nothing but whitespace (IsTokenWhitespace).
 bool IsBlankLine(std::string_view line);
 

@@ -1,11 +1,11 @@
 #include "import_export/anchor_markers.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 #include <set>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "import_export/import_files.h"
 
@@ -23,12 +23,16 @@ std::size_t TokenEnd(const std::string& text, std::size_t from) {
   return from;
 }
 
-// The sample size of the line "-SampleSize", 0 when there is none.
-int SampleSize(const std::string& text) {
+// The sample size of the line "-SampleSize", 0 when there is none; nothing
+// when its value is no whole number of at least 0 ("10x" is no 10).
+std::optional<int> SampleSize(const std::string& text) {
   const std::size_t keyword = text.find("-SampleSize");
   if (keyword == std::string::npos) return 0;
   const std::vector<std::string> tokens = TokensOfLineAt(text, keyword);
-  return tokens.size() > 1 ? std::max(std::atoi(tokens[1].c_str()), 0) : 0;
+  if (tokens.size() < 2) return 0;
+  const std::optional<int> n = WholeNumber(tokens[1]);
+  if (!n || *n < 0) return std::nullopt;
+  return n;
 }
 
 // Rows of a name and `n` genotypes each, up to the token "-stop".
@@ -73,8 +77,9 @@ std::optional<MarkerBlock> ReadMarkerBlock(const std::string& cross_text) {
   }
   const std::size_t line_end = cross_text.find('\n', start);
   if (line_end == std::string::npos) return MarkerBlock{{}, cross_text.size()};
-  const int n = SampleSize(cross_text);
-  return n > 0 ? RowsByCount(cross_text, line_end + 1, n) : RowsByLine(cross_text, line_end + 1);
+  const std::optional<int> n = SampleSize(cross_text);
+  if (!n) return std::nullopt;
+  return *n > 0 ? RowsByCount(cross_text, line_end + 1, *n) : RowsByLine(cross_text, line_end + 1);
 }
 
 std::vector<AnchorMarker> DefaultAnchors(std::span<const MarkerRow> markers) {

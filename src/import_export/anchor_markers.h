@@ -38,7 +38,7 @@ struct MarkerBlock {
 };
 
 // The marker block; none when the text lacks "-start markers" or "-stop
-// markers".
+// markers", or when its sample size is no whole number of at least 0.
 std::optional<MarkerBlock> ReadMarkerBlock(const std::string& cross_text);
 
 // The anchors offered for the markers: one per marker up to 100, the k-th

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -31,10 +30,6 @@ std::string Cell(CSheetFile& sheet, int column, int row) {
   std::string text;
   sheet.ReadCell(text, column, row);
   return text;
-}
-
-int IntegerCell(CSheetFile& sheet, int column, int row) {
-  return std::atoi(Cell(sheet, column, row).c_str());
 }
 
 // A count or value of the workbook that cannot be taken: the import stops
@@ -168,6 +163,26 @@ class WorkbookImport {
     return text;
   }
 
+  // The file identifier of BasDat's row 2, a word the source-data file
+  // holds as it stands ("2x" is no 2); an empty cell stands for 0.
+  std::string FileIdCell() {
+    const std::string text = SettingCell(1, "file identifier (FileID)");
+    return text.empty() ? "0" : text;
+  }
+
+  // The map function code of BasDat's row 2, a whole number ("1.5" is no
+  // 1); an empty cell stands for 0.
+  int MapFunctionCell() {
+    const std::string text = TrimWhitespace(Cell(basic_, 3, 2));
+    if (text.empty()) return 0;
+    const std::optional<int> code = WholeNumber(text);
+    if (!code) {
+      throw WorkbookProblem{
+          Where("BasDat", 2, FormatText("the map function (Function) '%s' is not a whole number", text.c_str()))};
+    }
+    return *code;
+  }
+
   // The cross of BasDat's row 2, one the reader knows.
   std::string CrossCell() {
     const std::string cross = SettingCell(7, "cross type (Cross)");
@@ -221,9 +236,9 @@ class WorkbookImport {
   void WriteMap() {
     int most = 0;
     for (int count : markerCounts_) most = std::max(most, count);
-    text_ += FormatText("#FileID\t %d\n#bychromosome\n", IntegerCell(basic_, 1, 2));
+    text_ += "#FileID\t " + FileIdCell() + "\n#bychromosome\n";
     text_ += "-type\t " + SettingCell(2, "map type (Type)") + "\n";
-    text_ += FormatText("-function\t %d\n", IntegerCell(basic_, 3, 2));
+    text_ += FormatText("-function\t %d\n", MapFunctionCell());
     text_ += "-Units\t " + SettingCell(4, "map units (Units)") + "\n";
     text_ += FormatText("-chromosomes\t %d\n", chromosomes_);
     text_ += FormatText("-maximum %d\n-named yes\n-start\n", most);

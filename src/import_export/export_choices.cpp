@@ -7,6 +7,7 @@
 #include "dataset/mcd_writer.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
 
@@ -16,25 +17,16 @@ constexpr int kMaxValuesPerOtherTrait = 50;
 constexpr int kMaxOtherTraitEntries = 100;
 constexpr int kMaxFirstTraits = 120;
 
-// A whole number written in digits alone (blanks around it allowed), or
-// nothing.
-std::optional<long> WholeNumber(const std::string& text) {
-  const std::string digits = TrimWhitespace(text);
-  if (digits.empty() || digits.size() > 9 ||
-      !std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); }))
-    return std::nullopt;
-  return std::stol(digits);
-}
-
-// Selects the traits of an item "n" or "a-b" (those of 1 to t only).
+// Selects the traits of an item "n" or "a-b" (those of 1 to t only), each
+// number a whole one (blanks around it allowed).
 void SelectItem(const std::string& item, std::vector<int>& flags) {
-  const long traits = static_cast<long>(flags.size());
+  const int traits = static_cast<int>(flags.size());
   const std::size_t dash = item.find('-');
-  const std::optional<long> first = WholeNumber(item.substr(0, dash));
-  const std::optional<long> last =
-      dash == std::string::npos ? first : WholeNumber(item.substr(dash + 1));
+  const std::optional<int> first = TypedWholeNumber(item.substr(0, dash));
+  const std::optional<int> last =
+      dash == std::string::npos ? first : TypedWholeNumber(item.substr(dash + 1));
   if (!first || !last) return;
-  for (long n = std::max(*first, 1L); n <= std::min(*last, traits); ++n) flags[n - 1] = 1;
+  for (int n = std::max(*first, 1); n <= std::min(*last, traits); ++n) flags[n - 1] = 1;
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 
@@ -12,6 +11,7 @@
 #include "foundation/text_scan.h"
 #include "import_export/import_files.h"
 #include "import_export/import_outcome.h"
+#include "import_export/soft_platform_rows.h"
 
 namespace {
 
@@ -31,12 +31,6 @@ std::string TokenOf(const std::vector<std::string>& tokens, std::size_t k) {
   return k < tokens.size() ? tokens[k] : std::string();
 }
 
-// The line of the key, or none.
-bool FindKey(TextLineFile& file, const std::string& key, std::string& line) {
-  line = key;
-  return FindLineStartingWith(file, line);
-}
-
 // The label of a platform row: its tokens behind the row's identifier,
 // joined by "_". A row whose annotation is empty is labelled by its
 // identifier: an empty label would be lost when the table is read back, and
@@ -49,39 +43,77 @@ std::string PlatformLabel(const std::string& line) {
   return label;
 }
 
-// A row of the platform's table: a line that holds anything but white
-// space and is none of the file's own lines, which begin with "^" (an
-// entity: the next section) or "!" (an attribute, or a table's begin or end
-// line, also one that stands out of its place).
-bool IsPlatformRow(const std::string& line) {
-  const std::string text = TrimWhitespace(line);
-  return !text.empty() && text.front() != '^' && text.front() != '!';
-}
-
-// The lines of a SOFT file, with room to read a line again: a section ends
-// at the line that begins the next one.
+// The lines of a SOFT file, numbered from 1, with room to read a line again:
+// a section ends at the line that begins the next one.
 class SoftLines {
  public:
-  explicit SoftLines(TextLineFile& file) : file_(file) {}
+  // `read` lines of the file were read before.
+  SoftLines(TextLineFile& file, int read) : file_(file), number_(read) {}
 
   bool Read(std::string& line) {
     if (held_) {
       line = std::move(*held_);
       held_.reset();
-      return true;
+    } else if (!file_.ReadLine(line)) {
+      return false;
     }
-    return file_.ReadLine(line);
+    ++number_;
+    return true;
   }
-  void ReadAgain(std::string line) { held_ = std::move(line); }
+  // Reads the next line that is not blank; false at the end of the file.
+  bool ReadNonBlank(std::string& line) {
+    while (Read(line)) {
+      if (!IsBlankLine(line)) return true;
+    }
+    return false;
+  }
+  void ReadAgain(std::string line) {
+    held_ = std::move(line);
+    --number_;
+  }
+  // The number of the line read last.
+  int number() const { return number_; }
 
  private:
   TextLineFile& file_;
+  int number_;
   std::optional<std::string> held_;
 };
 
+// Reads lines up to the first that begins with the key, which `line` then
+// holds; false at an empty line or at the end of the file.
+bool FindLineStartingWith(SoftLines& lines, const std::string& key, std::string& line) {
+  while (lines.Read(line) && !line.empty()) {
+    if (line.starts_with(key)) return true;
+  }
+  return false;
+}
+
+// The labels of the K rows of the platform's table, behind its begin line
+// and its column names (a table of no rows needs none); a blank line is no
+// row. A line of the file's own before the K-th row, or the end of the
+// file, ends the table early: the result is then empty and `why` says where.
+std::vector<std::string> ReadPlatformRows(SoftLines& lines, int K, const std::string& path, std::string& why) {
+  std::vector<std::string> labels;
+  std::string line;
+  // The column names (read = -1), then the rows.
+  for (int read = K > 0 ? -1 : 0; read < K; ++read) {
+    if (!lines.ReadNonBlank(line)) {
+      why = PlatformTableCutShort(path, K, std::max(read, 0));
+      return {};
+    }
+    if (IsSoftFileLine(line)) {
+      why = PlatformTableEndsEarly(path, lines.number(), line, K, std::max(read, 0));
+      return {};
+    }
+    if (read >= 0) labels.push_back(PlatformLabel(line));
+  }
+  return labels;
+}
+
 // A line that ends the section it stands in: the next entity ("^SAMPLE =
-// ...") or an empty line.
-bool EndsSoftSection(const std::string& line) { return line.empty() || line.starts_with("^"); }
+// ...").
+bool EndsSoftSection(const std::string& line) { return line.starts_with("^"); }
 
 // The values of one sample's table, at most K of them; rows of the section
 // behind its table are no values, and neither are the rows of the next
@@ -94,9 +126,10 @@ struct SampleValues {
 
 void ReadSampleTable(SoftLines& lines, int K, SampleValues& values) {
   std::string line;
-  lines.Read(line);  // the column names
+  lines.ReadNonBlank(line);  // the column names
   int row = 0;
-  while (lines.Read(line) && line != "!sample_table_end") {
+  // A blank line is no row.
+  while (lines.ReadNonBlank(line) && line != "!sample_table_end") {
     if (EndsSoftSection(line)) {
       lines.ReadAgain(std::move(line));
       return;
@@ -140,10 +173,11 @@ void ReadSampleSection(SoftLines& lines, int K, std::string& title, SampleValues
   }
 }
 
-// Moves to the next "^SAMPLE" line, which `line` then holds; false at an
-// empty line or the end of the file.
+// Moves to the next "^SAMPLE" line, which `line` then holds; false at the
+// end of the file. Blank lines are passed over: they end no section and no
+// table.
 bool FindSample(SoftLines& lines, std::string& line) {
-  while (lines.Read(line) && !line.empty()) {
+  while (lines.Read(line)) {
     if (line.starts_with("^SAMPLE")) return true;
   }
   return false;
@@ -155,42 +189,42 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
   std::ofstream out(output_path, std::ios::binary | std::ios::trunc);
   if (!out) return {{}, CannotCreateFileMessage(output_path), {}};
   out << "#BEGIN#\n";
+  // The file's first line was read before.
+  SoftLines platform(file, 1);
   std::string line;
-  if (!FindKey(file, "!Platform_data_row_count", line)) {
+  if (!FindLineStartingWith(platform, "!Platform_data_row_count", line)) {
     return {{}, NotFoundMessage("!Platform_data_row_count"), {}};
   }
+  std::string why;
+  const std::optional<int> K =
+      PlatformRowCount(TokenOf(LineTokens(line), 2), express_path, platform.number(), why);
+  if (!K) return {{}, why, {}};
   const auto writeLabelCount = [&out](int count) { out << FormatText("#TNUM# %d\n#TLAB#\n", count); };
-  const int declared = std::max(std::atoi(TokenOf(LineTokens(line), 2).c_str()), 0);
-  if (!FindKey(file, "!platform_table_begin", line)) {
+  if (!FindLineStartingWith(platform, "!platform_table_begin", line)) {
     // The table stays incomplete with the row count that was declared.
-    writeLabelCount(declared);
+    writeLabelCount(*K);
     return {{}, NotFoundMessage("!platform_table_begin"), {}};
   }
-  // The rows are the table's lines behind its column names up to its end
-  // line (or any other line that is no row), however many the row count
-  // says there are; a table ended before its column names has none.
-  if (file.ReadLine(line) && IsPlatformRow(line)) {
-    while (file.ReadLine(line) && IsPlatformRow(line)) result.labels.push_back(PlatformLabel(line));
-  }
-  const int K = static_cast<int>(result.labels.size());
-  writeLabelCount(K);
-  for (int k = 1; k <= K; ++k) out << result.labels[k - 1] << (k % 20 == 0 ? "\n" : " ");
+  result.labels = ReadPlatformRows(platform, *K, express_path, why);
+  if (!why.empty()) return {{}, why, {}};
+  writeLabelCount(*K);
+  for (int k = 1; k <= *K; ++k) out << result.labels[k - 1] << (k % 20 == 0 ? "\n" : " ");
 
-  // The samples are counted from the file's start, as they are read: the
-  // platform's table may end at the first one's line.
+  // The samples are counted from the file's start, as they are read.
   file.Rewind();
+  SoftLines counted(file, 0);
   int S = 0;
-  while (FindKey(file, "^SAMPLE", line)) Show(progress.count, FormatText("    %d", ++S));
+  while (FindSample(counted, line)) Show(progress.count, FormatText("    %d", ++S));
   out << FormatText("\n#SNUM# %d", S);
   file.Rewind();
-  SoftLines lines(file);
+  SoftLines lines(file, 0);
   int not_numbers = 0;
   for (int j = 1; j <= S; ++j) {
     Show(progress.count, FormatText(" %d / %d", j, S));
     const std::string accession = FindSample(lines, line) ? TokenOf(LineTokens(line), 2) : "";
     std::string title;
     SampleValues values;
-    ReadSampleSection(lines, K, title, values);
+    ReadSampleSection(lines, *K, title, values);
     out << FormatText("\n#%.5d#  %s  %s  ", j, accession.c_str(), title.c_str());
     out << values.text << FormatText("\n#RTNUM# %d\n", values.written);
     not_numbers += values.not_numbers;
@@ -204,17 +238,29 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
 }
 
 // The labels of an expression table: the K words behind "#BEGIN# #TNUM# K
-// #TLAB#".
-std::vector<std::string> ReadExpressionLabels(const std::string& path) {
+// #TLAB#". A K that is no whole number of at least 0, or a table that ends
+// before its K labels, gives the reason and no labels.
+ExpressionLabels ReadExpressionLabels(const std::string& path) {
   std::ifstream file(path);
   std::string word;
-  int K = 0;
+  std::string count;
   for (int k = 1; k <= 4 && file >> word; ++k) {
-    if (k == 3) K = std::max(std::atoi(word.c_str()), 0);
+    if (k == 3) count = word;
   }
-  std::vector<std::string> labels;
-  for (int k = 0; k < K && file >> word; ++k) labels.push_back(word);
-  return labels;
+  const std::optional<int> K = WholeNumber(count);
+  if (!K || *K < 0) {
+    return {{}, FormatText("%s: the label count '%s' (#TNUM#) is not a whole number of at least 0", path.c_str(),
+                           count.c_str()),
+            {}};
+  }
+  ExpressionLabels result;
+  for (int k = 0; k < *K && file >> word; ++k) result.labels.push_back(word);
+  if (static_cast<int>(result.labels.size()) < *K) {
+    return {{}, FormatText("%s: the file ends after %zu of the %d labels (#TNUM#)", path.c_str(),
+                           result.labels.size(), *K),
+            {}};
+  }
+  return result;
 }
 
 // The records of the FASTA part of a gene file, found by the names in their
@@ -287,27 +333,27 @@ class FastaRecords {
 
 // The bases from `start` to `end` (1-based, both included) that lie in the
 // sequence.
-std::string Bases(const std::string& sequence, const std::string& start_text,
-                  const std::string& end_text) {
-  const long long start = std::max(std::atoll(start_text.c_str()), 1LL);
-  const long long end =
-      std::min(std::atoll(end_text.c_str()), static_cast<long long>(sequence.size()));
-  if (start > end) return {};
-  return sequence.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start + 1));
+std::string Bases(const std::string& sequence, int start, int end) {
+  const long long first = std::max(start, 1);
+  const long long last = std::min(static_cast<long long>(end), static_cast<long long>(sequence.size()));
+  if (first > last) return {};
+  return sequence.substr(static_cast<std::size_t>(first - 1), static_cast<std::size_t>(last - first + 1));
+}
+
+// The start or end (`what`) of a feature of the gene file, a whole number;
+// nothing otherwise, and `why` names the line and the feature.
+std::optional<int> FeatureBound(const std::string& text, const char* what, const std::string& feature,
+                                const std::string& path, int line_number, std::string& why) {
+  const std::optional<int> bound = WholeNumber(text);
+  if (!bound) {
+    why = InputProblem(path, line_number,
+                       FormatText("the %s '%s' of feature %s is not a whole number", what, text.c_str(),
+                                  feature.c_str()));
+  }
+  return bound;
 }
 
 }  // namespace
-
-bool FindLineStartingWith(TextLineFile& file, std::string& key) {
-  std::string line;
-  while (file.ReadLine(line) && !line.empty()) {
-    if (line.starts_with(key)) {
-      key = line;
-      return true;
-    }
-  }
-  return false;
-}
 
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
@@ -316,7 +362,7 @@ ExpressionLabels ConvertExpressionFile(const std::string& express_path,
   if (!file.Open(express_path)) return {{}, CannotOpenMessage(express_path), {}};
   std::string first;
   file.ReadLine(first);
-  if (first == "#BEGIN#") return {ReadExpressionLabels(express_path), {}, {}};
+  if (first == "#BEGIN#") return ReadExpressionLabels(express_path);
   return ConvertSoftFile(file, express_path, output_path, progress);
 }
 
@@ -329,6 +375,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
   if (!out) return CannotCreateFileMessage(output_path);
   std::string line;
   features.ReadLine(line);
+  int line_number = 1;
   out << "#BEGIN#\n";
   const int K = static_cast<int>(labels.size());
   int matches = 0;
@@ -336,6 +383,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
   std::string sequence;
   while (!line.empty()) {
     features.ReadLine(line);
+    ++line_number;
     if (line == "##FASTA") break;
     const std::size_t id = line.find("ID=");
     const std::size_t name = line.find(";Name=");
@@ -344,6 +392,11 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
     const std::vector<std::string> tokens = LineTokens(line);
     for (int k = 0; k < K; ++k) {
       if (labels[k] != identifier) continue;
+      std::string why;
+      const std::optional<int> start = FeatureBound(TokenOf(tokens, 3), "start", identifier, gene_path, line_number, why);
+      const std::optional<int> end =
+          start ? FeatureBound(TokenOf(tokens, 4), "end", identifier, gene_path, line_number, why) : std::nullopt;
+      if (!end) return why;
       out << FormatText("#%d# %s ", k + 1, identifier.c_str());
       out << TokenOf(tokens, 0) << " " << TokenOf(tokens, 3) << " " << TokenOf(tokens, 4) << " ";
       Show(progress.count, FormatText(" %d / %d", matches, K));
@@ -351,7 +404,7 @@ std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std:
         sequence_name = TokenOf(tokens, 0);
         sequence = records.Find(sequence_name);
       }
-      out << Bases(sequence, TokenOf(tokens, 3), TokenOf(tokens, 4)) << "\n";
+      out << Bases(sequence, *start, *end) << "\n";
       ++matches;
     }
   }

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-class TextLineFile;
-
 // Progress texts of a conversion, for two text fields of the window: the
 // count (samples counted, sample or feature in work) and the lines read of
 // the sequence being read.
@@ -24,11 +22,6 @@ struct ConversionProgress {
   std::function<void(const std::string&)> count;
   std::function<void(const std::string&)> record;
 };
-
-// Reads lines from the file's position; true at the first line that begins
-// with the key, which the key then holds whole. False at an empty line or
-// at the end of the file.
-bool FindLineStartingWith(TextLineFile& file, std::string& key);
 
 struct ExpressionLabels {
   std::vector<std::string> labels;  // one per platform row
@@ -38,22 +31,25 @@ struct ExpressionLabels {
 
 // A SOFT file (one whose first line is not "#BEGIN#") is converted into the
 // expression table at the output path; a file that already is an expression
-// table is only read. Returns the labels. The conversion stops with "String
+// table is only read (a label count that is no whole number, or a table
+// short of its labels, gives the reason). Returns the labels. The conversion stops with "String
 // '!Platform_data_row_count' could not been found!" or "String
 // '!platform_table_begin' could not been found!" (the table then left
 // incomplete), or when a file cannot be opened or created. The platform's
-// rows are the lines of its table up to "!platform_table_end", or up to an
-// empty line or another line beginning with "!" or "^", none of which is a
-// row (the row count line is required but not trusted), and each sample
-// gives at most as many values. A platform row's label is its tokens behind
-// the first joined by "_", or the first alone when there are no others (an
-// empty annotation), so that the table reads back with every label; a
-// sample row gives its sixth number unless the seventh exceeds 0.001 in
-// absolute value (a seventh that is no number counts 0). Only the rows of a
-// table are read: a sample's table, and its section, ends at its end line,
-// an empty line or the line of the next entity ("^SAMPLE = ...").
-// A value that is no finite number is written as missing (" . "), and the
-// warning counts them.
+// rows are the K lines of its table behind its column names, K the row
+// count of "!Platform_data_row_count = K" (soft_platform_rows.h): a blank
+// line is no row, nothing behind the K-th row is one, and a row count that
+// is no whole number, a line of the file's own ("!...", "^...") before the
+// K-th row or the end of the file stops the conversion naming the line (or
+// the file's end), K and the rows read. Each sample gives at most K values.
+// A platform row's label is its tokens behind the first joined by "_", or
+// the first alone when there are no others (an empty annotation), so that
+// the table reads back with every label; a sample row gives its sixth
+// number unless the seventh exceeds 0.001 in absolute value (a seventh that
+// is no number counts 0). Only the rows of a table are read: a sample's
+// table, and its section, ends at its end line or the line of the next
+// entity ("^SAMPLE = ..."); blank lines are passed over. A value that is no
+// finite number is written as missing (" . "), and the warning counts them.
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
                                        const ConversionProgress& progress = {});
@@ -63,6 +59,7 @@ ExpressionLabels ConvertExpressionFile(const std::string& express_path,
 // start to its end position (1-based, both included, cut to its sequence)
 // of the FASTA record whose header names its sequence. The features end at
 // a blank line or at "##FASTA". Returns why it could not be done (a file
-// that cannot be opened or created), else the empty text.
+// that cannot be opened or created, a wanted feature whose start or end is
+// no whole number, naming its line), else the empty text.
 std::string ConvertGeneFile(const std::string& gene_path, const std::vector<std::string>& labels,
                             const std::string& output_path, const ConversionProgress& progress = {});

@@ -13,10 +13,10 @@
 
 namespace {
 
-// The route's message for a module that made nothing: its words, what the
-// engine said about the input, and the layout expected.
-std::string ModuleFailure(const char* message, const EngineRun& run) {
-  const std::string said = TrimWhitespace(run.message);
+// The route's message for a module that made nothing of the input: its
+// words, what the engine said about the input, and the layout expected.
+std::string ModuleFailure(const char* message, const std::string& engine_said) {
+  const std::string said = TrimWhitespace(engine_said);
   return std::string(message) + " " + (said.empty() ? std::string() : said + " ") + kMapMakerLayoutHint;
 }
 
@@ -63,12 +63,16 @@ ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::stri
                                    const std::string& cross_path) {
   const EngineRun map = drivers.RunLinkgen(map_path, kMapMakerMapOutput);
   if (!map.RanToEnd() || map.code == 0)
-    return ImportOutcome::Failed(ModuleFailure("Wrong map file format!", map));
+    return ImportOutcome::Failed(ModuleFailure("Wrong map file format!", map.message));
+  // What the map reader notes it left out of the maps file (markers of the
+  // order list that no chromosome line places) would be left out of the
+  // data set too.
+  if (!map.notes.empty()) return ImportOutcome::Failed(ModuleFailure("Wrong map file format!", map.notes));
   if (std::string problem = DataTypeProblem(cross_path); !problem.empty()) {
     return ImportOutcome::Failed(std::move(problem));
   }
   const EngineRun cross = drivers.RunPopugen(cross_path, kMapMakerCrossOutput);
   if (!cross.RanToEnd() || cross.code == 0)
-    return ImportOutcome::Failed(ModuleFailure("Wrong cross file format!", cross));
-  return ImportOutcome::Done(TrimWhitespace(map.notes + " " + cross.notes));
+    return ImportOutcome::Failed(ModuleFailure("Wrong cross file format!", cross.message));
+  return ImportOutcome::Done(TrimWhitespace(cross.notes));
 }

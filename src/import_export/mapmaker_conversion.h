@@ -19,10 +19,13 @@ inline constexpr const char* kMapMakerCrossOutput = "te6mp.cro";
 // each followed by what the module said about its input (a marker named
 // twice, a recombination fraction that is no fraction) and the layout
 // expected (kMapMakerLayoutHint); the second module does not run after the
-// first failed. A raw file whose data type the engine does not know (it
-// would read it as a backcross and write the cross "1") fails before
-// Popugen runs, naming the type and its line. The warning of a conversion that succeeded says what the
-// modules changed in their input (trait values that are not numbers, taken
-// as missing).
+// first failed. A maps file whose chromosome lines leave a marker of its
+// order list out of the map (Linkgen notes it) fails with "Wrong map file
+// format! " and that note: the raw file's row of it would be lost. A raw
+// file whose data type the engine does not know (it would read it as a
+// backcross and write the cross "1") fails before Popugen runs, naming the
+// type and its line. The warning of a conversion that succeeded says what
+// Popugen changed in its input (trait values that are not numbers, taken as
+// missing).
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
                                    const std::string& cross_path);

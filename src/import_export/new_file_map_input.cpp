@@ -6,6 +6,7 @@
 
 #include "dataset/mcd_tokens.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 
 const std::vector<std::string>& NewFileCrossNames() {
@@ -77,8 +78,6 @@ std::string EditWindowCountMessage(int found, int expected) {
   return "";
 }
 
-double LeadingNumber(const std::string& token) { return std::strtod(token.c_str(), nullptr); }
-
 int LeadingInteger(const std::string& token) {
   const long value = std::strtol(token.c_str(), nullptr, 10);
   if (value > INT_MAX) return INT_MAX;
@@ -93,16 +92,21 @@ std::string SendChromosomeData(CNewFileData& data, const std::string& text, bool
   const std::string count_message =
       EditWindowCountMessage(static_cast<int>(tokens.size()), data.m_nchrom * per_chromosome);
   if (!count_message.empty()) return count_message;
-  // Every count is checked before anything is stored.
+  // Every count is checked before anything is stored: a whole number ("10x"
+  // is no 10).
+  std::vector<int> counts;
   for (int c = 0; c < data.m_nchrom; ++c) {
-    const int markers = LeadingInteger(tokens[c * per_chromosome + per_chromosome - 1]);
-    if (markers < 0 || markers > kNewFileMaxMarkers)
-      return FormatText("Chromosome %d cannot have %d markers: the number must lie between 0 and %d.     ",
-                        c + 1, markers, kNewFileMaxMarkers);
+    const std::string& token = tokens[c * per_chromosome + per_chromosome - 1];
+    const std::optional<int> markers = WholeNumber(token);
+    if (!markers || *markers < 0 || *markers > kNewFileMaxMarkers)
+      return FormatText("Chromosome %d cannot have %s markers: the number must be a whole number from 0 to "
+                        "%d.     ",
+                        c + 1, token.c_str(), kNewFileMaxMarkers);
+    counts.push_back(*markers);
   }
   for (int c = 0; c < data.m_nchrom; ++c) {
     if (with_labels) data.m_chrlabel[c] = tokens[c * 2];
-    data.m_nmarker[c] = LeadingInteger(tokens[c * per_chromosome + per_chromosome - 1]);
+    data.m_nmarker[c] = counts[c];
   }
   return "";
 }
@@ -132,11 +136,13 @@ std::string SendMarkerData(CNewFileData& data, const std::string& text, bool pos
   const std::string count_message =
       EditWindowCountMessage(static_cast<int>(tokens.size()), data.TotalMarkers());
   if (!count_message.empty()) return count_message;
-  // Every position is checked before anything is stored.
+  // Every position is checked before anything is stored: a number written
+  // whole ("x" is no 0, "12cM" no 12).
   std::size_t at = 0;
   for (int c = 0; positions && c < data.m_nchrom; ++c) {
     for (int k = 0; k < data.m_nmarker[c]; ++k, ++at) {
-      const std::string problem = PositionProblem(data, LeadingNumber(tokens[at]));
+      const std::optional<double> position = FiniteNumber(tokens[at]);
+      const std::string problem = position ? PositionProblem(data, *position) : "it is not a finite number";
       if (problem.empty()) continue;
       return FormatText("The position %s of marker %d on chromosome %d (%s) cannot stand in a map: "
                         "%s.     ",
@@ -149,7 +155,7 @@ std::string SendMarkerData(CNewFileData& data, const std::string& text, bool pos
     for (int k = 0; k < data.m_nmarker[c]; ++k) {
       const std::string& token = tokens[next++];
       if (positions) {
-        data.SetMarkerPosition(c, k, LeadingNumber(token));
+        data.SetMarkerPosition(c, k, FiniteNumber(token).value());
       } else {
         data.SetMarkerLabel(c, k, token);
       }

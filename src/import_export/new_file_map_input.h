@@ -82,7 +82,6 @@ bool HasPositions(const CNewFileData& data);
 std::string MarkerLabelsText(const CNewFileData& data, int chromosome);
 std::string MarkerPositionsText(const CNewFileData& data, int chromosome);
 
-// A token read as a decimal number or integer by its leading number, as the
-// C library reads it: text that does not start with a number gives 0.
-double LeadingNumber(const std::string& token);
+// A token read as an integer by its leading number, as the C library reads
+// it: text that does not start with a number gives 0.
 int LeadingInteger(const std::string& token);

@@ -1,9 +1,9 @@
 #include "import_export/new_file_raw_data.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
 #include "foundation/user_error.h"
@@ -33,16 +33,17 @@ class TokenStream {
   std::size_t next_ = 0;
 };
 
-// Throws UserError for a value that is not finite.
+// Throws UserError for a value that is not wholly a finite number ("abc"
+// is no 0, "1-2" no 1).
 double TraitValueOf(const CNewFileData& data, const std::string& token, int individual, int trait) {
   if (token == data.m_missing) return kMissingValue;
-  const double value = LeadingNumber(token);
-  if (!std::isfinite(value)) {
+  const std::optional<double> value = FiniteNumber(token);
+  if (!value) {
     throw UserError(FormatText("The value '%s' of trait %d (%s) for individual %d is not a finite "
                                "number.     ",
                                token.c_str(), trait + 1, data.m_traitlabel[trait].c_str(), individual + 1));
   }
-  return value;
+  return *value;
 }
 
 // Throws UserError (GenotypeTokenProblem) for a token that is not one of

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <cmath>
 #include <optional>
 #include <string_view>
@@ -14,12 +13,10 @@
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/one_based_arrays.h"
 #include "foundation/path_parts.h"
 #include "foundation/repeated_names.h"
 #include "foundation/text_case.h"
 #include "foundation/text_line_file.h"
-#include "foundation/text_checks.h"
 #include "foundation/text_scan.h"
 #include "foundation/text_table.h"
 #include "import_export/import_files.h"
@@ -98,6 +95,21 @@ struct CountBound {
   const char* things;  // "individuals", ...
 };
 constexpr CountBound kUnbounded{0, nullptr};
+
+// What a table with an empty line should be told when its rows do not fit
+// the counts: the first empty line among the populations' blocks, or behind
+// the last one, may stand in a place the layout has for another row.
+std::string EmptyLineNote(const CsvTable& table, const std::vector<Population>& blocks) {
+  for (std::size_t p = 0; p < blocks.size(); ++p) {
+    const int end = p + 1 < blocks.size() ? blocks[p].first_row + blocks[p].sample_size + 4 : table.rows();
+    for (int row = blocks[p].first_row; row < end; ++row) {
+      if (const int line = table.EmptyLineAt(row); line != 0) {
+        return FormatText(" (line %d of the file is empty, and an empty line is a row of empty cells)", line);
+      }
+    }
+  }
+  return {};
+}
 
 // The `count` fields of header line k from `from` on, each a whole number
 // of at least `lowest` and, when bounded, at most bound.highest.
@@ -192,6 +204,9 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                  p + 1, population.traits, population.other_traits,
                                  static_cast<long long>(columns), table.columns()));
     }
+    // Empty lines between two populations' blocks only part them: they are
+    // rows of neither.
+    while (p > 0 && row < table.rows() && table.EmptyLineAt(static_cast<int>(row)) != 0) ++row;
     population.first_row = static_cast<int>(row);
     row += static_cast<std::int64_t>(population.sample_size) + 4;
     if (row > table.rows()) {
@@ -212,18 +227,11 @@ std::optional<CsvHeader> ParseHeader(const std::vector<std::string>& lines, cons
                                  "row %lld of the table (cell '%s', column %d) lies beyond population "
                                  "%zu's %d individuals",
                                  static_cast<long long>(extra) + 1, cell.c_str(), column + 1, P,
-                                 header.populations.back().sample_size));
+                                 header.populations.back().sample_size) +
+                          EmptyLineNote(table, header.populations));
     }
   }
   return header;
-}
-
-// The number a cell holds when the whole cell is one, as the source-data
-// reader reads it; none for anything else ("1.5.2", "12cM", "inf").
-std::optional<double> CellNumber(const std::string& cell) {
-  const std::optional<double> value = FiniteNumber(cell);
-  if (!value || !IsNumberString(cell) || std::strtod(cell.c_str(), nullptr) != *value) return std::nullopt;
-  return value;
 }
 
 // Writes the values of one trait row, breaking the line behind the value of
@@ -273,7 +281,8 @@ std::string PopulationText(const CsvHeader& header, const CsvTable& table, int p
       const std::string name = TrimWhitespace(table.Cell(first, column));
       const std::string& value = table.Cell(first + 1, column);
       if (intervals) {
-        position += std::atof(value.c_str());
+        // PositionsProblem found every interval a number.
+        position += FiniteNumber(TrimWhitespace(value)).value();
         out += FormatText("  %s\t%s\n", name.c_str(),
                           FormatFixedNumber(position, 0, 2, KeptDigits::kFirstSix).c_str());
       } else {
@@ -399,7 +408,7 @@ std::string PositionsProblem(const CsvTable& table, const Population& population
       const std::string place =
           FormatText("of marker %s (population %d's positions, column %d of the CSV file)", marker.c_str(),
                      p + 1, column + 1);
-      const std::optional<double> value = CellNumber(cell);
+      const std::optional<double> value = FiniteNumber(cell);
       if (!value) return FormatText("The %s '%s' %s is not a number. ", kind, cell.c_str(), place.c_str());
       position = intervals ? position + *value : *value;
       const std::string problem =
@@ -444,7 +453,7 @@ std::string IndividualProblem(const CsvTable& table, const Population& populatio
         column <= markers ? GenotypeSymbolMessage(cell, place) : ValueTokenMessage(cell, place);
     if (!message.empty()) return message;
     const bool trait = column > markers && column <= markers + population.traits;
-    if (trait && cell != missing && !CellNumber(cell)) {
+    if (trait && cell != missing && !FiniteNumber(cell)) {
       return FormatText("The value '%s' %s is not a number, nor the missing-trait symbol '%s'. ", cell.c_str(),
                         place.c_str(), missing.c_str());
     }
@@ -463,6 +472,17 @@ std::string PopulationProblem(const CsvHeader& header, const CsvTable& table, in
   for (int i = 0; i < population.sample_size && message.empty(); ++i)
     message = IndividualProblem(table, population, header.missing, p, i);
   return message;
+}
+
+// The cells of a trimmed line of the table, split at commas outside quoted
+// cells; a comma that ends the line opens no cell, and an empty line has
+// none.
+std::vector<std::string> LineCells(const std::string& line) {
+  std::vector<std::string> cells;
+  for (int position = 0; position < static_cast<int>(line.size());) {
+    cells.push_back(SplitNextField(line, position, ','));
+  }
+  return cells;
 }
 
 constexpr const char* kUtf8ByteOrderMark = "\xEF\xBB\xBF";
@@ -488,12 +508,28 @@ std::vector<std::string> ReadFileLines(const std::string& path, int first, int l
 }
 
 CsvTable::CsvTable(const std::string& path, int header_lines) {
-  cells_ = ReadTextTable("NULL", path, rows_, columns_, ',', header_lines);
-  if (cells_ == nullptr) rows_ = columns_ = 0;
-}
-
-CsvTable::~CsvTable() {
-  if (cells_ != nullptr) FreeCStringTable(cells_, rows_);
+  TextLineFile file;
+  if (!file.Open(path)) return;
+  std::string line;
+  int line_number = 0;  // of the line read last
+  while (line_number < header_lines && file.ReadLine(line)) ++line_number;
+  // The table begins at its first line that holds anything: its first row
+  // holds the marker names.
+  bool more = false;
+  while ((more = file.ReadLine(line)) && IsBlankLine(line)) ++line_number;
+  std::size_t through_last_data = 0;
+  for (; more; more = file.ReadLine(line)) {
+    ++line_number;
+    cells_.push_back(LineCells(TrimWhitespace(line)));
+    const bool empty = cells_.back().empty();
+    empty_line_of_row_.push_back(empty ? line_number : 0);
+    if (!empty) through_last_data = cells_.size();
+  }
+  // Empty lines behind the last row that holds anything are no rows.
+  cells_.resize(through_last_data);
+  empty_line_of_row_.resize(through_last_data);
+  for (const std::vector<std::string>& row : cells_) columns_ = std::max(columns_, static_cast<int>(row.size()));
+  for (std::vector<std::string>& row : cells_) row.resize(static_cast<std::size_t>(columns_));
 }
 
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,

@@ -9,7 +9,8 @@
 // 2's, ...; 6 the map function ("haldane" in any case is 1, anything else
 // 2); 7 the cross; 8 the missing-trait symbol; 9 the genotype symbols of AA,
 // Aa, aa, A-, a- and --; 10 the other-trait counts; then the optional SNP
-// line "SNPS,Y" (or "SNPS,N") and the end line "#END#". The table follows:
+// line "SNPS,Y" (or "SNPS,N") and the end line "#END#". The table follows
+// (a line of it that is empty is a row of empty cells):
 // per population a block of its sample size plus 4 rows: marker, trait and
 // other-trait names; the map type word and the marker positions (or
 // intervals); a row not read; each chromosome's label in the column of its
@@ -28,19 +29,26 @@ std::vector<std::string> ReadFileLines(const std::string& path, int first, int l
 // A table of text cells, each row as many cells as the widest line has.
 class CsvTable {
  public:
-  // Reads the rows of the file behind its header lines, split at commas.
+  // Reads the rows of the file behind its header lines: each line, trimmed
+  // of white space at its ends, split at commas (SplitNextField), from the
+  // first to the last line that holds anything but white space. An empty
+  // line between them is a row of empty cells, as a text editor or a tool
+  // that drops trailing commas writes one: the rows behind it keep their
+  // places. A file that cannot be opened gives no rows.
   CsvTable(const std::string& path, int header_lines);
-  ~CsvTable();
-  CsvTable(const CsvTable&) = delete;
-  CsvTable& operator=(const CsvTable&) = delete;
 
-  int rows() const { return rows_; }
+  int rows() const { return static_cast<int>(cells_.size()); }
   int columns() const { return columns_; }
-  const std::string& Cell(int row, int column) const { return cells_[row][column]; }
+  // The 1-based line of the file that row `row` stands for when that line
+  // is empty; 0 when the row is a line that holds anything.
+  int EmptyLineAt(int row) const { return empty_line_of_row_[static_cast<std::size_t>(row)]; }
+  const std::string& Cell(int row, int column) const {
+    return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  }
 
  private:
-  std::string** cells_ = nullptr;
-  int rows_ = 0;
+  std::vector<std::vector<std::string>> cells_;
+  std::vector<int> empty_line_of_row_;
   int columns_ = 0;
 };
 

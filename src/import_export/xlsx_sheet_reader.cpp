@@ -1,9 +1,11 @@
 #include "import_export/xlsx_sheet_reader.h"
 
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "import_export/xlsx_package.h"
 
 namespace {
@@ -180,10 +182,10 @@ class WorksheetHandler : public XmlPartHandler {
     const char* number = XmlAttribute(attributes, "r");
     std::size_t row = row_ + 1;
     if (number != nullptr) {
-      const std::string_view text(number);
-      const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), row);
-      if (status != std::errc() || row == 0 || row > kMaxSheetRows) return Malformed();
-      --row;
+      // The row's number is read whole: "2x" is no row 2.
+      const std::optional<int> whole = WholeNumber(number);
+      if (!whole || *whole < 1 || static_cast<std::size_t>(*whole) > kMaxSheetRows) return Malformed();
+      row = static_cast<std::size_t>(*whole) - 1;
     } else if (!startedRow_) {
       row = 0;
     } else if (row >= kMaxSheetRows) {
@@ -216,20 +218,17 @@ class WorksheetHandler : public XmlPartHandler {
   std::string CellText() {
     const std::string& value = value_.text();
     if (type_ == "s") {
-      std::size_t index = 0;
-      const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), index);
-      if (status != std::errc() || index >= shared_.size()) {
+      const std::optional<int> index = WholeNumber(value);
+      if (!index || *index < 0 || static_cast<std::size_t>(*index) >= shared_.size()) {
         Malformed();
         return {};
       }
-      return shared_[index];
+      return shared_[static_cast<std::size_t>(*index)];
     }
     if (type_ == "inlineStr") return inline_.text();
     if (type_ == "b") return value == "1" ? "TRUE" : value == "0" ? "FALSE" : value;
     if (type_ == "n") {
-      double number = 0.0;
-      const auto [end, status] = std::from_chars(value.data(), value.data() + value.size(), number);
-      if (status == std::errc() && end == value.data() + value.size()) return SheetNumberText(number);
+      if (const std::optional<double> number = FiniteNumber(value)) return SheetNumberText(*number);
     }
     return value;  // formula strings, errors, dates as stored
   }

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <memory>
 
+#include "platform/integer_text.h"
+
 namespace platform {
 
 namespace {
@@ -61,11 +63,7 @@ std::string Settings::GetString(const std::string& section, const std::string& k
 }
 
 int Settings::GetInt(const std::string& section, const std::string& key, int fallback) const {
-  std::string text = GetString(section, key);
-  if (text.empty()) return fallback;
-  char* end = nullptr;
-  long value = std::strtol(text.c_str(), &end, 10);
-  return end == text.c_str() ? fallback : static_cast<int>(value);
+  return IntegerText(GetString(section, key)).value_or(fallback);
 }
 
 bool Settings::WriteString(const std::string& section, const std::string& key,

@@ -20,6 +20,8 @@ class Settings {
 
   std::string GetString(const std::string& section, const std::string& key,
                         const std::string& fallback = "") const;
+  // The value as a whole number (IntegerText); the fallback when the key is
+  // missing or its value is not wholly one ("800px", "99999999999").
   int GetInt(const std::string& section, const std::string& key, int fallback = 0) const;
   // Writes return false when the file cannot be saved.
   bool WriteString(const std::string& section, const std::string& key, const std::string& value);

@@ -155,17 +155,24 @@ class CMappingResult {
 
  private:
   void Reset();
-  // The readers of the head refuse a number that is not finite, naming the
-  // file, the line and the value in m_errmsg.
+  // The readers of the head read each number whole and refuse one that is
+  // not a token of its kind (a finite number, or a whole number for a
+  // count), naming the file, the line and the token in m_errmsg.
   bool ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line,
                      const std::string& path);
   bool ReadChromosomeLines(const std::vector<std::string_view>& lines, std::size_t& line,
                            const std::string& path);
   bool ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line,
                          const std::string& path);
-  bool ReadInfoKeys(const std::string& info);
-  void ReadOtherTraits(const LineTokens& tokens);
-  bool ReadSnpPositions(const std::string& info, int position);
+  // The keys of the information block (`info`, whose first line is line
+  // `info_line` of the file, counted from 0). A "-xchrom" value that is not
+  // the whole number of one of the chromosomes is refused, naming the line.
+  bool ReadInfoKeys(const std::string& info, std::size_t info_line, const std::string& path);
+  void ReadOtherTraits(const LineTokens& tokens, int count);
+  // The SNP lines from `position` of the block: one per chromosome, its
+  // count equal to the chromosome's markers.
+  bool ReadSnpPositions(const std::string& info, int position, std::size_t info_line,
+                        const std::string& path);
   void AllocateProfiles();
   void AllocateQtlInformation();
 

@@ -7,7 +7,6 @@
 
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
-#include "foundation/text_scan.h"
 #include "results/mapping_result.h"
 #include "results/qrt_lines.h"
 
@@ -35,12 +34,6 @@ struct MimModel {
 
 bool EndsQtlRows(std::string_view line) {
   return line.starts_with("-endm") || line.starts_with("-ende");
-}
-
-// The index of the next line at or after `from` that is not blank.
-std::size_t NextFilledLine(const std::vector<std::string_view>& lines, std::size_t from) {
-  while (from < lines.size() && IsBlankLine(lines[from])) ++from;
-  return from;
 }
 
 // Reads the QTL rows from the line after "-startme" and the epistasis rows

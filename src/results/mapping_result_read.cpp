@@ -3,7 +3,6 @@
 // mapping_result_mim.cpp.
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 #include "foundation/cross_type.h"
@@ -64,6 +63,13 @@ std::optional<std::string> KeyLine(const std::string& info, const std::string& k
   return line;
 }
 
+// The 1-based number in the file of the line of the information-block text
+// that ends before `after` (a position KeyLine or GetNextLine left behind
+// it); the block's first line is line `info_line` of the file, from 0.
+int FileLineBefore(const std::string& info, std::size_t info_line, int after) {
+  return static_cast<int>(info_line) + LineNumberAt(info, static_cast<std::size_t>(after - 1));
+}
+
 // The origin that the "-origin" key states; nothing when the block has no
 // such key or it names no origin.
 std::optional<QrtOrigin> StatedOrigin(const std::string& info) {
@@ -71,15 +77,33 @@ std::optional<QrtOrigin> StatedOrigin(const std::string& info) {
   return line ? ParseQrtOrigin(LineTokens(*line).Text(1)) : std::nullopt;
 }
 
-// Token k of the line (index `line` of the file) as a number into `value`;
-// false, with the problem in `error`, when it reads as a number that is not
-// finite ("nan", "inf", "1e400").
-bool Finite(const LineTokens& tokens, int k, std::size_t line, const std::string& path,
-            double& value, std::string& error) {
-  value = tokens.Number(k);
-  if (std::isfinite(value)) return true;
-  error = InputProblem(path, static_cast<int>(line) + 1,
-                       FormatText("\"%s\" is not a finite number", tokens.Text(k).c_str()));
+// The numbers of the information block are read whole, each a token of its
+// kind as the writers write it; a missing token reads as 0. Token k of the
+// line (line `line` of the file, from 1) into `value`: Finite takes a finite
+// number ("12abc", "nan" and "1e400" are none), Whole a whole number (a
+// count; "1.5" and "2x" are none). False, with the problem in `error`,
+// naming the file, the line and the token, for any other token.
+bool Finite(const LineTokens& tokens, int k, int line, const std::string& path, double& value,
+            std::string& error) {
+  const std::optional<double> number = tokens[k].empty() ? 0.0 : FiniteNumber(tokens[k]);
+  if (number) {
+    value = *number;
+    return true;
+  }
+  error =
+      InputProblem(path, line, FormatText("\"%s\" is not a finite number", tokens.Text(k).c_str()));
+  return false;
+}
+
+bool Whole(const LineTokens& tokens, int k, int line, const std::string& path, int& value,
+           std::string& error) {
+  const std::optional<int> number = tokens[k].empty() ? 0 : WholeNumber(tokens[k]);
+  if (number) {
+    value = *number;
+    return true;
+  }
+  error =
+      InputProblem(path, line, FormatText("\"%s\" is not a whole number", tokens.Text(k).c_str()));
   return false;
 }
 
@@ -114,7 +138,7 @@ void CMappingResult::Read(const std::string& path) {
   AllocateProfiles();
   progress.Step();
   if (!ReadThresholdLine(lines, line, path)) return;
-  if (!ReadInfoKeys(info)) return;
+  if (!ReadInfoKeys(info, FindLine(lines, 0, "-tnum"), path)) return;
   progress.Step();
 
   const bool x_file = m_xchrom != -1;
@@ -137,7 +161,9 @@ bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, s
     return false;
   }
   const LineTokens tokens(lines[line]);
-  const int count = tokens.Integer(1);
+  const int number = static_cast<int>(line) + 1;
+  int count = 0;
+  if (!Whole(tokens, 1, number, path, count, m_errmsg)) return false;
   if (count < 1) {
     m_errmsg = "Total trait numbers is not found! ";
     return false;
@@ -157,7 +183,7 @@ bool CMappingResult::ReadTraitLine(const std::vector<std::string_view>& lines, s
   int token = 2;
   for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) m_traitnames[t] = tokens.Text(token++);
   for (int t = 0; t < m_tnum && token < tokens.Count(); ++t) {
-    if (!Finite(tokens, token, line, path, m_traitsd[t], m_errmsg)) return false;
+    if (!Finite(tokens, token, number, path, m_traitsd[t], m_errmsg)) return false;
     ++token;
   }
   ++line;
@@ -171,15 +197,20 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
     m_errmsg = "Total chromosome numbers is not found! ";
     return false;
   }
-  const int count = LineTokens(lines[line]).Integer(1);
+  int count = 0;
+  if (!Whole(LineTokens(lines[line]), 1, static_cast<int>(line) + 1, path, count, m_errmsg)) {
+    return false;
+  }
   if (count < 1) {
     m_errmsg = "Total chromosome numbers is not found! ";
     return false;
   }
-  ++line;
-  while (line < lines.size() && IsBlankLine(lines[line])) ++line;
-  if (lines.size() - line < static_cast<std::size_t>(count)) {
-    m_errmsg = "The chromosome lines of -cnum are incomplete, wrong file format";
+  // Blank lines stand for nothing here: before the first chromosome line,
+  // as the writers put one, and between the lines (a CR LF written through a
+  // text-mode stream reads as a line end and a blank line).
+  const char* const incomplete = "The chromosome lines of -cnum are incomplete, wrong file format";
+  if (lines.size() - line - 1 < static_cast<std::size_t>(count)) {
+    m_errmsg = incomplete;
     return false;
   }
   m_cnum = count;
@@ -187,20 +218,31 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
   m_mknum.resize(m_cnum);
   m_markers.resize(m_cnum);
   LineTokens tokens;
-  for (int c = 0; c < m_cnum; ++c, ++line) {
+  for (int c = 0; c < m_cnum; ++c) {
+    line = NextFilledLine(lines, line + 1);
+    if (line == lines.size()) {
+      m_errmsg = incomplete;
+      return false;
+    }
     tokens.Assign(lines[line]);
     m_chrnames[c] = tokens.Text(0);
     // Markers that the line does not give do not exist: the count is held
     // to the pairs present (a trailing name counts, its position reads 0).
+    const int number = static_cast<int>(line) + 1;
+    int count = 0;
+    if (!Whole(tokens, 1, number, path, count, m_errmsg)) return false;
     const int given = (tokens.Count() - 1) / 2;
-    const int markers = std::clamp(tokens.Integer(1), 0, std::max(given, 0));
+    const int markers = std::clamp(count, 0, std::max(given, 0));
     m_mknum[c] = markers;
     m_markers[c].resize(markers);
     for (int m = 0; m < markers; ++m) {
       m_markers[c][m].name = tokens.Text(2 + 2 * m);
-      if (!Finite(tokens, 3 + 2 * m, line, path, m_markers[c][m].position, m_errmsg)) return false;
+      if (!Finite(tokens, 3 + 2 * m, number, path, m_markers[c][m].position, m_errmsg)) {
+        return false;
+      }
     }
   }
+  ++line;
   return true;
 }
 
@@ -210,17 +252,28 @@ bool CMappingResult::ReadThresholdLine(const std::vector<std::string_view>& line
   if (line == lines.size()) return true;
   const LineTokens tokens(lines[line]);
   for (int t = 0; t < m_tnum && t + 1 < tokens.Count(); ++t) {
-    if (!Finite(tokens, t + 1, line, path, m_threshold[t], m_errmsg)) return false;
+    if (!Finite(tokens, t + 1, static_cast<int>(line) + 1, path, m_threshold[t], m_errmsg)) {
+      return false;
+    }
   }
   return true;
 }
 
-bool CMappingResult::ReadInfoKeys(const std::string& info) {
+bool CMappingResult::ReadInfoKeys(const std::string& info, std::size_t info_line,
+                                  const std::string& path) {
   if (const auto line = KeyLine(info, "-mtraits")) {
     m_mtraits = LineTokens(*line).Text(1);
     m_mtflag = IsMultiTraitCode(m_mtraits) ? 1 : 0;
   }
-  if (const auto line = KeyLine(info, "-otrait")) ReadOtherTraits(LineTokens(*line));
+  int after = 0;
+  if (const auto line = KeyLine(info, "-otrait", &after)) {
+    int count = 0;
+    const LineTokens tokens(*line);
+    if (!Whole(tokens, 1, FileLineBefore(info, info_line, after), path, count, m_errmsg)) {
+      return false;
+    }
+    ReadOtherTraits(tokens, count);
+  }
   const auto cross_line = KeyLine(info, "-cross");
   m_cross = cross_line ? LineTokens(*cross_line).Text(1) : AssumedCross(m_mtraits);
   m_crosscode = ParseCrossType(m_cross, &m_gen, &m_design3, &m_halfsib);
@@ -229,18 +282,29 @@ bool CMappingResult::ReadInfoKeys(const std::string& info) {
                           m_cross.c_str());
     return false;
   }
-  if (const auto line = KeyLine(info, "-xchrom")) {
+  if (const auto line = KeyLine(info, "-xchrom", &after)) {
     const LineTokens tokens(*line);
-    m_xchrom = tokens.Integer(1);
+    // The writers give the X chromosome's whole number among the file's
+    // chromosomes. Any other value names none, and the blocks of the file
+    // (one per trait and chromosome, the X read in its own layout) cannot be
+    // read without it.
+    const std::optional<int> x = WholeNumber(tokens[1]);
+    if (!x || *x < 1 || *x > m_cnum) {
+      m_errmsg = InputProblem(path, FileLineBefore(info, info_line, after),
+                              FormatText("the X chromosome \"%s\" is not a chromosome number "
+                                         "from 1 to %d",
+                                         tokens.Text(1).c_str(), m_cnum));
+      return false;
+    }
+    m_xchrom = *x;
     m_xcross = tokens.Text(2);
   }
-  int snp_lines = 0;
-  if (KeyLine(info, "-SNPpos", &snp_lines)) return ReadSnpPositions(info, snp_lines);
+  if (KeyLine(info, "-SNPpos", &after)) return ReadSnpPositions(info, after, info_line, path);
   return true;
 }
 
-void CMappingResult::ReadOtherTraits(const LineTokens& tokens) {
-  m_otnum = std::clamp(tokens.Integer(1), 0, kMaxOtherTraits);
+void CMappingResult::ReadOtherTraits(const LineTokens& tokens, int count) {
+  m_otnum = std::clamp(count, 0, kMaxOtherTraits);
   m_otnames.assign(m_otnum, std::string());
   for (int k = 0; k < m_otnum && k + 2 < tokens.Count(); ++k) m_otnames[k] = tokens.Text(k + 2);
   for (int k = 0; k < m_otnum; ++k) {
@@ -250,7 +314,8 @@ void CMappingResult::ReadOtherTraits(const LineTokens& tokens) {
   }
 }
 
-bool CMappingResult::ReadSnpPositions(const std::string& info, int position) {
+bool CMappingResult::ReadSnpPositions(const std::string& info, int position, std::size_t info_line,
+                                      const std::string& path) {
   m_snpflag = 1;
   LineTokens tokens;
   for (int c = 0; c < m_cnum; ++c) {
@@ -260,9 +325,21 @@ bool CMappingResult::ReadSnpPositions(const std::string& info, int position) {
       return false;
     }
     tokens.Assign(line);
+    const int number = FileLineBefore(info, info_line, position);
+    int count = 0;
+    if (!Whole(tokens, 1, number, path, count, m_errmsg)) return false;
+    // A line for each chromosome in turn, with a position for each of its
+    // markers.
+    if (count != m_mknum[c]) {
+      m_errmsg = InputProblem(path, number,
+                              FormatText("chromosome %d has %d markers, its SNP line counts %d",
+                                         c + 1, m_mknum[c], count));
+      return false;
+    }
     m_chrnames[c] = tokens.Text(0);
-    const int given = std::clamp(tokens.Integer(1), 0, m_mknum[c]);
-    for (int m = 0; m < given; ++m) m_markers[c][m].snp = tokens.Number(2 + m);
+    for (int m = 0; m < count; ++m) {
+      if (!Finite(tokens, 2 + m, number, path, m_markers[c][m].snp, m_errmsg)) return false;
+    }
   }
   return true;
 }

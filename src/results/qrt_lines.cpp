@@ -46,6 +46,11 @@ std::string_view FirstToken(std::string_view line) {
   return line.substr(start, end - start);
 }
 
+std::size_t NextFilledLine(const std::vector<std::string_view>& lines, std::size_t from) {
+  while (from < lines.size() && IsBlankLine(lines[from])) ++from;
+  return from;
+}
+
 void LineTokens::Assign(std::string_view line, int limit) {
   tokens_.clear();
   std::size_t i = 0;

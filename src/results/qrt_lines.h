@@ -15,6 +15,11 @@
 // The line's first token; empty when it has none.
 std::string_view FirstToken(std::string_view line);
 
+// The index of the first line at or after `from` that is not blank (holds
+// more than white space); lines.size() when there is none. Blank lines stand
+// for nothing in the information block and the MIM part.
+std::size_t NextFilledLine(const std::vector<std::string_view>& lines, std::size_t from);
+
 // The tokens of a line, at most `limit` of them (the rest are not cut). One
 // object can cut line after line without allocating once its storage has
 // grown to the longest line.

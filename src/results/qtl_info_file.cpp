@@ -85,6 +85,19 @@ std::vector<Span> ChromosomeSpans(const CMappingResult& result) {
 
 bool IsTraitLine(std::string_view line) { return FirstToken(line) == "-qtls"; }
 
+// Token k of the line as a whole number (a count, a QTL number or a type
+// code), a missing token as 0; nothing for any other token ("1.5", "2x"),
+// with `problem` naming the file, the line, what the number is and the token.
+std::optional<int> WholeAt(const LineTokens& tokens, int k, const char* what,
+                           const LineReader& reader, std::string& problem) {
+  const std::optional<int> number = tokens[k].empty() ? 0 : WholeNumber(tokens[k]);
+  if (!number) {
+    problem =
+        reader.Problem(FormatText("%s \"%s\" is not a whole number", what, tokens.Text(k).c_str()));
+  }
+  return number;
+}
+
 // The numbers of QTL `qtl` of a chromosome line; a missing number reads as
 // 0, a number that is not finite is refused.
 std::optional<QtlInfoRecord> RecordAt(const LineTokens& tokens, int qtl, const LineReader& reader,
@@ -131,12 +144,19 @@ std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, const std::vector<Sp
   for (int c = 0; c < chromosomes; ++c) {
     line = reader.Next();
     tokens.Assign(line);
-    const int count = tokens.Integer(0);
-    if (count < 0 || count > kMaxQtlPerChromosome) {
+    // A line of the blocks ("-qtls", "-end") where a chromosome line belongs
+    // holds no QTL: the checks of the lines after it say that the trait or
+    // chromosome numbers do not match.
+    const std::string_view first = tokens[0];
+    const std::optional<int> count = first == "-qtls" || first == "-end"
+                                         ? 0
+                                         : WholeAt(tokens, 0, "the QTL count", reader, problem);
+    if (!count) return std::nullopt;
+    if (*count < 0 || *count > kMaxQtlPerChromosome) {
       problem = kCountOutOfRange;
       return std::nullopt;
     }
-    for (int q = 0; q < count; ++q) {
+    for (int q = 0; q < *count; ++q) {
       const std::optional<QtlInfoRecord> record = RecordAt(tokens, q, reader, problem);
       if (!record) return std::nullopt;
       const Span& span = spans[c];
@@ -149,7 +169,7 @@ std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, const std::vector<Sp
       }
       block[c].push_back(*record);
     }
-    total += count;
+    total += *count;
   }
   return block;
 }
@@ -164,38 +184,42 @@ bool ReadEpistasis(LineReader& reader, int modelQtl, std::vector<QtlEpistasisRec
     if (line.empty()) return true;  // no pair table: no pairs
   } while (TrimWhitespace(line).compare(0, 5, "-qtls") != 0);
   line = reader.Next();
-  const int count = ParseInteger(FirstToken(line));
-  if (count < 0 || count > kEpistasisRecordCount) {
+  LineTokens tokens(line);
+  const std::optional<int> count = WholeAt(tokens, 0, "the number of pairs", reader, problem);
+  if (!count) return false;
+  if (*count < 0 || *count > kEpistasisRecordCount) {
     problem = kPairsOutOfRange;
     return false;
   }
-  LineTokens tokens;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < *count; ++i) {
     line = reader.Next();
     tokens.Assign(line);
     // The pair's QTL are counted from 0 over the model of the first trait.
+    int qtl[2];
     for (int k = 0; k < 2; ++k) {
-      const std::optional<int> qtl = WholeNumber(tokens[k]);
-      if (!qtl || *qtl < 0 || *qtl >= modelQtl) {
+      const std::optional<int> number = WholeNumber(tokens[k]);
+      if (!number || *number < 0 || *number >= modelQtl) {
         problem =
             reader.Problem(FormatText("the pair's QTL \"%s\" is not one of the model's %d QTL",
                                       tokens.Text(k).c_str(), modelQtl));
         return false;
       }
+      qtl[k] = *number;
     }
-    if (tokens.Integer(0) == tokens.Integer(1)) {
+    if (qtl[0] == qtl[1]) {
       problem =
           reader.Problem(FormatText("the pair names QTL \"%s\" twice", tokens.Text(0).c_str()));
       return false;
     }
+    const std::optional<int> type = WholeAt(tokens, 2, "the pair's type", reader, problem);
+    if (!type) return false;
     const std::optional<double> effect = FiniteNumber(tokens[3]);
     if (!effect) {
       problem = reader.Problem(
           FormatText("the pair's effect \"%s\" is not a finite number", tokens.Text(3).c_str()));
       return false;
     }
-    pairs.push_back(
-        {tokens.Integer(0), tokens.Integer(1), *effect, EpistasisTypeText(tokens.Integer(2))});
+    pairs.push_back({qtl[0], qtl[1], *effect, EpistasisTypeText(*type)});
   }
   return true;
 }

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <sstream>
+#include <optional>
+#include <string_view>
 #include <vector>
+
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/text_scan.h"
 
 namespace {
 
@@ -24,10 +28,9 @@ int MarkersToRead(const CSimulationParams& params) {
   return markers;
 }
 
-bool ReadMarkerPositions(const std::string& text, CSimulationParams& params) {
-  std::vector<std::string> words;
-  std::istringstream stream(text);
-  for (std::string word; stream >> word;) words.push_back(std::move(word));
+std::string ReadMarkerPositions(const std::string& text, const std::string& file,
+                                CSimulationParams& params) {
+  const std::vector<std::string_view> words = SplitWords(text);
   const bool labelled = words.size() > 1.5 * MarkersToRead(params);
   std::size_t next = 0;
   for (int c = 0; c < ChromosomesToRead(params); ++c) {
@@ -41,12 +44,20 @@ bool ReadMarkerPositions(const std::string& text, CSimulationParams& params) {
     }
     for (std::size_t m = 0; m < markers; ++m) {
       if (labelled) {
-        if (next >= words.size()) return false;
+        if (next >= words.size()) return kMarkerPositionsShort;
         labels[m] = words[next++];
       }
-      if (next >= words.size()) return false;
-      positions[m] = std::atof(words[next++].c_str());
+      if (next >= words.size()) return kMarkerPositionsShort;
+      const std::string_view word = words[next++];
+      const std::optional<double> position = FiniteNumber(word);
+      if (!position) {
+        return InputProblem(
+            file, LineNumberAt(text, static_cast<std::size_t>(word.data() - text.data())),
+            FormatText("the position \"%s\" of marker %d of chromosome %d is not a number",
+                       std::string(word).c_str(), static_cast<int>(m) + 1, c + 1));
+      }
+      positions[m] = *position;
     }
   }
-  return true;
+  return {};
 }

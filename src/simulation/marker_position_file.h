@@ -12,9 +12,16 @@
 // study's chromosomes added up (within the record's capacities).
 int MarkersToRead(const CSimulationParams& params);
 
-// Reads the file's text into the study's marker positions and labels
-// (m_markerpos, m_markername), marker by marker. The file carries labels
-// when it holds more than 1.5 words per marker; a word that is no number
-// reads as position 0, and words after the last marker are ignored. False
-// when the words run out before the last marker: what was read before stays.
-bool ReadMarkerPositions(const std::string& text, CSimulationParams& params);
+// The refusal of a file whose words run out before the last marker.
+inline constexpr const char* kMarkerPositionsShort =
+    "The marker position (label) number is not enough in the file";
+
+// Reads the text of the file `file` into the study's marker positions and
+// labels (m_markerpos, m_markername), marker by marker. The file carries
+// labels when it holds more than 1.5 words per marker; words after the last
+// marker are ignored. Returns "" when every marker was read; otherwise,
+// when the words run out before the last marker, kMarkerPositionsShort, and
+// when a position is not wholly a number, the refusal naming the file, the
+// line, the word and the marker. What was read before stays.
+std::string ReadMarkerPositions(const std::string& text, const std::string& file,
+                                CSimulationParams& params);

@@ -1,8 +1,12 @@
 #include "simulation/replicate_lod_summary.h"
 
-#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/text_scan.h"
 
 namespace {
 
@@ -10,44 +14,33 @@ constexpr double kLodThreshold = 2.35;
 constexpr int kMarkersPerChromosome = 11;
 constexpr double kMarkerSpacing = 10.0;
 
-// The numbers of a text one after another.
-class LodNumberReader {
- public:
-  explicit LodNumberReader(const std::string& text) : next_(text.c_str()) {}
-  // False at the end of the numbers.
-  bool Next(double& value) {
-    char* end = nullptr;
-    value = std::strtod(next_, &end);
-    if (end == next_) return false;
-    next_ = end;
-    return true;
-  }
-
- private:
-  const char* next_;
-};
-
 }  // namespace
 
-bool AverageReplicateLods(const std::string& text, LodSummaryAverages& averages) {
-  LodNumberReader numbers(text);
-  double value = 0.0;
-  for (long skipped = 0; skipped < kLodSummarySkipped; ++skipped) {
-    if (!numbers.Next(value)) return false;
-  }
+std::string AverageReplicateLods(const std::string& text, const std::string& file,
+                                 LodSummaryAverages& averages) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  constexpr long kPerReplicate = kLodSummaryPositions * kLodSummaryChromosomes;
+  constexpr long kNeeded = kLodSummarySkipped + kLodSummaryReplicates * kPerReplicate;
   LodSummaryAverages sums{};
-  for (int r = 0; r < kLodSummaryReplicates; ++r) {
-    for (int c = 0; c < kLodSummaryPositions; ++c) {
-      for (int l = 0; l < kLodSummaryChromosomes; ++l) {
-        if (!numbers.Next(value)) return false;
-        sums[l][c] += value * (1.0 / kLodPerLikelihoodRatio);
-      }
+  for (long k = 0; k < kNeeded && k < static_cast<long>(words.size()); ++k) {
+    const std::string_view word = words[static_cast<std::size_t>(k)];
+    const std::optional<double> lod = FiniteNumber(word);
+    if (!lod) {
+      return InputProblem(
+          file, LineNumberAt(text, static_cast<std::size_t>(word.data() - text.data())),
+          FormatText("the LOD score \"%s\" is not a number", std::string(word).c_str()));
+    }
+    // Replicate by replicate, position by position, chromosome by chromosome.
+    if (const long read = k - kLodSummarySkipped; read >= 0) {
+      sums[read % kLodSummaryChromosomes][read / kLodSummaryChromosomes % kLodSummaryPositions] +=
+          *lod * (1.0 / kLodPerLikelihoodRatio);
     }
   }
+  if (static_cast<long>(words.size()) < kNeeded) return kLodSummaryShortFile;
   for (int l = 0; l < kLodSummaryChromosomes; ++l) {
     for (int c = 0; c < kLodSummaryPositions; ++c) averages[l][c] = sums[l][c] / kLodSummaryReplicates;
   }
-  return true;
+  return {};
 }
 
 std::string SumQtlText(const LodSummaryAverages& averages) {

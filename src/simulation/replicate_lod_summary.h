@@ -28,9 +28,12 @@ inline constexpr const char* kLodSummaryShortFile =
     "End of data File, wrong replication number or filename, operation abort...";
 
 // Averages the likelihood ratios (LOD / 0.217) of the 300 replicates of the
-// text. False when the numbers end before the last one needed (a word that
-// is no number ends them).
-bool AverageReplicateLods(const std::string& text, LodSummaryAverages& averages);
+// text of the file `file`. Returns "" when it has; kLodSummaryShortFile
+// when the numbers end before the last one needed; and, for a word that is
+// not wholly a number ("1-2", "nan"), the refusal naming the file, the line
+// and the word.
+std::string AverageReplicateLods(const std::string& text, const std::string& file,
+                                 LodSummaryAverages& averages);
 
 // The text of "sumqtl.qrt": the result file's title lines, one line per
 // chromosome and position (chromosome, marker 1 + position / 10, the

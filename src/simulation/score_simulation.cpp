@@ -1,16 +1,21 @@
 #include "simulation/score_simulation.h"
 
+#include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analyses/mim/mim_replicate_reader.h"
 #include "analyses/mim/mim_search_model.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_line_file.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -39,23 +44,41 @@ struct ListedQtl {
   double position = 0.0;
 };
 
+// A QTL list as the control file and the model list write it: a count, then
+// a chromosome and a position for each QTL, every word read whole; words
+// after the last QTL are ignored. Nothing when a word is missing or is not
+// a number of its kind.
+std::optional<std::vector<ListedQtl>> ReadQtlList(std::string_view text) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  const std::optional<int> count = words.empty() ? std::nullopt : WholeNumber(words[0]);
+  if (!count || *count < 0 || static_cast<std::size_t>(*count) > (words.size() - 1) / 2) {
+    return std::nullopt;
+  }
+  std::vector<ListedQtl> qtl;
+  for (std::size_t at = 1; qtl.size() < static_cast<std::size_t>(*count); at += 2) {
+    const std::optional<int> chromosome = WholeNumber(words[at]);
+    const std::optional<double> position = FiniteNumber(words[at + 1]);
+    if (!chromosome || !position) return std::nullopt;
+    qtl.push_back({*chromosome, *position});
+  }
+  return qtl;
+}
+
 // The control file's QTL: a count from 1 to 12 (the models of a pass hold
 // up to 13 QTL), then a chromosome and a position for each.
 std::string ReadControlFile(const std::string& path, std::vector<ListedQtl>& qtl) {
   std::ifstream file(path);
   if (!file) return CannotOpen(path);
-  int count = 0;
-  file >> count;
-  for (int k = 0; file && k < count && count <= kStartModels - 2; ++k) {
-    ListedQtl entry;
-    if (file >> entry.chromosome >> entry.position) qtl.push_back(entry);
-  }
-  if (count < 1 || count > kStartModels - 2 || static_cast<int>(qtl.size()) != count) {
+  std::ostringstream text;
+  text << file.rdbuf();
+  const std::optional<std::vector<ListedQtl>> listed = ReadQtlList(text.str());
+  if (!listed || listed->empty() || static_cast<int>(listed->size()) > kStartModels - 2) {
     return FormatText(
         "The control file <%s> must list from 1 to %d QTL, each with its chromosome and "
         "position. ",
         path.c_str(), kStartModels - 2);
   }
+  qtl = *listed;
   return {};
 }
 
@@ -89,26 +112,27 @@ bool WriteFixedLrProfile(MimTwoGenotypeModels& models, CMimData& record,
 
 // One model of the model list: its QTL count (0 to 11) and their
 // chromosomes (from 0) and positions.
-struct ListedModel {
-  std::vector<int> chromosomes;
-  std::vector<double> positions;
-};
-
-bool ParseListedModel(const std::string& line, int chromosomeCount, ListedModel& model) {
-  std::istringstream words(line);
-  int q = -1;
-  words >> q;
-  if (!words || q < 0 || q >= kSummaryModels) return false;
-  for (int k = 0; k < q; ++k) {
-    int chromosome = -1;
-    double position = 0.0;
-    if (!(words >> chromosome >> position) || chromosome < 0 || chromosome >= chromosomeCount) {
-      return false;
-    }
-    model.chromosomes.push_back(chromosome);
-    model.positions.push_back(position);
+std::optional<std::vector<ListedQtl>> ReadListedModel(const std::string& line,
+                                                      int chromosomeCount) {
+  std::optional<std::vector<ListedQtl>> model = ReadQtlList(line);
+  const auto onTheMap = [chromosomeCount](const ListedQtl& qtl) {
+    return qtl.chromosome >= 0 && qtl.chromosome < chromosomeCount;
+  };
+  if (!model || static_cast<int>(model->size()) >= kSummaryModels ||
+      !std::all_of(model->begin(), model->end(), onTheMap)) {
+    return std::nullopt;
   }
-  return true;
+  return model;
+}
+
+// The range of the "#TotalRep" line: its first and last replicate numbers.
+std::optional<std::pair<int, int>> ReplicateRange(const std::string& line) {
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.size() < 3) return std::nullopt;
+  const std::optional<int> first = WholeNumber(words[1]);
+  const std::optional<int> last = WholeNumber(words[2]);
+  if (!first || !last) return std::nullopt;
+  return std::pair{*first, *last};
 }
 
 }  // namespace
@@ -174,12 +198,9 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
   } else {
     std::string line;
     ReadTextLine(replicates, line);
-    std::istringstream range(line);
-    std::string keyword;
-    int first = 0;
-    int last = 0;
-    range >> keyword >> first >> last;
-    for (int r = first; r <= last; ++r) {
+    const std::optional<std::pair<int, int>> range = ReplicateRange(line);
+    if (!range) return kWrongReplicates;
+    for (int r = range->first; r <= range->second; ++r) {
       if (Cancelled(cancel)) return {};
       if (progress) progress(r);
       const MimReplicateBlock block = ReadReplicateBlock(replicates);
@@ -215,7 +236,13 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
   std::string line;
   list.ReadLine(line);
   list.ReadLine(line);
-  const int count = std::atoi(line.c_str());
+  const std::optional<int> replicateCount = WholeNumber(TrimWhitespace(line));
+  if (!replicateCount) {
+    return FormatText(
+        "The replicate count \"%s\" on line 2 of the model list <%s> is not a whole number. ",
+        TrimWhitespace(line).c_str(), files.modelList.c_str());
+  }
+  const int count = *replicateCount;
   const std::vector<int> allMainEffects(kSummaryModels, 1);
   const std::vector<int> noEpistasis(kSummaryModels * kSummaryModels, 0);
   for (int i = 1; i <= count; ++i) {
@@ -231,17 +258,22 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     BuildMimData(0, *data_, record_);
     bool read = list.ReadLine(line);
     for (int j = 1; j <= kModelsPerReplicate; ++j) {
-      ListedModel model;
       read = read && list.ReadLine(line) && list.ReadLine(line) && list.ReadLine(line);
-      if (!read || !ParseListedModel(line, data_->m_chromosomeCount, model)) {
+      const std::optional<std::vector<ListedQtl>> model =
+          read ? ReadListedModel(line, data_->m_chromosomeCount) : std::nullopt;
+      if (!model) {
         return FormatText("Model %d of replicate %d in the model list <%s> cannot be read. ", j, i,
                           files.modelList.c_str());
       }
-      const int q = static_cast<int>(model.chromosomes.size());
-      model.chromosomes.resize(kSummaryModels, 0);
-      model.positions.resize(kSummaryModels, 0.0);
+      const int q = static_cast<int>(model->size());
+      std::vector<int> chromosomes(kSummaryModels, 0);
+      std::vector<double> positions(kSummaryModels, 0.0);
+      for (int k = 0; k < q; ++k) {
+        chromosomes[static_cast<std::size_t>(k)] = (*model)[static_cast<std::size_t>(k)].chromosome;
+        positions[static_cast<std::size_t>(k)] = (*model)[static_cast<std::size_t>(k)].position;
+      }
       CMimTwoGenotypeModel& fitted = *models[q];
-      FitAt(fitted, record_, allMainEffects, noEpistasis, model.chromosomes, model.positions, 50);
+      FitAt(fitted, record_, allMainEffects, noEpistasis, chromosomes, positions, 50);
       table << FormatText("%.3f,", fitted.rsquared) << q << (j < kModelsPerReplicate ? "," : "\n");
     }
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -139,8 +138,8 @@ class NumberReader {
     return Number(tokens[k], what, value);
   }
   bool Number(const std::string& token, const char* what, double& value) const {
-    value = std::atof(token.c_str());
-    if (std::isfinite(value)) return true;
+    const std::optional<double> number = FiniteNumber(token);
+    if (number) return (value = *number, true);
     return Problem(FormatText("the %s \"%s\" is not a finite number", what, token.c_str()));
   }
   // The message of a value outside what the study can hold; always false.
@@ -390,7 +389,10 @@ bool LoadQpeFile(CSimulationParams& params, int trait, const std::string& path) 
       path, [&] { return LineNumberAt(text, static_cast<std::size_t>(std::max(position, 0))); });
   const auto t = static_cast<std::size_t>(trait);
   const int n = params.m_traitqtl[t];
-  if (next() != kQpeKeyword || std::atoi(next().c_str()) != n) return false;
+  if (next() != kQpeKeyword) return false;
+  int listed = 0;
+  if (!numbers.Integer(next(), "QTL count", listed)) return false;
+  if (listed != n) return false;
   std::vector<int> counts;
   int total = 0;
   for (int c = 0; c < params.m_chromnum; ++c) {

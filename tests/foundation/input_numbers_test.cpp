@@ -89,6 +89,27 @@ TEST(InputNumbersTest, ANumberBoxTakesOnlyANumberWithinItsRangeAndSaysWhyNot) {
   }
 }
 
+// A list whose numbers the reader checks against its items itself: only
+// words that are not whole numbers are refused ("1.5" chose item 1).
+TEST(InputNumbersTest, ANumberRangeListTextHoldsWholeNumbersAndRangesOnly) {
+  const struct {
+    const char* text;
+    const char* refused;  // "" when taken
+  } cases[] = {
+      {"8, 2, 1, 10-12", ""}, {"", ""}, {"1,,3", ""}, {"99", ""}, {"5-3", ""}, {" 7 - 9 ", ""},
+      {"1.5", "1.5"},         {"2, 3x", "3x"},         {"-3", "-3"},   {"1-2.5", "1-2.5"},
+      {"99999999999", "99999999999"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_EQ(NumberRangeListText(c.text, "Traits", why), *c.refused == '\0') << c.text;
+    if (*c.refused != '\0') {
+      EXPECT_EQ(why, "Traits: \"" + std::string(c.refused) +
+                         "\" is not a whole number, nor two joined by a hyphen (\"10-12\").");
+    }
+  }
+}
+
 TEST(InputNumbersTest, ProblemsNameTheFileAndTheLine) {
   EXPECT_EQ(InputProblem("a.qtl", 7, "the position \"nan\" is not a number"),
             "a.qtl, line 7: the position \"nan\" is not a number");

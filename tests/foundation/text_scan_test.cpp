@@ -72,6 +72,14 @@ TEST(GetNextLineTest, SkipsBlankLinesKeepsTabsAndTrimsTheLineEnd) {
   EXPECT_EQ(position, 5);
 }
 
+TEST(SplitWordsTest, WordsAreViewsIntoTheTextBetweenWhitespace) {
+  const std::string text = " a\tbc\r\n\n d\v\f";
+  const std::vector<std::string_view> words = SplitWords(text);
+  EXPECT_THAT(words, ElementsAre("a", "bc", "d"));
+  EXPECT_EQ(words[2].data() - text.data(), 9);  // a view, not a copy
+  EXPECT_TRUE(SplitWords(" \r\n").empty());
+}
+
 TEST(SplitLinesTest, CutsAtLineFeedsWithoutAnEmptyLastLine) {
   EXPECT_THAT(SplitLines("a\r\n\nb"), ElementsAre("a\r", "", "b"));
   EXPECT_THAT(SplitLines("a\n"), ElementsAre("a"));

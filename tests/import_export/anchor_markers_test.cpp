@@ -61,6 +61,14 @@ TEST(MarkerBlock, RowsAreNamesFollowedByOneGenotypePerIndividual) {
 
   EXPECT_FALSE(ReadMarkerBlock("-SampleSize 3\n-start markers\nA 1 1 1\n").has_value());
   EXPECT_FALSE(ReadMarkerBlock("-SampleSize 3\nA 1 1 1\n-stop markers\n").has_value());
+  // A sample size is a whole number: "2x" was read as 2, and A's third
+  // genotype taken for a marker's name.
+  for (const char* size : {"2x", "1.5", "-2"}) {
+    EXPECT_FALSE(ReadMarkerBlock(std::string("-SampleSize ") + size +
+                                 "\n-start markers\nA 1 1 1\nB 1 0 1\n-stop markers\n")
+                     .has_value())
+        << size;
+  }
 }
 
 TEST(MarkerBlock, OffersOneAnchorPerMarkerUpToAHundred) {

@@ -134,6 +134,9 @@ TEST_F(ExcelWorkbookImportTest, CountsAndNumbersAreCheckedAgainstTheSheets) {
       {"BasDat", 1, 8, "-1",
        "sheet BasDat, row 2: the number of other traits (OTraitNum) '-1' is not a whole number of at "
        "least 0"},
+      // "1.5" was read as 1 and "2x" as 2.
+      {"BasDat", 1, 2, "1.5", "sheet BasDat, row 2: the map function (Function) '1.5' is not a whole number"},
+      {"BasDat", 1, 2, "2x", "sheet BasDat, row 2: the map function (Function) '2x' is not a whole number"},
       {"ChrDat", 2, 2, "nan",
        "sheet ChrDat, row 3: the position of marker M2 'nan' (column 3) is not a number"},
       {"ChrDat", 3, 2, "",
@@ -153,6 +156,11 @@ TEST_F(ExcelWorkbookImportTest, CountsAndNumbersAreCheckedAgainstTheSheets) {
     EXPECT_EQ(imported.text, "") << c.problem;
     EXPECT_EQ(imported.error, path + ", " + c.problem);
   }
+  // The file identifier is a word of the data set, kept whole ("run7" was 0).
+  SheetRows named = basic;
+  named[1][0] = "run7";
+  WriteTextWorkbook(path, {{"BasDat", named}, {"ChrDat", map}, {"CroDat", cross}});
+  EXPECT_TRUE(ImportExcelWorkbook(path).text.starts_with("#FileID\t run7\n#bychromosome\n"));
 }
 
 TEST_F(ExcelWorkbookImportTest, AMissingSheetStopsTheImportWithTheLayoutExpected) {

@@ -60,15 +60,93 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
   const ExpressionLabels read = ConvertExpressionFile("study.express", "again.express");
   EXPECT_EQ(read.labels, converted.labels);
   EXPECT_FALSE(Exists("again.express"));
+  // Its label count is a whole number ("3x" was read as 3) that its labels
+  // fill.
+  folder().Write("odd.express", Replaced(kExpress, "#TNUM# 3", "#TNUM# 3x"));
+  EXPECT_EQ(ConvertExpressionFile("odd.express", "x.express").message,
+            "odd.express: the label count '3x' (#TNUM#) is not a whole number of at least 0");
+  folder().Write("short.express", "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7\n");
+  EXPECT_EQ(ConvertExpressionFile("short.express", "x.express").message,
+            "short.express: the file ends after 2 of the 3 labels (#TNUM#)");
 }
 
-// The platform's rows end at its end line, whatever the row count says.
-TEST_F(ExpressionTables, TheRowCountDoesNotMoveThePlatformTablesEnd) {
-  for (const char* count : {"5", "2"}) {
-    folder().Write("family.soft", Replaced(kSoft, "_count = 3", std::string("_count = ") + count));
+// The platform's table holds the rows its row count declares, however its
+// lines stand: blank lines (among its rows, before its column names, in a
+// sample's table, between sections) are no rows, and an end line that
+// stands later in the file moves nothing. A blank line among the rows once
+// wrote "#SNUM# 0", every sample dropped.
+TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
+  const std::string cases[] = {
+      Replaced(kSoft, "ID1\tGB1\tDDR1\n", "ID1\tGB1\tDDR1\n\n"),
+      Replaced(kSoft, "ID2\tgene7\n", "ID2\tgene7\n \t\n"),
+      Replaced(kSoft, "!platform_table_begin\n", "!platform_table_begin\n\n"),
+      Replaced(kSoft, "ID2\t1\t2\t3\t4\t6.25\t0.04\n", "ID2\t1\t2\t3\t4\t6.25\t0.04\n\n"),
+      Replaced(kSoft, "!sample_table_end\n^SAMPLE = GSM12", "!sample_table_end\n\n^SAMPLE = GSM12"),
+      Replaced(kSoft, "!platform_table_end\n", "") + "!platform_table_end\n",
+  };
+  for (const std::string& soft : cases) {
+    folder().Write("family.soft", soft);
     const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
-    EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"})) << count;
-    EXPECT_EQ(folder().Read("study.express"), kExpress) << count;
+    EXPECT_EQ(converted.message, "") << soft;
+    EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"})) << soft;
+    EXPECT_EQ(folder().Read("study.express"), kExpress) << soft;
+  }
+
+  // A table of no rows needs no column names.
+  folder().Write("family.soft", "^PLATFORM = GPL1\n!Platform_data_row_count = 0\n!platform_table_begin\n"
+                                "!platform_table_end\n");
+  const ExpressionLabels none = ConvertExpressionFile("family.soft", "study.express");
+  EXPECT_EQ(none.message, "");
+  EXPECT_EQ(folder().Read("study.express"), "#BEGIN#\n#TNUM# 0\n#TLAB#\n\n#SNUM# 0\n#END#\n");
+
+  // Nothing behind the K-th row is a label, and each sample gives K values
+  // at most.
+  folder().Write("family.soft", Replaced(kSoft, "_count = 3", "_count = 2"));
+  const ExpressionLabels two = ConvertExpressionFile("family.soft", "study.express");
+  EXPECT_EQ(two.labels, std::vector<std::string>({"GB1_DDR1", "gene7"}));
+  EXPECT_EQ(folder().Read("study.express"),
+            "#BEGIN#\n#TNUM# 2\n#TLAB#\nGB1_DDR1 gene7 \n#SNUM# 2"
+            "\n#00001#  GSM11  liver  5.500000  . \n#RTNUM# 1\n"
+            "\n#00002#  GSM12  kidney   . 2.000000 \n#RTNUM# 1\n"
+            "\n#END#\n");
+}
+
+// A line of the file's own before the platform's K-th row, or the end of the
+// file, stops the conversion with the line and both counts, as does a row
+// count that is no whole number. A table interrupted after its first row
+// once converted with 1 label and 1 value per sample, without a word.
+TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
+  const std::string row1 = "ID1\tGB1\tDDR1\n";
+  const auto interrupted = [&](const std::string& line) {
+    return "family.soft, line 7: '" + line +
+           "' is no row of the platform's table (a line that begins with '!' or '^'), and only 1 of its 3 "
+           "rows (!Platform_data_row_count) stand before it";
+  };
+  const auto count = [](const std::string& word) {
+    return "family.soft, line 3: the platform's row count '" + word +
+           "' (!Platform_data_row_count) is not a whole number of at least 0";
+  };
+  struct Case {
+    std::string soft;
+    std::string message;
+  } cases[] = {
+      {Replaced(kSoft, row1, row1 + "!Platform_description = chip\n"), interrupted("!Platform_description = chip")},
+      {Replaced(kSoft, row1, row1 + "!platform_table_end\n"), interrupted("!platform_table_end")},
+      {Replaced(kSoft, row1, row1 + "!sample_table_end\n"), interrupted("!sample_table_end")},
+      {Replaced(kSoft, row1, row1 + "  ^SAMPLE = GSM10\n"), interrupted("^SAMPLE = GSM10")},
+      {kSoft.substr(0, kSoft.find("ID2\tgene7")),
+       "family.soft: the file ends after 1 of the 3 rows of the platform's table (!Platform_data_row_count)"},
+      {Replaced(kSoft, "_count = 3", "_count = 3x"), count("3x")},
+      {Replaced(kSoft, "_count = 3", "_count = 1.5"), count("1.5")},
+      {Replaced(kSoft, "_count = 3", "_count = -1"), count("-1")},
+      {Replaced(kSoft, "_count = 3", "_count = 99999999999"), count("99999999999")},
+      {Replaced(kSoft, "_count = 3", "_count ="), count("")},
+  };
+  for (const Case& c : cases) {
+    folder().Write("family.soft", c.soft);
+    const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
+    EXPECT_EQ(converted.message, c.message);
+    EXPECT_TRUE(converted.labels.empty()) << c.message;
   }
 }
 
@@ -145,7 +223,8 @@ TEST_F(ExpressionTables, ARowWithAnEmptyAnnotationKeepsItsLabelAndTheLaterOnes) 
 }
 
 // Only the lines of the platform's table are its rows: an end line out of
-// its place, or a table without one, leaves the sample's lines out.
+// its place, or a table without one, leaves the sample's lines out; an end
+// line before the column names ends a table of no rows.
 TEST_F(ExpressionTables, OnlyThePlatformTablesOwnRowsAreLabels) {
   const std::string sample =
       "!Sample_title = liver\n!sample_table_begin\nID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n"
@@ -159,8 +238,6 @@ TEST_F(ExpressionTables, OnlyThePlatformTablesOwnRowsAreLabels) {
       // The end line behind the sample's table; the sample without its entity line.
       {head + rows + sample + "!platform_table_end\n", {"gene1", "gene2"}},
       {head + rows + "^SAMPLE = GSM1\n" + sample + "!platform_table_end\n", {"gene1", "gene2"}},
-      // The end line before the column names: the table has no rows.
-      {head + "!platform_table_end\n" + rows + "^SAMPLE = GSM1\n" + sample, {}},
       // An indented end line, and a line of blanks, end the rows too.
       {head + rows + "  !platform_table_end\n" + "^SAMPLE = GSM1\n" + sample, {"gene1", "gene2"}},
       {head + rows + " \t\n^SAMPLE = GSM1\n" + sample, {"gene1", "gene2"}},
@@ -172,6 +249,10 @@ TEST_F(ExpressionTables, OnlyThePlatformTablesOwnRowsAreLabels) {
     EXPECT_NE(folder().Read("study.express").find(FormatText("#TNUM# %zu\n", c.labels.size())), std::string::npos)
         << c.soft;
   }
+  folder().Write("family.soft", head + "!platform_table_end\n" + rows + "^SAMPLE = GSM1\n" + sample);
+  EXPECT_EQ(ConvertExpressionFile("family.soft", "study.express").message,
+            "family.soft, line 4: '!platform_table_end' is no row of the platform's table (a line that begins "
+            "with '!' or '^'), and only 0 of its 2 rows (!Platform_data_row_count) stand before it");
 }
 
 TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {
@@ -213,6 +294,16 @@ TEST_F(ExpressionTables, GeneTableTakesEachFeaturesBasesFromItsNamedSequence) {
             "#3# X_Y_Z chr3 1 4 GGGG\n"
             "\n#TOTAL# 3\n#END#\n");
   EXPECT_EQ(ConvertGeneFile("missing.gff", {}, "x.gene"), "Veltrixpad cannot open the file <missing.gff>. ");
+
+  // A wanted feature's start and end are whole numbers: "3x" was read as 3.
+  const std::pair<const char*, const char*> odd[] = {
+      {"3x\t6", "the start '3x'"}, {"3\t6.5", "the end '6.5'"}, {"\t6", "the end '.'"}};
+  for (const auto& [bounds, what] : odd) {
+    folder().Write("odd.gff", std::string("##gff-version 3\nchr1\tsrc\tgene\t") + bounds +
+                                  "\t.\t+\t.\tID=gene7;Name=abc\n##FASTA\n>chr1\nACGTACGT\n");
+    EXPECT_EQ(ConvertGeneFile("odd.gff", {"gene7"}, "odd.gene"),
+              std::string("odd.gff, line 2: ") + what + " of feature gene7 is not a whole number");
+  }
 }
 
 }  // namespace

@@ -142,6 +142,66 @@ TEST_F(GuideExamples, CsvFilesWithQuotedCellsReadAsThePlainOnes) {
   }
 }
 
+// The text with each line of commas alone (a row of empty cells) written as
+// `blank`, as a text editor or a tool that drops trailing commas writes it.
+std::string EmptyRowsAs(const std::string& csv, const std::string& blank) {
+  std::string text;
+  for (std::string_view line : SplitLines(csv)) {
+    const bool commas = !line.empty() && line.find_first_not_of(',') == std::string_view::npos;
+    text += (commas ? blank : std::string(line)) + "\n";
+  }
+  return text;
+}
+
+// The layout's row of empty cells between the positions and the chromosome
+// names, written as an empty line, keeps its place: the file reads as the
+// one with the commas, also with a row of empty cells or an empty line
+// behind the last individual, which is no individual, and with an empty
+// line before the table's first row. The empty line was
+// passed over: every later row moved up, the chromosomes were named by
+// individual i1's genotypes, and an individual of empty cells was made up.
+TEST_F(GuideExamples, CsvFilesWhoseEmptyRowsAreEmptyLinesReadAsThePlainOnes) {
+  for (const char* example : {"example-csv-one", "example-csv-populations"}) {
+    const std::string plain = Example(example);
+    folder().Write("plain.csv", plain);
+    const std::unique_ptr<CSourceData> read =
+        Imported(ImportCsv(folder().File("plain.csv"), folder().File("plain_csv_In.mcd")), "plain_csv_In.mcd");
+    for (const std::string& csv :
+         {EmptyRowsAs(plain, ""), EmptyRowsAs(plain, " \t"), EmptyRowsAs(plain, "") + ",,,,,,,\n",
+          EmptyRowsAs(plain, "") + "\n\n", EmptyRowsAs(plain + ",,,,,,,\n", ""),
+          Replaced(EmptyRowsAs(plain, ""), "#END#\n", "#END#\n\n")}) {
+      SCOPED_TRACE(std::string(example) + ":\n" + csv);
+      folder().Write("empty.csv", csv);
+      const std::unique_ptr<CSourceData> empty =
+          Imported(ImportCsv(folder().File("empty.csv"), folder().File("empty_csv_In.mcd")), "empty_csv_In.mcd");
+      ASSERT_TRUE(read && empty);
+      ExpectSameDataSet(*read, *empty);
+      EXPECT_EQ(Replaced(folder().Read("empty-P1.mcd"), "empty-P2", "plain-P2"), folder().Read("plain-P1.mcd"));
+    }
+  }
+}
+
+// Empty lines between two populations' blocks only part them, as they
+// always did: the file reads as the one without them, also when each
+// block's empty row is an empty line too.
+TEST_F(GuideExamples, EmptyLinesBetweenThePopulationsBlocksPartThem) {
+  const std::string plain = Example("example-csv-populations");
+  folder().Write("plain.csv", plain);
+  const std::unique_ptr<CSourceData> read =
+      Imported(ImportCsv(folder().File("plain.csv"), folder().File("plain_csv_In.mcd")), "plain_csv_In.mcd");
+  for (const std::string& csv : {Replaced(plain, "\n,m1,m2,yield", "\n\n \n,m1,m2,yield"),
+                                 Replaced(EmptyRowsAs(plain, ""), "\n,m1,m2,yield", "\n\n,m1,m2,yield")}) {
+    SCOPED_TRACE(csv);
+    ASSERT_NE(csv, plain);
+    folder().Write("parted.csv", csv);
+    const std::unique_ptr<CSourceData> parted =
+        Imported(ImportCsv(folder().File("parted.csv"), folder().File("parted_csv_In.mcd")), "parted_csv_In.mcd");
+    ASSERT_TRUE(read && parted);
+    ExpectSameDataSet(*read, *parted);
+    EXPECT_EQ(folder().Read("parted-P2.mcd"), folder().Read("plain-P2.mcd"));
+  }
+}
+
 TEST_F(GuideExamples, ExcelWorkbooksOfBothLayouts) {
   const SheetRows basic = Table("example-basdat");
   WriteTextWorkbook(folder().File("cross.xlsx"),

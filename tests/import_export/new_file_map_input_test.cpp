@@ -118,10 +118,13 @@ TEST(NewFileMapInput, ChromosomeDataAreStoredOnlyAtTheExactCount) {
   EXPECT_EQ(SendChromosomeData(data, "0 12 8", false), "");
   EXPECT_TRUE(ChromosomeDataComplete(data));
 
-  // More markers than a chromosome holds, or fewer than none, are refused.
-  for (const char* text : {"0 501 8", "0 -2 8"}) {
-    EXPECT_NE(SendChromosomeData(data, text, false), "") << text;
-    EXPECT_EQ(data.m_nmarker[1], 12) << text;
+  // More markers than a chromosome holds, fewer than none, or a count that
+  // is no whole number ("10x" was read as 10, "x" as none) are refused.
+  for (const char* count : {"501", "-2", "10x", "1.5", "x"}) {
+    EXPECT_EQ(SendChromosomeData(data, std::string("0 ") + count + " 8", false),
+              std::string("Chromosome 2 cannot have ") + count +
+                  " markers: the number must be a whole number from 0 to 500.     ");
+    EXPECT_EQ(data.m_nmarker[1], 12) << count;
   }
 }
 
@@ -135,9 +138,8 @@ TEST(NewFileMapInput, MarkerLabelsAndPositionsGoInMapOrder) {
   EXPECT_EQ(SendMarkerData(data, "a b\nc d e", false), "");
   EXPECT_EQ(data.MarkerLabel(1, 0), "c");
   EXPECT_FALSE(HasPositions(data));
-  EXPECT_EQ(SendMarkerData(data, "0 0 3.1 4 x", true), "");
+  EXPECT_EQ(SendMarkerData(data, "0 0 3.1 4 7", true), "");
   EXPECT_FALSE(HasPositions(data));  // chromosome 1 starts 0, 0
-  EXPECT_EQ(data.MarkerPosition(1, 2), 0.0);  // "x" reads as 0
   EXPECT_EQ(SendMarkerData(data, "0 5.2 0 10.4 22", true), "");
   EXPECT_TRUE(HasPositions(data));
   EXPECT_EQ(MarkerLabelsText(data, 1), "c d e ");
@@ -160,6 +162,11 @@ TEST(NewFileMapInput, PositionsAMapCannotHoldAreRefused) {
                       "it is not a finite number.     "},
       {0, 0, "0 inf", "The position inf of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
                       "it is not a finite number.     "},
+      // A position is a number written whole: "x" was read as 0, "12cM" as 12.
+      {0, 0, "0 x", "The position x of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
+                    "it is not a finite number.     "},
+      {0, 0, "12cM 20", "The position 12cM of marker 1 on chromosome 1 (Mk_1_1) cannot stand in a map: "
+                        "it is not a finite number.     "},
       {1, 0, "5 -1", "The position -1 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "
                      "an interval is not negative.     "},
       {1, 2, "0.1 0.5", "The position 0.5 of marker 2 on chromosome 1 (Mk_1_2) cannot stand in a map: "

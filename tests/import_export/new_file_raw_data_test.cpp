@@ -65,7 +65,7 @@ TEST(NewFileRawData, OneFileGivesEveryIndividualItsLabelGenotypesAndValues) {
   const std::string text =
       "Ind Geno  height weight  sex\n"
       "  A1  AA Aa aa   1.5 .     M\n"
-      "  A2  aa AA AA   abc 2.25  F\n";
+      "  A2  aa AA AA   -3e-2 2.25  F\n";
   EXPECT_EQ(SendRawData(data, RawDataFile::kOneFile, text), "");
   EXPECT_EQ(data.m_traitlabel[0], "height");
   EXPECT_EQ(data.m_otraitlabel[0], "sex");
@@ -73,7 +73,7 @@ TEST(NewFileRawData, OneFileGivesEveryIndividualItsLabelGenotypesAndValues) {
   EXPECT_EQ(data.Genotypes(0), "AA Aa aa ");
   EXPECT_EQ(data.TraitValue(0, 0), 1.5);
   EXPECT_TRUE(IsMissingValue(data.TraitValue(0, 1)));
-  EXPECT_EQ(data.TraitValue(1, 0), 0.0);  // "abc" has no leading number
+  EXPECT_EQ(data.TraitValue(1, 0), -0.03);
   EXPECT_EQ(data.OtherTraitValue(1, 0), "F");
 
   // Without individual labels one word heads the file; the labels stay.
@@ -113,9 +113,10 @@ TEST(NewFileRawData, ThreeFilesInTheOrderOfTheirItems) {
 }
 
 // A value the new file cannot hold as a number is refused with its place,
-// and nothing of the file is taken.
+// and nothing of the file is taken: also one that is not wholly a number
+// ("abc" was read as 0, "1-2" as 1, "3e5e" as 300000).
 TEST(NewFileRawData, ATraitValueThatIsNotFiniteIsRefused) {
-  for (const char* value : {"nan", "inf", "-INF", "1e400"}) {
+  for (const char* value : {"nan", "inf", "-INF", "1e400", "abc", "1-2", "3e5e", "2,5"}) {
     CNewFileData data = Sized(2, 1, 1, 0);
     data.m_symbol = {"A", "H", "B", "C", "D", "-"};
     const std::string text = std::string("Ind Geno yield  a1 A 1.5  a2 B ") + value;

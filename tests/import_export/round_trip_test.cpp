@@ -235,6 +235,41 @@ TEST_F(SuiteRoundTrip, MapMakerFilesComeThroughTheEngineModules) {
                 kMapMakerLayoutHint);
 }
 
+// A maps file whose chromosome lines do not place every marker of its order
+// list exactly once makes no map of the raw file's markers: it is refused
+// with the reason, and no file is written. The line "*Chromosomes:" moved
+// above two marker lines once read them as chromosomes "m5" and "Classes:"
+// and dropped three markers.
+TEST_F(SuiteRoundTrip, MapMakerMapsThatPlaceNotEveryMarkerOnceAreRefused) {
+  RealEngine engine;
+  const std::string data = std::string(VELTRIX_TEST_DATA) + "/import_export/";
+  const std::string maps = ReadWholeFile(data + "mapmaker.maps");
+  struct Case {
+    std::string maps;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {Replaced(maps, "*m5 1 0\n*Classes: 1\n*Chromosomes: 2\n", "*Chromosomes: 2\n*m5 1 0\n*Classes: 1\n"),
+       "Line 8 of x.maps is no chromosome line: chromosome 1, 'm5', has the marker count 1, which takes 6 "
+       "numbers behind its name, and 2 follow..."},
+      {Replaced(maps, "*chr2 2 0 0 0 0   3 4     0.1648", "*chr2 1 0 0 0 0   4"),
+       "No chromosome line of x.maps names 1 of the 5 markers of its order list, which the map leaves "
+       "out: m4."},
+      {Replaced(maps, "*chr2 2 0 0 0 0   3 4     0.1648", "*chr2 3 0 0 0 0   3 4 2   0.1648 0.1"),
+       "Marker name 'D12Mit118' is given twice: chromosome 1, marker 3 and chromosome 2, marker 3 in "
+       "x.maps..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    std::filesystem::remove("x.mcd");
+    WriteTextFile(c.maps, "x.maps");
+    const ImportRouteResult result =
+        RunImportRoute(ImportFormat::kMapMaker, engine.drivers(), "x.maps", data + "mapmaker.raw", "x.mcd");
+    EXPECT_EQ(result.message, "Wrong map file format! " + c.reason + " " + kMapMakerLayoutHint);
+    EXPECT_FALSE(Exists("x.mcd"));
+  }
+}
+
 // Raw files that would make a data set with genotypes or a cross no reader
 // takes are refused, each with its reason; one that begins with a UTF-8
 // byte-order mark reads as the same file without it.

@@ -206,10 +206,23 @@ TEST_F(SheetFileTest, ADamagedWorkbookLeavesTheObjectEmptyWithTheReason) {
                     "</Relationships>"},
                    {"xl/worksheets/s.xml", "<worksheet><sheetData><row><c><v>1</v></row>"}});
   const std::string notXls = folder.Write("text.xls", "FileID,Type\n");
+  // A row number or shared-string index is read whole: "2x" was row 2.
+  const auto sheet = [&](const std::string& name, const std::string& rows) {
+    return WriteZip(name, {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"BasDat\" r:id=\"rId1\"/>"
+                                               "</sheets></workbook>"},
+                           {"xl/_rels/workbook.xml.rels",
+                            "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/s.xml\"/>"
+                            "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"t.xml\"/>"
+                            "</Relationships>"},
+                           {"xl/t.xml", "<sst><si><t>a</t></si><si><t>b</t></si></sst>"},
+                           {"xl/worksheets/s.xml", "<worksheet><sheetData>" + rows + "</sheetData></worksheet>"}});
+  };
   const std::pair<std::string, std::string> cases[] = {
       {notZip, "is not an Excel workbook (.xlsx)"},
       {badXml, "worksheets/s.xml is not readable XML (mismatched tag, line 1)"},
-      {notXls, "is not an Excel 97-2003 workbook (.xls)"}};
+      {notXls, "is not an Excel 97-2003 workbook (.xls)"},
+      {sheet("row.xlsx", "<row r=\"2x\"><c><v>1</v></c></row>"), "has cells it cannot hold"},
+      {sheet("index.xlsx", "<row><c t=\"s\"><v>1x</v></c></row>"), "has cells it cannot hold"}};
   for (const auto& [path, reason] : cases) {
     CSheetFile sheet(path, "BasDat", false);
     EXPECT_EQ(sheet.TotalRows(), 0) << path;

@@ -152,6 +152,12 @@ TEST_F(CsvImport, RefusesHeadersAndTablesThatDoNotFitTheLayout) {
       {header_only, "the CSV file, line 2: 1 populations need more rows than the table has (0)"},
       {Replaced(kSnpCsv, "OTraits,1\n", "\n"),  // a blank header line
        "the CSV file, line 11: the line lists 0 other-trait counts, 1 are needed"},
+      // An empty line is a row of empty cells: one among the individuals
+      // pushes the last one out.
+      {Replaced(kSnpCsv, "A17,", "\nA17,"),
+       "the CSV file, line 3: the table holds more rows than the populations' sample sizes give it: row 8 "
+       "of the table (cell '3', column 1) lies beyond population 1's 3 individuals (line 19 of the file is "
+       "empty, and an empty line is a row of empty cells)"},
   };
   for (const Case& c : cases) {
     folder().Write("bad.csv", c.csv);

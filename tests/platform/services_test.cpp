@@ -57,6 +57,20 @@ TEST_F(ServicesTest, SettingsSurviveARestartAndKeepSixRecentFiles) {
                                           "/data/f5.mcd", "/data/f4.mcd", "/data/f2.mcd"));
 }
 
+// A number kept as a setting is read whole: "800px" was read as 800 and
+// "99999999999" as 1215752191.
+TEST_F(ServicesTest, ASettingThatIsNotWhollyAWholeNumberReadsAsTheFallback) {
+  Settings settings((folder / "settings.ini").string());
+  const struct {
+    const char* kept;
+    int read;
+  } cases[] = {{"800px", 7}, {"99999999999", 7}, {"1.5", 7}, {"", 7}, {" -12 ", -12}};
+  for (const auto& c : cases) {
+    settings.WriteString("bbf", "CX", c.kept);
+    EXPECT_EQ(settings.GetInt("bbf", "CX", 7), c.read) << c.kept;
+  }
+}
+
 // A recent file is named in the menu by its name in the current folder,
 // else by its path, whose middle folders give way to "..." past 30
 // characters.

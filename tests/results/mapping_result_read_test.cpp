@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "../dataset/mcd_test_support.h"
+#include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
+#include "foundation/path_parts.h"
 #include "platform/headless_services.h"
 #include "result_files.h"
 #include "results/mapping_result.h"
+#include "saved_result.h"
 
 namespace {
 
@@ -365,6 +369,81 @@ TEST(MappingResultRead, ValuesThatAreNotFiniteAndPositionsGoingBackAreRefused) {
   EXPECT_EQ(equal.m_errmsg, "");
 }
 
+// The writers name the X chromosome by its whole number among the file's
+// chromosomes; anything else on the "-xchrom" line names none, and the file
+// (a block per trait and chromosome) cannot be read without it.
+TEST(MappingResultRead, AnXChromosomeThatIsNoChromosomeOfTheMapIsRefused) {
+  ScratchDirectory folder;
+  const auto file = [](const std::string& value) {
+    std::string text = kTitle;
+    text += "-tnum 1 t\n-cnum 2\nC1 2 a 0 b 10\nC2 2 c 0 d 10\n-mtraits 220\n-cross SF2\n";
+    text += "-xchrom " + value + " B1\n";
+    return text + "-s\n1 1 0.0500 7 1 2 3 4\n-e\n-s\n2 1 0.0500 5 0.1 0.2 6 0.3\n-e\n";
+  };
+  const CMappingResult x(folder.Write("x.qrt", file("2")));
+  ASSERT_EQ(x.m_errmsg, "");
+  EXPECT_EQ(x.m_xchrom, 2);
+  EXPECT_EQ(x.m_points[1][0][0].slot[10], 6);  // the X in the two-genotype layout
+
+  for (const char* value :
+       {"1.5", "2x", "abc", "0", "99999999999", "-2147483648", "-1e308", "-1", "3"}) {
+    SCOPED_TRACE(value);
+    const std::string text = file(value);
+    const std::string path = folder.Write("bad-x.qrt", text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg, InputProblem(path, LineOf(text, "-xchrom"),
+                                            "the X chromosome \"" + std::string(value) +
+                                                "\" is not a chromosome number from 1 to 2"));
+  }
+}
+
+// The numbers of the information block are tokens of their kind, as the
+// writers write them: one read by its first characters would drop a trait,
+// a chromosome or markers without a word.
+TEST(MappingResultRead, HeadNumbersAreReadWhole) {
+  ScratchDirectory folder;
+  const std::string file = OnePointFile("B1", "210", "1 1 0.1 4");
+  const std::string snp = "-SNPpos 2\nC1 2 100 200\nC2 2 300 400\n";
+  const struct {
+    const char* name;
+    std::string text;
+    std::string line;  // the line the message names
+    std::string message;
+  } cases[] = {
+      {"trait count", Replaced(file, "-tnum 1 t", "-tnum 1x t"), "-tnum",
+       "\"1x\" is not a whole number"},
+      {"deviation", Replaced(file, "t 1.5", "t 1.5x"), "-tnum", "\"1.5x\" is not a finite number"},
+      {"chromosome count", Replaced(file, "-cnum 2", "-cnum 2.0"), "-cnum",
+       "\"2.0\" is not a whole number"},
+      {"marker count", Replaced(file, "C1 2 a", "C1 1.5 a"), "C1 ",
+       "\"1.5\" is not a whole number"},
+      {"key in place of a chromosome", Replaced(file, "C1 2 a 0.0 b 10.0", "-cross B1"),
+       "-cross B1", "\"B1\" is not a whole number"},
+      {"marker position", Replaced(file, "b 10.0", "b 10.0cM"), "C1 ",
+       "\"10.0cM\" is not a finite number"},
+      {"threshold", Replaced(file, "-threshold 9.5", "-threshold 9.5,"), "-threshold",
+       "\"9.5,\" is not a finite number"},
+      {"other traits", OnePointFile("B1", "210", "1 1 0.1 4", "-otrait 2x sex\n"), "-otrait",
+       "\"2x\" is not a whole number"},
+      {"SNP count", OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "C2 2", "C2 2x")), "C2 2x",
+       "\"2x\" is not a whole number"},
+      {"SNP position", OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "200", "2e2x")),
+       "C1 2 100", "\"2e2x\" is not a finite number"},
+      {"SNP count against the markers",
+       OnePointFile("B1", "210", "1 1 0.1 4", Replaced(snp, "C2 2", "C2 1")), "C2 1",
+       "chromosome 2 has 2 markers, its SNP line counts 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("bad.qrt", c.text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg, InputProblem(path, LineOf(c.text, c.line), c.message));
+  }
+  const CMappingResult whole(folder.Write("snp.qrt", OnePointFile("B1", "210", "1 1 0.1 4", snp)));
+  ASSERT_EQ(whole.m_errmsg, "");
+  EXPECT_EQ(whole.m_markers[1][1].snp, 400);
+}
+
 class ProgressRecorder : public platform::HeadlessServices {
  public:
   void ShowStatusProgress(int position, int range) override { calls.push_back({position, range}); }
@@ -384,6 +463,61 @@ TEST(MappingResultRead, ProgressBarStepsAndIsRemovedAlsoAfterAnError) {
   using Calls = std::vector<std::pair<int, int>>;
   EXPECT_EQ(steps, (Calls{{1, 8}, {2, 8}, {3, 8}, {4, 8}, {5, 8}, {6, 8}, {7, 8}, {0, 0}}));
   EXPECT_EQ(recorder.calls, (Calls{{1, 8}, {2, 8}, {0, 0}}));
+}
+
+// Results as the workbench writes them: an engine IM scan (block at the
+// top), a category IM (the kernel's blocks, the block behind them), a
+// multi-trait IM (chromosome lines ending in CR LF) and a MIM graph with
+// its model.
+const char* const kWrittenResults[] = {"bc_im_two_traits.qrt", "category_im_f2.qrt",
+                                       "multi_trait_f2.qrt", "mim_graph_f2.qrt"};
+
+// The text with one blank line behind the first chromosome line of "-cnum".
+std::string WithBlankLineAmongChromosomes(const std::string& fixture) {
+  std::string text = fixture;
+  std::size_t at = text.find("\n-cnum");
+  at = text.find_first_not_of("\r\n", text.find('\n', at + 1));
+  return text.insert(text.find('\n', at) + 1, "\n");
+}
+
+// The text with every line end "\r\r\n", as a CR LF written through a
+// text-mode stream gives it.
+std::string WithCrCrLf(const std::string& text) {
+  std::string written;
+  for (char c : text) {
+    if (c == '\n') written += "\r\r\n";
+    else if (c != '\r') written += c;
+  }
+  return written;
+}
+
+// A blank line in the information block is passed over: the file reads, and
+// writes its peak reports and model QTL file, as the one without it.
+TEST(MappingResultRead, BlankLinesAmongTheChromosomeLinesArePassedOver) {
+  const struct {
+    const char* name;
+    std::string (*edit)(const std::string&);
+  } variants[] = {{"blank line", WithBlankLineAmongChromosomes}, {"CR CR LF", WithCrCrLf}};
+  for (const char* fixture : kWrittenResults) {
+    ScratchDirectory written;
+    const CMappingResult original(CopyFixture(written, fixture));
+    ASSERT_EQ(original.m_errmsg, "") << fixture;
+    for (const auto& variant : variants) {
+      SCOPED_TRACE(std::string(fixture) + ", " + variant.name);
+      ScratchDirectory edited;
+      const CMappingResult result(edited.Write(fixture, variant.edit(FixtureText(fixture))));
+      ExpectResultsReadEqual(result, original);
+      for (int g = 1; g <= PeakReportCount(original.m_crosscode); ++g) {
+        const std::string report = FormatText("peaks%d.txt", g);
+        EXPECT_EQ(edited.Read(report), written.Read(report)) << report;
+      }
+      EXPECT_EQ(result.m_mimqpath.empty(), original.m_mimqpath.empty());
+      if (!original.m_mimqpath.empty()) {
+        const std::string model = GetPathPart(original.m_mimqpath, 1);
+        EXPECT_EQ(edited.Read(model), written.Read(model));
+      }
+    }
+  }
 }
 
 }  // namespace

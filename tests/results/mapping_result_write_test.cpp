@@ -171,12 +171,12 @@ TEST(ToQrtText, TheXChromosomeSnpPositionsAndOriginReadBackEqual) {
 }
 
 TEST(ToQrtText, AKeyThatStandsWhereAChromosomeLineIsExpectedReadsBack) {
-  // The "-cross" line stands among the chromosome lines, so the reader takes
-  // it as the cross and as a chromosome "-cross" without markers; the copy
-  // names that chromosome too, and still reads with the cross "B1".
+  // A chromosome named "-cross" (without markers) stands among the chromosome
+  // lines, behind the "-cross" key; the copy names that chromosome too, and
+  // still reads with the cross "B1".
   ScratchDirectory folder;
   std::string text = kTitle;
-  text += "-tnum 1 wt 1.25\n-cnum 2\n-cross B1\nC1 2 m1 0.0 m2 12.5\n-threshold 11.5\n";
+  text += "-tnum 1 wt 1.25\n-cross B1\n-cnum 2\n-cross 0\nC1 2 m1 0.0 m2 12.5\n-threshold 11.5\n";
   text += "-mtraits 210\n-s\n2 1 0.0500 3.5 0.1 0.2 0.3 0.4\n-e\n";
   const CMappingResult original(folder.Write("cross-line.qrt", text));
   ASSERT_EQ(original.m_errmsg, "");

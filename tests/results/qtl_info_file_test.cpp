@@ -104,12 +104,13 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
   const std::string not_matched =
       "The QTL information file is invalid because the trait or chromosome number is not matched.";
   const Case cases[] = {
-      {"-qtls\n" + one + "0\n-end\n", "Veltrixpad cannot recognize the QTL information file's format. ",
-       true},
+      {"-qtls\n" + one + "0\n-end\n",
+       "Veltrixpad cannot recognize the QTL information file's format. ", true},
       // A block that does not begin with "-qtls".
       {std::string(kHead) + "QTL\n" + one + "0\n-end\n", not_matched + "  ", false},
       // Written for two traits, read for three: layout B without "-end".
-      {std::string(kHead) + "-qtls 1\n" + one + "0\n-qtls 2\n0\n0\n-end\n", not_matched + " ", false},
+      {std::string(kHead) + "-qtls 1\n" + one + "0\n-qtls 2\n0\n0\n-end\n", not_matched + " ",
+       false},
       {std::string(kHead) + "-qtls 1\n0\n0\n-qtls 2\n0\n0\n-qtls 3\n0\n0\n-end\n",
        "No QTL information in this QTL information file. ", false},
       {std::string(kHead) + "-qtls\n-1\n0\n-end\n",
@@ -117,8 +118,11 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
       {std::string(kHead) + "-qtls\n2000000000 1 2 3\n0\n-end\n",
        "The QTL information file is invalid because a QTL count is out of range. ", false},
       {std::string(kHead) + "-qtls\n" + one + "0\n-end\n-epi\n-qtls of trait 1\n51\n",
-       "The QTL information file is invalid because its number of epistatic pairs is out of range. ",
+       "The QTL information file is invalid because its number of epistatic pairs is out of "
+       "range. ",
        false},
+      // One chromosome line for two chromosomes: "-end" stands in the second's place.
+      {std::string(kHead) + "-qtls\n" + one + "-end\n", not_matched + " ", false},
   };
   // Each case reads over a good one-QTL model: the refusal's message, and
   // whether the model read before stays.
@@ -154,6 +158,15 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
        file + ", line 11: the pair names QTL \"1\" twice", false},
       {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 0 nan\n",
        file + ", line 11: the pair's effect \"nan\" is not a finite number", false},
+      // Counts and type codes are whole numbers: "1.5" and "2x" were read as 1 and 2.
+      {std::string(kHead) + "-qtls\n1.5 30 0.4 0 25 35 20 40\n0\n-end\n",
+       file + ", line 5: the QTL count \"1.5\" is not a whole number", false},
+      {std::string(kHead) + "-qtls\n" + one + "0x\n-end\n",
+       file + ", line 6: the QTL count \"0x\" is not a whole number", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1.5\n0 1 0 0.25\n",
+       file + ", line 10: the number of pairs \"1.5\" is not a whole number", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 2x 0.25\n",
+       file + ", line 11: the pair's type \"2x\" is not a whole number", false},
   };
   for (const Case& c : numbers) expect_refused(c);
   // A file that cannot be opened: the reader's message alone.

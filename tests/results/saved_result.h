@@ -2,7 +2,8 @@
 // Save to New Name in the tests: a result written with ToQrtText and read
 // again reads back equal, every fact that the reader takes (its points, the
 // result-type code, the other traits, the X chromosome, the SNP positions
-// and where the positions count from).
+// and where the positions count from). The same comparison serves two files
+// that must read as one.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,9 @@
 #include "results/mapping_result.h"
 #include "results/qrt_format.h"
 
-// Writes the result's text to the path, reads it and expects it equal.
-inline void ExpectSavedResultReadsBackEqual(const CMappingResult& result, const std::string& path) {
-  WriteTextFile(result.ToQrtText(), path);
-  const CMappingResult copy(path);
+// Expects the copy to hold every fact of the result that the reader takes,
+// within what the saved text keeps of its numbers.
+inline void ExpectResultsReadEqual(const CMappingResult& copy, const CMappingResult& result) {
   ASSERT_EQ(copy.m_errmsg, "");
   EXPECT_EQ(copy.m_traitnames, result.m_traitnames);
   ASSERT_EQ(copy.m_tnum, result.m_tnum);
@@ -28,7 +28,7 @@ inline void ExpectSavedResultReadsBackEqual(const CMappingResult& result, const 
     EXPECT_NEAR(copy.m_threshold[t], result.m_threshold[t], 0.005) << "trait " << t + 1;
   }
   EXPECT_EQ(copy.m_chrnames, result.m_chrnames);
-  EXPECT_EQ(copy.m_mknum, result.m_mknum);
+  ASSERT_EQ(copy.m_mknum, result.m_mknum);
   ASSERT_EQ(copy.m_cnum, result.m_cnum);
   for (int c = 0; c < result.m_cnum; ++c) {
     for (int m = 0; m < result.m_mknum[c]; ++m) {
@@ -66,4 +66,10 @@ inline void ExpectSavedResultReadsBackEqual(const CMappingResult& result, const 
       }
     }
   }
+}
+
+// Writes the result's text to the path, reads it and expects it equal.
+inline void ExpectSavedResultReadsBackEqual(const CMappingResult& result, const std::string& path) {
+  WriteTextFile(result.ToQrtText(), path);
+  ExpectResultsReadEqual(CMappingResult(path), result);
 }

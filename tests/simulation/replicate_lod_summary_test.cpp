@@ -33,8 +33,10 @@ TEST(ReplicateLodSummaryTest, ReplicatesAreAveragedAsLikelihoodRatiosOnTheFixedM
   // Chromosome l (from 0) at position c: l + 1 + c / 100, and 1 more in
   // every second replicate.
   LodSummaryAverages averages{};
-  ASSERT_TRUE(AverageReplicateLods(
-      SummaryInput([](int r, int l, int c) { return l + 1 + c * 0.01 + r % 2; }), averages));
+  ASSERT_EQ(AverageReplicateLods(
+                SummaryInput([](int r, int l, int c) { return l + 1 + c * 0.01 + r % 2; }),
+                "lods.txt", averages),
+            "");
   const std::string text = SumQtlText(averages);
   const std::vector<std::string_view> lines = SplitLines(text);
   ASSERT_EQ(lines.size(), 6u + 1000 + 6 + 10 + 4);
@@ -63,7 +65,9 @@ TEST(ReplicateLodSummaryTest, ReplicatesAreAveragedAsLikelihoodRatiosOnTheFixedM
 
 TEST(ReplicateLodSummaryTest, OnesAverageToOneOverTheLodFactor) {
   LodSummaryAverages averages{};
-  ASSERT_TRUE(AverageReplicateLods(SummaryInput([](int, int, int) { return 1.0; }), averages));
+  ASSERT_EQ(
+      AverageReplicateLods(SummaryInput([](int, int, int) { return 1.0; }), "lods.txt", averages),
+      "");
   const std::string text = SumQtlText(averages);
   int lines = 0;
   for (std::string_view line : SplitLines(text)) {
@@ -74,11 +78,26 @@ TEST(ReplicateLodSummaryTest, OnesAverageToOneOverTheLodFactor) {
 
 TEST(ReplicateLodSummaryTest, NumbersThatEndEarlyGiveNoSummary) {
   LodSummaryAverages averages{};
-  EXPECT_FALSE(AverageReplicateLods(SummaryInput([](int, int, int) { return 1.0; }, 1), averages));
-  EXPECT_FALSE(AverageReplicateLods("1 2 3", averages));
-  std::string cut = SummaryInput([](int, int, int) { return 1.0; });
-  cut.replace(cut.size() / 2, 1, "x");
-  EXPECT_FALSE(AverageReplicateLods(cut, averages));
+  EXPECT_EQ(AverageReplicateLods(SummaryInput([](int, int, int) { return 1.0; }, 1), "lods.txt",
+                                 averages),
+            kLodSummaryShortFile);
+  EXPECT_EQ(AverageReplicateLods("1 2 3", "lods.txt", averages), kLodSummaryShortFile);
+}
+
+// Every word is read whole: "1-2" was read as the two scores 1 and -2 and
+// shifted every later score by one place; "nan" and "0x10" were taken.
+TEST(ReplicateLodSummaryTest, AWordThatIsNotWhollyANumberIsRefusedNamingTheLine) {
+  const std::string good = SummaryInput([](int, int, int) { return 1.0; });
+  // The first line holds the million numbers passed over and ten scores;
+  // ten scores stand on each line after it.
+  const std::size_t second = good.find('\n', good.find("1.00")) + 1;
+  for (const char* word : {"1-2", "nan", "0x10", "1.0x"}) {
+    std::string text = good;
+    text.replace(second, 4, word);
+    LodSummaryAverages averages{};
+    EXPECT_EQ(AverageReplicateLods(text, "lods.txt", averages),
+              "lods.txt, line 2: the LOD score \"" + std::string(word) + "\" is not a number");
+  }
 }
 
 }  // namespace

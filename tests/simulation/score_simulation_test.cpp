@@ -210,4 +210,52 @@ TEST_F(ScoreSimulationTest, SummaryRefusesAModelTheDataSetCannotHold) {
   EXPECT_EQ(folder().Read("Model-R2.csv"), "");
 }
 
+// The words of the control file, the model list and the replicate range
+// are read whole: "10x" was read as 10, "1.5 10" as chromosome 1 at 0.5 cM
+// (the 10 then ignored), a replicate count "2x" as 2 and "#TotalRep 1.5 3"
+// as the empty range from 1 to 0.
+TEST_F(ScoreSimulationTest, NumbersOfItsFilesAreReadWhole) {
+  const std::string control =
+      "The control file <control.txt> must list from 1 to 12 QTL, each with its chromosome and "
+      "position. ";
+  const std::string model =
+      "Model 1 of replicate 1 in the model list <models.txt> cannot be read. ";
+  std::string replicates = folder().Read("runSimuRep-1.dat");
+  replicates.replace(0, replicates.find('\n'), "#TotalRep 1.5 3");
+  folder().Write("range.dat", replicates);
+  const struct {
+    const char* file;
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"control.txt", "1\n1 10x\n", control},
+      {"control.txt", "1\n1.5 10\n", control},
+      {"models.txt", "models\n2x\nreplicate\na\nb\n1 1 40.0\n",
+       "The replicate count \"2x\" on line 2 of the model list <models.txt> is not a whole "
+       "number. "},
+      {"models.txt", "models\n1\nreplicate\na\nb\n1 1.5 40.0\n", model},
+      {"models.txt", "models\n1\nreplicate\na\nb\n1 1 40.0cM\n", model},
+      {"range.dat", nullptr, "Wrong simulation data filename format! "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text != nullptr ? c.text : c.file);
+    if (c.text != nullptr) folder().Write(c.file, c.text);
+    ScoreSimulationFiles files = FromReplicates();
+    ScoreSimulation tool(*data_);
+    const std::string file = c.file;
+    if (file == "models.txt") {
+      files.modelList = file;
+      EXPECT_EQ(tool.Summary(files, {}, nullptr), c.message);
+      continue;
+    }
+    if (file == "control.txt") {
+      files = ScoreSimulationFiles();
+      files.control = file;
+    } else {
+      files.replicates = file;
+    }
+    EXPECT_EQ(tool.Start(files, {}, nullptr), c.message);
+  }
+}
+
 }  // namespace

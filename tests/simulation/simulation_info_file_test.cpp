@@ -234,6 +234,13 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
       {"\n1      30.00", "\n2147483647      30.00", "Trait 1 must have between 0 and 25 QTL. "},
       {"      0.1235", "         inf",
        "bad.qsi, line 20: the effect \"inf\" is not a finite number"},
+      // Numbers are read whole: "20.5x" was read as 20.5, "abc" as 0.
+      {" 10.12  20.50", " 10.12  20.5x",
+       "bad.qsi, line 10: the marker position \"20.5x\" is not a finite number"},
+      {"-Tratimean     1.2346", "-Tratimean abc",
+       "bad.qsi, line 15: the trait mean \"abc\" is not a finite number"},
+      {"      0.1235", "     0.1235e",
+       "bad.qsi, line 20: the effect \"0.1235e\" is not a finite number"},
       // A backcross file relabelled SF2 reads two matrices per trait.
       {"-Cross SF2", "-Cross SF2", ""},
   };
@@ -253,8 +260,9 @@ TEST_F(SimulationInfoFileTest, TheFirstMismatchIsReported) {
   folder().Write("relabelled.qsi", text);
   platform::HeadlessDesktop().Reset();
   CSimulationParams read;
+  // The second matrix meets the next trait's keyword where a number belongs.
   EXPECT_EQ(QsiRefusal(read, "relabelled.qsi"),
-            "Could not find (in wrong place) token -T2, Wrong file format!!!");
+            "relabelled.qsi, line 24: the effect \"-T2\" is not a finite number");
 }
 
 TEST_F(SimulationInfoFileTest, AFileThatCannotBeOpenedIsRefusedWithItsOwnMessage) {
@@ -318,6 +326,11 @@ TEST_F(SimulationInfoFileTest, AQpeFileWithNumbersTheStudyCannotHoldChangesNothi
        "q.qpe, line 3: the QTL at 50 cM is not on chromosome 1 (0 to 20.5 cM)"},
       {"`QTLs-position-and-effect 3\n2 1\n4.0 15.0\n30.0\n0.5 nan\n",
        "q.qpe, line 5: the effect \"nan\" is not a finite number"},
+      // Read whole: "3x" was the trait's 3 QTL, "15.0cM" the position 15.
+      {"`QTLs-position-and-effect 3x\n2 1\n",
+       "q.qpe, line 1: the QTL count \"3x\" is not a whole number"},
+      {"`QTLs-position-and-effect 3\n2 1\n4.0 15.0cM\n",
+       "q.qpe, line 3: the QTL position \"15.0cM\" is not a finite number"},
   };
   for (const auto& c : cases) {
     platform::HeadlessDesktop().Reset();

@@ -1,7 +1,6 @@
 #include "analyses/bayesian/bim_parameters.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <locale>
 #include <optional>
@@ -9,6 +8,7 @@
 #include <type_traits>
 
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
@@ -56,21 +56,11 @@ std::vector<std::string> WordsOf(std::string_view line) {
   return words;
 }
 
-std::optional<double> ParseNumber(const std::string& word) {
+// The option bits of revjump behind "0x".
+std::optional<long> ParseHexNumber(const std::string& word) {
   char* end = nullptr;
   errno = 0;
-  const double value = std::strtod(word.c_str(), &end);
-  if (end == word.c_str() || *end != '\0' || errno == ERANGE || !std::isfinite(value)) {
-    return std::nullopt;
-  }
-  return value;
-}
-
-// A whole number in decimal, or in hexadecimal behind "0x".
-std::optional<long> ParseWholeNumber(const std::string& word, int base = 10) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(word.c_str(), &end, base);
+  const long value = std::strtol(word.c_str(), &end, 16);
   if (end == word.c_str() || *end != '\0' || errno == ERANGE) return std::nullopt;
   return value;
 }
@@ -111,13 +101,11 @@ class ParameterReader {
   }
   template <class Valid>
   void Number(int index, int field, const char* name, Valid valid, double& value) {
-    Field(index, field, name, ParseNumber, valid, value);
+    Field(index, field, name, FiniteNumber, valid, value);
   }
   template <class Valid>
   void Whole(int index, int field, const char* name, Valid valid, int& value) {
-    Field(
-        index, field, name, [](const std::string& word) { return ParseWholeNumber(word); }, valid,
-        value);
+    Field(index, field, name, WholeNumber, valid, value);
   }
 
   void Note(int index, const std::string& text) {
@@ -138,7 +126,7 @@ void ReadRevjump(ParameterReader& reader, int index, BimParameters& p) {
   const std::string& word = words[0];
   const bool hex = IsHexText(word);
   const std::optional<long> value =
-      hex ? ParseWholeNumber(word.substr(2), 16) : ParseWholeNumber(word);
+      hex ? ParseHexNumber(word.substr(2)) : std::optional<long>(WholeNumber(word));
   if (!value || *value < 0) {
     reader.Note(index, "revjump \"" + word + "\" is not valid; 1 (Poisson) is used");
     return;
@@ -159,16 +147,16 @@ void ReadRevjump(ParameterReader& reader, int index, BimParameters& p) {
 void ReadStartingQtl(ParameterReader& reader, const LineRoles& roles, BimParameters& p) {
   for (const std::string& word : reader.Words(roles.start_chromosomes)) {
     if (static_cast<int>(p.start_chromosomes.size()) >= p.nqtl) break;
-    const std::optional<long> chromosome = ParseWholeNumber(word);
+    const std::optional<int> chromosome = WholeNumber(word);
     if (!chromosome || *chromosome < 1) {
       reader.Note(roles.start_chromosomes, "chromosome \"" + word + "\" is not valid");
       break;
     }
-    p.start_chromosomes.push_back(static_cast<int>(*chromosome));
+    p.start_chromosomes.push_back(*chromosome);
   }
   for (const std::string& word : reader.Words(roles.start_positions)) {
     if (static_cast<int>(p.start_positions.size()) >= p.nqtl) break;
-    const std::optional<double> position = ParseNumber(word);
+    const std::optional<double> position = FiniteNumber(word);
     if (!position || *position < 0.0) {
       reader.Note(roles.start_positions, "position \"" + word + "\" is not valid");
       break;

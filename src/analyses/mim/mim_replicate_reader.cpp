@@ -157,9 +157,10 @@ MimReplicateBlock ReadReplicateBlock(std::istream& file) {
 
 std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data) {
   const std::string count = KeywordValue(block, "-traits");
-  const int traits = std::atoi(count.c_str());
+  const int traits = WholeNumber(count).value_or(0);
   if (traits < 1 || traits > kTraitWindowSize) {
-    return FormatText("Replicate %d has no valid trait count (-traits)", replicate);
+    return FormatText("Replicate %d has no valid trait count (-traits%s)", replicate,
+                      count.empty() ? "" : (" " + count).c_str());
   }
   std::vector<std::vector<std::vector<std::string>>> genotypes;
   std::string problem = ReadGenotypes(block, replicate, data, genotypes);
@@ -196,10 +197,16 @@ std::string ParseReplicateProbabilities(const std::string& block, int replicate,
   if (!text.empty()) {
     int position = -1;
     std::string token = GetNextToken(position, text);
-    for (int c = 0; c < chromosomes && !token.empty(); ++c) {
+    for (int c = 0; c < chromosomes && !token.empty() && problem.empty(); ++c) {
       const int points = static_cast<int>(data.m_chromosomeLengths[c]) * 2 + 1;
       for (int p = 0; p < points && !token.empty(); ++p) {
-        labels[c].push_back(std::atoi(token.c_str()));
+        const std::optional<int> label = WholeNumber(token);
+        if (!label) {
+          problem = FormatText("Replicate %d: the point label \"%s\" is not a whole number",
+                               replicate, token.c_str());
+          break;
+        }
+        labels[c].push_back(*label);
         token = GetNextToken(position, text);
       }
       counts[c] = static_cast<int>(labels[c].size());
@@ -221,14 +228,16 @@ std::string ParseReplicateProbabilities(const std::string& block, int replicate,
       }
       return std::string();
     };
-    problem = readRow(nextLine(),
-                      FormatText("Replicate %d holds too few probability positions", replicate),
-                      [&](int c, const std::string& token) {
-                        double x = 0.0;
-                        std::string wrong = ReadGridPosition(data, c, token, x);
-                        positions[c].push_back(x);
-                        return wrong;
-                      });
+    if (problem.empty()) {
+      problem = readRow(nextLine(),
+                        FormatText("Replicate %d holds too few probability positions", replicate),
+                        [&](int c, const std::string& token) {
+                          double x = 0.0;
+                          std::string wrong = ReadGridPosition(data, c, token, x);
+                          positions[c].push_back(x);
+                          return wrong;
+                        });
+    }
     for (int c = 0; c < chromosomes; ++c) {
       probabilities[c].assign(counts[c], std::vector<double>(n));
     }

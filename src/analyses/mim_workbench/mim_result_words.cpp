@@ -1,6 +1,5 @@
 #include "analyses/mim_workbench/mim_result_words.h"
 
-#include <cstdlib>
 #include <vector>
 
 #include "analyses/mim/qtl_map_position.h"
@@ -54,10 +53,11 @@ std::optional<MimBestPosition> ReadBestPosition(const std::string& words, const 
 
 std::optional<MimBestEpistasis> ReadBestEpistasis(const std::string& words, int qtlCount) {
   const std::vector<std::string> read = WordsAfterFirst(words);
-  MimBestEpistasis best;
-  best.first = std::atoi(read[0].c_str());
-  best.second = std::atoi(read[1].c_str());
-  best.typeCode = std::atoi(read[2].c_str());
+  const std::optional<int> first = WholeNumber(read[0]);
+  const std::optional<int> second = WholeNumber(read[1]);
+  const std::optional<int> typeCode = WholeNumber(read[2]);
+  if (!first || !second || !typeCode) return std::nullopt;
+  const MimBestEpistasis best{*first, *second, *typeCode};
   if (best.first < 1 || best.first >= best.second || best.second > qtlCount) return std::nullopt;
   if (best.typeCode < 3 || best.typeCode > 6) return std::nullopt;
   return best;

@@ -6,6 +6,7 @@
 
 #include "analyses/scan/engine_work_files.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
@@ -62,7 +63,7 @@ void CofactorTable::SelectFromText(const std::string& text) {
   std::vector<std::string> words;
   SplitTokens(text, &words);
   for (const std::string& word : words) {
-    const int number = std::atoi(word.c_str());
+    const int number = WholeNumber(word).value_or(0);
     if (number >= 1 && number <= static_cast<int>(rows.size())) rows[number - 1].selected = true;
   }
 }

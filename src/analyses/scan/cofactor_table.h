@@ -32,7 +32,8 @@ struct CofactorTable {
   // The numbers (1-based) of the selected rows, each followed by a blank.
   std::string SelectionText() const;
   // Selects exactly the rows whose numbers the text lists (separated by
-  // blanks); numbers that name no row are ignored.
+  // blanks); numbers that name no row, and words that are not wholly a
+  // whole number, are ignored.
   void SelectFromText(const std::string& text);
   // The text of the file with the selected rows only, in table order, ranked
   // 1, 2, ... in the order of their former ranks.

@@ -1,10 +1,9 @@
 #include "app/data_set/chrom_marker_dlg.h"
 
-#include <cstdlib>
-
 #include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -109,13 +108,14 @@ bool CChromMarkerDlg::AppendChromosome() {
   const std::string text = ReadInputText(path);
   const int found = CountInputValues(text);
   InputRecords records(text);
-  const int t = std::atoi(records.Next().c_str());
+  const std::string count = records.Next();
+  const int t = WholeNumber(count).value_or(0);
   const std::string name = records.Next();
   if (t < 2 || t > kMaxAppendedMarkers) {
     platform::MessageBox(
-        FormatText("Marker number is not correct (%d), the first value in file "
+        FormatText("Marker number is not correct (%s), the first value in file "
                    "should be marker number. ",
-                   t));
+                   count.c_str()));
     return false;
   }
   const int n = data.m_sampleSize;

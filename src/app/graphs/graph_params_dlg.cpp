@@ -85,9 +85,9 @@ void CGraphParamsDlg::DoDataExchange(ui::DataExchange& dx) {
   dx.Check(1348, m_params.hairs);
   dx.Int(1330, m_params.penwidth);
   dx.Check(kUseMaximum, m_params.use_max);
-  dx.Double(kMaximum, m_params.max_value);
+  ExchangeNumberBox(dx, kMaximum, {.box = "Maximum LR value in graph"}, m_params.max_value);
   dx.Check(1116, m_params.use_min);
-  dx.Double(1117, m_params.min_value);
+  ExchangeNumberBox(dx, 1117, {.box = "Minimum LR value in graph"}, m_params.min_value);
   dx.Check(1121, m_params.nolodline);
   dx.Check(1234, m_params.noeffline);
   dx.Check(1124, m_params.blockview);

@@ -292,6 +292,12 @@ void CNewMimModelDlg::OnOpenQtlResultFile() {
 void CNewMimModelDlg::TakeResultFile(const std::string& path) {
   m_resultPath = path;
   result_ = std::make_unique<CMappingResult>(path);
+  // A result the reader refuses has no peak report of its own: one beside it
+  // belongs to another run.
+  if (!result_->m_errmsg.empty()) {
+    platform::MessageBox(result_->m_errmsg);
+    return;
+  }
   bool sameMap = result_->m_cnum == m_pData->m_chromosomeCount;
   for (int c = 0; sameMap && c < m_pData->m_chromosomeCount; ++c)
     sameMap = result_->m_mknum[c] == m_pData->m_markerCounts[c];

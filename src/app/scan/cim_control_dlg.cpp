@@ -110,7 +110,7 @@ void CCimControlDlg::ShowOtherTraitList() {
 }
 
 void CCimControlDlg::OnOK() {
-  if (!UpdateData(true)) return;
+  if (!UpdateData(true) || !ReadNumberRangeTextBox(*this, kOtherTraits, "Other traits")) return;
   m_modelOut = FormatText("%d", m_modelIndex > 1 ? m_modelIndex + 4 : m_modelIndex + 1);
   m_nbpIo = m_nbpEdit;
   m_windowIo = m_windowEdit;

@@ -1,5 +1,6 @@
 #include "app/scan/cim_markers_dlg.h"
 
+#include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "foundation/format_text.h"
 #include "platform/ui/flex_grid.h"
@@ -11,7 +12,9 @@ CCimMarkersDlg::CCimMarkersDlg() : Dialog(resources::kCimMarkersDialog) {
 }
 
 void CCimMarkersDlg::DoDataExchange(platform::ui::DataExchange& exchange) {
-  exchange.Text(kSelection, m_selection);
+  // Row numbers only; a number that names no cofactor is passed over.
+  ExchangeNumberListBox(exchange, kSelection,
+                        {"Selected control markers", -kNoLimit, kNoLimit, true}, m_selection);
 }
 
 bool CCimMarkersDlg::OnInitDialog() {

@@ -1,5 +1,6 @@
 #include "app/scan/multi_trait_setting_dlg.h"
 
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -42,6 +43,11 @@ void CMultiTraitSettingDlg::AdaptToCross(bool f2_type) {
   for (int id : {kHypothesis + 1, kHypothesis + 2, kFirstDefinition + 2, kFirstDefinition + 3,
                  kFirstTestLabel + 1, kFirstTestLabel + 2})
     EnableItem(id, f2_type);
+}
+
+void CMultiTraitSettingDlg::OnOK() {
+  if (!UpdateData(true) || !ReadNumberRangeTextBox(*this, kTraitList, "Traits")) return;
+  EndDialog(platform::IDOK);
 }
 
 void CMultiTraitSettingDlg::ShowTraitList() {

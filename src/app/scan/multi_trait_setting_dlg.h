@@ -27,6 +27,7 @@ class CMultiTraitSettingDlg : public platform::ui::Dialog {
   explicit CMultiTraitSettingDlg(platform::ui::Window* owner = nullptr);
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& exchange) override;
+  void OnOK() override;
 
   const CSourceData* m_pSrcData = nullptr;  // set by the caller
   int m_imcim = 0;                          // 0 multi-trait IM, 1 multi-trait CIM

@@ -1,5 +1,6 @@
 #include "app/scan/other_trait_select_dlg.h"
 
+#include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/message_box.h"
@@ -26,6 +27,11 @@ bool COtherTraitSelectDlg::OnInitDialog() {
   SetItemText(kGroupBox, FormatText("Other Traits selection (total otraits = %d)", count));
   UpdateData(false);
   return true;
+}
+
+void COtherTraitSelectDlg::OnOK() {
+  if (!UpdateData(true) || !ReadNumberRangeTextBox(*this, kListEdit, "Other traits")) return;
+  EndDialog(platform::IDOK);
 }
 
 void COtherTraitSelectDlg::ShowOtherTraitList() {

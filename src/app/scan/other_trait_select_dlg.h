@@ -18,6 +18,7 @@ class COtherTraitSelectDlg : public platform::ui::Dialog {
 
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& exchange) override;
+  void OnOK() override;
 
   const CSourceData* m_pData = nullptr;  // set by the caller
   std::string m_list;                    // the numbers and ranges chosen

@@ -102,3 +102,12 @@ bool ReadNumberRangeListBox(platform::ui::Window& window, int id, const char* bo
   ShowBoxRefusal(window, id, why);
   return false;
 }
+
+bool ReadNumberRangeTextBox(platform::ui::Window& window, int id, const char* box) {
+  platform::ui::Control& control = window.Item(id);
+  if (!control.IsEnabled() || !control.IsVisible()) return true;
+  std::string why;
+  if (NumberRangeListText(window.ItemText(id), box, why)) return true;
+  ShowBoxRefusal(window, id, why);
+  return false;
+}

@@ -39,3 +39,9 @@ std::optional<double> ReadNumberBox(platform::ui::Window& window, int id, const 
 // (NumberRangeListValue): true when it does, or when the box is disabled or
 // hidden; otherwise false after the refusal that names the box has shown.
 bool ReadNumberRangeListBox(platform::ui::Window& window, int id, const char* box, int count);
+// A box of item numbers and ranges whose numbers the window checks against
+// its items itself (NumberRangeListText): true when every entry is a whole
+// number or two joined by a hyphen (an empty box chooses nothing), or when
+// the box is disabled or hidden; otherwise false after the refusal that
+// names the box has shown.
+bool ReadNumberRangeTextBox(platform::ui::Window& window, int id, const char* box);

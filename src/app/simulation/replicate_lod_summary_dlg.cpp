@@ -60,8 +60,8 @@ void CQtlSummaryDlg::OnOK() {
     return;
   }
   LodSummaryAverages averages{};
-  if (!AverageReplicateLods(text, averages)) {
-    platform::MessageBox(kLodSummaryShortFile);
+  if (const std::string problem = AverageReplicateLods(text, m_path, averages); !problem.empty()) {
+    platform::MessageBox(problem);
     return;
   }
   m_folder = GetPathPart(m_path, 0);

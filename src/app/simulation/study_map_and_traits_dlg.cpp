@@ -249,7 +249,9 @@ void CSimulationStep1Dlg::OnTraitMeanChanged() {
 }
 
 void CSimulationStep1Dlg::OnRanSeed() {
-  auto seed = static_cast<std::int32_t>(ItemInt(kSeed));
+  const std::optional<double> typed = ReadNumberBox(*this, kSeed, kSeedBox);
+  if (!typed) return;
+  auto seed = static_cast<std::int32_t>(*typed);
   RandomUniform(&seed);
   m_seed = seed;
   m_drawnseed = seed;
@@ -268,7 +270,9 @@ void CSimulationStep1Dlg::OnFromFile() {
 }
 
 void CSimulationStep1Dlg::OnBrowse() {
-  m_study.m_chromnum = ItemInt(kChromosomes);
+  const std::optional<double> chromosomes = ReadNumberBox(*this, kChromosomes, kChromosomeCountBox);
+  if (!chromosomes) return;
+  m_study.m_chromnum = static_cast<int>(*chromosomes);
   if (platform::MessageBox(kMarkerFileNote, "Veltrixpad", platform::MB_OKCANCEL) != platform::IDOK) {
     return;
   }
@@ -286,8 +290,9 @@ void CSimulationStep1Dlg::OnBrowse() {
   }
   std::ostringstream text;
   text << file.rdbuf();
-  if (!ReadMarkerPositions(text.str(), m_study)) {
-    platform::MessageBox("The marker position (label) number is not enough in the file");
+  if (const std::string problem = ReadMarkerPositions(text.str(), *path, m_study);
+      !problem.empty()) {
+    platform::MessageBox(problem);
     EnableItem(platform::IDOK, false);
   }
 }

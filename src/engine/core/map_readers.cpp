@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -506,6 +507,85 @@ bool next_star_word(WordReader& words) {
   return false;
 }
 
+// The 1-based line of the word of `length` characters that the stream read
+// up to `after` (its position behind the word and the character that ended
+// it), found by reading that word again; the stream is left behind it.
+int line_of_word_read_before(FILE* stream, long after, std::size_t length) {
+  std::fseek(stream, std::max(0L, after - static_cast<long>(length) - 1), SEEK_SET);
+  WordReader again(stream);
+  again.next();
+  return again.line();
+}
+
+// The words of chromosome i's line of a MapMaker maps file behind its name:
+// its marker count, four numbers that are not read, the numbers of its n
+// markers in the order list and the n - 1 recombination fractions between
+// them. A line that ends (at the end of the file or at the next word that
+// begins with '*', a marker of the order list or the next chromosome) before
+// they all came is no chromosome line: it is refused, naming its line.
+class ChromosomeLineWords {
+ public:
+  // The reader stands behind the chromosome's name.
+  ChromosomeLineWords(WordReader& words, FILE* stream, int chromosome, int markers,
+                      const std::string& path, const std::string& log_file)
+      : words_(words),
+        stream_(stream),
+        name_(words.word()),
+        after_name_(std::ftell(stream)),
+        chromosome_(chromosome),
+        markers_(markers),
+        path_(path),
+        log_file_(log_file) {}
+
+  const std::string& next() {
+    if (!words_.next() || words_.word()[0] == '*') refuse_short_line();
+    ++read_;
+    return words_.word();
+  }
+
+  // The 1-based line of the chromosome's name.
+  int line() const { return line_of_word_read_before(stream_, after_name_, name_.size()); }
+
+ private:
+  [[noreturn]] void refuse_short_line() const {
+    const int needed = 5 + markers_ + std::max(0, markers_ - 1);
+    refuse_input(log_file_, FormatText("\nLine %d of %s is no chromosome line: chromosome %d, '%s', "
+                                       "has the marker count %d, which takes %d numbers behind its "
+                                       "name, and %d follow...\n",
+                                       line(), path_.c_str(), chromosome_, without_star(name_).c_str(),
+                                       markers_, needed, read_));
+  }
+
+  WordReader& words_;
+  FILE* stream_;
+  std::string name_;
+  long after_name_;
+  int chromosome_;
+  int markers_;
+  const std::string& path_;
+  const std::string& log_file_;
+  int read_ = 0;
+};
+
+// The note of the markers of the order list that no chromosome line names
+// (the map leaves them out, and the data readers pass over their rows):
+// the first ten by name.
+void note_markers_off_the_map(const std::vector<std::string>& ordered,
+                              const std::vector<bool>& placed, const std::string& path) {
+  std::vector<std::string> left_out;
+  for (std::size_t k = 0; k < ordered.size(); ++k) {
+    if (!placed[k]) left_out.push_back(without_star(ordered[k]));
+  }
+  if (left_out.empty()) return;
+  std::string names;
+  const std::size_t shown = std::min<std::size_t>(left_out.size(), 10);
+  for (std::size_t k = 0; k < shown; ++k) names += (k == 0 ? "" : ", ") + left_out[k];
+  if (shown < left_out.size()) names += FormatText(" and %zu more", left_out.size() - shown);
+  note_input(FormatText("No chromosome line of %s names %zu of the %zu markers of its order list, "
+                        "which the map leaves out: %s.",
+                        path.c_str(), left_out.size(), ordered.size(), names.c_str()));
+}
+
 }  // namespace
 
 void read_map(params* P, const std::string& path) {
@@ -595,6 +675,7 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
   int c = 0;
   int counted = 0;
   bool counting = false;
+  int count_line = 0;
   while (c == 0) {
     if (!words.next()) return nullptr;
     const std::string& word = words.word();
@@ -602,6 +683,7 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
       if (words.next()) {
         c = mapmaker_count(words.word(), FormatText("The line '*Chromosomes:' of %s", path.c_str()),
                            "chromosomes", log_file);
+        count_line = words.line();
       }
     } else if (holds(word, "*OrderInfo:")) {
       counting = true;
@@ -618,7 +700,14 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
   map->chromosomes = c;
   map->markers_per_chrom = ivector(1, c);
   map->chromosome_names = cmatrix(1, c, 0, 255);
-  for (int i = 1; i <= c && next_star_word(words); ++i) {
+  for (int i = 1; i <= c; ++i) {
+    // A count beyond the chromosome lines (the line out of its place, below
+    // some of them) would leave chromosomes without name and markers.
+    if (!next_star_word(words)) {
+      refuse_input(log_file, FormatText("\nLine %d of %s gives the number of chromosomes %d, but the "
+                                        "lines of only %d follow it...\n",
+                                        count_line, path.c_str(), c, i - 1));
+    }
     copy_to_cell(map->chromosome_names[i], words.word());
     if (words.next()) {
       map->markers_per_chrom[i] = std::max(
@@ -650,26 +739,31 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
     int running = 0;
     std::vector<std::string> names;
     std::vector<std::string> places;
+    std::vector<bool> placed(ordered.size(), false);
     for (int i = 1; i <= c && next_star_word(words); ++i) {
-      for (int skip = 0; skip < 5; ++skip) words.next();
       const int n = map->markers_per_chrom[i];
-      for (int k = 1; k <= n && words.next(); ++k) {
-        const std::optional<int> number = WholeNumber(words.word());
+      ChromosomeLineWords line(words, file.get(), i, n, path, log_file);
+      for (int skip = 0; skip < 5; ++skip) line.next();
+      for (int k = 1; k <= n; ++k) {
+        const std::string& word = line.next();
+        const std::optional<int> number = WholeNumber(word);
         if (!number || *number < 0 || *number >= static_cast<int>(ordered.size())) {
-          reader_error(
-              FormatText("\nChromosome %d of %s names marker %s, which the order "
-                         "list does not have...\n",
-                         i, path.c_str(), words.word().c_str()));
+          refuse_input(log_file, FormatText("\nLine %d of %s is no chromosome line: chromosome %d "
+                                            "names marker %s, which the order list of %zu markers "
+                                            "does not have...\n",
+                                            line.line(), path.c_str(), i, word.c_str(), ordered.size()));
         }
+        placed[static_cast<std::size_t>(*number)] = true;
         names.push_back(without_star(ordered[static_cast<std::size_t>(*number)]));
         places.push_back(FormatText("chromosome %d, marker %d", i, k));
         copy_to_cell(map->marker_names[++running], names.back());
         map->name_index[i][k] = running;
       }
-      for (int j = 1; j <= n - 1 && words.next(); ++j)
-        map->intervals[i][j] = recombination_fraction(words.word(), i, j, path, log_file);
+      for (int j = 1; j <= n - 1; ++j)
+        map->intervals[i][j] = recombination_fraction(line.next(), i, j, path, log_file);
     }
     check_distinct_marker_names(names, places, true, path, log_file);
+    note_markers_off_the_map(ordered, placed, path);
   }
   for (int i = 1; i <= c; ++i) {
     copy_to_cell(map->chromosome_names[i], without_star(map->chromosome_names[i]));

@@ -42,7 +42,13 @@ markermap* read_map_inp(const std::string& path, const std::string& log_file = "
 markermap* read_linkgen_map(int qtl_count, const std::string& path,
                             const std::string& log_file = "");
 
-// A MapMaker maps file; nullptr when it gives no chromosome count.
+// A MapMaker maps file; nullptr when it gives no chromosome count. A
+// chromosome count above the chromosome lines that follow it, and a
+// chromosome line that is none (short of the numbers its marker count takes
+// before the next word that begins with '*' or the end of the file, or
+// naming a marker the order list does not have), are refused naming the
+// line. Markers of the order list that no chromosome line names stay off the
+// map, and the run notes them (note_input).
 markermap* read_mapmaker_maps(const std::string& path, const std::string& log_file = "");
 
 // The readers refuse counts of chromosomes and markers that the file cannot

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
+#include "platform/integer_text.h"
 #include "platform/ui/flex_grid.h"
 #include "platform/ui/rich_edit.h"
 #include "platform/ui/tree_control.h"
@@ -197,17 +199,20 @@ void SpinButton::ShowInBuddy() {
 
 bool SpinButton::Step(int delta) {
   if (!Usable()) return false;
-  // A buddy that shows the position may have been edited: start from it.
+  const long lowest = std::min(lower_, upper_);
+  const long highest = std::max(lower_, upper_);
+  // A buddy that shows the position may have been edited: start from its
+  // number, within the range, when the whole text is one.
   if (Window* buddy = Buddy(); buddy != nullptr && (Style() & style::kSetBuddyInt) != 0) {
-    const std::string& shown = buddy->Text();
-    char* end = nullptr;
-    long value = std::strtol(shown.c_str(), &end, 10);
-    if (end != shown.c_str()) position_ = static_cast<int>(value);
+    if (const std::optional<int> shown = IntegerText(buddy->Text())) {
+      position_ = static_cast<int>(std::clamp<long>(*shown, lowest, highest));
+    }
   }
   NotifyParent(Notify::kDeltaPos, delta);
   int before = position_;
   // A range given high to low turns the arrows round.
-  SetPos(position_ + (lower_ <= upper_ ? delta : -delta));
+  const long step = lower_ <= upper_ ? delta : -static_cast<long>(delta);
+  SetPos(static_cast<int>(std::clamp(position_ + step, lowest, highest)));
   if (position_ != before) NotifyParent(Notify::kScroll, position_);
   return true;
 }

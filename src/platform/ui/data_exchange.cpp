@@ -1,10 +1,11 @@
 #include "platform/ui/data_exchange.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
+#include "platform/integer_text.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/window.h"
@@ -17,19 +18,6 @@ namespace {
 struct ValidationFailed {};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-// The text as a whole integer: blanks around, a sign, digits, nothing else.
-bool ParseInt(const std::string& text, int& value) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  errno = 0;
-  long parsed = std::strtol(start, &end, 10);
-  if (end == start || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) return false;
-  while (IsBlank(*end)) ++end;
-  if (*end != '\0') return false;
-  value = static_cast<int>(parsed);
-  return true;
-}
 
 bool ParseDouble(const std::string& text, double& value) {
   const char* start = text.c_str();
@@ -79,7 +67,9 @@ void DataExchange::Int(int id, int& value) {
     window_.SetItemText(id, std::to_string(value));
     return;
   }
-  if (!ParseInt(window_.ItemText(id), value)) Refuse(id, kEnterInteger);
+  const std::optional<int> typed = IntegerText(window_.ItemText(id));
+  if (!typed) Refuse(id, kEnterInteger);
+  value = *typed;
 }
 
 void DataExchange::Int(int id, int& value, int lower, int upper) {

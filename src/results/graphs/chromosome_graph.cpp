@@ -1,10 +1,11 @@
 #include "results/graphs/chromosome_graph.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <string_view>
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "platform/ui/canvas.h"
 #include "results/graphs/result_graph_display.h"
 
@@ -320,17 +321,22 @@ void ReadChromosomeList(const std::string& text, std::vector<int>& ranks) {
   auto rank = [&](int k) {
     if (k >= 1 && k <= n && ranks[k - 1] == 0) ranks[k - 1] = next++;
   };
+  // Each number is read whole, blanks around it allowed: "2x" and "1.5"
+  // name no chromosome.
+  const auto chromosome = [](std::string_view number) {
+    return TypedWholeNumber(number).value_or(0);
+  };
   std::size_t start = 0;
   while (start <= text.size()) {
     std::size_t end = text.find(',', start);
     if (end == std::string::npos) end = text.size();
-    const std::string item = text.substr(start, end - start);
+    const std::string_view item = std::string_view(text).substr(start, end - start);
     const std::size_t dash = item.find('-');
-    if (dash == std::string::npos) {
-      rank(std::atoi(item.c_str()));
+    if (dash == std::string_view::npos) {
+      rank(chromosome(item));
     } else {
-      const int from = std::atoi(item.substr(0, dash).c_str());
-      const int to = std::atoi(item.substr(dash + 1).c_str());
+      const int from = chromosome(item.substr(0, dash));
+      const int to = chromosome(item.substr(dash + 1));
       if (from >= 1 && from <= n && to >= 1 && to <= n)
         for (int k = from; k <= to; ++k) rank(k);
     }

@@ -120,8 +120,9 @@ class ChromosomeGraph {
 // "1,2,5" for ranks: the chromosome numbers in rank order, comma-separated.
 std::string ChromosomeListText(const std::vector<int>& ranks);
 // Reads a list of numbers and ranges ("8,2,1,10-12") into ranks (1, 2, ...
-// in the order given); an empty text leaves them unchanged; no valid item
-// ranks chromosome 1 alone.
+// in the order given), each number read whole ("2x" names no chromosome);
+// an empty text leaves them unchanged; no valid item ranks chromosome 1
+// alone.
 void ReadChromosomeList(const std::string& text, std::vector<int>& ranks);
 
 // Takes the three texts of a QTL (position, interval ends) into a record:

@@ -122,6 +122,11 @@ TEST(BimParametersTest, ValuesThatDoNotFitTakeTheirDefaultWithANote) {
        "nval.dat line 7: sigsq.prior.a \"0\" is not valid; 3 is used"},
       {"2\n0.1  0.1\n100000  100\n0\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n1\n",
        "nval.dat line 10: qtl.prior.mn \"1\" is not valid; 3 is used"},
+      // Read whole: "4294967297" was chromosome 1 and "0x10" the mean 16.
+      {"0\n0.1  0.1\n100000  100\n1\n4294967297\n40\n0.5  -1\n1  -1\n3  -1\n0  0\n0  0\n3\n",
+       "nval.dat line 5: chromosome \"4294967297\" is not valid"},
+      {"1\n0.1  0.1\n100000  100\n0\n0x10  -1\n",
+       "nval.dat line 5: mu \"0x10\" is not valid; 0.5 is used"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> notes;

@@ -123,6 +123,23 @@ TEST(ReplicateDataTest, FaultyBlocksAreRefusedNamingTheReplicate) {
   }
 }
 
+// A trait count is read whole: "1.5" kept one of the two trait rows and
+// dropped the other without a word.
+TEST(ReplicateDataTest, ATraitCountThatIsNotAWholeNumberIsRefused) {
+  const std::string rows =
+      "-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
+      "-start traits\nT1 1 2 3\nT2 4 5 6\n-stop traits\n";
+  for (const char* count : {"1.5", "2x", "abc", "99999999999", "-2147483648"}) {
+    auto data = SmallDataSet();
+    EXPECT_EQ(ParseReplicateData("-traits " + std::string(count) + "\n" + rows, 7, *data),
+              "Replicate 7 has no valid trait count (-traits " + std::string(count) + ")");
+    EXPECT_EQ(data->m_traits[0].m_rawValues[0], 0.0);  // nothing was replaced
+  }
+  auto data = SmallDataSet();
+  EXPECT_EQ(ParseReplicateData("-traits 2\n" + rows, 7, *data), "");
+  EXPECT_EQ(data->m_traits[1].m_rawValues[2], 6.0);
+}
+
 TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   auto data = SmallDataSet();  // lengths 9.7 and 0: 19 points and 1 point
   std::string block;
@@ -170,6 +187,9 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
        "Replicate 5: individual 3: the probability \"nan\" is not a number from 0 to 1"},
       {"1 1\n0 40\n1 1\n1 1\n1 1\n",
        "Replicate 5: the grid position 40 cM is not on chromosome 1 (0 to 9.7 cM)"},
+      // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
+      {"1 1.5\n0 1\n1 1\n1 1\n1 1\n", "Replicate 5: the point label \"1.5\" is not a whole number"},
+      {"2x 1\n0 1\n1 1\n1 1\n1 1\n", "Replicate 5: the point label \"2x\" is not a whole number"},
   };
   for (const auto& fault : faults) {
     EXPECT_EQ(ParseReplicateProbabilities(fault.block, 5, record, *data), fault.message);

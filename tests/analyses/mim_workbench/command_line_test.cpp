@@ -92,8 +92,9 @@ TEST(MimResultWordsTest, OnlyFindsThatExistAreOffered) {
   EXPECT_EQ(pair->first, 1);
   EXPECT_EQ(pair->second, 3);
   EXPECT_EQ(pair->typeCode, 5);
+  // Words read whole: "3.5" and "2x" were QTL 3 and 2, "4.9" the type AD.
   for (const char* words : {"x 0 0 0", "x 2 1 3", "x 1 4 3", "x 1 2 7", "x 2 2 3",
-                            "mimrlt.txt -e veltrix.log -m"}) {
+                            "mimrlt.txt -e veltrix.log -m", "x 1 3.5 5", "x 1 2x 3", "x 1 2 4.9"}) {
     EXPECT_FALSE(ReadBestEpistasis(words, 3).has_value()) << words;
   }
 }

@@ -63,8 +63,9 @@ TEST_F(CofactorTableTest, KeptCofactorsAreRankedAnewInTheOrderOfTheirRanks) {
                 "              -end\r\n" +
                 kDashes + "\r\n" + kDashes + "\r\n");
 
-  // A typed selection: numbers in any order, numbers of no cofactor ignored.
-  table.SelectFromText(" 4  1 9 0 -2");
+  // A typed selection: numbers in any order, numbers of no cofactor ignored,
+  // and so are words that are not whole numbers ("2x" and "3.5" chose 2 and 3).
+  table.SelectFromText(" 4  1 9 0 -2 2x 3.5");
   EXPECT_EQ(table.SelectionText(), "1 4 ");
 }
 

@@ -91,6 +91,9 @@ TEST_F(DataEditDialogsTest, AChromosomeIsAppendedFromTheClipboardAndItsMarkersDe
               d.Press(platform::IDOK);
               ui::SetClipboardText("301 c3\n");
               d.Press(platform::IDOK);
+              // Read whole: "6.9" was 6 and appended the chromosome.
+              ui::SetClipboardText(Replaced(ChromosomeInput(6), "6 c3", "6.9 c3"));
+              d.Press(platform::IDOK);
               ui::SetClipboardText(Replaced(ChromosomeInput(6), "n2 10", "n2 1O"));
               d.Press(platform::IDOK);
               EXPECT_EQ(d.m_pData->m_chromosomeCount, 2);
@@ -105,6 +108,8 @@ TEST_F(DataEditDialogsTest, AChromosomeIsAppendedFromTheClipboardAndItsMarkersDe
                   "Marker number is not correct (1), the first value in file should be marker "
                   "number. ",
                   "Marker number is not correct (301), the first value in file should be marker "
+                  "number. ",
+                  "Marker number is not correct (6.9), the first value in file should be marker "
                   "number. ",
                   "The marker position <1O> is not a number.  "));
   ASSERT_EQ(data().m_chromosomeCount, 3);

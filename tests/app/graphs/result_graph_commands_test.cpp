@@ -254,6 +254,41 @@ TEST_F(ResultGraphCommandsTest, ParametersDialogOkTakesClampedValues) {
   ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
 }
 
+// The LR scale's limits are finite numbers: "nan" or "inf" in either box
+// keeps the dialog open, naming the box, where they were taken as limits and
+// the graph drew no profile; a typed 30 is taken.
+TEST_F(ResultGraphCommandsTest, ParametersDialogRefusesAScaleLimitThatIsNoFiniteNumber) {
+  CResultGraphDlg& window = Open(Result(2));
+  struct Box {
+    int check, edit;
+    const char* name;
+  };
+  const Box boxes[] = {{1114, 1115, "Maximum LR value in graph"}, {1116, 1117, "Minimum LR value in graph"}};
+  for (const Box& box : boxes) {
+    for (const char* typed : {"nan", "inf", "-inf", "1e400", "12x"}) {
+      SCOPED_TRACE(std::string(box.name) + " " + typed);
+      const std::size_t shown = script.MessageBoxTexts().size();
+      script.OnModal(resources::kGraphParamsDialog, [&](ui::Dialog& d) {
+        if (!d.IsChecked(box.check)) d.Check(box.check).Click();
+        d.Edit(box.edit).Type(typed);
+        d.Press(platform::IDOK);
+        EXPECT_TRUE(d.IsOpen());
+        d.Press(platform::IDCANCEL);
+      });
+      ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
+      ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+      EXPECT_EQ(script.MessageBoxTexts().back(), std::string(box.name) + ": \"" + typed + "\" is not a number.");
+    }
+  }
+  script.OnModal(resources::kGraphParamsDialog, [](ui::Dialog& d) {
+    d.Check(1114).Click();
+    d.Edit(1115).Type("30");
+    d.Press(platform::IDOK);
+  });
+  ASSERT_TRUE(window.ChooseMenuCommand(graph_cmd::kDisplayParameters));
+  EXPECT_DOUBLE_EQ(window.m_graph.m_ymaxcap, 30.0);
+}
+
 // A threshold typed as text that is no number never becomes 0: typing goes
 // on without a word, and "Set all" and OK refuse the box, naming it.
 TEST_F(ResultGraphCommandsTest, ParametersDialogRefusesAThresholdThatIsNoNumber) {

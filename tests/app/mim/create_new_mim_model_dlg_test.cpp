@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,14 @@
 #include "../workbench_fixture.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "dataset/source_data.h"
+#include "foundation/whole_file.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
+#include "results/qrt_format.h"
+#include "results/qrt_info_block.h"
 
 namespace {
 
@@ -72,6 +77,22 @@ class CreateNewMimModelTest : public WorkbenchTest {
     std::vector<std::string> texts;
     for (int c = 0; c < grid.Cols(); ++c) texts.push_back(grid.TextMatrix(row, c));
     return texts;
+  }
+
+  // A result of a data set's map, as an interval scan writes it, with the
+  // information-block keys `keys` behind the block, and a peak report beside
+  // it whose one peak stands on chromosome 1 at 40 cM.
+  std::string WriteResultWithPeak(const CSourceData& data, const std::string& name, const std::string& keys) {
+    std::ostringstream block;
+    WriteQrtInfoBlockIm(block, data, 1, 0, {}, kNamesFromDataSet, 0, QrtProfiles::kEngineScan);
+    std::string point = " 1  1  0.0000";
+    for (int k = 0; k < 16; ++k) point += "      0.1000000";
+    const std::string path = WriteFile(name, std::string(kQrtTitleLine1) + "\n" + kQrtTitleLine2 + "\n" +
+                                                 block.str() + keys + "-s\n" + point + "\n-e\n");
+    WriteTextFile("01 01 -> (    1.00   40.00    1.00 ) (   35.00   40.00   45.00 )    0.5000    0.0000 "
+                  "(    0.00    0.00 ) (    0.00    0.00 ) (    0.00    0.00 )  \n",
+                  PeakReportPath(ResultFolder(path), 1));
+    return path;
   }
 
   LoadedMcd loaded_;
@@ -203,21 +224,47 @@ TEST_F(CreateNewMimModelTest, GridEditsKeepPositionsOnTheChromosomeAndTheListInM
   EXPECT_EQ(dialog.m_qtl[1].chromosome, 0);
 }
 
-TEST_F(CreateNewMimModelTest, AResultFileOfAnotherMapIsRefused) {
-  Dlg dialog;
-  script.OnModal<CQtlSearchStandardDlg>(resources::kQtlSearchStandardDialog,
-                                        [](CQtlSearchStandardDlg& d) { d.Press(platform::IDOK); });
-  bool openEnabled = false;
-  Show(dialog, [&](Dlg& d) {
-    d.Press(Dlg::kMethodRadios[Dlg::kResultFile]);
-    d.Press(Dlg::kCriterion);
-    openEnabled = d.Item(Dlg::kOpenResultFile).IsEnabled();
-    d.TakeResultFile(folder().File("missing.qrt"));
-    d.Press(platform::IDCANCEL);
-  });
-  EXPECT_TRUE(openEnabled);
-  EXPECT_EQ(script.MessageBoxTexts().back(), "The format of result file is not right, Try again... ");
-  EXPECT_TRUE(dialog.m_qtl.empty());
+// A result file that is not one of this data set gives its reason and no
+// QTL: a file that is missing, one of another map, and one of this map that
+// the result reader refuses (an "-xchrom" that is no chromosome number),
+// whose peak report, beside it but of no result the dialog read, gave the
+// model its QTL before.
+TEST_F(CreateNewMimModelTest, AResultFileThatIsNotOfThisDataSetGivesNoQtl) {
+  LibraryCross other;
+  other.individuals = 60;
+  other.markers = 5;
+  const LoadedMcd another = LoadMcdText(other.McdText());
+  ASSERT_EQ(another.result, 1) << another.Failure();
+  const std::string refused = WriteResultWithPeak(*loaded_.data, "refused/a.qrt", "-xchrom 1.5 X\n");
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {folder().File("missing.qrt"), "Veltrixpad cannot open the selected file. "},
+      {WriteResultWithPeak(*another.data, "another/a.qrt", ""),
+       "The format of result file is not right, Try again... "},
+      {refused, CMappingResult(refused).m_errmsg},
+  };
+  EXPECT_NE(cases[2].message.find("line 16: the X chromosome \"1.5\""), std::string::npos) << cases[2].message;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    script.OnModal<CQtlSearchStandardDlg>(resources::kQtlSearchStandardDialog,
+                                          [](CQtlSearchStandardDlg& d) { d.Press(platform::IDOK); });
+    Dlg dialog;
+    bool openEnabled = false;
+    Show(dialog, [&](Dlg& d) {
+      d.Press(Dlg::kMethodRadios[Dlg::kResultFile]);
+      d.Press(Dlg::kCriterion);
+      openEnabled = d.Item(Dlg::kOpenResultFile).IsEnabled();
+      d.TakeResultFile(c.path);
+      d.Press(platform::IDCANCEL);
+    });
+    EXPECT_TRUE(openEnabled);
+    ASSERT_FALSE(script.MessageBoxTexts().empty());
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+    EXPECT_TRUE(dialog.m_qtl.empty());
+  }
 }
 
 }  // namespace

@@ -248,11 +248,17 @@ TEST_F(CimWindowTest, TheControlDialogSetsTheModelTheMarkersAndTheBackgroundTrai
     states.push_back(enabled());
     dialog.Combo(CCimControlDlg::kModelList).Choose(0);  // model 1
     states.push_back(enabled());
+    // Read whole: "2-3x" chose other traits 2 and 3; refused, the dialog stays open.
+    dialog.Edit(CCimControlDlg::kOtherTraits).Type("2-3x");
+    dialog.Press(platform::IDOK);
     dialog.Edit(CCimControlDlg::kOtherTraits).Type("2-3");
     dialog.Check(CCimControlDlg::kManual).Click();
     dialog.Press(platform::IDOK);
   });
   form.Press(CimForm::kControl);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Other traits: \"2-3x\" is not a whole number, nor two joined by a "
+                          "hyphen (\"10-12\")."));
   // Control markers, window, method, probabilities in, out.
   EXPECT_THAT(states, ElementsAre("11100", "01111", "00000"));
   EXPECT_EQ(form.m_model, "1");
@@ -283,6 +289,9 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
     EXPECT_EQ(grid.TextMatrix(1, 0), "Chromosome");
     EXPECT_EQ(grid.TextMatrix(2, 2), "1");  // the second cofactor's marker
     EXPECT_EQ(dialog.ItemText(CCimMarkersDlg::kSelection), "1 2 ");
+    // Read whole: "2x" chose cofactor 2; refused, the dialog stays open.
+    dialog.Edit(CCimMarkersDlg::kSelection).Type("2x");
+    dialog.Press(platform::IDOK);
     grid.ClickCell(1, 1);
     EXPECT_EQ(dialog.ItemText(CCimMarkersDlg::kSelection), "2 ");
     dialog.Press(platform::IDOK);
@@ -300,6 +309,9 @@ TEST_F(CimWindowTest, ChosenControlMarkersAreWhatIntscanReads) {
   }
   EXPECT_EQ(script.ModalDialogs(), (std::vector<int>{resources::kCimMarkersDialog,
                                                      resources::kCimMarkersDialog}));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Selected control markers: \"2x\" is not a whole number.",
+                          "Selected control markers: \"2x\" is not a whole number."));
 }
 
 TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {

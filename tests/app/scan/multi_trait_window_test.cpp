@@ -161,6 +161,9 @@ TEST_F(MultiTraitWindowTest, TheCommandWantsTwoTraitsAndListsThem) {
   script.OnModal<CMultiTraitSettingDlg>(
       resources::kMultiTraitSettingDialog, [](CMultiTraitSettingDlg& dialog) {
         dialog.Press(CMultiTraitSettingDlg::kTraitListButton);
+        // Read whole: "1, 2.5" chose traits 1 and 2; refused, the dialog stays open.
+        dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText("1, 2.5");
+        dialog.Press(platform::IDOK);
         dialog.Edit(CMultiTraitSettingDlg::kTraitList).SetText("7");
         dialog.Press(platform::IDOK);
       });
@@ -169,6 +172,8 @@ TEST_F(MultiTraitWindowTest, TheCommandWantsTwoTraitsAndListsThem) {
   EXPECT_THAT(Messages(),
               ElementsAre("  1 -------- t1     \r\n  2 -------- t2     \r\n  3 -------- t3     \r\n"
                           "  4 -------- t4     \r\n  5 -------- t5     \r\n",
+                          "Traits: \"2.5\" is not a whole number, nor two joined by a hyphen "
+                          "(\"10-12\").",
                           "You should choose more than one trait for multiple-trait analysis! "));
   EXPECT_EQ(doc().m_working, 0);
   // Cancel leaves everything as it was.
@@ -176,7 +181,7 @@ TEST_F(MultiTraitWindowTest, TheCommandWantsTwoTraitsAndListsThem) {
                  [](ui::Dialog& dialog) { dialog.Press(platform::IDCANCEL); });
   frame().RouteCommand(resources::cmd::kMethodMultiTraits);
   EXPECT_EQ(doc().m_working, 0);
-  EXPECT_EQ(Messages().size(), 2u);
+  EXPECT_EQ(Messages().size(), 3u);
 }
 
 TEST_F(MultiTraitWindowTest, TheWindowOpensOnTheMarkedSelection) {

@@ -127,13 +127,18 @@ TEST_F(SmallDialogsTest, TheOtherTraitListNumbersEveryOtherTrait) {
               "Other Traits selection (total otraits = 12)");
     EXPECT_EQ(d.ItemText(COtherTraitSelectDlg::kListEdit), "2");
     d.Press(COtherTraitSelectDlg::kListButton);
+    // Read whole: "1.5" chose other trait 1; refused, the dialog stays open.
+    d.Edit(COtherTraitSelectDlg::kListEdit).Type("2, 1.5");
+    d.Press(platform::IDOK);
     d.Edit(COtherTraitSelectDlg::kListEdit).Type("1, 10-12");
     d.Press(platform::IDOK);
   });
   EXPECT_EQ(dlg.DoModal(), platform::IDOK);
   EXPECT_EQ(dlg.m_list, "1, 10-12");
   const std::vector<std::string> shown = script.MessageBoxTexts();
-  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1],
+            "Other traits: \"1.5\" is not a whole number, nor two joined by a hyphen (\"10-12\").");
   EXPECT_THAT(shown[0], ::testing::StartsWith("  1 -------- ot1     \r\n  2 -------- ot2     \r\n"));
   EXPECT_THAT(shown[0], ::testing::EndsWith(" 12 -------- ot12     \r\n"));
   EXPECT_EQ(std::count(shown[0].begin(), shown[0].end(), '\n'), 12);

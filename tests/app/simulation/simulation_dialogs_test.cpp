@@ -50,6 +50,13 @@ TEST_F(SimulationDialogsTest, Step1ReadsMarkerFilesOfPositionsOrOfLabelsAndPosit
   folder().Write("eleven.txt", "a 0 b 11 c 22\nd 0 e 15 f\n");
   CSimulationParams study;
   auto act = [&](Step1& d) {
+    // The chromosome count is read whole before the file: "2x" read it for 2.
+    d.Check(Step1::kFromFile).Click();
+    d.Edit(Step1::kChromosomes).Type("2x");
+    d.Press(Step1::kBrowse);
+    EXPECT_EQ(script.MessageBoxTexts().back(),
+              "The Total Chrom Numbers: \"2x\" is not a whole number from 1 to 200.");
+    d.Check(Step1::kFromFile).Click();
     d.Edit(Step1::kChromosomes).Type("2");
     d.Edit(Step1::kMarkers).Type("3");
     d.Spin(Step1::kChromosomeSpin).Step(1);
@@ -108,6 +115,12 @@ TEST_F(SimulationDialogsTest, Step1SpinsSeedAndQsiChoice) {
     EXPECT_EQ(d.ItemText(Step1::kChromosome), "1");
     EXPECT_EQ(d.ItemText(Step1::kMarkersLabel), "Marker Numbers for Chr 1");
     EXPECT_EQ(d.Spin(Step1::kChromosomeSpin).GetRange().second, 2);
+
+    // Ran Seed reads the box whole: "12x" was the seed 12.
+    d.Edit(Step1::kSeed).Type("12x");
+    d.Press(Step1::kRanSeed);
+    EXPECT_EQ(d.ItemText(Step1::kSeed), "12x");
+    EXPECT_EQ(script.MessageBoxTexts().back(), "Ran Seed: \"12x\" is not a whole number.");
 
     // Ran Seed: two steps of the minimal standard generator.
     d.Edit(Step1::kSeed).Type("301156801");

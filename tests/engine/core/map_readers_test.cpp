@@ -279,10 +279,25 @@ TEST_F(MapReadersTest, MapMakerMapsFile) {
   text.replace(text.find("0 1 2"), 5, "0 1.5 2");
   write_file("half.maps", text);
   EXPECT_EQ(exit_code_of([&] { read_mapmaker_maps("half.maps"); }), 1);
-  EXPECT_NE(output().find("\nChromosome 1 of half.maps names marker 1.5, which the order list does not "
-                          "have...\n"),
+  EXPECT_NE(errors().find("\nLine 10 of half.maps is no chromosome line: chromosome 1 names marker 1.5, "
+                          "which the order list of 5 markers does not have...\n"),
             std::string::npos)
-      << output();
+      << errors();
+}
+
+// A marker of the order list that no chromosome line names stays off the
+// map, as in MapMaker's own maps of unlinked markers; the run says so.
+TEST_F(MapReadersTest, MapMakerMapsNoteMarkersOnNoChromosome) {
+  std::string text = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/example.maps");
+  text.replace(text.find("*chr2 2 0 0 0 0   3 4     0.1648"), 32, "*chr2 1 0 0 0 0   4");
+  write_file("unlinked.maps", text);
+  const markermap* map = read_mapmaker_maps("unlinked.maps");
+  ASSERT_NE(map, nullptr);
+  expect_names(map, 2, {"m5"});
+  EXPECT_EQ(engine_state().input_notes,
+            "No chromosome line of unlinked.maps names 1 of the 5 markers of its order list, which the "
+            "map leaves out: m4.");
+  EXPECT_NE(output().find(engine_state().input_notes), std::string::npos) << output();
 }
 
 // A marker listed twice and recombination fractions outside [0, 0.5) end
@@ -314,6 +329,25 @@ TEST_F(MapReadersTest, MapMakerMapsOfNoValidMapAreRefused) {
       {"*Chromosomes: 2", "*Chromosomes: 2.5",
        "\nThe line '*Chromosomes:' of bad.maps gives '2.5' as its number of chromosomes, which is no "
        "whole number...\n"},
+      // The line "*Chromosomes:" out of its place: marker lines read as
+      // chromosome lines lost three markers, a count above the chromosome
+      // lines left chromosome 2 without name and markers.
+      {"*m5 1 0\n*Classes: 1\n*Chromosomes: 2\n", "*Chromosomes: 2\n*m5 1 0\n*Classes: 1\n",
+       "\nLine 8 of bad.maps is no chromosome line: chromosome 1, 'm5', has the marker count 1, which "
+       "takes 6 numbers behind its name, and 2 follow...\n"},
+      {"*Chromosomes: 2\n*chr1 3 0 0 0 0   0 1 2   0.0906 0.1296\n",
+       "*chr1 3 0 0 0 0   0 1 2   0.0906 0.1296\n*Chromosomes: 2\n",
+       "\nLine 10 of bad.maps gives the number of chromosomes 2, but the lines of only 1 follow it...\n"},
+      // Chromosome lines short of their numbers.
+      {"3 4     0.1648", "3 4",
+       "\nLine 11 of bad.maps is no chromosome line: chromosome 2, 'chr2', has the marker count 2, which "
+       "takes 8 numbers behind its name, and 7 follow...\n"},
+      {"0 0 0 0   0 1 2   0.0906 0.1296", "0 0 0 0   0 1",
+       "\nLine 10 of bad.maps is no chromosome line: chromosome 1, 'chr1', has the marker count 3, which "
+       "takes 10 numbers behind its name, and 7 follow...\n"},
+      {"3 4     0.1648", "3 7     0.1648",
+       "\nLine 11 of bad.maps is no chromosome line: chromosome 2 names marker 7, which the order list "
+       "of 5 markers does not have...\n"},
       // Names of the order list longer than a name cell holds.
       {"*m4 1 0\n*m5 1 0", "*" + std::string(255, 'n') + "4 1 0\n*" + std::string(255, 'n') + "5 1 0",
        "\nMarker names '" + std::string(255, 'n') + "4' (chromosome 2, marker 1) and '" +

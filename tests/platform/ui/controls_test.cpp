@@ -156,6 +156,27 @@ TEST_F(ControlsTest, ListsSortSpinsClampAndProgressWraps) {
   EXPECT_EQ(host.log[2].code, Notify::kScroll);
   EXPECT_EQ(host.log[2].value, 14);
 
+  // The buddy's text is the start when it is wholly a number, taken within
+  // the range: "2147483647" overflowed the step, "12x" started from 12.
+  auto& buddy = host.Add<EditControl>(4);
+  auto& buddied = host.Add<SpinButton>(5);
+  buddied.ModifyStyle(0, style::kSetBuddyInt);
+  buddied.SetBuddy(&buddy);
+  buddied.SetRange(1, 16);
+  const struct {
+    const char* shown;
+    int start;
+    int after;  // one step up
+  } starts[] = {{"7", 3, 8},           {" 7 ", 3, 8}, {"2147483647", 3, 16},
+                {"-2147483648", 3, 2}, {"12x", 3, 4}, {"99999999999", 3, 4}};
+  for (const auto& c : starts) {
+    buddied.SetPos(c.start);
+    buddy.SetText(c.shown);
+    buddied.Step(+1);
+    EXPECT_EQ(buddied.GetPos(), c.after) << c.shown;
+    EXPECT_EQ(buddy.Text(), std::to_string(c.after)) << c.shown;
+  }
+
   auto& progress = host.Add<ProgressBar>(3);
   progress.SetRange(0, 8);
   progress.SetStep(3);

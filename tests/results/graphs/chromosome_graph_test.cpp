@@ -160,6 +160,8 @@ TEST(ChromosomeGraph, ChromosomeListsAndQtlUpdates) {
       {"8,2,1,10-12", {8, 2, 1, 10, 11, 12}},
       {"12-10", {1}},            // nothing valid: the first chromosome
       {"3,3,x,13,2-2", {3, 2}},  // repeats, words and numbers out of range
+      // Each item read whole: "2x", "1.5" and "1-2.5" name no chromosome.
+      {"2x,1.5, 4 ,1-2.5,5-6", {4, 5, 6}},
   };
   for (const ListCase& c : lists) {
     std::vector<int> ranks(12);
