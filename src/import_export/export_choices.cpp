@@ -55,6 +55,19 @@ std::string AllChromosomesText(int chromosomes) {
   return text;
 }
 
+bool ReversedChromosomeListValue(const std::string& text, int chromosomes, std::string& why) {
+  const NumberBoxRule rule{.box = "Chrom. Number", .lowest = 1, .highest = static_cast<double>(chromosomes),
+                           .whole = true};
+  std::string entries = text;
+  std::replace(entries.begin(), entries.end(), ',', ' ');
+  const std::vector<std::string_view> words = SplitWords(entries);
+  if (words.empty()) return NumberBoxValue(text, rule, why).has_value();
+  for (std::string_view word : words) {
+    if (!NumberBoxValue(word, rule, why)) return false;
+  }
+  return true;
+}
+
 std::string FirstTraitsText(int traits) {
   return FormatText("1-%d", std::min(traits, kMaxFirstTraits));
 }

@@ -32,6 +32,12 @@ ExportNames ExportTargetNames(ExportForm form, const std::string& base, int sele
 
 // "1,2,...,c": every chromosome.
 std::string AllChromosomesText(int chromosomes);
+// True when the text of the "Chrom. Number:" box names chromosomes to
+// reverse: one or more entries, between commas or blanks, each a whole
+// number from 1 to `chromosomes`; otherwise `why` names the box and the
+// first entry it refuses ("Chrom. Number: \"2x\" is not a whole number from
+// 1 to 4.").
+bool ReversedChromosomeListValue(const std::string& text, int chromosomes, std::string& why);
 // "1-t" with t the number of traits, at most 120.
 std::string FirstTraitsText(int traits);
 

@@ -108,6 +108,12 @@ void CExportDataDlg::OnOK() {
   if (!UpdateData(true)) return;
   ExportJob job;
   job.form = Form();
+  std::string why;
+  if (job.form == ExportForm::kReversedChromosomes &&
+      !ReversedChromosomeListValue(m_crossName, data_.m_chromosomeCount, why)) {
+    platform::MessageBox(why);
+    return;
+  }
   job.first_path = PathInFolder(m_directory, m_mapName);
   job.second_path = PathInFolder(m_directory, m_crossName);
   job.choice = m_crossName;

@@ -164,6 +164,37 @@ TEST_F(ImportExportDialogs, TheExportDialogProposesTheNamesAndChoicesOfEachForm)
   EXPECT_EQ(Read("bc-delot.mcd")->m_sampleSize, 5);
 }
 
+// The chromosomes to reverse are whole numbers of the map's chromosomes: an
+// entry that is none keeps the dialog open, naming the box and the entry,
+// where the list was read up to it and the copy reversed none after it
+// ("1, 2x" reversed chromosome 1 alone, "2.5" chromosome 2).
+TEST_F(ImportExportDialogs, TheChromosomesToReverseAreWholeNumbersOfTheMap) {
+  CExportDataDlg dialog(*data, engine.drivers());
+  dialog.m_base = "bc";
+  dialog.m_directory = folder().File("");
+  script.OnModal(resources::kExportDataDialog, [&](ui::Dialog& d) {
+    d.Radio(CExportDataDlg::kFormRadios[static_cast<int>(ExportForm::kReversedChromosomes)]).Click();
+    for (const char* typed : {"1, 2x", "2.5", "1,3", "0", ""}) {
+      d.Edit(CExportDataDlg::kCrossName).Type(typed);
+      d.Press(platform::IDOK);
+      EXPECT_TRUE(d.IsOpen()) << typed;
+    }
+    EXPECT_FALSE(Exists("bc-rchr.mcd"));
+    d.Edit(CExportDataDlg::kCrossName).Type("2, 1");
+    d.Press(platform::IDOK);
+  });
+  ASSERT_EQ(dialog.DoModal(), platform::IDOK);
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("Chrom. Number: \"2x\" is not a whole number from 1 to 2.",
+                          "Chrom. Number: \"2.5\" is not a whole number from 1 to 2.",
+                          "Chrom. Number: \"3\" is not a whole number from 1 to 2.",
+                          "Chrom. Number: \"0\" is not a whole number from 1 to 2.",
+                          "Chrom. Number: \"\" is not a whole number from 1 to 2."));
+  const std::unique_ptr<CSourceData> reversed = Read("bc-rchr.mcd");
+  EXPECT_EQ(reversed->m_chromosomeNames[0], "c1_r");
+  EXPECT_EQ(reversed->m_chromosomeNames[1], "c2_r");
+}
+
 TEST_F(ImportExportDialogs, TheExportDialogEndsWithOkOnlyWhenEveryFileWasWritten) {
   CExportDataDlg dialog(*data, engine.drivers());
   dialog.m_base = "bc";
