@@ -230,11 +230,17 @@ bool McdReader::ReadHalfSibTable() {
   for (int gamete = 1; gamete <= 2; ++gamete) {
     m_cursor.NextLine();
     m_cursor.NextLineToken();
+    const std::string row = FormatText("The sire gamete %d line", gamete);
+    int read = 0;
     for (int c = 0; c < d.m_chromosomeCount; ++c) {
-      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-        // A line that ends early leaves the codes behind it 0.
+      for (int k = 0; k < d.m_markerCounts[c]; ++k, ++read) {
         const std::string token = m_cursor.NextLineToken();
-        const std::optional<int> code = token.empty() ? 0 : WholeNumber(token);
+        if (token.empty()) {
+          return Fail(FormatText("%s holds fewer codes than the %d markers of the map: %d stand on it",
+                                 row.c_str(), d.m_totalMarkers, read) +
+                      InLine());
+        }
+        const std::optional<int> code = WholeNumber(token);
         if (!code) {
           return Fail(FormatText("Sire gamete %d code '%s' of marker %d on chromosome %d is not a "
                                  "whole number",
@@ -245,6 +251,7 @@ bool McdReader::ReadHalfSibTable() {
         (gamete == 1 ? marker.m_sireGamete1 : marker.m_sireGamete2) = *code;
       }
     }
+    if (!CheckRowEnd(row, "codes", d.m_totalMarkers, "markers of the map")) return false;
   }
   m_cursor.NextLine();
   return true;

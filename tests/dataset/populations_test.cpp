@@ -282,11 +282,28 @@ TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
 
 // The codes of the sire gametes and of the probability grid are read whole:
 // "2x" was read as 2 and "2.5" as 2.
+// A sire gamete line holds a whole code for each marker of the map: a line
+// short of codes left the codes behind it 0, and codes beyond the markers
+// were passed over.
 TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
   folder().Write("probs.txt", kHalfSibProbabilities);
-  EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, "sire1 1 2", "sire1 1 2x")).Failure(),
-            "Sire gamete 1 code '2x' of marker 2 on chromosome 1 is not a whole number (line "
-            "'sire1 1 2x')");
+  const struct {
+    const char* from;
+    const char* to;
+    const char* message;
+  } sire_lines[] = {
+      {"sire1 1 2", "sire1 1 2x",
+       "Sire gamete 1 code '2x' of marker 2 on chromosome 1 is not a whole number (line 'sire1 1 2x')"},
+      {"sire2 2 1", "sire2 2",
+       "The sire gamete 2 line holds fewer codes than the 2 markers of the map: 1 stand on it (line "
+       "'sire2 2')"},
+      {"sire1 1 2", "sire1 1 2 1",
+       "The sire gamete 1 line has more codes than the 2 markers of the map: 1 more stand on the line "
+       "of its last one (line 'sire1 1 2 1')"},
+  };
+  for (const auto& c : sire_lines) {
+    EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, c.from, c.to)).Failure(), c.message);
+  }
   folder().Write("probs.txt", Replaced(kHalfSibProbabilities, "1 2 3", "1 2.5 3"));
   EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(),
             "probs.txt, line 1: the grid code \"2.5\" is not a whole number");
