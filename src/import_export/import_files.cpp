@@ -8,15 +8,8 @@ std::size_t FindKeywordLine(const std::string& text, const std::string& keyword)
 }
 
 std::vector<std::string> LineTokens(const std::string& line) {
-  std::vector<std::string> tokens;
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && IsTokenWhitespace(line[i])) ++i;
-    const std::size_t start = i;
-    while (i < line.size() && !IsTokenWhitespace(line[i])) ++i;
-    if (i > start) tokens.push_back(line.substr(start, i - start));
-  }
-  return tokens;
+  const std::vector<std::string_view> words = SplitWords(line);
+  return {words.begin(), words.end()};
 }
 
 std::vector<std::string> TokensOfLineAt(const std::string& text, std::size_t position) {
