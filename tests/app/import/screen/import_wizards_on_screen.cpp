@@ -145,6 +145,13 @@ TEST(ImportWizardsOnScreen, TheExportAndCopyDialogs) {
   exporter.Combo(CExportDataDlg::kOtherTraitValues).Choose(1);
   PumpFor(500ms);
   Screenshot("export-without-other-trait-value.png");
+  // Chromosomes to reverse that are not whole numbers of the map are refused,
+  // naming the box and the entry.
+  exporter.Radio(CExportDataDlg::kFormRadios[4]).Click();
+  exporter.Edit(CExportDataDlg::kCrossName).SetText("1, 2x");
+  EXPECT_EQ(screen_test::ShownOnScreen("export-reversed-refused.png",
+                                       [&] { exporter.Press(platform::IDOK); }),
+            (std::vector<std::string>{"Chrom. Number: \"2x\" is not a whole number from 1 to 2."}));
   exporter.Destroy();
 
   CCopyTraitDlg copy;
