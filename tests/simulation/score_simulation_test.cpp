@@ -192,10 +192,31 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
     }
     EXPECT_EQ(fields[3], "0.000");  // the model without QTL explains nothing
   }
-  // Replicate 1 is the loaded data set: a QTL at a fully known marker
-  // explains what the marker's regression explains.
-  EXPECT_NEAR(std::atof(Lines("Model-R2.csv")[0].substr(2, 5).c_str()),
-              MarkerRSquared(*data_, 1, 4), 0.0006);
+  // Row k is replicate k as the source-data reader reads it on its own: a
+  // QTL at a fully known marker explains what the marker's regression
+  // explains.
+  for (int k = 1; k <= 2; ++k) {
+    ASSERT_TRUE(ExtractReplicate("runSimuRep-1.dat", "own.mcd", k));
+    const LoadedMcd own = LoadMcdText(folder().Read("own.mcd"));
+    ASSERT_EQ(own.result, 1) << own.Failure();
+    EXPECT_NEAR(std::atof(rows[static_cast<std::size_t>(k - 1)].substr(2, 5).c_str()),
+                MarkerRSquared(*own.data, 1, 4), 0.0006)
+        << k;
+  }
+}
+
+// The profile that Start leaves in "LRs.txt" after the replicate file is
+// that of its last replicate as the source-data reader reads it on its own.
+TEST_F(ScoreSimulationTest, TheLastProfileIsThatOfTheLastReplicateOnItsOwn) {
+  ASSERT_TRUE(ExtractReplicate("runSimuRep-1.dat", "own.mcd", 3));
+  const LoadedMcd own = LoadMcdText(folder().Read("own.mcd"));
+  ASSERT_EQ(own.result, 1) << own.Failure();
+  ScoreSimulation alone(*own.data);
+  ASSERT_EQ(alone.Start(ScoreSimulationFiles(), {}, nullptr), "Simulation operation has finished");
+  const std::string expected = folder().Read("LRs.txt");
+  ScoreSimulation tool(*data_);
+  ASSERT_EQ(tool.Start(FromReplicates(), {}, nullptr), "Simulation operation has finished");
+  EXPECT_EQ(folder().Read("LRs.txt"), expected);
 }
 
 TEST_F(ScoreSimulationTest, SummaryRefusesAModelTheDataSetCannotHold) {

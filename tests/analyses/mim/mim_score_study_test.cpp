@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../dataset/mcd_test_support.h"
 #include "analyses/mim/mim_replicate_reader.h"
 #include "foundation/text_scan.h"
 #include "platform/headless_services.h"
@@ -170,6 +171,35 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
   EXPECT_EQ(Words(lines[2])[1], "0");
   EXPECT_EQ(Words(lines[5])[1], "0");
   EXPECT_EQ(results[1], results[0]);
+}
+
+// A simulation run's own replicate file is searched as its replicates are
+// on their own: replicate k from the file gives, line for line, the search
+// on the data set that the source-data reader makes of replicate k alone.
+TEST_F(ScoreStudyFilesTest, SimulatedReplicatesSearchAsTheirOwnDataSets) {
+  SimulatedStudy simulated(3, 30);
+  ASSERT_TRUE(simulated.Write("sim"));
+  settings_.replications = 20;
+  std::string expectedResult;
+  std::string expectedDetail;
+  for (int k = 2; k <= 3; ++k) {
+    ASSERT_TRUE(ExtractReplicate("simSimuRep-1.dat", "own.mcd", k));
+    const LoadedMcd own = LoadMcdText(ReadWholeFile("own.mcd"));
+    ASSERT_EQ(own.result, 1) << own.Failure();
+    MimScoreStudy study(*own.data);
+    std::ostringstream result;
+    std::ostringstream detail;
+    RunScoreReplicate(result, k, study, settings_, detail, 0);
+    expectedResult += "\n=== Replication " + std::to_string(k) + " ===\n" + result.str();
+    expectedDetail += detail.str();
+  }
+  std::ifstream file("simSimuRep-1.dat");
+  MimScoreStudy study(*simulated.data);
+  std::ostringstream result;
+  std::ostringstream detail;
+  EXPECT_EQ(RunScoreStudy(study, file, 2, 3, settings_, result, detail), "");
+  EXPECT_EQ(result.str(), expectedResult + "\n=== End ===\n");
+  EXPECT_EQ(detail.str(), expectedDetail);
 }
 
 TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
