@@ -166,7 +166,7 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
   std::ofstream side(sidePath, std::ios::trunc);
   if (!side) return CannotCreateFileMessage(sidePath);
   std::ifstream replicates;
-  if (!files.internal) replicates.open(files.replicates);
+  if (!files.internal) replicates.open(files.replicates, std::ios::binary);
 
   BuildMimData(0, *data_, record_);
   MimTwoGenotypeModels models = MakeTwoGenotypeModels(kStartModels, kStartGeneration, &record_);
@@ -200,22 +200,42 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     ReadTextLine(replicates, line);
     const std::optional<std::pair<int, int>> range = ReplicateRange(line);
     if (!range) return kWrongReplicates;
-    for (int r = range->first; r <= range->second; ++r) {
+    ReplicateBlocks blocks;
+    if (std::string refused = blocks.Index(replicates, files.replicates, 2); !refused.empty()) {
+      return refused;
+    }
+    if (blocks.Empty()) return kWrongReplicates;
+    // Replicates 1 to 1000 of the range are analysed.
+    const int first = std::max(range->first, 1);
+    const int last = std::min(range->second, kScoreSimulationLastReplicate);
+    if (first > last) {
+      return InputProblem(files.replicates, 1,
+                          FormatText("\"%s\" names no replicate from 1 to %d", line.c_str(),
+                                     kScoreSimulationLastReplicate));
+    }
+    if (const std::optional<int> missing = blocks.FirstMissing(first, last)) {
+      return InputProblem(
+          files.replicates, 1,
+          FormatText("\"%s\" names replicate %d, which the file does not hold", line.c_str(),
+                     *missing));
+    }
+    for (int r = first; r <= last; ++r) {
       if (Cancelled(cancel)) return {};
       if (progress) progress(r);
-      const MimReplicateBlock block = ReadReplicateBlock(replicates);
-      if (!block.found || !block.complete || block.text.empty()) return kWrongReplicates;
+      MimReplicateBlock block;
+      if (std::string refused = blocks.Read(replicates, r, block); !refused.empty()) return refused;
+      if (block.text.empty()) return kWrongReplicates;
       if (std::string refused = ParseReplicateData(block.text, r, *data_); !refused.empty()) {
         return refused;
       }
-      if (r > kScoreSimulationLastReplicate) return {};
-      if (r <= 0) continue;
       const std::string header = FormatText("\n=== Replication %d ===\n", r);
       result << header;
       side << header;
       if (!pass()) return {};
       if (!problem.empty()) return problem;
     }
+    // A range beyond replicate 1000 ends with it, without the end lines.
+    if (range->second > kScoreSimulationLastReplicate) return {};
     result << "\n=== End ===\n";
     side << "\n=== End ===\n";
   }
@@ -227,7 +247,7 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
                                      const std::atomic<bool>* cancel) {
   std::ofstream table(kModelR2File, std::ios::trunc);
   if (!table) return CannotCreateFileMessage(kModelR2File);
-  std::ifstream replicates(files.replicates);
+  std::ifstream replicates(files.replicates, std::ios::binary);
   BuildMimData(0, *data_, record_);
   MimTwoGenotypeModels models = MakeTwoGenotypeModels(kSummaryModels, kSummaryGeneration, &record_);
   if (files.modelList.empty()) return {};
@@ -243,6 +263,16 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
         TrimWhitespace(line).c_str(), files.modelList.c_str());
   }
   const int count = *replicateCount;
+  ReplicateBlocks blocks;
+  if (std::string refused = blocks.Index(replicates, files.replicates, 1); !refused.empty()) {
+    return refused;
+  }
+  if (blocks.Empty()) return kWrongReplicates;
+  if (const std::optional<int> missing =
+          blocks.FirstMissing(1, std::min(count, kScoreSimulationLastReplicate))) {
+    return FormatText("%s: the file holds no replicate %d, which the model list <%s> counts",
+                      files.replicates.c_str(), *missing, files.modelList.c_str());
+  }
   const std::vector<int> allMainEffects(kSummaryModels, 1);
   const std::vector<int> noEpistasis(kSummaryModels * kSummaryModels, 0);
   for (int i = 1; i <= count; ++i) {
@@ -250,8 +280,9 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     if (progress) progress(i);
     table << FormatText("%d,", i);
     if (i > kScoreSimulationLastReplicate) break;
-    const MimReplicateBlock block = ReadReplicateBlock(replicates);
-    if (!block.found || !block.complete || block.text.empty()) return kWrongReplicates;
+    MimReplicateBlock block;
+    if (std::string refused = blocks.Read(replicates, i, block); !refused.empty()) return refused;
+    if (block.text.empty()) return kWrongReplicates;
     if (std::string refused = ParseReplicateData(block.text, i, *data_); !refused.empty()) {
       return refused;
     }

@@ -140,6 +140,48 @@ TEST_F(ScoreSimulationTest, ACancelStopsBetweenFits) {
   EXPECT_EQ(folder().Read("ScoreWVals.txt"), "\n=== Replication 1 ===\n1\n\n\n=== Replication 2 ===\n");
 }
 
+// Replicate k is the block "#SReplicate k" and the "#TotalRep" range names
+// the replicates: blocks stored 3, 1, 2 or a range "2 3" profile replicate 3
+// last, where the blocks were taken in file order ("2 3" labelled block 1
+// "Replication 2"); a range that names no replicate held in the file is
+// said, where "3 1" analysed nothing and ended as finished.
+TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
+  const std::string inOrder = folder().Read("runSimuRep-1.dat");
+  ScoreSimulation tool(*data_);
+  ASSERT_EQ(tool.Start(FromReplicates(), {}, nullptr), "Simulation operation has finished");
+  const std::string lastProfile = folder().Read("LRs.txt");
+  const std::string body = inOrder.substr(inOrder.find('\n') + 1);
+  const size_t second = body.find("#SReplicate 2");
+  const size_t third = body.find("#SReplicate 3");
+  const std::string reordered =
+      "#TotalRep 1 3\n" + body.substr(third) + body.substr(0, second) +
+      body.substr(second, third - second);
+  const std::string file = "runSimuRep-1.dat";
+  const struct {
+    std::string text;
+    std::string message;
+    std::vector<int> shown;
+  } cases[] = {
+      {reordered, "Simulation operation has finished", {1, 2, 3}},
+      {"#TotalRep 2 3\n" + body, "Simulation operation has finished", {2, 3}},
+      {"#TotalRep 3 1\n" + body, file + ", line 1: \"#TotalRep 3 1\" names no replicate from 1 to 1000",
+       {}},
+      {"#TotalRep 1001 2000\n" + body,
+       file + ", line 1: \"#TotalRep 1001 2000\" names no replicate from 1 to 1000", {}},
+      {"#TotalRep 1 4\n" + body,
+       file + ", line 1: \"#TotalRep 1 4\" names replicate 4, which the file does not hold", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, c.text.find('\n')));
+    folder().Write(file, c.text);
+    folder().Write("LRs.txt", "");
+    std::vector<int> shown;
+    EXPECT_EQ(tool.Start(FromReplicates(), [&](int r) { shown.push_back(r); }, nullptr), c.message);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(folder().Read("LRs.txt"), c.shown.empty() ? "" : lastProfile);
+  }
+}
+
 // R^2 of the regression of the trait on the codes of one marker, by least
 // squares.
 double MarkerRSquared(const CSourceData& data, int chromosome, int marker) {
@@ -175,6 +217,15 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
     }
   }
   folder().Write("models.txt", list);
+  // The replicate file with its blocks stored 2, 1, 3: row k is block k.
+  const std::string inOrder = folder().Read("runSimuRep-1.dat");
+  const size_t first = inOrder.find("#SReplicate 1");
+  const size_t second = inOrder.find("#SReplicate 2");
+  const size_t third = inOrder.find("#SReplicate 3");
+  folder().Write("runSimuRep-1.dat", inOrder.substr(0, first) +
+                                         inOrder.substr(second, third - second) +
+                                         inOrder.substr(first, second - first) +
+                                         inOrder.substr(third));
   ScoreSimulationFiles files = FromReplicates();
   files.modelList = "models.txt";
   ScoreSimulation tool(*data_);

@@ -130,29 +130,74 @@ std::string ReadTraits(const std::string& block, int replicate, const CSourceDat
 
 }  // namespace
 
-MimReplicateBlock ReadReplicateBlock(std::istream& file) {
-  MimReplicateBlock block;
+std::string ReplicateBlocks::Index(std::istream& file, const std::string& name, int firstLine) {
+  name_ = name;
+  places_.clear();
+  Place* inside = nullptr;
+  int insideNumber = 0;
   std::string line;
-  bool first = true;
-  for (;;) {
-    const bool read = ReadTextLine(file, line);
-    if (read && line.starts_with("#SReplicate")) break;
-    if (!first && (!read || IsBlankLine(line))) return block;
-    if (!read) return block;
-    first = false;
-  }
-  block.found = true;
-  int position = -1;
-  GetNextToken(position, line);
-  block.number = std::atoi(GetNextToken(position, line).c_str());
-  while (ReadTextLine(file, line)) {
-    if (line.starts_with("#EReplicate")) {
-      block.complete = true;
-      return block;
+  for (int n = firstLine; ReadTextLine(file, line); ++n) {
+    if (line.starts_with("#SReplicate")) {
+      if (inside != nullptr) {
+        return InputProblem(name, n,
+                            FormatText("\"%s\" stands inside replicate %d, whose #EReplicate line "
+                                       "is missing",
+                                       line.c_str(), insideNumber));
+      }
+      const std::vector<std::string_view> words = SplitWords(line);
+      const std::optional<int> number =
+          words[0] == "#SReplicate" && words.size() > 1 ? WholeNumber(words[1]) : std::nullopt;
+      if (!number) {
+        return InputProblem(name, n,
+                            FormatText("the line \"%s\" gives no replicate number", line.c_str()));
+      }
+      const auto [at, added] = places_.try_emplace(*number, Place{file.tellg(), n, false});
+      if (!added) {
+        return InputProblem(
+            name, n,
+            FormatText("replicate %d is given twice (also on line %d)", *number, at->second.line));
+      }
+      inside = &at->second;
+      insideNumber = *number;
+    } else if (line.starts_with("#EReplicate")) {
+      if (inside == nullptr) {
+        return InputProblem(name, n,
+                            FormatText("\"%s\" closes no block: its #SReplicate line is missing or "
+                                       "damaged",
+                                       line.c_str()));
+      }
+      inside->complete = true;
+      inside = nullptr;
     }
-    block.text += line + "\r\n";
   }
-  return block;
+  return {};
+}
+
+std::optional<int> ReplicateBlocks::FirstMissing(int first, int last) const {
+  for (int k = first; k <= last; ++k) {
+    if (!places_.contains(k)) return k;
+  }
+  return std::nullopt;
+}
+
+std::string ReplicateBlocks::Read(std::istream& file, int number, MimReplicateBlock& block) const {
+  const auto at = places_.find(number);
+  if (at == places_.end()) {
+    return FormatText("%s: the file holds no replicate %d", name_.c_str(), number);
+  }
+  const Place& place = at->second;
+  if (!place.complete) {
+    return InputProblem(name_, place.line,
+                        FormatText("replicate %d ends before its #EReplicate line", number));
+  }
+  file.clear();
+  file.seekg(place.text);
+  block = MimReplicateBlock();
+  block.number = number;
+  block.firstLine = place.line + 1;
+  std::string line;
+  while (ReadTextLine(file, line) && !line.starts_with("#EReplicate")) block.text += line + "\r\n";
+  return {};
 }
 
 std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data) {

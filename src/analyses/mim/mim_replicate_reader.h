@@ -16,6 +16,8 @@
 // "." (and the data set's missing symbol) is a missing trait value.
 
 #include <istream>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "analyses/mim/mim_data.h"
@@ -26,15 +28,42 @@ struct MimReplicateBlock {
   // Every line between the "#SReplicate" and "#EReplicate" lines, each
   // followed by "\r\n", blank lines included.
   std::string text;
-  bool found = false;     // a "#SReplicate" line was met
-  bool complete = false;  // and its "#EReplicate" line
-  int number = 0;         // the number on the "#SReplicate" line (0 when none)
+  int number = 0;     // the number on its "#SReplicate" line
+  int firstLine = 0;  // the file's line of the text's first line
 };
 
-// Reads the next block: lines are passed over up to one beginning
-// "#SReplicate"; a blank line (or the end of the file) after the first line
-// read ends the search with no block found.
-MimReplicateBlock ReadReplicateBlock(std::istream& file);
+// The blocks of a replicate file, or of the half-sib probability file
+// beside it, found by their numbers: replicate k is the block of the line
+// "#SReplicate k", wherever it stands. Lines between the blocks are passed
+// over.
+class ReplicateBlocks {
+ public:
+  // Notes every block of the file from its current place to its end (the
+  // next line read being line `firstLine` of the file `name`). Returns the
+  // refusal "<name>, line <n>: <what>" of a "#SReplicate" line that gives
+  // no replicate number, a number given twice, a "#SReplicate" line inside a
+  // block, or an "#EReplicate" line that closes no block (its block's
+  // "#SReplicate" line is damaged or missing); else "".
+  std::string Index(std::istream& file, const std::string& name, int firstLine);
+
+  bool Empty() const { return places_.empty(); }
+  // The first number from `first` to `last` that no block has.
+  std::optional<int> FirstMissing(int first, int last) const;
+
+  // Reads the block of replicate `number` from the file it indexed; returns
+  // "" or the refusal of a number that no block has or of a block that the
+  // file ends in.
+  std::string Read(std::istream& file, int number, MimReplicateBlock& block) const;
+
+ private:
+  struct Place {
+    std::streampos text;  // where the line after its "#SReplicate" line starts
+    int line = 0;         // the line of its "#SReplicate" line
+    bool complete = false;
+  };
+  std::string name_;
+  std::map<int, Place> places_;
+};
 
 // Reads a replicate's source-data text into the data set; the counts of
 // chromosomes, markers and individuals are the data set's. Returns the

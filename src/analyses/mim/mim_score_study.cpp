@@ -181,45 +181,57 @@ int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
   return r - 1;
 }
 
-std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, int first, int last,
-                          const MimScoreStudySettings& settings, std::ostream& result,
-                          std::ostream& detail) {
+std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const std::string& name,
+                          int first, int last, const MimScoreStudySettings& settings,
+                          std::ostream& result, std::ostream& detail) {
   if (settings.replications < 1) {
     return FormatText("The number of score replications must be at least 1, not %d",
                       settings.replications);
+  }
+  const int from = std::max(first, 1);
+  if (from > last) {
+    return FormatText("The replications from %d to %d name no replicate. ", first, last);
   }
   CSourceData& data = study.Data();
   const bool halfSib = data.m_halfSib == 1;
   std::string line;
   ReadTextLine(replicates, line);  // the "#TotalRep" line
+  ReplicateBlocks blocks;
+  if (std::string refused = blocks.Index(replicates, name, 2); !refused.empty()) return refused;
+  if (blocks.Empty()) {
+    return halfSib ? "Wrong simulation data filename format or lack of data! "
+                   : "Wrong simulation data filename format! ";
+  }
+  if (const std::optional<int> missing = blocks.FirstMissing(from, last)) {
+    return FormatText("%s: the file holds no replicate %d (replications %d to %d were asked for)",
+                      name.c_str(), *missing, first, last);
+  }
   std::ifstream probabilities;
-  for (int i = 1; i <= last; ++i) {
-    const MimReplicateBlock block = ReadReplicateBlock(replicates);
-    if (!block.found) {
-      return halfSib ? "Wrong simulation data filename format or lack of data! "
-                     : "Wrong simulation data filename format! ";
-    }
-    if (!block.complete) {
-      return FormatText("Replicate %d ends before its #EReplicate line", i);
-    }
-    if (!halfSib && i < first) continue;
-    std::string problem = ParseReplicateData(block.text, i, data);
+  std::string probabilityFile;
+  ReplicateBlocks points;
+  for (int i = from; i <= last; ++i) {
+    MimReplicateBlock block;
+    std::string problem = blocks.Read(replicates, i, block);
+    if (problem.empty()) problem = ParseReplicateData(block.text, i, data);
     if (!problem.empty()) return problem;
     study.BuildRecords();
     if (halfSib) {
-      if (i == 1) probabilities.open(data.m_probFileName);
-      if (!probabilities.is_open()) {
-        return FormatText("The probability file <%s> cannot be opened",
-                          data.m_probFileName.c_str());
+      // The probability file that the replicate names holds its block of
+      // the same number.
+      if (!probabilities.is_open() || data.m_probFileName != probabilityFile) {
+        probabilityFile = data.m_probFileName;
+        probabilities.close();
+        probabilities.clear();
+        probabilities.open(probabilityFile, std::ios::binary);
+        if (!probabilities.is_open()) {
+          return FormatText("The probability file <%s> cannot be opened", probabilityFile.c_str());
+        }
+        problem = points.Index(probabilities, probabilityFile, 1);
       }
-      const MimReplicateBlock points = ReadReplicateBlock(probabilities);
-      if (points.found && !points.complete) {
-        return FormatText("Replicate %d of the probability file ends before its #EReplicate line",
-                          i);
-      }
-      problem = ParseReplicateProbabilities(points.text, i, study.A(), data);
+      MimReplicateBlock grid;
+      if (problem.empty()) problem = points.Read(probabilities, i, grid);
+      if (problem.empty()) problem = ParseReplicateProbabilities(grid.text, i, study.A(), data);
       if (!problem.empty()) return problem;
-      if (i < first) continue;
     }
     result << FormatText("\n=== Replication %d ===\n", i);
     RunScoreReplicate(result, i, study, settings, detail, 0);

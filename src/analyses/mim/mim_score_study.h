@@ -90,13 +90,16 @@ MimScoreStep ScanScoreReplicate(int q, int replicate, int repetition, MimScoreQt
 int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
                       const MimScoreStudySettings& settings, std::ostream& detail, int trait);
 
-// The search on replicates `first` .. `last` of a replicate file (its first
-// line is its "#TotalRep" line): each replicate is read into the study's
-// data set and searched after a "=== Replication %d ===" header; half-sib
-// replicates also read their block of the probability file that the first
-// replicate names. Returns "" when the file was searched to its end (or the
-// cancel flag was set), else the message that ends the study (also for
-// fewer than 1 score replication, before anything is read).
-std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, int first, int last,
-                          const MimScoreStudySettings& settings, std::ostream& result,
-                          std::ostream& detail);
+// The search on replicates `first` .. `last` of the replicate file `name`
+// (its first line is its "#TotalRep" line): replicate k, the block of the
+// line "#SReplicate k", is read into the study's data set and searched after
+// a "=== Replication %d ===" header; half-sib replicates also read the block
+// of the same number of the probability file that the replicate names.
+// Returns "" when every replicate was searched (or the cancel flag was set),
+// else the message that ends the study before it searches anything: fewer
+// than 1 score replication, a range that names no replicate, a file refused
+// by ReplicateBlocks or lacking a replicate of the range; or, later, a
+// replicate that is refused.
+std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const std::string& name,
+                          int first, int last, const MimScoreStudySettings& settings,
+                          std::ostream& result, std::ostream& detail);

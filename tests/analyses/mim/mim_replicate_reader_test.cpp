@@ -13,37 +13,72 @@
 
 namespace {
 
-TEST(ReplicateBlockTest, BlocksStartAtTheirMarkerLineAndEndAtTheirEndLine) {
+// Replicate k is the block of its "#SReplicate k" line, wherever it stands:
+// blocks stored 2 then 1, or after blank lines and other lines, read as
+// their numbers say.
+TEST(ReplicateBlockTest, EachReplicateIsTheBlockOfItsNumber) {
   std::istringstream file(
-      "#TotalRep 1 2\n#SReplicate 1\nA\n\nB\n#EReplicate 1\n#SReplicate 2\r\nC\r\n#EReplicate 2\n");
+      "#TotalRep 1 3\n#SReplicate 2\r\nC\r\n#EReplicate 2\n#SReplicate 1\nA\n\nB\n#EReplicate 1\n"
+      "\n\nany line\n#SReplicate 3\nX\n#EReplicate 3\n");
   std::string line;
   std::getline(file, line);
-  const MimReplicateBlock first = ReadReplicateBlock(file);
-  EXPECT_TRUE(first.found && first.complete);
-  EXPECT_EQ(first.number, 1);
-  EXPECT_EQ(first.text, "A\r\n\r\nB\r\n");
-  const MimReplicateBlock second = ReadReplicateBlock(file);
-  EXPECT_EQ(second.number, 2);
-  EXPECT_EQ(second.text, "C\r\n");
-  EXPECT_FALSE(ReadReplicateBlock(file).found);
-
-  struct Case {
+  ReplicateBlocks blocks;
+  ASSERT_EQ(blocks.Index(file, "rep.dat", 2), "");
+  const struct {
+    int number;
     const char* text;
-    bool found;
-    bool complete;
-  };
-  const Case cases[] = {
-      {"\n#SReplicate 3\nX\n#EReplicate 3\n", true, true},      // a first blank line is passed over
-      {"\n\n#SReplicate 3\nX\n#EReplicate 3\n", false, false},  // a second one ends the search
-      {"junk\n#SReplicate 4\nX\n", true, false},                // cut by the end of the file
-      {"", false, false},
-  };
-  for (const Case& c : cases) {
-    std::istringstream text(c.text);
-    const MimReplicateBlock block = ReadReplicateBlock(text);
-    EXPECT_EQ(block.found, c.found) << c.text;
-    EXPECT_EQ(block.complete, c.complete) << c.text;
+    int firstLine;
+  } expected[] = {{1, "A\r\n\r\nB\r\n", 6}, {2, "C\r\n", 3}, {3, "X\r\n", 14}};
+  for (const auto& e : expected) {
+    MimReplicateBlock block;
+    ASSERT_EQ(blocks.Read(file, e.number, block), "") << e.number;
+    EXPECT_EQ(block.number, e.number);
+    EXPECT_EQ(block.text, e.text);
+    EXPECT_EQ(block.firstLine, e.firstLine);
   }
+  EXPECT_EQ(blocks.FirstMissing(1, 3), std::nullopt);
+  EXPECT_EQ(blocks.FirstMissing(2, 5), 4);
+  MimReplicateBlock block;
+  EXPECT_EQ(blocks.Read(file, 4, block), "rep.dat: the file holds no replicate 4");
+}
+
+// A damaged or doubled "#SReplicate" line is refused naming the file and
+// the line: blocks were taken in file order, and the block after a damaged
+// line took its place.
+TEST(ReplicateBlockTest, DamagedOrDoubledBlockLinesAreRefused) {
+  const char* const second = "#SReplicate 2\nB\n#EReplicate 2\n";
+  const struct {
+    std::string text;
+    const char* refusal;
+  } cases[] = {
+      {"#SReplicate x\nB\n#EReplicate 2\n",
+       "rep.dat, line 4: the line \"#SReplicate x\" gives no replicate number"},
+      {"#SReplicate\nB\n#EReplicate 2\n",
+       "rep.dat, line 4: the line \"#SReplicate\" gives no replicate number"},
+      {"#SReplicate2\nB\n#EReplicate 2\n",
+       "rep.dat, line 4: the line \"#SReplicate2\" gives no replicate number"},
+      {"#SReplicat 2\nB\n#EReplicate 2\n",
+       "rep.dat, line 6: \"#EReplicate 2\" closes no block: its #SReplicate line is missing or "
+       "damaged"},
+      {std::string(second) + "#SReplicate 1\nC\n#EReplicate 1\n",
+       "rep.dat, line 7: replicate 1 is given twice (also on line 1)"},
+      {"#SReplicate 2\nB\n" + std::string(second),
+       "rep.dat, line 6: \"#SReplicate 2\" stands inside replicate 2, whose #EReplicate line is "
+       "missing"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream file("#SReplicate 1\nA\n#EReplicate 1\n" + c.text + "#SReplicate 3\nC\n#EReplicate 3\n");
+    ReplicateBlocks blocks;
+    EXPECT_EQ(blocks.Index(file, "rep.dat", 1), c.refusal) << c.text;
+  }
+  // A file that ends inside a block refuses that block when it is read.
+  std::istringstream cut("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n");
+  ReplicateBlocks blocks;
+  ASSERT_EQ(blocks.Index(cut, "rep.dat", 1), "");
+  MimReplicateBlock block;
+  EXPECT_EQ(blocks.Read(cut, 1, block), "");
+  EXPECT_EQ(blocks.Read(cut, 2, block),
+            "rep.dat, line 4: replicate 2 ends before its #EReplicate line");
 }
 
 // Two chromosomes (two markers, one marker), three individuals, two traits.
@@ -215,10 +250,11 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
     std::string line;
     std::getline(file, line);
     EXPECT_EQ(line, "#TotalRep 1 " + std::to_string(replicates));
+    ReplicateBlocks blocks;
+    ASSERT_EQ(blocks.Index(file, "repSimuRep-1.dat", 2), "");
     for (int k = 1; k <= replicates; ++k) {
-      const MimReplicateBlock block = ReadReplicateBlock(file);
-      ASSERT_TRUE(block.complete) << k;
-      EXPECT_EQ(block.number, k);
+      MimReplicateBlock block;
+      ASSERT_EQ(blocks.Read(file, k, block), "") << k;
       CSourceData target(20, 2, 6);
       study.data->CopyTo(target);
       for (auto& marker : target.m_markers[0]) marker.m_genotypes.assign(20, "?");
@@ -227,7 +263,7 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       target.m_fileId = text.substr(8, text.find('\n') - 8);  // "#FileID <id>"
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
     }
-    EXPECT_FALSE(ReadReplicateBlock(file).found);
+    EXPECT_EQ(blocks.FirstMissing(1, replicates + 1), replicates + 1);
   }
 }
 

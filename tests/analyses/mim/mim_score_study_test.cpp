@@ -8,7 +8,9 @@
 
 #include "../../dataset/mcd_test_support.h"
 #include "analyses/mim/mim_replicate_reader.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
 #include "platform/headless_services.h"
 #include "simulated_study.h"
 
@@ -109,7 +111,7 @@ TEST_F(ScoreStudyFilesTest, NoScoreReplicationsAcceptNoQtlAndTheStudyRefusesThem
   EXPECT_TRUE(result.str().starts_with("0  ")) << result.str();
   std::istringstream replicates("#TotalRep 1 1\n");
   std::ostringstream studyResult;
-  EXPECT_EQ(RunScoreStudy(study, replicates, 1, 1, settings_, studyResult, detail),
+  EXPECT_EQ(RunScoreStudy(study, replicates, "one.dat", 1, 1, settings_, studyResult, detail),
             "The number of score replications must be at least 1, not 0");
   EXPECT_EQ(studyResult.str(), "");
 }
@@ -144,8 +146,12 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
   std::string individualMajor = "#TotalRep 1 3\n";
   CSourceData copy(100, 2, 6);
   simulated.data->CopyTo(copy);
+  ReplicateBlocks blocks;
+  ASSERT_EQ(blocks.Index(markerMajor, "simSimuRep-1.dat", 2), "");
   for (int k = 1; k <= 3; ++k) {
-    ASSERT_EQ(ParseReplicateData(ReadReplicateBlock(markerMajor).text, k, copy), "");
+    MimReplicateBlock block;
+    ASSERT_EQ(blocks.Read(markerMajor, k, block), "");
+    ASSERT_EQ(ParseReplicateData(block.text, k, copy), "");
     individualMajor += "#SReplicate " + std::to_string(k) + "\n" + IndividualMajor(copy) +
                        "#EReplicate " + std::to_string(k) + "\n";
   }
@@ -157,7 +163,7 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
     MimScoreStudy study(*simulated.data);
     std::ostringstream result;
     std::ostringstream detail;
-    EXPECT_EQ(RunScoreStudy(study, replicates, 2, 3, settings_, result, detail), "");
+    EXPECT_EQ(RunScoreStudy(study, replicates, "sim.dat", 2, 3, settings_, result, detail), "");
     results[layout] = result.str();
   }
   // Replicate 1 is read past; each searched replicate has its header and
@@ -197,7 +203,7 @@ TEST_F(ScoreStudyFilesTest, SimulatedReplicatesSearchAsTheirOwnDataSets) {
   MimScoreStudy study(*simulated.data);
   std::ostringstream result;
   std::ostringstream detail;
-  EXPECT_EQ(RunScoreStudy(study, file, 2, 3, settings_, result, detail), "");
+  EXPECT_EQ(RunScoreStudy(study, file, "simSimuRep-1.dat", 2, 3, settings_, result, detail), "");
   EXPECT_EQ(result.str(), expectedResult + "\n=== End ===\n");
   EXPECT_EQ(detail.str(), expectedDetail);
 }
@@ -213,16 +219,16 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
   const size_t traits = body.find("-start traits");
   std::string badValue = body;
   badValue.replace(badValue.find(' ', traits + 20), 1, " x");
+  badValue.replace(0, 13, "#SReplicate 2");
   const struct {
     std::string second;
     std::string message;
   } cases[] = {
-      {"#SReplicate 2\n-traits 1\n", "Replicate 2 ends before its #EReplicate line"},
+      {"#SReplicate 2\n-traits 1\n", "replicate 2 ends before its #EReplicate line"},
       {"#SReplicate 2\n-traits 1\n-start markers\nMK-1-1 2 2\n#EReplicate 2\n",
        "Replicate 2 holds too few genotypes"},
       {badValue.substr(0, badValue.find("#EReplicate")) + "#EReplicate 2\n",
        "Replicate 2: trait value 'x"},
-      {"\n\n", "Wrong simulation data filename format! "},
   };
   for (const auto& c : cases) {
     std::istringstream replicates("#TotalRep 1 2\n" + body + c.second);
@@ -230,11 +236,64 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
     std::ostringstream result;
     std::ostringstream detail;
     settings_.replications = 20;
-    const std::string message = RunScoreStudy(study, replicates, 1, 2, settings_, result, detail);
-    EXPECT_TRUE(message.starts_with(c.message)) << message;
+    const std::string message = RunScoreStudy(study, replicates, "sim.dat", 1, 2, settings_, result, detail);
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
     // Replicate 1 was searched before replicate 2 failed.
     EXPECT_TRUE(result.str().starts_with("\n=== Replication 1 ===\n")) << result.str();
     EXPECT_EQ(result.str().find("=== End ==="), std::string::npos);
+  }
+}
+
+// Replicate k is the block "#SReplicate k": blocks stored 3, 1, 2 search as
+// the file in order does, where they were searched in file order. A range
+// that names no replicate, a replicate the file lacks and a damaged block
+// line are said before anything is searched.
+TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
+  SimulatedStudy simulated(3, 20);
+  ASSERT_TRUE(simulated.Write("sim"));
+  const std::string inOrder = ReadWholeFile("simSimuRep-1.dat");
+  std::vector<std::string> blocks;
+  for (size_t at = inOrder.find("#SReplicate"); at != std::string::npos;) {
+    const size_t next = inOrder.find("#SReplicate", at + 1);
+    blocks.push_back(inOrder.substr(at, next == std::string::npos ? next : next - at));
+    at = next;
+  }
+  ASSERT_EQ(blocks.size(), 3u);
+  const std::string reordered = "#TotalRep 1 3\n" + blocks[2] + blocks[0] + blocks[1];
+  std::string damaged = inOrder;
+  damaged.replace(damaged.find("#SReplicate 2"), 13, "#SReplicate two");
+  settings_.replications = 20;
+  const auto search = [&](const std::string& text, int first, int last, std::string& result) {
+    std::istringstream replicates(text);
+    MimScoreStudy study(*simulated.data);
+    std::ostringstream out;
+    std::ostringstream detail;
+    const std::string message =
+        RunScoreStudy(study, replicates, "sim.dat", first, last, settings_, out, detail);
+    result = out.str();
+    return message;
+  };
+  std::string expected;
+  std::string result;
+  ASSERT_EQ(search(inOrder, 2, 3, expected), "");
+  EXPECT_EQ(search(reordered, 2, 3, result), "");
+  EXPECT_EQ(result, expected);
+
+  const struct {
+    const std::string& text;
+    int first;
+    int last;
+    std::string message;
+  } refused[] = {
+      {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. "},
+      {inOrder, 2, 4, "sim.dat: the file holds no replicate 4 (replications 2 to 4 were asked for)"},
+      {damaged, 1, 1,
+       "sim.dat, line " + std::to_string(LineNumberAt(damaged, damaged.find("#SReplicate two"))) +
+           ": the line \"#SReplicate two\" gives no replicate number"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_EQ(search(c.text, c.first, c.last, result), c.message);
+    EXPECT_EQ(result, "");
   }
 }
 
@@ -252,7 +311,7 @@ TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
     MimScoreStudy study(*simulated.data);
     std::ostringstream result;
     std::ostringstream detail;
-    EXPECT_EQ(RunScoreStudy(study, replicates, 1, 2, settings_, result, detail),
+    EXPECT_EQ(RunScoreStudy(study, replicates, "sim.dat", 1, 2, settings_, result, detail),
               "The probability file <> cannot be opened");
   }
   // Each replicate names the file; it holds one block per replicate with
@@ -281,10 +340,21 @@ TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
   MimScoreStudy study(*simulated.data);
   std::ostringstream result;
   std::ostringstream detail;
-  EXPECT_EQ(RunScoreStudy(study, replicates, 2, 2, settings_, result, detail), "");
+  EXPECT_EQ(RunScoreStudy(study, replicates, "sim.dat", 2, 2, settings_, result, detail), "");
   EXPECT_EQ(study.Data().m_gridPointCounts, (std::vector<int>{101, 101}));
   EXPECT_EQ(study.A().hsflag, 1);
   EXPECT_TRUE(result.str().starts_with("\n=== Replication 2 ===\n")) << result.str();
+
+  // A damaged "#SReplicate" line in the probability file is refused naming
+  // it: replicate 1 took the probabilities of block 2.
+  std::string grid = ReadWholeFile("probabilities.txt");
+  grid.replace(grid.find("#SReplicate 1"), 13, "#SReplicat 1");
+  std::ofstream("probabilities.txt") << grid;
+  std::istringstream again(named);
+  MimScoreStudy other(*simulated.data);
+  EXPECT_EQ(RunScoreStudy(other, again, "sim.dat", 1, 2, settings_, result, detail),
+            "probabilities.txt, line 25: \"#EReplicate 1\" closes no block: its #SReplicate line "
+            "is missing or damaged");
 }
 
 }  // namespace
