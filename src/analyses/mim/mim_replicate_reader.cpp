@@ -1,8 +1,8 @@
 #include "analyses/mim/mim_replicate_reader.h"
 
-#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "dataset/half_sib_grid_values.h"
@@ -227,87 +227,107 @@ std::string ParseReplicateData(const std::string& block, int replicate, CSourceD
   return {};
 }
 
-std::string ParseReplicateProbabilities(const std::string& block, int replicate, CMimData& record,
-                                        CSourceData& data) {
+std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const std::string& file,
+                                        CMimData& record, CSourceData& data) {
   const int chromosomes = data.m_chromosomeCount;
   const int n = data.m_sampleSize;
+  const int replicate = block.number;
+  // The rows of the block with their lines in the file; a line of blanks
+  // and tabs is no row.
+  struct Row {
+    std::vector<std::string_view> words;
+    int line = 0;
+  };
+  std::vector<Row> rows;
+  const std::vector<std::string_view> lines = SplitLines(block.text);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!IsBlankLine(lines[k])) {
+      rows.push_back({SplitWords(lines[k]), block.firstLine + static_cast<int>(k)});
+    }
+  }
+  const int endLine = block.firstLine + static_cast<int>(lines.size());  // its "#EReplicate" line
+  const auto refuse = [&](int line, const std::string& what) {
+    return InputProblem(file, line, FormatText("replicate %d", replicate) + what);
+  };
+  if (rows.empty()) return refuse(endLine, " holds no genotype probabilities");
+
+  // The labels: a line that ends inside chromosome c leaves c the labels
+  // read and every later chromosome none.
   std::vector<int> counts(chromosomes, 0);
   std::vector<std::vector<int>> labels(chromosomes);
-  std::vector<std::vector<double>> positions(chromosomes);
-  std::vector<std::vector<std::vector<double>>> probabilities(chromosomes);
-  int line = 0;
-  std::string problem;
-  const auto nextLine = [&] { return GetNextLine(line, block); };
-  std::string text = nextLine();
-  if (!text.empty()) {
-    int position = -1;
-    std::string token = GetNextToken(position, text);
-    for (int c = 0; c < chromosomes && !token.empty() && problem.empty(); ++c) {
-      const int points = static_cast<int>(data.m_chromosomeLengths[c]) * 2 + 1;
-      for (int p = 0; p < points && !token.empty(); ++p) {
-        const std::optional<int> label = WholeNumber(token);
-        if (!label) {
-          problem = FormatText("Replicate %d: the point label \"%s\" is not a whole number",
-                               replicate, token.c_str());
-          break;
-        }
-        labels[c].push_back(*label);
-        token = GetNextToken(position, text);
-      }
-      counts[c] = static_cast<int>(labels[c].size());
+  const std::vector<std::string_view>& labelWords = rows[0].words;
+  std::size_t next = 0;
+  for (int c = 0; c < chromosomes; ++c) {
+    const int points = static_cast<int>(data.m_chromosomeLengths[c]) * 2 + 1;
+    for (int p = 0; p < points && next < labelWords.size(); ++p) {
+      int label = 0;
+      const std::string wrong = ReadGridCode(std::string(labelWords[next++]), label);
+      if (!wrong.empty()) return refuse(rows[0].line, ": " + wrong);
+      labels[c].push_back(label);
     }
-    // The positions, then one line per individual, hold a value per point:
-    // read(c, token) takes one, or says what is wrong with it. A row that
-    // ends early is `shortRow`.
-    const auto readRow = [&](const std::string& row, const std::string& shortRow,
-                             const std::function<std::string(int, const std::string&)>& read) {
-      int at = -1;
-      std::string value = GetNextToken(at, row);
-      for (int c = 0; c < chromosomes; ++c) {
-        for (int p = 0; p < counts[c]; ++p) {
-          if (value.empty()) return shortRow;
-          const std::string wrong = read(c, value);
-          if (!wrong.empty()) return FormatText("Replicate %d: %s", replicate, wrong.c_str());
-          value = GetNextToken(at, row);
-        }
-      }
-      return std::string();
-    };
-    if (problem.empty()) {
-      problem = readRow(nextLine(),
-                        FormatText("Replicate %d holds too few probability positions", replicate),
-                        [&](int c, const std::string& token) {
-                          double x = 0.0;
-                          std::string wrong = ReadGridPosition(data, c, token, x);
-                          positions[c].push_back(x);
-                          return wrong;
-                        });
+    counts[c] = static_cast<int>(labels[c].size());
+  }
+  const int total = static_cast<int>(next);
+  if (next < labelWords.size()) {
+    return refuse(rows[0].line, FormatText(" holds %d point labels; its grid has %d points",
+                                           static_cast<int>(labelWords.size()), total));
+  }
+
+  // The positions, then a row of probabilities per individual: one value
+  // per point, each taken by read(c, token) or refused with what is wrong.
+  const auto readRow = [&](std::size_t r, const std::string& what,
+                           const std::function<std::string(int, const std::string&)>& read) {
+    if (r >= rows.size()) return refuse(endLine, " holds too few " + what);
+    const Row& row = rows[r];
+    if (static_cast<int>(row.words.size()) != total) {
+      return refuse(row.line, static_cast<int>(row.words.size()) < total
+                                  ? " holds too few " + what
+                                  : FormatText(" holds %d ", static_cast<int>(row.words.size())) +
+                                        what + FormatText("; its grid has %d points", total));
     }
+    std::size_t word = 0;
     for (int c = 0; c < chromosomes; ++c) {
-      probabilities[c].assign(counts[c], std::vector<double>(n));
+      for (int p = 0; p < counts[c]; ++p) {
+        const std::string wrong = read(c, std::string(row.words[word++]));
+        if (!wrong.empty()) return refuse(row.line, ": " + wrong);
+      }
     }
-    for (int i = 0; i < n && problem.empty(); ++i) {
-      std::vector<int> filled(chromosomes, 0);
-      problem = readRow(
-          nextLine(),
-          FormatText("Replicate %d holds too few genotype probabilities for individual %d",
-                     replicate, i + 1),
-          [&](int c, const std::string& token) {
-            std::string wrong = ReadGridProbability(token, probabilities[c][filled[c]++][i]);
-            return wrong.empty() ? wrong : FormatText("individual %d: ", i + 1) + wrong;
-          });
-    }
+    return std::string();
+  };
+  std::vector<std::vector<double>> positions(chromosomes);
+  std::string problem = readRow(1, "probability positions", [&](int c, const std::string& token) {
+    double x = 0.0;
+    std::string wrong = ReadGridPosition(data, c, token, x);
+    positions[c].push_back(x);
+    return wrong;
+  });
+  std::vector<std::vector<std::vector<double>>> probabilities(chromosomes);
+  for (int c = 0; c < chromosomes; ++c) {
+    probabilities[c].assign(counts[c], std::vector<double>(n));
   }
-  if (problem.empty() && !text.empty()) {
-    data.m_gridPointCounts = counts;
-    data.m_gridCodes = labels;
-    data.m_gridPositions = positions;
-    data.m_gridProbabilities = probabilities;
+  for (int i = 0; i < n && problem.empty(); ++i) {
+    std::vector<int> filled(chromosomes, 0);
+    problem = readRow(2 + static_cast<std::size_t>(i),
+                      FormatText("genotype probabilities for individual %d", i + 1),
+                      [&](int c, const std::string& token) {
+                        std::string wrong =
+                            ReadGridProbability(token, probabilities[c][filled[c]++][i]);
+                        return wrong.empty() ? wrong : FormatText("individual %d: ", i + 1) + wrong;
+                      });
   }
+  if (problem.empty() && rows.size() > 2 + static_cast<std::size_t>(n)) {
+    problem = refuse(rows[2 + n].line,
+                     FormatText(" holds a row of genotype probabilities beyond its %d individuals", n));
+  }
+  if (!problem.empty()) return problem;
+  data.m_gridPointCounts = counts;
+  data.m_gridCodes = labels;
+  data.m_gridPositions = positions;
+  data.m_gridProbabilities = probabilities;
   record.hsflag = 1;
   record.probnum = &data.m_gridPointCounts;
   record.prob = &data.m_gridProbabilities;
   record.problabel = &data.m_gridCodes;
   record.probpos = &data.m_gridPositions;
-  return problem;
+  return {};
 }

@@ -70,10 +70,14 @@ class ReplicateBlocks {
 // message of a refused block (naming replicate `replicate`), else "".
 std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data);
 
-// Reads a block of the probability file into the data set's probability
-// tables and points the record's tables at them, with its half-sib flag set
-// (also for an empty block). A labels line that ends inside chromosome c
-// leaves c the points read and later chromosomes none. Returns the message
-// of a refused block, else "".
-std::string ParseReplicateProbabilities(const std::string& block, int replicate, CMimData& record,
-                                        CSourceData& data);
+// Reads a block of the probability file (`file`) into the data set's
+// probability tables and points the record's tables at them, with its
+// half-sib flag set. A labels line that ends inside chromosome c leaves c
+// the points read and later chromosomes none; the positions line and one
+// row per individual then hold a value per point. Lines of blanks and tabs
+// are no rows. Returns "" or the refusal "<file>, line <n>: replicate <k>
+// ..." of a block without rows, a row short or long of its points, a
+// missing row or one beyond the sample size, or a value its reader in
+// dataset/half_sib_grid_values.h refuses; the tables then stay as they were.
+std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const std::string& file,
+                                        CMimData& record, CSourceData& data);

@@ -230,7 +230,9 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
       }
       MimReplicateBlock grid;
       if (problem.empty()) problem = points.Read(probabilities, i, grid);
-      if (problem.empty()) problem = ParseReplicateProbabilities(grid.text, i, study.A(), data);
+      if (problem.empty()) {
+        problem = ParseReplicateProbabilities(grid, probabilityFile, study.A(), data);
+      }
       if (!problem.empty()) return problem;
     }
     result << FormatText("\n=== Replication %d ===\n", i);

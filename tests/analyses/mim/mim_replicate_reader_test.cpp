@@ -175,6 +175,16 @@ TEST(ReplicateDataTest, ATraitCountThatIsNotAWholeNumberIsRefused) {
   EXPECT_EQ(data->m_traits[1].m_rawValues[2], 6.0);
 }
 
+// A probability block of replicate `number` whose first line is line 2 of
+// the file "grid.txt".
+MimReplicateBlock GridBlock(const std::string& text, int number) {
+  MimReplicateBlock block;
+  block.text = text;
+  block.number = number;
+  block.firstLine = 2;
+  return block;
+}
+
 TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   auto data = SmallDataSet();  // lengths 9.7 and 0: 19 points and 1 point
   std::string block;
@@ -188,7 +198,7 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   }
   CMimData record;
   BuildMimData(0, *data, record);
-  ASSERT_EQ(ParseReplicateProbabilities(block, 1, record, *data), "");
+  ASSERT_EQ(ParseReplicateProbabilities(GridBlock(block, 1), "grid.txt", record, *data), "");
   EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{19, 1}));
   EXPECT_EQ(data->m_gridCodes[1][0], 2);
   EXPECT_EQ(data->m_gridPositions[0][18], 9.0);
@@ -197,45 +207,66 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   EXPECT_EQ(record.prob, &data->m_gridProbabilities);
 
   // A labels line that ends inside chromosome 1 leaves it 10 points and
-  // chromosome 2 none; an individual's short line is refused.
+  // chromosome 2 none; lines of blanks and tabs are no rows.
   const std::string shortLabels =
-      "1 1 1 1 1 1 1 1 1 1\n0 1 2 3 4 5 6 7 8 9\n"
-      "1 1 1 1 1 1 1 1 1 1\n1 1 1 1 1 1 1 1 1 1\n"
-      "1 1 1 1 1 1 1 1 1 1\n";
-  EXPECT_EQ(ParseReplicateProbabilities(shortLabels, 1, record, *data), "");
+      "1 1 1 1 1 1 1 1 1 1\n0 1 2 3 4 5 6 7 8 9\n\t\n"
+      "1 1 1 1 1 1 1 1 1 1\n \t \r\n1 1 1 1 1 1 1 1 1 1\n"
+      "1 1 1 1 1 1 1 1 1 1\n\t\n";
+  EXPECT_EQ(ParseReplicateProbabilities(GridBlock(shortLabels, 1), "grid.txt", record, *data), "");
   EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
-  EXPECT_EQ(ParseReplicateProbabilities("1 1\n0 1\n1 1\n1\n", 4, record, *data),
-            "Replicate 4 holds too few genotype probabilities for individual 2");
-  EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+}
 
-  // Probabilities outside 0 to 1 and positions off their chromosome are
-  // refused, and the tables stay as they were.
+// Rows and points are held to their counts and every value to its range,
+// naming the file's line; the tables then stay as they were. A row written
+// twice moved every later individual's probabilities by one, a row's words
+// beyond its points were passed over, and a tab-only line was read as a row
+// of no probabilities.
+TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
+  auto data = SmallDataSet();
+  CMimData record;
+  BuildMimData(0, *data, record);
+  // Points 1 and 2 of chromosome 1 (the labels line ends there), three
+  // individuals.
+  const char* const rows = "1 1\n0 1\n1 1\n0.5 0.5\n1 0\n";
+  ASSERT_EQ(ParseReplicateProbabilities(GridBlock(rows, 5), "grid.txt", record, *data), "");
+  const std::vector<std::vector<std::vector<double>>> read = data->m_gridProbabilities;
   const struct {
     const char* block;
     const char* message;
   } faults[] = {
+      {"1 1\n0 1\n1 1\n1 1\n0.5 0.5\n1 0\n",
+       "grid.txt, line 7: replicate 5 holds a row of genotype probabilities beyond its 3 "
+       "individuals"},
+      {"1 1\n0 1\n1 1\n0.5 0.5 0.5\n1 0\n",
+       "grid.txt, line 5: replicate 5 holds 3 genotype probabilities for individual 2; its grid "
+       "has 2 points"},
+      {"1 1\n0 1\n1 1\n\t\n1 0\n",
+       "grid.txt, line 7: replicate 5 holds too few genotype probabilities for individual 3"},
+      {"1 1\n0 1\n1 1\n1\n1 0\n",
+       "grid.txt, line 5: replicate 5 holds too few genotype probabilities for individual 2"},
+      {"1 1\n0 1 2\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 3: replicate 5 holds 3 probability positions; its grid has 2 points"},
+      {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2\n",
+       "grid.txt, line 2: replicate 5 holds 21 point labels; its grid has 20 points"},
+      {"\t\n", "grid.txt, line 3: replicate 5 holds no genotype probabilities"},
       {"1 1\n0 1\n1 1\n2.5 1\n1 1\n",
-       "Replicate 5: individual 2: the probability \"2.5\" is not a number from 0 to 1"},
-      {"1 1\n0 1\n-1 1\n1 1\n1 1\n",
-       "Replicate 5: individual 1: the probability \"-1\" is not a number from 0 to 1"},
+       "grid.txt, line 5: replicate 5: individual 2: the probability \"2.5\" is not a number from 0 "
+       "to 1"},
       {"1 1\n0 1\n1 1\n1 1\n1 nan\n",
-       "Replicate 5: individual 3: the probability \"nan\" is not a number from 0 to 1"},
+       "grid.txt, line 6: replicate 5: individual 3: the probability \"nan\" is not a number from 0 "
+       "to 1"},
       {"1 1\n0 40\n1 1\n1 1\n1 1\n",
-       "Replicate 5: the grid position 40 cM is not on chromosome 1 (0 to 9.7 cM)"},
+       "grid.txt, line 3: replicate 5: the grid position 40 cM is not on chromosome 1 (0 to 9.7 "
+       "cM)"},
       // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
-      {"1 1.5\n0 1\n1 1\n1 1\n1 1\n", "Replicate 5: the point label \"1.5\" is not a whole number"},
-      {"2x 1\n0 1\n1 1\n1 1\n1 1\n", "Replicate 5: the point label \"2x\" is not a whole number"},
+      {"1 1.5\n0 1\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 2: replicate 5: the grid code \"1.5\" is not a whole number"},
   };
   for (const auto& fault : faults) {
-    EXPECT_EQ(ParseReplicateProbabilities(fault.block, 5, record, *data), fault.message);
-    EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
+    EXPECT_EQ(ParseReplicateProbabilities(GridBlock(fault.block, 5), "grid.txt", record, *data),
+              fault.message);
+    EXPECT_EQ(data->m_gridProbabilities, read);
   }
-
-  // An empty block still points the record at the data set's tables.
-  CMimData other;
-  EXPECT_EQ(ParseReplicateProbabilities("", 1, other, *data), "");
-  EXPECT_EQ(other.hsflag, 1);
-  EXPECT_EQ(other.probpos, &data->m_gridPositions);
 }
 
 class SimulatedReplicatesTest : public SimulationFilesTest {};
