@@ -43,7 +43,8 @@ struct CrossRecords {
 
 // Reads a data file: the header (5 words of up to 11 characters, 4 location
 // names and 105 marker names of up to 20) when `header`, then for each of
-// the 128 individuals two replicate blocks of one record per location.
+// the 128 individuals two replicate blocks of one record per location, and
+// nothing after them.
 CrossRecords ReadCrossDataFile(const std::string& path, bool header);
 
 }  // namespace multi_location

@@ -112,6 +112,13 @@ TEST(MultiLocationTestRunInputs, RefusesFilesThatDoNotFitTheirLayout) {
              f["data-c2.txt"], 8, [](std::string l) { return l.substr(0, l.rfind(' ')) + " 7"; });
        },
        "data-c2.txt, line 8: marker code \"7\" is not 0, 1, 2 or 3"},
+      // A record written twice moved every later record by one place.
+      {"record twice",
+       [](Files& f) {
+         f["data-c2.txt"] = EditLine(f["data-c2.txt"], 5, [](std::string l) { return l + "\n" + l; });
+       },
+       "data-c2.txt, line 1025: the file goes on after its 1024 records (128 individuals, 2 "
+       "replicate blocks of 4 locations)"},
       {"short data file", [](Files& f) { f["data-c3.txt"] = DropLastLine(f["data-c3.txt"]); },
        "data-c3.txt, line 1023: the file ends before the record of individual 128, replicate 2, "
        "location 4"},
