@@ -19,6 +19,17 @@ std::string Token(std::istringstream& words, const MtMimFileNumbers& numbers, co
   return token;
 }
 
+// The data set's trait of a trait-pair line's name; a name of no trait of
+// the data set is refused.
+int PairTrait(const CSourceData& source, const std::string& name,
+              const MtMimFileNumbers& numbers) {
+  const int trait = FindTraitByName(source, name);
+  if (trait < 0) {
+    numbers.Refuse(FormatText("the trait \"%s\" is no trait of the data set", name.c_str()));
+  }
+  return trait;
+}
+
 }  // namespace
 
 std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::string& path) {
@@ -63,12 +74,11 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
     std::istringstream words(text);
     std::string label, name1, name2;
     if (!(words >> label >> name1 >> name2)) continue;
+    numbers.AtLine(fileLine);
     MtMimTraitPairLine line;
     line.number = number;
-    line.trait1 = FindTraitByName(source, name1);
-    line.trait2 = FindTraitByName(source, name2);
-    if (line.trait1 < 0 || line.trait2 < 0) continue;
-    numbers.AtLine(fileLine);
+    line.trait1 = PairTrait(source, name1, numbers);
+    line.trait2 = PairTrait(source, name2, numbers);
     line.qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
     for (int q = 0; q < line.qtl.count; ++q) {
       const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),

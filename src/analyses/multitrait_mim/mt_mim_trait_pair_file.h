@@ -37,12 +37,12 @@ struct MtMimTraitPairLine {
 };
 
 // The lines numbered `start` or more up to the line beginning "#end" (or the
-// file's end), without blank lines and lines naming a trait the data set
-// does not have. Each line's numbers are checked: the QTL count (0 to
-// maxQtl), each QTL's chromosome number (a chromosome of the data set) and
-// its position (on that chromosome's markers). A line that fails is
-// refused with a UserError "<fileName>, line <n>: <what>", n counting the
-// file's lines from 1.
+// file's end), without blank lines. Each line's traits and numbers are
+// checked: both names name traits of the data set, the QTL count is 0 to
+// maxQtl, each QTL's chromosome number a chromosome of the data set and its
+// position on that chromosome's markers. A line that fails is refused with
+// a UserError "<fileName>, line <n>: <what>", n counting the file's lines
+// from 1.
 std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
                                                    const CSourceData& source, int start,
                                                    int maxQtl);

@@ -481,9 +481,9 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   std::istringstream pairs(
       "any heading\n#begin\n"
       "001 T1  T2 1 1 20.0\n"
-      "002 T1 T2 0\n"
+      "002 T1 T9 0\n"
       "003 T1 T2 1 1 20.0\n"
-      "004 T1 T9 1 1 20.0\n"
+      "\n"
       "005 T2 T1 2 2 30.0 1 20.0\n"
       "#end\n"
       "007 T1 T2 1 1 20.0\n");
@@ -502,10 +502,14 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   EXPECT_EQ(run.block.progress.line, 5);
 }
 
-// A trait-pair line with a number the task cannot use is refused with the
-// file, the line and the value before any line is fitted.
+// A trait-pair line with a trait or a number the task cannot use is refused
+// with the file, the line and the value before any line is fitted: a line
+// naming a trait the data set lacks was passed over, and the task ended as
+// done having fitted no pair.
 TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
+      {"002 Xweight T2 1 1 20.0", "the trait \"Xweight\" is no trait of the data set"},
+      {"002 T1 t2 1 1 20.0", "the trait \"t2\" is no trait of the data set"},
       {"002 T1 T2 2147483648 1 20.0", "the QTL count \"2147483648\" is not a whole number"},
       {"002 T1 T2 20 1 20.0", "the QTL count 20 is not between 0 and 19"},
       {"002 T1 T2 1 3 20.0", "the chromosome number 3 is not between 1 and 2"},
