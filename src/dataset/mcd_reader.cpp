@@ -97,9 +97,10 @@ std::string McdReader::KeywordValue(int found) {
   return value;
 }
 
-int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {
-  m_generation = 0;
-  m_xChromosome = -1;
+McdTextRead McdReader::ReadText(CSourceData& data, std::ostream& traitFile, std::string text,
+                                LoadProgress shown, McdReach reach) {
+  data.m_generation = 0;
+  data.m_xChromosome = -1;
   StatusProgress progress(kProgressRange, shown == LoadProgress::kShown);
   progress.Step();
 
@@ -107,12 +108,19 @@ int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress
                                                            : StripMcdComments(text);
   std::string().swap(text);
 
-  m_firstTraitInMemory = 0;
-  m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
-  m_errorText.clear();
-  m_warnings.clear();
-  McdReader reader(*this, traitFile, stripped, progress);
-  if (reader.Read()) return 1;
+  data.m_firstTraitInMemory = 0;
+  data.m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
+  data.m_errorText.clear();
+  data.m_warnings.clear();
+  McdReader reader(data, traitFile, stripped, progress, reach);
+  const bool read = reader.Read();
+  return {read, reader.m_traitsByIndividual};
+}
+
+int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {
+  if (McdReader::ReadText(*this, traitFile, std::move(text), shown, McdReach::kNamedFiles).read) {
+    return 1;
+  }
   // No half-read data set stays behind for later operations to use or save.
   ResetToEmpty();
   return 0;

@@ -12,11 +12,37 @@
 #include "dataset/source_data.h"
 #include "foundation/status_progress.h"
 
+// How far a read reaches beyond its text. A data set's own file reads the
+// files it names: its further populations and the half-sib probability
+// file. A text read on its own beside a data set (source_text_reader.h)
+// reads none of them: it takes the probability file's name only, and the
+// population files its "-population" line names are not read (with a
+// warning), so that no read leads to another.
+enum class McdReach { kNamedFiles, kTextOnly };
+
+// What a read of a whole text gave.
+struct McdTextRead {
+  bool read = false;
+  bool traitsByIndividual = false;  // the trait block stood individual by individual
+};
+
 class McdReader {
  public:
   McdReader(CSourceData& data, std::ostream& traitFile, const std::string& text,
-            StatusProgress& progress)
-      : m_data(data), m_traitFile(traitFile), m_text(text), m_cursor(text), m_progress(progress) {}
+            StatusProgress& progress, McdReach reach)
+      : m_data(data),
+        m_traitFile(traitFile),
+        m_text(text),
+        m_cursor(text),
+        m_progress(progress),
+        m_reach(reach) {}
+
+  // Reads the raw text of a source-data file into a freshly constructed
+  // data set: the frame of CSourceData::ReadMcd (the pre-pass, then the
+  // reader, with the progress bar when shown). The data set is left as the
+  // read left it.
+  static McdTextRead ReadText(CSourceData& data, std::ostream& traitFile, std::string text,
+                              LoadProgress shown, McdReach reach);
 
   bool Read();
 
@@ -169,7 +195,9 @@ class McdReader {
   const std::string& m_text;
   McdCursor m_cursor;
   StatusProgress& m_progress;
+  McdReach m_reach;
 
+  bool m_traitsByIndividual = false;
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line

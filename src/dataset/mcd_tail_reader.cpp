@@ -98,6 +98,12 @@ bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& aft
   for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) + 1 < declared; ++t) {
     fileNames.push_back(tokens[t]);
   }
+  if (m_reach == McdReach::kTextOnly && !fileNames.empty()) {
+    Warn("The files that its -population line names are not read: a text read beside a data set "
+         "brings one population, its own. " +
+         InLine() + "\r\n");
+    fileNames.clear();
+  }
   m_data.m_populationCount = 1 + static_cast<int>(fileNames.size());
   after = m_cursor.Position();
   return true;
@@ -264,6 +270,7 @@ bool McdReader::ReadProbabilityFile() {
   const int found = Find("-ProbFile", m_cursor.Position());
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
+  if (m_reach == McdReach::kTextOnly) return true;
   try {
     d.m_probFileText = ReadTextFile(PathBesideDataSet(d.m_probFileName));
   } catch (const FileError& error) {

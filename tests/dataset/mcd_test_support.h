@@ -58,6 +58,17 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text;
 }
 
+// Half-sib data of one chromosome (markers at 0 and 2 cM) with sire gametes,
+// a missing trait value and the probability file "probs.txt".
+inline constexpr const char* kHalfSibText =
+    "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+    "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
+    "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+    "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+    "-stop sire gametes\n-start individuals markers\n"
+    "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
+    "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
+
 // A second population of the backcross fixture's six markers: two
 // individuals and one trait.
 inline constexpr const char* kBackcrossPopulation2 =
