@@ -225,7 +225,8 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
       MimReplicateBlock block;
       if (std::string refused = blocks.Read(replicates, r, block); !refused.empty()) return refused;
       if (block.text.empty()) return kWrongReplicates;
-      if (std::string refused = ParseReplicateData(block.text, r, *data_); !refused.empty()) {
+      if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
+          !refused.empty()) {
         return refused;
       }
       const std::string header = FormatText("\n=== Replication %d ===\n", r);
@@ -283,7 +284,8 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     MimReplicateBlock block;
     if (std::string refused = blocks.Read(replicates, i, block); !refused.empty()) return refused;
     if (block.text.empty()) return kWrongReplicates;
-    if (std::string refused = ParseReplicateData(block.text, i, *data_); !refused.empty()) {
+    if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
+        !refused.empty()) {
       return refused;
     }
     BuildMimData(0, *data_, record_);

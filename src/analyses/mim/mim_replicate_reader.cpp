@@ -1,128 +1,118 @@
 #include "analyses/mim/mim_replicate_reader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 #include "dataset/half_sib_grid_values.h"
+#include "dataset/selection_marks.h"
 #include "dataset/source_data.h"
+#include "dataset/source_text_reader.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/missing_value.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
 
 namespace {
 
-// The tokens of the lines after the line holding `at`, up to a line that
-// begins with "-stop" (or the end of the text).
-std::vector<std::string> SectionTokens(const std::string& text, size_t at) {
-  std::vector<std::string> tokens;
-  size_t start = text.find('\n', at);
-  while (start != std::string::npos && start + 1 < text.size()) {
-    const size_t end = text.find('\n', start + 1);
-    const std::string line =
-        TrimWhitespace(text.substr(start + 1, end == std::string::npos ? end : end - start - 1));
-    if (line.starts_with("-stop")) break;
-    int position = -1;
-    for (std::string token = GetNextToken(position, line); !token.empty();
-         token = GetNextToken(position, line)) {
-      tokens.push_back(token);
+// The line of the file holding the `occurrence`-th row (from 1) of trait
+// `name` in the replicate's trait block, or the block's opening line when it
+// names the traits itself ("-start individuals traits ...").
+int TraitRowLine(const MimReplicateBlock& block, const std::string& name, int occurrence) {
+  const std::vector<std::string_view> lines = SplitLines(block.text);
+  std::optional<int> opening;  // the line opening a block of a row per trait
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::vector<std::string_view> words = SplitWords(lines[k]);
+    const int line = block.firstLine + static_cast<int>(k);
+    if (words.empty()) continue;
+    if (opening) {
+      if (words[0] == name && --occurrence == 0) return line;
+    } else if (words[0] == "-start" && words.size() > 1) {
+      if (words[1] == "traits") opening = line;
+      if (words[1] == "individuals" && words.size() > 2 && words[2] == "traits") return line;
     }
-    start = end;
   }
-  return tokens;
+  return opening.value_or(block.firstLine);
 }
 
-// The second token of the line holding the first occurrence of `keyword`;
-// empty when there is none.
-std::string KeywordValue(const std::string& text, const std::string& keyword) {
-  const size_t at = text.find(keyword);
-  if (at == std::string::npos) return {};
-  const size_t end = text.find('\n', at);
-  const std::string line = text.substr(at, end == std::string::npos ? end : end - at);
-  int position = -1;
-  GetNextToken(position, line);
-  return GetNextToken(position, line);
+// The data set's symbol of the genotype that `symbol` stands for in the
+// replicate's translation table (its half-sib symbols when both are
+// half-sib data); nothing when it stands for none.
+std::optional<std::string> DataSetSymbol(const CSourceData& replicate, const CSourceData& data,
+                                         const std::string& symbol) {
+  const bool halfSib = replicate.m_halfSib == 1 && data.m_halfSib == 1;
+  const int genotypes = halfSib ? kGenotypeSymbolCount : kTranslationTableRows;
+  for (int g = 0; g < genotypes; ++g) {
+    if (replicate.m_genotypeSymbols[g] == symbol) return data.m_genotypeSymbols[g];
+  }
+  return std::nullopt;
 }
 
-// The genotypes [chromosome][marker][individual] of a marker-major
-// ("-start markers": per marker a label, then every individual) or
-// individual-major ("-start individuals markers": per individual an
-// identifier, then every marker) block.
-std::string ReadGenotypes(const std::string& block, int replicate, const CSourceData& data,
-                          std::vector<std::vector<std::vector<std::string>>>& genotypes) {
-  const int n = data.m_sampleSize;
-  const int chromosomes = data.m_chromosomeCount;
-  int total = 0;
-  genotypes.assign(chromosomes, {});
-  for (int c = 0; c < chromosomes; ++c) {
-    genotypes[c].assign(data.m_markerCounts[c], std::vector<std::string>(n));
-    total += data.m_markerCounts[c];
+// The name of the data set's trait record j as the user gave it.
+std::string TraitName(const CSourceData& data, int j) {
+  return UserName(data.m_traits[j].m_name, data.m_traits[j].m_markChange);
+}
+
+// The data set's trait of each of the replicate's traits, by name: every
+// trait of the data set once. Returns what does not hold, else "".
+std::string MatchTraitsByName(const MimReplicateBlock& block, const CSourceData& replicate,
+                              const CSourceData& data, std::vector<int>& traitOf) {
+  if (replicate.m_traitCount < 1 || replicate.m_traitCount > kTraitWindowSize) {
+    return FormatText("It has %d traits, where a replicate has 1 to %d", replicate.m_traitCount,
+                      kTraitWindowSize);
   }
-  size_t at = block.find("-start markers");
-  const bool markerMajor = at != std::string::npos;
-  if (!markerMajor) at = block.find("-start individuals markers");
-  if (at == std::string::npos) return FormatText("Replicate %d has no genotype block", replicate);
-  const std::vector<std::string> tokens = SectionTokens(block, at);
-  if (static_cast<int>(tokens.size()) < total * (n + 1)) {
-    return FormatText("Replicate %d holds too few genotypes", replicate);
-  }
-  size_t next = 0;
-  if (markerMajor) {
-    for (int c = 0; c < chromosomes; ++c) {
-      for (int k = 0; k < data.m_markerCounts[c]; ++k) {
-        ++next;  // the marker's label
-        for (int i = 0; i < n; ++i) genotypes[c][k][i] = tokens[next++];
-      }
+  const int traits = data.TraitsInMemory();
+  std::vector<int> given(static_cast<std::size_t>(traits), 0);
+  traitOf.assign(static_cast<std::size_t>(replicate.m_traitCount), 0);
+  for (int t = 0; t < replicate.m_traitCount; ++t) {
+    const std::string& name = replicate.m_traits[t].m_name;
+    int j = 0;
+    while (j < traits && TraitName(data, j) != name) ++j;
+    if (j == traits) {
+      return FormatText("The trait '%s' is no trait of the data set (line %d)", name.c_str(),
+                        TraitRowLine(block, name, 1));
     }
-    return {};
+    if (++given[j] > 1) {
+      return FormatText("The trait '%s' is given twice (line %d)", name.c_str(),
+                        TraitRowLine(block, name, 2));
+    }
+    traitOf[t] = j;
   }
-  for (int i = 0; i < n; ++i) {
-    ++next;  // the individual's identifier
-    for (int c = 0; c < chromosomes; ++c) {
-      for (int k = 0; k < data.m_markerCounts[c]; ++k) genotypes[c][k][i] = tokens[next++];
+  for (int j = 0; j < traits; ++j) {
+    if (given[j] == 0) {
+      return FormatText("It lacks the data set's trait '%s'", TraitName(data, j).c_str());
     }
   }
   return {};
 }
 
-// The trait values [trait][individual] of a trait-major ("-start traits")
-// or individual-major ("-start individuals traits") block.
-std::string ReadTraits(const std::string& block, int replicate, const CSourceData& data, int traits,
-                       std::vector<std::vector<double>>& values) {
-  const int n = data.m_sampleSize;
-  values.assign(traits, std::vector<double>(n));
-  size_t at = block.find("-start traits");
-  const bool traitMajor = at != std::string::npos;
-  if (!traitMajor) at = block.find("-start individuals traits");
-  if (at == std::string::npos) return FormatText("Replicate %d has no trait block", replicate);
-  const std::vector<std::string> tokens = SectionTokens(block, at);
-  if (static_cast<int>(tokens.size()) < traits * (n + 1)) {
-    return FormatText("Replicate %d holds too few trait values", replicate);
-  }
-  size_t next = 0;
-  const auto value = [&](int t, int i) -> std::string {
-    const std::string& token = tokens[next++];
-    if (token == "." || data.IsMissingSymbol(token)) {
-      values[t][i] = kMissingValue;
-      return {};
-    }
-    const std::optional<double> number = FiniteNumber(token);
-    if (!number) {
-      return FormatText(
-          "Replicate %d: trait value '%s' of trait %d, individual %d is not a finite number",
-          replicate, token.c_str(), t + 1, i + 1);
-    }
-    values[t][i] = *number;
-    return {};
-  };
-  for (int outer = 0; outer < (traitMajor ? traits : n); ++outer) {
-    ++next;  // the trait's label or the individual's identifier
-    for (int inner = 0; inner < (traitMajor ? n : traits); ++inner) {
-      const std::string problem = traitMajor ? value(outer, inner) : value(inner, outer);
-      if (!problem.empty()) return problem;
+// [chromosome][marker][individual]
+using Genotypes = std::vector<std::vector<std::vector<std::string>>>;
+
+// The replicate's genotypes in the data set's symbols. Returns what does
+// not hold (a genotype outside the replicate's table), else "".
+std::string GenotypesOfTheDataSet(const CSourceData& replicate, const CSourceData& data,
+                                  Genotypes& genotypes) {
+  const std::size_t n = static_cast<std::size_t>(data.m_sampleSize);
+  genotypes.assign(static_cast<std::size_t>(data.m_chromosomeCount), {});
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    for (int k = 0; k < data.m_markerCounts[c]; ++k) {
+      const CMarkerInfo& marker = replicate.m_markers[c][k];
+      std::vector<std::string>& column = genotypes[c].emplace_back(n);
+      for (std::size_t i = 0; i < n; ++i) {
+        const std::optional<std::string> symbol =
+            DataSetSymbol(replicate, data, marker.m_genotypes[i]);
+        if (!symbol) {
+          return FormatText(
+              "The genotype '%s' of marker %s (chromosome %d), individual %d is not in its "
+              "translation table",
+              marker.m_genotypes[i].c_str(), marker.m_name.c_str(), c + 1, static_cast<int>(i) + 1);
+        }
+        column[i] = *symbol;
+      }
     }
   }
   return {};
@@ -200,30 +190,36 @@ std::string ReplicateBlocks::Read(std::istream& file, int number, MimReplicateBl
   return {};
 }
 
-std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data) {
-  const std::string count = KeywordValue(block, "-traits");
-  const int traits = WholeNumber(count).value_or(0);
-  if (traits < 1 || traits > kTraitWindowSize) {
-    return FormatText("Replicate %d has no valid trait count (-traits%s)", replicate,
-                      count.empty() ? "" : (" " + count).c_str());
+std::string ParseReplicateData(const MimReplicateBlock& block, const std::string& file,
+                               CSourceData& data) {
+  const std::string name = FormatText("replicate %d of <%s>", block.number, file.c_str());
+  const SourceText read = ReadSourceText(block.text, name);
+  if (!read.data) return read.refusal;
+  const CSourceData& replicate = *read.data;
+  std::string problem = MapDifference(data, replicate);
+  if (!problem.empty()) problem = "The map is not the data set's: " + problem;
+  if (problem.empty() && replicate.m_sampleSize != data.m_sampleSize) {
+    problem = FormatText("It has %d individuals, the data set %d", replicate.m_sampleSize,
+                         data.m_sampleSize);
   }
-  std::vector<std::vector<std::vector<std::string>>> genotypes;
-  std::string problem = ReadGenotypes(block, replicate, data, genotypes);
-  std::vector<std::vector<double>> values;
-  if (problem.empty()) problem = ReadTraits(block, replicate, data, traits, values);
-  if (!problem.empty()) return problem;
+  std::vector<int> traitOf;
+  if (problem.empty()) problem = MatchTraitsByName(block, replicate, data, traitOf);
+  Genotypes genotypes;
+  if (problem.empty()) problem = GenotypesOfTheDataSet(replicate, data, genotypes);
+  if (!problem.empty()) return problem + ", in " + name;
 
-  data.m_traitCount = traits;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k) {
-      GenotypeColumn& target = data.m_markers[c][k].m_genotypes;
-      for (std::size_t i = 0; i < genotypes[c][k].size(); ++i) target.Set(i, genotypes[c][k][i]);
+      GenotypeColumn& column = data.m_markers[c][k].m_genotypes;
+      for (std::size_t i = 0; i < genotypes[c][k].size(); ++i) column.Set(i, genotypes[c][k][i]);
     }
   }
-  for (int t = 0; t < traits; ++t) {
-    std::copy(values[t].begin(), values[t].end(), data.m_traits[t].m_rawValues.begin());
+  for (int t = 0; t < replicate.m_traitCount; ++t) {
+    const std::vector<double>& values = replicate.m_traits[t].m_rawValues;
+    std::copy(values.begin(), values.begin() + data.m_sampleSize,
+              data.m_traits[traitOf[t]].m_rawValues.begin());
   }
-  if (data.m_halfSib == 1) data.m_probFileName = KeywordValue(block, "-ProbFile");
+  if (data.m_halfSib == 1) data.m_probFileName = replicate.m_probFileName;
   return {};
 }
 

@@ -7,13 +7,10 @@
 // points per chromosome) and one line of probabilities per individual.
 //
 // A replicate is read into a data set that already has the map, the cross
-// and the individuals: it replaces the trait count, every genotype and trait
-// value and (half-sib data) the probability file's name and tables. A block
-// that is short, cut by the end of the file or holds a trait value that is
-// not a finite number, a probability outside 0 to 1 or a grid position off
-// its chromosome (dataset/half_sib_grid_values.h) is refused with a message
-// naming the replicate and the value, and the data set is left as it was;
-// "." (and the data set's missing symbol) is a missing trait value.
+// and the individuals: it replaces every genotype and trait value and
+// (half-sib data) the probability file's name and tables. A replicate that
+// its reader refuses is refused with a message naming the replicate and the
+// file, and the data set is left as it was.
 
 #include <istream>
 #include <map>
@@ -65,10 +62,17 @@ class ReplicateBlocks {
   std::map<int, Place> places_;
 };
 
-// Reads a replicate's source-data text into the data set; the counts of
-// chromosomes, markers and individuals are the data set's. Returns the
-// message of a refused block (naming replicate `replicate`), else "".
-std::string ParseReplicateData(const std::string& block, int replicate, CSourceData& data);
+// Reads a replicate's source-data text (a whole source-data file's text)
+// as the data set's own file is read when it opens (dataset/
+// source_text_reader.h) and holds it to the data set: the same map (marker
+// names in order) and sample size, and the data set's traits, each given
+// once, by name (in any order). Each genotype is put into the data set as
+// the data set's symbol of the genotype that it stands for in the
+// replicate's translation table. Returns "" or the refusal: the reader's,
+// or what does not hold ("The trait 'T1' is given twice (line 41)"), then
+// ", in replicate <k> of <file>".
+std::string ParseReplicateData(const MimReplicateBlock& block, const std::string& file,
+                               CSourceData& data);
 
 // Reads a block of the probability file (`file`) into the data set's
 // probability tables and points the record's tables at them, with its

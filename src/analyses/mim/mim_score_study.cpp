@@ -212,7 +212,7 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
   for (int i = from; i <= last; ++i) {
     MimReplicateBlock block;
     std::string problem = blocks.Read(replicates, i, block);
-    if (problem.empty()) problem = ParseReplicateData(block.text, i, data);
+    if (problem.empty()) problem = ParseReplicateData(block, name, data);
     if (!problem.empty()) return problem;
     study.BuildRecords();
     if (halfSib) {

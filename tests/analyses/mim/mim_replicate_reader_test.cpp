@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "../../dataset/mcd_test_support.h"
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "mim_fixture.h"
@@ -81,28 +82,50 @@ TEST(ReplicateBlockTest, DamagedOrDoubledBlockLinesAreRefused) {
             "rep.dat, line 4: replicate 2 ends before its #EReplicate line");
 }
 
-// Two chromosomes (two markers, one marker), three individuals, two traits.
+// Two chromosomes (two markers, one marker), three individuals, traits T1
+// and T2.
 std::unique_ptr<CSourceData> SmallDataSet() {
   MimFixture fixture;
   fixture.positions = {{0.0, 9.7}, {0.0}};
   fixture.genotypes = {{{"AA", "AA", "AA"}, {"AA", "AA", "AA"}}, {{"AA", "AA", "AA"}}};
   fixture.traits = {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}};
+  fixture.traitNames = {"T1", "T2"};
   auto data = fixture.Build();
   data->m_missingSymbol = "NA";
   return data;
 }
 
-const char* const kMarkerMajor =
-    "-traits 2\r\n-start markers\r\nM1 AA Aa\r\n aa\r\nM2 Aa Aa Aa\r\nM3 -- AA Aa\r\n"
-    "-stop markers\r\n-start traits\r\nT1 1.5 . -2e1\r\nT2 NA 4 5\r\n-stop traits\r\n";
-const char* const kIndividualMajor =
-    "-traits 2\n-start individuals markers\nI1 AA Aa --\nI2 Aa Aa AA\nI3 aa Aa Aa\n"
-    "-stop individuals markers\n-start individuals traits T1 T2\nI1 1.5 .\nI2 . 4\nI3 -2e1 5\n";
+// Replicates of the small data set: its map and cross, then the genotypes
+// marker by marker (one row continued on the next line) and the values
+// trait by trait, or both individual by individual.
+const std::string kReplicateHead =
+    "#FileID 7\n#bychromosome\n-type position\n-function 1\n-Units cM\n-chromosomes 2\n"
+    "-maximum 2\n-named yes\n-start\n-Chromosome C1\nM1_1 0.0\nM1_2 9.7\n-Chromosome C2\n"
+    "M2_1 0.0\n-stop\n#bycross\n-SampleSize 3\n-Cross B1\n-traits 2\n-missingtrait NA\n"
+    "-case yes\n-TranslationTable\nAA 2 AA\nAa 1 Aa\naa 0 aa\nA- 12 A-\na- 10 a-\n-- -1 --\n";
+const std::string kMarkerMajor =
+    kReplicateHead +
+    "-start markers\nM1_1 AA Aa\n aa\nM1_2 Aa Aa Aa\nM2_1 -- AA Aa\n-stop markers\n"
+    "-start traits\nT1 1.5 . -2e1\nT2 NA 4 5\n-stop traits\n-quit\n-end\n";
+const std::string kIndividualMajor =
+    kReplicateHead +
+    "-start individuals markers\nI1 AA Aa --\nI2 Aa Aa AA\nI3 aa Aa Aa\n"
+    "-stop individuals markers\n-start individuals traits T1 T2\nI1 1.5 NA\nI2 . 4\n"
+    "I3 -2e1 5\n-stop individuals traits\n-quit\n-end\n";
+
+// Replicate 7 of "rep.dat", whose text starts on the file's line 2.
+MimReplicateBlock Replicate(const std::string& text) {
+  MimReplicateBlock block;
+  block.text = text;
+  block.number = 7;
+  block.firstLine = 2;
+  return block;
+}
 
 TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
-  for (const char* block : {kMarkerMajor, kIndividualMajor}) {
+  for (const std::string& text : {kMarkerMajor, kIndividualMajor}) {
     auto data = SmallDataSet();
-    EXPECT_EQ(ParseReplicateData(block, 1, *data), "");
+    EXPECT_EQ(ParseReplicateData(Replicate(text), "rep.dat", *data), "");
     EXPECT_EQ(data->m_traitCount, 2);
     EXPECT_EQ(data->m_markers[0][0].m_genotypes[2], "aa");
     EXPECT_EQ(data->m_markers[0][1].m_genotypes[0], "Aa");
@@ -113,66 +136,98 @@ TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
     EXPECT_EQ(first[0], 1.5);
     EXPECT_EQ(first[1], kMissingValue);  // "." is missing, not 0
     EXPECT_EQ(first[2], -20.0);
+    EXPECT_EQ(second[0], kMissingValue);  // and so is the text's missing symbol
     EXPECT_EQ(second[1], 4.0);
     EXPECT_EQ(second[2], 5.0);
   }
-  // The data set's own missing symbol is missing too.
+  // A replicate written with other genotype symbols puts the data set's
+  // symbols of its genotypes into the data set.
+  std::string symbols = kMarkerMajor;
+  for (const auto& [from, to] : {std::pair{"AA 2 AA", "AA 2 A"},
+                                 {"Aa 1 Aa", "Aa 1 H"},
+                                 {"M1_1 AA Aa", "M1_1 A H"},
+                                 {"M1_2 Aa Aa Aa", "M1_2 H H H"},
+                                 {"M2_1 -- AA Aa", "M2_1 -- A H"}}) {
+    symbols = Replaced(symbols, from, to);
+  }
   auto data = SmallDataSet();
-  ParseReplicateData(kMarkerMajor, 1, *data);
-  EXPECT_EQ(data->m_traits[1].m_rawValues[0], kMissingValue);
+  ASSERT_EQ(ParseReplicateData(Replicate(symbols), "rep.dat", *data), "");
+  EXPECT_EQ(data->m_markers[0][0].m_genotypes[1], "Aa");
+  EXPECT_EQ(data->m_markers[1][0].m_genotypes[1], "AA");
 }
 
-TEST(ReplicateDataTest, FaultyBlocksAreRefusedNamingTheReplicate) {
+// A replicate's text is read as the data set's own file is, and its rows
+// are held to the data set's markers and traits by name. Comments, and
+// "-start" lines spaced with blanks or tabs, read as the text without them,
+// where comment lines were read as genotypes, a commented "-traits" line
+// set the trait count and a spaced "-start" line lost its block. A trait
+// row twice or of another name, which gave trait 2 trait 1's values or
+// another trait's, and a genotype outside the translation table, which
+// ended the search in a convergence failure that named nothing, are
+// refused naming the replicate (and the line).
+TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
+  const std::string in = ", in replicate 7 of <rep.dat>";
   const struct {
-    const char* block;
-    const char* message;
+    const char* what;
+    std::string text;
+    std::string refusal;  // empty: reads as the replicate itself
   } cases[] = {
-      {"-start markers\nM1 AA AA AA\n", "Replicate 7 has no valid trait count (-traits)"},
-      {"-traits 1\n-start traits\nT1 1 2 3\n", "Replicate 7 has no genotype block"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA\n-stop markers\n"
-       "-start traits\nT1 1 2 3\n",
-       "Replicate 7 holds too few genotypes"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-       "-start traits\nT1 1 2\n-stop traits\n",
-       "Replicate 7 holds too few trait values"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-       "-start traits\nT1 1 2x 3\n",
-       "Replicate 7: trait value '2x' of trait 1, individual 2 is not a finite number"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-       "-start traits\nT1 1 nan 3\n",
-       "Replicate 7: trait value 'nan' of trait 1, individual 2 is not a finite number"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-       "-start traits\nT1 inf 2 3\n",
-       "Replicate 7: trait value 'inf' of trait 1, individual 1 is not a finite number"},
-      {"-traits 1\n-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-       "-start traits\nT1 1 2 1e400\n",
-       "Replicate 7: trait value '1e400' of trait 1, individual 3 is not a finite number"},
+      {"comment line", Replaced(kMarkerMajor, "M1_2 Aa", "// M1_2 aa aa aa\nM1_2 Aa"), ""},
+      {"block comment", Replaced(kMarkerMajor, "-traits 2", "/* -traits 3 */\n-traits 2"), ""},
+      {"blanks in -start", Replaced(kMarkerMajor, "-start markers", "-start  markers"), ""},
+      {"tab in -start", Replaced(kMarkerMajor, "-start traits", "-start\ttraits"), ""},
+      {"traits in another order",
+       Replaced(kMarkerMajor, "T1 1.5 . -2e1\nT2 NA 4 5", "T2 NA 4 5\nT1 1.5 . -2e1"), ""},
+      {"trait row twice", Replaced(kMarkerMajor, "T2 NA 4 5", "T1 NA 4 5"),
+       "The trait 'T1' is given twice (line 38)" + in},
+      {"trait row of another name", Replaced(kMarkerMajor, "T2 NA 4 5", "Tx NA 4 5"),
+       "The trait 'Tx' is no trait of the data set (line 38)" + in},
+      {"trait of another name by individual",
+       Replaced(kIndividualMajor, "traits T1 T2", "traits T1 Tx"),
+       "The trait 'Tx' is no trait of the data set (line 35)" + in},
+      {"trait row beyond the count", Replaced(kMarkerMajor, "T2 NA 4 5", "T2 NA 4 5\nT2 NA 4 5"),
+       "The trait block holds more rows than the 2 traits of the data set: row 3 (line 'T2 NA 4 "
+       "5')" +
+           in},
+      {"a trait lacking",
+       Replaced(Replaced(kMarkerMajor, "T2 NA 4 5\n", ""), "-traits 2", "-traits 1"),
+       "It lacks the data set's trait 'T2'" + in},
+      {"genotype 7", Replaced(kMarkerMajor, "M1_2 Aa Aa", "M1_2 Aa 7"),
+       "The genotype '7' of marker M1_2 (chromosome 1), individual 2 is not in its translation "
+       "table" +
+           in},
+      {"genotype nan", Replaced(kMarkerMajor, "M2_1 -- AA Aa", "M2_1 -- AA nan"),
+       "The genotype 'nan' of marker M2_1 (chromosome 2), individual 3 is not in its "
+       "translation table" +
+           in},
+      {"another map",
+       Replaced(Replaced(kMarkerMajor, "M2_1 0.0", "M2_9 0.0"), "M2_1 --", "M2_9 --"),
+       "The map is not the data set's: its marker 1 of chromosome 2 is M2_9, the data set's M2_1" +
+           in},
+      {"trait value", Replaced(kMarkerMajor, "T2 NA 4 5", "T2 NA 4 nan"), "Trait value 'nan'"},
   };
+  const auto untouched = SmallDataSet();
+  auto expected = SmallDataSet();
+  ASSERT_EQ(ParseReplicateData(Replicate(kMarkerMajor), "rep.dat", *expected), "");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     auto data = SmallDataSet();
-    data->m_markers[0][0].m_genotypes.Set(0, "Aa");
-    EXPECT_EQ(ParseReplicateData(c.block, 7, *data), c.message);
-    EXPECT_EQ(data->m_markers[0][0].m_genotypes[0], "Aa");  // nothing was replaced
-    EXPECT_EQ(data->m_traits[0].m_rawValues[0], 0.0);
-    EXPECT_EQ(data->m_traitCount, 2);
+    const std::string refusal = ParseReplicateData(Replicate(c.text), "rep.dat", *data);
+    const CSourceData& read = c.refusal.empty() ? *expected : *untouched;
+    if (c.refusal.empty() || c.refusal.ends_with(in)) {
+      EXPECT_EQ(refusal, c.refusal);
+    } else {
+      EXPECT_TRUE(refusal.starts_with(c.refusal) && refusal.ends_with(in)) << refusal;
+    }
+    for (int c2 = 0; c2 < 2; ++c2) {
+      for (int k = 0; k < data->m_markerCounts[c2]; ++k) {
+        EXPECT_EQ(data->m_markers[c2][k].m_genotypes.Symbols(3),
+                  read.m_markers[c2][k].m_genotypes.Symbols(3));
+      }
+    }
+    EXPECT_EQ(data->m_traits[0].m_rawValues, read.m_traits[0].m_rawValues);
+    EXPECT_EQ(data->m_traits[1].m_rawValues, read.m_traits[1].m_rawValues);
   }
-}
-
-// A trait count is read whole: "1.5" kept one of the two trait rows and
-// dropped the other without a word.
-TEST(ReplicateDataTest, ATraitCountThatIsNotAWholeNumberIsRefused) {
-  const std::string rows =
-      "-start markers\nM1 AA AA AA\nM2 AA AA AA\nM3 AA AA AA\n-stop markers\n"
-      "-start traits\nT1 1 2 3\nT2 4 5 6\n-stop traits\n";
-  for (const char* count : {"1.5", "2x", "abc", "99999999999", "-2147483648"}) {
-    auto data = SmallDataSet();
-    EXPECT_EQ(ParseReplicateData("-traits " + std::string(count) + "\n" + rows, 7, *data),
-              "Replicate 7 has no valid trait count (-traits " + std::string(count) + ")");
-    EXPECT_EQ(data->m_traits[0].m_rawValues[0], 0.0);  // nothing was replaced
-  }
-  auto data = SmallDataSet();
-  EXPECT_EQ(ParseReplicateData("-traits 2\n" + rows, 7, *data), "");
-  EXPECT_EQ(data->m_traits[1].m_rawValues[2], 6.0);
 }
 
 // A probability block of replicate `number` whose first line is line 2 of
@@ -289,7 +344,7 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       CSourceData target(20, 2, 6);
       study.data->CopyTo(target);
       for (auto& marker : target.m_markers[0]) marker.m_genotypes.assign(20, "?");
-      ASSERT_EQ(ParseReplicateData(block.text, k, target), "");
+      ASSERT_EQ(ParseReplicateData(block, "repSimuRep-1.dat", target), "");
       const std::string text = CrLfToLf(block.text);
       target.m_fileId = text.substr(8, text.find('\n') - 8);  // "#FileID <id>"
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;

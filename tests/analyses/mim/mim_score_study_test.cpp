@@ -117,9 +117,10 @@ TEST_F(ScoreStudyFilesTest, NoScoreReplicationsAcceptNoQtlAndTheStudyRefusesThem
 }
 
 // The replicate text of a data set with its genotypes and traits written
-// individual by individual.
-std::string IndividualMajor(const CSourceData& data) {
-  std::string text = "-traits 1\n-start individuals markers\n";
+// individual by individual, after the map and cross header of the
+// replicate's text `head`.
+std::string IndividualMajor(const CSourceData& data, const std::string& head) {
+  std::string text = head.substr(0, head.find("-start markers")) + "-start individuals markers\n";
   for (int i = 0; i < data.m_sampleSize; ++i) {
     text += "I" + std::to_string(i + 1);
     for (int c = 0; c < data.m_chromosomeCount; ++c) {
@@ -128,12 +129,12 @@ std::string IndividualMajor(const CSourceData& data) {
     }
     text += "\n";
   }
-  text += "-stop individuals markers\n-start individuals traits T1\n";
+  text += "-stop individuals markers\n-start individuals traits Trait_1\n";
   for (int i = 0; i < data.m_sampleSize; ++i) {
     text +=
         "I" + std::to_string(i + 1) + " " + std::to_string(data.m_traits[0].m_rawValues[i]) + "\n";
   }
-  return text + "-stop individuals traits\n";
+  return text + "-stop individuals traits\n-quit\n-end\n";
 }
 
 TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
@@ -151,9 +152,10 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
   for (int k = 1; k <= 3; ++k) {
     MimReplicateBlock block;
     ASSERT_EQ(blocks.Read(markerMajor, k, block), "");
-    ASSERT_EQ(ParseReplicateData(block.text, k, copy), "");
-    individualMajor += "#SReplicate " + std::to_string(k) + "\n" + IndividualMajor(copy) +
-                       "#EReplicate " + std::to_string(k) + "\n";
+    ASSERT_EQ(ParseReplicateData(block, "simSimuRep-1.dat", copy), "");
+    individualMajor += "#SReplicate " + std::to_string(k) + "\n" +
+                       IndividualMajor(copy, block.text) + "#EReplicate " + std::to_string(k) +
+                       "\n";
   }
   std::string results[2];
   for (int layout = 0; layout < 2; ++layout) {
@@ -226,9 +228,8 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
   } cases[] = {
       {"#SReplicate 2\n-traits 1\n", "replicate 2 ends before its #EReplicate line"},
       {"#SReplicate 2\n-traits 1\n-start markers\nMK-1-1 2 2\n#EReplicate 2\n",
-       "Replicate 2 holds too few genotypes"},
-      {badValue.substr(0, badValue.find("#EReplicate")) + "#EReplicate 2\n",
-       "Replicate 2: trait value 'x"},
+       "Could not find token '-maximum', in replicate 2 of <sim.dat>"},
+      {badValue.substr(0, badValue.find("#EReplicate")) + "#EReplicate 2\n", "Trait value 'x"},
   };
   for (const auto& c : cases) {
     std::istringstream replicates("#TotalRep 1 2\n" + body + c.second);
@@ -297,17 +298,38 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
   }
 }
 
+// The replicates of a simulated backcross file made half-sib replicates
+// (their cross, the four half-sib symbols and two sire gamete lines of the
+// twelve markers), naming the probability file `probabilities` when it is
+// not empty.
+std::string HalfSibReplicates(std::string text, const std::string& probabilities) {
+  const std::string extra =
+      "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2 1 2 1 2 1 2 1 2 1 2\n"
+      "sire2 2 1 2 1 2 1 2 1 2 1 2 1\n-stop sire gametes\n";
+  const auto each = [&text](const std::string& at, const std::string& with) {
+    for (size_t found = text.find(at); found != std::string::npos;
+         found = text.find(at, found + with.size() + 1)) {
+      text.insert(found, with);
+    }
+  };
+  for (size_t found = text.find("-Cross B1"); found != std::string::npos;
+       found = text.find("-Cross B1", found + 1)) {
+    text.replace(found, 9, "-Cross HS-SF");
+  }
+  each("-start markers", extra);
+  if (!probabilities.empty()) each("-quit", "-ProbFile " + probabilities + "\n");
+  return text;
+}
+
 TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
   SimulatedStudy simulated(2, 20);
   ASSERT_TRUE(simulated.Write("sim"));
   simulated.data->m_halfSib = 1;
-  std::ifstream file("simSimuRep-1.dat");
-  std::stringstream whole;
-  whole << file.rdbuf();
+  const std::string backcross = ReadWholeFile("simSimuRep-1.dat");
   settings_.replications = 20;
   {
     // Without a "-ProbFile" line there is no probability file to read.
-    std::istringstream replicates(whole.str());
+    std::istringstream replicates(HalfSibReplicates(backcross, ""));
     MimScoreStudy study(*simulated.data);
     std::ostringstream result;
     std::ostringstream detail;
@@ -316,11 +338,7 @@ TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
   }
   // Each replicate names the file; it holds one block per replicate with
   // 101 points on each chromosome of 50 cM.
-  std::string named = whole.str();
-  for (size_t at = named.find("-quit"); at != std::string::npos;
-       at = named.find("-quit", at + 30)) {
-    named.insert(at, "-ProbFile probabilities.txt\n");
-  }
+  const std::string named = HalfSibReplicates(backcross, "probabilities.txt");
   std::ofstream probabilities("probabilities.txt");
   probabilities << "#TotalRep 1 2\n";
   for (int k = 1; k <= 2; ++k) {
