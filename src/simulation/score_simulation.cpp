@@ -214,10 +214,9 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
                                      kScoreSimulationLastReplicate));
     }
     if (const std::optional<int> missing = blocks.FirstMissing(first, last)) {
-      return InputProblem(
-          files.replicates, 1,
-          FormatText("\"%s\" names replicate %d, which the file does not hold", line.c_str(),
-                     *missing));
+      return InputProblem(files.replicates, 1,
+                          FormatText("\"%s\" names replicate %d, which the file does not hold",
+                                     line.c_str(), *missing));
     }
     for (int r = first; r <= last; ++r) {
       if (Cancelled(cancel)) return {};

@@ -153,9 +153,8 @@ TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
   const std::string body = inOrder.substr(inOrder.find('\n') + 1);
   const size_t second = body.find("#SReplicate 2");
   const size_t third = body.find("#SReplicate 3");
-  const std::string reordered =
-      "#TotalRep 1 3\n" + body.substr(third) + body.substr(0, second) +
-      body.substr(second, third - second);
+  const std::string reordered = "#TotalRep 1 3\n" + body.substr(third) + body.substr(0, second) +
+                                body.substr(second, third - second);
   const std::string file = "runSimuRep-1.dat";
   const struct {
     std::string text;
@@ -164,19 +163,24 @@ TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
   } cases[] = {
       {reordered, "Simulation operation has finished", {1, 2, 3}},
       {"#TotalRep 2 3\n" + body, "Simulation operation has finished", {2, 3}},
-      {"#TotalRep 3 1\n" + body, file + ", line 1: \"#TotalRep 3 1\" names no replicate from 1 to 1000",
+      {"#TotalRep 3 1\n" + body,
+       file + ", line 1: \"#TotalRep 3 1\" names no replicate from 1 to 1000",
        {}},
       {"#TotalRep 1001 2000\n" + body,
-       file + ", line 1: \"#TotalRep 1001 2000\" names no replicate from 1 to 1000", {}},
+       file + ", line 1: \"#TotalRep 1001 2000\" names no replicate from 1 to 1000",
+       {}},
       {"#TotalRep 1 4\n" + body,
-       file + ", line 1: \"#TotalRep 1 4\" names replicate 4, which the file does not hold", {}},
+       file + ", line 1: \"#TotalRep 1 4\" names replicate 4, which the file does not hold",
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, c.text.find('\n')));
     folder().Write(file, c.text);
     folder().Write("LRs.txt", "");
     std::vector<int> shown;
-    EXPECT_EQ(tool.Start(FromReplicates(), [&](int r) { shown.push_back(r); }, nullptr), c.message);
+    EXPECT_EQ(tool.Start(
+                  FromReplicates(), [&](int r) { shown.push_back(r); }, nullptr),
+              c.message);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(folder().Read("LRs.txt"), c.shown.empty() ? "" : lastProfile);
   }
@@ -222,10 +226,9 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
   const size_t first = inOrder.find("#SReplicate 1");
   const size_t second = inOrder.find("#SReplicate 2");
   const size_t third = inOrder.find("#SReplicate 3");
-  folder().Write("runSimuRep-1.dat", inOrder.substr(0, first) +
-                                         inOrder.substr(second, third - second) +
-                                         inOrder.substr(first, second - first) +
-                                         inOrder.substr(third));
+  folder().Write("runSimuRep-1.dat",
+                 inOrder.substr(0, first) + inOrder.substr(second, third - second) +
+                     inOrder.substr(first, second - first) + inOrder.substr(third));
   ScoreSimulationFiles files = FromReplicates();
   files.modelList = "models.txt";
   ScoreSimulation tool(*data_);

@@ -312,8 +312,9 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
                       });
   }
   if (problem.empty() && rows.size() > 2 + static_cast<std::size_t>(n)) {
-    problem = refuse(rows[2 + n].line,
-                     FormatText(" holds a row of genotype probabilities beyond its %d individuals", n));
+    problem =
+        refuse(rows[2 + n].line,
+               FormatText(" holds a row of genotype probabilities beyond its %d individuals", n));
   }
   if (!problem.empty()) return problem;
   data.m_gridPointCounts = counts;

@@ -22,9 +22,8 @@ MimBootstrapOutcome RunMimBootstrap(MimScoreStudy& study, const MimBootstrapFile
   } else {
     std::ifstream replicates(files.simulation, std::ios::binary);
     if (!replicates) return {false, "Veltrixpad cannot open the file <" + files.simulation + ">. "};
-    outcome.message =
-        RunScoreStudy(study, replicates, files.simulation, files.first, files.last, settings, result,
-                      detail);
+    outcome.message = RunScoreStudy(study, replicates, files.simulation, files.first, files.last,
+                                    settings, result, detail);
   }
   result.close();
   detail.close();

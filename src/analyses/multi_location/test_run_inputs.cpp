@@ -147,10 +147,11 @@ CrossRecords ReadCrossDataFile(const std::string& path, bool header) {
   // A record written twice moves every later one by one place and leaves
   // the last one's words behind.
   if (!reader.Next().empty()) {
-    reader.Fail(FormatText("the file goes on after its %d records (%d individuals, %d replicate "
-                           "blocks of %d locations)",
-                           kDataIndividuals * kReplicates * kDataLocations, kDataIndividuals,
-                           kReplicates, kDataLocations));
+    reader.Fail(
+        FormatText("the file goes on after its %d records (%d individuals, %d replicate "
+                   "blocks of %d locations)",
+                   kDataIndividuals * kReplicates * kDataLocations, kDataIndividuals, kReplicates,
+                   kDataLocations));
   }
   return records;
 }

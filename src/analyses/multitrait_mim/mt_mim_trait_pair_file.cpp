@@ -21,8 +21,7 @@ std::string Token(std::istringstream& words, const MtMimFileNumbers& numbers, co
 
 // The data set's trait of a trait-pair line's name; a name of no trait of
 // the data set is refused.
-int PairTrait(const CSourceData& source, const std::string& name,
-              const MtMimFileNumbers& numbers) {
+int PairTrait(const CSourceData& source, const std::string& name, const MtMimFileNumbers& numbers) {
   const int trait = FindTraitByName(source, name);
   if (trait < 0) {
     numbers.Refuse(FormatText("the trait \"%s\" is no trait of the data set", name.c_str()));

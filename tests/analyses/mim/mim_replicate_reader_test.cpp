@@ -68,7 +68,8 @@ TEST(ReplicateBlockTest, DamagedOrDoubledBlockLinesAreRefused) {
        "missing"},
   };
   for (const auto& c : cases) {
-    std::istringstream file("#SReplicate 1\nA\n#EReplicate 1\n" + c.text + "#SReplicate 3\nC\n#EReplicate 3\n");
+    std::istringstream file("#SReplicate 1\nA\n#EReplicate 1\n" + c.text +
+                            "#SReplicate 3\nC\n#EReplicate 3\n");
     ReplicateBlocks blocks;
     EXPECT_EQ(blocks.Index(file, "rep.dat", 1), c.refusal) << c.text;
   }
@@ -305,10 +306,12 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
        "grid.txt, line 2: replicate 5 holds 21 point labels; its grid has 20 points"},
       {"\t\n", "grid.txt, line 3: replicate 5 holds no genotype probabilities"},
       {"1 1\n0 1\n1 1\n2.5 1\n1 1\n",
-       "grid.txt, line 5: replicate 5: individual 2: the probability \"2.5\" is not a number from 0 "
+       "grid.txt, line 5: replicate 5: individual 2: the probability \"2.5\" is not a number from "
+       "0 "
        "to 1"},
       {"1 1\n0 1\n1 1\n1 1\n1 nan\n",
-       "grid.txt, line 6: replicate 5: individual 3: the probability \"nan\" is not a number from 0 "
+       "grid.txt, line 6: replicate 5: individual 3: the probability \"nan\" is not a number from "
+       "0 "
        "to 1"},
       {"1 1\n0 40\n1 1\n1 1\n1 1\n",
        "grid.txt, line 3: replicate 5: the grid position 40 cM is not on chromosome 1 (0 to 9.7 "

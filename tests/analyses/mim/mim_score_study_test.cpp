@@ -237,7 +237,8 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
     std::ostringstream result;
     std::ostringstream detail;
     settings_.replications = 20;
-    const std::string message = RunScoreStudy(study, replicates, "sim.dat", 1, 2, settings_, result, detail);
+    const std::string message =
+        RunScoreStudy(study, replicates, "sim.dat", 1, 2, settings_, result, detail);
     EXPECT_NE(message.find(c.message), std::string::npos) << message;
     // Replicate 1 was searched before replicate 2 failed.
     EXPECT_TRUE(result.str().starts_with("\n=== Replication 1 ===\n")) << result.str();
@@ -287,7 +288,8 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
     std::string message;
   } refused[] = {
       {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. "},
-      {inOrder, 2, 4, "sim.dat: the file holds no replicate 4 (replications 2 to 4 were asked for)"},
+      {inOrder, 2, 4,
+       "sim.dat: the file holds no replicate 4 (replications 2 to 4 were asked for)"},
       {damaged, 1, 1,
        "sim.dat, line " + std::to_string(LineNumberAt(damaged, damaged.find("#SReplicate two"))) +
            ": the line \"#SReplicate two\" gives no replicate number"},

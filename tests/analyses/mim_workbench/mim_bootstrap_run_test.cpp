@@ -98,8 +98,9 @@ TEST_F(MimBootstrapRunTest, FilesThatCannotBeOpenedOrAShortReplicateFileAreNamed
   files.simulation = "simSimuRep-1.dat";  // two replicates, not twenty
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_FALSE(outcome.written);
-  EXPECT_EQ(outcome.message,
-            "simSimuRep-1.dat: the file holds no replicate 3 (replications 1 to 20 were asked for)");
+  EXPECT_EQ(
+      outcome.message,
+      "simSimuRep-1.dat: the file holds no replicate 3 (replications 1 to 20 were asked for)");
   files.result = "no/such/folder/out.txt";
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_EQ(outcome.message, "Veltrixpad cannot create the file <no/such/folder/out.txt>. ");

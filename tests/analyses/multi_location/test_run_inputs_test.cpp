@@ -115,7 +115,8 @@ TEST(MultiLocationTestRunInputs, RefusesFilesThatDoNotFitTheirLayout) {
       // A record written twice moved every later record by one place.
       {"record twice",
        [](Files& f) {
-         f["data-c2.txt"] = EditLine(f["data-c2.txt"], 5, [](std::string l) { return l + "\n" + l; });
+         f["data-c2.txt"] =
+             EditLine(f["data-c2.txt"], 5, [](std::string l) { return l + "\n" + l; });
        },
        "data-c2.txt, line 1025: the file goes on after its 1024 records (128 individuals, 2 "
        "replicate blocks of 4 locations)"},

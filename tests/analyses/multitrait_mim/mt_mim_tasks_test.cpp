@@ -514,7 +514,8 @@ TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
       {"002 T1 T2 20 1 20.0", "the QTL count 20 is not between 0 and 19"},
       {"002 T1 T2 1 3 20.0", "the chromosome number 3 is not between 1 and 2"},
       {"002 T1 T2 1 0 20.0", "the chromosome number 0 is not between 1 and 2"},
-      {"002 T1 T2 1 1 60.0", "the position 60.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
+      {"002 T1 T2 1 1 60.0",
+       "the position 60.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
       {"002 T1 T2 1 1 nan", "the position \"nan\" is not a finite number"},
       {"002 T1 T2 2 1 20.0", "the chromosome number is missing"},
   };
