@@ -167,11 +167,10 @@ TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
 // ended the search in a convergence failure that named nothing, are
 // refused naming the replicate (and the line).
 TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
-  const std::string in = ", in replicate 7 of <rep.dat>";
   const struct {
     const char* what;
     std::string text;
-    std::string refusal;  // empty: reads as the replicate itself
+    std::string refusal;  // before ", in replicate 7 of <rep.dat>"; empty: reads as the replicate
   } cases[] = {
       {"comment line", Replaced(kMarkerMajor, "M1_2 Aa", "// M1_2 aa aa aa\nM1_2 Aa"), ""},
       {"block comment", Replaced(kMarkerMajor, "-traits 2", "/* -traits 3 */\n-traits 2"), ""},
@@ -180,32 +179,29 @@ TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
       {"traits in another order",
        Replaced(kMarkerMajor, "T1 1.5 . -2e1\nT2 NA 4 5", "T2 NA 4 5\nT1 1.5 . -2e1"), ""},
       {"trait row twice", Replaced(kMarkerMajor, "T2 NA 4 5", "T1 NA 4 5"),
-       "The trait 'T1' is given twice (line 38)" + in},
+       "The trait 'T1' is given twice (line 38)"},
       {"trait row of another name", Replaced(kMarkerMajor, "T2 NA 4 5", "Tx NA 4 5"),
-       "The trait 'Tx' is no trait of the data set (line 38)" + in},
+       "The trait 'Tx' is no trait of the data set (line 38)"},
       {"trait of another name by individual",
        Replaced(kIndividualMajor, "traits T1 T2", "traits T1 Tx"),
-       "The trait 'Tx' is no trait of the data set (line 35)" + in},
+       "The trait 'Tx' is no trait of the data set (line 35)"},
       {"trait row beyond the count", Replaced(kMarkerMajor, "T2 NA 4 5", "T2 NA 4 5\nT2 NA 4 5"),
        "The trait block holds more rows than the 2 traits of the data set: row 3 (line 'T2 NA 4 "
-       "5')" +
-           in},
+       "5')"},
       {"a trait lacking",
        Replaced(Replaced(kMarkerMajor, "T2 NA 4 5\n", ""), "-traits 2", "-traits 1"),
-       "It lacks the data set's trait 'T2'" + in},
+       "It lacks the data set's trait 'T2'"},
       {"genotype 7", Replaced(kMarkerMajor, "M1_2 Aa Aa", "M1_2 Aa 7"),
        "The genotype '7' of marker M1_2 (chromosome 1), individual 2 is not in its translation "
-       "table" +
-           in},
+       "table"},
       {"genotype nan", Replaced(kMarkerMajor, "M2_1 -- AA Aa", "M2_1 -- AA nan"),
        "The genotype 'nan' of marker M2_1 (chromosome 2), individual 3 is not in its "
-       "translation table" +
-           in},
+       "translation table"},
       {"another map",
        Replaced(Replaced(kMarkerMajor, "M2_1 0.0", "M2_9 0.0"), "M2_1 --", "M2_9 --"),
-       "The map is not the data set's: its marker 1 of chromosome 2 is M2_9, the data set's M2_1" +
-           in},
-      {"trait value", Replaced(kMarkerMajor, "T2 NA 4 5", "T2 NA 4 nan"), "Trait value 'nan'"},
+       "The map is not the data set's: its marker 1 of chromosome 2 is M2_9, the data set's M2_1"},
+      {"trait value", Replaced(kMarkerMajor, "T2 NA 4 5", "T2 NA 4 nan"),
+       "Trait value 'nan' in trait 2, individual 3 is not a number (line 'T2 NA 4 nan')"},
   };
   const auto untouched = SmallDataSet();
   auto expected = SmallDataSet();
@@ -213,17 +209,13 @@ TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto data = SmallDataSet();
-    const std::string refusal = ParseReplicateData(Replicate(c.text), "rep.dat", *data);
+    EXPECT_EQ(ParseReplicateData(Replicate(c.text), "rep.dat", *data),
+              c.refusal.empty() ? "" : c.refusal + ", in replicate 7 of <rep.dat>");
     const CSourceData& read = c.refusal.empty() ? *expected : *untouched;
-    if (c.refusal.empty() || c.refusal.ends_with(in)) {
-      EXPECT_EQ(refusal, c.refusal);
-    } else {
-      EXPECT_TRUE(refusal.starts_with(c.refusal) && refusal.ends_with(in)) << refusal;
-    }
-    for (int c2 = 0; c2 < 2; ++c2) {
-      for (int k = 0; k < data->m_markerCounts[c2]; ++k) {
-        EXPECT_EQ(data->m_markers[c2][k].m_genotypes.Symbols(3),
-                  read.m_markers[c2][k].m_genotypes.Symbols(3));
+    for (int chromosome = 0; chromosome < 2; ++chromosome) {
+      for (int k = 0; k < data->m_markerCounts[chromosome]; ++k) {
+        EXPECT_EQ(data->m_markers[chromosome][k].m_genotypes.Symbols(3),
+                  read.m_markers[chromosome][k].m_genotypes.Symbols(3));
       }
     }
     EXPECT_EQ(data->m_traits[0].m_rawValues, read.m_traits[0].m_rawValues);
