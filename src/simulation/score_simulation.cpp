@@ -200,11 +200,6 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     ReadTextLine(replicates, line);
     const std::optional<std::pair<int, int>> range = ReplicateRange(line);
     if (!range) return kWrongReplicates;
-    ReplicateBlocks blocks;
-    if (std::string refused = blocks.Index(replicates, files.replicates, 2); !refused.empty()) {
-      return refused;
-    }
-    if (blocks.Empty()) return kWrongReplicates;
     // Replicates 1 to 1000 of the range are analysed.
     const int first = std::max(range->first, 1);
     const int last = std::min(range->second, kScoreSimulationLastReplicate);
@@ -213,16 +208,14 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
                           FormatText("\"%s\" names no replicate from 1 to %d", line.c_str(),
                                      kScoreSimulationLastReplicate));
     }
-    if (const std::optional<int> missing = blocks.FirstMissing(first, last)) {
-      return InputProblem(files.replicates, 1,
-                          FormatText("\"%s\" names replicate %d, which the file does not hold",
-                                     line.c_str(), *missing));
-    }
+    ReplicateBlocks blocks(replicates, files.replicates, 2);
     for (int r = first; r <= last; ++r) {
       if (Cancelled(cancel)) return {};
       if (progress) progress(r);
       MimReplicateBlock block;
-      if (std::string refused = blocks.Read(replicates, r, block); !refused.empty()) return refused;
+      if (std::string refused = blocks.Read(r, block); !refused.empty()) {
+        return blocks.Started() ? refused : kWrongReplicates;
+      }
       if (block.text.empty()) return kWrongReplicates;
       if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
           !refused.empty()) {
@@ -263,16 +256,7 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
         TrimWhitespace(line).c_str(), files.modelList.c_str());
   }
   const int count = *replicateCount;
-  ReplicateBlocks blocks;
-  if (std::string refused = blocks.Index(replicates, files.replicates, 1); !refused.empty()) {
-    return refused;
-  }
-  if (blocks.Empty()) return kWrongReplicates;
-  if (const std::optional<int> missing =
-          blocks.FirstMissing(1, std::min(count, kScoreSimulationLastReplicate))) {
-    return FormatText("%s: the file holds no replicate %d, which the model list <%s> counts",
-                      files.replicates.c_str(), *missing, files.modelList.c_str());
-  }
+  ReplicateBlocks blocks(replicates, files.replicates, 1);
   const std::vector<int> allMainEffects(kSummaryModels, 1);
   const std::vector<int> noEpistasis(kSummaryModels * kSummaryModels, 0);
   for (int i = 1; i <= count; ++i) {
@@ -281,7 +265,9 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     table << FormatText("%d,", i);
     if (i > kScoreSimulationLastReplicate) break;
     MimReplicateBlock block;
-    if (std::string refused = blocks.Read(replicates, i, block); !refused.empty()) return refused;
+    if (std::string refused = blocks.Read(i, block); !refused.empty()) {
+      return blocks.Started() ? refused : kWrongReplicates;
+    }
     if (block.text.empty()) return kWrongReplicates;
     if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
         !refused.empty()) {

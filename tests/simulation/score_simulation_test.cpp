@@ -143,8 +143,9 @@ TEST_F(ScoreSimulationTest, ACancelStopsBetweenFits) {
 // Replicate k is the block "#SReplicate k" and the "#TotalRep" range names
 // the replicates: blocks stored 3, 1, 2 or a range "2 3" profile replicate 3
 // last, where the blocks were taken in file order ("2 3" labelled block 1
-// "Replication 2"); a range that names no replicate held in the file is
-// said, where "3 1" analysed nothing and ended as finished.
+// "Replication 2"). A range that names no replicate is said, where "3 1"
+// analysed nothing and ended as finished, and so is a replicate of the
+// range that the file lacks.
 TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
   const std::string inOrder = folder().Read("runSimuRep-1.dat");
   ScoreSimulation tool(*data_);
@@ -170,8 +171,9 @@ TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
        file + ", line 1: \"#TotalRep 1001 2000\" names no replicate from 1 to 1000",
        {}},
       {"#TotalRep 1 4\n" + body,
-       file + ", line 1: \"#TotalRep 1 4\" names replicate 4, which the file does not hold",
-       {}},
+       file + ", line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
+           ": the file ends without replicate 4",
+       {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, c.text.find('\n')));

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dataset/half_sib_grid_values.h"
@@ -120,73 +121,79 @@ std::string GenotypesOfTheDataSet(const CSourceData& replicate, const CSourceDat
 
 }  // namespace
 
-std::string ReplicateBlocks::Index(std::istream& file, const std::string& name, int firstLine) {
-  name_ = name;
-  places_.clear();
-  Place* inside = nullptr;
-  int insideNumber = 0;
+ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name, int firstLine)
+    : file_(file), name_(std::move(name)), line_(firstLine) {}
+
+std::string ReplicateBlocks::Read(int number, MimReplicateBlock& block) {
+  if (const auto kept = kept_.find(number); kept != kept_.end()) {
+    block = std::move(kept->second);
+    kept_.erase(kept);
+    return {};
+  }
+  for (;;) {
+    MimReplicateBlock next;
+    bool found = false;
+    if (std::string refused = ReadNextBlock(next, found); !refused.empty()) return refused;
+    if (!found) {
+      return InputProblem(name_, line_ - 1,
+                          FormatText("the file ends without replicate %d", number));
+    }
+    if (next.number == number) {
+      block = std::move(next);
+      return {};
+    }
+    kept_.emplace(next.number, std::move(next));
+  }
+}
+
+std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock& block, bool& found) {
+  found = false;
   std::string line;
-  for (int n = firstLine; ReadTextLine(file, line); ++n) {
-    if (line.starts_with("#SReplicate")) {
-      if (inside != nullptr) {
-        return InputProblem(name, n,
-                            FormatText("\"%s\" stands inside replicate %d, whose #EReplicate line "
-                                       "is missing",
-                                       line.c_str(), insideNumber));
+  while (ReadTextLine(file_, line)) {
+    const int start = line_++;
+    if (line.starts_with("#EReplicate")) {
+      started_ = true;
+      return InputProblem(name_, start,
+                          FormatText("\"%s\" closes no block: its #SReplicate line is missing or "
+                                     "damaged",
+                                     line.c_str()));
+    }
+    if (!line.starts_with("#SReplicate")) continue;
+    started_ = true;
+    const std::vector<std::string_view> words = SplitWords(line);
+    const std::optional<int> number =
+        words[0] == "#SReplicate" && words.size() > 1 ? WholeNumber(words[1]) : std::nullopt;
+    if (!number) {
+      return InputProblem(name_, start,
+                          FormatText("the line \"%s\" gives no replicate number", line.c_str()));
+    }
+    if (const auto [met, added] = met_.try_emplace(*number, start); !added) {
+      return InputProblem(
+          name_, start,
+          FormatText("replicate %d is given twice (also on line %d)", *number, met->second));
+    }
+    block.number = *number;
+    block.firstLine = line_;
+    block.text.clear();
+    for (;;) {
+      if (!ReadTextLine(file_, line)) {
+        return InputProblem(name_, start,
+                            FormatText("replicate %d ends before its #EReplicate line", *number));
       }
-      const std::vector<std::string_view> words = SplitWords(line);
-      const std::optional<int> number =
-          words[0] == "#SReplicate" && words.size() > 1 ? WholeNumber(words[1]) : std::nullopt;
-      if (!number) {
-        return InputProblem(name, n,
-                            FormatText("the line \"%s\" gives no replicate number", line.c_str()));
+      const int at = line_++;
+      if (line.starts_with("#EReplicate")) {
+        found = true;
+        return {};
       }
-      const auto [at, added] = places_.try_emplace(*number, Place{file.tellg(), n, false});
-      if (!added) {
-        return InputProblem(
-            name, n,
-            FormatText("replicate %d is given twice (also on line %d)", *number, at->second.line));
+      if (line.starts_with("#SReplicate")) {
+        return InputProblem(name_, at,
+                            FormatText("\"%s\" stands inside replicate %d, whose #EReplicate "
+                                       "line is missing",
+                                       line.c_str(), *number));
       }
-      inside = &at->second;
-      insideNumber = *number;
-    } else if (line.starts_with("#EReplicate")) {
-      if (inside == nullptr) {
-        return InputProblem(name, n,
-                            FormatText("\"%s\" closes no block: its #SReplicate line is missing or "
-                                       "damaged",
-                                       line.c_str()));
-      }
-      inside->complete = true;
-      inside = nullptr;
+      block.text += line + "\r\n";
     }
   }
-  return {};
-}
-
-std::optional<int> ReplicateBlocks::FirstMissing(int first, int last) const {
-  for (int k = first; k <= last; ++k) {
-    if (!places_.contains(k)) return k;
-  }
-  return std::nullopt;
-}
-
-std::string ReplicateBlocks::Read(std::istream& file, int number, MimReplicateBlock& block) const {
-  const auto at = places_.find(number);
-  if (at == places_.end()) {
-    return FormatText("%s: the file holds no replicate %d", name_.c_str(), number);
-  }
-  const Place& place = at->second;
-  if (!place.complete) {
-    return InputProblem(name_, place.line,
-                        FormatText("replicate %d ends before its #EReplicate line", number));
-  }
-  file.clear();
-  file.seekg(place.text);
-  block = MimReplicateBlock();
-  block.number = number;
-  block.firstLine = place.line + 1;
-  std::string line;
-  while (ReadTextLine(file, line) && !line.starts_with("#EReplicate")) block.text += line + "\r\n";
   return {};
 }
 

@@ -14,7 +14,6 @@
 
 #include <istream>
 #include <map>
-#include <optional>
 #include <string>
 
 #include "analyses/mim/mim_data.h"
@@ -31,35 +30,38 @@ struct MimReplicateBlock {
 
 // The blocks of a replicate file, or of the half-sib probability file
 // beside it, found by their numbers: replicate k is the block of the line
-// "#SReplicate k", wherever it stands. Lines between the blocks are passed
-// over.
+// "#SReplicate k", wherever it stands. The file is read on only as far as
+// the block asked for, so that a replicate can be analysed as soon as it is
+// read; the blocks met on the way are kept until they are asked for. Lines
+// between the blocks are passed over.
 class ReplicateBlocks {
  public:
-  // Notes every block of the file from its current place to its end (the
-  // next line read being line `firstLine` of the file `name`). Returns the
-  // refusal "<name>, line <n>: <what>" of a "#SReplicate" line that gives
-  // no replicate number, a number given twice, a "#SReplicate" line inside a
-  // block, or an "#EReplicate" line that closes no block (its block's
-  // "#SReplicate" line is damaged or missing); else "".
-  std::string Index(std::istream& file, const std::string& name, int firstLine);
+  // The file from its current place on, the next line read being line
+  // `firstLine` of the file `name`.
+  ReplicateBlocks(std::istream& file, std::string name, int firstLine);
 
-  bool Empty() const { return places_.empty(); }
-  // The first number from `first` to `last` that no block has.
-  std::optional<int> FirstMissing(int first, int last) const;
+  // Reads the block of replicate `number` (each number once). Returns "" or
+  // the refusal "<name>, line <n>: <what>" of what is met on the way: a
+  // "#SReplicate" line that gives no replicate number, a number given
+  // twice, a "#SReplicate" line inside a block, an "#EReplicate" line that
+  // closes no block (its "#SReplicate" line is damaged or missing), the end
+  // of the file inside a block or before the block asked for.
+  std::string Read(int number, MimReplicateBlock& block);
 
-  // Reads the block of replicate `number` from the file it indexed; returns
-  // "" or the refusal of a number that no block has or of a block that the
-  // file ends in.
-  std::string Read(std::istream& file, int number, MimReplicateBlock& block) const;
+  // True when a line beginning "#SReplicate" or "#EReplicate" was read: a
+  // file without one is no replicate file.
+  bool Started() const { return started_; }
 
  private:
-  struct Place {
-    std::streampos text;  // where the line after its "#SReplicate" line starts
-    int line = 0;         // the line of its "#SReplicate" line
-    bool complete = false;
-  };
+  // The next block of the file; `found` is false at the end of the file.
+  std::string ReadNextBlock(MimReplicateBlock& block, bool& found);
+
+  std::istream& file_;
   std::string name_;
-  std::map<int, Place> places_;
+  int line_;  // the line read next
+  bool started_ = false;
+  std::map<int, int> met_;  // each number met, with the line of its "#SReplicate" line
+  std::map<int, MimReplicateBlock> kept_;
 };
 
 // Reads a replicate's source-data text (a whole source-data file's text)

@@ -196,29 +196,24 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
   const bool halfSib = data.m_halfSib == 1;
   std::string line;
   ReadTextLine(replicates, line);  // the "#TotalRep" line
-  ReplicateBlocks blocks;
-  if (std::string refused = blocks.Index(replicates, name, 2); !refused.empty()) return refused;
-  if (blocks.Empty()) {
-    return halfSib ? "Wrong simulation data filename format or lack of data! "
-                   : "Wrong simulation data filename format! ";
-  }
-  if (const std::optional<int> missing = blocks.FirstMissing(from, last)) {
-    return FormatText("%s: the file holds no replicate %d (replications %d to %d were asked for)",
-                      name.c_str(), *missing, first, last);
-  }
+  ReplicateBlocks blocks(replicates, name, 2);
   std::ifstream probabilities;
   std::string probabilityFile;
-  ReplicateBlocks points;
+  std::unique_ptr<ReplicateBlocks> points;
   for (int i = from; i <= last; ++i) {
     MimReplicateBlock block;
-    std::string problem = blocks.Read(replicates, i, block);
+    std::string problem = blocks.Read(i, block);
+    if (!problem.empty() && !blocks.Started()) {
+      return halfSib ? "Wrong simulation data filename format or lack of data! "
+                     : "Wrong simulation data filename format! ";
+    }
     if (problem.empty()) problem = ParseReplicateData(block, name, data);
     if (!problem.empty()) return problem;
     study.BuildRecords();
     if (halfSib) {
       // The probability file that the replicate names holds its block of
       // the same number.
-      if (!probabilities.is_open() || data.m_probFileName != probabilityFile) {
+      if (!points || data.m_probFileName != probabilityFile) {
         probabilityFile = data.m_probFileName;
         probabilities.close();
         probabilities.clear();
@@ -226,10 +221,10 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
         if (!probabilities.is_open()) {
           return FormatText("The probability file <%s> cannot be opened", probabilityFile.c_str());
         }
-        problem = points.Index(probabilities, probabilityFile, 1);
+        points = std::make_unique<ReplicateBlocks>(probabilities, probabilityFile, 1);
       }
       MimReplicateBlock grid;
-      if (problem.empty()) problem = points.Read(probabilities, i, grid);
+      problem = points->Read(i, grid);
       if (problem.empty()) {
         problem = ParseReplicateProbabilities(grid, probabilityFile, study.A(), data);
       }

@@ -23,8 +23,7 @@ TEST(ReplicateBlockTest, EachReplicateIsTheBlockOfItsNumber) {
       "\n\nany line\n#SReplicate 3\nX\n#EReplicate 3\n");
   std::string line;
   std::getline(file, line);
-  ReplicateBlocks blocks;
-  ASSERT_EQ(blocks.Index(file, "rep.dat", 2), "");
+  ReplicateBlocks blocks(file, "rep.dat", 2);
   const struct {
     int number;
     const char* text;
@@ -32,15 +31,14 @@ TEST(ReplicateBlockTest, EachReplicateIsTheBlockOfItsNumber) {
   } expected[] = {{1, "A\r\n\r\nB\r\n", 6}, {2, "C\r\n", 3}, {3, "X\r\n", 14}};
   for (const auto& e : expected) {
     MimReplicateBlock block;
-    ASSERT_EQ(blocks.Read(file, e.number, block), "") << e.number;
+    ASSERT_EQ(blocks.Read(e.number, block), "") << e.number;
     EXPECT_EQ(block.number, e.number);
     EXPECT_EQ(block.text, e.text);
     EXPECT_EQ(block.firstLine, e.firstLine);
   }
-  EXPECT_EQ(blocks.FirstMissing(1, 3), std::nullopt);
-  EXPECT_EQ(blocks.FirstMissing(2, 5), 4);
+  EXPECT_TRUE(blocks.Started());
   MimReplicateBlock block;
-  EXPECT_EQ(blocks.Read(file, 4, block), "rep.dat: the file holds no replicate 4");
+  EXPECT_EQ(blocks.Read(4, block), "rep.dat, line 15: the file ends without replicate 4");
 }
 
 // A damaged or doubled "#SReplicate" line is refused naming the file and
@@ -70,17 +68,20 @@ TEST(ReplicateBlockTest, DamagedOrDoubledBlockLinesAreRefused) {
   for (const auto& c : cases) {
     std::istringstream file("#SReplicate 1\nA\n#EReplicate 1\n" + c.text +
                             "#SReplicate 3\nC\n#EReplicate 3\n");
-    ReplicateBlocks blocks;
-    EXPECT_EQ(blocks.Index(file, "rep.dat", 1), c.refusal) << c.text;
+    ReplicateBlocks blocks(file, "rep.dat", 1);
+    MimReplicateBlock block;
+    EXPECT_EQ(blocks.Read(1, block), "") << c.text;
+    EXPECT_EQ(blocks.Read(3, block), c.refusal) << c.text;
   }
-  // A file that ends inside a block refuses that block when it is read.
+  // A file that ends inside a block, or that holds no block line at all.
   std::istringstream cut("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n");
-  ReplicateBlocks blocks;
-  ASSERT_EQ(blocks.Index(cut, "rep.dat", 1), "");
+  ReplicateBlocks blocks(cut, "rep.dat", 1);
   MimReplicateBlock block;
-  EXPECT_EQ(blocks.Read(cut, 1, block), "");
-  EXPECT_EQ(blocks.Read(cut, 2, block),
-            "rep.dat, line 4: replicate 2 ends before its #EReplicate line");
+  EXPECT_EQ(blocks.Read(2, block), "rep.dat, line 4: replicate 2 ends before its #EReplicate line");
+  std::istringstream none("#TotalRep 1 1\nA\n");
+  ReplicateBlocks noBlocks(none, "rep.dat", 1);
+  EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file ends without replicate 1");
+  EXPECT_FALSE(noBlocks.Started());
 }
 
 // Two chromosomes (two markers, one marker), three individuals, traits T1
@@ -331,11 +332,10 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
     std::string line;
     std::getline(file, line);
     EXPECT_EQ(line, "#TotalRep 1 " + std::to_string(replicates));
-    ReplicateBlocks blocks;
-    ASSERT_EQ(blocks.Index(file, "repSimuRep-1.dat", 2), "");
+    ReplicateBlocks blocks(file, "repSimuRep-1.dat", 2);
     for (int k = 1; k <= replicates; ++k) {
       MimReplicateBlock block;
-      ASSERT_EQ(blocks.Read(file, k, block), "") << k;
+      ASSERT_EQ(blocks.Read(k, block), "") << k;
       CSourceData target(20, 2, 6);
       study.data->CopyTo(target);
       for (auto& marker : target.m_markers[0]) marker.m_genotypes.assign(20, "?");
@@ -344,7 +344,9 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       target.m_fileId = text.substr(8, text.find('\n') - 8);  // "#FileID <id>"
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
     }
-    EXPECT_EQ(blocks.FirstMissing(1, replicates + 1), replicates + 1);
+    MimReplicateBlock beyond;
+    EXPECT_NE(blocks.Read(replicates + 1, beyond).find("the file ends without replicate"),
+              std::string::npos);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -147,11 +148,10 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
   std::string individualMajor = "#TotalRep 1 3\n";
   CSourceData copy(100, 2, 6);
   simulated.data->CopyTo(copy);
-  ReplicateBlocks blocks;
-  ASSERT_EQ(blocks.Index(markerMajor, "simSimuRep-1.dat", 2), "");
+  ReplicateBlocks blocks(markerMajor, "simSimuRep-1.dat", 2);
   for (int k = 1; k <= 3; ++k) {
     MimReplicateBlock block;
-    ASSERT_EQ(blocks.Read(markerMajor, k, block), "");
+    ASSERT_EQ(blocks.Read(k, block), "");
     ASSERT_EQ(ParseReplicateData(block, "simSimuRep-1.dat", copy), "");
     individualMajor += "#SReplicate " + std::to_string(k) + "\n" +
                        IndividualMajor(copy, block.text) + "#EReplicate " + std::to_string(k) +
@@ -248,8 +248,9 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
 
 // Replicate k is the block "#SReplicate k": blocks stored 3, 1, 2 search as
 // the file in order does, where they were searched in file order. A range
-// that names no replicate, a replicate the file lacks and a damaged block
-// line are said before anything is searched.
+// that names no replicate is said before anything is read; a replicate the
+// file lacks and a damaged block line are said when the file is read up to
+// them, after the replicates before them were searched.
 TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
   SimulatedStudy simulated(3, 20);
   ASSERT_TRUE(simulated.Write("sim"));
@@ -281,22 +282,27 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
   EXPECT_EQ(search(reordered, 2, 3, result), "");
   EXPECT_EQ(result, expected);
 
+  const std::string withoutEnd = expected.substr(0, expected.find("\n=== End ===\n"));
   const struct {
     const std::string& text;
     int first;
     int last;
     std::string message;
+    std::string searched;  // the result before the message
   } refused[] = {
-      {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. "},
+      {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. ", ""},
       {inOrder, 2, 4,
-       "sim.dat: the file holds no replicate 4 (replications 2 to 4 were asked for)"},
-      {damaged, 1, 1,
+       "sim.dat, line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
+           ": the file ends without replicate 4",
+       withoutEnd},
+      {damaged, 2, 3,
        "sim.dat, line " + std::to_string(LineNumberAt(damaged, damaged.find("#SReplicate two"))) +
-           ": the line \"#SReplicate two\" gives no replicate number"},
+           ": the line \"#SReplicate two\" gives no replicate number",
+       ""},
   };
   for (const auto& c : refused) {
     EXPECT_EQ(search(c.text, c.first, c.last, result), c.message);
-    EXPECT_EQ(result, "");
+    EXPECT_EQ(result, c.searched);
   }
 }
 

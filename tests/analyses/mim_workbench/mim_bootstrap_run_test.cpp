@@ -98,9 +98,9 @@ TEST_F(MimBootstrapRunTest, FilesThatCannotBeOpenedOrAShortReplicateFileAreNamed
   files.simulation = "simSimuRep-1.dat";  // two replicates, not twenty
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_FALSE(outcome.written);
-  EXPECT_EQ(
-      outcome.message,
-      "simSimuRep-1.dat: the file holds no replicate 3 (replications 1 to 20 were asked for)");
+  EXPECT_TRUE(outcome.message.starts_with("simSimuRep-1.dat, line ") &&
+              outcome.message.ends_with(": the file ends without replicate 3"))
+      << outcome.message;
   files.result = "no/such/folder/out.txt";
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_EQ(outcome.message, "Veltrixpad cannot create the file <no/such/folder/out.txt>. ");
