@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dataset/mcd_cursor.h"
@@ -75,8 +77,21 @@ class McdReader {
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
-  // individuals, or runs short into the next marker's row or the block's end.
+  // individuals, or runs short into the next marker's row or the block's end,
+  // and when the block holds a row that no marker's is (CheckEveryRowRead).
   bool ReadMarkerMajorGenotypes();
+  struct MarkerPlace {
+    int chromosome;
+    int marker;
+  };
+  // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
+  std::string MarkerRow(MarkerPlace marker) const;
+  // Each line of the marker-major block (`blockLines`, their positions) must
+  // be one that a marker's row was read from (`readLines`): a second row of
+  // a marker (`markerOf`, by name under the file's case rule) and a row of a
+  // name that is no marker of the map are refused, naming the line.
+  bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
+                         const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
   // markers, or runs short into the block's end, and when the block holds
   // more or fewer rows than the data set has individuals.
