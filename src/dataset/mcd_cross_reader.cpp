@@ -249,6 +249,9 @@ bool McdReader::ReadHalfSibTable() {
     }
     if (!CheckRowEnd(row, "codes", d.m_totalMarkers, "markers of the map")) return false;
   }
+  // The line behind them closes the table ("-stop sire gametes"); a third
+  // line of codes would be passed over in its place.
+  if (!CheckNoRowBeyond("sire gamete table", 2, "sire gametes of half-sib data")) return false;
   m_cursor.NextLine();
   return true;
 }

@@ -74,6 +74,9 @@ class McdReader {
   // A data set holds one marker of each name (under the file's case rule).
   bool CheckMarkerNamesDistinct();
   bool ReadTranslationTable();
+  // The four half-sib symbols and the two sire gamete lines: false when a
+  // line holds a code that is no whole number, fewer or more codes than the
+  // map has markers, or a third line of codes follows the two.
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
@@ -174,8 +177,10 @@ class McdReader {
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
   // Half-sib data: the probability grid of the "-ProbFile" file; false when
-  // a position or probability is missing or out of its range (the message
-  // names the probability file and its line).
+  // a position or probability is missing or out of its range, a row holds
+  // more values than the grid has points, or a row of probabilities follows
+  // the last individual's (the message names the probability file and its
+  // line).
   bool ReadProbabilityFile();
   void ReadSnpFlag(int from);
 
