@@ -770,6 +770,14 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
         refuse_star_alone(line_read_last(file.get()), path,
                           FormatText("marker %zu of its order list", ordered.size() + 1), log_file);
       }
+      // The count took only the '*' words: a line of another first word,
+      // read as a name, would give each later marker its neighbour's name.
+      if (name.front() != '*') {
+        refuse_input(log_file, FormatText("\nLine %d of %s is no line of its order list: its first "
+                                          "word '%s' does not begin with '*', as a marker's name "
+                                          "there does...\n",
+                                          line_read_last(file.get()), path.c_str(), name.c_str()));
+      }
       ordered.push_back(std::move(name));
     }
   }

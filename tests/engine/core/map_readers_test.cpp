@@ -371,6 +371,11 @@ TEST_F(MapReadersTest, MapMakerMapsOfNoValidMapAreRefused) {
       {"*m4 1 0", "* 1 0",
        "\nLine 6 of bad.maps gives marker 4 of its order list no name: its '*' stands alone...\n"},
       {"*chr2 2", "*\t2", "\nLine 11 of bad.maps gives chromosome 2 no name: its '*' stands alone...\n"},
+      // A line of the order list without its '*' was read as a name that
+      // the count had not taken.
+      {"*m4 1 0", "m4 1 0",
+       "\nLine 6 of bad.maps is no line of its order list: its first word 'm4' does not begin with "
+       "'*', as a marker's name there does...\n"},
       // Names of the order list longer than a name cell holds.
       {"*m4 1 0\n*m5 1 0", "*" + std::string(255, 'n') + "4 1 0\n*" + std::string(255, 'n') + "5 1 0",
        "\nMarker names '" + std::string(255, 'n') + "4' (chromosome 2, marker 1) and '" +
