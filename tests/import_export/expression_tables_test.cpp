@@ -108,39 +108,16 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
   EXPECT_EQ(folder().Read("study.express"), "#BEGIN#\n#TNUM# 0\n#TLAB#\n\n#SNUM# 0\n#END#\n");
 }
 
-// A row that stands between the platform's K-th and the table's end, a
-// platform row ID given twice, and a sample row whose ID_REF names no
-// platform row or one given before stop the conversion, naming the line
-// (and the counts, or the sample). Such rows were dropped, or took another
-// row's place, without a word.
-TEST_F(ExpressionTables, RowsBeyondTheCountOrOfAnUnknownOrRepeatedIdStopTheConversion) {
-  struct Case {
-    std::string soft;
-    std::string message;
-  } cases[] = {
-      {Replaced(kSoft, "_count = 3", "_count = 2"),
-       "family.soft, line 8: the platform's table holds 3 rows, more than the 2 that "
-       "!Platform_data_row_count declares; this is row 3"},
-      {Replaced(kSoft, "ID2\tgene7\n", "ID1\tgene7\n"),
-       "family.soft, line 7: the platform's row ID 'ID1' is given twice (rows 1 and 2 of its table)"},
-      {Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc\t0\n", "ID9\t1\t2\t3\t4\tabc\t0\n"),
-       "family.soft, line 16: the row 'ID9' of sample GSM11 names no row of the platform's table"},
-      {Replaced(kSoft, "ID2\t1\t2\t3\t4\t2\t0\n", "ID1\t1\t2\t3\t4\t2\t0\n"),
-       "family.soft, line 23: sample GSM12 gives the row 'ID1' twice"},
-  };
-  for (const Case& c : cases) {
-    folder().Write("family.soft", c.soft);
-    const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
-    EXPECT_EQ(converted.message, c.message);
-    EXPECT_TRUE(converted.labels.empty()) << c.message;
-  }
-}
-
 // A line of the file's own before the platform's K-th row, or the end of the
 // file, stops the conversion with the line and both counts, as does a row
 // count that is no whole number. A table interrupted after its first row
-// once converted with 1 label and 1 value per sample, without a word.
-TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
+// once converted with 1 label and 1 value per sample, without a word. So do
+// a row that stands between the platform's K-th and the table's end, a
+// platform row ID given twice, and a sample row whose ID_REF names no
+// platform row or one given before, naming the line (and the counts, or the
+// sample): such rows were dropped, or took another row's place, without a
+// word.
+TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConversion) {
   const std::string row1 = "ID1\tGB1\tDDR1\n";
   const auto interrupted = [&](const std::string& line) {
     return "family.soft, line 7: '" + line +
@@ -166,6 +143,15 @@ TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
       {Replaced(kSoft, "_count = 3", "_count = -1"), count("-1")},
       {Replaced(kSoft, "_count = 3", "_count = 99999999999"), count("99999999999")},
       {Replaced(kSoft, "_count = 3", "_count ="), count("")},
+      {Replaced(kSoft, "_count = 3", "_count = 2"),
+       "family.soft, line 8: the platform's table holds 3 rows, more than the 2 that "
+       "!Platform_data_row_count declares; this is row 3"},
+      {Replaced(kSoft, "ID2\tgene7\n", "ID1\tgene7\n"),
+       "family.soft, line 7: the platform's row ID 'ID1' is given twice (rows 1 and 2 of its table)"},
+      {Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc\t0\n", "ID9\t1\t2\t3\t4\tabc\t0\n"),
+       "family.soft, line 16: the row 'ID9' of sample GSM11 names no row of the platform's table"},
+      {Replaced(kSoft, "ID2\t1\t2\t3\t4\t2\t0\n", "ID1\t1\t2\t3\t4\t2\t0\n"),
+       "family.soft, line 23: sample GSM12 gives the row 'ID1' twice"},
   };
   for (const Case& c : cases) {
     folder().Write("family.soft", c.soft);
