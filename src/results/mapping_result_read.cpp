@@ -237,11 +237,12 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
     // The line gives a name and a position for each of its markers: a pair
     // more or less would drop or invent a marker of the map.
     const int words = std::max(tokens.Count() - 2, 0);
-    if (count < 0 || words != 2 * count) {
+    const long long needed = 2LL * count;
+    if (count < 0 || words != needed) {
       m_errmsg = InputProblem(path, number,
                               FormatText("the chromosome line of %s counts %d markers and holds %d words "
-                                         "behind the count, where a name and a position per marker make %d",
-                                         m_chrnames[c].c_str(), count, words, 2 * count));
+                                         "behind the count, where a name and a position per marker make %lld",
+                                         m_chrnames[c].c_str(), count, words, needed));
       return false;
     }
     m_mknum[c] = count;

@@ -532,8 +532,8 @@ TEST(MappingResultRead, ChromosomeLinesAndTheBlockKeyAreHeldToTheFile) {
   const std::string c1 = "C1 3 m1 0.0000 m2 10.0000 m3 25.0000 \n";
   const auto pairs = [](int count, int words) {
     return FormatText("the chromosome line of C1 counts %d markers and holds %d words behind the count, "
-                      "where a name and a position per marker make %d",
-                      count, words, 2 * count);
+                      "where a name and a position per marker make %lld",
+                      count, words, 2LL * count);
   };
   const struct {
     const char* name;
@@ -544,6 +544,7 @@ TEST(MappingResultRead, ChromosomeLinesAndTheBlockKeyAreHeldToTheFile) {
       {"count below the pairs", Replaced(engine, c1, "C1 2 m1 0 m2 10 m3 25\n"), 8, pairs(2, 6)},
       {"count above the pairs", Replaced(engine, c1, "C1 3 m1 0 m2 10\n"), 8, pairs(3, 4)},
       {"name without position", Replaced(engine, c1, "C1 3 m1 0 m2 10 m3\n"), 8, pairs(3, 5)},
+      {"huge count", Replaced(engine, c1, "C1 2000000000 m1 0\n"), 8, pairs(2000000000, 2)},
       {"line beyond -cnum", Replaced(engine, "C2 2 m4 0.0000 m5 12.5000 \n", "C2 2 m4 0 m5 12.5\n\nC3 1 m6 0\n"),
        11, "the chromosome line of C3 stands beyond the 2 that -cnum counts"},
       {"damaged -s", Replaced(mim, "\n-s\n", "\n-s:\n"), 0, "Could not found token -s, wrong file format"},
