@@ -59,9 +59,8 @@ class McdReader {
   // The refusal of the first token the cursor handed out that holds a
   // control character (the token, the byte), or else of the first one longer
   // than the analyses read as one word (its beginning, its length and the
-  // limit), with `where` (", in the population file <...>" or empty) and the
-  // line; empty when there was neither.
-  static std::string TokenProblem(const McdCursor& cursor, const std::string& where);
+  // limit), with the line; empty when there was neither.
+  std::string TokenProblem() const;
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -168,19 +167,14 @@ class McdReader {
   // The "-population" line's further files; `after` becomes the position
   // behind it, -1 without one. False when its count is no whole number.
   bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
-  // False when a population file holds a token with a control character.
+  // False when a population file is refused (the error text names it).
   bool BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
-  // False when the file cannot be read (it ends the list of populations);
-  // `refusal` says why a file that holds a token a data set cannot hold
-  // (TokenProblem), a count that is no whole number or a trait value that is
-  // no number is refused, and is empty otherwise.
-  bool ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const;
-  // False also for a sample size or trait count that is no whole number
-  // (KeywordWholeNumber) or a trait value that is no number (ReadTraitValue),
-  // which `wrongValue` then names.
-  bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
-                          std::string& wrongValue) const;
+  // Population `p` (from 1) from its file, read as a source-data file
+  // (source_text_reader.h): false, with its refusal, when it would not open
+  // as a data set. A file that cannot be read, or whose map is not the data
+  // set's, leaves the population unread with `leftOut` saying why.
+  bool ReadPopulationFile(int p, const std::string& name, std::string& leftOut);
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
