@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dataset/mcd_cursor.h"
@@ -97,11 +99,27 @@ class McdReader {
   // A data set holds one marker of each name (under the file's case rule).
   bool CheckMarkerNamesDistinct();
   bool ReadTranslationTable();
+  // The four half-sib symbols and the two sire gamete lines: false when a
+  // line holds a code that is no whole number, fewer or more codes than the
+  // map has markers, or a third line of codes follows the two.
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
-  // individuals, or runs short into the next marker's row or the block's end.
+  // individuals, or runs short into the next marker's row or the block's end,
+  // and when the block holds a row that no marker's is (CheckEveryRowRead).
   bool ReadMarkerMajorGenotypes();
+  struct MarkerPlace {
+    int chromosome;
+    int marker;
+  };
+  // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
+  std::string MarkerRow(MarkerPlace marker) const;
+  // Each line of the marker-major block (`blockLines`, their positions) must
+  // be one that a marker's row was read from (`readLines`): a second row of
+  // a marker (`markerOf`, by name under the file's case rule) and a row of a
+  // name that is no marker of the map are refused, naming the line.
+  bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
+                         const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
   // markers, or runs short into the block's end, and when the block holds
   // more or fewer rows than the data set has individuals.
@@ -179,8 +197,10 @@ class McdReader {
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
   // Half-sib data: the probability grid of the "-ProbFile" file; false when
-  // a position or probability is missing or out of its range (the message
-  // names the probability file and its line).
+  // a position or probability is missing or out of its range, a row holds
+  // more values than the grid has points, or a row of probabilities follows
+  // the last individual's (the message names the probability file and its
+  // line).
   bool ReadProbabilityFile();
   void ReadSnpFlag(int from);
 

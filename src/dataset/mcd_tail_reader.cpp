@@ -201,6 +201,13 @@ bool McdReader::ReadProbabilityFile() {
   const auto problem = [&](const std::string& what) {
     return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
   };
+  // A row holds a value per point of the grid and ends there.
+  const auto endsAtItsPoints = [&](const std::string& row, long long points) {
+    int more = 0;
+    while (!grid.NextLineToken().empty()) ++more;
+    return more == 0 || problem(GridRowBeyondPoints(row, points, more));
+  };
+  long long gridPoints = 0;
 
   // Line 1: the codes. When it ends early, the chromosome it ends in gets one
   // point more than the codes read and every later chromosome one point.
@@ -226,7 +233,9 @@ bool McdReader::ReadProbabilityFile() {
       codes.push_back(code);
     }
     d.m_gridPointCounts[c] = static_cast<int>(codes.size());
+    gridPoints += d.m_gridPointCounts[c];
   }
+  if (!endsAtItsPoints("the grid codes", gridPoints)) return false;
 
   // Line 2: the positions; then one line of probabilities per individual.
   grid.NextLine();
@@ -246,6 +255,7 @@ bool McdReader::ReadProbabilityFile() {
     }
     d.m_gridProbabilities[c].assign(points, std::vector<double>(static_cast<size_t>(d.m_sampleSize)));
   }
+  if (!endsAtItsPoints("the grid positions", gridPoints)) return false;
   for (int i = 0; i < d.m_sampleSize; ++i) {
     if (!grid.NextLine()) {
       const std::size_t last = d.m_probFileText.find_last_not_of(" \t\r\n");
@@ -265,6 +275,15 @@ bool McdReader::ReadProbabilityFile() {
         if (!wrong.empty()) return problem(wrong);
       }
     }
+    if (!endsAtItsPoints(FormatText("the probabilities of individual %d", i + 1), gridPoints)) {
+      return false;
+    }
+  }
+  // A row of probabilities behind the last individual's would be passed over.
+  if (grid.NextLine()) {
+    return problem(FormatText("the file holds a row of probabilities beyond the %d individuals of the "
+                              "data set",
+                              d.m_sampleSize));
   }
   return true;
 }

@@ -504,6 +504,53 @@ TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
             "probs.txt, line 1: the grid code \"2.5\" is not a whole number");
 }
 
+// The half-sib tables hold what their counts say and no more: a third sire
+// gamete line under the two sires, values behind a grid row's points and a
+// row of probabilities behind the last individual's were passed over.
+// Blank lines among the rows read as the file written.
+TEST_F(HalfSib, TablesEndAtTheirRowsAndPoints) {
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, "sire2 2 1\n", "sire2 2 1\nsire3 1 1\n")).Failure(),
+            "The sire gamete table holds more rows than the 2 sire gametes of half-sib data: row 3 (line "
+            "'sire3 1 1')");
+
+  const std::string probabilities = kHalfSibProbabilities;
+  const struct {
+    std::string file, message;
+  } grids[] = {
+      {Replaced(probabilities, "1 2 3 4 5", "1 2 3 4 5 6"),
+       "probs.txt, line 1: the grid codes hold more values than the 5 points of the grid: 1 more stand "
+       "on the line"},
+      {Replaced(probabilities, "0 0.5 1 1.5 2", "0 0.5 1 1.5 2 2.5 3"),
+       "probs.txt, line 2: the grid positions hold more values than the 5 points of the grid: 2 more "
+       "stand on the line"},
+      {Replaced(probabilities, "0.2 0.2 0.2 0.2 0.2", "0.2 0.2 0.2 0.2 0.2 0.2"),
+       "probs.txt, line 4: the probabilities of individual 2 hold more values than the 5 points of the "
+       "grid: 1 more stand on the line"},
+      {probabilities + "0.1 0.1 0.1 0.1 0.1\n",
+       "probs.txt, line 9: the file holds a row of probabilities beyond the 6 individuals of the data "
+       "set"},
+  };
+  for (const auto& c : grids) {
+    folder().Write("probs.txt", c.file);
+    EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(), c.message);
+  }
+
+  folder().Write("probs.txt", probabilities);
+  const LoadedMcd written = LoadMcdText(kHalfSibText);
+  ASSERT_EQ(written.result, 1) << written.Failure();
+  folder().Write("probs.txt", "\n" + Replaced(Replaced(probabilities, "1.5 2\n", "1.5 2\n\n  \n"),
+                                              "0.9 1\n", "0.9 1\n\n\n"));
+  const LoadedMcd blank =
+      LoadMcdText(Replaced(kHalfSibText, "sire1 1 2\n", "\nsire1 1 2\n\n"));
+  ASSERT_EQ(blank.result, 1) << blank.Failure();
+  EXPECT_EQ(blank.data->m_gridCodes, written.data->m_gridCodes);
+  EXPECT_EQ(blank.data->m_gridPositions, written.data->m_gridPositions);
+  EXPECT_EQ(blank.data->m_gridProbabilities, written.data->m_gridProbabilities);
+  EXPECT_EQ(blank.data->m_markers[0][1].m_sireGamete1, written.data->m_markers[0][1].m_sireGamete1);
+  EXPECT_EQ(blank.data->m_markers[0][1].m_sireGamete2, written.data->m_markers[0][1].m_sireGamete2);
+}
+
 constexpr OwnedMcdWriter kOwnedWriters[] = {
     OwnedMcdWriter::kWhole, OwnedMcdWriter::kWithoutOtherTraitValue, OwnedMcdWriter::kReversed,
     OwnedMcdWriter::kSelectedTraits};
