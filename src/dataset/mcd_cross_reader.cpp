@@ -471,6 +471,7 @@ bool McdReader::ReadTraitBlock() {
     if (line.starts_with("-start traits")) {
       read = ReadTraitMajorTraits();
     } else if (line.starts_with("-start individuals traits")) {
+      m_traitsByIndividual = true;
       read = ReadIndividualMajorTraits(opening);
     } else {
       return Fail("Could not find token '-start traits' or '-start individuals traits'");
