@@ -19,15 +19,15 @@ bool McdReader::Read() {
   const bool read = ReadMapPart() && ReadCrossPart();
   // A token that a data set cannot hold stood among those read before the
   // read ended: it is the first fault.
-  const std::string token = TokenProblem(m_cursor, "");
+  const std::string token = TokenProblem();
   if (!token.empty()) return Fail(token);
   return read;
 }
 
-std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& where) {
+std::string McdReader::TokenProblem() const {
   // A data set must not keep a control character (a NUL byte would end a
   // saved file there).
-  if (const McdCursor::NotedToken& control = cursor.ControlToken(); control.seen) {
+  if (const McdCursor::NotedToken& control = m_cursor.ControlToken(); control.seen) {
     const std::string& token = control.token;
     std::size_t at = 0;
     while (at < token.size() && !IsMcdControl(token[at])) ++at;
@@ -36,17 +36,17 @@ std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& 
                "file cannot hold",
                ShownWithControls(token).c_str(),
                static_cast<unsigned>(static_cast<unsigned char>(token[at]))) +
-           where + McdLineShown(ShownWithControls(control.line));
+           McdLineShown(ShownWithControls(control.line));
   }
   // The analyses would cut a longer word, and read its rest as the next
   // word: a name would fail them, or shift every word behind it.
-  if (const McdCursor::NotedToken& word = cursor.LongToken(); word.seen) {
+  if (const McdCursor::NotedToken& word = m_cursor.LongToken(); word.seen) {
     constexpr std::size_t kShown = 20;
     return FormatText(
                "The word '%s...' is %zu characters long: the analyses read words of at most "
                "%zu characters",
                word.token.substr(0, kShown).c_str(), word.token.size(), kLongestEngineWord) +
-           where + McdLineShown(word.line);
+           McdLineShown(word.line);
   }
   return {};
 }

@@ -69,11 +69,25 @@ inline constexpr const char* kHalfSibText =
     "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
     "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
 
+// A population file on the backcross fixture's map: its "#FileID", the map,
+// a backcross of `individuals` and `traits` with the fixture's translation
+// table, then its `blocks` (genotypes and traits).
+inline std::string BackcrossPopulationFile(const std::string& fileId, int individuals, int traits,
+                                           const std::string& blocks) {
+  return "#FileID " + fileId +
+         "\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+         "-Chromosome c1\nm1 0\nm2 12.5\nm3 30.1\n-Chromosome c2\nm4 0\nm5 20\nm6 45.3\n-stop\n"
+         "#bycross\n-SampleSize " +
+         std::to_string(individuals) + "\n-Cross B1\n-traits " + std::to_string(traits) +
+         "\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n" + blocks;
+}
+
 // A second population of the backcross fixture's six markers: two
 // individuals and one trait.
-inline constexpr const char* kBackcrossPopulation2 =
-    "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\nm1 1 2\nm2 2 2\nm3 1 1\n"
-    "m4 2 1\nm5 1 1\nm6 2 2\n-start traits\nw 1 2\n";
+inline const std::string kBackcrossPopulation2 = BackcrossPopulationFile(
+    "P2", 2, 1,
+    "-start markers\nm1 1 2\nm2 2 2\nm3 1 1\nm4 2 1\nm5 1 1\nm6 2 2\n-stop markers\n"
+    "-start traits\nw 1 2\n-stop traits\n");
 
 // The backcross fixture naming `file` as its second population's file.
 inline std::string BackcrossWithPopulation2(const std::string& file) {
