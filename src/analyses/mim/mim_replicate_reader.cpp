@@ -271,23 +271,23 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
     counts[c] = static_cast<int>(labels[c].size());
   }
   const int total = static_cast<int>(next);
-  if (next < labelWords.size()) {
-    return refuse(rows[0].line, FormatText(" holds %d point labels; its grid has %d points",
-                                           static_cast<int>(labelWords.size()), total));
-  }
+  // A row that goes on behind its last point.
+  const auto beyondPoints = [&](const Row& row, const std::string& name) {
+    const int more = static_cast<int>(row.words.size()) - total;
+    return refuse(row.line, ": " + GridRowBeyondPoints(name, total, more));
+  };
+  if (next < labelWords.size()) return beyondPoints(rows[0], "the grid codes");
 
   // The positions, then a row of probabilities per individual: one value
   // per point, each taken by read(c, token) or refused with what is wrong.
-  const auto readRow = [&](std::size_t r, const std::string& what,
+  // A row short of its points is said to hold too few `what`.
+  const auto readRow = [&](std::size_t r, const std::string& what, const std::string& name,
                            const std::function<std::string(int, const std::string&)>& read) {
     if (r >= rows.size()) return refuse(endLine, " holds too few " + what);
     const Row& row = rows[r];
-    if (static_cast<int>(row.words.size()) != total) {
-      return refuse(row.line, static_cast<int>(row.words.size()) < total
-                                  ? " holds too few " + what
-                                  : FormatText(" holds %d ", static_cast<int>(row.words.size())) +
-                                        what + FormatText("; its grid has %d points", total));
-    }
+    if (static_cast<int>(row.words.size()) < total)
+      return refuse(row.line, " holds too few " + what);
+    if (static_cast<int>(row.words.size()) > total) return beyondPoints(row, name);
     std::size_t word = 0;
     for (int c = 0; c < chromosomes; ++c) {
       for (int p = 0; p < counts[c]; ++p) {
@@ -298,12 +298,13 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
     return std::string();
   };
   std::vector<std::vector<double>> positions(chromosomes);
-  std::string problem = readRow(1, "probability positions", [&](int c, const std::string& token) {
-    double x = 0.0;
-    std::string wrong = ReadGridPosition(data, c, token, x);
-    positions[c].push_back(x);
-    return wrong;
-  });
+  std::string problem = readRow(1, "probability positions", "the grid positions",
+                                [&](int c, const std::string& token) {
+                                  double x = 0.0;
+                                  std::string wrong = ReadGridPosition(data, c, token, x);
+                                  positions[c].push_back(x);
+                                  return wrong;
+                                });
   std::vector<std::vector<std::vector<double>>> probabilities(chromosomes);
   for (int c = 0; c < chromosomes; ++c) {
     probabilities[c].assign(counts[c], std::vector<double>(n));
@@ -312,6 +313,7 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
     std::vector<int> filled(chromosomes, 0);
     problem = readRow(2 + static_cast<std::size_t>(i),
                       FormatText("genotype probabilities for individual %d", i + 1),
+                      FormatText("the probabilities of individual %d", i + 1),
                       [&](int c, const std::string& token) {
                         std::string wrong =
                             ReadGridProbability(token, probabilities[c][filled[c]++][i]);

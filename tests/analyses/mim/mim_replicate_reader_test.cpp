@@ -162,11 +162,12 @@ TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
 // are held to the data set's markers and traits by name. Comments, and
 // "-start" lines spaced with blanks or tabs, read as the text without them,
 // where comment lines were read as genotypes, a commented "-traits" line
-// set the trait count and a spaced "-start" line lost its block. A trait
-// row twice or of another name, which gave trait 2 trait 1's values or
-// another trait's, and a genotype outside the translation table, which
-// ended the search in a convergence failure that named nothing, are
-// refused naming the replicate (and the line).
+// set the trait count and a spaced "-start" line lost its block. A marker
+// or trait row twice or of another name, which moved every later marker by
+// one or gave trait 2 trait 1's values or another trait's, and a genotype
+// outside the translation table, which ended the search in a convergence
+// failure that named nothing, are refused naming the replicate and the
+// line (the genotype: its marker and individual).
 TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
   const struct {
     const char* what;
@@ -179,6 +180,12 @@ TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
       {"tab in -start", Replaced(kMarkerMajor, "-start traits", "-start\ttraits"), ""},
       {"traits in another order",
        Replaced(kMarkerMajor, "T1 1.5 . -2e1\nT2 NA 4 5", "T2 NA 4 5\nT1 1.5 . -2e1"), ""},
+      {"marker row twice", Replaced(kMarkerMajor, "M1_2 Aa", "M1_1 AA Aa aa\nM1_2 Aa"),
+       "Marker 1 (M1_1) of chromosome 1 has a second row in the genotype block, which would be "
+       "passed over (line 'M1_1 AA Aa aa')"},
+      {"marker row of another name", Replaced(kMarkerMajor, "M1_2 Aa", "M9_9 AA Aa aa\nM1_2 Aa"),
+       "The genotype block holds a row of 'M9_9', which is no marker of the map and would be "
+       "passed over (line 'M9_9 AA Aa aa')"},
       {"trait row twice", Replaced(kMarkerMajor, "T2 NA 4 5", "T1 NA 4 5"),
        "The trait 'T1' is given twice (line 38)"},
       {"trait row of another name", Replaced(kMarkerMajor, "T2 NA 4 5", "Tx NA 4 5"),
@@ -287,16 +294,18 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
        "grid.txt, line 7: replicate 5 holds a row of genotype probabilities beyond its 3 "
        "individuals"},
       {"1 1\n0 1\n1 1\n0.5 0.5 0.5\n1 0\n",
-       "grid.txt, line 5: replicate 5 holds 3 genotype probabilities for individual 2; its grid "
-       "has 2 points"},
+       "grid.txt, line 5: replicate 5: the probabilities of individual 2 hold more values than "
+       "the 2 points of the grid: 1 more stand on the line"},
       {"1 1\n0 1\n1 1\n\t\n1 0\n",
        "grid.txt, line 7: replicate 5 holds too few genotype probabilities for individual 3"},
       {"1 1\n0 1\n1 1\n1\n1 0\n",
        "grid.txt, line 5: replicate 5 holds too few genotype probabilities for individual 2"},
       {"1 1\n0 1 2\n1 1\n1 1\n1 1\n",
-       "grid.txt, line 3: replicate 5 holds 3 probability positions; its grid has 2 points"},
+       "grid.txt, line 3: replicate 5: the grid positions hold more values than the 2 points of "
+       "the grid: 1 more stand on the line"},
       {"1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 2 2\n",
-       "grid.txt, line 2: replicate 5 holds 21 point labels; its grid has 20 points"},
+       "grid.txt, line 2: replicate 5: the grid codes hold more values than the 20 points of the "
+       "grid: 1 more stand on the line"},
       {"\t\n", "grid.txt, line 3: replicate 5 holds no genotype probabilities"},
       {"1 1\n0 1\n1 1\n2.5 1\n1 1\n",
        "grid.txt, line 5: replicate 5: individual 2: the probability \"2.5\" is not a number from "
