@@ -125,6 +125,18 @@ std::optional<std::vector<ListedQtl>> ReadListedModel(const std::string& line,
   return model;
 }
 
+// Reads replicate `number` of the replicate file `file` into the data set;
+// returns "" or why it cannot.
+std::string LoadReplicate(ReplicateBlocks& blocks, int number, const std::string& file,
+                          CSourceData& data) {
+  MimReplicateBlock block;
+  if (std::string refused = blocks.Read(number, block); !refused.empty()) {
+    return blocks.Started() ? refused : kWrongReplicates;
+  }
+  if (block.text.empty()) return kWrongReplicates;
+  return ParseReplicateData(block, file, data);
+}
+
 // The range of the "#TotalRep" line: its first and last replicate numbers.
 std::optional<std::pair<int, int>> ReplicateRange(const std::string& line) {
   const std::vector<std::string_view> words = SplitWords(line);
@@ -212,12 +224,7 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     for (int r = first; r <= last; ++r) {
       if (Cancelled(cancel)) return {};
       if (progress) progress(r);
-      MimReplicateBlock block;
-      if (std::string refused = blocks.Read(r, block); !refused.empty()) {
-        return blocks.Started() ? refused : kWrongReplicates;
-      }
-      if (block.text.empty()) return kWrongReplicates;
-      if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
+      if (std::string refused = LoadReplicate(blocks, r, files.replicates, *data_);
           !refused.empty()) {
         return refused;
       }
@@ -264,12 +271,7 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     if (progress) progress(i);
     table << FormatText("%d,", i);
     if (i > kScoreSimulationLastReplicate) break;
-    MimReplicateBlock block;
-    if (std::string refused = blocks.Read(i, block); !refused.empty()) {
-      return blocks.Started() ? refused : kWrongReplicates;
-    }
-    if (block.text.empty()) return kWrongReplicates;
-    if (std::string refused = ParseReplicateData(block, files.replicates, *data_);
+    if (std::string refused = LoadReplicate(blocks, i, files.replicates, *data_);
         !refused.empty()) {
       return refused;
     }
