@@ -103,8 +103,7 @@ int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress
   StatusProgress progress(kProgressRange, shown == LoadProgress::kShown);
   progress.Step();
 
-  const std::string stripped = text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))
-                                                           : StripMcdComments(text);
+  const std::string stripped = McdTextAsRead(std::move(text));
   std::string().swap(text);
 
   m_firstTraitInMemory = 0;
