@@ -45,3 +45,8 @@ std::string ReadGridProbability(const std::string& token, double& value) {
   value = *number;
   return {};
 }
+
+std::string GridRowBeyondPoints(const std::string& row, long long points, int more) {
+  return FormatText("%s hold more values than the %lld points of the grid: %d more stand on the line",
+                    row.c_str(), points, more);
+}

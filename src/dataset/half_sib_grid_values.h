@@ -6,7 +6,9 @@
 // first marker or from 0, with half a grid step to spare at either end; a
 // probability is a finite number from 0 to 1. Each reader returns "" with
 // the value, or what is wrong with the token (for the reader's message,
-// which names the file and the line).
+// which names the file and the line). A row of the grid (its codes, its
+// positions, an individual's probabilities) holds a value per point and no
+// more: GridRowBeyondPoints says what is wrong with one that holds more.
 
 #include <string>
 
@@ -16,3 +18,9 @@ std::string ReadGridCode(const std::string& token, int& value);
 std::string ReadGridPosition(const CSourceData& data, int chromosome, const std::string& token,
                              double& value);
 std::string ReadGridProbability(const std::string& token, double& value);
+
+// "<row> hold more values than the <points> points of the grid: <more> more
+// stand on the line", for a row (as "the grid positions" or "the
+// probabilities of individual 2") that goes on behind its last point: the
+// values there would be passed over.
+std::string GridRowBeyondPoints(const std::string& row, long long points, int more);

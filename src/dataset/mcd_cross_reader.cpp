@@ -157,12 +157,8 @@ bool McdReader::ReadTraitCounts() {
 
 bool McdReader::CheckMarkerNamesDistinct() {
   const CSourceData& d = m_data;
-  struct Place {
-    int chromosome;
-    int marker;
-  };
   std::vector<std::string> names;
-  std::vector<Place> places;
+  std::vector<MarkerPlace> places;
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     for (int k = 0; k < d.m_markerCounts[c]; ++k) {
       const std::string& name = d.m_markers[c][k].m_name;
@@ -176,7 +172,7 @@ bool McdReader::CheckMarkerNamesDistinct() {
     return FormatText("chromosome %d, marker %d (line '%s')", places[k].chromosome + 1,
                       places[k].marker + 1, m_markerLines[k].c_str());
   };
-  const Place& second = places[repeated->second];
+  const MarkerPlace& second = places[repeated->second];
   return Fail(RepeatedMarkerMessage(d.m_markers[second.chromosome][second.marker].m_name,
                                     placeText(repeated->first), placeText(repeated->second)));
 }
@@ -253,6 +249,9 @@ bool McdReader::ReadHalfSibTable() {
     }
     if (!CheckRowEnd(row, "codes", d.m_totalMarkers, "markers of the map")) return false;
   }
+  // The line behind them closes the table ("-stop sire gametes"); a third
+  // line of codes would be passed over in its place.
+  if (!CheckNoRowBeyond("sire gamete table", 2, "sire gametes of half-sib data")) return false;
   m_cursor.NextLine();
   return true;
 }
@@ -296,22 +295,29 @@ bool McdReader::ReadMarkerMajorGenotypes() {
   // the marker's name (under the file's case rule). One pass indexes the
   // block's lines; it ends at the next "-stop" or "-start" line.
   std::unordered_map<std::string, int> lineOf;
+  std::vector<int> blockLines;
   while (m_cursor.NextLine()) {
     std::string first = m_cursor.NextLineToken();
     if (IsBlockBoundary(first)) break;
+    blockLines.push_back(m_cursor.LineBegin());
     lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
   }
   const int blockEnd = m_cursor.LineBegin();
   // Where the rows of the map's markers begin: a row that runs short would
   // take the next one's name for a genotype.
   std::unordered_set<int> rowBegins;
+  std::unordered_map<std::string, MarkerPlace> markerOf;
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-      const auto line = lineOf.find(key(d.m_markers[c][k].m_name));
+      const std::string name = key(d.m_markers[c][k].m_name);
+      markerOf.emplace(name, MarkerPlace{c, k});
+      const auto line = lineOf.find(name);
       if (line != lineOf.end()) rowBegins.insert(line->second);
     }
   }
 
+  // The lines the rows were read from, continuation lines with them.
+  std::unordered_set<int> readLines;
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     if (IsProgressStep(c, d.m_chromosomeCount)) m_progress.Step();
     for (int k = 0; k < d.m_markerCounts[c]; ++k) {
@@ -323,8 +329,9 @@ bool McdReader::ReadMarkerMajorGenotypes() {
       }
       m_cursor.Seek(line->second);
       m_cursor.NextLine();
+      readLines.insert(m_cursor.LineBegin());
       m_cursor.NextLineToken();
-      const std::string row = FormatText("Marker %d (%s) of chromosome %d", k + 1, name.c_str(), c + 1);
+      const std::string row = MarkerRow(MarkerPlace{c, k});
       for (int i = 0; i < d.m_sampleSize; ++i) {
         std::string symbol = m_cursor.NextToken();
         if (m_cursor.CrossedLine() &&
@@ -336,13 +343,45 @@ bool McdReader::ReadMarkerMajorGenotypes() {
                                  row.c_str(), d.m_sampleSize, i, next.c_str()) +
                       InLine());
         }
+        if (m_cursor.CrossedLine()) readLines.insert(m_cursor.LineBegin());
         StoreGenotype(c, k, i, std::move(symbol), false);
       }
       if (!CheckRowEnd(row, "genotypes", d.m_sampleSize, kOfTheIndividuals)) return false;
     }
   }
+  if (!CheckEveryRowRead(blockLines, readLines, markerOf)) return false;
   m_cursor.Seek(blockEnd);
   m_progress.Step();
+  return true;
+}
+
+std::string McdReader::MarkerRow(MarkerPlace marker) const {
+  return FormatText("Marker %d (%s) of chromosome %d", marker.marker + 1,
+                    m_data.m_markers[marker.chromosome][marker.marker].m_name.c_str(),
+                    marker.chromosome + 1);
+}
+
+bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
+                                  const std::unordered_set<int>& readLines,
+                                  const std::unordered_map<std::string, MarkerPlace>& markerOf) {
+  for (const int begin : blockLines) {
+    if (readLines.contains(begin)) continue;
+    m_cursor.Seek(begin);
+    m_cursor.NextLine();
+    // A line that begins with '-' is no row (no marker's name does): a
+    // closing line such as "-end markers" is not read.
+    if (AtRowsEnd()) continue;
+    std::string first = m_cursor.NextLineToken();
+    const auto marker = markerOf.find(m_data.m_caseSensitive ? first : LowerCased(first));
+    if (marker != markerOf.end()) {
+      return Fail(MarkerRow(marker->second) +
+                  " has a second row in the genotype block, which would be passed over" + InLine());
+    }
+    return Fail(FormatText("The genotype block holds a row of '%s', which is no marker of the map and "
+                           "would be passed over",
+                           first.c_str()) +
+                InLine());
+  }
   return true;
 }
 
@@ -432,6 +471,7 @@ bool McdReader::ReadTraitBlock() {
     if (line.starts_with("-start traits")) {
       read = ReadTraitMajorTraits();
     } else if (line.starts_with("-start individuals traits")) {
+      m_traitsByIndividual = true;
       read = ReadIndividualMajorTraits(opening);
     } else {
       return Fail("Could not find token '-start traits' or '-start individuals traits'");

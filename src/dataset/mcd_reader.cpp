@@ -19,15 +19,15 @@ bool McdReader::Read() {
   const bool read = ReadMapPart() && ReadCrossPart();
   // A token that a data set cannot hold stood among those read before the
   // read ended: it is the first fault.
-  const std::string token = TokenProblem(m_cursor, "");
+  const std::string token = TokenProblem();
   if (!token.empty()) return Fail(token);
   return read;
 }
 
-std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& where) {
+std::string McdReader::TokenProblem() const {
   // A data set must not keep a control character (a NUL byte would end a
   // saved file there).
-  if (const McdCursor::NotedToken& control = cursor.ControlToken(); control.seen) {
+  if (const McdCursor::NotedToken& control = m_cursor.ControlToken(); control.seen) {
     const std::string& token = control.token;
     std::size_t at = 0;
     while (at < token.size() && !IsMcdControl(token[at])) ++at;
@@ -36,17 +36,17 @@ std::string McdReader::TokenProblem(const McdCursor& cursor, const std::string& 
                "file cannot hold",
                ShownWithControls(token).c_str(),
                static_cast<unsigned>(static_cast<unsigned char>(token[at]))) +
-           where + McdLineShown(ShownWithControls(control.line));
+           McdLineShown(ShownWithControls(control.line));
   }
   // The analyses would cut a longer word, and read its rest as the next
   // word: a name would fail them, or shift every word behind it.
-  if (const McdCursor::NotedToken& word = cursor.LongToken(); word.seen) {
+  if (const McdCursor::NotedToken& word = m_cursor.LongToken(); word.seen) {
     constexpr std::size_t kShown = 20;
     return FormatText(
                "The word '%s...' is %zu characters long: the analyses read words of at most "
                "%zu characters",
                word.token.substr(0, kShown).c_str(), word.token.size(), kLongestEngineWord) +
-           where + McdLineShown(word.line);
+           McdLineShown(word.line);
   }
   return {};
 }
@@ -97,21 +97,29 @@ std::string McdReader::KeywordValue(int found) {
   return value;
 }
 
-int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {
-  m_generation = 0;
-  m_xChromosome = -1;
+McdTextRead McdReader::ReadText(CSourceData& data, std::ostream& traitFile, std::string text,
+                                LoadProgress shown, McdReach reach) {
+  data.m_generation = 0;
+  data.m_xChromosome = -1;
   StatusProgress progress(kProgressRange, shown == LoadProgress::kShown);
   progress.Step();
 
   const std::string stripped = McdTextAsRead(std::move(text));
   std::string().swap(text);
 
-  m_firstTraitInMemory = 0;
-  m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
-  m_errorText.clear();
-  m_warnings.clear();
-  McdReader reader(*this, traitFile, stripped, progress);
-  if (reader.Read()) return 1;
+  data.m_firstTraitInMemory = 0;
+  data.m_missingSymbol = std::string(".");  // not = ".": g++ 12 warns falsely (-Wrestrict)
+  data.m_errorText.clear();
+  data.m_warnings.clear();
+  McdReader reader(data, traitFile, stripped, progress, reach);
+  const bool read = reader.Read();
+  return {read, reader.m_traitsByIndividual};
+}
+
+int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {
+  if (McdReader::ReadText(*this, traitFile, std::move(text), shown, McdReach::kNamedFiles).read) {
+    return 1;
+  }
   // No half-read data set stays behind for later operations to use or save.
   ResetToEmpty();
   return 0;

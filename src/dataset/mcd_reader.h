@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dataset/mcd_cursor.h"
@@ -12,11 +14,37 @@
 #include "dataset/source_data.h"
 #include "foundation/status_progress.h"
 
+// How far a read reaches beyond its text. A data set's own file reads the
+// files it names: its further populations and the half-sib probability
+// file. A text read on its own beside a data set (source_text_reader.h)
+// reads none of them: it takes the probability file's name only, and the
+// population files its "-population" line names are not read (with a
+// warning), so that no read leads to another.
+enum class McdReach { kNamedFiles, kTextOnly };
+
+// What a read of a whole text gave.
+struct McdTextRead {
+  bool read = false;
+  bool traitsByIndividual = false;  // the trait block stood individual by individual
+};
+
 class McdReader {
  public:
   McdReader(CSourceData& data, std::ostream& traitFile, const std::string& text,
-            StatusProgress& progress)
-      : m_data(data), m_traitFile(traitFile), m_text(text), m_cursor(text), m_progress(progress) {}
+            StatusProgress& progress, McdReach reach)
+      : m_data(data),
+        m_traitFile(traitFile),
+        m_text(text),
+        m_cursor(text),
+        m_progress(progress),
+        m_reach(reach) {}
+
+  // Reads the raw text of a source-data file into a freshly constructed
+  // data set: the frame of CSourceData::ReadMcd (the pre-pass, then the
+  // reader, with the progress bar when shown). The data set is left as the
+  // read left it.
+  static McdTextRead ReadText(CSourceData& data, std::ostream& traitFile, std::string text,
+                              LoadProgress shown, McdReach reach);
 
   bool Read();
 
@@ -33,9 +61,8 @@ class McdReader {
   // The refusal of the first token the cursor handed out that holds a
   // control character (the token, the byte), or else of the first one longer
   // than the analyses read as one word (its beginning, its length and the
-  // limit), with `where` (", in the population file <...>" or empty) and the
-  // line; empty when there was neither.
-  static std::string TokenProblem(const McdCursor& cursor, const std::string& where);
+  // limit), with the line; empty when there was neither.
+  std::string TokenProblem() const;
 
   // Keyword lines.
   int Find(const char* keyword, int from) const;
@@ -72,11 +99,27 @@ class McdReader {
   // A data set holds one marker of each name (under the file's case rule).
   bool CheckMarkerNamesDistinct();
   bool ReadTranslationTable();
+  // The four half-sib symbols and the two sire gamete lines: false when a
+  // line holds a code that is no whole number, fewer or more codes than the
+  // map has markers, or a third line of codes follows the two.
   bool ReadHalfSibTable();
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
-  // individuals, or runs short into the next marker's row or the block's end.
+  // individuals, or runs short into the next marker's row or the block's end,
+  // and when the block holds a row that no marker's is (CheckEveryRowRead).
   bool ReadMarkerMajorGenotypes();
+  struct MarkerPlace {
+    int chromosome;
+    int marker;
+  };
+  // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
+  std::string MarkerRow(MarkerPlace marker) const;
+  // Each line of the marker-major block (`blockLines`, their positions) must
+  // be one that a marker's row was read from (`readLines`): a second row of
+  // a marker (`markerOf`, by name under the file's case rule) and a row of a
+  // name that is no marker of the map are refused, naming the line.
+  bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
+                         const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
   // markers, or runs short into the block's end, and when the block holds
   // more or fewer rows than the data set has individuals.
@@ -142,25 +185,22 @@ class McdReader {
   // The "-population" line's further files; `after` becomes the position
   // behind it, -1 without one. False when its count is no whole number.
   bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
-  // False when a population file holds a token with a control character.
+  // False when a population file is refused (the error text names it).
   bool BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
-  // False when the file cannot be read (it ends the list of populations);
-  // `refusal` says why a file that holds a token a data set cannot hold
-  // (TokenProblem), a count that is no whole number or a trait value that is
-  // no number is refused, and is empty otherwise.
-  bool ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const;
-  // False also for a sample size or trait count that is no whole number
-  // (KeywordWholeNumber) or a trait value that is no number (ReadTraitValue),
-  // which `wrongValue` then names.
-  bool ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
-                          std::string& wrongValue) const;
+  // Population `p` (from 1) from its file, read as a source-data file
+  // (source_text_reader.h): false, with its refusal, when it would not open
+  // as a data set. A file that cannot be read, or whose map is not the data
+  // set's, leaves the population unread with `leftOut` saying why.
+  bool ReadPopulationFile(int p, const std::string& name, std::string& leftOut);
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
   // Half-sib data: the probability grid of the "-ProbFile" file; false when
-  // a position or probability is missing or out of its range (the message
-  // names the probability file and its line).
+  // a position or probability is missing or out of its range, a row holds
+  // more values than the grid has points, or a row of probabilities follows
+  // the last individual's (the message names the probability file and its
+  // line).
   bool ReadProbabilityFile();
   void ReadSnpFlag(int from);
 
@@ -169,7 +209,9 @@ class McdReader {
   const std::string& m_text;
   McdCursor m_cursor;
   StatusProgress& m_progress;
+  McdReach m_reach;
 
+  bool m_traitsByIndividual = false;
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line

@@ -3,18 +3,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/mcd_reader.h"
-#include "dataset/mcd_text.h"
-#include "dataset/mcd_tokens.h"
+#include "dataset/mcd_writer.h"
+#include "dataset/source_text_reader.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/missing_value.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 
@@ -23,39 +20,36 @@ namespace {
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
 
-// Moves to the next line that begins with the prefix; false at the end.
-bool SeekLineStarting(McdCursor& cursor, const char* prefix) {
-  while (cursor.NextLine()) {
-    if (cursor.Line().starts_with(prefix)) return true;
+// A further population as the population tables hold it, from its file
+// read on its own (population `p`, from 0): its name (the "#FileID"), sample
+// size, traits and genotypes, without other traits. Traits that stand
+// individual by individual are named "Trait-<p + 1>-<t + 1>".
+CPopulationInfo PopulationOf(int p, const SourceText& read) {
+  const CSourceData& d = *read.data;
+  CPopulationInfo population;
+  population.m_name = d.m_fileId;
+  population.m_sampleSize = d.m_sampleSize;
+  population.m_traitCount = d.m_traitCount;
+  population.m_otherTraitCount = 0;
+  population.m_traitSelected.assign(static_cast<size_t>(d.m_traitCount), 1);
+  const std::vector<McdTraitColumn> traits = EveryTrait(d, false);
+  population.m_traitValues.assign(static_cast<size_t>(d.m_sampleSize),
+                                  std::vector<double>(traits.size()));
+  for (size_t t = 0; t < traits.size(); ++t) {
+    population.m_traitNames.push_back(
+        read.traitsByIndividual ? FormatText("Trait-%d-%d", p + 1, static_cast<int>(t) + 1)
+                                : *traits[t].name);
+    for (int i = 0; i < d.m_sampleSize; ++i)
+      population.m_traitValues[i][t] = (*traits[t].values)[i];
   }
-  return false;
-}
-
-// The second token of the current line.
-std::string SecondToken(McdCursor& cursor) {
-  cursor.NextLineToken();
-  return cursor.NextLineToken();
-}
-
-enum class BlockLayout { kNone, kByLine, kByIndividual };
-
-// Moves to the next line "-start <what>" or "-start individuals <what>".
-BlockLayout SeekBlock(McdCursor& cursor, const std::string& what) {
-  while (cursor.NextLine()) {
-    if (!cursor.Line().starts_with("-start")) continue;
-    cursor.NextLineToken();
-    const std::string second = cursor.NextLineToken();
-    if (second == what) return BlockLayout::kByLine;
-    if (second == "individuals" && cursor.NextLineToken() == what) return BlockLayout::kByIndividual;
+  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+      population.m_genotypes[c].push_back(d.m_markers[c][k].m_genotypes);
+      population.m_genotypes[c].back().resize(static_cast<size_t>(d.m_sampleSize));
+    }
   }
-  return BlockLayout::kNone;
-}
-
-// A genotype of a population file: a token longer than two characters is a
-// label, and the token after it is taken instead.
-std::string NextPopulationGenotype(McdCursor& cursor) {
-  std::string token = cursor.NextToken();
-  return token.size() > 2 ? cursor.NextToken() : token;
+  return population;
 }
 
 // Points of a chromosome's probability grid: two per cM of its length, plus
@@ -98,6 +92,12 @@ bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& aft
   for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) + 1 < declared; ++t) {
     fileNames.push_back(tokens[t]);
   }
+  if (m_reach == McdReach::kTextOnly && !fileNames.empty()) {
+    Warn("The files that its -population line names are not read: a text read beside a data set "
+         "brings one population, its own. " +
+         InLine() + "\r\n");
+    fileNames.clear();
+  }
   m_data.m_populationCount = 1 + static_cast<int>(fileNames.size());
   after = m_cursor.Position();
   return true;
@@ -108,16 +108,13 @@ bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
   d.m_populations.assign(static_cast<size_t>(d.m_populationCount), CPopulationInfo());
   FillOwnPopulation(d.m_populations[0]);
   for (int p = 1; p < d.m_populationCount; ++p) {
-    CPopulationInfo& population = d.m_populations[p];
-    population.m_fileName = fileNames[p - 1];
-    std::string refusal;
-    const bool read = ReadPopulationFile(p, population, refusal);
-    if (!refusal.empty()) return Fail(std::move(refusal));
-    // A file that cannot be opened, or that does not say its name, sample
-    // size and trait count, ends the list of populations, with a warning.
-    if (!read) {
-      Warn(FormatText("The population file <%s> could not be read; %d population(s) are used. ",
-                      population.m_fileName.c_str(), p));
+    std::string leftOut;
+    if (!ReadPopulationFile(p, fileNames[p - 1], leftOut)) return false;
+    // A file that cannot be read, or whose map is not the data set's, ends
+    // the list of populations, with a warning: the populations before it
+    // keep their numbers.
+    if (!leftOut.empty()) {
+      Warn(FormatText("%s; %d population(s) are used. ", leftOut.c_str(), p));
       d.m_populationCount = p;
       d.m_populations.resize(static_cast<size_t>(p));
       break;
@@ -152,110 +149,31 @@ std::string McdReader::PathBesideDataSet(const std::string& name) const {
   return name.starts_with('/') ? name : PathInFolder(m_data.m_folder, name);
 }
 
-bool McdReader::ReadPopulationFile(int p, CPopulationInfo& population, std::string& refusal) const {
-  const std::string path = PathBesideDataSet(population.m_fileName);
-  if (!std::ifstream(path)) return false;
-  const std::string text = ReadTextFileChars(path);
-  McdCursor cursor(text);
-  std::string wrongValue;
-  const bool read = ReadPopulationText(p, cursor, population, wrongValue);
-  // Its tokens are held to the rule of the data set's own file, as a
-  // population's names and genotypes are used and written as the data set's
-  // are.
-  const std::string where = ", in the population file <" + population.m_fileName + ">";
-  refusal = TokenProblem(cursor, where);
-  if (refusal.empty() && !wrongValue.empty())
-    refusal = wrongValue + where + McdLineShown(cursor.Line());
-  return read;
-}
-
-bool McdReader::ReadPopulationText(int p, McdCursor& cursor, CPopulationInfo& population,
-                                   std::string& wrongValue) const {
-  const CSourceData& d = m_data;
-  if (!SeekLineStarting(cursor, "#FileID")) return false;
-  population.m_name = SecondToken(cursor);
-  // A count that is no whole number is refused, naming it.
-  const auto count = [&](const char* what, int& value) {
-    const std::string token = SecondToken(cursor);
-    const std::optional<int> number = KeywordWholeNumber(token);
-    if (!number) wrongValue = NotWholeNumberMessage(what, token);
-    value = number.value_or(0);
-    return number.has_value();
-  };
-  int sampleSize = 0;
-  int traitCount = 0;
-  if (!SeekLineStarting(cursor, "-SampleSize") || !count("Sample size", sampleSize)) return false;
-  if (!SeekLineStarting(cursor, "-traits") || !count("Trait number", traitCount)) return false;
-  if (sampleSize < 1 || sampleSize > kMaxSampleSize || traitCount < 0 ||
-      traitCount > kMaxTraitCount) {
-    return false;
+bool McdReader::ReadPopulationFile(int p, const std::string& name, std::string& leftOut) {
+  std::string text;
+  try {
+    text = ReadWholeFile(PathBesideDataSet(name));
+  } catch (const FileError&) {
+    leftOut = FormatText("The population file <%s> could not be read", name.c_str());
+    return true;
   }
-
-  population.m_sampleSize = sampleSize;
-  population.m_traitCount = traitCount;
-  population.m_otherTraitCount = 0;
-  population.m_traitNames.assign(static_cast<size_t>(traitCount), std::string());
-  population.m_traitSelected.assign(static_cast<size_t>(traitCount), 1);
-  population.m_traitValues.assign(static_cast<size_t>(sampleSize),
-                                  std::vector<double>(static_cast<size_t>(traitCount), kMissingValue));
-  GenotypeColumn unread;
-  unread.resize(static_cast<size_t>(sampleSize));
-  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
-  for (int c = 0; c < d.m_chromosomeCount; ++c) {
-    population.m_genotypes[c].assign(static_cast<size_t>(d.m_markerCounts[c]), unread);
+  // The file is a source-data file: it is read as it would open, so that it
+  // brings a population exactly when it opens as a data set.
+  const std::string file = "the population file <" + name + ">";
+  const SourceText read = ReadSourceText(text, file);
+  if (!read.data) return Fail(read.refusal);
+  // Its genotypes stand for its own markers: on another map they would be
+  // taken for other markers.
+  const std::string difference = MapDifference(m_data, *read.data);
+  if (!difference.empty()) {
+    leftOut = FormatText("The population file <%s> is not on the data set's map: %s", name.c_str(),
+                         difference.c_str());
+    return true;
   }
-
-  // A file that ends before a block keeps what was read up to there.
-  const BlockLayout genotypes = SeekBlock(cursor, "markers");
-  if (genotypes == BlockLayout::kNone) return true;
-  const auto readGenotype = [&](int c, int k, int i) {
-    population.m_genotypes[c][k].Set(i, NextPopulationGenotype(cursor));
-  };
-  if (genotypes == BlockLayout::kByLine) {
-    for (int c = 0; c < d.m_chromosomeCount; ++c) {
-      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-        for (int i = 0; i < sampleSize; ++i) readGenotype(c, k, i);
-      }
-    }
-  } else {
-    for (int i = 0; i < sampleSize; ++i) {
-      for (int c = 0; c < d.m_chromosomeCount; ++c) {
-        for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-          readGenotype(c, k, i);
-        }
-      }
-    }
-  }
-
-  const BlockLayout traits = SeekBlock(cursor, "traits");
-  if (traits == BlockLayout::kNone) return true;
-  const bool byIndividual = traits == BlockLayout::kByIndividual;
-  // The values are read as the data set's own; false, with `wrongValue`
-  // saying why, for a token that is none.
-  const auto readValue = [&](int i, int t) {
-    const std::string token = cursor.NextToken();
-    const char* problem = ReadTraitValue(token, population.m_traitValues[i][t]);
-    if (problem != nullptr) wrongValue = TraitValueMessage(token, t, i, byIndividual, problem);
-    return problem == nullptr;
-  };
-  if (!byIndividual) {
-    for (int t = 0; t < traitCount && cursor.NextLine(); ++t) {
-      population.m_traitNames[t] = cursor.NextLineToken();
-      for (int i = 0; i < sampleSize; ++i) {
-        if (!readValue(i, t)) return false;
-      }
-    }
-  } else {
-    for (int t = 0; t < traitCount; ++t) {
-      population.m_traitNames[t] = FormatText("Trait-%d-%d", p + 1, t + 1);
-    }
-    for (int i = 0; i < sampleSize && cursor.NextLine(); ++i) {
-      cursor.NextLineToken();  // the individual's label
-      for (int t = 0; t < traitCount; ++t) {
-        if (!readValue(i, t)) return false;
-      }
-    }
-  }
+  if (!read.warnings.empty()) Warn("In " + file + ": " + read.warnings);
+  CPopulationInfo& population = m_data.m_populations[p];
+  population = PopulationOf(p, read);
+  population.m_fileName = name;
   return true;
 }
 
@@ -264,6 +182,7 @@ bool McdReader::ReadProbabilityFile() {
   const int found = Find("-ProbFile", m_cursor.Position());
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
+  if (m_reach == McdReach::kTextOnly) return true;
   try {
     d.m_probFileText = ReadTextFile(PathBesideDataSet(d.m_probFileName));
   } catch (const FileError& error) {
@@ -282,6 +201,13 @@ bool McdReader::ReadProbabilityFile() {
   const auto problem = [&](const std::string& what) {
     return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
   };
+  // A row holds a value per point of the grid and ends there.
+  const auto endsAtItsPoints = [&](const std::string& row, long long points) {
+    int more = 0;
+    while (!grid.NextLineToken().empty()) ++more;
+    return more == 0 || problem(GridRowBeyondPoints(row, points, more));
+  };
+  long long gridPoints = 0;
 
   // Line 1: the codes. When it ends early, the chromosome it ends in gets one
   // point more than the codes read and every later chromosome one point.
@@ -307,7 +233,9 @@ bool McdReader::ReadProbabilityFile() {
       codes.push_back(code);
     }
     d.m_gridPointCounts[c] = static_cast<int>(codes.size());
+    gridPoints += d.m_gridPointCounts[c];
   }
+  if (!endsAtItsPoints("the grid codes", gridPoints)) return false;
 
   // Line 2: the positions; then one line of probabilities per individual.
   grid.NextLine();
@@ -327,6 +255,7 @@ bool McdReader::ReadProbabilityFile() {
     }
     d.m_gridProbabilities[c].assign(points, std::vector<double>(static_cast<size_t>(d.m_sampleSize)));
   }
+  if (!endsAtItsPoints("the grid positions", gridPoints)) return false;
   for (int i = 0; i < d.m_sampleSize; ++i) {
     if (!grid.NextLine()) {
       const std::size_t last = d.m_probFileText.find_last_not_of(" \t\r\n");
@@ -346,6 +275,15 @@ bool McdReader::ReadProbabilityFile() {
         if (!wrong.empty()) return problem(wrong);
       }
     }
+    if (!endsAtItsPoints(FormatText("the probabilities of individual %d", i + 1), gridPoints)) {
+      return false;
+    }
+  }
+  // A row of probabilities behind the last individual's would be passed over.
+  if (grid.NextLine()) {
+    return problem(FormatText("the file holds a row of probabilities beyond the %d individuals of the "
+                              "data set",
+                              d.m_sampleSize));
   }
   return true;
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <optional>
+#include <utility>
 
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
@@ -81,96 +83,193 @@ class SoftLines {
 };
 
 // Reads lines up to the first that begins with the key, which `line` then
-// holds; false at an empty line or at the end of the file.
+// holds; false at the end of the file. Blank lines are passed over: a blank
+// line among the header lines ends no search.
 bool FindLineStartingWith(SoftLines& lines, const std::string& key, std::string& line) {
-  while (lines.Read(line) && !line.empty()) {
+  while (lines.Read(line)) {
     if (line.starts_with(key)) return true;
   }
   return false;
 }
 
-// The labels of the K rows of the platform's table, behind its begin line
-// and its column names (a table of no rows needs none); a blank line is no
-// row. A line of the file's own before the K-th row, or the end of the
-// file, ends the table early: the result is then empty and `why` says where.
-std::vector<std::string> ReadPlatformRows(SoftLines& lines, int K, const std::string& path, std::string& why) {
+// The K rows of the platform's table: their labels in order, and the row of
+// each row's identifier (its first token), by which the samples' rows name
+// them.
+struct PlatformRows {
   std::vector<std::string> labels;
+  std::map<std::string, int> row_of_id;
+};
+
+// Takes the platform row on line `number` as the next row; false, with
+// `why` naming the line, when its identifier was given before.
+bool AddPlatformRow(PlatformRows& table, const std::string& line, int number, const std::string& path,
+                    std::string& why) {
+  const std::string id = TokenOf(LineTokens(line), 0);
+  const int row = static_cast<int>(table.labels.size());
+  if (!table.row_of_id.emplace(id, row).second) {
+    why = InputProblem(path, number,
+                       FormatText("the platform's row ID '%s' is given twice (rows %d and %d of its table)",
+                                  id.c_str(), table.row_of_id[id] + 1, row + 1));
+    return false;
+  }
+  table.labels.push_back(PlatformLabel(line));
+  return true;
+}
+
+// Reads on behind the K-th row to the table's end (a line of the file's own
+// or the end of the file); false, with `why` naming the first row beyond
+// the K-th and both counts, when rows stand there.
+bool HoldsNoRowsBeyond(SoftLines& lines, int K, const std::string& path, std::string& why) {
+  std::string line;
+  int rows = K;
+  int first_beyond = 0;
+  while (lines.ReadNonBlank(line) && !IsSoftFileLine(line)) {
+    if (rows++ == K) first_beyond = lines.number();
+  }
+  if (rows == K) return true;
+  why = InputProblem(path, first_beyond,
+                     FormatText("the platform's table holds %d rows, more than the %d that "
+                                "!Platform_data_row_count declares; this is row %d",
+                                rows, K, K + 1));
+  return false;
+}
+
+// The K rows of the platform's table, behind its begin line and its column
+// names (a table of no rows needs none); a blank line is no row. A line of
+// the file's own before the K-th row, or the end of the file, ends the
+// table early; a row beyond the K-th, or an identifier given twice, makes
+// it unreadable: nothing then, and `why` says where.
+std::optional<PlatformRows> ReadPlatformRows(SoftLines& lines, int K, const std::string& path,
+                                             std::string& why) {
+  PlatformRows table;
   std::string line;
   // The column names (read = -1), then the rows.
-  for (int read = K > 0 ? -1 : 0; read < K; ++read) {
-    if (!lines.ReadNonBlank(line)) {
-      why = PlatformTableCutShort(path, K, std::max(read, 0));
-      return {};
+  for (int read = -1; read < K; ++read) {
+    const bool got = lines.ReadNonBlank(line);
+    if (!got || IsSoftFileLine(line)) {
+      if (K == 0) return table;
+      why = got ? PlatformTableEndsEarly(path, lines.number(), line, K, std::max(read, 0))
+                : PlatformTableCutShort(path, K, std::max(read, 0));
+      return std::nullopt;
     }
-    if (IsSoftFileLine(line)) {
-      why = PlatformTableEndsEarly(path, lines.number(), line, K, std::max(read, 0));
-      return {};
-    }
-    if (read >= 0) labels.push_back(PlatformLabel(line));
+    if (read >= 0 && !AddPlatformRow(table, line, lines.number(), path, why)) return std::nullopt;
   }
-  return labels;
+  if (!HoldsNoRowsBeyond(lines, K, path, why)) return std::nullopt;
+  return table;
 }
 
 // A line that ends the section it stands in: the next entity ("^SAMPLE =
 // ...").
 bool EndsSoftSection(const std::string& line) { return line.starts_with("^"); }
 
-// The values of one sample's table, at most K of them; rows of the section
-// behind its table are no values, and neither are the rows of the next
-// section. A value that is no number is written as missing and counted.
-struct SampleValues {
-  std::string text;  // the values as the expression table holds them
-  int written = 0;
-  int not_numbers = 0;
+// The values of one sample, one per platform row in the platform's order:
+// each row of the sample's table gives the value of the platform row its
+// ID_REF names. A value that is no number is written as missing and
+// counted; a platform row without a row in the sample's table is written as
+// a rejected value.
+class SampleValues {
+ public:
+  explicit SampleValues(const PlatformRows& platform) : platform_(platform), cells_(platform.labels.size()) {}
+
+  // Takes the sample row on line `number`; false, with `why` naming the
+  // sample and the line, for a row whose ID_REF names no platform row or one
+  // that an earlier row gave.
+  bool Take(const std::string& line, int number, const std::string& sample, const std::string& path,
+            std::string& why) {
+    const std::vector<std::string> tokens = LineTokens(line);
+    const std::string id = TokenOf(tokens, 0);
+    const auto row = platform_.row_of_id.find(id);
+    if (row == platform_.row_of_id.end()) {
+      why = InputProblem(path, number,
+                         FormatText("the row '%s' of sample %s names no row of the platform's table",
+                                    id.c_str(), sample.c_str()));
+      return false;
+    }
+    std::string& cell = cells_[static_cast<std::size_t>(row->second)];
+    if (!cell.empty()) {
+      why = InputProblem(path, number, FormatText("sample %s gives the row '%s' twice", sample.c_str(), id.c_str()));
+      return false;
+    }
+    cell = Cell(tokens);
+    return true;
+  }
+
+  // The values as the expression table holds them, 20 to a line.
+  std::string Text() const {
+    std::string text;
+    for (std::size_t k = 0; k < cells_.size(); ++k) {
+      text += cells_[k].empty() ? kRejected : cells_[k];
+      if ((k + 1) % 20 == 0) text += "\n";
+    }
+    return text;
+  }
+  int written() const { return written_; }
+  int not_numbers() const { return not_numbers_; }
+
+ private:
+  static constexpr const char* kRejected = " . ";
+
+  // The sixth number of the row, or a rejected value when the seventh (a
+  // detection value; one that is no number counts 0) exceeds 0.001.
+  std::string Cell(const std::vector<std::string>& tokens) {
+    const std::optional<double> value = FiniteNumber(TokenOf(tokens, 5));
+    const double detection = FiniteNumber(TokenOf(tokens, 6)).value_or(0.0);
+    if (std::fabs(detection) > 0.001) return kRejected;
+    if (!value) {
+      ++not_numbers_;
+      return kRejected;
+    }
+    ++written_;
+    return FormatFixedNumber(*value, 0, 6, KeptDigits::kFirstSix) + " ";
+  }
+
+  const PlatformRows& platform_;
+  std::vector<std::string> cells_;  // empty: no row of the sample's table
+  int written_ = 0;
+  int not_numbers_ = 0;
 };
 
-void ReadSampleTable(SoftLines& lines, int K, SampleValues& values) {
+// Reads the rows of a sample's table, behind its column names (a table of
+// no rows may have none), up to its end line or the line of the next
+// section; a blank line is no row. False, with `why`, for a row that names
+// no platform row or one given before.
+bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::string& path, SampleValues& values,
+                     std::string& why) {
   std::string line;
-  lines.ReadNonBlank(line);  // the column names
-  int row = 0;
-  // A blank line is no row.
-  while (lines.ReadNonBlank(line) && line != "!sample_table_end") {
+  bool column_names = true;
+  while (lines.ReadNonBlank(line) && TrimWhitespace(line) != "!sample_table_end") {
     if (EndsSoftSection(line)) {
       lines.ReadAgain(std::move(line));
-      return;
+      return true;
     }
-    if (++row > K) continue;  // rows beyond the platform's are passed over
-    const std::vector<std::string> tokens = LineTokens(line);
-    const std::optional<double> value = FiniteNumber(TokenOf(tokens, 5));
-    // A detection value that is no number counts 0.
-    const double detection = FiniteNumber(TokenOf(tokens, 6)).value_or(0.0);
-    if (std::fabs(detection) > 0.001) {
-      values.text += " . ";
-    } else if (!value) {
-      values.text += " . ";
-      ++values.not_numbers;
-    } else {
-      values.text += FormatFixedNumber(*value, 0, 6, KeptDigits::kFirstSix) + " ";
-      ++values.written;
-    }
-    if (row % 20 == 0) values.text += "\n";
+    if (std::exchange(column_names, false)) continue;
+    if (!values.Take(line, lines.number(), sample, path, why)) return false;
   }
+  return true;
 }
 
 // The section of one sample, behind its "^SAMPLE" line: its first title
-// word and its table, up to the line that begins the next section.
-void ReadSampleSection(SoftLines& lines, int K, std::string& title, SampleValues& values) {
+// word and its table, up to the line that begins the next section. False,
+// with `why`, when its table cannot be read.
+bool ReadSampleSection(SoftLines& lines, const std::string& sample, const std::string& path, std::string& title,
+                       SampleValues& values, std::string& why) {
   std::string line;
   bool titled = false;
   bool tabled = false;
   while (lines.Read(line)) {
     if (EndsSoftSection(line)) {
       lines.ReadAgain(std::move(line));
-      return;
+      return true;
     }
     if (!titled && line.starts_with("!Sample_title")) {
       title = TokenOf(LineTokens(line), 2);
       titled = true;
     } else if (!tabled && line.starts_with("!sample_table_begin")) {
-      ReadSampleTable(lines, K, values);
+      if (!ReadSampleTable(lines, sample, path, values, why)) return false;
       tabled = true;
     }
   }
+  return true;
 }
 
 // Moves to the next "^SAMPLE" line, which `line` then holds; false at the
@@ -205,8 +304,9 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
     writeLabelCount(*K);
     return {{}, NotFoundMessage("!platform_table_begin"), {}};
   }
-  result.labels = ReadPlatformRows(platform, *K, express_path, why);
-  if (!why.empty()) return {{}, why, {}};
+  const std::optional<PlatformRows> table = ReadPlatformRows(platform, *K, express_path, why);
+  if (!table) return {{}, why, {}};
+  result.labels = table->labels;
   writeLabelCount(*K);
   for (int k = 1; k <= *K; ++k) out << result.labels[k - 1] << (k % 20 == 0 ? "\n" : " ");
 
@@ -223,11 +323,11 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
     Show(progress.count, FormatText(" %d / %d", j, S));
     const std::string accession = FindSample(lines, line) ? TokenOf(LineTokens(line), 2) : "";
     std::string title;
-    SampleValues values;
-    ReadSampleSection(lines, *K, title, values);
+    SampleValues values(*table);
+    if (!ReadSampleSection(lines, accession, express_path, title, values, why)) return {{}, why, {}};
     out << FormatText("\n#%.5d#  %s  %s  ", j, accession.c_str(), title.c_str());
-    out << values.text << FormatText("\n#RTNUM# %d\n", values.written);
-    not_numbers += values.not_numbers;
+    out << values.Text() << FormatText("\n#RTNUM# %d\n", values.written());
+    not_numbers += values.not_numbers();
   }
   out << "\n#END#\n";
   if (not_numbers > 0) {

@@ -35,21 +35,27 @@ struct ExpressionLabels {
 // short of its labels, gives the reason). Returns the labels. The conversion stops with "String
 // '!Platform_data_row_count' could not been found!" or "String
 // '!platform_table_begin' could not been found!" (the table then left
-// incomplete), or when a file cannot be opened or created. The platform's
-// rows are the K lines of its table behind its column names, K the row
-// count of "!Platform_data_row_count = K" (soft_platform_rows.h): a blank
-// line is no row, nothing behind the K-th row is one, and a row count that
-// is no whole number, a line of the file's own ("!...", "^...") before the
-// K-th row or the end of the file stops the conversion naming the line (or
-// the file's end), K and the rows read. Each sample gives at most K values.
-// A platform row's label is its tokens behind the first joined by "_", or
-// the first alone when there are no others (an empty annotation), so that
-// the table reads back with every label; a sample row gives its sixth
+// incomplete), or when a file cannot be opened or created. Blank lines are
+// passed over everywhere. The platform's rows are the K lines of its table
+// behind its column names, K the row count of "!Platform_data_row_count =
+// K" (soft_platform_rows.h): a row count that is no whole number, a line of
+// the file's own ("!...", "^...") before the K-th row or the end of the
+// file stops the conversion naming the line (or the file's end), K and the
+// rows read; so does a row between the K-th and the table's end (naming
+// both counts) and a row whose identifier (its first token) an earlier row
+// has. A platform row's label is its tokens behind the first joined by "_",
+// or the first alone when there are no others (an empty annotation), so
+// that the table reads back with every label. Each sample row gives the
+// value of the platform row its ID_REF (first token) names: its sixth
 // number unless the seventh exceeds 0.001 in absolute value (a seventh that
-// is no number counts 0). Only the rows of a table are read: a sample's
-// table, and its section, ends at its end line or the line of the next
-// entity ("^SAMPLE = ..."); blank lines are passed over. A value that is no
-// finite number is written as missing (" . "), and the warning counts them.
+// is no number counts 0); a sample row whose ID_REF names no platform row,
+// or one an earlier row of the sample gave, stops the conversion naming the
+// sample and the line. Each sample writes one value per platform row, in
+// the platform's order, a platform row without a row in the sample's table
+// as a rejected value (" . "). Only the rows of a table are read: a
+// sample's table, and its section, ends at its end line or the line of the
+// next entity ("^SAMPLE = ..."). A value that is no finite number is
+// written as missing (" . "), and the warning counts them.
 ExpressionLabels ConvertExpressionFile(const std::string& express_path,
                                        const std::string& output_path,
                                        const ConversionProgress& progress = {});

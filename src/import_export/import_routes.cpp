@@ -42,15 +42,15 @@ ImportRouteResult WriteConverted(const std::string& target_path, const Converted
   return WriteTarget(target_path, converted.text, converted.warning);
 }
 
-// The messages name the two files as `map_name` and `cross_name`.
+// The messages name the two files and their lines as the sources say.
 ImportRouteResult ConvertSuiteFiles(const std::string& map_path, const std::string& cross_path,
                                     const std::string& target_path, const std::string& wrong_format,
-                                    const std::string& map_name, const std::string& cross_name) {
+                                    const SuiteTextSource& map_source, const SuiteTextSource& cross_source) {
   const std::optional<std::string> map = ReadInput(map_path);
   if (!map) return {CannotOpenFileMessage(map_path), {}};
   const std::optional<std::string> cross = ReadInput(cross_path);
   if (!cross) return {CannotOpenFileMessage(cross_path), {}};
-  return WriteConverted(target_path, ConvertSuiteFilesToSource(*map, *cross, map_name, cross_name),
+  return WriteConverted(target_path, ConvertSuiteFilesToSource(*map, *cross, map_source, cross_source),
                         wrong_format);
 }
 
@@ -84,20 +84,20 @@ ImportRouteResult ImportInp(const std::string& map_path, const std::string& cros
 ImportRouteResult ImportSuiteOut(const std::string& map_path, const std::string& cross_path,
                                  const std::string& target_path) {
   return ConvertSuiteFiles(map_path, cross_path, target_path,
-                           std::string("map or cross information file invalid  ") + kEngineLayoutHint, map_path,
-                           cross_path);
+                           std::string("map or cross information file invalid  ") + kEngineLayoutHint,
+                           SuiteTextSource{map_path, {}}, SuiteTextSource{cross_path, {}});
 }
 
 ImportRouteResult ImportMapMaker(const EngineDrivers& drivers, const std::string& map_path,
                                  const std::string& raw_path, const std::string& target_path) {
   const ImportOutcome translated = ConvertMapMakerFiles(drivers, map_path, raw_path);
   if (!translated.ok()) return {translated.message, {}};
-  // The engine's translations are named with the files they were made from.
+  // What the engine's translations hold is named where it stands in the
+  // user's files.
   ImportRouteResult result = ConvertSuiteFiles(
       kMapMakerMapOutput, kMapMakerCrossOutput, target_path,
       std::string("Map or cross information file invalid  ") + kMapMakerLayoutHint,
-      std::string(kMapMakerMapOutput) + " (made from " + map_path + ")",
-      std::string(kMapMakerCrossOutput) + " (made from " + raw_path + ")");
+      MapMakerTextSource(map_path), MapMakerTextSource(raw_path));
   if (result.ok()) result.warning = translated.warning + result.warning;
   return result;
 }

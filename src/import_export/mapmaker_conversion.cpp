@@ -57,7 +57,30 @@ std::string DataTypeProblem(const std::string& raw_path) {
   return {};
 }
 
+// The 1-based line of the text's first word "*<name>", compared without
+// letter case; 0 when there is none.
+int StarNameLine(const std::string& text, const std::string& name) {
+  const std::string wanted = LowerCased("*" + name);
+  std::size_t at = 0;
+  std::size_t start = 0;
+  for (std::string word = NextRawWord(text, at, start); !word.empty(); word = NextRawWord(text, at, start)) {
+    if (word.size() == wanted.size() && LowerCased(word) == wanted) return LineNumberAt(text, start);
+  }
+  return 0;
+}
+
 }  // namespace
+
+SuiteTextSource MapMakerTextSource(const std::string& path) {
+  std::string text;
+  try {
+    text = ReadWholeFile(path);
+  } catch (const FileError&) {
+    // The engine read the file a moment ago; without it the messages name
+    // the file alone.
+  }
+  return SuiteTextSource{path, [text = std::move(text)](const std::string& name) { return StarNameLine(text, name); }};
+}
 
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
                                    const std::string& cross_path) {

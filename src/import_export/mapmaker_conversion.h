@@ -6,6 +6,7 @@
 #include <string>
 
 #include "import_export/import_outcome.h"
+#include "import_export/suite_file_conversion.h"
 
 class EngineDrivers;
 
@@ -29,3 +30,10 @@ inline constexpr const char* kMapMakerCrossOutput = "te6mp.cro";
 // missing).
 ImportOutcome ConvertMapMakerFiles(const EngineDrivers& drivers, const std::string& map_path,
                                    const std::string& cross_path);
+
+// The user's MapMaker file (maps or raw) as the messages of the conversion
+// of the engine's translations name it (ConvertSuiteFilesToSource): by its
+// path, and a chromosome, marker or trait by the line of the file's first
+// word "*<name>" (compared without letter case, as the engine matches
+// names), so that no message names a line of "te6mp.map" or "te6mp.cro".
+SuiteTextSource MapMakerTextSource(const std::string& path);

@@ -474,6 +474,51 @@ std::string PopulationProblem(const CsvHeader& header, const CsvTable& table, in
   return message;
 }
 
+// Where population p's map parts from the first population's, which the
+// data set is read with: its chromosome count, a chromosome's marker count
+// or a marker's name, the first difference in that order; the empty text when
+// the maps agree.
+std::string MapDifferenceFromFirst(const CsvHeader& header, const CsvTable& table, std::size_t p) {
+  const Population& first = header.populations.front();
+  const Population& population = header.populations[p];
+  if (population.marker_counts.size() != first.marker_counts.size()) {
+    return FormatText("it has %zu chromosomes, population 1 %zu", population.marker_counts.size(),
+                      first.marker_counts.size());
+  }
+  for (std::size_t c = 0; c < first.marker_counts.size(); ++c) {
+    if (population.marker_counts[c] != first.marker_counts[c]) {
+      return FormatText("its chromosome %zu has %d markers, population 1's %d", c + 1,
+                        population.marker_counts[c], first.marker_counts[c]);
+    }
+  }
+  int column = 1;
+  for (std::size_t c = 0; c < first.marker_counts.size(); ++c) {
+    for (int m = 0; m < first.marker_counts[c]; ++m, ++column) {
+      const std::string theirs = TrimWhitespace(table.Cell(population.first_row, column));
+      const std::string ours = TrimWhitespace(table.Cell(first.first_row, column));
+      if (theirs != ours) {
+        return FormatText("its marker %d of chromosome %zu is %s, population 1's %s", m + 1, c + 1,
+                          theirs.c_str(), ours.c_str());
+      }
+    }
+  }
+  return {};
+}
+
+// The warning of the first population whose map is not the first one's: the
+// data set opens without it and the populations after it.
+std::string MapWarning(const CsvHeader& header, const CsvTable& table) {
+  for (std::size_t p = 1; p < header.populations.size(); ++p) {
+    const std::string difference = MapDifferenceFromFirst(header, table, p);
+    if (difference.empty()) continue;
+    return FormatText(
+        "Population %zu is not on population 1's map: %s. The data set opens without "
+        "it and the populations after it. ",
+        p + 1, difference.c_str());
+  }
+  return {};
+}
+
 // The cells of a trimmed line of the table, split at commas outside quoted
 // cells; a comma that ends the line opens no cell, and an empty line has
 // none.
@@ -565,8 +610,9 @@ ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
   // Written only when every population's file reads.
   const ImportOutcome written = WriteReadSourceFiles(files);
   if (!written.ok()) return ConvertedText::Failed(written.message);
+  converted.warning = MapWarning(*header, table);
   if (empty.count > 0) {
-    converted.warning =
+    converted.warning +=
         FormatText("Warnning: Genotype symbol is empty at chr-%d and Mk-%d !", empty.chromosome,
                    empty.marker) +
         FormatText(" (%d empty genotype symbols, each written as *) ", empty.count);

@@ -71,7 +71,11 @@ class CsvTable {
 // block. An empty missing-trait symbol is ".". Every file is read back
 // before it is in place (WriteReadSourceFiles), so a file the reader
 // refuses is never left. Empty genotype cells are written as "*" and
-// reported once in the warning, with their count and the first place.
+// reported once in the warning, with their count and the first place. The
+// data set is read with the first population's map: a population whose map
+// (its chromosome count, their marker counts, its marker names in order) is
+// not that one is named in the warning with its first difference, as the
+// data set opens without it and the populations after it.
 ConvertedText WriteSnpPopulationFiles(const std::string& base_path,
                                       const std::vector<std::string>& header_lines,
                                       const CsvTable& table, bool snp);

@@ -38,11 +38,28 @@ void RefuseSuiteInput(const std::string& problem) {
   if (!problem.empty()) throw SuiteProblem{problem};
 }
 
-// "(<file>, line <n>)" for the line that ends at `position` (as GetNextLine
-// leaves it) or begins there.
-std::string SuiteLinePlace(const std::string& file, const std::string& text, std::size_t position) {
-  return FormatText("(%s, line %d)", file.c_str(), LineNumberAt(text, position));
-}
+// One of the two texts converted, with where its messages say its lines
+// stand.
+struct SuiteText {
+  const std::string& text;
+  const SuiteTextSource& source;
+
+  // "<file>, line <n>" for the line that ends at `position` (as GetNextLine
+  // leaves it) or begins there, which gives `name` (none for a line of
+  // counts). For a text made from a file of the user's, the line of that
+  // file that holds the name, or the file alone.
+  std::string Where(std::size_t position, const std::string& name = {}) const {
+    if (!source.line_of_name) {
+      return FormatText("%s, line %d", source.file.c_str(), LineNumberAt(text, position));
+    }
+    const int line = name.empty() ? 0 : source.line_of_name(name);
+    return line > 0 ? FormatText("%s, line %d", source.file.c_str(), line) : source.file;
+  }
+  // The same in brackets, as a message's place: "(<file>, line <n>)".
+  std::string Place(std::size_t position, const std::string& name = {}) const {
+    return "(" + Where(position, name) + ")";
+  }
+};
 
 // The second token of the line that begins with the keyword: none when there
 // is no such line, the empty text when the line has one token only.
@@ -89,32 +106,30 @@ std::optional<NameLines> NamesBehind(const std::string& text, const std::string&
 // The name of a name block at the index, refused when a source-data file
 // cannot hold it; the empty text when the block has none there (the caller
 // then gives its default name).
-std::string CheckedNameAt(const NameLines& block, int index, const char* kind,
-                          const std::string& file, const std::string& text) {
+std::string CheckedNameAt(const NameLines& block, int index, const char* kind, const SuiteText& in) {
   if (index >= static_cast<int>(block.names.size()) || block.names[index].empty()) return {};
   const std::string& name = block.names[index];
-  RefuseSuiteInput(NameTokenMessage(kind, name, SuiteLinePlace(file, text, block.lines[index])));
+  RefuseSuiteInput(NameTokenMessage(kind, name, in.Place(block.lines[index], name)));
   return name;
 }
 
-int CountAt(const std::string& text, std::size_t line, const std::string& token,
-            const std::string& file, const std::string& what, int lowest) {
+int CountAt(const SuiteText& in, std::size_t line, const std::string& token, const std::string& what,
+            int lowest) {
   const std::optional<int> count = WholeNumber(token);
   if (!count || *count < lowest) {
-    throw SuiteProblem{InputProblem(file, LineNumberAt(text, line),
-                                    FormatText("the %s '%s' is not a whole number of at least %d",
-                                               what.c_str(), token.c_str(), lowest))};
+    throw SuiteProblem{in.Where(line) + FormatText(": the %s '%s' is not a whole number of at least %d",
+                                                   what.c_str(), token.c_str(), lowest)};
   }
   return *count;
 }
 
 // The count on the line that begins with the keyword; none without the line.
-std::optional<int> KeywordCount(const std::string& text, const std::string& keyword,
-                                const std::string& file, const std::string& what, int lowest) {
-  const std::size_t line = FindKeywordLine(text, keyword);
+std::optional<int> KeywordCount(const SuiteText& in, const std::string& keyword, const std::string& what,
+                                int lowest) {
+  const std::size_t line = FindKeywordLine(in.text, keyword);
   if (line == std::string::npos) return std::nullopt;
-  const std::vector<std::string> tokens = TokensOfLineAt(text, line);
-  return CountAt(text, line, tokens.size() > 1 ? tokens[1] : std::string(), file, what, lowest);
+  const std::vector<std::string> tokens = TokensOfLineAt(in.text, line);
+  return CountAt(in, line, tokens.size() > 1 ? tokens[1] : std::string(), what, lowest);
 }
 
 // The map part of a Linkgen text map.
@@ -122,6 +137,9 @@ struct SuiteMap {
   std::string text;  // the source-data map part, "#FileID" to the blank line after " -stop"
   std::vector<int> marker_counts;
   std::vector<std::string> names;  // of the markers, chromosome by chromosome
+  // Where each marker's name stands in the text: its line of the name
+  // table, npos for a default name.
+  std::vector<std::size_t> name_lines;
   std::string problem;  // why the map cannot make a data set (two markers of one name)
 };
 
@@ -161,9 +179,10 @@ std::optional<IntervalRows> ReadIntervalRows(const std::string& text, int rows) 
 // place of its first marker, row j the distance from its marker j to the
 // next (the last row its end beyond its last marker). Row j lists the values
 // of the chromosomes that have a marker j, in chromosome order. None when
-// the row is short; a value that is no finite number is refused.
+// the row is short; a value that is no finite number is refused (the
+// message's place is about the chromosome, `chromosome_name`).
 std::optional<double> IntervalValue(const IntervalRows& rows, const std::vector<int>& marker_counts,
-                                    int i, int j, const std::string& file, const std::string& text) {
+                                    int i, int j, const SuiteText& in, const std::string& chromosome_name) {
   std::size_t column = 0;
   for (int c = 0; c < i; ++c) column += marker_counts[c] >= j ? 1 : 0;
   const std::vector<std::string>& row = rows.values[j];
@@ -172,14 +191,15 @@ std::optional<double> IntervalValue(const IntervalRows& rows, const std::vector<
   if (!value) {
     throw SuiteProblem{FormatText("The value '%s' of chromosome %d on row %d of the interval table %s "
                                   "is not a number. ",
-                                  row[column].c_str(), i + 1, j, SuiteLinePlace(file, text, rows.lines[j]).c_str())};
+                                  row[column].c_str(), i + 1, j, in.Place(rows.lines[j], chromosome_name).c_str())};
   }
   return value;
 }
 
 // Throws SuiteProblem for a count that is not a whole number, a name a
 // source-data file cannot hold or an interval that is no number.
-std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string& file) {
+std::optional<SuiteMap> ReadSuiteMap(const SuiteText& in) {
+  const std::string& text = in.text;
   int line_position = 0;
   const std::vector<std::string> first_line = LineTokens(GetNextLine(line_position, text));
   const std::string file_id = first_line.size() > 1 ? first_line[1] : std::string();
@@ -190,14 +210,14 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
   if (!function || !units || !chromosomes || number_line == std::string::npos) return std::nullopt;
   if (*units == "c") units = "cM";
 
-  const int C = *KeywordCount(text, "-c", file, "number of chromosomes", 1);
+  const int C = *KeywordCount(in, "-c", "number of chromosomes", 1);
   const std::vector<std::string> number_tokens = TokensOfLineAt(text, number_line);
   // The "-Number" line lists one count per chromosome behind its "|".
   if (number_tokens.size() < 2 + static_cast<std::size_t>(C)) return std::nullopt;
   SuiteMap map;
   for (int i = 0; i < C; ++i) {
-    map.marker_counts.push_back(CountAt(text, number_line, number_tokens[2 + i], file,
-                                        FormatText("marker count of chromosome %d", i + 1), 0));
+    map.marker_counts.push_back(
+        CountAt(in, number_line, number_tokens[2 + i], FormatText("marker count of chromosome %d", i + 1), 0));
   }
   const int maximum =
       map.marker_counts.empty() ? 0 : *std::max_element(map.marker_counts.begin(), map.marker_counts.end());
@@ -221,16 +241,18 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
   std::vector<std::string> written_names;
   std::vector<std::string> places;
   for (int i = 0; i < C; ++i) {
-    std::string name = CheckedNameAt(chromosome_names, i, "chromosome", file, text);
+    std::string name = CheckedNameAt(chromosome_names, i, "chromosome", in);
     if (name.empty()) name = FormatText("Chr-%d", i + 1);
     out += FormatText(" -Chromosome %s\n", name.c_str());
-    std::optional<double> position = IntervalValue(*rows, map.marker_counts, i, 0, file, text);
+    std::optional<double> position = IntervalValue(*rows, map.marker_counts, i, 0, in, name);
     for (int j = 1; j <= map.marker_counts[i]; ++j, ++marker) {
-      const std::optional<double> interval = IntervalValue(*rows, map.marker_counts, i, j, file, text);
+      const std::optional<double> interval = IntervalValue(*rows, map.marker_counts, i, j, in, name);
       if (!position || !interval) return std::nullopt;
-      std::string marker_name = CheckedNameAt(marker_names, marker, "marker", file, text);
+      std::string marker_name = CheckedNameAt(marker_names, marker, "marker", in);
       if (marker_name.empty()) marker_name = FormatText("MK-%d_%d", i + 1, j);
       written_names.push_back(marker_name);
+      map.name_lines.push_back(marker < static_cast<int>(marker_names.lines.size()) ? marker_names.lines[marker]
+                                                                                   : std::string::npos);
       places.push_back(FormatText("chromosome %d, marker %d", i + 1, j));
       // The place the rows up to row j - 1 give the marker must lie on a map.
       const std::string off_map = MarkerPositionProblem(*position * (*units == "M" ? 100.0 : 1.0));
@@ -238,7 +260,7 @@ std::optional<SuiteMap> ReadSuiteMap(const std::string& text, const std::string&
         throw SuiteProblem{FormatText("Marker position %s %s of marker %s on chromosome %d %s %s. ",
                                       MarkerPositionShown("", *position).c_str(), units->c_str(),
                                       marker_name.c_str(), i + 1, off_map.c_str(),
-                                      SuiteLinePlace(file, text, rows->lines[j - 1]).c_str())};
+                                      in.Place(rows->lines[j - 1], name).c_str())};
       }
       out += FormatText("  %-30s\t%s\n", marker_name.c_str(),
                         FormatFixedNumber(*position, 10, 4, KeptDigits::kFirstSix).c_str());
@@ -300,47 +322,52 @@ constexpr const char* kNoScoreCode = "-2";
 // Refuses a marker that has the code "-2" for every individual: the data
 // the cross was made from had no row for this marker of the map, and no
 // data set can give it genotypes.
-void RefuseMarkersWithoutScores(const std::vector<bool>& scored, const std::vector<std::string>& names,
-                                const std::string& cross_name) {
+void RefuseMarkersWithoutScores(const std::vector<bool>& scored, const SuiteMap& map, const SuiteText& map_in,
+                                const SuiteText& cross_in) {
   for (std::size_t m = 0; m < scored.size(); ++m) {
     if (scored[m]) continue;
-    throw SuiteProblem{FormatText("Marker %s of the map has the genotype code %s for every individual in %s: "
-                                  "the data the cross was made from have no row of scores for it. ",
-                                  names[m].c_str(), kNoScoreCode, cross_name.c_str())};
+    const std::string& name = map.names[m];
+    const std::string place =
+        map.name_lines[m] == std::string::npos ? std::string() : " " + map_in.Place(map.name_lines[m], name);
+    throw SuiteProblem{FormatText("Marker %s of the map%s has no score for any individual in %s (the genotype "
+                                  "code %s throughout): the data the cross was made from have no row of "
+                                  "scores for it. ",
+                                  name.c_str(), place.c_str(), cross_in.source.file.c_str(), kNoScoreCode)};
   }
 }
 
 // A trait value of the cross text: "." is missing; anything else must be a
-// finite number.
+// finite number. place(trait) says where the value stands.
 template <typename Place>
 double SuiteTraitValue(const std::string& token, const std::string& trait, int individual, const Place& place) {
   if (token == ".") return kMissingValue;
   const std::optional<double> value = FiniteNumber(token);
   if (!value) {
     throw SuiteProblem{FormatText("The value '%s' of trait %s, individual %d %s is not a number. ",
-                                  token.c_str(), trait.c_str(), individual, place().c_str())};
+                                  token.c_str(), trait.c_str(), individual, place(trait).c_str())};
   }
   return *value;
 }
 
 // Throws SuiteProblem for input that cannot make a data set.
 ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::string& cross_text,
-                                       const std::string& map_name, const std::string& cross_name) {
-  const std::optional<SuiteMap> map = ReadSuiteMap(map_text, map_name);
+                                       const SuiteTextSource& map_source, const SuiteTextSource& cross_source) {
+  const SuiteText map_in{map_text, map_source};
+  const SuiteText cross_in{cross_text, cross_source};
+  const std::optional<SuiteMap> map = ReadSuiteMap(map_in);
   if (!map) return ConvertedText::WrongFormat();
   if (!map->problem.empty()) return ConvertedText::Failed(map->problem);
   const std::optional<std::string> sample_size = KeywordValue(cross_text, "-n");
   const std::optional<std::string> cross = KeywordValue(cross_text, "-cross");
   const std::optional<std::string> traits = KeywordValue(cross_text, "-traits");
   if (!sample_size || !cross || !traits) return ConvertedText::WrongFormat();
-  const int n = *KeywordCount(cross_text, "-n", cross_name, "sample size", 1);
+  const int n = *KeywordCount(cross_in, "-n", "sample size", 1);
   if (const std::string problem = CrossTypeProblem(*cross); !problem.empty()) {
-    const std::size_t line = FindKeywordLine(cross_text, "-cross");
-    throw SuiteProblem{InputProblem(cross_name, LineNumberAt(cross_text, line), problem)};
+    throw SuiteProblem{cross_in.Where(FindKeywordLine(cross_text, "-cross")) + ": " + problem};
   }
-  const int t = *KeywordCount(cross_text, "-traits", cross_name, "number of traits", 0);
+  const int t = *KeywordCount(cross_in, "-traits", "number of traits", 0);
   const std::optional<std::string> other_traits = KeywordValue(cross_text, "-otraits");
-  const int o = KeywordCount(cross_text, "-otraits", cross_name, "number of other traits", 0).value_or(0);
+  const int o = KeywordCount(cross_in, "-otraits", "number of other traits", 0).value_or(0);
   // Each trait and other trait takes a line of the text at least.
   const auto lines = std::count(cross_text.begin(), cross_text.end(), '\n') + 1;
   if (t > lines || o > lines) return ConvertedText::WrongFormat();
@@ -349,7 +376,7 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
       t == 0 ? NameLines() : NamesBehind(cross_text, "-Names of the traits...", t, 1);
   if (!trait_names || static_cast<int>(trait_names->names.size()) < t) return ConvertedText::WrongFormat();
   for (int d = 0; d < t; ++d) {
-    if (CheckedNameAt(*trait_names, d, "trait", cross_name, cross_text).empty()) {
+    if (CheckedNameAt(*trait_names, d, "trait", cross_in).empty()) {
       return ConvertedText::WrongFormat();
     }
   }
@@ -357,7 +384,7 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
       NamesBehind(cross_text, "-Names of the other traits...", o, 1).value_or(NameLines());
   std::vector<std::string> other_names;
   for (int e = 0; e < o; ++e) {
-    const std::string name = CheckedNameAt(listed_other_names, e, "other-trait", cross_name, cross_text);
+    const std::string name = CheckedNameAt(listed_other_names, e, "other-trait", cross_in);
     other_names.push_back(name.empty() ? FormatText("OT-%d", e + 1) : name);
   }
 
@@ -375,7 +402,9 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
   const std::size_t blocks_start = BehindKeywordLine(cross_text, "-s");
   if (blocks_start == std::string::npos) return ConvertedText::Failed(kWrongCrossFile);
   IndividualBlocks blocks(cross_text, blocks_start);
-  const auto place = [&] { return SuiteLinePlace(cross_name, cross_text, blocks.LineEnd()); };
+  // The place of the line read last, which gives a value of the marker or
+  // trait `name`.
+  const auto place = [&](const std::string& name) { return cross_in.Place(blocks.LineEnd(), name); };
   // [trait][individual], filled as the blocks are read (the counts of the
   // header are not trusted for sizes).
   std::vector<std::vector<double>> trait_values(t);
@@ -394,7 +423,8 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
         const std::string& code = (*codes)[j];
         if (!McdSymbolProblem(code).empty()) {
           RefuseSuiteInput(GenotypeSymbolMessage(
-              code, FormatText("of marker %s, individual %d ", map->names[marker].c_str(), k + 1) + place()));
+              code, FormatText("of marker %s, individual %d ", map->names[marker].c_str(), k + 1) +
+                        place(map->names[marker])));
         }
         if (code != kNoScoreCode) scored[marker] = true;
         out += code + " ";
@@ -412,12 +442,12 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
       if (!McdSymbolProblem(value->front()).empty()) {
         RefuseSuiteInput(ValueTokenMessage(value->front(),
                                    FormatText("of other trait %s, individual %d ", other_names[e].c_str(), k + 1) +
-                                       place()));
+                                       place(other_names[e])));
       }
       other_values[e].push_back(value->front());
     }
   }
-  RefuseMarkersWithoutScores(scored, map->names, cross_name);
+  RefuseMarkersWithoutScores(scored, *map, map_in, cross_in);
 
   out += " -stop individuals markers\n -start traits\n";
   for (int d = 0; d < t; ++d) {
@@ -452,8 +482,14 @@ ConvertedText ConvertCountedSuiteFiles(const std::string& map_text, const std::s
 
 ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
                                         const std::string& map_name, const std::string& cross_name) {
+  return ConvertSuiteFilesToSource(map_text, cross_text, SuiteTextSource{map_name, {}},
+                                   SuiteTextSource{cross_name, {}});
+}
+
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
+                                        const SuiteTextSource& map_source, const SuiteTextSource& cross_source) {
   try {
-    return ConvertCountedSuiteFiles(map_text, cross_text, map_name, cross_name);
+    return ConvertCountedSuiteFiles(map_text, cross_text, map_source, cross_source);
   } catch (const SuiteProblem& problem) {
     return ConvertedText::Failed(problem.message);
   }

@@ -2,6 +2,7 @@
 // The mapping engine's map and cross files made into source-data (".mcd")
 // text. The callers read the input files whole and write the text returned.
 
+#include <functional>
 #include <string>
 
 #include "import_export/import_outcome.h"
@@ -38,3 +39,19 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
                                         const std::string& map_name = "the map file",
                                         const std::string& cross_name = "the cross file");
+
+// What the conversion's messages call one of its texts, and where they say a
+// line of it stands. Without `line_of_name`: "<file>, line <n>" of the text
+// itself. A route whose texts the engine made from the user's own files
+// (the MapMaker import) names such a file as `file` and gives, for a
+// chromosome, marker or trait name, the 1-based line of that file that
+// holds it (0 when none does); the messages then name that line, or the
+// file alone, and never a line of the engine's text.
+struct SuiteTextSource {
+  std::string file;
+  std::function<int(const std::string& name)> line_of_name;
+};
+
+// The same, with the messages' places given by the two sources.
+ConvertedText ConvertSuiteFilesToSource(const std::string& map_text, const std::string& cross_text,
+                                        const SuiteTextSource& map_source, const SuiteTextSource& cross_source);

@@ -160,6 +160,10 @@ class CMappingResult {
   // count), naming the file, the line and the token in m_errmsg.
   bool ReadTraitLine(const std::vector<std::string_view>& lines, std::size_t& line,
                      const std::string& path);
+  // The chromosome lines of "-cnum": one for each chromosome it counts,
+  // each with a name and a position for each of its markers; a line with a
+  // pair more or less, and a chromosome line behind the last one counted,
+  // are refused naming the line.
   bool ReadChromosomeLines(const std::vector<std::string_view>& lines, std::size_t& line,
                            const std::string& path);
   bool ReadThresholdLine(const std::vector<std::string_view>& lines, std::size_t line,

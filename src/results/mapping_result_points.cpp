@@ -26,7 +26,7 @@ BlockWalk WalkDataBlocks(const std::vector<std::string_view>& lines, long long b
                          Visit&& visit) {
   std::size_t i = 0;
   for (long long block = 0; block < blocks; ++block) {
-    while (i < lines.size() && !lines[i].starts_with("-s")) ++i;
+    while (i < lines.size() && !OpensQrtDataBlock(lines[i])) ++i;
     if (i == lines.size()) return BlockWalk::kMissingStart;
     for (++i;; ++i) {
       if (i == lines.size()) return BlockWalk::kMissingEnd;

@@ -32,11 +32,16 @@ std::size_t FindLine(const std::vector<std::string_view>& lines, std::size_t fro
   return from;
 }
 
-// The number of lines that begin a data block ("-s").
+// The number of lines that open a data block ("-s").
 int CountBlockStarts(const std::vector<std::string_view>& lines) {
-  int count = 0;
-  for (std::string_view line : lines) count += line.starts_with("-s") ? 1 : 0;
-  return count;
+  return static_cast<int>(std::count_if(lines.begin(), lines.end(), OpensQrtDataBlock));
+}
+
+// Whether the line has the form of a chromosome line of "-cnum": a name
+// that is no key ("-...") and no comment ("#..."), then a whole number.
+bool IsChromosomeLine(const LineTokens& tokens) {
+  return tokens.Count() >= 2 && !tokens[0].starts_with('-') && !tokens[0].starts_with('#') &&
+         WholeNumber(tokens[1]).has_value();
 }
 
 // The cross name that a file without "-cross" stands for: an F2 intercross
@@ -226,20 +231,38 @@ bool CMappingResult::ReadChromosomeLines(const std::vector<std::string_view>& li
     }
     tokens.Assign(lines[line]);
     m_chrnames[c] = tokens.Text(0);
-    // Markers that the line does not give do not exist: the count is held
-    // to the pairs present (a trailing name counts, its position reads 0).
     const int number = static_cast<int>(line) + 1;
     int count = 0;
     if (!Whole(tokens, 1, number, path, count, m_errmsg)) return false;
-    const int given = (tokens.Count() - 1) / 2;
-    const int markers = std::clamp(count, 0, std::max(given, 0));
-    m_mknum[c] = markers;
-    m_markers[c].resize(markers);
-    for (int m = 0; m < markers; ++m) {
+    // The line gives a name and a position for each of its markers: a pair
+    // more or less would drop or invent a marker of the map.
+    const int words = std::max(tokens.Count() - 2, 0);
+    const long long needed = 2LL * count;
+    if (count < 0 || words != needed) {
+      m_errmsg = InputProblem(path, number,
+                              FormatText("the chromosome line of %s counts %d markers and holds %d words "
+                                         "behind the count, where a name and a position per marker make %lld",
+                                         m_chrnames[c].c_str(), count, words, needed));
+      return false;
+    }
+    m_mknum[c] = count;
+    m_markers[c].resize(count);
+    for (int m = 0; m < count; ++m) {
       m_markers[c][m].name = tokens.Text(2 + 2 * m);
       if (!Finite(tokens, 3 + 2 * m, number, path, m_markers[c][m].position, m_errmsg)) {
         return false;
       }
+    }
+  }
+  // A chromosome line behind the last that "-cnum" counts would be lost.
+  const std::size_t next = NextFilledLine(lines, line + 1);
+  if (next < lines.size()) {
+    tokens.Assign(lines[next]);
+    if (IsChromosomeLine(tokens)) {
+      m_errmsg = InputProblem(path, static_cast<int>(next) + 1,
+                              FormatText("the chromosome line of %s stands beyond the %d that -cnum counts",
+                                         tokens.Text(0).c_str(), m_cnum));
+      return false;
     }
   }
   ++line;

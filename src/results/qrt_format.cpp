@@ -132,6 +132,10 @@ std::span<const int> JointTestSlots(const QrtPointLayout& layout) {
   return layout.slots.first(count);
 }
 
+bool OpensQrtDataBlock(std::string_view line) {
+  return line.starts_with("-s") && (line.size() == 2 || IsTokenWhitespace(line[2]));
+}
+
 std::string ExtractQrtInfoBlock(std::span<const std::string_view> lines,
                                 std::string_view end_token) {
   std::size_t i = 0;

@@ -76,6 +76,11 @@ QrtPointLayout SelectPointLayout(int cross_code, const std::string& code, bool x
 // 9), as the joint test has no effects of its own.
 std::span<const int> JointTestSlots(const QrtPointLayout& layout);
 
+// True for a line that opens a data block: the key "-s" at the line's
+// start as a whole word, the end of the line or white space behind it.
+// "-startme", which opens the MIM part, opens none.
+bool OpensQrtDataBlock(std::string_view line);
+
 // The information block of the lines: the first line whose first five
 // characters are "-tnum" and every line after it up to, not including, the
 // first that begins with the end token (or the end), each followed by CR LF.

@@ -98,15 +98,15 @@ std::optional<int> WholeAt(const LineTokens& tokens, int k, const char* what,
   return number;
 }
 
-// The numbers of QTL `qtl` of a chromosome line; a missing number reads as
-// 0, a number that is not finite is refused.
+// The numbers of QTL `qtl` of a chromosome line that holds them all; a
+// number that is not finite is refused.
 std::optional<QtlInfoRecord> RecordAt(const LineTokens& tokens, int qtl, const LineReader& reader,
                                       std::string& problem) {
   const int first = 1 + qtl * kQtlFields;
   double numbers[kQtlFields];
   for (int k = 0; k < kQtlFields; ++k) {
     const std::string_view token = tokens[first + k];
-    const std::optional<double> number = token.empty() ? 0.0 : FiniteNumber(token);
+    const std::optional<double> number = FiniteNumber(token);
     if (!number) {
       problem = reader.Problem(FormatText("the number \"%s\" of QTL %d is not a finite number",
                                           std::string(token).c_str(), qtl + 1));
@@ -148,12 +148,21 @@ std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, const std::vector<Sp
     // holds no QTL: the checks of the lines after it say that the trait or
     // chromosome numbers do not match.
     const std::string_view first = tokens[0];
-    const std::optional<int> count = first == "-qtls" || first == "-end"
-                                         ? 0
-                                         : WholeAt(tokens, 0, "the QTL count", reader, problem);
+    const bool block_line = first == "-qtls" || first == "-end";
+    const std::optional<int> count =
+        block_line ? 0 : WholeAt(tokens, 0, "the QTL count", reader, problem);
     if (!count) return std::nullopt;
     if (*count < 0 || *count > kMaxQtlPerChromosome) {
       problem = kCountOutOfRange;
+      return std::nullopt;
+    }
+    // Seven numbers for each QTL the line counts: a QTL more would be
+    // dropped, one less read as 0 cM.
+    const int numbers = tokens.Count() - 1;
+    if (!block_line && numbers != *count * kQtlFields) {
+      problem = reader.Problem(FormatText("the line counts %d QTL (%d numbers, seven per QTL) but holds %d "
+                                          "behind the count",
+                                          *count, *count * kQtlFields, numbers));
       return std::nullopt;
     }
     for (int q = 0; q < *count; ++q) {

@@ -22,12 +22,12 @@
 //
 // Layout A has one "-qtls" block per trait of the result, layout B one block
 // that every trait receives. A chromosome line holds a count and seven
-// numbers per QTL; missing numbers read as 0. Every number is read whole: a
-// count, QTL number or type code that is not a whole number ("1.5", "2x"), a
-// number that is not finite, a QTL off its chromosome's markers and a pair
-// that names a QTL the first trait's model does not have (or one QTL twice)
-// make the file invalid, with a message naming the file, the line and the
-// value.
+// numbers per QTL. Every number is read whole: a line whose numbers are not
+// seven for each QTL it counts, a count, QTL number or type code that is
+// not a whole number ("1.5", "2x"), a number that is not finite, a QTL off
+// its chromosome's markers and a pair that names a QTL the first trait's
+// model does not have (or one QTL twice) make the file invalid, with a
+// message naming the file, the line and the value.
 
 #include <string>
 

@@ -142,6 +142,52 @@ TEST(McdStrictReading, IndividualRowsMatchTheSampleSize) {
   EXPECT_EQ(unclosed.result, 1) << unclosed.Failure();
 }
 
+// In the marker-major layout each row is a marker's of the map: a second
+// row of m4 was passed over and a row of m7 never looked at, and a save
+// wrote six rows without a word. Blank lines, rows in another order and
+// rows that continue on further lines read as the file written.
+TEST(McdStrictReading, MarkerRowsAreTheMapsMarkersOnce) {
+  const std::string valid = McdFixture("backcross.mcd");
+  const std::string m6 = "m6                    1 2 2 1 1 2 1 1 2 1 \n";
+  const struct {
+    std::string to, error;
+  } cases[] = {
+      {m6 + "m4 2 2 2 2 2 2 2 2 2 2\n",
+       "Marker 1 (m4) of chromosome 2 has a second row in the genotype block, which would be passed "
+       "over (line 'm4 2 2 2 2 2 2 2 2 2 2')"},
+      {m6 + "m7 1 1 1 1 1\n1 1 1 1 1\n",
+       "The genotype block holds a row of 'm7', which is no marker of the map and would be passed over "
+       "(line 'm7 1 1 1 1 1')"},
+      // Under "-case yes" a row of M4 is no row of m4.
+      {m6 + "M4 2 2 2 2 2 2 2 2 2 2\n",
+       "The genotype block holds a row of 'M4', which is no marker of the map and would be passed over "
+       "(line 'M4 2 2 2 2 2 2 2 2 2 2')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const LoadedMcd loaded = LoadMcdText(Replaced(valid, m6, c.to));
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(), c.error);
+  }
+  const LoadedMcd written = LoadMcdText(valid);
+  ASSERT_EQ(written.result, 1) << written.Failure();
+  const std::string block =
+      "-start markers\n\nm6 1 2 2 1 1\n2 1 1 2 1\n\nm1 2 1 1 2 2 1 2 1 1 2\n  \n"
+      "m3 2 2 1 1 2 1 2 2 1 1\nm2 2 1 1 2 - 1 2 2 1 2\nm5 1 2 2 2 1\n\n2 1 - 2 2\n"
+      "m4 1 1 2 2 1 2 1 1 2 2\n\n-end markers\n";
+  const std::size_t from = valid.find("-start markers");
+  const std::size_t to = valid.find("-stop markers");
+  const LoadedMcd reordered = LoadMcdText(std::string(valid).replace(from, to - from, block));
+  ASSERT_EQ(reordered.result, 1) << reordered.Failure();
+  for (int c = 0; c < 2; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(reordered.data->m_markers[c][k].m_genotypes[i], written.data->m_markers[c][k].m_genotypes[i]);
+      }
+    }
+  }
+}
+
 TEST(McdStrictReading, EachGenotypeClassHasASymbolOfItsOwn) {
   const LoadedMcd loaded =
       LoadMcdText(Replaced(McdFixture("backcross.mcd"), "A-\t12\t12", "A-\t12\t1"));

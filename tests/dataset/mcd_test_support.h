@@ -58,11 +58,36 @@ inline std::string Replaced(std::string text, const std::string& from, const std
   return text;
 }
 
+// Half-sib data of one chromosome (markers at 0 and 2 cM) with sire gametes,
+// a missing trait value and the probability file "probs.txt".
+inline constexpr const char* kHalfSibText =
+    "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+    "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
+    "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+    "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+    "-stop sire gametes\n-start individuals markers\n"
+    "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
+    "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
+
+// A population file on the backcross fixture's map: its "#FileID", the map,
+// a backcross of `individuals` and `traits` with the fixture's translation
+// table, then its `blocks` (genotypes and traits).
+inline std::string BackcrossPopulationFile(const std::string& fileId, int individuals, int traits,
+                                           const std::string& blocks) {
+  return "#FileID " + fileId +
+         "\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 3\n-named yes\n-start\n"
+         "-Chromosome c1\nm1 0\nm2 12.5\nm3 30.1\n-Chromosome c2\nm4 0\nm5 20\nm6 45.3\n-stop\n"
+         "#bycross\n-SampleSize " +
+         std::to_string(individuals) + "\n-Cross B1\n-traits " + std::to_string(traits) +
+         "\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n" + blocks;
+}
+
 // A second population of the backcross fixture's six markers: two
 // individuals and one trait.
-inline constexpr const char* kBackcrossPopulation2 =
-    "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\nm1 1 2\nm2 2 2\nm3 1 1\n"
-    "m4 2 1\nm5 1 1\nm6 2 2\n-start traits\nw 1 2\n";
+inline const std::string kBackcrossPopulation2 = BackcrossPopulationFile(
+    "P2", 2, 1,
+    "-start markers\nm1 1 2\nm2 2 2\nm3 1 1\nm4 2 1\nm5 1 1\nm6 2 2\n-stop markers\n"
+    "-start traits\nw 1 2\n-stop traits\n");
 
 // The backcross fixture naming `file` as its second population's file.
 inline std::string BackcrossWithPopulation2(const std::string& file) {

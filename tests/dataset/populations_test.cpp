@@ -20,16 +20,6 @@ using HalfSib = InScratchFolder;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-// Half-sib data of one chromosome (markers at 0 and 2 cM) with sire gametes,
-// a missing trait value and the probability file "probs.txt".
-constexpr const char* kHalfSibText =
-    "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
-    "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 6\n-Cross HS-SF\n"
-    "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
-    "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
-    "-stop sire gametes\n-start individuals markers\n"
-    "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
-    "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
 // The grid of 2 cM at 0.5 cM: codes, positions, then a row per individual.
 constexpr const char* kHalfSibProbabilities =
     "1 2 3 4 5\n0 0.5 1 1.5 2\n"
@@ -38,16 +28,21 @@ constexpr const char* kHalfSibProbabilities =
 
 TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   folder().Write("pop2.mcd",
-                 "#FileID P2\n-SampleSize 3\n-Cross B1\n-traits 2\n"
-                 "-start individuals markers\n"
-                 "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\nInd3 2 - 2\n 1 1 1\n"
-                 "-stop individuals markers\n-start traits\nw2 1.5 . 3.5\nh2 7 8\n 9\n");
+                 BackcrossPopulationFile(
+                     "P2", 3, 2,
+                     "-start individuals markers\n"
+                     "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\nInd3 2 - 2\n 1 1 1\n"
+                     "-stop individuals markers\n-start traits\nw2 1.5 . 3.5\nh2 7 8\n 9\n"));
+  // A population file's own "-population" line leads to no further read.
   folder().Write("pop3.mcd",
-                 "#FileID P3\n-SampleSize 2\n-traits 2\n-start markers\n"
-                 "mk1 1 1\nmk2 1 2\nmk3 2 2\nmk4 1 1\nmk5 2 1\nmk6 2 2\n"
-                 "-start individuals traits a b\nX1 1 2\nX2 3 .\n");
+                 BackcrossPopulationFile("P3", 2, 2,
+                                         "-start markers\n"
+                                         "m1 1 1\nm2 1 2\nm3 2 2\nm4 1 1\nm5 2 1\nm6 2 2\n"
+                                         "-start individuals traits a b\nX1 1 2\nX2 3 .\n"
+                                         "-population 2 main.mcd\n"));
   std::string text = Replaced(McdFixture("backcross.mcd"), "-quit",
                               "-population 4 pop2.mcd pop3.mcd missing.mcd\n-SNPflag 1\n-quit");
+  folder().Write("main.mcd", text);
   const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
   const CSourceData& d = *loaded.data;
@@ -56,6 +51,9 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   EXPECT_EQ(d.m_populations[0].m_fileName, "main.mcd");
   EXPECT_EQ(d.m_snpFlag, 1);
   EXPECT_EQ(d.m_warnings,
+            "In the population file <pop3.mcd>: The files that its -population line names are not "
+            "read: a text read beside a data set brings one population, its own.  (line "
+            "'-population 2 main.mcd')\r\n"
             "The population file <missing.mcd> could not be read; 3 population(s) are used. ");
 
   const CPopulationInfo& p2 = d.m_populations[1];
@@ -73,20 +71,212 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   EXPECT_EQ(p2.m_traitSelected, std::vector<int>({1, 1}));
 
   const CPopulationInfo& p3 = d.m_populations[2];
-  EXPECT_EQ(p3.m_genotypes[0][1][1], "2");  // labels longer than two characters are passed over
+  EXPECT_EQ(p3.m_genotypes[0][1][1], "2");
   EXPECT_EQ(p3.m_traitNames[0], "Trait-3-1");
   EXPECT_DOUBLE_EQ(p3.m_traitValues[1][0], 3.0);
   EXPECT_TRUE(IsMissingValue(p3.m_traitValues[1][1]));
+}
+
+// A row's first word is its label, whatever its length, as in the data set's
+// own file: labels of one, two and more characters, individuals' in the
+// individual-major layout and markers' in the marker-major one, give the same
+// genotypes. A label of one or two characters was read as a genotype, and
+// every later genotype moved one place.
+TEST_F(Populations, ARowsLabelOfAnyLengthIsItsLabelInBothLayouts) {
+  const std::string map =
+      "#bychromosome\n-type position\n-chromosomes 1\n-maximum 3\n-named yes\n-start\n"
+      "-Chromosome c1\nk 0\nF2 10\nmk3 20\n-stop\n#bycross\n";
+  const std::string table =
+      "-Cross B1\n-traits 1\n-TranslationTable\nAA 2 A\nAa 1 H\naa 0 B\nA- 12 D\na- 10 C\n"
+      "-- -1 -\n";
+  const std::string main = "#FileID main\n" + map + "-SampleSize 2\n" + table +
+                           "-start markers\nk A H\nF2 H A\nmk3 A A\n-stop markers\n"
+                           "-start traits\nt 1 2\n-stop traits\n-population 2 pop2.mcd\n-quit\n";
+  const std::string population = "#FileID P2\n" + map + "-SampleSize 3\n" + table;
+  const std::string traits = "-start traits\nt 1 2 3\n-stop traits\n";
+  for (const std::string& blocks :
+       {"-start individuals markers\n7 A H A\nF2 H H -\nb1 H A H\n-stop individuals markers\n" +
+            traits,
+        "-start markers\nk A H H\nF2 H H A\nmk3 A - H\n-stop markers\n" + traits}) {
+    SCOPED_TRACE(blocks);
+    folder().Write("pop2.mcd", population + blocks);
+    const LoadedMcd loaded = LoadMcdText(main, "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    ASSERT_EQ(loaded.data->m_populationCount, 2);
+    const auto& genotypes = loaded.data->m_populations[1].m_genotypes[0];
+    EXPECT_EQ(genotypes[0].Symbols(3), std::vector<std::string>({"A", "H", "H"}));
+    EXPECT_EQ(genotypes[1].Symbols(3), std::vector<std::string>({"H", "H", "A"}));
+    EXPECT_EQ(genotypes[2].Symbols(3), std::vector<std::string>({"A", "-", "H"}));
+  }
+}
+
+// The tables of a population, to compare two reads.
+void ExpectSamePopulation(const CPopulationInfo& a, const CPopulationInfo& b) {
+  EXPECT_EQ(a.m_name, b.m_name);
+  EXPECT_EQ(a.m_sampleSize, b.m_sampleSize);
+  EXPECT_EQ(a.m_traitNames, b.m_traitNames);
+  ASSERT_EQ(a.m_genotypes.size(), b.m_genotypes.size());
+  for (std::size_t c = 0; c < a.m_genotypes.size(); ++c) {
+    ASSERT_EQ(a.m_genotypes[c].size(), b.m_genotypes[c].size());
+    for (std::size_t k = 0; k < a.m_genotypes[c].size(); ++k) {
+      EXPECT_EQ(a.m_genotypes[c][k].Symbols(a.m_genotypes[c][k].size()),
+                b.m_genotypes[c][k].Symbols(b.m_genotypes[c][k].size()));
+    }
+  }
+  ASSERT_EQ(a.m_traitValues.size(), b.m_traitValues.size());
+  for (std::size_t i = 0; i < a.m_traitValues.size(); ++i) {
+    for (std::size_t t = 0; t < a.m_traitValues[i].size(); ++t) {
+      EXPECT_EQ(IsMissingValue(a.m_traitValues[i][t]), IsMissingValue(b.m_traitValues[i][t]));
+      if (!IsMissingValue(a.m_traitValues[i][t])) {
+        EXPECT_EQ(a.m_traitValues[i][t], b.m_traitValues[i][t]);
+      }
+    }
+  }
+}
+
+// A population file is read through the format's pre-pass, as its data set
+// is: a comment line, a block comment, a tab-only line and tabs before its
+// keywords leave it as the file without them. The comment line's words were
+// read as genotypes, the block comment and the tab-only line refused the data
+// set, a tab before "-traits" left the population out and one before "-start
+// traits" made every trait value missing.
+TEST_F(Populations, APopulationFileReadsAsTheFileWithoutItsCommentsAndTabs) {
+  const std::string plain = BackcrossPopulationFile(
+      "P2", 2, 2,
+      "-start markers\nm1 1 2\nm2 2 2\nm3 1 1\nm4 2 1\nm5 1 1\nm6 2 2\n-stop markers\n"
+      "-start traits\nw 1 2\nh 3 .\n-stop traits\n");
+  const std::string text = BackcrossWithPopulation2("pop2.mcd");
+  folder().Write("pop2.mcd", plain);
+  const LoadedMcd read = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(read.result, 1) << read.Failure();
+  ASSERT_EQ(read.data->m_populationCount, 2);
+  const struct {
+    const char* from;
+    const char* to;
+  } edits[] = {
+      {"-start markers\n", "-start markers\n// two of 2\n"},
+      {"-start traits\n", "-start traits\n/* weight,\n then height */\n"},
+      {"w 1 2\n", "w 1 2\n\t\n"},
+      {"-traits 2", "\t-traits\t2"},
+      {"-start traits", "\t-start\ttraits"},
+  };
+  for (const auto& edit : edits) {
+    SCOPED_TRACE(edit.to);
+    const std::string edited = Replaced(plain, edit.from, edit.to);
+    ASSERT_NE(edited, plain);
+    folder().Write("pop2.mcd", edited);
+    const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings, "");
+    ASSERT_EQ(loaded.data->m_populationCount, 2);
+    ExpectSamePopulation(loaded.data->m_populations[1], read.data->m_populations[1]);
+  }
+}
+
+// A population file's rows are held to its counts as its data set's are: a
+// trait row beyond "-traits", a value beyond the sample size and an
+// individual beyond "-SampleSize" are refused, naming the file and the line.
+// They were dropped without a word.
+TEST_F(Populations, RowsBeyondAPopulationFilesCountsAreRefusedNamingTheFileAndTheLine) {
+  const std::string traits = "-start traits\nw 1 2\n-stop traits\n";
+  const std::string byIndividual =
+      "-start individuals markers\nI1 1 2 1 2 1 2\nI2 2 2 1 1 1 2\n-stop individuals markers\n";
+  const struct {
+    std::string blocks;
+    std::string refusal;
+  } cases[] = {
+      {byIndividual + "-start traits\nw 1 2\nh 3 4\n-stop traits\n",
+       "The trait block holds more rows than the 1 traits of the data set: row 2 (line 'h 3 4'), "
+       "in the population file <pop2.mcd>"},
+      {byIndividual + "-start traits\nw 1 2 3\n-stop traits\n",
+       "Trait 1 (w) has more values than the 2 individuals of the data set: 1 more stand on the "
+       "line of its last one (line 'w 1 2 3'), in the population file <pop2.mcd>"},
+      {Replaced(byIndividual, "-stop", "I3 1 1 1 1 1 1\n-stop") + traits,
+       "The genotype block holds more rows than the 2 individuals of the data set: row 3 (line "
+       "'I3 1 1 1 1 1 1'), in the population file <pop2.mcd>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.blocks);
+    folder().Write("pop2.mcd", BackcrossPopulationFile("P2", 2, 1, c.blocks));
+    const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.Failure(), c.refusal);
+  }
+}
+
+// A population's genotypes stand for the markers of its own map: a file on
+// another map is left out, with a warning naming it and the first
+// difference, and the list of populations ends there (as at a file that
+// cannot be read), so that no population is read against the data set's
+// map. Its genotypes filled the data set's markers in turn.
+TEST_F(Populations, APopulationOnAnotherMapIsLeftOutWithAWarning) {
+  const auto population = [](const std::string& rows) {
+    return BackcrossPopulationFile("P2", 2, 1,
+                                   "-start individuals markers\n" + rows +
+                                       "-stop individuals markers\n-start traits\nw 1 2\n");
+  };
+  const std::string sound = population("I1 1 2 1 2 1 2\nI2 2 2 1 1 1 2\n");
+  const struct {
+    std::string population;
+    std::string difference;
+  } cases[] = {
+      {Replaced(population("I1 1 2 1 2 1\nI2 2 2 1 1 1\n"), "m6 45.3\n", ""),
+       "its chromosome 2 (c2) has 2 markers, the data set's 3"},
+      {Replaced(sound, "m2 12.5\nm3 30.1", "m3 12.5\nm2 30.1"),
+       "its marker 2 of chromosome 1 is m3, the data set's m2"},
+      {Replaced(Replaced(population("I1 1 2 1 2 1 2 1\nI2 2 2 1 1 1 2 2\n"), "-chromosomes 2",
+                         "-chromosomes 3"),
+                "-stop\n#bycross", "-Chromosome c3\nm7 0\n-stop\n#bycross"),
+       "it has 3 chromosomes, the data set 2"},
+  };
+  folder().Write("pop3.mcd", sound);
+  const std::string text =
+      Replaced(McdFixture("backcross.mcd"), "-quit", "-population 3 pop2.mcd pop3.mcd\n-quit");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.difference);
+    folder().Write("pop2.mcd", c.population);
+    ASSERT_EQ(LoadMcdText(c.population, "pop2.mcd").Failure(), "") << "it opens as a data set";
+    const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, 1);
+    EXPECT_EQ(loaded.data->m_populations.size(), 1u);
+    EXPECT_EQ(loaded.data->m_warnings,
+              "The population file <pop2.mcd> is not on the data set's map: " + c.difference +
+                  "; 1 population(s) are used. ");
+  }
+}
+
+// A population of more traits than a data set holds in its records keeps
+// every one; its read writes nothing to the data set's trait file.
+TEST_F(Populations, APopulationOfALargeTraitSetKeepsEveryTraitAndWritesNoTraitFile) {
+  constexpr int kTraits = kTraitWindowSize + 1;
+  std::string traits = "-start traits\n";
+  for (int t = 0; t < kTraits; ++t)
+    traits += "t" + std::to_string(t) + " " + std::to_string(t) + " 1\n";
+  folder().Write("pop2.mcd",
+                 BackcrossPopulationFile("P2", 2, kTraits,
+                                         "-start markers\nm1 1 2\nm2 2 2\nm3 1 1\nm4 2 1\nm5 1 1\n"
+                                         "m6 2 2\n-stop markers\n" +
+                                             traits + "-stop traits\n"));
+  const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(loaded.traitFile, "");
+  const CPopulationInfo& p2 = loaded.data->m_populations[1];
+  ASSERT_EQ(p2.m_traitCount, kTraits);
+  EXPECT_EQ(p2.m_traitNames[kTraits - 1], "t320");
+  EXPECT_EQ(p2.m_traitValues[0][kTraits - 1], 320.0);
+  EXPECT_EQ(p2.m_traitValues[1][kTraits - 1], 1.0);
 }
 
 // A population file's tokens are held to the rule of the data set's own
 // file: a control character in one is refused, naming the file and the line.
 TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
   using namespace std::string_literals;
-  const std::string pop =
-      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
-      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n-start traits\nw2 1.5 3.5\n";
-  const std::string text = Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2 pop2.mcd\n-quit");
+  const std::string pop = BackcrossPopulationFile(
+      "P2", 2, 1,
+      "-start individuals markers\nInd1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n"
+      "-start traits\nw2 1.5 3.5\n");
+  const std::string text = BackcrossWithPopulation2("pop2.mcd");
   const struct {
     std::string from;
     std::string to;
@@ -94,13 +284,15 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
   } cases[] = {
       {"Ind2 1 1 2", "Ind2 1 1\0 2"s,
        "The token '1\\x00' holds a control character (byte 0x00), which a source data file cannot "
-       "hold, in the population file <pop2.mcd> (line 'Ind2 1 1\\x00 2 1 2 2')"},
-      {"#FileID P2", "#FileID P\x01" "2",
+       "hold (line 'Ind2 1 1\\x00 2 1 2 2'), in the population file <pop2.mcd>"},
+      {"#FileID P2",
+       "#FileID P\x01"
+       "2",
        "The token 'P\\x012' holds a control character (byte 0x01), which a source data file cannot "
-       "hold, in the population file <pop2.mcd> (line '#FileID P\\x012')"},
+       "hold (line '#FileID P\\x012'), in the population file <pop2.mcd>"},
       {"w2 1.5", "w2\x7f 1.5",
        "The token 'w2\\x7F' holds a control character (byte 0x7F), which a source data file cannot "
-       "hold, in the population file <pop2.mcd> (line 'w2\\x7F 1.5 3.5')"},
+       "hold (line 'w2\\x7F 1.5 3.5'), in the population file <pop2.mcd>"},
   };
   for (const auto& c : cases) {
     const std::string edited = Replaced(pop, c.from, c.to);
@@ -118,24 +310,26 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
   EXPECT_EQ(note.data->m_populations[1].m_genotypes[1][2][1], "2");
 }
 
-// A population's trait values are read as the data set's own: "1-2" is no
-// number (it was read as 1), "." is missing and a whole number its value.
+// A population's trait values are read as its file's own: "1-2" is no
+// number (it was read as 1), "." and its missing-trait symbol are missing
+// and a whole number its value.
 TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
-  const std::string text =
-      Replaced(Replaced(McdFixture("backcross.mcd"), "-missingtrait  .", "-missingtrait  NA"),
-               "-quit", "-population 2 pop2.mcd\n-quit");
-  const std::string pop =
-      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
-      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n";
+  const std::string text = BackcrossWithPopulation2("pop2.mcd");
+  const std::string pop = Replaced(
+      BackcrossPopulationFile("P2", 2, 1,
+                              "-start individuals markers\nInd1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n"
+                              "-stop individuals markers\n"),
+      "-TranslationTable", "-missingtrait NA\n-TranslationTable");
   folder().Write("pop2.mcd", pop + "-start traits\nw2 1-2 NA\n");
   EXPECT_EQ(LoadMcdText(text, "main.mcd").Failure(),
-            "Trait value '1-2' in trait 1, individual 1 is not a number, in the population file "
-            "<pop2.mcd> (line 'w2 1-2 NA')");
+            "Trait value '1-2' in trait 1, individual 1 is not a number (line 'w2 1-2 NA'), in the "
+            "population file <pop2.mcd>");
   folder().Write("pop2.mcd", pop + "-start individuals traits w2\nX1 .\nX2 1e400\n");
-  EXPECT_EQ(LoadMcdText(text, "main.mcd").Failure(),
-            "Trait value '1e400' in individual 2, trait 1 is out of range, in the population file "
-            "<pop2.mcd> (line 'X2 1e400')");
-  folder().Write("pop2.mcd", pop + "-start traits\nw2 . -1e-9\n");
+  EXPECT_EQ(
+      LoadMcdText(text, "main.mcd").Failure(),
+      "Trait value '1e400' in individual 2, trait 1 is out of range (line 'X2 1e400'), in the "
+      "population file <pop2.mcd>");
+  folder().Write("pop2.mcd", pop + "-start traits\nw2 NA -1e-9\n");
   const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   EXPECT_TRUE(IsMissingValue(loaded.data->m_populations[1].m_traitValues[0][0]));
@@ -145,20 +339,21 @@ TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
 // The counts of the "-population" line and of a population file are read
 // whole: "2x" was read as 2 and "10x" as 10.
 TEST_F(Populations, PopulationCountsAreWhollyWholeNumbers) {
-  const std::string pop =
-      "#FileID P2\n-SampleSize 2\n-Cross B1\n-traits 1\n-start individuals markers\n"
-      "Ind1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n-start traits\nw2 1.5 3.5\n";
+  const std::string pop = BackcrossPopulationFile(
+      "P2", 2, 1,
+      "-start individuals markers\nInd1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n"
+      "-start traits\nw2 1.5 3.5\n");
   const struct {
     std::string populationLine, from, to, error;
   } cases[] = {
       {"-population 2x pop2.mcd", "", "",
        "Population number '2x' is not a whole number (line '-population 2x pop2.mcd')"},
       {"-population 2 pop2.mcd", "-SampleSize 2", "-SampleSize 2x",
-       "Sample size '2x' is not a whole number, in the population file <pop2.mcd> (line "
-       "'-SampleSize 2x')"},
+       "Sample size '2x' is not a whole number (line '-SampleSize 2x'), in the population file "
+       "<pop2.mcd>"},
       {"-population 2 pop2.mcd", "-traits 1", "-traits 1.0",
-       "Trait number '1.0' is not a whole number, in the population file <pop2.mcd> (line "
-       "'-traits 1.0')"},
+       "Trait number '1.0' is not a whole number (line '-traits 1.0'), in the population file "
+       "<pop2.mcd>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.error);
@@ -309,6 +504,53 @@ TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
             "probs.txt, line 1: the grid code \"2.5\" is not a whole number");
 }
 
+// The half-sib tables hold what their counts say and no more: a third sire
+// gamete line under the two sires, values behind a grid row's points and a
+// row of probabilities behind the last individual's were passed over.
+// Blank lines among the rows read as the file written.
+TEST_F(HalfSib, TablesEndAtTheirRowsAndPoints) {
+  folder().Write("probs.txt", kHalfSibProbabilities);
+  EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, "sire2 2 1\n", "sire2 2 1\nsire3 1 1\n")).Failure(),
+            "The sire gamete table holds more rows than the 2 sire gametes of half-sib data: row 3 (line "
+            "'sire3 1 1')");
+
+  const std::string probabilities = kHalfSibProbabilities;
+  const struct {
+    std::string file, message;
+  } grids[] = {
+      {Replaced(probabilities, "1 2 3 4 5", "1 2 3 4 5 6"),
+       "probs.txt, line 1: the grid codes hold more values than the 5 points of the grid: 1 more stand "
+       "on the line"},
+      {Replaced(probabilities, "0 0.5 1 1.5 2", "0 0.5 1 1.5 2 2.5 3"),
+       "probs.txt, line 2: the grid positions hold more values than the 5 points of the grid: 2 more "
+       "stand on the line"},
+      {Replaced(probabilities, "0.2 0.2 0.2 0.2 0.2", "0.2 0.2 0.2 0.2 0.2 0.2"),
+       "probs.txt, line 4: the probabilities of individual 2 hold more values than the 5 points of the "
+       "grid: 1 more stand on the line"},
+      {probabilities + "0.1 0.1 0.1 0.1 0.1\n",
+       "probs.txt, line 9: the file holds a row of probabilities beyond the 6 individuals of the data "
+       "set"},
+  };
+  for (const auto& c : grids) {
+    folder().Write("probs.txt", c.file);
+    EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(), c.message);
+  }
+
+  folder().Write("probs.txt", probabilities);
+  const LoadedMcd written = LoadMcdText(kHalfSibText);
+  ASSERT_EQ(written.result, 1) << written.Failure();
+  folder().Write("probs.txt", "\n" + Replaced(Replaced(probabilities, "1.5 2\n", "1.5 2\n\n  \n"),
+                                              "0.9 1\n", "0.9 1\n\n\n"));
+  const LoadedMcd blank =
+      LoadMcdText(Replaced(kHalfSibText, "sire1 1 2\n", "\nsire1 1 2\n\n"));
+  ASSERT_EQ(blank.result, 1) << blank.Failure();
+  EXPECT_EQ(blank.data->m_gridCodes, written.data->m_gridCodes);
+  EXPECT_EQ(blank.data->m_gridPositions, written.data->m_gridPositions);
+  EXPECT_EQ(blank.data->m_gridProbabilities, written.data->m_gridProbabilities);
+  EXPECT_EQ(blank.data->m_markers[0][1].m_sireGamete1, written.data->m_markers[0][1].m_sireGamete1);
+  EXPECT_EQ(blank.data->m_markers[0][1].m_sireGamete2, written.data->m_markers[0][1].m_sireGamete2);
+}
+
 constexpr OwnedMcdWriter kOwnedWriters[] = {
     OwnedMcdWriter::kWhole, OwnedMcdWriter::kWithoutOtherTraitValue, OwnedMcdWriter::kReversed,
     OwnedMcdWriter::kSelectedTraits};
@@ -341,8 +583,7 @@ TEST_F(Populations, AWriterListsThePopulationFilesOfOtherTextItWouldReplaceBesid
 
   // Windows line ends read as the same text.
   std::string crlf;
-  for (const char* c = kBackcrossPopulation2; *c != '\0'; ++c)
-    crlf += *c == '\n' ? "\r\n" : std::string(1, *c);
+  for (const char c : kBackcrossPopulation2) crlf += c == '\n' ? "\r\n" : std::string(1, c);
   folder().Write("copies/pop2.mcd", crlf);
   EXPECT_THAT(d.FilesReplacedBeside("copies/copy.mcd", OwnedMcdWriter::kWhole), IsEmpty());
   d.WriteMcd("copies/copy.mcd", McdPart::kWhole, TraitValues::kRaw);

@@ -39,7 +39,7 @@ const std::string kSoft =
 const std::string kExpress =
     "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7 X_Y_Z \n#SNUM# 2"
     "\n#00001#  GSM11  liver  5.500000  .  . \n#RTNUM# 1\n"
-    "\n#00002#  GSM12  kidney   . 2.000000 \n#RTNUM# 1\n"
+    "\n#00002#  GSM12  kidney   . 2.000000  . \n#RTNUM# 1\n"
     "\n#END#\n";
 
 using ExpressionTables = InScratchFolder;
@@ -72,11 +72,19 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
 
 // The platform's table holds the rows its row count declares, however its
 // lines stand: blank lines (among its rows, before its column names, in a
-// sample's table, between sections) are no rows, and an end line that
-// stands later in the file moves nothing. A blank line among the rows once
-// wrote "#SNUM# 0", every sample dropped.
+// sample's table, between sections, among the header lines) are no rows,
+// and an end line that stands later in the file moves nothing. A blank
+// line among the rows once wrote "#SNUM# 0", every sample dropped; one
+// among the header lines stopped the conversion with "String
+// '!Platform_data_row_count' could not been found!". A sample's rows go to
+// the platform rows their ID_REF names, in whatever order they stand: rows
+// "ID3", "ID1", "ID2" once wrote ID3's value under ID1.
 TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
+  const std::string sample_rows = "ID1\t1\t2\t3\t4\t5.5\t0.0005\nID2\t1\t2\t3\t4\t6.25\t0.04\n";
   const std::string cases[] = {
+      Replaced(kSoft, "^PLATFORM = GPL1\n", "^PLATFORM = GPL1\n\n"),
+      Replaced(kSoft, "!platform_table_begin\n", "\n \t\n!platform_table_begin\n"),
+      Replaced(kSoft, sample_rows + "ID3\t1\t2\t3\t4\tabc\t0\n", "ID3\t1\t2\t3\t4\tabc\t0\n" + sample_rows),
       Replaced(kSoft, "ID1\tGB1\tDDR1\n", "ID1\tGB1\tDDR1\n\n"),
       Replaced(kSoft, "ID2\tgene7\n", "ID2\tgene7\n \t\n"),
       Replaced(kSoft, "!platform_table_begin\n", "!platform_table_begin\n\n"),
@@ -98,24 +106,18 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
   const ExpressionLabels none = ConvertExpressionFile("family.soft", "study.express");
   EXPECT_EQ(none.message, "");
   EXPECT_EQ(folder().Read("study.express"), "#BEGIN#\n#TNUM# 0\n#TLAB#\n\n#SNUM# 0\n#END#\n");
-
-  // Nothing behind the K-th row is a label, and each sample gives K values
-  // at most.
-  folder().Write("family.soft", Replaced(kSoft, "_count = 3", "_count = 2"));
-  const ExpressionLabels two = ConvertExpressionFile("family.soft", "study.express");
-  EXPECT_EQ(two.labels, std::vector<std::string>({"GB1_DDR1", "gene7"}));
-  EXPECT_EQ(folder().Read("study.express"),
-            "#BEGIN#\n#TNUM# 2\n#TLAB#\nGB1_DDR1 gene7 \n#SNUM# 2"
-            "\n#00001#  GSM11  liver  5.500000  . \n#RTNUM# 1\n"
-            "\n#00002#  GSM12  kidney   . 2.000000 \n#RTNUM# 1\n"
-            "\n#END#\n");
 }
 
 // A line of the file's own before the platform's K-th row, or the end of the
 // file, stops the conversion with the line and both counts, as does a row
 // count that is no whole number. A table interrupted after its first row
-// once converted with 1 label and 1 value per sample, without a word.
-TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
+// once converted with 1 label and 1 value per sample, without a word. So do
+// a row that stands between the platform's K-th and the table's end, a
+// platform row ID given twice, and a sample row whose ID_REF names no
+// platform row or one given before, naming the line (and the counts, or the
+// sample): such rows were dropped, or took another row's place, without a
+// word.
+TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConversion) {
   const std::string row1 = "ID1\tGB1\tDDR1\n";
   const auto interrupted = [&](const std::string& line) {
     return "family.soft, line 7: '" + line +
@@ -141,6 +143,15 @@ TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
       {Replaced(kSoft, "_count = 3", "_count = -1"), count("-1")},
       {Replaced(kSoft, "_count = 3", "_count = 99999999999"), count("99999999999")},
       {Replaced(kSoft, "_count = 3", "_count ="), count("")},
+      {Replaced(kSoft, "_count = 3", "_count = 2"),
+       "family.soft, line 8: the platform's table holds 3 rows, more than the 2 that "
+       "!Platform_data_row_count declares; this is row 3"},
+      {Replaced(kSoft, "ID2\tgene7\n", "ID1\tgene7\n"),
+       "family.soft, line 7: the platform's row ID 'ID1' is given twice (rows 1 and 2 of its table)"},
+      {Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc\t0\n", "ID9\t1\t2\t3\t4\tabc\t0\n"),
+       "family.soft, line 16: the row 'ID9' of sample GSM11 names no row of the platform's table"},
+      {Replaced(kSoft, "ID2\t1\t2\t3\t4\t2\t0\n", "ID1\t1\t2\t3\t4\t2\t0\n"),
+       "family.soft, line 23: sample GSM12 gives the row 'ID1' twice"},
   };
   for (const Case& c : cases) {
     folder().Write("family.soft", c.soft);
@@ -152,9 +163,9 @@ TEST_F(ExpressionTables, APlatformTableShortOfItsRowsStopsTheConversion) {
 
 // Each table ends with its section: the platform's table, without its end
 // line, at the first sample; the first sample's, also without it, at the
-// second sample, which has no table of its own. Values that are no finite
-// numbers are missing and counted, and rows beyond the platform's are no
-// values.
+// second sample, which has no table of its own and so a rejected value for
+// each platform row. Values that are no finite numbers are missing and
+// counted.
 TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
   const std::string columns = "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n";
   folder().Write("sections.soft",
@@ -164,7 +175,7 @@ TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
                      "ID1\t1\t2\t3\t4\tnan\t0\nID2\t1\t2\t3\t4\t7\t0\n"
                      "^SAMPLE = GSM2\n!Sample_title = second\n"
                      "^SAMPLE = GSM3\n!Sample_title = third\n!sample_table_begin\n" + columns +
-                     "ID1\t1\t2\t3\t4\t1e999\t0\nID2\t1\t2\t3\t4\t2.5\tx\nID3\t1\t2\t3\t4\t9\t0\n"
+                     "ID1\t1\t2\t3\t4\t1e999\t0\nID2\t1\t2\t3\t4\t2.5\tx\n"
                      "!sample_table_end\n");
   const ExpressionLabels converted = ConvertExpressionFile("sections.soft", "study.express");
   EXPECT_EQ(converted.message, "");
@@ -172,7 +183,7 @@ TEST_F(ExpressionTables, OnlyTheRowsOfATablesSectionAreValues) {
   EXPECT_EQ(folder().Read("study.express"),
             "#BEGIN#\n#TNUM# 2\n#TLAB#\nG1 G2 \n#SNUM# 3"
             "\n#00001#  GSM1  first   . 7.000000 \n#RTNUM# 1\n"
-            "\n#00002#  GSM2  second  \n#RTNUM# 0\n"
+            "\n#00002#  GSM2  second   .  . \n#RTNUM# 0\n"
             "\n#00003#  GSM3  third   . 2.500000 \n#RTNUM# 1\n"
             "\n#END#\n");
   EXPECT_EQ(converted.warning, "2 expression values of sections.soft are not numbers and were set missing.");
@@ -259,7 +270,7 @@ TEST_F(ExpressionTables, SoftFileWithoutItsPlatformLinesStops) {
   folder().Write("no_count.soft", "^PLATFORM = GPL1\n!platform_table_begin\n");
   EXPECT_EQ(ConvertExpressionFile("no_count.soft", "a.express").message,
             "String '!Platform_data_row_count' could not been found!");
-  folder().Write("no_table.soft", "^PLATFORM = GPL1\n!Platform_data_row_count = 2\n\n!platform_table_begin\n");
+  folder().Write("no_table.soft", "^PLATFORM = GPL1\n!Platform_data_row_count = 2\n\n^SAMPLE = GSM1\n");
   EXPECT_EQ(ConvertExpressionFile("no_table.soft", "b.express").message,
             "String '!platform_table_begin' could not been found!");
   EXPECT_EQ(folder().Read("b.express"), "#BEGIN#\n#TNUM# 2\n#TLAB#\n");

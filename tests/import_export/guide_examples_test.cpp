@@ -11,6 +11,7 @@
 
 #include "../dataset/mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
 #include "foundation/text_table.h"
@@ -95,6 +96,53 @@ void ExpectTheExampleCross(const CSourceData& d, int individuals) {
   EXPECT_TRUE(IsMissingValue(d.m_traits[0].m_rawValues[2]));
 }
 
+// Each population of the data set holds its block of the CSV: per
+// individual its genotypes (markers in chromosome order) and trait values.
+// Population 1 is the data set's own, the others are its population tables.
+void ExpectTheCsvPopulations(const CSourceData& d, const std::string& csv) {
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> sizes;
+  std::vector<int> traits;
+  bool table = false;
+  for (std::string_view line : SplitLines(csv)) {
+    const std::vector<std::string> cells = SplitDelimitedCells(line, ",");
+    if (table) {
+      rows.push_back(cells);
+    } else if (cells[0] == "#END#") {
+      table = true;
+    } else if (cells[0] == "SampleSize" || cells[0] == "Traits") {
+      for (std::size_t c = 1; c < cells.size(); ++c)
+        (cells[0] == "Traits" ? traits : sizes).push_back(std::stoi(cells[c]));
+    }
+  }
+  ASSERT_EQ(d.m_populationCount, static_cast<int>(sizes.size()));
+  std::size_t block = 0;
+  for (std::size_t p = 0; p < sizes.size(); block += static_cast<std::size_t>(sizes[p]) + 4, ++p) {
+    const std::size_t markers = rows[block].size() - 1 - static_cast<std::size_t>(traits[p]);
+    ASSERT_EQ(markers, static_cast<std::size_t>(d.m_totalMarkers));
+    const CPopulationInfo& population = d.m_populations[p];
+    for (int i = 0; i < sizes[p]; ++i) {
+      const std::vector<std::string>& cells = rows[block + 4 + static_cast<std::size_t>(i)];
+      SCOPED_TRACE(FormatText("population %zu, individual %s", p + 1, cells[0].c_str()));
+      std::size_t column = 1;
+      for (int c = 0; c < d.m_chromosomeCount; ++c) {
+        for (int k = 0; k < d.m_markerCounts[c]; ++k, ++column) {
+          EXPECT_EQ(p == 0 ? d.m_markers[c][k].m_genotypes[i] : population.m_genotypes[c][k][i],
+                    cells[column]);
+        }
+      }
+      for (int t = 0; t < traits[p]; ++t, ++column) {
+        const double value = p == 0 ? d.m_traits[t].m_rawValues[i] : population.m_traitValues[i][t];
+        if (cells[column] == ".") {
+          EXPECT_TRUE(IsMissingValue(value));
+        } else {
+          EXPECT_EQ(value, std::stod(cells[column]));
+        }
+      }
+    }
+  }
+}
+
 TEST_F(GuideExamples, CsvFilesOfOneAndOfSeveralPopulations) {
   folder().Write("cross.csv", Example("example-csv-one"));
   const std::unique_ptr<CSourceData> one =
@@ -105,9 +153,9 @@ TEST_F(GuideExamples, CsvFilesOfOneAndOfSeveralPopulations) {
   folder().Write("lines.csv", Example("example-csv-populations"));
   const std::unique_ptr<CSourceData> lines =
       Imported(ImportCsv(folder().File("lines.csv"), folder().File("lines_csv_In.mcd")), "lines_csv_In.mcd");
-  ASSERT_EQ(lines->m_populationCount, 2);
-  EXPECT_EQ(lines->m_sampleSize, 3);
-  EXPECT_EQ(lines->m_populations[1].m_sampleSize, 2);
+  ASSERT_EQ(lines->m_populationCount, 2) << lines->m_warnings;
+  EXPECT_EQ(lines->m_warnings, "");
+  ExpectTheCsvPopulations(*lines, Example("example-csv-populations"));
 }
 
 // Each cell in double quotation marks, as spreadsheets and R's write.csv
@@ -190,8 +238,9 @@ TEST_F(GuideExamples, EmptyLinesBetweenThePopulationsBlocksPartThem) {
   folder().Write("plain.csv", plain);
   const std::unique_ptr<CSourceData> read =
       Imported(ImportCsv(folder().File("plain.csv"), folder().File("plain_csv_In.mcd")), "plain_csv_In.mcd");
-  for (const std::string& csv : {Replaced(plain, "\n,m1,m2,yield", "\n\n \n,m1,m2,yield"),
-                                 Replaced(EmptyRowsAs(plain, ""), "\n,m1,m2,yield", "\n\n,m1,m2,yield")}) {
+  // Population 2's block begins behind population 1's last individual.
+  for (const std::string& csv : {Replaced(plain, "3.5\n,m1", "3.5\n\n \n,m1"),
+                                 Replaced(EmptyRowsAs(plain, ""), "3.5\n,m1", "3.5\n\n,m1")}) {
     SCOPED_TRACE(csv);
     ASSERT_NE(csv, plain);
     folder().Write("parted.csv", csv);

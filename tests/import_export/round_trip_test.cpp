@@ -270,6 +270,58 @@ TEST_F(SuiteRoundTrip, MapMakerMapsThatPlaceNotEveryMarkerOnceAreRefused) {
   }
 }
 
+// The MapMaker import reads a maps file whose order list holds blank lines
+// as the file without them, where a blank line gave each later marker its
+// neighbour's name. What the import refuses names the user's files and
+// lines, never the engine's translations "te6mp.map" and "te6mp.cro".
+TEST_F(SuiteRoundTrip, MapMakerImportNamesTheUsersFilesAndPassesOverBlankOrderLines) {
+  RealEngine engine;
+  const std::string data = std::string(VELTRIX_TEST_DATA) + "/import_export/";
+  const std::string maps = ReadWholeFile(data + "mapmaker.maps");
+  const std::string raw = ReadWholeFile(data + "mapmaker.raw");
+  const auto import = [&](const std::string& maps_text, const std::string& raw_text, const std::string& target) {
+    WriteTextFile(maps_text, "x.maps");
+    WriteTextFile(raw_text, "x.raw");
+    return RunImportRoute(ImportFormat::kMapMaker, engine.drivers(), "x.maps", "x.raw", target);
+  };
+  // The same but for the engine's run number on the first line.
+  const auto withoutFileId = [](const std::string& text) { return text.substr(text.find('\n')); };
+  ASSERT_TRUE(import(maps, raw, "plain.mcd").ok());
+  const std::string blank_lines =
+      Replaced(Replaced(maps, "*m1 1 0\n", "\n*m1 1 0\n  \n\n"), "*m5 1 0\n", "*m5 1 0\n\t\n");
+  const ImportRouteResult blank = import(blank_lines, raw, "blank.mcd");
+  ASSERT_TRUE(blank.ok()) << blank.message;
+  EXPECT_EQ(withoutFileId(ReadWholeFile("blank.mcd")), withoutFileId(ReadWholeFile("plain.mcd")));
+
+  struct Case {
+    std::string maps, raw, message;
+  };
+  const Case cases[] = {
+      // A blank line's neighbour: '*' alone names no marker.
+      {Replaced(maps, "*m4 1 0", "* 1 0"), raw,
+       "Wrong map file format! Line 6 of x.maps gives marker 4 of its order list no name: its '*' stands "
+       "alone... " + std::string(kMapMakerLayoutHint)},
+      // Names the engine takes that no data set holds were named by their
+      // lines of the engine's translations.
+      {Replaced(maps, "*m4 1 0", "*m,4 1 0"), Replaced(raw, "*m4 ", "*m,4 "),
+       "The marker name 'm,4' (x.maps, line 6) cannot be written to a source data file: it holds a comma, "
+       "which the file reads as a point. "},
+      {Replaced(maps, "*chr2 2", "*chr//2 2"), raw,
+       "The chromosome name 'chr//2' (x.maps, line 11) cannot be written to a source data file: it holds "
+       "'//', which begins a comment in the file. "},
+      {maps, Replaced(raw, "*yield", "*yi`eld"),
+       "The trait name 'yi`eld' (x.raw, line 8) cannot be written to a source data file: it holds a "
+       "backquote, which the file drops. "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove("x.mcd");
+    const ImportRouteResult result = import(c.maps, c.raw, "x.mcd");
+    EXPECT_EQ(result.message, c.message);
+    EXPECT_EQ(result.message.find("te6mp"), std::string::npos) << result.message;
+    EXPECT_FALSE(Exists("x.mcd"));
+  }
+}
+
 // Raw files that would make a data set with genotypes or a cross no reader
 // takes are refused, each with its reason; one that begins with a UTF-8
 // byte-order mark reads as the same file without it.
@@ -288,8 +340,8 @@ TEST_F(SuiteRoundTrip, MapMakerRawFilesThatMakeNoSoundDataSetAreRefused) {
   const Case cases[] = {
       // The map's marker m5 has no row.
       {Replaced(Replaced(raw, "*m5 H A A H A A\n", ""), "6 5 2", "6 4 2"),
-       "Marker m5 of the map has the genotype code -2 for every individual in te6mp.cro (made from x.raw): "
-       "the data the cross was made from have no row of scores for it. "},
+       "Marker m5 of the map (" + data + "mapmaker.maps, line 7) has no score for any individual in x.raw "
+       "(the genotype code -2 throughout): the data the cross was made from have no row of scores for it. "},
       {Replaced(raw, "6 5 2", "6 5"),
        std::string("Wrong cross file format! The header of x.raw has no number of traits: '*m1' stands in "
                    "its place (the line after the data type gives the numbers of individuals, markers and "

@@ -76,12 +76,12 @@ TEST_F(CsvImport, WritesOnePopulationWithItsSnpFlag) {
 
 TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
   const std::string csv =
-      "#start#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\nChromosomes,2,1\nMarkers,2,1,2\n"
+      "#start#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\nChromosomes,2,2\nMarkers,2,1,2,1\n"
       "MapFunction,Kosambi\nCross,B1\nMissing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nsnps,n\n#end#\n"
       // population 1: intervals (the map type word of the first block)
       ",a1,a2,a3,t\nInterval,5,10,2.5\n,\n,c1,,c2\nx1,A,H,A,1\nx2,A,A,H,2\nx3,H,H,H,3\n"
-      // population 2
-      ",b1,b2,u\n,0,7\n,\n,k1\ny1,A,H,9\ny2,H,A,8\n";
+      // population 2, on the same map
+      ",a1,a2,a3,u\n,0,7,3\n,\n,k1,,k2\ny1,A,H,A,9\ny2,H,A,H,8\n";
   std::filesystem::create_directory(folder().File("in"));
   std::filesystem::create_directory(folder().File("out"));
   folder().Write("in/x.csv", csv);
@@ -100,7 +100,8 @@ TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
   EXPECT_EQ(first.find("-SNPflag"), std::string::npos);
   EXPECT_NE(second.find("#FileID 1234567892\n"), std::string::npos);
   // The first block's map type word holds for every population.
-  EXPECT_NE(second.find(" -Chromosome k1\n  b1\t0.00\n  b2\t7.00\n"), std::string::npos);
+  EXPECT_NE(second.find(" -Chromosome k1\n  a1\t0.00\n  a2\t7.00\n -Chromosome k2\n  a3\t3.00\n"),
+            std::string::npos);
 
   // The first population names the second, which is found beside the
   // target whatever the current folder (here the CSV's).
@@ -111,6 +112,52 @@ TEST_F(CsvImport, WritesEachPopulationBesideTheTargetAndListsThemInTheFirst) {
   ASSERT_EQ(loaded.data->m_populationCount, 2);
   EXPECT_EQ(loaded.data->m_populations[1].m_sampleSize, 2);
   EXPECT_EQ(loaded.data->m_populations[1].m_traitNames[0], "u");
+}
+
+// Populations on other maps than the first's are imported, and the import
+// says so: the data set opens without the first of them and those after it,
+// as its reader warns. They were read against the first population's map.
+TEST_F(CsvImport, SaysSoWhenAPopulationsMapIsNotTheFirstOnes) {
+  const struct {
+    const char* counts;  // chromosomes and markers
+    const char* block;   // population 2's
+    const char* difference;
+    const char* reader;  // as the data set's reader says it
+  } cases[] = {
+      {"Chromosomes,1,2,1\nMarkers,2,1,1,2\n",
+       ",a1,a2,t\nposition,0,0,\n,,,\n,c1,c2,\ny1,A,A,3\ny2,H,H,4\n",
+       "it has 2 chromosomes, population 1 1", "it has 2 chromosomes, the data set 1"},
+      {"Chromosomes,1,1,1\nMarkers,2,3,2\n",
+       ",a1,a2,a3,t\nposition,0,12,20,\n,,,,\n,c1,,,\ny1,A,A,H,3\ny2,H,H,A,4\n",
+       "its chromosome 1 has 3 markers, population 1's 2",
+       "its chromosome 1 (c1) has 3 markers, the data set's 2"},
+      {"Chromosomes,1,1,1\nMarkers,2,2,2\n",
+       ",a2,a1,t\nposition,0,12,\n,,,\n,c1,,\ny1,A,A,3\ny2,H,H,4\n",
+       "its marker 1 of chromosome 1 is a2, population 1's a1",
+       "its marker 1 of chromosome 1 is a2, the data set's a1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.difference);
+    folder().Write("x.csv",
+                   std::string("#START#\nPopulations,3\nSampleSize,2,2,2\nTraits,1,1,1\n") +
+                       c.counts +
+                       "MapFunction,Haldane\nCross,B1\nMissing,.\nSymbols,A,H,B,C,D,-\n"
+                       "OTraits,0,0,0\n#END#\n"
+                       ",a1,a2,t\nposition,0,10,\n,,,\n,c1,,\nx1,A,H,1\nx2,H,A,2\n" +
+                       c.block + ",a1,a2,t\nposition,0,10,\n,,,\n,c1,,\nz1,H,A,5\nz2,A,H,6\n");
+    const ConvertedText converted =
+        ImportSnpCsv(folder().File("x.csv"), folder().File("x_csv_In.mcd"));
+    ASSERT_EQ(converted.error, "");
+    EXPECT_EQ(converted.warning,
+              std::string("Population 2 is not on population 1's map: ") + c.difference +
+                  ". The data set opens without it and the populations after it. ");
+    const LoadedMcd loaded = LoadMcdText(converted.text, "x_csv_In.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, 1);
+    EXPECT_EQ(loaded.data->m_warnings,
+              std::string("The population file <x-P2.mcd> is not on the data set's map: ") +
+                  c.reader + "; 1 population(s) are used. ");
+  }
 }
 
 // A header not in the layout gives the empty text (the wizard's format

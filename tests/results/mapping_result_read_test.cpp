@@ -520,4 +520,62 @@ TEST(MappingResultRead, BlankLinesAmongTheChromosomeLinesArePassedOver) {
   }
 }
 
+// The chromosome lines of "-cnum" and the data blocks' key are held to the
+// file: a line whose marker count differs from its pairs, a chromosome line
+// beyond the count, and a file whose "-s" line is damaged or indented (its
+// MIM part's "-startme" once opened a data block: points at 600 cM) are
+// refused naming the line or the key. A "-s" followed by more on its line
+// still opens a block, and the file reads as written.
+TEST(MappingResultRead, ChromosomeLinesAndTheBlockKeyAreHeldToTheFile) {
+  const std::string engine = FixtureText("bc_im_two_traits.qrt");
+  const std::string mim = FixtureText("mim_graph_f2.qrt");
+  const std::string c1 = "C1 3 m1 0.0000 m2 10.0000 m3 25.0000 \n";
+  const auto pairs = [](int count, int words) {
+    return FormatText("the chromosome line of C1 counts %d markers and holds %d words behind the count, "
+                      "where a name and a position per marker make %lld",
+                      count, words, 2LL * count);
+  };
+  const struct {
+    const char* name;
+    std::string text;
+    int line;  // the line the message names; 0: the message alone
+    std::string message;
+  } damaged[] = {
+      {"count below the pairs", Replaced(engine, c1, "C1 2 m1 0 m2 10 m3 25\n"), 8, pairs(2, 6)},
+      {"count above the pairs", Replaced(engine, c1, "C1 3 m1 0 m2 10\n"), 8, pairs(3, 4)},
+      {"name without position", Replaced(engine, c1, "C1 3 m1 0 m2 10 m3\n"), 8, pairs(3, 5)},
+      {"huge count", Replaced(engine, c1, "C1 2000000000 m1 0\n"), 8, pairs(2000000000, 2)},
+      {"line beyond -cnum", Replaced(engine, "C2 2 m4 0.0000 m5 12.5000 \n", "C2 2 m4 0 m5 12.5\n\nC3 1 m6 0\n"),
+       11, "the chromosome line of C3 stands beyond the 2 that -cnum counts"},
+      {"damaged -s", Replaced(mim, "\n-s\n", "\n-s:\n"), 0, "Could not found token -s, wrong file format"},
+      {"indented -s", Replaced(mim, "\n-s\n", "\n -s\n"), 0, "Could not found token -s, wrong file format"},
+  };
+  ScratchDirectory folder;
+  for (const auto& c : damaged) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.Write("bad.qrt", c.text);
+    const CMappingResult result(path);
+    EXPECT_EQ(result.m_errmsg, c.line == 0 ? c.message : InputProblem(path, c.line, c.message));
+  }
+
+  const struct {
+    const char* fixture;
+    std::string text;
+  } sound[] = {
+      {"bc_im_two_traits.qrt", engine},
+      {"bc_im_two_traits.qrt", Replaced(engine, c1, "\n" + c1 + "\n")},
+      {"bc_im_two_traits.qrt", Replaced(engine, "\n-s\n", "\n-s \t# trait 1\n")},
+      {"mim_graph_f2.qrt", mim},
+      {"mim_graph_f2.qrt", Replaced(mim, "\n-s\n", "\n-s\t\n")},
+  };
+  for (const auto& c : sound) {
+    SCOPED_TRACE(c.text);
+    ScratchDirectory written;
+    const CMappingResult original(CopyFixture(written, c.fixture));
+    ASSERT_EQ(original.m_errmsg, "");
+    const CMappingResult result(folder.Write(c.fixture, c.text));
+    ExpectResultsReadEqual(result, original);
+  }
+}
+
 }  // namespace

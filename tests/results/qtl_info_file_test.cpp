@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../dataset/mcd_test_support.h"
 #include "foundation/whole_file.h"
 #include "graphs/graph_fixture.h"
 #include "platform/headless_services.h"
@@ -46,11 +47,11 @@ class QtlInfoFileTest : public ::testing::Test {
 
 TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
   auto result = Result(2);
-  // Carriage returns, leading blanks and a short QTL group are tolerated.
+  // Carriage returns and leading blanks are tolerated.
   const std::string text = std::string(kHead) +
                            "-qtls of trait 1\r\n"
                            "  2 12.5 0.5 -0.1 10 15 8 17 40 -0.25 0.05 35 45 30 50\r\n"
-                           "1 20.0 1.5\r\n"
+                           "1 20.0 1.5 0 18 22 16 24\r\n"
                            "\r\n"
                            "-qtls of trait 2\n"
                            "0\n"
@@ -67,11 +68,7 @@ TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
   EXPECT_DOUBLE_EQ(second.position, 40.0);
   EXPECT_DOUBLE_EQ(second.additive, -0.25);
   EXPECT_DOUBLE_EQ(second.lod2_right, 50.0);
-  // Missing numbers read as 0.
-  const QtlInfoRecord& short_group = result->m_qtls[0][1][0];
-  EXPECT_DOUBLE_EQ(short_group.additive, 1.5);
-  EXPECT_DOUBLE_EQ(short_group.dominance, 0.0);
-  EXPECT_DOUBLE_EQ(short_group.lod1_left, 0.0);
+  EXPECT_DOUBLE_EQ(result->m_qtls[0][1][0].lod2_right, 24.0);
   // The pairs belong to the first trait; type 7 reads as "DD".
   EXPECT_EQ(result->m_epinum, (std::vector<int>{2, 0}));
   EXPECT_EQ(result->m_epis[0][0].type, "AD");
@@ -146,10 +143,25 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
        file + ", line 5: the number \"nan\" of QTL 1 is not a finite number", false},
       {std::string(kHead) + "-qtls\n1 30 1e400 0 25 35 20 40\n0\n-end\n",
        file + ", line 5: the number \"1e400\" of QTL 1 is not a finite number", false},
-      {std::string(kHead) + "-qtls\n" + one + "1 1e10 0.4\n-end\n",
+      {std::string(kHead) + "-qtls\n" + one + "1 1e10 0.4 0 0 0 0 0\n-end\n",
        file + ", line 6: QTL 1 at 1e10 cM is not on chromosome 2 (10 to 70 cM)", false},
-      {std::string(kHead) + "-qtls\n1 -5 0.4\n0\n-end\n",
+      {std::string(kHead) + "-qtls\n1 -5 0.4 0 0 0 0 0\n0\n-end\n",
        file + ", line 5: QTL 1 at -5 cM is not on chromosome 1 (0 to 100 cM)", false},
+      // A count that differs from the QTL on its line: a count of 1 over two
+      // QTL dropped the second, one of 2 over one added a QTL at 0 cM, and
+      // a QTL short of numbers read 0 for them.
+      {std::string(kHead) + "-qtls\n" + Replaced(two, "2 ", "1 ") + "0\n-end\n",
+       file + ", line 5: the line counts 1 QTL (7 numbers, seven per QTL) "
+              "but holds 14 behind the count", false},
+      {std::string(kHead) + "-qtls\n2 30 0.4 0 25 35 20 40\n0\n-end\n",
+       file + ", line 5: the line counts 2 QTL (14 numbers, seven per QTL) "
+              "but holds 7 behind the count", false},
+      {std::string(kHead) + "-qtls\n1 30 0.4 0\n0\n-end\n",
+       file + ", line 5: the line counts 1 QTL (7 numbers, seven per QTL) "
+              "but holds 3 behind the count", false},
+      {std::string(kHead) + "-qtls\n0 30\n0\n-end\n",
+       file + ", line 5: the line counts 0 QTL (0 numbers, seven per QTL) "
+              "but holds 1 behind the count", false},
       {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 2 0 0.25\n",
        file + ", line 11: the pair's QTL \"2\" is not one of the model's 2 QTL", false},
       {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n-1 1 0 0.25\n",
@@ -175,6 +187,29 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
   EXPECT_THAT([&] { ReadQtlInfoFile(*result, none); },
               ::testing::ThrowsMessage<FileError>(
                   ::testing::StrEq("File <" + none + "> can not be opened")));
+}
+
+// The model file that reading a MIM result writes reads back, and so does
+// the same file with blank lines among its lines.
+TEST_F(QtlInfoFileTest, AModelFileReadsTheSameWithBlankLines) {
+  CMappingResult result(CopyFixture(folder, "mim_graph_f2.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  const std::string written = ReadWholeFile(result.m_mimqpath);
+  std::string spaced;
+  for (char c : written) spaced += c == '\n' ? std::string("\n \n") : std::string(1, c);
+  ASSERT_EQ(Read(result, written), "");
+  const auto qtls = result.m_qtls;
+  const auto pairs = result.m_epis;
+  ASSERT_EQ(result.m_qtlnum, (std::vector<std::vector<int>>{{1, 1}}));
+  ASSERT_EQ(Read(result, spaced), "");
+  EXPECT_EQ(result.m_qtlnum, (std::vector<std::vector<int>>{{1, 1}}));
+  for (int c = 0; c < 2; ++c) {
+    EXPECT_EQ(result.m_qtls[0][c][0].position, qtls[0][c][0].position);
+    EXPECT_EQ(result.m_qtls[0][c][0].dominance, qtls[0][c][0].dominance);
+    EXPECT_EQ(result.m_qtls[0][c][0].lod2_right, qtls[0][c][0].lod2_right);
+  }
+  EXPECT_EQ(result.m_epinum[0], 1);
+  EXPECT_EQ(result.m_epis[0][0].effect, pairs[0][0].effect);
 }
 
 TEST(QtlFileNames, ProposalsFollowTheResultName) {

@@ -499,6 +499,33 @@ int mapmaker_count(const std::string& word, const std::string& owner, const char
   return *count;
 }
 
+// A name of a MapMaker maps file that is '*' alone names nothing once its
+// '*' is taken off: the maps written from it would hold a name table that
+// is read out of step.
+bool is_star_alone(const std::string& name) { return name == "*"; }
+
+// Refuses such a name on the 1-based `line`, naming `what` it was to name
+// ("chromosome 2").
+[[noreturn]] void refuse_star_alone(int line, const std::string& path, const std::string& what,
+                                    const std::string& log_file) {
+  refuse_input(log_file, FormatText("\nLine %d of %s gives %s no name: its '*' stands alone...\n",
+                                    line, path.c_str(), what.c_str()));
+}
+
+// The 1-based line of the line that next_line read last: the one that ends
+// right before the stream's position. The stream is left where it stood.
+int line_read_last(FILE* stream) {
+  const long after = std::ftell(stream);
+  if (after < 0) return 0;
+  std::rewind(stream);
+  int line = 1;
+  for (long at = 0; at + 1 < after; ++at) {
+    if (read_char(stream) == '\n') ++line;
+  }
+  std::fseek(stream, after, SEEK_SET);
+  return line;
+}
+
 // Reads words up to one that begins with '*'; false at the end of the file.
 bool next_star_word(WordReader& words) {
   while (words.next()) {
@@ -708,6 +735,8 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
                                         "lines of only %d follow it...\n",
                                         count_line, path.c_str(), c, i - 1));
     }
+    if (is_star_alone(words.word()))
+      refuse_star_alone(words.line(), path, FormatText("chromosome %d", i), log_file);
     copy_to_cell(map->chromosome_names[i], words.word());
     if (words.next()) {
       map->markers_per_chrom[i] = std::max(
@@ -731,9 +760,26 @@ markermap* read_mapmaker_maps(const std::string& path, const std::string& log_fi
   file.rewind();
   std::vector<std::string> ordered;
   std::string line;
+  // The order list was counted by its "*" words, so its blank lines name no
+  // marker.
   if (skip_to_line_holding(file.get(), "*OrderInfo:")) {
-    for (int k = 0; k < counted && next_line(file.get(), line); ++k)
-      ordered.push_back(first_word(line));
+    while (static_cast<int>(ordered.size()) < counted && next_line(file.get(), line)) {
+      std::string name = first_word(line);
+      if (name.empty()) continue;
+      if (is_star_alone(name)) {
+        refuse_star_alone(line_read_last(file.get()), path,
+                          FormatText("marker %zu of its order list", ordered.size() + 1), log_file);
+      }
+      // The count took only the '*' words: a line of another first word,
+      // read as a name, would give each later marker its neighbour's name.
+      if (name.front() != '*') {
+        refuse_input(log_file, FormatText("\nLine %d of %s is no line of its order list: its first "
+                                          "word '%s' does not begin with '*', as a marker's name "
+                                          "there does...\n",
+                                          line_read_last(file.get()), path.c_str(), name.c_str()));
+      }
+      ordered.push_back(std::move(name));
+    }
   }
   if (skip_to_line_holding(file.get(), "*Chromosomes:")) {
     int running = 0;

@@ -183,10 +183,7 @@ TEST_F(AnalysisChainTest, HugeTraitValuesStayOneWordThroughTheEngineFiles) {
 
 TEST_F(AnalysisChainTest, FilesTheDataSetNamesResolveAgainstItsOwnFolder) {
   std::filesystem::create_directory("set");
-  folder().Write("set/pop2.mcd",
-                 "#FileID P2\n-SampleSize 2\n-traits 1\n-start markers\n"
-                 "m1 1 1\nm2 1 2\nm3 2 2\nm4 1 1\nm5 2 1\nm6 2 2\n-stop markers\n"
-                 "-start traits\nw2 1.5 2.5\n-stop traits\n");
+  folder().Write("set/pop2.mcd", kBackcrossPopulation2);
   std::string text = ReadWholeFile(Fixture("backcross.mcd"));
   text.replace(text.find("-quit"), 5, "-population 2 pop2.mcd\n-quit");
   folder().Write("set/main.mcd", text);

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "../../dataset/mcd_test_support.h"
 #include "../workbench_fixture.h"
 #include "app/data_set/data_summary_form.h"
 #include "app/shell/shell_requests.h"
@@ -111,7 +112,13 @@ TEST_F(DataSummaryFormTest, AnIntercrossWithOneTraitListsFiveAnalysesAndNoTraits
 }
 
 TEST_F(DataSummaryFormTest, EachPopulationHasItsSummaryUntilTheNextPaint) {
-  WriteFile("pop2.mcd", "#FileID second\n-SampleSize 7\n-traits 3\n");
+  WriteFile("pop2.mcd",
+            BackcrossPopulationFile("second", 7, 3,
+                                    "-start markers\nm1 1 2 1 2 1 2 1\nm2 1 1 2 2 1 1 2\n"
+                                    "m3 2 2 2 1 1 1 1\nm4 1 2 2 1 1 2 2\n"
+                                    "m5 2 1 2 1 2 1 2\nm6 1 1 1 2 2 2 1\n"
+                                    "-stop markers\n-start traits\na 1 2 3 4 5 6 7\n"
+                                    "b 7 6 5 4 3 2 1\nc 1 1 2 2 3 3 .\n-stop traits\n"));
   std::string text = BackcrossText();
   text.insert(text.find("-quit"), "-population 2 pop2.mcd\n");
   Form& form = OpenAndPaint(WriteFile("two.mcd", text));

@@ -238,10 +238,14 @@ TEST_F(ImportExportDialogs, TheExportAsksBeforeItReplacesAPopulationFileBesideIt
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(question, question));
   EXPECT_EQ(folder().Read("elsewhere/pop2.mcd"), kBackcrossPopulation2);
   const std::string copy = folder().File("elsewhere/bc-rchr.mcd");
+  // The population file keeps its map, where chromosome 1 is reversed in the
+  // copy: the copy opens without it, saying why.
   const LoadedMcd reopened = LoadMcdText(ReadWholeFile(copy), copy);
   ASSERT_EQ(reopened.result, 1) << reopened.Failure();
-  EXPECT_EQ(reopened.data->m_warnings, "");
-  EXPECT_EQ(reopened.data->m_populationCount, 2);
+  EXPECT_EQ(reopened.data->m_warnings,
+            "The population file <pop2.mcd> is not on the data set's map: its marker 1 of "
+            "chromosome 1 is m1, the data set's m3; 1 population(s) are used. ");
+  EXPECT_EQ(reopened.data->m_populationCount, 1);
 }
 
 // An export whose file bears the name of a population file it names beside

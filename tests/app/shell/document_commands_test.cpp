@@ -58,12 +58,12 @@ class DocumentCommandsTest : public WorkbenchTest {
     const std::string csv =
         WriteFile("data/lines.csv",
                   "#START#\nPopulations,2\nSampleSize,3,2\nTraits,1,1\n"
-                  "Chromosomes,1,1\nMarkers,3,2\nMapFunction,Kosambi\nCross,B1\n"
+                  "Chromosomes,1,1\nMarkers,3,3\nMapFunction,Kosambi\nCross,B1\n"
                   "Missing,.\nSymbols,A,H,B,C,D,-\nOTraits,0,0\nSNPS,N\n#END#\n"
                   ",m1,m2,m3,yield\nposition,0,10,25,\n,,,,\n,chr1,,,\n"
                   "a1,A,H,H,1.5\na2,H,H,A,2.0\na3,A,A,H,3.5\n"
-                  ",m1,m2,yield\nposition,0,12,\n,,,\n,chr1,,\n"
-                  "b1,A,H,4.0\nb2,H,A,5.5\n");
+                  ",m1,m2,m3,yield\nposition,0,10,25,\n,,,,\n,chr1,,,\n"
+                  "b1,A,H,H,4.0\nb2,H,A,A,5.5\n");
     const std::string imported = folder().File("data/lines.mcd");
     ASSERT_EQ(ImportCsv(csv, imported).message, "");
     ASSERT_TRUE(Open(imported, kSourceFileKind));

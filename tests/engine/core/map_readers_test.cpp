@@ -285,6 +285,24 @@ TEST_F(MapReadersTest, MapMakerMapsFile) {
       << errors();
 }
 
+// The order list is counted by its "*" words: blank lines among its lines
+// (and before "*Classes:") are passed over, where a blank line took the
+// place of a marker name and gave each later marker its neighbour's name.
+TEST_F(MapReadersTest, MapMakerMapsPassOverBlankLinesOfTheOrderList) {
+  const std::string text = read_file(std::string(VELTRIX_TEST_DATA) + "/engine/maps/example.maps");
+  std::string blank = text;
+  blank.replace(blank.find("*m1 1 0\n"), 8, "\n*m1 1 0\n  \n\n");
+  blank.replace(blank.find("*m5 1 0\n"), 8, "*m5 1 0\n\t\n");
+  write_file("blank.maps", blank);
+  engine_state().input_notes.clear();
+  const markermap* map = read_mapmaker_maps("blank.maps");
+  ASSERT_NE(map, nullptr);
+  expect_names(map, 1, {"m1", "m2", "m3"});
+  expect_names(map, 2, {"m4", "m5"});
+  EXPECT_DOUBLE_EQ(map->intervals[1][2], 0.1296);
+  EXPECT_EQ(engine_state().input_notes, "");
+}
+
 // A marker of the order list that no chromosome line names stays off the
 // map, as in MapMaker's own maps of unlinked markers; the run says so.
 TEST_F(MapReadersTest, MapMakerMapsNoteMarkersOnNoChromosome) {
@@ -348,6 +366,16 @@ TEST_F(MapReadersTest, MapMakerMapsOfNoValidMapAreRefused) {
       {"3 4     0.1648", "3 7     0.1648",
        "\nLine 11 of bad.maps is no chromosome line: chromosome 2 names marker 7, which the order list "
        "of 5 markers does not have...\n"},
+      // A name that is '*' alone is none: the map's name table was read
+      // out of step.
+      {"*m4 1 0", "* 1 0",
+       "\nLine 6 of bad.maps gives marker 4 of its order list no name: its '*' stands alone...\n"},
+      {"*chr2 2", "*\t2", "\nLine 11 of bad.maps gives chromosome 2 no name: its '*' stands alone...\n"},
+      // A line of the order list without its '*' was read as a name that
+      // the count had not taken.
+      {"*m4 1 0", "m4 1 0",
+       "\nLine 6 of bad.maps is no line of its order list: its first word 'm4' does not begin with "
+       "'*', as a marker's name there does...\n"},
       // Names of the order list longer than a name cell holds.
       {"*m4 1 0\n*m5 1 0", "*" + std::string(255, 'n') + "4 1 0\n*" + std::string(255, 'n') + "5 1 0",
        "\nMarker names '" + std::string(255, 'n') + "4' (chromosome 2, marker 1) and '" +
