@@ -104,8 +104,7 @@ McdTextRead McdReader::ReadText(CSourceData& data, std::ostream& traitFile, std:
   StatusProgress progress(kProgressRange, shown == LoadProgress::kShown);
   progress.Step();
 
-  const std::string stripped = text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))
-                                                           : StripMcdComments(text);
+  const std::string stripped = McdTextAsRead(std::move(text));
   std::string().swap(text);
 
   data.m_firstTraitInMemory = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "dataset/mcd_tokens.h"
@@ -30,11 +31,10 @@ std::optional<int> HeaderCount(const std::string& text, size_t position, const c
   const std::string token = SecondTokenOfLineAt(text, position);
   const std::optional<int> count = KeywordWholeNumber(token);
   if (count) return count;
-  // A carriage return alone ends a line too.
-  const size_t end = text.find_last_of("\r\n", position);
+  const size_t end = text.rfind('\n', position);
   const size_t start = end == std::string::npos ? 0 : end + 1;
   std::vector<std::string> tokens;
-  SplitTokens(text.substr(start, text.find_first_of("\r\n", position) - start), &tokens);
+  SplitTokens(text.substr(start, text.find('\n', position) - start), &tokens);
   std::string line;
   for (const std::string& word : tokens) line += (line.empty() ? "" : " ") + word;
   message = NotWholeNumberMessage(what, token) + McdLineShown(line) +
@@ -142,8 +142,16 @@ bool MatchesIgnoringFirstAndSecondCase(const std::string& text, size_t at,
 
 }  // namespace
 
-std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chromosomes,
+std::string McdTextAsRead(std::string text) {
+  return text.size() > kLargeMcdText ? StripMcdCommentsLarge(std::move(text))
+                                     : StripMcdComments(text);
+}
+
+std::string CheckSourceHeader(const std::string& rawText, int& sampleSize, int& chromosomes,
                               int& maxMarkers) {
+  // A comment, a skipped region or a backquote is no part of the data set:
+  // the counts come from the text the reader reads.
+  const std::string text = McdTextAsRead(rawText);
   const size_t maximum = text.find("-maximum");
   if (maximum == std::string::npos) {
     return "Could not find token '-maximum', wrong source file format, operation failed. ";

@@ -21,14 +21,21 @@ inline constexpr int kMaxChromosomeCount = 500;
 inline constexpr int kMaxMarkersPerChromosome = 1000;
 inline constexpr int kMaxOtherTraitCount = 1000;
 
-// Checks the raw text for "-maximum", "-chromosomes" and "-SampleSize" (or
-// "-Samplesize", the later of the two) as plain substrings and reads the
-// token after each as a whole number (KeywordWholeNumber of mcd_tokens.h;
-// one that is none is refused, naming its line). Returns the message of the
-// first failing check, or the empty text when the header is valid. The
-// counts are stored as they are read; a maximum below 30 is raised to 30.
-std::string CheckSourceHeader(const std::string& text, int& sampleSize, int& chromosomes,
+// Checks the text as the reader reads it (McdTextAsRead: without comments,
+// skipped regions and backquotes) for "-maximum", "-chromosomes" and
+// "-SampleSize" (or "-Samplesize", the later of the two) as plain substrings
+// and reads the token after each as a whole number (KeywordWholeNumber of
+// mcd_tokens.h; one that is none is refused, naming its line). Returns the
+// message of the first failing check, or the empty text when the header is
+// valid. The counts are stored as they are read; a maximum below 30 is
+// raised to 30.
+std::string CheckSourceHeader(const std::string& rawText, int& sampleSize, int& chromosomes,
                               int& maxMarkers);
+
+// The text that the reader reads: the raw text after the pre-pass of its
+// length (StripMcdComments, or StripMcdCommentsLarge above kLargeMcdText
+// characters).
+std::string McdTextAsRead(std::string text);
 
 // Pre-pass for texts of at most kLargeMcdText characters: the text is
 // rebuilt line by line ("-quit" ends it, "-skip" ... "-unskip" regions are

@@ -11,10 +11,12 @@
 # import wizards, the export dialog, the copy dialog of traits and other
 # traits, and File > Simulation's three pages; then the main window is
 # closed.
-# Fails on a crash, on a toolkit critical or warning logged from the first
-# window on (named with the window after which it came), on a window that
-# does not open or close, and on a program that does not end. Each window
-# is left as a screenshot in DIR (window-sweep-*.png).
+# Fails on a crash, on a toolkit critical or warning logged from the start
+# on (named with the window after which it came), on a window that does not
+# open or close, and on a program that does not end. A click that opens a
+# window is given again until the window opens, so that a click that came
+# before its window took input (on a busy machine) does not end the sweep.
+# Each window is left as a screenshot in DIR (window-sweep-*.png).
 #
 #   xvfb-run -a -s "-screen 0 1280x800x24" window_sweep.sh VELTRIXPAD SCREEN_SHOT EXAMPLE.mcd DIR
 set -u
@@ -58,16 +60,36 @@ cd "$out/data" || fail "no data folder"
 "$app" "$data" >"$out/window-sweep.out" 2>"$log" &
 pid=$!
 
+# The visible windows whose title matches, one a line; false when there is
+# none. A search that meets a window going away as it looks ends at once
+# with an X error ("BadWindow") and finds nothing, which a busy program
+# makes happen often: such a search is made again.
+find_windows() {
+  local found try
+  for try in $(seq 1 50); do
+    found=$(xdotool search --onlyvisible --name "$1" 2>"$out/xdotool.err")
+    grep -q "X Error" "$out/xdotool.err" || break
+  done
+  [ -n "$found" ] && echo "$found"
+}
+# Waits up to a number of seconds for a visible window whose title matches,
+# left in $win; false when none opened.
+await_window() {
+  local end=$((SECONDS + $2))
+  while :; do
+    win=$(find_windows "$1" | head -1)
+    [ -n "$win" ] && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
 # The visible window whose title matches, waited for up to 60 seconds, is
 # left in $win.
-window() {
-  win=$(timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$win" ] || fail "no window \"$1\" opened $2"
-}
+window() { await_window "$1" 60 || fail "no window \"$1\" opened $2"; }
 # Waits up to 30 seconds until no visible window's title matches.
 closed() {
   for tenth in $(seq 1 300); do
-    xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
+    find_windows "$1" >/dev/null || return 0
     alive || fail "the program ended while \"$1\" was open"
     sleep 0.1
   done
@@ -77,7 +99,7 @@ closed() {
 # another of the same title may open at once.
 this_closed() {
   for tenth in $(seq 1 300); do
-    xdotool search --onlyvisible --name "$1" 2>/dev/null | grep -qx "$win" || return 0
+    find_windows "$1" | grep -qx "$win" || return 0
     alive || fail "the program ended while \"$1\" was open"
     sleep 0.1
   done
@@ -88,6 +110,13 @@ this_closed() {
 click() {
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $2)) $((Y - 19 + $3)) click 1
+  sleep 0.3
+}
+# Turns the mouse wheel up a number of notches at a point of a window's
+# client area.
+wheel_up() {
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  xdotool mousemove $((X + $2)) $((Y - 19 + $3)) click --repeat "$4" --delay 50 4
   sleep 0.3
 }
 keys() { xdotool windowactivate --sync "$1" key --delay 80 "${@:2}"; sleep 0.3; }
@@ -105,25 +134,28 @@ menu() {
 # Fails on a crash or on a toolkit critical or warning since the start.
 check() {
   alive || fail "the program ended $1"
-  if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|WARNING"; then
+  if grep -E "CRITICAL|WARNING" "$log"; then
     fail "the toolkit reported the criticals above $1"
   fi
 }
 # Answers a message box that a job left at its end (its default button).
 answer_box() {
   local box
-  box=$(xdotool search --onlyvisible --name "^Veltrixpad$" 2>/dev/null | head -1)
+  box=$(find_windows "^Veltrixpad$" | head -1)
   [ -n "$box" ] && keys "$box" Return
 }
-# Clicks a button until the window of the title opens (the button waits for
-# a job of the window to end, whose question is answered), at most 60
-# seconds.
+# Clicks a button until the window of the title opens, waiting up to 10
+# seconds after each click (a slow window is not asked for twice), at most
+# 60 seconds: a click that came before its window took input is lost, and a
+# button may wait for a job of its window to end, whose question is
+# answered (unless that message box is the window waited for).
 click_until_open() {
-  for second in $(seq 1 60); do
-    answer_box
+  local try
+  for try in $(seq 1 6); do
+    [ "$4" = "^Veltrixpad$" ] || answer_box
     click "$1" "$2" "$3"
-    win=$(timeout 1 xdotool search --sync --onlyvisible --name "$4" 2>/dev/null | head -1)
-    [ -n "$win" ] && return 0
+    await_window "$4" 10 && return 0
+    alive || fail "the program ended before \"$4\" opened $5"
   done
   fail "\"$4\" did not open $5"
 }
@@ -133,7 +165,7 @@ click_until_closed() {
   for second in $(seq 1 60); do
     click "$1" "$2" "$3"
     sleep 0.7
-    xdotool search --onlyvisible --name "$4" >/dev/null 2>&1 || return 0
+    find_windows "$4" >/dev/null || return 0
   done
   fail "\"$4\" did not close $5"
 }
@@ -142,11 +174,11 @@ click_until_closed() {
 # Yes to leaving it, no file for its models.
 close_working_window() {
   for tenth in $(seq 1 300); do
-    if box=$(xdotool search --onlyvisible --name "^Veltrixpad$" 2>/dev/null | head -1) && [ -n "$box" ]; then
+    if box=$(find_windows "^Veltrixpad$" | head -1) && [ -n "$box" ]; then
       keys "$box" Return
-    elif chooser=$(xdotool search --onlyvisible --name "^Save As$" 2>/dev/null | head -1) && [ -n "$chooser" ]; then
+    elif chooser=$(find_windows "^Save As$" | head -1) && [ -n "$chooser" ]; then
       keys "$chooser" Escape
-    elif xdotool search --onlyvisible --name "^Veltrixpad - .*Source Data$" >/dev/null 2>&1; then
+    elif find_windows "^Veltrixpad - .*Source Data$" >/dev/null; then
       return 0
     elif [ $((tenth % 20)) -eq 1 ]; then
       main_window "" ""
@@ -159,7 +191,7 @@ close_working_window() {
 
 main_window "Source Data" "at the start"
 sleep 4  # the splash closes
-started=$(wc -l <"$log")
+check "at the start"
 
 # Method > Multiple Interval Mapping: the trait dialog, then the window.
 menu m Down Down Down Return
@@ -172,12 +204,10 @@ main=$win
 picture mim-window
 check "after the MIM window opened"
 # Create New MIM Model: a regression forward selection under its criterion.
-click "$main" 1037 97
-window "^Create New MIM Model$" "from New Model..."
+click_until_open "$main" 1037 97 "^Create New MIM Model$" "from New Model..."
 model=$win
 click "$model" 37 50
-click "$model" 535 31
-window "^Set criterion of model selection$" "from Criterion..."
+click_until_open "$model" 535 31 "^Set criterion of model selection$" "from Criterion..."
 criterion=$win
 picture mim-criterion
 keys "$criterion" Return
@@ -203,8 +233,7 @@ check "after a refinement was cancelled"
 click_until_open "$main" 1037 97 "^Create New MIM Model$" "from Add Model..."
 model=$win
 click "$model" 37 177
-click "$model" 467 405
-window "^Select Parameters$" "from OK"
+click_until_open "$model" 467 405 "^Select Parameters$" "from OK"
 parameters=$win
 picture mim-search-parameters
 keys "$parameters" Return
@@ -224,18 +253,15 @@ window "^Category Trait An" "from Method > Category Trait Analysis"
 method=$win
 picture category-method
 click "$method" 37 145
-click "$method" 301 195
-window "^Select a Category Trait" "after the method dialog"
+click_until_open "$method" 301 195 "^Select a Category Trait" "after the method dialog"
 trait=$win
 picture category-trait
 keys "$trait" Return
 main_window "Category Trait Analysis" "after the trait dialog"
 main=$win
-click "$main" 751 121
-window "^Create New MIM Model$" "from the category window's New Model..."
+click_until_open "$main" 751 121 "^Create New MIM Model$" "from the category window's New Model..."
 model=$win
-click "$model" 535 31
-window "^Set criterion of model selection$" "from Criterion..."
+click_until_open "$model" 535 31 "^Set criterion of model selection$" "from Criterion..."
 criterion=$win
 picture category-criterion
 keys "$criterion" Return
@@ -246,12 +272,13 @@ picture category-mim-window
 check "after the category MIM model was made"
 # The form scrolled, its hidden controls with it, by a click on an epistasis
 # cell (the form brings the grid into view) and on its scroll bar, then back
-# to the top.
+# to the top by the wheel over its scroll bar (a click on the bar pages on
+# while the button is down, as long as a busy machine takes to see it come
+# up, so clicks would not bring the form back by a known distance).
 click "$main" 675 384
 click "$main" 1272 381
 picture category-mim-scrolled
-click "$main" 1272 76
-click "$main" 1272 76
+wheel_up "$main" 1272 200 40
 check "after the category MIM window's form was scrolled"
 click_until_open "$main" 331 212 "^Refine MIM Model$" "from Refine Model..."
 refine=$win
@@ -268,16 +295,14 @@ menu m Down Down Down Down Return
 window "^MT-MIM Parameters" "from Method > Multiple Trait MIM Analysis"
 mtmim=$win
 picture mtmim
-click "$mtmim" 1006 96
-window "^Veltrixpad$" "at the end of the estimation task"
+click_until_open "$mtmim" 1006 96 "^Veltrixpad$" "at the end of the estimation task"
 box=$win
 picture mtmim-estimated
 keys "$box" Return
 click "$mtmim" 868 54
 xdotool key --delay 100 Down Down Down Down Down Return
 sleep 0.3
-click "$mtmim" 1006 96
-window "^Veltrixpad$" "asking for the graph task's graph"
+click_until_open "$mtmim" 1006 96 "^Veltrixpad$" "asking for the graph task's graph"
 keys "$win" Return
 this_closed "^Veltrixpad$" "after Yes"
 window "^Veltrixpad$" "at the end of the graph task"
@@ -302,8 +327,7 @@ sleep 0.5
 above "$graph" "$mtmim" || fail "the graph could not be raised above the dialog"
 keys "$graph" alt+F4
 closed "Graph for QTL Mapping Result" "after Alt+F4"
-click "$mtmim" 1018 721
-window "^Save As$" "from Finish"
+click_until_open "$mtmim" 1018 721 "^Save As$" "from Finish"
 chooser=$win
 keys "$chooser" Escape
 closed "^MT-MIM Parameters" "after Finish"
@@ -313,8 +337,7 @@ check "after the multi-trait MIM dialog closed"
 menu m Down Down Down Down Down Down Down Return
 main_window "Bayesian Interval Mapping" "from Method > Bayesian Interval Mapping"
 main=$win
-click "$main" 777 355
-window "^Set BIM Parameters$" "from Parameters..."
+click_until_open "$main" 777 355 "^Set BIM Parameters$" "from Parameters..."
 parameters=$win
 picture bayesian-parameters
 keys "$parameters" Escape
@@ -329,8 +352,7 @@ keys "$win" ctrl+n
 window "^Create New Source File - .*Step 1 of 6$" "from File > New"
 wizard=$win
 picture new-file
-click "$wizard" 863 589
-window "Step 2 of 6$" "after Next"
+click_until_open "$wizard" 863 589 "Step 2 of 6$" "after Next"
 picture new-file-step2
 click "$wizard" 957 589
 closed "^Create New Source File" "after Cancel"
@@ -339,8 +361,7 @@ keys "$win" ctrl+i
 window "^Source Data Import -- Step 1 of 2$" "from File > Import"
 wizard=$win
 picture import
-click "$wizard" 601 434
-window "^Source Data Import -- Step 2 of 2$" "after Next"
+click_until_open "$wizard" 601 434 "^Source Data Import -- Step 2 of 2$" "after Next"
 picture import-step2
 click "$wizard" 695 434
 closed "^Source Data Import" "after Cancel"
@@ -369,16 +390,13 @@ menu f s
 window "^Simulation Data Control Dialog -- Step1$" "from File > Simulation"
 step1=$win
 picture simulation-step1
-click "$step1" 521 435
-window "^Simulation Data Control Dialog -- Step2" "after Next"
+click_until_open "$step1" 521 435 "^Simulation Data Control Dialog -- Step2" "after Next"
 step2=$win
 picture simulation-step2
-click "$step2" 655 454
-window "^Simulation Data Parameter Adjusting" "after OK"
+click_until_open "$step2" 655 454 "^Simulation Data Parameter Adjusting" "after OK"
 adjusting=$win
 picture simulation-adjusting
-click "$adjusting" 771 437
-window "^Veltrixpad$" "after Cancel"
+click_until_open "$adjusting" 771 437 "^Veltrixpad$" "after Cancel"
 box=$win
 keys "$box" Return
 closed "^Simulation Data" "after Cancel"
@@ -396,7 +414,7 @@ wait "$pid"
 status=$?
 pid=
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
-if tail -n +$((started + 1)) "$log" | grep -E "CRITICAL|WARNING"; then
+if grep -E "CRITICAL|WARNING" "$log"; then
   fail "the toolkit reported the criticals above at the end"
 fi
 echo "window sweep: every window opened and closed, no crash and no toolkit critical"

@@ -22,7 +22,7 @@ struct ErrorCase {
 const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "#bychromosome", "#byXhromosome", "#bychromosome directive not found"},
     {"backcross.mcd", "-chromosomes 2", "x -chromosomes 2", "No chromosome number found"},
-    {"backcross.mcd", "-chromosomes 2", "// -chromosomes 2\n-chromosomes 501",
+    {"backcross.mcd", "-chromosomes 2", "x-chromosomes 2\n-chromosomes 501",
      "Chromosome number is not correct: 501"},
     {"backcross.mcd", "-named yes", "-nam yes", "Token '-named' not found"},
     {"backcross.mcd", "-start\n-Chromosome c1", "-start\nc0\n-Chromosome c1",
@@ -86,10 +86,10 @@ const ErrorCase kErrorCases[] = {
      "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
      "'position'"},
     {"backcross.mcd", "#bycross", "#byXross", "#bycross directive not found"},
-    {"backcross.mcd", "-SampleSize 10", "// -SampleSize 10", "Could not find token '-SampleSize'"},
-    {"backcross.mcd", "-SampleSize 10", "-SampleSize\n// -Samplesize 10",
+    {"backcross.mcd", "-SampleSize 10", "x-SampleSize 10", "Could not find token '-SampleSize'"},
+    {"backcross.mcd", "-SampleSize 10", "-SampleSize\nx-Samplesize 10",
      "Could not find sample size (individual number)"},
-    {"backcross.mcd", "-SampleSize 10", "// -SampleSize 10\n-SampleSize 3001",
+    {"backcross.mcd", "-SampleSize 10", "x-SampleSize 10\n-SampleSize 3001",
      "Sample size is out of range"},
     {"backcross.mcd", "-Cross B1", "-Cros B1", "Could not find token '-Cross'"},
     {"backcross.mcd", "-Cross B1", "-Cross", "Could not find cross type (such as B1,SF2)"},
@@ -246,7 +246,7 @@ TEST(McdReaderErrors, RefusesWhatASaveWouldLoseNamingTheLine) {
 
 TEST(McdReaderErrors, TheMapNeedsItsStartLine) {
   const std::string valid = McdFixture("backcross.mcd");
-  const std::string text = valid.substr(0, valid.find("-start")) + "// -SampleSize 10\n";
+  const std::string text = valid.substr(0, valid.find("-start")) + "x-SampleSize 10\n";
   const LoadedMcd loaded = LoadMcdText(text);
   ASSERT_EQ(loaded.headerMessage, "");
   EXPECT_EQ(loaded.data->m_errorText, "Token '-start' not found");

@@ -5,12 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "dataset/source_data.h"
+#include "../foundation/in_scratch_folder.h"
+#include "dataset/mcd_text.h"
 #include "mcd_test_support.h"
 
 namespace {
+
+class McdHeaderComments : public InScratchFolder {};
+
+// The sample size, chromosome count and maximum that the header check gives
+// the data set's tables.
+std::array<int, 3> HeaderCounts(const std::string& text) {
+  std::array<int, 3> counts{};
+  EXPECT_EQ(CheckSourceHeader(text, counts[0], counts[1], counts[2]), "");
+  return counts;
+}
 
 // The backcross fixture (2 chromosomes) with an "-xchrom" line of the value
 // and the word XY.
@@ -64,7 +77,8 @@ void ExpectRefusals(const std::vector<CountCase>& cases) {
 }
 
 // The header check reads "-maximum", "-chromosomes" and "-SampleSize" where
-// they first stand in the raw text, the reader where a line begins with them.
+// they first stand in the text without its comments, the reader where a line
+// begins with them.
 TEST(McdHeaderValues, EveryCountOnAHeaderLineIsWhollyAWholeNumber) {
   const char* wrong = ", Wrong source file format, operation failed. ";
   ExpectRefusals({
@@ -73,13 +87,22 @@ TEST(McdHeaderValues, EveryCountOnAHeaderLineIsWhollyAWholeNumber) {
       {"backcross.mcd", "-chromosomes 2", "-chromosomes\t2.0",
        "Chromosome number '2.0' is not a whole number (line '-chromosomes 2.0')" +
            std::string(wrong)},
+      // A carriage return alone ends no line: the refusal names the line as
+      // the reader reads it.
       {"backcross.mcd", "-Units cM\n-chromosomes 2\n-maximum 3\n",
        "-Units cM\r-chromosomes 2\r-maximum 3e1\r",
-       "Maximum marker number '3e1' is not a whole number (line '-maximum 3e1')" +
+       "Maximum marker number '3e1' is not a whole number (line '-Units cM -chromosomes 2 "
+       "-maximum 3e1 -named yes')" +
            std::string(wrong)},
       // The header check reads the later spelling, the reader the first line.
-      {"backcross.mcd", "-SampleSize 10", "-SampleSize 10x\n// -Samplesize 10",
+      {"backcross.mcd", "-SampleSize 10", "-SampleSize 10x\n-Samplesize 10",
        "Sample size '10x' is not a whole number (line '-SampleSize 10x')"},
+      // A comment is no part of the header.
+      {"backcross.mcd", "-SampleSize 10", "-SampleSize 10x\n// -Samplesize 10",
+       "Sample size '10x' is not a whole number (line '-SampleSize 10x')" + std::string(wrong)},
+      {"backcross.mcd", "-maximum 3", "// -maximum 3\n-maximum 3x`",
+       "Maximum marker number '3x' is not a whole number (line '-maximum 3x')" +
+           std::string(wrong)},
       {"backcross.mcd", "-chromosomes 2", "x-chromosomes 2\n-chromosomes 2+",
        "Chromosome number '2+' is not a whole number (line '-chromosomes 2+')"},
       {"backcross.mcd", "-maximum 3", "x-maximum 3\n-maximum three",
@@ -102,6 +125,29 @@ TEST(McdHeaderValues, EveryCountOnAHeaderLineIsWhollyAWholeNumber) {
        "The other-trait block holds more rows than the 0 other traits of the data set: row 1 "
        "(line 'sex M F F M M F M F F M')"},
   });
+}
+
+// A comment, a skipped region or a backquote sizes no table and refuses no
+// file, whichever pre-pass the text takes.
+TEST_F(McdHeaderComments, ReadAsTheFileWithoutThem) {
+  for (const bool large : {false, true}) {
+    // Past the size where the in-place pre-pass takes over.
+    const std::string padding = large ? "/*" + std::string(kLargeMcdText, 'x') + "*/\n" : "";
+    const std::string plain = McdFixture("backcross.mcd") + padding;
+    const LoadedMcd expected = LoadMcdText(plain);
+    ASSERT_EQ(expected.result, 1) << expected.Failure();
+    const std::string saved = SavedMcd(*expected.data, "plain.mcd");
+    for (const HeaderCommentCase& c : kHeaderCommentCases) {
+      const std::string text = WithHeaderComment(plain, c);
+      ASSERT_NE(text, plain);
+      SCOPED_TRACE(std::string(c.ahead) + c.keyword + c.behind + (large ? " (large)" : ""));
+      const LoadedMcd loaded = LoadMcdText(text);
+      EXPECT_EQ(loaded.result, 1) << loaded.Failure();
+      if (loaded.result != 1) continue;
+      EXPECT_EQ(HeaderCounts(text), HeaderCounts(plain));
+      EXPECT_EQ(SavedMcd(*loaded.data, "commented.mcd"), saved);
+    }
+  }
 }
 
 // Trait-major blocks: one row per trait, each with a value per individual.

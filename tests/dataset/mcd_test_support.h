@@ -117,3 +117,44 @@ inline void ExpectTraitValue(double read, std::optional<double> expected) {
     EXPECT_TRUE(IsMissingValue(read)) << read;
   }
 }
+
+// Comments and skipped regions that name a header keyword ("-maximum",
+// "-chromosomes", "-SampleSize", "-Samplesize"), ahead of, between and behind
+// the header lines, and a backquote behind each count: none of them is part
+// of a data set. A case puts `ahead` in front of the line that begins with
+// `keyword` and `behind` at the end of that line.
+struct HeaderCommentCase {
+  const char* keyword;
+  const char* ahead;
+  const char* behind;
+};
+inline constexpr HeaderCommentCase kHeaderCommentCases[] = {
+    {"-chromosomes", "// -maximum is the largest number of markers on a chromosome\n", ""},
+    {"-chromosomes", "/* -maximum: see below */\n", ""},
+    {"-chromosomes", "/* -SampleSize and\n   -chromosomes are counts */ ", ""},
+    {"-maximum", "// -SampleSize is the number of individuals\n", ""},
+    {"-maximum", "-skip\n-maximum is skipped\n-unskip\n", ""},
+    {"-maximum", "", " // -chromosomes 0, -SampleSize 0"},
+    {"-SampleSize", "", " /* -maximum: see above */"},
+    {"-SampleSize", "", "\n// -Samplesize is the other spelling"},
+    {"-chromosomes", "", "`"},
+    {"-maximum", "", "`"},
+    {"-SampleSize", "", "`"},
+};
+
+// The text with the case's comment; as it was when no line begins with the
+// keyword (the map file of the INP import has no "-SampleSize").
+inline std::string WithHeaderComment(std::string text, const HeaderCommentCase& c) {
+  const size_t line = text.find(std::string("\n") + c.keyword);
+  if (line == std::string::npos) return text;
+  const size_t end = text.find('\n', line + 1);
+  text.insert(end == std::string::npos ? text.size() : end, c.behind);
+  text.insert(line + 1, c.ahead);
+  return text;
+}
+
+// The bytes that saving the data set writes.
+inline std::string SavedMcd(const CSourceData& data, const std::string& path) {
+  data.WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
+  return ReadWholeFile(path);
+}

@@ -17,6 +17,7 @@
 #include "foundation/text_table.h"
 #include "foundation/whole_file.h"
 #include "import_export/expression_tables.h"
+#include "import_export/import_layouts.h"
 #include "import_export/import_routes.h"
 #include "import_export/new_file_raw_data.h"
 #include "import_export/new_source_file.h"
@@ -290,6 +291,30 @@ TEST_F(GuideExamples, MapMakerInpAndEngineFiles) {
                                                  folder().File("out.mcd")),
                                   "out.mcd"),
                         4);
+}
+
+// Comments naming the header keywords in the map and cross files, and
+// backquotes behind their counts, change nothing; a count that is no whole
+// number on its own line is still refused.
+TEST_F(GuideExamples, InpFilesWithCommentsNamingHeaderKeywordsReadAsTheFilesWithoutThem) {
+  const std::string map = Example("example-inp-map");
+  const std::string cross = Example("example-inp-cross");
+  const auto import = [&](const std::string& map_text, const std::string& cross_text) {
+    return ImportInp(folder().Write("Mcross.inp", map_text), folder().Write("Ccross.inp", cross_text),
+                     folder().File("inp.mcd"));
+  };
+  const std::unique_ptr<CSourceData> plain = Imported(import(map, cross), "inp.mcd");
+  ASSERT_TRUE(plain);
+  for (const HeaderCommentCase& c : kHeaderCommentCases) {
+    SCOPED_TRACE(std::string(c.ahead) + c.keyword + c.behind);
+    const std::unique_ptr<CSourceData> read =
+        Imported(import(WithHeaderComment(map, c), WithHeaderComment(cross, c)), "inp.mcd");
+    if (read) ExpectSameDataSet(*read, *plain);
+  }
+  EXPECT_EQ(import(Replaced(map, "-maximum 3", "// -maximum 3\n-maximum 3x"), cross).message,
+            "Veltrixpad cannot recognize the INP files' format: Maximum marker number '3x' is not a "
+            "whole number (line '-maximum 3x'), Wrong source file format, operation failed. " +
+                std::string(kInpLayoutHint));
 }
 
 // The text with each line ended by a carriage return alone, as older Mac

@@ -87,20 +87,6 @@ bool IsListed(const MtMimPairList& pairs, int count, int slot, int k, int f) {
 
 }  // namespace
 
-bool OpenSlotsForQtlSearch(MtMimSettings& settings) {
-  bool opened = false;
-  for (int p = 0; p < settings.popCount; ++p) {
-    MtMimQtlList& list = settings.qtl[p];
-    if (list.count >= kMtMimMaxQtl) continue;
-    list.chrom[list.count] = -1;
-    list.pos[list.count] = 0.0;
-    ++list.count;
-    opened = true;
-  }
-  settings.openQtlSlot = settings.openQtlSlot || opened;
-  return opened;
-}
-
 MtMimTaskStatus MtMimTaskSearchQtl(MtMimTaskBlock& block) {
   MtMimSettings& settings = *block.settings;
   WorkingLists working = settings.qtl;

@@ -72,12 +72,6 @@ MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block);
 // The message that ends a task (task 5 by its graph flag).
 std::string MtMimTaskEndMessage(int task, int graphFlag);
 
-// The main QTL search's slots when the settings have none open: the search
-// then looks for one more QTL in each selected population, so every
-// population with room for another QTL gets an open slot after its last
-// one. False when none had room; otherwise the open-QTL flag is set.
-bool OpenSlotsForQtlSearch(MtMimSettings& settings);
-
 // The tasks, on the block's model and settings.
 // Task 0 on a model and the QTL and pair lists it is fitted with.
 double MtMimTaskEstimate(const MtMimTaskBlock& block, CMtMimModelBase& model,

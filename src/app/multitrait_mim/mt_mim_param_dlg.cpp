@@ -662,12 +662,6 @@ std::string CMtMimParamDlg::RefusalOfTask() const {
 
 void CMtMimParamDlg::OnGo() {
   if (m_running || !OnUpdateSettings()) return;
-  if (m_settings.task == kSearchQtl && !m_settings.openQtlSlot &&
-      OpenSlotsForQtlSearch(m_settings)) {
-    m_boxes.qtlCount = m_settings.qtl[Current()].count;
-    Spin(kQtlCountSpin).SetPos(m_boxes.qtlCount);
-    RefreshListStrings();
-  }
   // A refused GO writes nothing.
   if (std::string refusal = RefusalOfTask(); !refusal.empty()) {
     platform::MessageBox(refusal);

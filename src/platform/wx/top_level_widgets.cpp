@@ -367,14 +367,34 @@ std::unique_ptr<Binding> MakeTopLevelBinding(ui::Window& window, wxWindow* owner
   return std::make_unique<TopLevelBinding>(window, widget);
 }
 
+namespace {
+
+// The main window's frame, shown at once at the size it was made with. The
+// toolkit shows the first window of each kind of border only once the
+// window manager has told the size of its borders, and then lays it out
+// once at 2 by 1 pixels before its real size: the toolbar and the scroll
+// bars of the panes got less than their smallest (toolkit criticals), and
+// the panes were laid out at that size too.
+class MainFrameWidget : public wxFrame {
+ public:
+  using wxFrame::wxFrame;
+
+  bool Show(bool show = true) override {
+    m_deferShow = false;
+    return wxFrame::Show(show);
+  }
+};
+
+}  // namespace
+
 std::unique_ptr<Binding> MakeFrameBinding(ui::Frame& frame) {
   // Made at its size: bars laid out in a frame of the toolkit's small
   // default size would be squeezed below their smallest.
   const ui::Rect rect = frame.GetRect();
   const wxSize size = rect.Width() > 0 && rect.Height() > 0 ? wxSize(rect.Width(), rect.Height())
                                                             : wxDefaultSize;
-  auto* widget = new wxFrame(nullptr, wxID_ANY, ToWx(frame.Text()), wxDefaultPosition, size,
-                             wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
+  auto* widget = new MainFrameWidget(nullptr, wxID_ANY, ToWx(frame.Text()), wxDefaultPosition,
+                                     size, wxDEFAULT_FRAME_STYLE | wxCLIP_CHILDREN);
   return std::make_unique<FrameBinding>(frame, widget);
 }
 

@@ -222,6 +222,7 @@ TEST_F(MtMimParamDlgTest, GoRefusesOpenSlotsOfTheWrongKindAndMissingTestsAndRuns
        "function!"},
       {0, "1", "0",
        "Number 0 or less is found in QTL1 string, please select <Epistasis Search> function!"},
+      {3, "1", "", "Number 0 or less is not found in chromosome string, search operation aborted!"},
       {4, "1", "", "Number 0 or less is not found int QTL1 string, search operation aborted!"},
       {6, "1", "",
        "Test pleiotropy vs. close linkage string is not found, test operation aborted!"},
@@ -418,12 +419,12 @@ TEST_F(MtMimParamDlgTest, NumbersTheControlFileReaderRefusesAreRefusedAndNeverSa
   EXPECT_EQ(FormatMtMimControlFile(read), saved);
 }
 
-TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
+TEST_F(MtMimParamDlgTest, TheMainQtlSearchFillsTheOpenSlotBehindTheListedQtl) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {
-    // The default control file lists one QTL and no open slot: the search
-    // looks for a second one.
-    EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  ");
+    // The 0 behind the listed QTL is the slot that the search fills.
+    Type(d, Dlg::kQtlCount, "2");
+    Type(d, Dlg::kChromosomes, "1 0");
     ChooseTask(d, 3);
     Type(d, Dlg::kSpeed, "5");
     Go(d);
@@ -431,18 +432,6 @@ TEST_F(MtMimParamDlgTest, TheMainQtlSearchRunsOnTheDefaultsAndAddsOneQtl) {
     EXPECT_EQ(d.ItemText(Dlg::kQtlCount), "2");
     EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  2  ");  // the simulated QTL's chromosome
     EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).substr(6).c_str()), 35.0, 5.0);
-
-    // A population whose 20 QTL slots are all listed leaves nothing to
-    // search.
-    Type(d, Dlg::kQtlCount, "20");
-    std::string chromosomes;
-    for (int j = 0; j < 20; ++j) chromosomes += "1 ";
-    Type(d, Dlg::kChromosomes, chromosomes);
-    ChooseTask(d, 3);
-    d.Press(Dlg::kGo);
-    EXPECT_FALSE(d.Running());
-    EXPECT_EQ(LastMessage(),
-              "Number 0 or less is not found in chromosome string, search operation aborted!");
     d.Press(platform::IDCANCEL);
   });
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "../../dataset/mcd_test_support.h"
 #include "../workbench_fixture.h"
 #include "app/shell/window_requests.h"
 #include "dataset/mcd_text.h"
@@ -174,6 +175,21 @@ TEST_F(DocumentTest, ReaderWarningsAreShownAsTextWhileTheSourceFileStaysCurrent)
   EXPECT_THAT(Listed(kTextGroup), IsEmpty());
   EXPECT_EQ(doc().m_filetype, kSourceFileKind);
   EXPECT_EQ(text().Text().Content(), source);
+}
+
+TEST_F(DocumentTest, CommentsNamingHeaderKeywordsOpenAsTheFileWithoutThem) {
+  ASSERT_TRUE(Open(WriteFile("plain.mcd", BackcrossText()), kSourceFileKind));
+  const std::string saved = SavedMcd(*doc().m_pSrcData, folder().File("plain-saved.mcd"));
+  int file = 0;
+  for (const HeaderCommentCase& c : kHeaderCommentCases) {
+    SCOPED_TRACE(std::string(c.ahead) + c.keyword + c.behind);
+    script.Backend().Reset();
+    const std::string name = "commented-" + std::to_string(++file) + ".mcd";
+    EXPECT_TRUE(Open(WriteFile(name, WithHeaderComment(BackcrossText(), c)), kSourceFileKind));
+    EXPECT_THAT(Messages(), IsEmpty());
+    if (doc().m_srcpath != folder().File(name)) continue;
+    EXPECT_EQ(SavedMcd(*doc().m_pSrcData, folder().File("commented-saved.mcd")), saved);
+  }
 }
 
 TEST_F(DocumentTest, AFileFromTheCommandLineIsSourceDataWhateverItsNameAndEntersTheRecentList) {
