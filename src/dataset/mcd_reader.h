@@ -190,8 +190,9 @@ class McdReader {
   void FillOwnPopulation(CPopulationInfo& population) const;
   // Population `p` (from 1) from its file, read as a source-data file
   // (source_text_reader.h): false, with its refusal, when it would not open
-  // as a data set. A file that cannot be read, or whose map is not the data
-  // set's, leaves the population unread with `leftOut` saying why.
+  // as a data set. A file that cannot be read, or whose map or cross is not
+  // the data set's, leaves the population unread with `leftOut` saying why.
+  // Its genotypes are taken in the data set's symbols (data_set_symbols.h).
   bool ReadPopulationFile(int p, const std::string& name, std::string& leftOut);
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dataset/data_set_symbols.h"
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_writer.h"
@@ -20,11 +21,12 @@ namespace {
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
 
-// A further population as the population tables hold it, from its file
-// read on its own (population `p`, from 0): its name (the "#FileID"), sample
-// size, traits and genotypes, without other traits. Traits that stand
-// individual by individual are named "Trait-<p + 1>-<t + 1>".
-CPopulationInfo PopulationOf(int p, const SourceText& read) {
+// A further population of `data` as the population tables hold it, from
+// its file read on its own (population `p`, from 0): its name (the
+// "#FileID"), sample size, traits and genotypes (in the data set's
+// symbols), without other traits. Traits that stand individual by
+// individual are named "Trait-<p + 1>-<t + 1>".
+CPopulationInfo PopulationOf(int p, const SourceText& read, const CSourceData& data) {
   const CSourceData& d = *read.data;
   CPopulationInfo population;
   population.m_name = d.m_fileId;
@@ -42,13 +44,9 @@ CPopulationInfo PopulationOf(int p, const SourceText& read) {
     for (int i = 0; i < d.m_sampleSize; ++i)
       population.m_traitValues[i][t] = (*traits[t].values)[i];
   }
-  population.m_genotypes.resize(static_cast<size_t>(d.m_chromosomeCount));
-  for (int c = 0; c < d.m_chromosomeCount; ++c) {
-    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-      population.m_genotypes[c].push_back(d.m_markers[c][k].m_genotypes);
-      population.m_genotypes[c].back().resize(static_cast<size_t>(d.m_sampleSize));
-    }
-  }
+  // A genotype outside the file's own table is a missing genotype; the
+  // file's reader has warned of the first.
+  population.m_genotypes = GenotypesInDataSetSymbols(d, data).columns;
   return population;
 }
 
@@ -162,17 +160,21 @@ bool McdReader::ReadPopulationFile(int p, const std::string& name, std::string& 
   const std::string file = "the population file <" + name + ">";
   const SourceText read = ReadSourceText(text, file);
   if (!read.data) return Fail(read.refusal);
-  // Its genotypes stand for its own markers: on another map they would be
-  // taken for other markers.
-  const std::string difference = MapDifference(m_data, *read.data);
-  if (!difference.empty()) {
+  // Its genotypes stand for its own markers and its own cross's genotypes:
+  // on another map or of another cross they would be taken for others.
+  if (const std::string map = MapDifference(m_data, *read.data); !map.empty()) {
     leftOut = FormatText("The population file <%s> is not on the data set's map: %s", name.c_str(),
-                         difference.c_str());
+                         map.c_str());
+    return true;
+  }
+  if (const std::string cross = CrossDifference(m_data, *read.data); !cross.empty()) {
+    leftOut = FormatText("The population file <%s> is not of the data set's cross: %s",
+                         name.c_str(), cross.c_str());
     return true;
   }
   if (!read.warnings.empty()) Warn("In " + file + ": " + read.warnings);
   CPopulationInfo& population = m_data.m_populations[p];
-  population = PopulationOf(p, read);
+  population = PopulationOf(p, read, m_data);
   population.m_fileName = name;
   return true;
 }

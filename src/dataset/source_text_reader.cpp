@@ -71,3 +71,9 @@ std::string MapDifference(const CSourceData& data, const CSourceData& other) {
   }
   return {};
 }
+
+std::string CrossDifference(const CSourceData& data, const CSourceData& other) {
+  if (LowerCased(other.m_crossType) == LowerCased(data.m_crossType)) return {};
+  return FormatText("its cross is %s, the data set's %s", other.m_crossType.c_str(),
+                    data.m_crossType.c_str());
+}

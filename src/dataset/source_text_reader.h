@@ -40,3 +40,8 @@ SourceText ReadSourceText(const std::string& text, const std::string& name);
 // else a clause such as "its chromosome 1 (chr1) has 2 markers, the data
 // set's 3".
 std::string MapDifference(const CSourceData& data, const CSourceData& other);
+
+// The difference between the cross of `other` and the cross of `data`: the
+// cross names compared in any letter case ("b1" is "B1"). The empty text
+// when they agree, else "its cross is SF2, the data set's B1".
+std::string CrossDifference(const CSourceData& data, const CSourceData& other);

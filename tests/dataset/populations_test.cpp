@@ -204,45 +204,121 @@ TEST_F(Populations, RowsBeyondAPopulationFilesCountsAreRefusedNamingTheFileAndTh
   }
 }
 
-// A population's genotypes stand for the markers of its own map: a file on
-// another map is left out, with a warning naming it and the first
-// difference, and the list of populations ends there (as at a file that
-// cannot be read), so that no population is read against the data set's
-// map. Its genotypes filled the data set's markers in turn.
-TEST_F(Populations, APopulationOnAnotherMapIsLeftOutWithAWarning) {
+// A population's genotypes stand for the markers of its own map and the
+// genotypes of its own cross: a file on another map or of another cross is
+// left out, with a warning naming it and the first difference, and the list
+// of populations ends there (as at a file that cannot be read), so that no
+// population is read against the data set's map or cross. Its genotypes
+// filled the data set's markers in turn, and a population of another cross
+// was read as one of the data set's.
+TEST_F(Populations, APopulationOnAnotherMapOrOfAnotherCrossIsLeftOutWithAWarning) {
   const auto population = [](const std::string& rows) {
     return BackcrossPopulationFile("P2", 2, 1,
                                    "-start individuals markers\n" + rows +
                                        "-stop individuals markers\n-start traits\nw 1 2\n");
   };
   const std::string sound = population("I1 1 2 1 2 1 2\nI2 2 2 1 1 1 2\n");
+  const std::string anotherMap = "The population file <pop2.mcd> is not on the data set's map: ";
   const struct {
     std::string population;
-    std::string difference;
+    std::string leftOut;
   } cases[] = {
       {Replaced(population("I1 1 2 1 2 1\nI2 2 2 1 1 1\n"), "m6 45.3\n", ""),
-       "its chromosome 2 (c2) has 2 markers, the data set's 3"},
+       anotherMap + "its chromosome 2 (c2) has 2 markers, the data set's 3"},
       {Replaced(sound, "m2 12.5\nm3 30.1", "m3 12.5\nm2 30.1"),
-       "its marker 2 of chromosome 1 is m3, the data set's m2"},
+       anotherMap + "its marker 2 of chromosome 1 is m3, the data set's m2"},
       {Replaced(Replaced(population("I1 1 2 1 2 1 2 1\nI2 2 2 1 1 1 2 2\n"), "-chromosomes 2",
                          "-chromosomes 3"),
                 "-stop\n#bycross", "-Chromosome c3\nm7 0\n-stop\n#bycross"),
-       "it has 3 chromosomes, the data set 2"},
+       anotherMap + "it has 3 chromosomes, the data set 2"},
+      {Replaced(sound, "-Cross B1", "-Cross SF2"),
+       "The population file <pop2.mcd> is not of the data set's cross: its cross is SF2, the "
+       "data set's B1"},
+      {Replaced(sound, "-Cross B1", "-Cross B2"),
+       "The population file <pop2.mcd> is not of the data set's cross: its cross is B2, the "
+       "data set's B1"},
   };
   folder().Write("pop3.mcd", sound);
   const std::string text =
       Replaced(McdFixture("backcross.mcd"), "-quit", "-population 3 pop2.mcd pop3.mcd\n-quit");
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.difference);
+    SCOPED_TRACE(c.leftOut);
     folder().Write("pop2.mcd", c.population);
     ASSERT_EQ(LoadMcdText(c.population, "pop2.mcd").Failure(), "") << "it opens as a data set";
     const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_populationCount, 1);
     EXPECT_EQ(loaded.data->m_populations.size(), 1u);
-    EXPECT_EQ(loaded.data->m_warnings,
-              "The population file <pop2.mcd> is not on the data set's map: " + c.difference +
-                  "; 1 population(s) are used. ");
+    EXPECT_EQ(loaded.data->m_warnings, c.leftOut + "; 1 population(s) are used. ");
+  }
+  // A cross name in other letters is the same cross.
+  folder().Write("pop2.mcd", Replaced(sound, "-Cross B1", "-Cross b1"));
+  const LoadedMcd same = LoadMcdText(text, "main.mcd");
+  ASSERT_EQ(same.result, 1) << same.Failure();
+  EXPECT_EQ(same.data->m_warnings, "");
+  EXPECT_EQ(same.data->m_populationCount, 3);
+}
+
+// A population file's genotypes are written in its own translation table's
+// symbols, and the multi-population analyses read every population's
+// genotypes with the data set's: each genotype is taken into the
+// population's tables as the data set's symbol of the genotype it stands
+// for. A genotype outside the file's own table (of which its reader warns,
+// as the data set's own reader does) is taken as the missing genotype, as
+// the analyses read a symbol outside the data set's table; kept as written
+// it could be one of the data set's symbols. A file of other symbols was
+// read with its symbols as they stand, none of them a genotype of the data
+// set, and a stray "2" in it as the genotype AA.
+TEST_F(Populations, APopulationsGenotypesAreTakenInTheDataSetsSymbols) {
+  const auto population = [](const std::string& table, const std::string& first) {
+    return Replaced(BackcrossPopulationFile("P2", 2, 1,
+                                            "-start individuals markers\nI1 " + first +
+                                                "\nI2 " + first +
+                                                "\n-stop individuals markers\n"
+                                                "-start traits\nw 1 2\n"),
+                    "AA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n", table);
+  };
+  const std::string own = "AA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n";
+  const std::string other = "AA 2 A\nAa 1 H\naa 0 B\nA- 12 D\na- 10 C\n-- -1 NA\n";
+  const auto outside = [](const std::string& symbol, int marker) {
+    return "In the population file <pop2.mcd>: Marker genotype '" + symbol + "' in chr-" +
+           std::to_string(marker < 3 ? 1 : 2) + ", mk-" + std::to_string(marker % 3 + 1) +
+           ", ind-1 isn't in TranslationTable\r\n";
+  };
+  const struct {
+    const char* what;
+    std::string population;
+    std::vector<std::string> read;  // each individual's genotypes in the tables
+    std::string warnings;
+  } cases[] = {
+      {"the data set's table", population(own, "2 1 - 12 10 0"), {"2", "1", "-", "12", "10", "0"},
+       ""},
+      {"a table of its own", population(other, "A H NA D C B"), {"2", "1", "-", "12", "10", "0"},
+       ""},
+      {"a table of the same symbols in another order",
+       population("AA 2 0\nAa 1 1\naa 0 2\nA- 12 10\na- 10 12\n-- -1 -\n", "2 1 - 12 10 0"),
+       {"0", "1", "-", "10", "12", "2"},
+       ""},
+      {"a symbol outside the data set's table too", population(own, "2 X 1 2 2 1"),
+       {"2", "-", "1", "2", "2", "1"},
+       outside("X", 1)},
+      {"a data set's symbol outside its own table", population(other, "A B 2 H H A"),
+       {"2", "0", "-", "1", "1", "2"},
+       outside("2", 2)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder().Write("pop2.mcd", c.population);
+    const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings, c.warnings);
+    ASSERT_EQ(loaded.data->m_populationCount, 2);
+    const auto& genotypes = loaded.data->m_populations[1].m_genotypes;
+    for (std::size_t i = 0; i < 2; ++i) {
+      std::vector<std::string> individual;
+      for (int m = 0; m < 6; ++m) individual.push_back(genotypes[m / 3][m % 3][i]);
+      EXPECT_EQ(individual, c.read) << "individual " << i + 1;
+    }
   }
 }
 

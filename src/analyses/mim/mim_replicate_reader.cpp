@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "dataset/data_set_symbols.h"
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/selection_marks.h"
 #include "dataset/source_data.h"
@@ -37,19 +38,6 @@ int TraitRowLine(const MimReplicateBlock& block, const std::string& name, int oc
     }
   }
   return opening.value_or(block.firstLine);
-}
-
-// The data set's symbol of the genotype that `symbol` stands for in the
-// replicate's translation table (its half-sib symbols when both are
-// half-sib data); nothing when it stands for none.
-std::optional<std::string> DataSetSymbol(const CSourceData& replicate, const CSourceData& data,
-                                         const std::string& symbol) {
-  const bool halfSib = replicate.m_halfSib == 1 && data.m_halfSib == 1;
-  const int genotypes = halfSib ? kGenotypeSymbolCount : kTranslationTableRows;
-  for (int g = 0; g < genotypes; ++g) {
-    if (replicate.m_genotypeSymbols[g] == symbol) return data.m_genotypeSymbols[g];
-  }
-  return std::nullopt;
 }
 
 // The name of the data set's trait record j as the user gave it.
@@ -90,33 +78,17 @@ std::string MatchTraitsByName(const MimReplicateBlock& block, const CSourceData&
   return {};
 }
 
-// [chromosome][marker][individual]
-using Genotypes = std::vector<std::vector<std::vector<std::string>>>;
-
-// The replicate's genotypes in the data set's symbols. Returns what does
-// not hold (a genotype outside the replicate's table), else "".
-std::string GenotypesOfTheDataSet(const CSourceData& replicate, const CSourceData& data,
-                                  Genotypes& genotypes) {
-  const std::size_t n = static_cast<std::size_t>(data.m_sampleSize);
-  genotypes.assign(static_cast<std::size_t>(data.m_chromosomeCount), {});
-  for (int c = 0; c < data.m_chromosomeCount; ++c) {
-    for (int k = 0; k < data.m_markerCounts[c]; ++k) {
-      const CMarkerInfo& marker = replicate.m_markers[c][k];
-      std::vector<std::string>& column = genotypes[c].emplace_back(n);
-      for (std::size_t i = 0; i < n; ++i) {
-        const std::optional<std::string> symbol =
-            DataSetSymbol(replicate, data, marker.m_genotypes[i]);
-        if (!symbol) {
-          return FormatText(
-              "The genotype '%s' of marker %s (chromosome %d), individual %d is not in its "
-              "translation table",
-              marker.m_genotypes[i].c_str(), marker.m_name.c_str(), c + 1, static_cast<int>(i) + 1);
-        }
-        column[i] = *symbol;
-      }
-    }
-  }
-  return {};
+// Why the replicate's genotypes cannot stand in the data set: one outside
+// its translation table, named with its marker and individual; else "".
+std::string GenotypeOutsideTheTable(const CSourceData& replicate,
+                                    const DataSetGenotypes& genotypes) {
+  if (!genotypes.firstOutside) return {};
+  const GenotypeOutsideTable& outside = *genotypes.firstOutside;
+  return FormatText(
+      "The genotype '%s' of marker %s (chromosome %d), individual %d is not in its translation "
+      "table",
+      outside.symbol.c_str(), replicate.m_markers[outside.chromosome][outside.marker].m_name.c_str(),
+      outside.chromosome + 1, outside.individual + 1);
 }
 
 }  // namespace
@@ -205,20 +177,28 @@ std::string ParseReplicateData(const MimReplicateBlock& block, const std::string
   const CSourceData& replicate = *read.data;
   std::string problem = MapDifference(data, replicate);
   if (!problem.empty()) problem = "The map is not the data set's: " + problem;
+  if (problem.empty()) {
+    problem = CrossDifference(data, replicate);
+    if (!problem.empty()) problem = "The cross is not the data set's: " + problem;
+  }
   if (problem.empty() && replicate.m_sampleSize != data.m_sampleSize) {
     problem = FormatText("It has %d individuals, the data set %d", replicate.m_sampleSize,
                          data.m_sampleSize);
   }
   std::vector<int> traitOf;
   if (problem.empty()) problem = MatchTraitsByName(block, replicate, data, traitOf);
-  Genotypes genotypes;
-  if (problem.empty()) problem = GenotypesOfTheDataSet(replicate, data, genotypes);
+  DataSetGenotypes genotypes;
+  if (problem.empty()) {
+    genotypes = GenotypesInDataSetSymbols(replicate, data);
+    problem = GenotypeOutsideTheTable(replicate, genotypes);
+  }
   if (!problem.empty()) return problem + ", in " + name;
 
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k) {
       GenotypeColumn& column = data.m_markers[c][k].m_genotypes;
-      for (std::size_t i = 0; i < genotypes[c][k].size(); ++i) column.Set(i, genotypes[c][k][i]);
+      const GenotypeColumn& read = genotypes.columns[c][k];
+      for (std::size_t i = 0; i < read.size(); ++i) column.Set(i, read[i]);
     }
   }
   for (int t = 0; t < replicate.m_traitCount; ++t) {

@@ -67,12 +67,13 @@ class ReplicateBlocks {
 // Reads a replicate's source-data text (a whole source-data file's text)
 // as the data set's own file is read when it opens (dataset/
 // source_text_reader.h) and holds it to the data set: the same map (marker
-// names in order) and sample size, and the data set's traits, each given
-// once, by name (in any order). Each genotype is put into the data set as
-// the data set's symbol of the genotype that it stands for in the
-// replicate's translation table. Returns "" or the refusal: the reader's,
-// or what does not hold ("The trait 'T1' is given twice (line 41)"), then
-// ", in replicate <k> of <file>".
+// names in order), cross and sample size, and the data set's traits, each
+// given once, by name (in any order). Each genotype is put into the data
+// set as the data set's symbol of the genotype that it stands for in the
+// replicate's translation table (dataset/data_set_symbols.h); one outside
+// that table is refused. Returns "" or the refusal: the reader's, or what
+// does not hold ("The trait 'T1' is given twice (line 41)"), then ", in
+// replicate <k> of <file>".
 std::string ParseReplicateData(const MimReplicateBlock& block, const std::string& file,
                                CSourceData& data);
 

@@ -167,7 +167,9 @@ TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
 // one or gave trait 2 trait 1's values or another trait's, and a genotype
 // outside the translation table, which ended the search in a convergence
 // failure that named nothing, are refused naming the replicate and the
-// line (the genotype: its marker and individual).
+// line (the genotype: its marker and individual). A replicate of another
+// cross, whose genotypes were read as the data set's cross's, is refused
+// naming it.
 TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
   const struct {
     const char* what;
@@ -205,6 +207,9 @@ TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
       {"genotype nan", Replaced(kMarkerMajor, "M2_1 -- AA Aa", "M2_1 -- AA nan"),
        "The genotype 'nan' of marker M2_1 (chromosome 2), individual 3 is not in its "
        "translation table"},
+      {"cross in other letters", Replaced(kMarkerMajor, "-Cross B1", "-Cross b1"), ""},
+      {"another cross", Replaced(kMarkerMajor, "-Cross B1", "-Cross SF2"),
+       "The cross is not the data set's: its cross is SF2, the data set's B1"},
       {"another map",
        Replaced(Replaced(kMarkerMajor, "M2_1 0.0", "M2_9 0.0"), "M2_1 --", "M2_9 --"),
        "The map is not the data set's: its marker 1 of chromosome 2 is M2_9, the data set's M2_1"},

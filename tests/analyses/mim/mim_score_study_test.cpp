@@ -332,7 +332,8 @@ std::string HalfSibReplicates(std::string text, const std::string& probabilities
 TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
   SimulatedStudy simulated(2, 20);
   ASSERT_TRUE(simulated.Write("sim"));
-  simulated.data->m_halfSib = 1;
+  simulated.data->m_halfSib = 1;  // half-sib data, as its replicates are
+  simulated.data->m_crossType = "HS-SF";
   const std::string backcross = ReadWholeFile("simSimuRep-1.dat");
   settings_.replications = 20;
   {
