@@ -8,6 +8,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_line_file.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -69,15 +70,15 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
   }
   for (int number = 1; ReadTextLine(in, text) && !text.starts_with("#end"); ++number) {
     ++fileLine;
-    if (number < start) continue;
-    std::istringstream words(text);
-    std::string label, name1, name2;
-    if (!(words >> label >> name1 >> name2)) continue;
+    if (number < start || IsBlankLine(text)) continue;
     numbers.AtLine(fileLine);
+    std::istringstream words(text);
+    std::string label;
+    words >> label;  // a line that is not blank has its label
     MtMimTraitPairLine line;
     line.number = number;
-    line.trait1 = PairTrait(source, name1, numbers);
-    line.trait2 = PairTrait(source, name2, numbers);
+    line.trait1 = PairTrait(source, Token(words, numbers, "name of trait 1"), numbers);
+    line.trait2 = PairTrait(source, Token(words, numbers, "name of trait 2"), numbers);
     line.qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
     for (int q = 0; q < line.qtl.count; ++q) {
       const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),

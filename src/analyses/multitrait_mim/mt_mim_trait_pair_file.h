@@ -37,8 +37,9 @@ struct MtMimTraitPairLine {
 };
 
 // The lines numbered `start` or more up to the line beginning "#end" (or the
-// file's end), without blank lines. Each line's traits and numbers are
-// checked: both names name traits of the data set, the QTL count is 0 to
+// file's end), without lines of blanks and tabs. Each line's traits and
+// numbers are checked: it holds both names (a line that ends before them is
+// a damaged pair), both name traits of the data set, the QTL count is 0 to
 // maxQtl, each QTL's chromosome number a chromosome of the data set and its
 // position on that chromosome's markers. A line that fails is refused with
 // a UserError "<fileName>, line <n>: <what>", n counting the file's lines

@@ -474,6 +474,7 @@ TEST(MtMimTasksTest, GenomeWideTestHoldsTheListedEffectsEqualTogether) {
   EXPECT_FALSE(beyond.block.running);
 }
 
+// Lines below Start are not read, and a line of blanks and tabs is no pair.
 TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}});
@@ -483,7 +484,7 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
       "001 T1  T2 1 1 20.0\n"
       "002 T1 T9 0\n"
       "003 T1 T2 1 1 20.0\n"
-      "\n"
+      " \t\n"
       "005 T2 T1 2 2 30.0 1 20.0\n"
       "#end\n"
       "007 T1 T2 1 1 20.0\n");
@@ -502,10 +503,11 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   EXPECT_EQ(run.block.progress.line, 5);
 }
 
-// A trait-pair line with a trait or a number the task cannot use is refused
-// with the file, the line and the value before any line is fitted: a line
-// naming a trait the data set lacks was passed over, and the task ended as
-// done having fitted no pair.
+// A trait-pair line with a trait or a number the task cannot use, or that
+// ends before its second trait, is refused with the file, the line and the
+// value before any line is fitted: a line naming a trait the data set lacks,
+// or of only one or two words, was passed over, and the task ended as done
+// having fitted no pair.
 TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
       {"002 Xweight T2 1 1 20.0", "the trait \"Xweight\" is no trait of the data set"},
@@ -518,6 +520,9 @@ TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
        "the position 60.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
       {"002 T1 T2 1 1 nan", "the position \"nan\" is not a finite number"},
       {"002 T1 T2 2 1 20.0", "the chromosome number is missing"},
+      {"002", "the name of trait 1 is missing"},
+      {"002 T1", "the name of trait 2 is missing"},
+      {" \t002\tT1 \t", "the name of trait 2 is missing"},
   };
   for (const auto& [line, message] : cases) {
     TaskRun run(TwoPopulationSet(), 1);
