@@ -219,6 +219,8 @@ TEST_F(Populations, APopulationOnAnotherMapOrOfAnotherCrossIsLeftOutWithAWarning
   };
   const std::string sound = population("I1 1 2 1 2 1 2\nI2 2 2 1 1 1 2\n");
   const std::string anotherMap = "The population file <pop2.mcd> is not on the data set's map: ";
+  const std::string anotherCross =
+      "The population file <pop2.mcd> is not of the data set's cross: its cross is ";
   const struct {
     std::string population;
     std::string leftOut;
@@ -231,12 +233,8 @@ TEST_F(Populations, APopulationOnAnotherMapOrOfAnotherCrossIsLeftOutWithAWarning
                          "-chromosomes 3"),
                 "-stop\n#bycross", "-Chromosome c3\nm7 0\n-stop\n#bycross"),
        anotherMap + "it has 3 chromosomes, the data set 2"},
-      {Replaced(sound, "-Cross B1", "-Cross SF2"),
-       "The population file <pop2.mcd> is not of the data set's cross: its cross is SF2, the "
-       "data set's B1"},
-      {Replaced(sound, "-Cross B1", "-Cross B2"),
-       "The population file <pop2.mcd> is not of the data set's cross: its cross is B2, the "
-       "data set's B1"},
+      {Replaced(sound, "-Cross B1", "-Cross SF2"), anotherCross + "SF2, the data set's B1"},
+      {Replaced(sound, "-Cross B1", "-Cross B2"), anotherCross + "B2, the data set's B1"},
   };
   folder().Write("pop3.mcd", sound);
   const std::string text =

@@ -84,11 +84,12 @@ std::string GenotypeOutsideTheTable(const CSourceData& replicate,
                                     const DataSetGenotypes& genotypes) {
   if (!genotypes.firstOutside) return {};
   const GenotypeOutsideTable& outside = *genotypes.firstOutside;
+  const CMarkerInfo& marker = replicate.m_markers[outside.chromosome][outside.marker];
   return FormatText(
       "The genotype '%s' of marker %s (chromosome %d), individual %d is not in its translation "
       "table",
-      outside.symbol.c_str(), replicate.m_markers[outside.chromosome][outside.marker].m_name.c_str(),
-      outside.chromosome + 1, outside.individual + 1);
+      outside.symbol.c_str(), marker.m_name.c_str(), outside.chromosome + 1,
+      outside.individual + 1);
 }
 
 }  // namespace
