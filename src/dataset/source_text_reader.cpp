@@ -1,10 +1,12 @@
 #include "dataset/source_text_reader.h"
 
 #include <ostream>
+#include <tuple>
 #include <utility>
 
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_text.h"
+#include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/text_case.h"
 
@@ -16,6 +18,18 @@ std::string WithoutVerdict(std::string message) {
   const std::size_t verdict = LowerCased(message).rfind(", wrong source file format");
   if (verdict != std::string::npos) message.erase(verdict);
   return message;
+}
+
+// Two cross names of one design: the same form, parent, tester, line and
+// generations as a source-data file reads them ("SF2", "sf2" and "SF02" are
+// one cross).
+bool NameOneCross(const std::string& one, const std::string& other) {
+  const auto meaning = [](const std::string& name) {
+    const CrossName cross = ReadCrossName(name, CrossNameRules::kSourceData);
+    return std::tuple(cross.form, cross.parent, cross.tester, cross.randomMatedLine, cross.numbered,
+                      cross.generation, cross.testerGeneration, cross.designIII);
+  };
+  return meaning(one) == meaning(other);
 }
 
 }  // namespace
@@ -73,7 +87,7 @@ std::string MapDifference(const CSourceData& data, const CSourceData& other) {
 }
 
 std::string CrossDifference(const CSourceData& data, const CSourceData& other) {
-  if (LowerCased(other.m_crossType) == LowerCased(data.m_crossType)) return {};
+  if (NameOneCross(other.m_crossType, data.m_crossType)) return {};
   return FormatText("its cross is %s, the data set's %s", other.m_crossType.c_str(),
                     data.m_crossType.c_str());
 }

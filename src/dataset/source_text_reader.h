@@ -42,6 +42,7 @@ SourceText ReadSourceText(const std::string& text, const std::string& name);
 std::string MapDifference(const CSourceData& data, const CSourceData& other);
 
 // The difference between the cross of `other` and the cross of `data`: the
-// cross names compared in any letter case ("b1" is "B1"). The empty text
-// when they agree, else "its cross is SF2, the data set's B1".
+// cross names compared by the design they name ("b1" is "B1", "SF02" is
+// "SF2"). The empty text when they agree, else "its cross is SF2, the data
+// set's B1".
 std::string CrossDifference(const CSourceData& data, const CSourceData& other);

@@ -112,4 +112,27 @@ TEST(MapDifference, NamesTheFirstDifferenceOfTheChromosomesTheirMarkerCountsAndN
   EXPECT_EQ(MapDifference(*anyCase.data, *upper.data), "");
 }
 
+// Cross names are compared by the design they name, not by their letters.
+TEST(CrossDifference, ComparesTheDesignsTheNamesName) {
+  const struct {
+    const char* data;
+    const char* other;
+    bool same;
+  } cases[] = {
+      {"B1", "b1", true},        {"SF2", "SF02", true},     {"SF2", "sf2", true},
+      {"T(B1)SF3", "t(b1)sf03", true}, {"HS-SF", "hs-sf", true},
+      {"B1", "B2", false},       {"SF2", "SF3", false},     {"SF2", "RF2", false},
+      {"B1", "SF2", false},      {"T(B1)SF3", "T(B2)SF3", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.data) + " / " + c.other);
+    CSourceData data(1, 1, 1);
+    CSourceData other(1, 1, 1);
+    data.m_crossType = c.data;
+    other.m_crossType = c.other;
+    EXPECT_EQ(CrossDifference(data, other),
+              c.same ? "" : std::string("its cross is ") + c.other + ", the data set's " + c.data);
+  }
+}
+
 }  // namespace
