@@ -108,9 +108,9 @@ bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
   for (int p = 1; p < d.m_populationCount; ++p) {
     std::string leftOut;
     if (!ReadPopulationFile(p, fileNames[p - 1], leftOut)) return false;
-    // A file that cannot be read, or whose map is not the data set's, ends
-    // the list of populations, with a warning: the populations before it
-    // keep their numbers.
+    // A file that cannot be read, or whose map or cross is not the data
+    // set's, ends the list of populations, with a warning: the populations
+    // before it keep their numbers.
     if (!leftOut.empty()) {
       Warn(FormatText("%s; %d population(s) are used. ", leftOut.c_str(), p));
       d.m_populationCount = p;
