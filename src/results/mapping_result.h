@@ -181,13 +181,15 @@ class CMappingResult {
   void AllocateQtlInformation();
 
   // The two passes over the data blocks: the first counts the points of each
-  // chromosome and trait and sizes the arrays, the second fills them and
-  // refuses a point with a value that is not finite or a position before
-  // the previous point's (m_errmsg names the file, the line and the value).
-  // The X-chromosome forms expect one block per trait and chromosome.
-  bool CountPoints(const std::vector<std::string_view>& lines);
+  // chromosome and trait and sizes the arrays, and refuses a point line
+  // whose chromosome number names none of the file's chromosomes; the
+  // second fills them and refuses a point with a value that is not finite
+  // or a position before the previous point's (m_errmsg names the file, the
+  // line and the value). The X-chromosome forms expect one block per trait
+  // and chromosome.
+  bool CountPoints(const std::vector<std::string_view>& lines, const std::string& path);
   bool ReadPoints(const std::vector<std::string_view>& lines, const std::string& path);
-  bool CountPointsXChrom(const std::vector<std::string_view>& lines);
+  bool CountPointsXChrom(const std::vector<std::string_view>& lines, const std::string& path);
   bool ReadPointsXChrom(const std::vector<std::string_view>& lines, const std::string& path);
   // Puts the points on the map of the "-cnum" lines: a file whose points
   // count from each chromosome's first marker (the engine's scans, and

@@ -56,22 +56,35 @@ BlockPlan PlanOf(const CMappingResult& result, bool x_file) {
   return {result.m_tnum, 1, from_token};
 }
 
-// The 0-based chromosome of a point line; -1 for a number outside the map
-// (such lines are passed over).
+// The 0-based chromosome of a point line; -1 for a number that names no
+// chromosome of the result.
 int ChromosomeOf(std::string_view line, const CMappingResult& result, const BlockPlan& plan) {
   if (!plan.chromosome_from_token) return 0;
   const int chromosome = ParseInteger(FirstToken(line));
   return chromosome >= 1 && chromosome <= result.m_cnum ? chromosome - 1 : -1;
 }
 
-bool CountBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file) {
+// The counting pass. A point line whose chromosome number names no
+// chromosome of "-cnum" is refused naming the file and the line: its point
+// (a trait's peak, perhaps) would be lost, and a file saved from the result
+// would lack it.
+bool CountBlocks(CMappingResult& result, const std::vector<std::string_view>& lines, bool x_file,
+                 const std::string& path) {
   const BlockPlan plan = PlanOf(result, x_file);
-  const BlockWalk walk =
-      WalkDataBlocks(lines, plan.blocks, [&](long long block, std::string_view line, std::size_t) {
+  const BlockWalk walk = WalkDataBlocks(
+      lines, plan.blocks, [&](long long block, std::string_view line, std::size_t i) {
         const int chromosome = ChromosomeOf(line, result, plan);
-        if (chromosome >= 0) ++result.m_ptnum[chromosome][block / plan.chromosomes_per_block];
+        if (chromosome < 0) {
+          result.m_errmsg = InputProblem(
+              path, static_cast<int>(i) + 1,
+              FormatText("the point line names chromosome %s, none of the %d that -cnum counts",
+                         std::string(FirstToken(line)).c_str(), result.m_cnum));
+          return false;
+        }
+        ++result.m_ptnum[chromosome][block / plan.chromosomes_per_block];
         return true;
       });
+  if (walk == BlockWalk::kStopped) return false;
   if (walk == BlockWalk::kMissingStart) {
     result.m_errmsg = "Could not found token -s, wrong file format";
     return false;
@@ -125,8 +138,8 @@ bool ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lin
   LineTokens tokens;
   const BlockWalk walk = WalkDataBlocks(
       lines, plan.blocks, [&](long long block, std::string_view line, std::size_t i) {
+        // The counting pass refused a line of no chromosome.
         const int chromosome = ChromosomeOf(line, result, plan);
-        if (chromosome < 0) return true;
         const bool on_x = x_file && chromosome + 1 == result.m_xchrom;
         const QrtPointLayout& chosen = on_x ? x_layout : layout;
         tokens.Assign(line, 4 + static_cast<int>(chosen.slots.size()));
@@ -188,12 +201,14 @@ void CMappingResult::PlacePointsOnMap(std::optional<QrtOrigin> stated) {
   }
 }
 
-bool CMappingResult::CountPoints(const std::vector<std::string_view>& lines) {
-  return CountBlocks(*this, lines, false);
+bool CMappingResult::CountPoints(const std::vector<std::string_view>& lines,
+                                 const std::string& path) {
+  return CountBlocks(*this, lines, false, path);
 }
 
-bool CMappingResult::CountPointsXChrom(const std::vector<std::string_view>& lines) {
-  return CountBlocks(*this, lines, true);
+bool CMappingResult::CountPointsXChrom(const std::vector<std::string_view>& lines,
+                                       const std::string& path) {
+  return CountBlocks(*this, lines, true, path);
 }
 
 bool CMappingResult::ReadPoints(const std::vector<std::string_view>& lines,

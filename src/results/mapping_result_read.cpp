@@ -147,7 +147,7 @@ void CMappingResult::Read(const std::string& path) {
   progress.Step();
 
   const bool x_file = m_xchrom != -1;
-  if (!(x_file ? CountPointsXChrom(lines) : CountPoints(lines))) return;
+  if (!(x_file ? CountPointsXChrom(lines, path) : CountPoints(lines, path))) return;
   progress.Step();
   if (!(x_file ? ReadPointsXChrom(lines, path) : ReadPoints(lines, path))) return;
   PlacePointsOnMap(StatedOrigin(info));

@@ -241,16 +241,39 @@ TEST(MappingResultRead, OtherTraitsSnpPositionsAndKeysBehindBlanks) {
   EXPECT_EQ(result.m_markers[1][0].position, 0);
 }
 
+// A point line goes to the chromosome its first token names. A line that
+// names none of the file's chromosomes is refused naming the file and the
+// line: it was passed over, and a trait's peak there (LR 12 at 10 cM) was
+// lost from the graph, the peak report and a file saved from the result.
+// With one chromosome the first token is not read (a scan of one chosen
+// chromosome names it in the map).
 TEST(MappingResultRead, PointLinesGoToTheChromosomeTheyName) {
   ScratchDirectory folder;
-  // Lines outside the map are passed over; with one chromosome the first
-  // token is not read (a scan of one chosen chromosome names it in the map).
-  const CMappingResult two(folder.Write(
-      "two.qrt", OnePointFile("B1", "210", "2 1 0.1 4", "", "9 1 0.2 5\n0 1 0.3 6\n\n= sep\n1 1 0 7")));
+  const CMappingResult two(
+      folder.Write("two.qrt", OnePointFile("B1", "210", "2 1 0.1 4", "", "\n= sep\n1 1 0 7")));
   ASSERT_EQ(two.m_errmsg, "");
   EXPECT_EQ(two.m_ptnum, (std::vector<std::vector<int>>{{1}, {1}}));
   EXPECT_EQ(two.m_points[1][0][0].slot[2], 4);
   EXPECT_EQ(two.m_points[0][0][0].slot[2], 7);
+
+  // The file's line 13 (14 behind an "-xchrom" line, in a file of one block
+  // per trait and chromosome).
+  for (const char* chromosome : {"3", "0", "-1", "x"}) {
+    SCOPED_TRACE(chromosome);
+    const std::string point = std::string(chromosome) + " 2 0.1 12";
+    const struct {
+      std::string text;
+      int line;
+    } files[] = {{OnePointFile("B1", "210", point), 13},
+                 {OnePointFile("B1", "210", point, "-xchrom 2 B1\n") + "-s\n2 1 0 3\n-e\n", 14}};
+    for (const auto& file : files) {
+      const std::string path = folder.Write("off.qrt", file.text);
+      EXPECT_EQ(CMappingResult(path).m_errmsg,
+                InputProblem(path, file.line,
+                             FormatText("the point line names chromosome %s, none of the 2 that -cnum counts",
+                                        chromosome)));
+    }
+  }
 
   std::string one = kTitle;
   one += "-tnum 1 t\n-cnum 1\nC7 2 a 0 b 10\n-cross B1\n-s\n7 1 0.1 4\n7 2 0.2 5\n-e\n";
