@@ -183,6 +183,23 @@ std::optional<ChromosomeQtls> ReadBlock(LineReader& reader, const std::vector<Sp
   return block;
 }
 
+// Reads on behind the counted pairs to the section's end (a key line such
+// as "-end", or the end of the file); false, with `problem` naming the
+// line, when a pair line (one that begins with a number) stands there: the
+// pair would be lost. Other lines, such as comments, are passed over.
+bool HoldsNoPairBeyond(LineReader& reader, int count, std::string& problem) {
+  for (std::string line = reader.Next(); !line.empty(); line = reader.Next()) {
+    const std::string_view first = FirstToken(line);
+    if (FiniteNumber(first)) {
+      problem = reader.Problem(
+          FormatText("the pair line stands beyond the %d pairs that its count gives", count));
+      return false;
+    }
+    if (first.starts_with('-')) break;
+  }
+  return true;
+}
+
 // The optional epistasis section behind the "-end" line.
 bool ReadEpistasis(LineReader& reader, int modelQtl, std::vector<QtlEpistasisRecord>& pairs,
                    std::string& problem) {
@@ -230,7 +247,7 @@ bool ReadEpistasis(LineReader& reader, int modelQtl, std::vector<QtlEpistasisRec
     }
     pairs.push_back({qtl[0], qtl[1], *effect, EpistasisTypeText(*type)});
   }
-  return true;
+  return HoldsNoPairBeyond(reader, *count, problem);
 }
 
 // The QTL of the first trait over all chromosomes.

@@ -25,9 +25,10 @@
 // numbers per QTL. Every number is read whole: a line whose numbers are not
 // seven for each QTL it counts, a count, QTL number or type code that is
 // not a whole number ("1.5", "2x"), a number that is not finite, a QTL off
-// its chromosome's markers and a pair that names a QTL the first trait's
-// model does not have (or one QTL twice) make the file invalid, with a
-// message naming the file, the line and the value.
+// its chromosome's markers, a pair that names a QTL the first trait's
+// model does not have (or one QTL twice) and a pair line beyond the pair
+// count make the file invalid, with a message naming the file, the line and
+// the value.
 
 #include <string>
 

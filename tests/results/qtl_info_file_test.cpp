@@ -58,7 +58,7 @@ TEST_F(QtlInfoFileTest, OneBlockPerTraitWithEpistasis) {
                            "0\n"
                            "-end\n"
                            "-epi\n\n// comment //\n\n-qtls of trait 1\n"
-                           "2\n0 1 1 0.250000\n1 2 7 -0.5\n-end\n";
+                           "2\n0 1 1 0.250000\n1 2 7 -0.5\n// two pairs //\n-end\n";
   ASSERT_EQ(Read(*result, text), "");
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(result->m_qtlflag, 1);
@@ -170,6 +170,12 @@ TEST_F(QtlInfoFileTest, FaultyFilesAreRefusedWithTheirMessage) {
        file + ", line 11: the pair names QTL \"1\" twice", false},
       {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 0 nan\n",
        file + ", line 11: the pair's effect \"nan\" is not a finite number", false},
+      // Pair lines beyond the pair count (or under a count of 0) were
+      // passed over: the pair was lost.
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n1\n0 1 0 0.25\n1 0 1 0.5\n-end\n",
+       file + ", line 12: the pair line stands beyond the 1 pairs that its count gives", false},
+      {std::string(kHead) + "-qtls\n" + two + "0\n-end\n-epi\n-qtls of trait 1\n0\n\n// none //\n0 1 0 0.25\n",
+       file + ", line 13: the pair line stands beyond the 0 pairs that its count gives", false},
       // Counts and type codes are whole numbers: "1.5" and "2x" were read as 1 and 2.
       {std::string(kHead) + "-qtls\n1.5 30 0.4 0 25 35 20 40\n0\n-end\n",
        file + ", line 5: the QTL count \"1.5\" is not a whole number", false},
