@@ -162,6 +162,33 @@ std::optional<PlatformRows> ReadPlatformRows(SoftLines& lines, int K, const std:
 // ...").
 bool EndsSoftSection(const std::string& line) { return line.starts_with("^"); }
 
+// The sample rows of a conversion whose ID_REF names no platform row: a
+// sample may hold probes that its platform's table lacks. They are passed
+// over, counted and the first few named in the conversion's warning.
+class RowsOfNoPlatformRow {
+ public:
+  void Add(const std::string& id, const std::string& sample, int line) {
+    if (++count_ <= kNamed) {
+      named_ += FormatText("%s'%s' of sample %s (line %d)", count_ > 1 ? ", " : "", id.c_str(),
+                           sample.c_str(), line);
+    }
+  }
+
+  // The warning's sentence on them; empty when there are none.
+  std::string Warning(const std::string& path) const {
+    if (count_ == 0) return {};
+    const std::string more = count_ > kNamed ? FormatText(" and %d more", count_ - kNamed) : "";
+    return FormatText(
+        "%d sample rows of %s name no row of the platform's table and were passed over: %s%s.",
+        count_, path.c_str(), named_.c_str(), more.c_str());
+  }
+
+ private:
+  static constexpr int kNamed = 3;
+  int count_ = 0;
+  std::string named_;
+};
+
 // The values of one sample, one per platform row in the platform's order:
 // each row of the sample's table gives the value of the platform row its
 // ID_REF names. A value that is no number is written as missing and
@@ -169,21 +196,21 @@ bool EndsSoftSection(const std::string& line) { return line.starts_with("^"); }
 // a rejected value.
 class SampleValues {
  public:
-  explicit SampleValues(const PlatformRows& platform) : platform_(platform), cells_(platform.labels.size()) {}
+  SampleValues(const PlatformRows& platform, RowsOfNoPlatformRow& passed_over)
+      : platform_(platform), passed_over_(passed_over), cells_(platform.labels.size()) {}
 
-  // Takes the sample row on line `number`; false, with `why` naming the
-  // sample and the line, for a row whose ID_REF names no platform row or one
-  // that an earlier row gave.
+  // Takes the sample row on line `number`; a row whose ID_REF names no
+  // platform row is passed over and counted. False, with `why` naming the
+  // sample and the line, for a row whose ID_REF an earlier row gave: which
+  // of the two is meant cannot be told.
   bool Take(const std::string& line, int number, const std::string& sample, const std::string& path,
             std::string& why) {
     const std::vector<std::string> tokens = LineTokens(line);
     const std::string id = TokenOf(tokens, 0);
     const auto row = platform_.row_of_id.find(id);
     if (row == platform_.row_of_id.end()) {
-      why = InputProblem(path, number,
-                         FormatText("the row '%s' of sample %s names no row of the platform's table",
-                                    id.c_str(), sample.c_str()));
-      return false;
+      passed_over_.Add(id, sample, number);
+      return true;
     }
     std::string& cell = cells_[static_cast<std::size_t>(row->second)];
     if (!cell.empty()) {
@@ -224,15 +251,24 @@ class SampleValues {
   }
 
   const PlatformRows& platform_;
+  RowsOfNoPlatformRow& passed_over_;
   std::vector<std::string> cells_;  // empty: no row of the sample's table
   int written_ = 0;
   int not_numbers_ = 0;
 };
 
+// Whether the line is a sample table's column-name line: its first column
+// is "ID_REF".
+bool IsSampleColumnNames(const std::string& line) {
+  return TrimWhitespace(line).starts_with("ID_REF");
+}
+
 // Reads the rows of a sample's table, behind its column names (a table of
 // no rows may have none), up to its end line or the line of the next
-// section; a blank line is no row. False, with `why`, for a row that names
-// no platform row or one given before.
+// section; a blank line is no row. False, with `why` naming the sample and
+// the line, for a table whose first line is a row and not its column names
+// (the row would be lost as the names), and for a row of an ID_REF given
+// before.
 bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::string& path, SampleValues& values,
                      std::string& why) {
   std::string line;
@@ -242,7 +278,15 @@ bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::str
       lines.ReadAgain(std::move(line));
       return true;
     }
-    if (std::exchange(column_names, false)) continue;
+    if (std::exchange(column_names, false)) {
+      if (IsSampleColumnNames(line)) continue;
+      why = InputProblem(
+          path, lines.number(),
+          FormatText("the table of sample %s begins with a row, not with its column names "
+                     "(a line that begins with 'ID_REF')",
+                     sample.c_str()));
+      return false;
+    }
     if (!values.Take(line, lines.number(), sample, path, why)) return false;
   }
   return true;
@@ -319,11 +363,12 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
   file.Rewind();
   SoftLines lines(file, 0);
   int not_numbers = 0;
+  RowsOfNoPlatformRow passed_over;
   for (int j = 1; j <= S; ++j) {
     Show(progress.count, FormatText(" %d / %d", j, S));
     const std::string accession = FindSample(lines, line) ? TokenOf(LineTokens(line), 2) : "";
     std::string title;
-    SampleValues values(*table);
+    SampleValues values(*table, passed_over);
     if (!ReadSampleSection(lines, accession, express_path, title, values, why)) return {{}, why, {}};
     out << FormatText("\n#%.5d#  %s  %s  ", j, accession.c_str(), title.c_str());
     out << values.Text() << FormatText("\n#RTNUM# %d\n", values.written());
@@ -333,6 +378,10 @@ ExpressionLabels ConvertSoftFile(TextLineFile& file, const std::string& express_
   if (not_numbers > 0) {
     result.warning = FormatText("%d expression values of %s are not numbers and were set missing.",
                                 not_numbers, express_path.c_str());
+  }
+  const std::string passed_over_warning = passed_over.Warning(express_path);
+  if (!passed_over_warning.empty()) {
+    result.warning += (result.warning.empty() ? "" : "\n") + passed_over_warning;
   }
   return result;
 }

@@ -48,10 +48,13 @@ struct ExpressionLabels {
 // that the table reads back with every label. Each sample row gives the
 // value of the platform row its ID_REF (first token) names: its sixth
 // number unless the seventh exceeds 0.001 in absolute value (a seventh that
-// is no number counts 0); a sample row whose ID_REF names no platform row,
-// or one an earlier row of the sample gave, stops the conversion naming the
-// sample and the line. Each sample writes one value per platform row, in
-// the platform's order, a platform row without a row in the sample's table
+// is no number counts 0). A sample row whose ID_REF names no platform row
+// is passed over, and the warning counts such rows and names the first few
+// with their samples and lines; a row whose ID_REF an earlier row of the
+// sample gave, and a sample table whose first line is a row and not its
+// column names (a line that begins with "ID_REF"), stop the conversion
+// naming the sample and the line. Each sample writes one value per platform
+// row, in the platform's order, a platform row without a row in the sample's table
 // as a rejected value (" . "). Only the rows of a table are read: a
 // sample's table, and its section, ends at its end line or the line of the
 // next entity ("^SAMPLE = ..."). A value that is no finite number is

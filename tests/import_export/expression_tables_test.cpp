@@ -36,6 +36,8 @@ const std::string kSoft =
     "ID2\t1\t2\t3\t4\t2\t0\n"
     "!sample_table_end\n";
 
+const std::string kColumns = "ID_REF\ta\tb\tc\td\tVALUE\tDETECTION\n";
+
 const std::string kExpress =
     "#BEGIN#\n#TNUM# 3\n#TLAB#\nGB1_DDR1 gene7 X_Y_Z \n#SNUM# 2"
     "\n#00001#  GSM11  liver  5.500000  .  . \n#RTNUM# 1\n"
@@ -113,10 +115,11 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
 // count that is no whole number. A table interrupted after its first row
 // once converted with 1 label and 1 value per sample, without a word. So do
 // a row that stands between the platform's K-th and the table's end, a
-// platform row ID given twice, and a sample row whose ID_REF names no
-// platform row or one given before, naming the line (and the counts, or the
-// sample): such rows were dropped, or took another row's place, without a
-// word.
+// platform row ID given twice, a sample row whose ID_REF a row of the
+// sample gave before, and a sample table whose first line is a row, not its
+// column names, naming the line (and the counts, or the sample): such rows
+// were dropped, or took another row's place, without a word (the first row
+// of a table without column names was written as missing).
 TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConversion) {
   const std::string row1 = "ID1\tGB1\tDDR1\n";
   const auto interrupted = [&](const std::string& line) {
@@ -127,6 +130,11 @@ TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConvers
   const auto count = [](const std::string& word) {
     return "family.soft, line 3: the platform's row count '" + word +
            "' (!Platform_data_row_count) is not a whole number of at least 0";
+  };
+  const auto noColumnNames = [](const std::string& sample, int line) {
+    return FormatText("family.soft, line %d: the table of sample %s begins with a row, not with its column names "
+                      "(a line that begins with 'ID_REF')",
+                      line, sample.c_str());
   };
   struct Case {
     std::string soft;
@@ -148,10 +156,12 @@ TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConvers
        "!Platform_data_row_count declares; this is row 3"},
       {Replaced(kSoft, "ID2\tgene7\n", "ID1\tgene7\n"),
        "family.soft, line 7: the platform's row ID 'ID1' is given twice (rows 1 and 2 of its table)"},
-      {Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc\t0\n", "ID9\t1\t2\t3\t4\tabc\t0\n"),
-       "family.soft, line 16: the row 'ID9' of sample GSM11 names no row of the platform's table"},
       {Replaced(kSoft, "ID2\t1\t2\t3\t4\t2\t0\n", "ID1\t1\t2\t3\t4\t2\t0\n"),
        "family.soft, line 23: sample GSM12 gives the row 'ID1' twice"},
+      {Replaced(kSoft, kColumns + "ID1\t1\t2\t3\t4\t5.5", "ID1\t1\t2\t3\t4\t5.5"),
+       noColumnNames("GSM11", 13)},
+      {Replaced(kSoft, "kidney\n!sample_table_begin\n" + kColumns, "kidney\n!sample_table_begin\n\n"),
+       noColumnNames("GSM12", 22)},
   };
   for (const Case& c : cases) {
     folder().Write("family.soft", c.soft);
@@ -159,6 +169,40 @@ TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConvers
     EXPECT_EQ(converted.message, c.message);
     EXPECT_TRUE(converted.labels.empty()) << c.message;
   }
+}
+
+// A sample may hold probes that its platform's table lacks: a sample row
+// whose ID_REF names no platform row is passed over, and the warning counts
+// such rows and names the first three with their samples and lines. The
+// other rows' values stay under their platform rows. Such a row once
+// stopped the conversion; one ID_REF given twice still does (above).
+TEST_F(ExpressionTables, ASampleRowOfNoPlatformRowIsPassedOverAndCounted) {
+  const std::string probe = "1\t2\t3\t4\t7\t0\n";
+  const std::string soft =
+      Replaced(Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc", "ID9\t" + probe + "ID3\t1\t2\t3\t4\tabc"),
+               "ID2\t1\t2\t3\t4\t2\t0\n",
+               "ID2\t1\t2\t3\t4\t2\t0\nP1\t" + probe + "P2\t" + probe + "ID9\t" + probe);
+  folder().Write("family.soft", soft);
+  const ExpressionLabels converted = ConvertExpressionFile("family.soft", "study.express");
+  EXPECT_EQ(converted.message, "");
+  EXPECT_EQ(converted.labels, std::vector<std::string>({"GB1_DDR1", "gene7", "X_Y_Z"}));
+  EXPECT_EQ(folder().Read("study.express"), kExpress);
+  EXPECT_EQ(converted.warning,
+            "1 expression values of family.soft are not numbers and were set missing.\n"
+            "4 sample rows of family.soft name no row of the platform's table and were passed over: "
+            "'ID9' of sample GSM11 (line 16), 'P1' of sample GSM12 (line 25), 'P2' of sample GSM12 (line 26) "
+            "and 1 more.");
+
+  // One such row, and no value that is no number: the warning names it alone.
+  folder().Write("one.soft",
+                 Replaced(kSoft, "ID3\t1\t2\t3\t4\tabc\t0\n", "ID3\t1\t2\t3\t4\t8\t0\nX\t" + probe));
+  const ExpressionLabels one = ConvertExpressionFile("one.soft", "one.express");
+  EXPECT_EQ(one.message, "");
+  EXPECT_EQ(one.warning,
+            "1 sample rows of one.soft name no row of the platform's table and were passed over: "
+            "'X' of sample GSM11 (line 17).");
+  EXPECT_NE(folder().Read("one.express").find("#00001#  GSM11  liver  5.500000  . 8.000000 \n#RTNUM# 2\n"),
+            std::string::npos);
 }
 
 // Each table ends with its section: the platform's table, without its end
