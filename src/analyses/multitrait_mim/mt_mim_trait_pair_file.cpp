@@ -7,6 +7,7 @@
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -20,14 +21,21 @@ std::string Token(std::istringstream& words, const MtMimFileNumbers& numbers, co
   return token;
 }
 
-// The data set's trait of a trait-pair line's name; a name of no trait of
-// the data set is refused.
-int PairTrait(const CSourceData& source, const std::string& name, const MtMimFileNumbers& numbers) {
-  const int trait = FindTraitByName(source, name);
-  if (trait < 0) {
-    numbers.Refuse(FormatText("the trait \"%s\" is no trait of the data set", name.c_str()));
+// Finds the line's two traits by their names. Returns why the line is
+// skipped (a name is missing, or names no trait of the data set: the file
+// may list the pairs of other data sets too), empty when both are found.
+std::string FindPairTraits(std::istringstream& words, const CSourceData& source,
+                           MtMimTraitPairLine& line) {
+  int* const traits[] = {&line.trait1, &line.trait2};
+  for (int k = 0; k < 2; ++k) {
+    std::string name;
+    if (!(words >> name)) return FormatText("the name of trait %d is missing", k + 1);
+    *traits[k] = FindTraitByName(source, name);
+    if (*traits[k] < 0) {
+      return FormatText("the trait \"%s\" is no trait of the data set", name.c_str());
+    }
   }
-  return trait;
+  return "";
 }
 
 }  // namespace
@@ -77,8 +85,11 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
     words >> label;  // a line that is not blank has its label
     MtMimTraitPairLine line;
     line.number = number;
-    line.trait1 = PairTrait(source, Token(words, numbers, "name of trait 1"), numbers);
-    line.trait2 = PairTrait(source, Token(words, numbers, "name of trait 2"), numbers);
+    if (const std::string skip = FindPairTraits(words, source, line); !skip.empty()) {
+      line.skipped = InputProblem(fileName, fileLine, skip);
+      lines.push_back(line);
+      continue;
+    }
     line.qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
     for (int q = 0; q < line.qtl.count; ++q) {
       const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),

@@ -28,22 +28,27 @@ std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::stri
 // be read) to `to`. Returns as WriteDefaultTraitPairFile for `to`.
 std::string CopyTraitPairFile(const std::string& from, const std::string& to);
 
-// A line of the trait-pair file that the trait-pair task fits.
+// A line of the trait-pair file: a pair that the trait-pair task fits, or a
+// line that it skips.
 struct MtMimTraitPairLine {
   int number = 0;  // from 1: the first line after "#begin"
   int trait1 = 0;  // the data set's trait indexes
   int trait2 = 0;
   MtMimQtlList qtl;  // chromosome indexes from 0
+  // Why the line is skipped, "<fileName>, line <n>: <what>"; empty for a
+  // pair to fit.
+  std::string skipped;
 };
 
 // The lines numbered `start` or more up to the line beginning "#end" (or the
-// file's end), without lines of blanks and tabs. Each line's traits and
-// numbers are checked: it holds both names (a line that ends before them is
-// a damaged pair), both name traits of the data set, the QTL count is 0 to
+// file's end), without lines of blanks and tabs. A line that ends before its
+// second trait's name, or names a trait the data set lacks (the file may
+// list the pairs of other data sets), is skipped: it is kept with its reason
+// in `skipped` (n counting the file's lines from 1), and its numbers are not
+// read. The numbers of the other lines are checked: the QTL count is 0 to
 // maxQtl, each QTL's chromosome number a chromosome of the data set and its
-// position on that chromosome's markers. A line that fails is refused with
-// a UserError "<fileName>, line <n>: <what>", n counting the file's lines
-// from 1.
+// position on that chromosome's markers. A line that fails is refused with a
+// UserError "<fileName>, line <n>: <what>".
 std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
                                                    const CSourceData& source, int start,
                                                    int maxQtl);

@@ -820,6 +820,8 @@ void CMtMimParamDlg::OnTaskDone() {
       }
     }
   }
+  // What the task read past follows its end message or its reason.
+  if (!m_block.notes.empty()) message += "\n\n" + m_block.notes;
   UpdateData(false);
   platform::MessageBox(message);
   // The graph opens after the message, so that it comes up above the
