@@ -201,6 +201,10 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   MtMimSettings& settings = *block.settings;
   const CSourceData& source = *block.source;
   block.logLikelihood = 0.0;
+  if (std::string refusal = TraitPairTraitsRefusal(source); !refusal.empty()) {
+    block.failure = refusal;
+    return MtMimTaskStatus::kFailed;
+  }
   if (block.traitPairs == nullptr) return MtMimTaskStatus::kDone;
   // The whole file is checked before the first fit.
   const int start = static_cast<int>(settings.speed);

@@ -22,7 +22,8 @@
 // file, runs to its end and reports kFailed with the reason in `failure`.
 // The trait-pair task skips the lines of its file that name no trait of the
 // data set, naming each in the result file and in `notes`; it reports
-// kFailed when the file leaves no pair to fit.
+// kFailed when the file leaves no pair to fit, and before it reads the file
+// on a data set of fewer than two traits.
 // After a task that was not cancelled, the result file names, per
 // population, the individuals that the fits left out because a selected
 // trait is missing (nothing when there are none).

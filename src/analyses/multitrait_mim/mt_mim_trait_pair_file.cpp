@@ -40,14 +40,14 @@ std::string FindPairTraits(std::istringstream& words, const CSourceData& source,
 
 }  // namespace
 
+std::string TraitPairTraitsRefusal(const CSourceData& source) {
+  const int traits = PopulationTraitCount(source, 0);
+  return traits < 2 ? FormatText("A trait pair needs two traits, but the data set has %d. ", traits)
+                    : std::string();
+}
+
 std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::string& path) {
-  const auto name = [&](int t) {
-    if (source.m_largeTraitSet) {
-      return t < static_cast<int>(source.m_allTraitNames.size()) ? source.m_allTraitNames[t]
-                                                                  : std::string();
-    }
-    return t < source.TraitsInMemory() ? source.m_traits[t].m_name : std::string();
-  };
+  if (std::string refusal = TraitPairTraitsRefusal(source); !refusal.empty()) return refusal;
   // The QTL at 5 and 25 cM, each held on chromosome 1's markers; a position
   // moved onto them is written with the two decimals the reader allows for.
   const auto position = [&](double x) {
@@ -55,8 +55,8 @@ std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::stri
     return held == x ? FormatText("%.1f", x) : FormatText("%.2f", held);
   };
   std::string text = "#begin\n";
-  text += FormatText("001 %s  %s 2 1 %s 1 %s\n", name(0).c_str(), name(1).c_str(),
-                     position(5.0).c_str(), position(25.0).c_str());
+  text += FormatText("001 %s  %s 2 1 %s 1 %s\n", source.TraitName(0).c_str(),
+                     source.TraitName(1).c_str(), position(5.0).c_str(), position(25.0).c_str());
   text += "#end\n";
   return WriteMtMimTextFile(text, path);
 }

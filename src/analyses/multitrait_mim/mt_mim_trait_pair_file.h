@@ -17,11 +17,17 @@ class CSourceData;
 inline constexpr char kMtMimTraitPairFileName[] = "TPControl.txt";
 inline constexpr char kMtMimTraitPairFileSuffix[] = "-TPControl.txt";
 
+// "A trait pair needs two traits, but the data set has <n>. " for a data set
+// of fewer than two traits; empty for one of two or more.
+std::string TraitPairTraitsRefusal(const CSourceData& source);
+
 // The file of one pair: the first two traits of the data set's own
 // population with two QTL on chromosome 1, at 5 and 25 cM ("5.0", "25.0"),
 // each held between the chromosome's first and last marker (then "%.2f")
 // so that the file reads back. Returns the empty text, or "Veltrixpad
-// cannot create the file <path>. " when the file cannot be created.
+// cannot create the file <path>. " when the file cannot be created; on a
+// data set of fewer than two traits it writes nothing and returns
+// TraitPairTraitsRefusal.
 std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::string& path);
 
 // Writes the whole text of the trait-pair file `from` (none when it cannot

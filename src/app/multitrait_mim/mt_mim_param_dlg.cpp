@@ -657,6 +657,7 @@ std::string CMtMimParamDlg::RefusalOfTask() const {
   if (task == kPleiotropyTest && m_settings.pleiotropyTestCount == 0) {
     return "Test pleiotropy vs. close linkage string is not found, test operation aborted!";
   }
+  if (task == kTraitPairs) return TraitPairTraitsRefusal(m_source);
   return "";
 }
 

@@ -612,6 +612,27 @@ TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
   }
 }
 
+// On a data set of one trait (two populations make the task available) the
+// task says that a pair needs two traits before it reads the trait-pair
+// file.
+TEST(MtMimTasksTest, TraitPairsOnADataSetOfOneTraitAreRefused) {
+  SimulatedPopulation first;
+  first.individuals = 50;
+  first.traits = 1;
+  first.qtl = {{0, 20.0, {2.0}}};
+  SimulatedPopulation second = first;
+  TaskRun run(SimulatedDataSet(SimulatedMap{}, {first, second}, 7), 2);
+  for (int p = 0; p < 2; ++p) run.settings.traits[p].count = 1;
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 1;
+  std::istringstream pairs("#begin\n001 T1  2 1 5.0 1 25.0\n#end\n");
+  run.block.traitPairs = &pairs;
+  EXPECT_EQ(run.Run(8), MtMimTaskStatus::kFailed);
+  EXPECT_EQ(run.block.failure, "A trait pair needs two traits, but the data set has 1. ");
+  EXPECT_EQ(pairs.tellg(), 0);
+  EXPECT_FALSE(std::filesystem::exists("result.txt"));
+}
+
 TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
   TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}});

@@ -193,6 +193,28 @@ TEST_F(MtMimParamDlgTest, TheTraitPairTaskNamesTheLinesItSkipped) {
                         "of the data set\n"));
 }
 
+// Two populations open the dialog on a data set of one trait; the trait-pair
+// task then says that a pair needs two traits, and GO reads and writes no
+// file.
+TEST_F(MtMimParamDlgTest, TheTraitPairTaskOnOneTraitIsRefusedBeforeAnyFile) {
+  SimulatedPopulation population;
+  population.individuals = 40;
+  population.traits = 1;
+  population.qtl = {{0, 20.0, {1.0}}};
+  std::unique_ptr<CSourceData> source =
+      SimulatedDataSet(SimulatedMap{}, {population, population}, 3);
+  RunDialog(*source, [&](Dlg& d) {
+    ChooseTask(d, 8);
+    d.Press(Dlg::kGo);
+    EXPECT_FALSE(d.Running());
+    EXPECT_EQ(LastMessage(), "A trait pair needs two traits, but the data set has 1. ");
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_FALSE(Exists("pairs.txt"));
+  EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
+  EXPECT_FALSE(Exists("result.txt"));
+}
+
 TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {
