@@ -207,18 +207,19 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   }
   if (block.traitPairs == nullptr) return MtMimTaskStatus::kDone;
   // The whole file is checked before the first fit.
-  const int start = static_cast<int>(settings.speed);
-  const std::vector<MtMimTraitPairLine> lines =
-      ReadTraitPairLines(*block.traitPairs, settings.traitPairFile, source, start, kMaxPairLineQtl);
-  block.notes = SkippedLineNotes(lines);
   // The pairs are fitted on the first selected population with two trait
   // columns, into which each line's traits are loaded.
   const int population = settings.popIndex[0];
+  const int start = static_cast<int>(settings.speed);
+  const std::vector<MtMimTraitPairLine> lines = ReadTraitPairLines(
+      *block.traitPairs, settings.traitPairFile, source, population, start, kMaxPairLineQtl);
+  block.notes = SkippedLineNotes(lines);
   const int traits = PopulationTraitCount(source, population);
   CMtMimData pairData;
   if (BuildMtMimData(source, pairData,
                      CMtMimSelection{1, {population}, {2}, {{0, traits > 1 ? 1 : 0}}}) != 0) {
-    return MtMimTaskStatus::kDone;
+    block.failure = "The data set does not hold the selected traits of every selected population. ";
+    return MtMimTaskStatus::kFailed;
   }
   int fitted = 0;
   for (const MtMimTraitPairLine& line : lines) {

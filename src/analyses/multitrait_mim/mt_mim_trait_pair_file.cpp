@@ -23,8 +23,9 @@ std::string Token(std::istringstream& words, const MtMimFileNumbers& numbers, co
 
 // Finds the line's two traits by their names. Returns why the line is
 // skipped (a name is missing, or names no trait of the data set: the file
-// may list the pairs of other data sets too), empty when both are found.
-std::string FindPairTraits(std::istringstream& words, const CSourceData& source,
+// may list the pairs of other data sets too; or a trait beyond those that
+// the population fitted holds), empty when both are found.
+std::string FindPairTraits(std::istringstream& words, const CSourceData& source, int population,
                            MtMimTraitPairLine& line) {
   int* const traits[] = {&line.trait1, &line.trait2};
   for (int k = 0; k < 2; ++k) {
@@ -33,6 +34,10 @@ std::string FindPairTraits(std::istringstream& words, const CSourceData& source,
     *traits[k] = FindTraitByName(source, name);
     if (*traits[k] < 0) {
       return FormatText("the trait \"%s\" is no trait of the data set", name.c_str());
+    }
+    if (*traits[k] >= PopulationTraitCount(source, population)) {
+      return FormatText("the trait \"%s\" is no trait of population %d", name.c_str(),
+                        population + 1);
     }
   }
   return "";
@@ -66,8 +71,8 @@ std::string CopyTraitPairFile(const std::string& from, const std::string& to) {
 }
 
 std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
-                                                   const CSourceData& source, int start,
-                                                   int maxQtl) {
+                                                   const CSourceData& source, int population,
+                                                   int start, int maxQtl) {
   std::vector<MtMimTraitPairLine> lines;
   MtMimFileNumbers numbers(fileName);
   std::string text;
@@ -85,7 +90,7 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
     words >> label;  // a line that is not blank has its label
     MtMimTraitPairLine line;
     line.number = number;
-    if (const std::string skip = FindPairTraits(words, source, line); !skip.empty()) {
+    if (const std::string skip = FindPairTraits(words, source, population, line); !skip.empty()) {
       line.skipped = InputProblem(fileName, fileLine, skip);
       lines.push_back(line);
       continue;

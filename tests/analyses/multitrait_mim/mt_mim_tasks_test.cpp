@@ -633,6 +633,33 @@ TEST(MtMimTasksTest, TraitPairsOnADataSetOfOneTraitAreRefused) {
   EXPECT_FALSE(std::filesystem::exists("result.txt"));
 }
 
+// The pairs are fitted on the first selected population; when it holds fewer
+// traits than the data set, a line naming a trait beyond them is skipped and
+// named, and the lines within them are fitted.
+TEST(MtMimTasksTest, TraitPairLinesBeyondTheFittedPopulationsTraitsAreSkipped) {
+  SimulatedPopulation first;
+  first.individuals = 50;
+  first.traits = 3;
+  first.qtl = {{0, 20.0, {2.0, 2.0, 2.0}}};
+  SimulatedPopulation second = first;
+  second.traits = 2;
+  second.qtl = {{0, 20.0, {2.0, 2.0}}};
+  TaskRun run(SimulatedDataSet(SimulatedMap{}, {first, second}, 7), 2);
+  run.settings.popIndex[0] = 1;  // population 2 listed first
+  run.settings.popIndex[1] = 0;
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 1;
+  run.settings.traitPairFile = "pairs.txt";
+  std::istringstream pairs("#begin\n001 T1 T3 1 1 20.0\n002 T2 T1 1 1 20.0\n#end\n");
+  run.block.traitPairs = &pairs;
+  EXPECT_EQ(run.Run(8), MtMimTaskStatus::kDone);
+  EXPECT_EQ(run.block.notes,
+            "1 trait-pair line skipped:\npairs.txt, line 2: the trait \"T3\" is no trait of "
+            "population 2");
+  EXPECT_EQ(Count(run.Result(), "         Skipped pairs.txt, line 2"), 1);
+  EXPECT_EQ(run.block.progress.line, 2);
+}
+
 TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {
   TaskRun run(TwoPopulationSet(), 1);
   SetQtl(run.settings, 0, {{0, 20.0}});
