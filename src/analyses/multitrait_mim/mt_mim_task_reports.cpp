@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "analyses/mim/qtl_scan_positions.h"
 #include "analyses/multitrait_mim/mt_mim_tasks.h"
@@ -24,6 +26,9 @@ namespace {
 // fitted with the sparse model.
 constexpr int kMaxPairLineQtl = 19;
 constexpr int kFirstSparsePairQtl = 10;
+// The skipped trait-pair lines that the task's notes name; the result file
+// names every one.
+constexpr int kNamedSkippedLines = 10;
 
 // The result file's name without its directory and extension: graph and
 // summary files are named after it in the working directory.
@@ -31,6 +36,24 @@ std::string ResultStem(const std::string& resultFile) {
   const std::string name = GetPathPart(resultFile, 1);
   const std::string stem = GetPathPart(name, 4);
   return stem.empty() ? name : stem;
+}
+
+// The notes on the trait-pair lines the task skipped: their count and the
+// first of them.
+std::string SkippedLineNotes(const std::vector<MtMimTraitPairLine>& lines) {
+  std::string named;
+  int count = 0;
+  for (const MtMimTraitPairLine& line : lines) {
+    if (!line.skipped.empty() && ++count <= kNamedSkippedLines) named += "\n" + line.skipped;
+  }
+  if (count == 0) return "";
+  std::string notes =
+      FormatText("%d trait-pair line%s skipped:", count, count == 1 ? "" : "s") + named;
+  if (count > kNamedSkippedLines) {
+    notes +=
+        FormatText("\nand %d more, each named in the result file.", count - kNamedSkippedLines);
+  }
+  return notes;
 }
 
 // One test position of a scanned QTL: its marker interval, the LR of each
@@ -178,22 +201,34 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   MtMimSettings& settings = *block.settings;
   const CSourceData& source = *block.source;
   block.logLikelihood = 0.0;
+  if (std::string refusal = TraitPairTraitsRefusal(source); !refusal.empty()) {
+    block.failure = refusal;
+    return MtMimTaskStatus::kFailed;
+  }
   if (block.traitPairs == nullptr) return MtMimTaskStatus::kDone;
   // The whole file is checked before the first fit.
-  const std::vector<MtMimTraitPairLine> lines =
-      ReadTraitPairLines(*block.traitPairs, settings.traitPairFile, source,
-                         static_cast<int>(settings.speed), kMaxPairLineQtl);
   // The pairs are fitted on the first selected population with two trait
   // columns, into which each line's traits are loaded.
   const int population = settings.popIndex[0];
+  const int start = static_cast<int>(settings.speed);
+  const std::vector<MtMimTraitPairLine> lines = ReadTraitPairLines(
+      *block.traitPairs, settings.traitPairFile, source, population, start, kMaxPairLineQtl);
+  block.notes = SkippedLineNotes(lines);
   const int traits = PopulationTraitCount(source, population);
   CMtMimData pairData;
   if (BuildMtMimData(source, pairData,
                      CMtMimSelection{1, {population}, {2}, {{0, traits > 1 ? 1 : 0}}}) != 0) {
-    return MtMimTaskStatus::kDone;
+    block.failure = "The data set does not hold the selected traits of every selected population. ";
+    return MtMimTaskStatus::kFailed;
   }
+  int fitted = 0;
   for (const MtMimTraitPairLine& line : lines) {
     if (Cancelled(block)) return MtMimTaskStatus::kCancelled;
+    if (!line.skipped.empty()) {
+      Append(block, "         Skipped " + line.skipped + "\n");
+      continue;
+    }
+    ++fitted;
     MtMimQtlList list = line.qtl;
     const int m = list.count;
     SortQtlsWithEpistasis(m, list.chrom.data(), list.pos.data(), 0, nullptr, nullptr);
@@ -224,6 +259,13 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
                                "pair is missing\n",
                                left));
     }
+  }
+  if (fitted == 0) {
+    block.failure = FormatText(
+        "No trait pair was fitted: %s holds no pair line numbered %d (Start) or more, between "
+        "\"#begin\" and \"#end\", that names two traits of the data set. ",
+        settings.traitPairFile.c_str(), start);
+    return MtMimTaskStatus::kFailed;
   }
   return MtMimTaskStatus::kDone;
 }

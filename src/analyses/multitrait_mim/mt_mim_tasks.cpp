@@ -178,6 +178,7 @@ MtMimTaskStatus RunTask(MtMimTaskBlock& block) {
 MtMimTaskStatus RunMtMimTask(MtMimTaskBlock& block) {
   if (block.running.exchange(true)) return MtMimTaskStatus::kBusy;
   block.failure.clear();
+  block.notes.clear();
   if (block.model->m_croflag == 3) {
     block.failure = kMtMimDesignIIIRefused;
     block.running = false;

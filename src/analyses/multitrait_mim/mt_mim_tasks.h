@@ -20,6 +20,10 @@
 // there, leaves the QTL it was moving where it was, and reports kCancelled.
 // A task whose result fit fails, or that cannot write its graph or summary
 // file, runs to its end and reports kFailed with the reason in `failure`.
+// The trait-pair task skips the lines of its file that name no trait of the
+// data set, naming each in the result file and in `notes`; it reports
+// kFailed when the file leaves no pair to fit, and before it reads the file
+// on a data set of fewer than two traits.
 // After a task that was not cancelled, the result file names, per
 // population, the individuals that the fits left out because a selected
 // trait is missing (nothing when there are none).
@@ -54,6 +58,9 @@ struct MtMimTaskBlock {
   // Why the task failed (its first failed result fit, a file it could not
   // write); empty when it did not.
   std::string failure;
+  // What the task read past, said after its end message or its failure
+  // (task 8: the trait-pair lines it skipped); empty when nothing.
+  std::string notes;
   // Task 5's question "Do you want to create graph result file? " (true:
   // yes); without it no graph is made.
   std::function<bool()> askCreateGraph;

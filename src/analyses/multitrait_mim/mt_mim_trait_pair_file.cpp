@@ -7,6 +7,7 @@
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/input_numbers.h"
 #include "foundation/text_line_file.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
@@ -20,26 +21,38 @@ std::string Token(std::istringstream& words, const MtMimFileNumbers& numbers, co
   return token;
 }
 
-// The data set's trait of a trait-pair line's name; a name of no trait of
-// the data set is refused.
-int PairTrait(const CSourceData& source, const std::string& name, const MtMimFileNumbers& numbers) {
-  const int trait = FindTraitByName(source, name);
-  if (trait < 0) {
-    numbers.Refuse(FormatText("the trait \"%s\" is no trait of the data set", name.c_str()));
+// Finds the line's two traits by their names. Returns why the line is
+// skipped (a name is missing, or names no trait of the data set: the file
+// may list the pairs of other data sets too; or a trait beyond those that
+// the population fitted holds), empty when both are found.
+std::string FindPairTraits(std::istringstream& words, const CSourceData& source, int population,
+                           MtMimTraitPairLine& line) {
+  int* const traits[] = {&line.trait1, &line.trait2};
+  for (int k = 0; k < 2; ++k) {
+    std::string name;
+    if (!(words >> name)) return FormatText("the name of trait %d is missing", k + 1);
+    *traits[k] = FindTraitByName(source, name);
+    if (*traits[k] < 0) {
+      return FormatText("the trait \"%s\" is no trait of the data set", name.c_str());
+    }
+    if (*traits[k] >= PopulationTraitCount(source, population)) {
+      return FormatText("the trait \"%s\" is no trait of population %d", name.c_str(),
+                        population + 1);
+    }
   }
-  return trait;
+  return "";
 }
 
 }  // namespace
 
+std::string TraitPairTraitsRefusal(const CSourceData& source) {
+  const int traits = PopulationTraitCount(source, 0);
+  return traits < 2 ? FormatText("A trait pair needs two traits, but the data set has %d. ", traits)
+                    : std::string();
+}
+
 std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::string& path) {
-  const auto name = [&](int t) {
-    if (source.m_largeTraitSet) {
-      return t < static_cast<int>(source.m_allTraitNames.size()) ? source.m_allTraitNames[t]
-                                                                  : std::string();
-    }
-    return t < source.TraitsInMemory() ? source.m_traits[t].m_name : std::string();
-  };
+  if (std::string refusal = TraitPairTraitsRefusal(source); !refusal.empty()) return refusal;
   // The QTL at 5 and 25 cM, each held on chromosome 1's markers; a position
   // moved onto them is written with the two decimals the reader allows for.
   const auto position = [&](double x) {
@@ -47,8 +60,8 @@ std::string WriteDefaultTraitPairFile(const CSourceData& source, const std::stri
     return held == x ? FormatText("%.1f", x) : FormatText("%.2f", held);
   };
   std::string text = "#begin\n";
-  text += FormatText("001 %s  %s 2 1 %s 1 %s\n", name(0).c_str(), name(1).c_str(),
-                     position(5.0).c_str(), position(25.0).c_str());
+  text += FormatText("001 %s  %s 2 1 %s 1 %s\n", source.TraitName(0).c_str(),
+                     source.TraitName(1).c_str(), position(5.0).c_str(), position(25.0).c_str());
   text += "#end\n";
   return WriteMtMimTextFile(text, path);
 }
@@ -58,8 +71,8 @@ std::string CopyTraitPairFile(const std::string& from, const std::string& to) {
 }
 
 std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
-                                                   const CSourceData& source, int start,
-                                                   int maxQtl) {
+                                                   const CSourceData& source, int population,
+                                                   int start, int maxQtl) {
   std::vector<MtMimTraitPairLine> lines;
   MtMimFileNumbers numbers(fileName);
   std::string text;
@@ -77,8 +90,11 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
     words >> label;  // a line that is not blank has its label
     MtMimTraitPairLine line;
     line.number = number;
-    line.trait1 = PairTrait(source, Token(words, numbers, "name of trait 1"), numbers);
-    line.trait2 = PairTrait(source, Token(words, numbers, "name of trait 2"), numbers);
+    if (const std::string skip = FindPairTraits(words, source, population, line); !skip.empty()) {
+      line.skipped = InputProblem(fileName, fileLine, skip);
+      lines.push_back(line);
+      continue;
+    }
     line.qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
     for (int q = 0; q < line.qtl.count; ++q) {
       const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),

@@ -657,6 +657,7 @@ std::string CMtMimParamDlg::RefusalOfTask() const {
   if (task == kPleiotropyTest && m_settings.pleiotropyTestCount == 0) {
     return "Test pleiotropy vs. close linkage string is not found, test operation aborted!";
   }
+  if (task == kTraitPairs) return TraitPairTraitsRefusal(m_source);
   return "";
 }
 
@@ -820,6 +821,8 @@ void CMtMimParamDlg::OnTaskDone() {
       }
     }
   }
+  // What the task read past follows its end message or its reason.
+  if (!m_block.notes.empty()) message += "\n\n" + m_block.notes;
   UpdateData(false);
   platform::MessageBox(message);
   // The graph opens after the message, so that it comes up above the

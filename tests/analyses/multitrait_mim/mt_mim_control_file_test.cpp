@@ -276,6 +276,19 @@ TEST(MtMimControlFileTest, DefaultFilesAndWriteFailures) {
   EXPECT_FALSE(std::filesystem::exists("missing"));
 }
 
+// A data set of one trait has no pair for the default trait-pair file: the
+// writer says so and writes nothing, never a pair of an empty second name.
+TEST(MtMimControlFileTest, NoDefaultTraitPairFileOfOneTrait) {
+  ScratchFolder folder("mtmim-one-trait");
+  MimFixture fixture = TypedFixture({0.0, 30.0}, {{0, 1}, {1, 1}}, false);
+  fixture.traits = {{1.0, 2.0}};
+  fixture.traitNames = {"yield"};
+  std::unique_ptr<CSourceData> source = fixture.Build();
+  EXPECT_EQ(WriteDefaultTraitPairFile(*source, "pairs.txt"),
+            "A trait pair needs two traits, but the data set has 1. ");
+  EXPECT_FALSE(std::filesystem::exists("pairs.txt"));
+}
+
 // The default files place their QTL on chromosome 1's markers, so that the
 // readers take them back on any map: a position that fits is kept, one
 // before the first or past the last marker is moved onto it.
@@ -315,7 +328,7 @@ TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
     EXPECT_EQ(ReadWholeFile("pairs.txt"), "#begin\n001 A  B " + c.pairQtl + "\n#end\n") << where;
     std::ifstream pairs("pairs.txt");
     std::vector<MtMimTraitPairLine> lines;
-    EXPECT_NO_THROW(lines = ReadTraitPairLines(pairs, "pairs.txt", *source, 1, kMtMimMaxQtl))
+    EXPECT_NO_THROW(lines = ReadTraitPairLines(pairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl))
         << where;
     ASSERT_EQ(lines.size(), 1u) << where;
     ASSERT_EQ(lines[0].qtl.count, 2) << where;
@@ -328,7 +341,7 @@ TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
     std::replace(mac.begin(), mac.end(), '\n', '\r');
     std::istringstream macPairs(mac);
     const std::vector<MtMimTraitPairLine> macLines =
-        ReadTraitPairLines(macPairs, "pairs.txt", *source, 1, kMtMimMaxQtl);
+        ReadTraitPairLines(macPairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl);
     ASSERT_EQ(macLines.size(), 1u) << where;
     EXPECT_EQ(macLines[0].qtl.count, 2) << where;
     EXPECT_DOUBLE_EQ(macLines[0].qtl.pos[1], c.pairPositions[1]) << where;

@@ -503,15 +503,10 @@ TEST(MtMimTasksTest, TraitPairsFromTheStartLineOn) {
   EXPECT_EQ(run.block.progress.line, 5);
 }
 
-// A trait-pair line with a trait or a number the task cannot use, or that
-// ends before its second trait, is refused with the file, the line and the
-// value before any line is fitted: a line naming a trait the data set lacks,
-// or of only one or two words, was passed over, and the task ended as done
-// having fitted no pair.
+// A trait-pair line with a number the task cannot use is refused with the
+// file, the line and the value before any line is fitted.
 TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
   const std::pair<std::string, std::string> cases[] = {
-      {"002 Xweight T2 1 1 20.0", "the trait \"Xweight\" is no trait of the data set"},
-      {"002 T1 t2 1 1 20.0", "the trait \"t2\" is no trait of the data set"},
       {"002 T1 T2 2147483648 1 20.0", "the QTL count \"2147483648\" is not a whole number"},
       {"002 T1 T2 20 1 20.0", "the QTL count 20 is not between 0 and 19"},
       {"002 T1 T2 1 3 20.0", "the chromosome number 3 is not between 1 and 2"},
@@ -520,9 +515,7 @@ TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
        "the position 60.00 of QTL 1 is not on chromosome 1 (0.00 to 50.00 cM)"},
       {"002 T1 T2 1 1 nan", "the position \"nan\" is not a finite number"},
       {"002 T1 T2 2 1 20.0", "the chromosome number is missing"},
-      {"002", "the name of trait 1 is missing"},
-      {"002 T1", "the name of trait 2 is missing"},
-      {" \t002\tT1 \t", "the name of trait 2 is missing"},
+      {"002 T1 T2", "the QTL count is missing"},
   };
   for (const auto& [line, message] : cases) {
     TaskRun run(TwoPopulationSet(), 1);
@@ -535,6 +528,136 @@ TEST(MtMimTasksTest, TraitPairLinesWithNumbersTheyCannotHoldAreRefused) {
     EXPECT_EQ(run.block.failure, "pairs.txt, line 4: " + message);
     EXPECT_EQ(run.Result().find("     1   "), std::string::npos) << line;
   }
+}
+
+// A line that names no trait of the data set (it may list a pair of another
+// data set, whose chromosomes its numbers need not fit), or that ends before
+// its second trait's name, is skipped: the result file names it in its place
+// among the pairs, the task's notes name it, and the other pairs are fitted.
+TEST(MtMimTasksTest, TraitPairLinesNamingNoTraitAreSkippedAndNamed) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"002 Xweight T2 1 1 20.0", "the trait \"Xweight\" is no trait of the data set"},
+      {"002 T1 t2 4 9 20.0", "the trait \"t2\" is no trait of the data set"},
+      {"002", "the name of trait 1 is missing"},
+      {"002 T1", "the name of trait 2 is missing"},
+      {" \t002\tT1 \t", "the name of trait 2 is missing"},
+  };
+  for (const auto& [line, reason] : cases) {
+    TaskRun run(TwoPopulationSet(), 1);
+    SetQtl(run.settings, 0, {{0, 20.0}});
+    run.settings.speed = 1;  // Start
+    run.settings.traitPairFile = "pairs.txt";
+    std::istringstream pairs("heading\n#begin\n001 T1 T2 1 1 20.0\n" + line +
+                             "\n003 T2 T1 1 1 20.0\n#end\n");
+    run.block.traitPairs = &pairs;
+    EXPECT_EQ(run.Run(8), MtMimTaskStatus::kDone) << line;
+    EXPECT_EQ(run.block.failure, "") << line;
+    const std::string named = "pairs.txt, line 4: " + reason;
+    EXPECT_EQ(run.block.notes, "1 trait-pair line skipped:\n" + named) << line;
+    const std::string result = run.Result();
+    const size_t first = result.find("     1   ");
+    const size_t skipped = result.find("\n         Skipped " + named + "\n");
+    const size_t third = result.find("     3   ");
+    EXPECT_LT(first, skipped) << result;
+    EXPECT_LT(skipped, third) << result;
+    EXPECT_NE(third, std::string::npos) << result;
+    EXPECT_EQ(run.block.progress.line, 3);
+  }
+}
+
+// The task fails, saying so, only when the file leaves no pair to fit; the
+// lines it skipped are still named. The notes name the first ten skipped
+// lines and count the others.
+TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
+  std::string twelve;
+  for (int k = 1; k <= 12; ++k) twelve += FormatText("%03d T1 Other%d 0\n", k, k);
+  const struct {
+    std::string pairs;
+    int start;
+    std::string notes;
+  } cases[] = {
+      {"#begin\n001 T1 T9 0\n#end\n", 1,
+       "1 trait-pair line skipped:\npairs.txt, line 2: the trait \"T9\" is no trait of the "
+       "data set"},
+      {"#begin\n#end\n", 1, ""},
+      {"heading\n#begin\n001 T1 T2 0\n#end\n", 2, ""},
+      {"no begin line\n001 T1 T2 0\n", 1, ""},
+      {"#begin\n" + twelve + "#end\n", 1, ""},
+  };
+  for (const auto& c : cases) {
+    TaskRun run(TwoPopulationSet(), 1);
+    SetQtl(run.settings, 0, {{0, 20.0}});
+    run.settings.speed = c.start;
+    run.settings.traitPairFile = "pairs.txt";
+    std::istringstream pairs(c.pairs);
+    run.block.traitPairs = &pairs;
+    EXPECT_EQ(run.Run(8), MtMimTaskStatus::kFailed) << c.pairs;
+    EXPECT_EQ(run.block.failure,
+              FormatText("No trait pair was fitted: pairs.txt holds no pair line numbered %d "
+                         "(Start) or more, between \"#begin\" and \"#end\", that names two "
+                         "traits of the data set. ",
+                         c.start))
+        << c.pairs;
+    if (c.pairs.find("Other") == std::string::npos) {
+      EXPECT_EQ(run.block.notes, c.notes) << c.pairs;
+      continue;
+    }
+    std::string notes = "12 trait-pair lines skipped:";
+    for (int k = 1; k <= 10; ++k) {
+      notes += FormatText("\npairs.txt, line %d: the trait \"Other%d\" is no trait of the data set",
+                          k + 1, k);
+    }
+    EXPECT_EQ(run.block.notes, notes + "\nand 2 more, each named in the result file.");
+    EXPECT_EQ(Count(run.Result(), "         Skipped pairs.txt, line "), 12);
+  }
+}
+
+// On a data set of one trait (two populations make the task available) the
+// task says that a pair needs two traits before it reads the trait-pair
+// file.
+TEST(MtMimTasksTest, TraitPairsOnADataSetOfOneTraitAreRefused) {
+  SimulatedPopulation first;
+  first.individuals = 50;
+  first.traits = 1;
+  first.qtl = {{0, 20.0, {2.0}}};
+  SimulatedPopulation second = first;
+  TaskRun run(SimulatedDataSet(SimulatedMap{}, {first, second}, 7), 2);
+  for (int p = 0; p < 2; ++p) run.settings.traits[p].count = 1;
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 1;
+  std::istringstream pairs("#begin\n001 T1  2 1 5.0 1 25.0\n#end\n");
+  run.block.traitPairs = &pairs;
+  EXPECT_EQ(run.Run(8), MtMimTaskStatus::kFailed);
+  EXPECT_EQ(run.block.failure, "A trait pair needs two traits, but the data set has 1. ");
+  EXPECT_EQ(pairs.tellg(), 0);
+  EXPECT_FALSE(std::filesystem::exists("result.txt"));
+}
+
+// The pairs are fitted on the first selected population; when it holds fewer
+// traits than the data set, a line naming a trait beyond them is skipped and
+// named, and the lines within them are fitted.
+TEST(MtMimTasksTest, TraitPairLinesBeyondTheFittedPopulationsTraitsAreSkipped) {
+  SimulatedPopulation first;
+  first.individuals = 50;
+  first.traits = 3;
+  first.qtl = {{0, 20.0, {2.0, 2.0, 2.0}}};
+  SimulatedPopulation second = first;
+  second.traits = 2;
+  second.qtl = {{0, 20.0, {2.0, 2.0}}};
+  TaskRun run(SimulatedDataSet(SimulatedMap{}, {first, second}, 7), 2);
+  run.settings.popIndex[0] = 1;  // population 2 listed first
+  run.settings.popIndex[1] = 0;
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 1;
+  run.settings.traitPairFile = "pairs.txt";
+  std::istringstream pairs("#begin\n001 T1 T3 1 1 20.0\n002 T2 T1 1 1 20.0\n#end\n");
+  run.block.traitPairs = &pairs;
+  EXPECT_EQ(run.Run(8), MtMimTaskStatus::kDone);
+  EXPECT_EQ(run.block.notes,
+            "1 trait-pair line skipped:\npairs.txt, line 2: the trait \"T3\" is no trait of "
+            "population 2");
+  EXPECT_EQ(Count(run.Result(), "         Skipped pairs.txt, line 2"), 1);
+  EXPECT_EQ(run.block.progress.line, 2);
 }
 
 TEST(MtMimTasksTest, AFailedFitOrAnUnwritableFileEndsTheTaskAsFailed) {

@@ -175,6 +175,46 @@ TEST_F(MtMimParamDlgTest, TheDefaultFilesOfAShortChromosomeOneAreReadBack) {
   EXPECT_THAT(ReadWholeFile("pairs.txt"), HasSubstr(" 2 1 4.00 1 4.00\n"));
 }
 
+// The trait-pair task's end message names the lines of the file that it
+// skipped (a pair of another data set) after the pairs it fitted.
+TEST_F(MtMimParamDlgTest, TheTraitPairTaskNamesTheLinesItSkipped) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  WriteFile("pairs.txt", "#begin\n001 T1 T2 1 2 35.0\n002 Yield T2 1 7 12.0\n#end\n");
+  RunDialog(*source, [&](Dlg& d) {
+    ChooseTask(d, 8);
+    Go(d);
+    EXPECT_EQ(LastMessage(),
+              "End of Trait Pariwise co-relation Values Calculation!\n\n1 trait-pair line "
+              "skipped:\npairs.txt, line 3: the trait \"Yield\" is no trait of the data set");
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_THAT(ReadWholeFile("result.txt"),
+              HasSubstr("\n         Skipped pairs.txt, line 3: the trait \"Yield\" is no trait "
+                        "of the data set\n"));
+}
+
+// Two populations open the dialog on a data set of one trait; the trait-pair
+// task then says that a pair needs two traits, and GO reads and writes no
+// file.
+TEST_F(MtMimParamDlgTest, TheTraitPairTaskOnOneTraitIsRefusedBeforeAnyFile) {
+  SimulatedPopulation population;
+  population.individuals = 40;
+  population.traits = 1;
+  population.qtl = {{0, 20.0, {1.0}}};
+  std::unique_ptr<CSourceData> source =
+      SimulatedDataSet(SimulatedMap{}, {population, population}, 3);
+  RunDialog(*source, [&](Dlg& d) {
+    ChooseTask(d, 8);
+    d.Press(Dlg::kGo);
+    EXPECT_FALSE(d.Running());
+    EXPECT_EQ(LastMessage(), "A trait pair needs two traits, but the data set has 1. ");
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_FALSE(Exists("pairs.txt"));
+  EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
+  EXPECT_FALSE(Exists("result.txt"));
+}
+
 TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {
