@@ -4,16 +4,21 @@
 // replicate file and data-set file; one replicate's generation and its
 // source-data text apart; and the SF2 epistatic variance components of a
 // trait with the most QTL a trait can hold, which the parameter-adjusting
-// dialog computes again whenever it shows a trait.
+// dialog computes again whenever it shows a trait. The replicate reader
+// reads replicate n of the study's 1,000-replicate file; its counters say
+// how the memory it holds grows with n: the most bytes of replicate text
+// held at once, against one block's bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analyses/mim/mim_replicate_reader.h"
 #include "scratch_folder.h"
 #include "simulation/replicate_files.h"
 #include "simulation/replicate_generator.h"
@@ -91,6 +96,35 @@ void BM_ReplicateText(benchmark::State& state) {
   state.counters["text_bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_ReplicateText)->Unit(benchmark::kMicrosecond);
+
+// Replicate n of the default study's replicate file of 1,000 replicates:
+// the blocks before it are read past.
+void BM_ReadReplicate(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  ScratchFolder folder("veltrix-replicate-reader-bench");
+  auto study = DefaultBackcrossStudy(1000);
+  if (!WriteSimulationReplicates(study->params, *study->data, "", "NSimu-01")) {
+    state.SkipWithError("the replicate file was not written");
+    return;
+  }
+  std::size_t held = 0;
+  std::size_t blockBytes = 0;
+  for (auto _ : state) {
+    std::ifstream file("NSimu-01SimuRep-1.dat", std::ios::binary);
+    ReplicateBlocks blocks(file, "NSimu-01SimuRep-1.dat");
+    MimReplicateBlock block;
+    if (!blocks.Read(n, block).empty()) {
+      state.SkipWithError("the replicate was not read");
+      break;
+    }
+    held = blocks.PeakHeldBytes();
+    blockBytes = block.text.size();
+    benchmark::DoNotOptimize(block.text.data());
+  }
+  state.counters["held_bytes"] = static_cast<double>(held);
+  state.counters["block_bytes"] = static_cast<double>(blockBytes);
+}
+BENCHMARK(BM_ReadReplicate)->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Every effect of an SF2 trait with 25 QTL on 5 chromosomes.
 void BM_F2VarianceComponents(benchmark::State& state) {

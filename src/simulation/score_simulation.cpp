@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -125,26 +126,16 @@ std::optional<std::vector<ListedQtl>> ReadListedModel(const std::string& line,
   return model;
 }
 
-// Reads replicate `number` of the replicate file `file` into the data set;
-// returns "" or why it cannot.
-std::string LoadReplicate(ReplicateBlocks& blocks, int number, const std::string& file,
+// Reads the replicate of block `place` of the replicate file `file` into
+// the data set; returns "" or why it cannot.
+std::string LoadReplicate(ReplicateBlocks& blocks, int place, const std::string& file,
                           CSourceData& data) {
   MimReplicateBlock block;
-  if (std::string refused = blocks.Read(number, block); !refused.empty()) {
+  if (std::string refused = blocks.Read(place, block); !refused.empty()) {
     return blocks.Started() ? refused : kWrongReplicates;
   }
   if (block.text.empty()) return kWrongReplicates;
   return ParseReplicateData(block, file, data);
-}
-
-// The range of the "#TotalRep" line: its first and last replicate numbers.
-std::optional<std::pair<int, int>> ReplicateRange(const std::string& line) {
-  const std::vector<std::string_view> words = SplitWords(line);
-  if (words.size() < 3) return std::nullopt;
-  const std::optional<int> first = WholeNumber(words[1]);
-  const std::optional<int> last = WholeNumber(words[2]);
-  if (!first || !last) return std::nullopt;
-  return std::pair{*first, *last};
 }
 
 }  // namespace
@@ -208,23 +199,26 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
     if (progress) progress(1);
     if (!pass()) return {};
   } else {
-    std::string line;
-    ReadTextLine(replicates, line);
-    const std::optional<std::pair<int, int>> range = ReplicateRange(line);
+    ReplicateBlocks blocks(replicates, files.replicates);
+    const std::optional<ReplicateRange>& range = blocks.Range();
     if (!range) return kWrongReplicates;
-    // Replicates 1 to 1000 of the range are analysed.
+    // Replicates 1 to 1000 of the range are analysed; replicate r is the
+    // file's block of place r - first + 1.
     const int first = std::max(range->first, 1);
-    const int last = std::min(range->second, kScoreSimulationLastReplicate);
+    const int last = std::min(range->last, kScoreSimulationLastReplicate);
     if (first > last) {
       return InputProblem(files.replicates, 1,
-                          FormatText("\"%s\" names no replicate from 1 to %d", line.c_str(),
-                                     kScoreSimulationLastReplicate));
+                          FormatText("\"#TotalRep %d %d\" names no replicate from 1 to %d",
+                                     range->first, range->last, kScoreSimulationLastReplicate));
     }
-    ReplicateBlocks blocks(replicates, files.replicates, 2);
     for (int r = first; r <= last; ++r) {
       if (Cancelled(cancel)) return {};
       if (progress) progress(r);
-      if (std::string refused = LoadReplicate(blocks, r, files.replicates, *data_);
+      // No file holds more blocks than an int counts.
+      const long long place = static_cast<long long>(r) - range->first + 1;
+      if (place > std::numeric_limits<int>::max()) return kWrongReplicates;
+      if (std::string refused =
+              LoadReplicate(blocks, static_cast<int>(place), files.replicates, *data_);
           !refused.empty()) {
         return refused;
       }
@@ -235,7 +229,7 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
       if (!problem.empty()) return problem;
     }
     // A range beyond replicate 1000 ends with it, without the end lines.
-    if (range->second > kScoreSimulationLastReplicate) return {};
+    if (range->last > kScoreSimulationLastReplicate) return {};
     result << "\n=== End ===\n";
     side << "\n=== End ===\n";
   }
@@ -263,7 +257,7 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
         TrimWhitespace(line).c_str(), files.modelList.c_str());
   }
   const int count = *replicateCount;
-  ReplicateBlocks blocks(replicates, files.replicates, 1);
+  ReplicateBlocks blocks(replicates, files.replicates);
   const std::vector<int> allMainEffects(kSummaryModels, 1);
   const std::vector<int> noEpistasis(kSummaryModels * kSummaryModels, 0);
   for (int i = 1; i <= count; ++i) {

@@ -51,17 +51,19 @@ class ScoreSimulation {
   ScoreSimulation& operator=(const ScoreSimulation&) = delete;
 
   // The passes of Start: on the copy of the loaded data set, or on each
-  // replicate of the replicate file between "=== Replication k ===" lines
-  // and a closing "=== End ===" in the result file and its side file.
-  // Returns the message to show ("Simulation operation has finished", or
-  // why it ended early); the empty text after the replicate numbered 1001
-  // and after a cancel (read between replicates and between fits).
+  // replicate r from 1 to 1000 of the replicate file's "#TotalRep" range
+  // (first to last), the file's block of place r - first + 1, between
+  // "=== Replication r ===" lines and a closing "=== End ===" in the result
+  // file and its side file. Returns the message to show ("Simulation
+  // operation has finished", or why it ended early); the empty text when
+  // the range goes on beyond replicate 1000 and after a cancel (read
+  // between replicates and between fits).
   std::string Start(const ScoreSimulationFiles& files, const Progress& progress,
                     const std::atomic<bool>* cancel);
 
-  // Summary: for each replicate of the model list's count, a row of
-  // "Model-R2.csv" with the replicate's number and, for each of its seven
-  // models, the fit's R^2 ("%.3f") and QTL count. Returns "Finished  ", why
+  // Summary: for each replicate i of the model list's count D (i = 1 .. D,
+  // the replicate file's i-th block), a row of "Model-R2.csv" with i and,
+  // for each of its seven models, the fit's R^2 ("%.3f") and QTL count. Returns "Finished  ", why
   // it ended early, or the empty text when no model list is named or after
   // a cancel.
   std::string Summary(const ScoreSimulationFiles& files, const Progress& progress,

@@ -6,11 +6,14 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../analyses/mim/simulated_study.h"
 #include "../dataset/mcd_test_support.h"
+#include "analyses/mim/mim_score_study.h"
 #include "foundation/text_scan.h"
 #include "simulation/qtl_placement.h"
 #include "simulation/replicate_files.h"
@@ -18,6 +21,12 @@
 #include "simulation_test_support.h"
 
 namespace {
+
+std::vector<std::string> TextLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
+  return lines;
+}
 
 class ScoreSimulationTest : public SimulationFilesTest {
  protected:
@@ -48,10 +57,7 @@ class ScoreSimulationTest : public SimulationFilesTest {
   }
 
   std::vector<std::string> Lines(const std::string& name) const {
-    const std::string text = folder().Read(name);
-    std::vector<std::string> lines;
-    for (std::string_view line : SplitLines(text)) lines.emplace_back(line);
-    return lines;
+    return TextLines(folder().Read(name));
   }
   static ScoreSimulationFiles FromReplicates() {
     ScoreSimulationFiles files;
@@ -140,13 +146,15 @@ TEST_F(ScoreSimulationTest, ACancelStopsBetweenFits) {
   EXPECT_EQ(folder().Read("ScoreWVals.txt"), "\n=== Replication 1 ===\n1\n\n\n=== Replication 2 ===\n");
 }
 
-// Replicate k is the block "#SReplicate k" and the "#TotalRep" range names
-// the replicates: blocks stored 3, 1, 2 or a range "2 3" profile replicate 3
-// last, where the blocks were taken in file order ("2 3" labelled block 1
-// "Replication 2"). A range that names no replicate is said, where "3 1"
-// analysed nothing and ended as finished, and so is a replicate of the
-// range that the file lacks.
-TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
+// Replicate r of the "#TotalRep" range is the file's block of place
+// r - first + 1, held to its number: a range "0 2" profiles the file's
+// blocks 2 and 3 as replicates 1 and 2 (block 1, replicate 0, is read past),
+// and blocks stored 3, 1, 2 or a range "2 3" over blocks numbered from 1
+// are refused naming the line, where the blocks were found by their
+// numbers wherever they stood. A range that names no replicate from 1 to
+// 1000 is said before anything is read, and a file that ends before its
+// range when the reading meets its end.
+TEST_F(ScoreSimulationTest, StartTakesReplicateRAtItsPlaceInTheRange) {
   const std::string inOrder = folder().Read("runSimuRep-1.dat");
   ScoreSimulation tool(*data_);
   ASSERT_EQ(tool.Start(FromReplicates(), {}, nullptr), "Simulation operation has finished");
@@ -157,22 +165,30 @@ TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
   const std::string reordered = "#TotalRep 1 3\n" + body.substr(third) + body.substr(0, second) +
                                 body.substr(second, third - second);
   const std::string file = "runSimuRep-1.dat";
+  const std::string fromZero = RenumberedReplicates(inOrder, 0);
   const struct {
     std::string text;
     std::string message;
     std::vector<int> shown;
   } cases[] = {
-      {reordered, "Simulation operation has finished", {1, 2, 3}},
-      {"#TotalRep 2 3\n" + body, "Simulation operation has finished", {2, 3}},
+      {fromZero, "Simulation operation has finished", {1, 2}},
+      {reordered,
+       file + ", line 2: block 1 of the file is \"#SReplicate 3\", where \"#SReplicate 1\" "
+              "belongs",
+       {1}},
+      {"#TotalRep 2 3\n" + body,
+       file + ", line 2: block 1 of the file is \"#SReplicate 1\", where \"#SReplicate 2\" "
+              "belongs",
+       {2}},
       {"#TotalRep 3 1\n" + body,
        file + ", line 1: \"#TotalRep 3 1\" names no replicate from 1 to 1000",
        {}},
-      {"#TotalRep 1001 2000\n" + body,
-       file + ", line 1: \"#TotalRep 1001 2000\" names no replicate from 1 to 1000",
+      {RenumberedReplicates(inOrder, 1001),
+       file + ", line 1: \"#TotalRep 1001 1003\" names no replicate from 1 to 1000",
        {}},
       {"#TotalRep 1 4\n" + body,
        file + ", line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
-           ": the file ends without replicate 4",
+           ": the file ends before its block 4 (\"#SReplicate 4\")",
        {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
@@ -184,7 +200,7 @@ TEST_F(ScoreSimulationTest, StartTakesEachReplicateOfTheRangeByItsNumber) {
                   FromReplicates(), [&](int r) { shown.push_back(r); }, nullptr),
               c.message);
     EXPECT_EQ(shown, c.shown);
-    EXPECT_EQ(folder().Read("LRs.txt"), c.shown.empty() ? "" : lastProfile);
+    EXPECT_EQ(folder().Read("LRs.txt"), c.shown.size() > 1 ? lastProfile : "");
   }
 }
 
@@ -207,30 +223,35 @@ double MarkerRSquared(const CSourceData& data, int chromosome, int marker) {
   return cxy * cxy / ((sxx - sx * sx / n) * (syy - sy * sy / n));
 }
 
-TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate) {
-  std::string list = "models\n2\n";
-  for (int replicate = 1; replicate <= 2; ++replicate) {
+// A model list of `replicates` replicates, each with seven models: first
+// `firstModel` ("1 1 40.0": one QTL at 40 cM of the second chromosome),
+// then models of 0 to 5 QTL on both chromosomes.
+std::string ModelList(int replicates, const std::string& firstModel) {
+  std::string list = "models\n" + std::to_string(replicates) + "\n";
+  for (int replicate = 1; replicate <= replicates; ++replicate) {
     list += "replicate\n";
     for (int model = 1; model <= 7; ++model) {
       list += "a\nb\n";
-      // Model 1: one QTL at the marker at 40 cM of the second chromosome;
-      // then models of 0 to 5 QTL on both chromosomes.
-      list += model == 1 ? "1 1 40.0\n" : std::to_string(model - 2);
+      list += model == 1 ? firstModel : std::to_string(model - 2);
       for (int q = 0; model > 1 && q < model - 2; ++q) {
         list += " " + std::to_string(q % 2) + " " + std::to_string(5 + 15 * (q / 2));
       }
-      if (model > 1) list += "\n";
+      list += "\n";
     }
   }
-  folder().Write("models.txt", list);
-  // The replicate file with its blocks stored 2, 1, 3: row k is block k.
-  const std::string inOrder = folder().Read("runSimuRep-1.dat");
-  const size_t first = inOrder.find("#SReplicate 1");
-  const size_t second = inOrder.find("#SReplicate 2");
-  const size_t third = inOrder.find("#SReplicate 3");
-  folder().Write("runSimuRep-1.dat",
-                 inOrder.substr(0, first) + inOrder.substr(second, third - second) +
-                     inOrder.substr(first, second - first) + inOrder.substr(third));
+  return list;
+}
+
+// The fields of a row of "Model-R2.csv".
+std::vector<std::string> CsvFields(const std::string& row) {
+  std::vector<std::string> fields;
+  std::stringstream cells(row);
+  for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+  return fields;
+}
+
+TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate) {
+  folder().Write("models.txt", ModelList(2, "1 1 40.0"));
   ScoreSimulationFiles files = FromReplicates();
   files.modelList = "models.txt";
   ScoreSimulation tool(*data_);
@@ -238,9 +259,7 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
   const std::vector<std::string> rows = Lines("Model-R2.csv");
   ASSERT_EQ(rows.size(), 2u);
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    std::vector<std::string> fields;
-    std::stringstream row(rows[r]);
-    for (std::string field; std::getline(row, field, ',');) fields.push_back(field);
+    const std::vector<std::string> fields = CsvFields(rows[r]);
     ASSERT_EQ(fields.size(), 15u) << rows[r];
     EXPECT_EQ(fields[0], std::to_string(r + 1));
     for (int model = 1; model <= 7; ++model) {
@@ -259,6 +278,19 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
                 MarkerRSquared(*own.data, 1, 4), 0.0006)
         << k;
   }
+  // Row k is block k of the file, held to its number: blocks stored 2, 1,
+  // 3 are refused naming the line, where row k was the block "#SReplicate
+  // k" wherever it stood.
+  const std::string inOrder = folder().Read("runSimuRep-1.dat");
+  const size_t first = inOrder.find("#SReplicate 1");
+  const size_t second = inOrder.find("#SReplicate 2");
+  const size_t third = inOrder.find("#SReplicate 3");
+  folder().Write("runSimuRep-1.dat",
+                 inOrder.substr(0, first) + inOrder.substr(second, third - second) +
+                     inOrder.substr(first, second - first) + inOrder.substr(third));
+  EXPECT_EQ(tool.Summary(files, {}, nullptr),
+            "runSimuRep-1.dat, line 2: block 1 of the file is \"#SReplicate 2\", where "
+            "\"#SReplicate 1\" belongs");
 }
 
 // The profile that Start leaves in "LRs.txt" after the replicate file is
@@ -332,6 +364,67 @@ TEST_F(ScoreSimulationTest, NumbersOfItsFilesAreReadWhole) {
       files.replicates = file;
     }
     EXPECT_EQ(tool.Start(files, {}, nullptr), c.message);
+  }
+}
+
+class StudyFilesTest : public SimulationFilesTest {};
+
+// A study of 1002 replicates is written as two files, the second holding
+// replicates 1001 and 1002. Replicates 1 and 2 of the second file, its
+// blocks "#SReplicate 1001" and "#SReplicate 1002", are searched by score
+// test and summarised each as that replicate reads on its own as a data
+// set, where every search and summary of a study's second file ended at
+// once: "the file ends without replicate 1".
+TEST_F(StudyFilesTest, EveryFileOfAStudyIsReachedReplicateByReplicate) {
+  SimulatedStudy study(1002, 30);
+  ASSERT_TRUE(study.Write("big"));
+  const std::string file = "bigSimuRep-2.dat";
+  ASSERT_TRUE(folder().Read(file).starts_with("#TotalRep 1001 1002\n#SReplicate 1001\n"));
+  MimScoreStudySettings settings;
+  settings.replications = 20;
+  settings.threads = 2;
+  std::string expectedResult;
+  std::string expectedDetail;
+  std::vector<std::unique_ptr<CSourceData>> alone;
+  for (int i = 1; i <= 2; ++i) {
+    ASSERT_TRUE(ExtractReplicate(file, "own.mcd", 1000 + i));
+    LoadedMcd own = LoadMcdText(folder().Read("own.mcd"));
+    ASSERT_EQ(own.result, 1) << own.Failure();
+    MimScoreStudy search(*own.data);
+    std::ostringstream result;
+    std::ostringstream detail;
+    RunScoreReplicate(result, i, search, settings, detail, 0);
+    expectedResult += "\n=== Replication " + std::to_string(i) + " ===\n" + result.str();
+    expectedDetail += detail.str();
+    alone.push_back(std::move(own.data));
+  }
+  std::ifstream replicates(file, std::ios::binary);
+  MimScoreStudy search(*study.data);
+  std::ostringstream result;
+  std::ostringstream detail;
+  EXPECT_EQ(RunScoreStudy(search, replicates, file, 1, 2, settings, result, detail), "");
+  EXPECT_EQ(result.str(), expectedResult + "\n=== End ===\n");
+  EXPECT_EQ(detail.str(), expectedDetail);
+
+  // The Summary's rows 1 and 2: a QTL at the fully known marker at 20 cM
+  // of the first chromosome explains what that marker's regression
+  // explains in the replicate on its own.
+  folder().Write("models.txt", ModelList(2, "1 0 20.0"));
+  ScoreSimulationFiles files;
+  files.internal = false;
+  files.replicates = file;
+  files.modelList = "models.txt";
+  ScoreSimulation tool(*study.data);
+  EXPECT_EQ(tool.Summary(files, {}, nullptr), "Finished  ");
+  const std::vector<std::string> rows = TextLines(folder().Read("Model-R2.csv"));
+  ASSERT_EQ(rows.size(), 2u);
+  for (int i = 1; i <= 2; ++i) {
+    const std::vector<std::string> fields = CsvFields(rows[static_cast<std::size_t>(i - 1)]);
+    ASSERT_EQ(fields.size(), 15u);
+    EXPECT_EQ(fields[0], std::to_string(i));
+    EXPECT_NEAR(std::atof(fields[1].c_str()),
+                MarkerRSquared(*alone[static_cast<std::size_t>(i - 1)], 0, 2), 0.0006)
+        << i;
   }
 }
 

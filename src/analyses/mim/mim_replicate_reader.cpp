@@ -92,38 +92,91 @@ std::string GenotypeOutsideTheTable(const CSourceData& replicate,
       outside.individual + 1);
 }
 
+// True for the lines that open and close a replicate's block.
+bool IsBlockLine(std::string_view line) {
+  return line.starts_with("#SReplicate") || line.starts_with("#EReplicate");
+}
+
+// The replicate number of a block line: its second word, when its first is
+// `keyword` and the second wholly a whole number.
+std::optional<int> BlockNumber(std::string_view line, std::string_view keyword) {
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.size() < 2 || words[0] != keyword) return std::nullopt;
+  return WholeNumber(words[1]);
+}
+
+// The range of a replicate file's "#TotalRep" line.
+std::optional<ReplicateRange> ReadReplicateRange(std::string_view line) {
+  const std::vector<std::string_view> words = SplitWords(line);
+  if (words.size() < 3) return std::nullopt;
+  const std::optional<int> first = WholeNumber(words[1]);
+  const std::optional<int> last = WholeNumber(words[2]);
+  if (!first || !last) return std::nullopt;
+  return ReplicateRange{*first, *last};
+}
+
 }  // namespace
 
-ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name, int firstLine)
-    : file_(file), name_(std::move(name)), line_(firstLine) {}
-
-std::string ReplicateBlocks::Read(int number, MimReplicateBlock& block) {
-  if (const auto kept = kept_.find(number); kept != kept_.end()) {
-    block = std::move(kept->second);
-    kept_.erase(kept);
-    return {};
-  }
-  for (;;) {
-    MimReplicateBlock next;
-    bool found = false;
-    if (std::string refused = ReadNextBlock(next, found); !refused.empty()) return refused;
-    if (!found) {
-      return InputProblem(name_, line_ - 1,
-                          FormatText("the file ends without replicate %d", number));
-    }
-    if (next.number == number) {
-      block = std::move(next);
-      return {};
-    }
-    kept_.emplace(next.number, std::move(next));
+ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name)
+    : file_(file), name_(std::move(name)) {
+  std::string line;
+  if (!ReadTextLine(file_, line)) return;
+  if (!IsBlockLine(line)) range_ = ReadReplicateRange(line);
+  if (range_) {
+    first_ = range_->first;
+    line_ = 2;
+  } else {
+    ahead_ = std::move(line);
   }
 }
 
-std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock& block, bool& found) {
-  found = false;
+ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name, int firstNumber)
+    : file_(file), name_(std::move(name)), first_(firstNumber) {}
+
+bool ReplicateBlocks::NextLine(std::string& line) {
+  if (ahead_) {
+    line = std::move(*ahead_);
+    ahead_.reset();
+    return true;
+  }
+  return ReadTextLine(file_, line);
+}
+
+std::string ReplicateBlocks::Read(int place, MimReplicateBlock& block) {
+  if (place <= read_) {
+    return FormatText("%s: block %d comes before block %d, the next to be read", name_.c_str(),
+                      place, read_ + 1);
+  }
+  while (read_ < place) {
+    if (std::string refused = ReadNextBlock(read_ + 1 == place ? &block : nullptr);
+        !refused.empty()) {
+      return refused;
+    }
+  }
+  return {};
+}
+
+std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock* block) {
+  int number = 0;
+  int start = 0;
+  if (std::string refused = ReadBlockStart(number, start); !refused.empty()) return refused;
+  if (block != nullptr) {
+    block->number = number;
+    block->firstLine = line_;
+    block->text.clear();
+  }
+  if (std::string refused = ReadBlockLines(number, start, block); !refused.empty()) return refused;
+  ++read_;
+  return {};
+}
+
+std::string ReplicateBlocks::ReadBlockStart(int& number, int& start) {
+  // The number the block must carry; no block carries it when it lies
+  // beyond the numbers of an int.
+  const long long expected = static_cast<long long>(first_) + read_;
   std::string line;
-  while (ReadTextLine(file_, line)) {
-    const int start = line_++;
+  while (NextLine(line)) {
+    start = line_++;
     if (line.starts_with("#EReplicate")) {
       started_ = true;
       return InputProblem(name_, start,
@@ -133,41 +186,52 @@ std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock& block, bool& found
     }
     if (!line.starts_with("#SReplicate")) continue;
     started_ = true;
-    const std::vector<std::string_view> words = SplitWords(line);
-    const std::optional<int> number =
-        words[0] == "#SReplicate" && words.size() > 1 ? WholeNumber(words[1]) : std::nullopt;
-    if (!number) {
+    const std::optional<int> given = BlockNumber(line, "#SReplicate");
+    if (!given) {
       return InputProblem(name_, start,
                           FormatText("the line \"%s\" gives no replicate number", line.c_str()));
     }
-    if (const auto [met, added] = met_.try_emplace(*number, start); !added) {
-      return InputProblem(
-          name_, start,
-          FormatText("replicate %d is given twice (also on line %d)", *number, met->second));
+    if (*given != expected) {
+      return InputProblem(name_, start,
+                          FormatText("block %d of the file is \"%s\", where \"#SReplicate %lld\" "
+                                     "belongs",
+                                     read_ + 1, line.c_str(), expected));
     }
-    block.number = *number;
-    block.firstLine = line_;
-    block.text.clear();
-    for (;;) {
-      if (!ReadTextLine(file_, line)) {
-        return InputProblem(name_, start,
-                            FormatText("replicate %d ends before its #EReplicate line", *number));
-      }
-      const int at = line_++;
-      if (line.starts_with("#EReplicate")) {
-        found = true;
-        return {};
-      }
-      if (line.starts_with("#SReplicate")) {
-        return InputProblem(name_, at,
-                            FormatText("\"%s\" stands inside replicate %d, whose #EReplicate "
-                                       "line is missing",
-                                       line.c_str(), *number));
-      }
-      block.text += line + "\r\n";
+    number = *given;
+    return {};
+  }
+  return InputProblem(
+      name_, line_ - 1,
+      FormatText("the file ends before its block %d (\"#SReplicate %lld\")", read_ + 1, expected));
+}
+
+std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateBlock* block) {
+  std::string line;
+  for (;;) {
+    if (!NextLine(line)) {
+      return InputProblem(name_, start,
+                          FormatText("replicate %d ends before its #EReplicate line", number));
+    }
+    const int at = line_++;
+    if (line.starts_with("#EReplicate")) {
+      if (BlockNumber(line, "#EReplicate") == number) return {};
+      return InputProblem(name_, at,
+                          FormatText("\"%s\" ends the block \"#SReplicate %d\" (line %d) without "
+                                     "that number",
+                                     line.c_str(), number, start));
+    }
+    if (line.starts_with("#SReplicate")) {
+      return InputProblem(name_, at,
+                          FormatText("\"%s\" stands inside replicate %d, whose #EReplicate line "
+                                     "is missing",
+                                     line.c_str(), number));
+    }
+    if (block != nullptr) {
+      block->text += line;
+      block->text += "\r\n";
+      peakBytes_ = std::max(peakBytes_, block->text.size());
     }
   }
-  return {};
 }
 
 std::string ParseReplicateData(const MimReplicateBlock& block, const std::string& file,

@@ -12,8 +12,9 @@
 // its reader refuses is refused with a message naming the replicate and the
 // file, and the data set is left as it was.
 
+#include <cstddef>
 #include <istream>
-#include <map>
+#include <optional>
 #include <string>
 
 #include "analyses/mim/mim_data.h"
@@ -28,40 +29,76 @@ struct MimReplicateBlock {
   int firstLine = 0;  // the file's line of the text's first line
 };
 
+// The first and last replicate that a replicate file's "#TotalRep" line
+// gives: its second and third words, each wholly a whole number.
+struct ReplicateRange {
+  int first = 1;
+  int last = 0;
+};
+
 // The blocks of a replicate file, or of the half-sib probability file
-// beside it, found by their numbers: replicate k is the block of the line
-// "#SReplicate k", wherever it stands. The file is read on only as far as
-// the block asked for, so that a replicate can be analysed as soon as it is
-// read; the blocks met on the way are kept until they are asked for. Lines
-// between the blocks are passed over.
+// beside it, in file order: replicate i of the file is its i-th block. Each
+// block met is held to its place: the i-th block of a file whose first
+// block is replicate f must carry "#SReplicate f + i - 1" and end with the
+// line "#EReplicate" of the same number, so that no block is ever taken
+// for another replicate. The file is read on only as far as the block asked
+// for; the blocks before it are read past and dropped, so one block's text
+// is held at a time whatever its place, and the file need not be seekable.
+// Lines between the blocks are passed over.
 class ReplicateBlocks {
  public:
-  // The file from its current place on, the next line read being line
-  // `firstLine` of the file `name`.
-  ReplicateBlocks(std::istream& file, std::string name, int firstLine);
+  // A replicate file read from its start. Its first line, when its second
+  // and third words are whole numbers and it is no block line, is its
+  // "#TotalRep" line, whose first number is that of the first block;
+  // otherwise the blocks are numbered from 1 and the first line is read as
+  // any other.
+  ReplicateBlocks(std::istream& file, std::string name);
+  // A file read from its start whose first block carries `firstNumber`: the
+  // probability file of the replicate file whose first replicate that is.
+  ReplicateBlocks(std::istream& file, std::string name, int firstNumber);
 
-  // Reads the block of replicate `number` (each number once). Returns "" or
-  // the refusal "<name>, line <n>: <what>" of what is met on the way: a
-  // "#SReplicate" line that gives no replicate number, a number given
-  // twice, a "#SReplicate" line inside a block, an "#EReplicate" line that
-  // closes no block (its "#SReplicate" line is damaged or missing), the end
-  // of the file inside a block or before the block asked for.
-  std::string Read(int number, MimReplicateBlock& block);
+  // The range of the file's "#TotalRep" line, when it has one.
+  const std::optional<ReplicateRange>& Range() const { return range_; }
+  int FirstNumber() const { return first_; }
+
+  // Reads block `place` (from 1, after the places read before), reading
+  // past the blocks before it. Returns "" or the refusal "<name>, line <n>:
+  // <what>" of what is met on the way: a "#SReplicate" line that gives no
+  // number or another than its place's, a "#SReplicate" line inside a
+  // block, an "#EReplicate" line that closes no block (its "#SReplicate"
+  // line is damaged or missing) or gives another number than its block's,
+  // the end of the file inside a block or before the block asked for.
+  std::string Read(int place, MimReplicateBlock& block);
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a
   // file without one is no replicate file.
   bool Started() const { return started_; }
 
+  // The most bytes of replicate text that the reader held at once.
+  std::size_t PeakHeldBytes() const { return peakBytes_; }
+
  private:
-  // The next block of the file; `found` is false at the end of the file.
-  std::string ReadNextBlock(MimReplicateBlock& block, bool& found);
+  // The next line of the file, the first line first when it was read ahead.
+  bool NextLine(std::string& line);
+  // The next block, which is block `read_ + 1`; its text is kept only when
+  // `block` is given.
+  std::string ReadNextBlock(MimReplicateBlock* block);
+  // The next block's "#SReplicate" line, held to the block's place: its
+  // number and line.
+  std::string ReadBlockStart(int& number, int& start);
+  // The lines of the block of `number` (opened on line `start`) up to its
+  // "#EReplicate" line, added to `block` when it is given.
+  std::string ReadBlockLines(int number, int start, MimReplicateBlock* block);
 
   std::istream& file_;
   std::string name_;
-  int line_;  // the line read next
+  std::optional<ReplicateRange> range_;
+  std::optional<std::string> ahead_;  // the first line, read ahead but no range line
+  int first_ = 1;
+  int line_ = 1;  // the line read next
+  int read_ = 0;  // the blocks read
   bool started_ = false;
-  std::map<int, int> met_;  // each number met, with the line of its "#SReplicate" line
-  std::map<int, MimReplicateBlock> kept_;
+  std::size_t peakBytes_ = 0;
 };
 
 // Reads a replicate's source-data text (a whole source-data file's text)

@@ -13,7 +13,6 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
-#include "foundation/text_line_file.h"
 #include "platform/clock.h"
 
 namespace {
@@ -194,9 +193,7 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
   }
   CSourceData& data = study.Data();
   const bool halfSib = data.m_halfSib == 1;
-  std::string line;
-  ReadTextLine(replicates, line);  // the "#TotalRep" line
-  ReplicateBlocks blocks(replicates, name, 2);
+  ReplicateBlocks blocks(replicates, name);
   std::ifstream probabilities;
   std::string probabilityFile;
   std::unique_ptr<ReplicateBlocks> points;
@@ -211,8 +208,8 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
     if (!problem.empty()) return problem;
     study.BuildRecords();
     if (halfSib) {
-      // The probability file that the replicate names holds its block of
-      // the same number.
+      // The probability file that the replicate names holds its
+      // probabilities in its block of the same place and number.
       if (!points || data.m_probFileName != probabilityFile) {
         probabilityFile = data.m_probFileName;
         probabilities.close();
@@ -221,7 +218,8 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
         if (!probabilities.is_open()) {
           return FormatText("The probability file <%s> cannot be opened", probabilityFile.c_str());
         }
-        points = std::make_unique<ReplicateBlocks>(probabilities, probabilityFile, 1);
+        points =
+            std::make_unique<ReplicateBlocks>(probabilities, probabilityFile, blocks.FirstNumber());
       }
       MimReplicateBlock grid;
       problem = points->Read(i, grid);

@@ -90,16 +90,16 @@ MimScoreStep ScanScoreReplicate(int q, int replicate, int repetition, MimScoreQt
 int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
                       const MimScoreStudySettings& settings, std::ostream& detail, int trait);
 
-// The search on replicates `first` .. `last` of the replicate file `name`
-// (its first line is its "#TotalRep" line): replicate k, the block of the
-// line "#SReplicate k" (ReplicateBlocks), is read into the study's data set
-// and searched after a "=== Replication %d ===" header; half-sib replicates
-// also read the block of the same number of the probability file that the
-// replicate names. Returns "" when every replicate was searched (or the
-// cancel flag was set), else the message that ends the study: fewer than 1
-// score replication or a range that names no replicate (before anything is
-// read), a file without replicate blocks, or the refusal of a replicate or
-// its block.
+// The search on replicates `first` .. `last` of the replicate file `name`:
+// replicate i, the file's i-th block (ReplicateBlocks: the blocks before
+// `first` are read past, and each block is held to its place), is read
+// into the study's data set and searched after a "=== Replication %d ==="
+// header with i; half-sib replicates also read the i-th block of the
+// probability file that the replicate names. Returns "" when every
+// replicate was searched (or the cancel flag was set), else the message
+// that ends the study: fewer than 1 score replication or a range that names
+// no replicate (before anything is read), a file without replicate blocks,
+// or the refusal of a replicate or its block.
 std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const std::string& name,
                           int first, int last, const MimScoreStudySettings& settings,
                           std::ostream& result, std::ostream& detail);

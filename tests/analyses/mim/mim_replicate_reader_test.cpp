@@ -14,74 +14,139 @@
 
 namespace {
 
-// Replicate k is the block of its "#SReplicate k" line, wherever it stands:
-// blocks stored 2 then 1, or after blank lines and other lines, read as
-// their numbers say.
-TEST(ReplicateBlockTest, EachReplicateIsTheBlockOfItsNumber) {
-  std::istringstream file(
-      "#TotalRep 1 3\n#SReplicate 2\r\nC\r\n#EReplicate 2\n#SReplicate 1\nA\n\nB\n#EReplicate 1\n"
-      "\n\nany line\n#SReplicate 3\nX\n#EReplicate 3\n");
-  std::string line;
-  std::getline(file, line);
-  ReplicateBlocks blocks(file, "rep.dat", 2);
+// Replicate i of a file is its i-th block, which carries "#SReplicate
+// f + i - 1" when the "#TotalRep" line gives f as the first replicate (1
+// without one): blank and other lines between the blocks are passed over,
+// the blocks before the one asked for are read past, and a file without a
+// "#TotalRep" line may begin with its first block.
+TEST(ReplicateBlockTest, ReplicateIIsTheIthBlockOfTheFile) {
+  const std::string blocks =
+      "#SReplicate 1001\r\nA\r\n\r\nB\r\n#EReplicate 1001\n\n\nany line\n#SReplicate 1002\nC\n"
+      "#EReplicate 1002\n#SReplicate 1003\nX\n#EReplicate 1003\n";
   const struct {
-    int number;
+    int place;
     const char* text;
     int firstLine;
-  } expected[] = {{1, "A\r\n\r\nB\r\n", 6}, {2, "C\r\n", 3}, {3, "X\r\n", 14}};
-  for (const auto& e : expected) {
+  } expected[] = {{1, "A\r\n\r\nB\r\n", 3}, {2, "C\r\n", 11}, {3, "X\r\n", 14}};
+  for (const int from : {1, 3}) {
+    std::istringstream file("#TotalRep 1001 1003\n" + blocks);
+    ReplicateBlocks read(file, "rep.dat");
+    ASSERT_TRUE(read.Range());
+    EXPECT_EQ(read.Range()->first, 1001);
+    EXPECT_EQ(read.Range()->last, 1003);
+    for (const auto& e : expected) {
+      if (e.place < from) continue;
+      MimReplicateBlock block;
+      ASSERT_EQ(read.Read(e.place, block), "") << e.place;
+      EXPECT_EQ(block.number, 1000 + e.place);
+      EXPECT_EQ(block.text, e.text);
+      EXPECT_EQ(block.firstLine, e.firstLine);
+    }
+    EXPECT_TRUE(read.Started());
     MimReplicateBlock block;
-    ASSERT_EQ(blocks.Read(e.number, block), "") << e.number;
-    EXPECT_EQ(block.number, e.number);
-    EXPECT_EQ(block.text, e.text);
-    EXPECT_EQ(block.firstLine, e.firstLine);
+    EXPECT_EQ(read.Read(4, block),
+              "rep.dat, line 15: the file ends before its block 4 (\"#SReplicate 1004\")");
   }
-  EXPECT_TRUE(blocks.Started());
+  // Without a "#TotalRep" line the blocks are numbered from 1.
+  std::istringstream bare("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n#EReplicate 2\n");
+  ReplicateBlocks read(bare, "rep.dat");
+  EXPECT_FALSE(read.Range());
   MimReplicateBlock block;
-  EXPECT_EQ(blocks.Read(4, block), "rep.dat, line 15: the file ends without replicate 4");
+  ASSERT_EQ(read.Read(2, block), "");
+  EXPECT_EQ(block.number, 2);
+  EXPECT_EQ(block.text, "B\r\n");
+  EXPECT_EQ(block.firstLine, 5);
+  // The blocks are read in file order only.
+  EXPECT_EQ(read.Read(1, block), "rep.dat: block 1 comes before block 3, the next to be read");
 }
 
-// A damaged or doubled "#SReplicate" line is refused naming the file and
-// the line: blocks were taken in file order, and the block after a damaged
-// line took its place.
-TEST(ReplicateBlockTest, DamagedOrDoubledBlockLinesAreRefused) {
+// A block out of its place, a damaged or missing block line, an
+// "#EReplicate" line of another number and a block line inside a block are
+// refused naming the file and the line, also in the blocks read past: a
+// block was found by its number wherever it stood, so blocks stored out of
+// order or a number given twice went unseen, and an "#EReplicate" line was
+// not read at all.
+TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   const char* const second = "#SReplicate 2\nB\n#EReplicate 2\n";
   const struct {
-    std::string text;
+    std::string text;  // between blocks 1 and 3
     const char* refusal;
   } cases[] = {
       {"#SReplicate x\nB\n#EReplicate 2\n",
-       "rep.dat, line 4: the line \"#SReplicate x\" gives no replicate number"},
+       "rep.dat, line 5: the line \"#SReplicate x\" gives no replicate number"},
       {"#SReplicate\nB\n#EReplicate 2\n",
-       "rep.dat, line 4: the line \"#SReplicate\" gives no replicate number"},
+       "rep.dat, line 5: the line \"#SReplicate\" gives no replicate number"},
       {"#SReplicate2\nB\n#EReplicate 2\n",
-       "rep.dat, line 4: the line \"#SReplicate2\" gives no replicate number"},
+       "rep.dat, line 5: the line \"#SReplicate2\" gives no replicate number"},
       {"#SReplicat 2\nB\n#EReplicate 2\n",
-       "rep.dat, line 6: \"#EReplicate 2\" closes no block: its #SReplicate line is missing or "
+       "rep.dat, line 7: \"#EReplicate 2\" closes no block: its #SReplicate line is missing or "
        "damaged"},
-      {std::string(second) + "#SReplicate 1\nC\n#EReplicate 1\n",
-       "rep.dat, line 7: replicate 1 is given twice (also on line 1)"},
+      {"#SReplicate 1\nB\n#EReplicate 1\n",
+       "rep.dat, line 5: block 2 of the file is \"#SReplicate 1\", where \"#SReplicate 2\" "
+       "belongs"},
+      {"#SReplicate 3\nC\n#EReplicate 3\n" + std::string(second),
+       "rep.dat, line 5: block 2 of the file is \"#SReplicate 3\", where \"#SReplicate 2\" "
+       "belongs"},
+      {"#SReplicate 2\nB\n#EReplicate 3\n",
+       "rep.dat, line 7: \"#EReplicate 3\" ends the block \"#SReplicate 2\" (line 5) without that "
+       "number"},
+      {"#SReplicate 2\nB\n#EReplicate\n",
+       "rep.dat, line 7: \"#EReplicate\" ends the block \"#SReplicate 2\" (line 5) without that "
+       "number"},
       {"#SReplicate 2\nB\n" + std::string(second),
-       "rep.dat, line 6: \"#SReplicate 2\" stands inside replicate 2, whose #EReplicate line is "
+       "rep.dat, line 7: \"#SReplicate 2\" stands inside replicate 2, whose #EReplicate line is "
        "missing"},
+      {"",
+       "rep.dat, line 5: block 2 of the file is \"#SReplicate 3\", where \"#SReplicate 2\" "
+       "belongs"},
   };
   for (const auto& c : cases) {
-    std::istringstream file("#SReplicate 1\nA\n#EReplicate 1\n" + c.text +
-                            "#SReplicate 3\nC\n#EReplicate 3\n");
-    ReplicateBlocks blocks(file, "rep.dat", 1);
-    MimReplicateBlock block;
-    EXPECT_EQ(blocks.Read(1, block), "") << c.text;
-    EXPECT_EQ(blocks.Read(3, block), c.refusal) << c.text;
+    for (const int asked : {2, 3}) {  // the block itself, or read past
+      std::istringstream file("#TotalRep 1 3\n#SReplicate 1\nA\n#EReplicate 1\n" + c.text +
+                              "#SReplicate 3\nC\n#EReplicate 3\n");
+      ReplicateBlocks blocks(file, "rep.dat");
+      MimReplicateBlock block;
+      EXPECT_EQ(blocks.Read(1, block), "") << c.text;
+      EXPECT_EQ(blocks.Read(asked, block), c.refusal) << c.text << asked;
+    }
   }
-  // A file that ends inside a block, or that holds no block line at all.
-  std::istringstream cut("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n");
-  ReplicateBlocks blocks(cut, "rep.dat", 1);
+  // A "#TotalRep" range that does not begin at the first block's number,
+  // a file that ends inside a block, or one that holds no block line.
+  std::istringstream later("#TotalRep 2 3\n#SReplicate 1\nA\n#EReplicate 1\n");
+  ReplicateBlocks laterBlocks(later, "rep.dat");
   MimReplicateBlock block;
-  EXPECT_EQ(blocks.Read(2, block), "rep.dat, line 4: replicate 2 ends before its #EReplicate line");
+  EXPECT_EQ(laterBlocks.Read(1, block),
+            "rep.dat, line 2: block 1 of the file is \"#SReplicate 1\", where \"#SReplicate 2\" "
+            "belongs");
+  std::istringstream cut("#TotalRep 1 2\n#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n");
+  ReplicateBlocks blocks(cut, "rep.dat");
+  EXPECT_EQ(blocks.Read(2, block), "rep.dat, line 5: replicate 2 ends before its #EReplicate line");
   std::istringstream none("#TotalRep 1 1\nA\n");
-  ReplicateBlocks noBlocks(none, "rep.dat", 1);
-  EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file ends without replicate 1");
+  ReplicateBlocks noBlocks(none, "rep.dat");
+  EXPECT_EQ(noBlocks.Read(1, block),
+            "rep.dat, line 2: the file ends before its block 1 (\"#SReplicate 1\")");
   EXPECT_FALSE(noBlocks.Started());
+}
+
+// Reading replicate n of a file holds one block's text, whatever n: the
+// blocks read past are dropped, where every block met on the way was kept
+// until asked for (replicate 1000 of a file held all 1000).
+TEST(ReplicateBlockTest, ReadingReplicateNHoldsOneBlock) {
+  const int count = 300;
+  const std::string text(1000, 'x');  // a block's line
+  std::string file = "#TotalRep 1 " + std::to_string(count) + "\n";
+  for (int k = 1; k <= count; ++k) {
+    const std::string number = std::to_string(k);
+    file += "#SReplicate " + number + "\n" + text + "\n#EReplicate " + number + "\n";
+  }
+  for (const int n : {1, 2, count / 2, count}) {
+    std::istringstream replicates(file);
+    ReplicateBlocks blocks(replicates, "rep.dat");
+    MimReplicateBlock block;
+    ASSERT_EQ(blocks.Read(n, block), "") << n;
+    EXPECT_EQ(block.number, n);
+    EXPECT_EQ(blocks.PeakHeldBytes(), text.size() + 2) << n;
+  }
 }
 
 // Two chromosomes (two markers, one marker), three individuals, traits T1
@@ -343,10 +408,10 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
     SimulatedStudy study(replicates, 20);
     ASSERT_TRUE(study.Write("rep"));
     std::ifstream file("repSimuRep-1.dat");
-    std::string line;
-    std::getline(file, line);
-    EXPECT_EQ(line, "#TotalRep 1 " + std::to_string(replicates));
-    ReplicateBlocks blocks(file, "repSimuRep-1.dat", 2);
+    ReplicateBlocks blocks(file, "repSimuRep-1.dat");
+    ASSERT_TRUE(blocks.Range());
+    EXPECT_EQ(blocks.Range()->first, 1);
+    EXPECT_EQ(blocks.Range()->last, replicates);
     for (int k = 1; k <= replicates; ++k) {
       MimReplicateBlock block;
       ASSERT_EQ(blocks.Read(k, block), "") << k;
@@ -359,7 +424,7 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
     }
     MimReplicateBlock beyond;
-    EXPECT_NE(blocks.Read(replicates + 1, beyond).find("the file ends without replicate"),
+    EXPECT_NE(blocks.Read(replicates + 1, beyond).find("the file ends before its block"),
               std::string::npos);
   }
 }

@@ -143,12 +143,10 @@ TEST_F(ScoreStudyFilesTest, ReplicateFilesOfBothLayouts) {
   ASSERT_TRUE(simulated.Write("sim"));
   // The same three replicates written individual by individual.
   std::ifstream markerMajor("simSimuRep-1.dat");
-  std::string line;
-  std::getline(markerMajor, line);
   std::string individualMajor = "#TotalRep 1 3\n";
   CSourceData copy(100, 2, 6);
   simulated.data->CopyTo(copy);
-  ReplicateBlocks blocks(markerMajor, "simSimuRep-1.dat", 2);
+  ReplicateBlocks blocks(markerMajor, "simSimuRep-1.dat");
   for (int k = 1; k <= 3; ++k) {
     MimReplicateBlock block;
     ASSERT_EQ(blocks.Read(k, block), "");
@@ -246,12 +244,16 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
   }
 }
 
-// Replicate k is the block "#SReplicate k": blocks stored 3, 1, 2 search as
-// the file in order does, where they were searched in file order. A range
-// that names no replicate is said before anything is read; a replicate the
-// file lacks and a damaged block line are said when the file is read up to
-// them, after the replicates before them were searched.
-TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
+// Replicate i is the file's i-th block, held to its place: replicates 2 and
+// 3 of a file whose range begins at 1001 are its blocks "#SReplicate 1002"
+// and "#SReplicate 1003", searched under the headers 2 and 3, where a file
+// of a study's later replicates ended at once. Blocks stored 3, 1, 2, a
+// damaged block line and a block closed by another number are refused
+// naming the line, where the blocks were found by their numbers wherever
+// they stood; a range that names no replicate is said before anything is
+// read, and a file that ends before the range after the replicates before
+// it were searched.
+TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
   SimulatedStudy simulated(3, 20);
   ASSERT_TRUE(simulated.Write("sim"));
   const std::string inOrder = ReadWholeFile("simSimuRep-1.dat");
@@ -262,9 +264,13 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
     at = next;
   }
   ASSERT_EQ(blocks.size(), 3u);
+  // The same replicates numbered as a study's second file numbers them.
+  const std::string later = RenumberedReplicates(inOrder, 1001);
   const std::string reordered = "#TotalRep 1 3\n" + blocks[2] + blocks[0] + blocks[1];
   std::string damaged = inOrder;
   damaged.replace(damaged.find("#SReplicate 2"), 13, "#SReplicate two");
+  std::string otherEnd = inOrder;
+  otherEnd.replace(otherEnd.find("#EReplicate 2"), 13, "#EReplicate 3");
   settings_.replications = 20;
   const auto search = [&](const std::string& text, int first, int last, std::string& result) {
     std::istringstream replicates(text);
@@ -279,10 +285,13 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
   std::string expected;
   std::string result;
   ASSERT_EQ(search(inOrder, 2, 3, expected), "");
-  EXPECT_EQ(search(reordered, 2, 3, result), "");
+  EXPECT_EQ(search(later, 2, 3, result), "");
   EXPECT_EQ(result, expected);
 
   const std::string withoutEnd = expected.substr(0, expected.find("\n=== End ===\n"));
+  const auto lineOf = [](const std::string& text, const char* what) {
+    return "sim.dat, line " + std::to_string(LineNumberAt(text, text.find(what))) + ": ";
+  };
   const struct {
     const std::string& text;
     int first;
@@ -293,11 +302,21 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirNumbers) {
       {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. ", ""},
       {inOrder, 2, 4,
        "sim.dat, line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
-           ": the file ends without replicate 4",
+           ": the file ends before its block 4 (\"#SReplicate 4\")",
        withoutEnd},
+      {reordered, 2, 3,
+       lineOf(reordered, "#SReplicate 3") +
+           "block 1 of the file is \"#SReplicate 3\", where \"#SReplicate 1\" belongs",
+       ""},
       {damaged, 2, 3,
-       "sim.dat, line " + std::to_string(LineNumberAt(damaged, damaged.find("#SReplicate two"))) +
-           ": the line \"#SReplicate two\" gives no replicate number",
+       lineOf(damaged, "#SReplicate two") +
+           "the line \"#SReplicate two\" gives no replicate number",
+       ""},
+      {otherEnd, 3, 3,
+       lineOf(otherEnd, "#EReplicate 3") +
+           "\"#EReplicate 3\" ends the block \"#SReplicate 2\" (line " +
+           std::to_string(LineNumberAt(otherEnd, otherEnd.find("#SReplicate 2"))) +
+           ") without that number",
        ""},
   };
   for (const auto& c : refused) {
@@ -372,16 +391,30 @@ TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
   EXPECT_EQ(study.A().hsflag, 1);
   EXPECT_TRUE(result.str().starts_with("\n=== Replication 2 ===\n")) << result.str();
 
-  // A damaged "#SReplicate" line in the probability file is refused naming
-  // it: replicate 1 took the probabilities of block 2.
-  std::string grid = ReadWholeFile("probabilities.txt");
-  grid.replace(grid.find("#SReplicate 1"), 13, "#SReplicat 1");
-  std::ofstream("probabilities.txt") << grid;
-  std::istringstream again(named);
-  MimScoreStudy other(*simulated.data);
-  EXPECT_EQ(RunScoreStudy(other, again, "sim.dat", 1, 2, settings_, result, detail),
-            "probabilities.txt, line 25: \"#EReplicate 1\" closes no block: its #SReplicate line "
-            "is missing or damaged");
+  // A damaged "#SReplicate" line in the probability file, and its blocks
+  // stored 2 then 1, are refused naming the line: replicate 1 took the
+  // probabilities of block 2.
+  const std::string grid = ReadWholeFile("probabilities.txt");
+  const size_t second = grid.find("#SReplicate 2");
+  std::string damaged = grid;
+  damaged.replace(damaged.find("#SReplicate 1"), 13, "#SReplicat 1");
+  const struct {
+    std::string grid;
+    const char* message;
+  } refused[] = {
+      {damaged,
+       "probabilities.txt, line 25: \"#EReplicate 1\" closes no block: its #SReplicate line is "
+       "missing or damaged"},
+      {"#TotalRep 1 2\n" + grid.substr(second) + grid.substr(14, second - 14),
+       "probabilities.txt, line 2: block 1 of the file is \"#SReplicate 2\", where \"#SReplicate "
+       "1\" belongs"},
+  };
+  for (const auto& c : refused) {
+    std::ofstream("probabilities.txt") << c.grid;
+    std::istringstream again(named);
+    MimScoreStudy other(*simulated.data);
+    EXPECT_EQ(RunScoreStudy(other, again, "sim.dat", 1, 2, settings_, result, detail), c.message);
+  }
 }
 
 }  // namespace

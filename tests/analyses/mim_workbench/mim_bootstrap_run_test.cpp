@@ -99,7 +99,7 @@ TEST_F(MimBootstrapRunTest, FilesThatCannotBeOpenedOrAShortReplicateFileAreNamed
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_FALSE(outcome.written);
   EXPECT_TRUE(outcome.message.starts_with("simSimuRep-1.dat, line ") &&
-              outcome.message.ends_with(": the file ends without replicate 3"))
+              outcome.message.ends_with(": the file ends before its block 3 (\"#SReplicate 3\")"))
       << outcome.message;
   files.result = "no/such/folder/out.txt";
   outcome = RunMimBootstrap(study, files, settings_);
