@@ -106,7 +106,7 @@ class McdReader {
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
   // individuals, or runs short into the next marker's row or the block's end,
-  // and when the block holds a row that no marker's is (CheckEveryRowRead).
+  // and when the block holds a second row of a marker (CheckEveryRowRead).
   bool ReadMarkerMajorGenotypes();
   struct MarkerPlace {
     int chromosome;
@@ -114,10 +114,13 @@ class McdReader {
   };
   // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
   std::string MarkerRow(MarkerPlace marker) const;
-  // Each line of the marker-major block (`blockLines`, their positions) must
-  // be one that a marker's row was read from (`readLines`): a second row of
-  // a marker (`markerOf`, by name under the file's case rule) and a row of a
-  // name that is no marker of the map are refused, naming the line.
+  // Each line of the marker-major block (`blockLines`, their positions)
+  // that no marker's row was read from (`readLines`) is looked at: a second
+  // row of a marker (`markerOf`, by name under the file's case rule) is
+  // refused, naming the line, as which of the two is meant cannot be told; a
+  // line that begins with no marker of the map is passed over, as the
+  // markers' rows are found by name, and one warning names the first such
+  // lines and counts them.
   bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
                          const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
