@@ -185,18 +185,25 @@ class McdReader {
   bool ReadTail();
 
   // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
-  // The "-population" line's further files; `after` becomes the position
-  // behind it, -1 without one. False when its count is no whole number.
+  // The "-population" line's further files, as many as its count says;
+  // `after` becomes the position behind it, -1 without one. A warning names
+  // the files beyond the count, or says how many populations are used when
+  // the count is above the names. False when its count is no whole number.
   bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
-  // False when a population file is refused (the error text names it).
-  bool BuildPopulationTables(const std::vector<std::string>& fileNames);
+  // "The files that its -population line names are not read: <why>. ",
+  // with the line.
+  void WarnPopulationFilesNotRead(const std::string& why);
+  // A population file that is left out ends the list of populations there,
+  // with a warning.
+  void BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   // Population `p` (from 1) from its file, read as a source-data file
-  // (source_text_reader.h): false, with its refusal, when it would not open
-  // as a data set. A file that cannot be read, or whose map or cross is not
-  // the data set's, leaves the population unread with `leftOut` saying why.
-  // Its genotypes are taken in the data set's symbols (data_set_symbols.h).
-  bool ReadPopulationFile(int p, const std::string& name, std::string& leftOut);
+  // (source_text_reader.h). A file that cannot be read, that does not open
+  // as a data set (its reader's refusal) or whose map or cross is not the
+  // data set's leaves the population unread: the text returned says why;
+  // empty when it was read. Its genotypes are taken in the data set's
+  // symbols (data_set_symbols.h).
+  std::string ReadPopulationFile(int p, const std::string& name);
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
