@@ -683,16 +683,3 @@ bool McdReader::ReadIndividualMajorOtherTraits(const std::vector<std::string>& o
   // block's closing line: such a row behind the last passes unseen.
   return CheckNoRowBeyond("other-trait block", d.m_sampleSize, kOfTheIndividuals);
 }
-
-void McdReader::FinishLargeTraitSet() {
-  CSourceData& d = m_data;
-  d.m_populationCount = 1;
-  d.m_populations.assign(1, CPopulationInfo());
-  CPopulationInfo& own = d.m_populations[0];
-  own.m_fileName = d.m_fileName;
-  own.m_name = d.m_fileId;
-  own.m_traitCount = d.m_traitCount;
-  own.m_otherTraitCount = d.m_otherTraitCount;
-  own.m_sampleSize = d.m_sampleSize;
-  d.m_snpFlag = 0;
-}

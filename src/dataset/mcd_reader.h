@@ -181,10 +181,14 @@ class McdReader {
   bool ReadTraitMajorOtherTraits();
   bool ReadIndividualMajorOtherTraits(const std::vector<std::string>& opening);
   bool ReadOtherTraitValue(std::string& value);
-  void FinishLargeTraitSet();
-  bool ReadTail();
 
-  // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
+  // The end of the file: populations, the half-sib probability grid and the
+  // SNP flag (mcd_tail_reader.cpp).
+  bool ReadTail();
+  // A data set of more than 320 traits is one population: its
+  // "-population" or "-ProbFile" line is not read, with a warning, and its
+  // SNP flag is read as in any data set.
+  void FinishLargeTraitSet();
   // The "-population" line's further files, as many as its count says;
   // `after` becomes the position behind it, -1 without one. A warning names
   // the files beyond the count, or says how many populations are used when

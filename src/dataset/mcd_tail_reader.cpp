@@ -77,6 +77,36 @@ bool McdReader::ReadTail() {
   return true;
 }
 
+void McdReader::FinishLargeTraitSet() {
+  CSourceData& d = m_data;
+  d.m_populationCount = 1;
+  d.m_populations.assign(1, CPopulationInfo());
+  CPopulationInfo& own = d.m_populations[0];
+  own.m_fileName = d.m_fileName;
+  own.m_name = d.m_fileId;
+  own.m_traitCount = d.m_traitCount;
+  own.m_otherTraitCount = d.m_otherTraitCount;
+  own.m_sampleSize = d.m_sampleSize;
+  // The population files and the probability grid are not read; the SNP
+  // flag is read from where it is read in any data set.
+  int snpFrom = kSnpFlagSearchStart;
+  const int found = Find(d.m_halfSib ? "-ProbFile" : "-population", m_cursor.Position());
+  if (found >= 0) {
+    KeywordLine(found);
+    if (d.m_halfSib) {
+      Warn(FormatText("The probability file that its -ProbFile line names is not read: a data set "
+                      "of more than %d traits is read without its probability grid. ",
+                      kTraitWindowSize) +
+           InLine() + "\r\n");
+    } else {
+      WarnPopulationFilesNotRead(FormatText(
+          "a data set of more than %d traits brings one population, its own", kTraitWindowSize));
+      snpFrom = m_cursor.Position();
+    }
+  }
+  ReadSnpFlag(snpFrom);
+}
+
 bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& after) {
   after = -1;
   const int found = Find("-population", m_cursor.Position());
