@@ -39,6 +39,9 @@ constexpr const char* kOfTheIndividuals = "individuals of the data set";
 constexpr const char* kOfTheTraits = "traits of the data set";
 constexpr const char* kOfTheOtherTraits = "other traits of the data set";
 
+// How many of the genotype block's lines passed over a warning names.
+constexpr int kLinesNamed = 3;
+
 // The first name on the opening line of an individual-major trait or
 // other-trait block: "-start" "individuals" "traits" name...
 constexpr size_t kFirstName = 3;
@@ -364,6 +367,8 @@ std::string McdReader::MarkerRow(MarkerPlace marker) const {
 bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
                                   const std::unordered_set<int>& readLines,
                                   const std::unordered_map<std::string, MarkerPlace>& markerOf) {
+  std::string named;  // "'m7' (line 'm7 1 1'), ..." of the first lines passed over
+  int passedOver = 0;
   for (const int begin : blockLines) {
     if (readLines.contains(begin)) continue;
     m_cursor.Seek(begin);
@@ -377,11 +382,17 @@ bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
       return Fail(MarkerRow(marker->second) +
                   " has a second row in the genotype block, which would be passed over" + InLine());
     }
-    return Fail(FormatText("The genotype block holds a row of '%s', which is no marker of the map and "
-                           "would be passed over",
-                           first.c_str()) +
-                InLine());
+    if (passedOver < kLinesNamed) {
+      named += (named.empty() ? "'" : ", '") + first + "'" + InLine();
+    }
+    ++passedOver;
   }
+  if (passedOver == 0) return true;
+  if (passedOver > kLinesNamed) named += FormatText(" and %d more", passedOver - kLinesNamed);
+  Warn(FormatText("The genotype block holds %d line%s that begin with no marker of the map, passed "
+                  "over: %s",
+                  passedOver, passedOver == 1 ? "" : "s", named.c_str()) +
+       "\r\n");
   return true;
 }
 
@@ -671,17 +682,4 @@ bool McdReader::ReadIndividualMajorOtherTraits(const std::vector<std::string>& o
   // A row that begins with '-' (a value "-1") cannot be told from the
   // block's closing line: such a row behind the last passes unseen.
   return CheckNoRowBeyond("other-trait block", d.m_sampleSize, kOfTheIndividuals);
-}
-
-void McdReader::FinishLargeTraitSet() {
-  CSourceData& d = m_data;
-  d.m_populationCount = 1;
-  d.m_populations.assign(1, CPopulationInfo());
-  CPopulationInfo& own = d.m_populations[0];
-  own.m_fileName = d.m_fileName;
-  own.m_name = d.m_fileId;
-  own.m_traitCount = d.m_traitCount;
-  own.m_otherTraitCount = d.m_otherTraitCount;
-  own.m_sampleSize = d.m_sampleSize;
-  d.m_snpFlag = 0;
 }

@@ -106,7 +106,7 @@ class McdReader {
   bool ReadGenotypeBlock();
   // False when a marker's row holds more genotypes than the data set has
   // individuals, or runs short into the next marker's row or the block's end,
-  // and when the block holds a row that no marker's is (CheckEveryRowRead).
+  // and when the block holds a second row of a marker (CheckEveryRowRead).
   bool ReadMarkerMajorGenotypes();
   struct MarkerPlace {
     int chromosome;
@@ -114,10 +114,13 @@ class McdReader {
   };
   // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
   std::string MarkerRow(MarkerPlace marker) const;
-  // Each line of the marker-major block (`blockLines`, their positions) must
-  // be one that a marker's row was read from (`readLines`): a second row of
-  // a marker (`markerOf`, by name under the file's case rule) and a row of a
-  // name that is no marker of the map are refused, naming the line.
+  // Each line of the marker-major block (`blockLines`, their positions)
+  // that no marker's row was read from (`readLines`) is looked at: a second
+  // row of a marker (`markerOf`, by name under the file's case rule) is
+  // refused, naming the line, as which of the two is meant cannot be told; a
+  // line that begins with no marker of the map is passed over, as the
+  // markers' rows are found by name, and one warning names the first such
+  // lines and counts them.
   bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
                          const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
@@ -178,22 +181,33 @@ class McdReader {
   bool ReadTraitMajorOtherTraits();
   bool ReadIndividualMajorOtherTraits(const std::vector<std::string>& opening);
   bool ReadOtherTraitValue(std::string& value);
-  void FinishLargeTraitSet();
-  bool ReadTail();
 
-  // Populations and the half-sib probability grid (mcd_tail_reader.cpp).
-  // The "-population" line's further files; `after` becomes the position
-  // behind it, -1 without one. False when its count is no whole number.
+  // The end of the file: populations, the half-sib probability grid and the
+  // SNP flag (mcd_tail_reader.cpp).
+  bool ReadTail();
+  // A data set of more than 320 traits is one population: its
+  // "-population" or "-ProbFile" line is not read, with a warning, and its
+  // SNP flag is read as in any data set.
+  void FinishLargeTraitSet();
+  // The "-population" line's further files, as many as its count says;
+  // `after` becomes the position behind it, -1 without one. A warning names
+  // the files beyond the count, or says how many populations are used when
+  // the count is above the names. False when its count is no whole number.
   bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
-  // False when a population file is refused (the error text names it).
-  bool BuildPopulationTables(const std::vector<std::string>& fileNames);
+  // "The files that its -population line names are not read: <why>. ",
+  // with the line.
+  void WarnPopulationFilesNotRead(const std::string& why);
+  // A population file that is left out ends the list of populations there,
+  // with a warning.
+  void BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   // Population `p` (from 1) from its file, read as a source-data file
-  // (source_text_reader.h): false, with its refusal, when it would not open
-  // as a data set. A file that cannot be read, or whose map or cross is not
-  // the data set's, leaves the population unread with `leftOut` saying why.
-  // Its genotypes are taken in the data set's symbols (data_set_symbols.h).
-  bool ReadPopulationFile(int p, const std::string& name, std::string& leftOut);
+  // (source_text_reader.h). A file that cannot be read, that does not open
+  // as a data set (its reader's refusal) or whose map or cross is not the
+  // data set's leaves the population unread: the text returned says why;
+  // empty when it was read. Its genotypes are taken in the data set's
+  // symbols (data_set_symbols.h).
+  std::string ReadPopulationFile(int p, const std::string& name);
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;

@@ -71,10 +71,40 @@ bool McdReader::ReadTail() {
     if (!ReadPopulationLine(fileNames, afterPopulationLine)) return false;
     if (afterPopulationLine >= 0) snpFrom = afterPopulationLine;
   }
-  if (!BuildPopulationTables(fileNames)) return false;
+  BuildPopulationTables(fileNames);
   ReadSnpFlag(snpFrom);
   if (d.m_halfSib) d.ImputeHalfSibTraits();
   return true;
+}
+
+void McdReader::FinishLargeTraitSet() {
+  CSourceData& d = m_data;
+  d.m_populationCount = 1;
+  d.m_populations.assign(1, CPopulationInfo());
+  CPopulationInfo& own = d.m_populations[0];
+  own.m_fileName = d.m_fileName;
+  own.m_name = d.m_fileId;
+  own.m_traitCount = d.m_traitCount;
+  own.m_otherTraitCount = d.m_otherTraitCount;
+  own.m_sampleSize = d.m_sampleSize;
+  // The population files and the probability grid are not read; the SNP
+  // flag is read from where it is read in any data set.
+  int snpFrom = kSnpFlagSearchStart;
+  const int found = Find(d.m_halfSib ? "-ProbFile" : "-population", m_cursor.Position());
+  if (found >= 0) {
+    KeywordLine(found);
+    if (d.m_halfSib) {
+      Warn(FormatText("The probability file that its -ProbFile line names is not read: a data set "
+                      "of more than %d traits is read without its probability grid. ",
+                      kTraitWindowSize) +
+           InLine() + "\r\n");
+    } else {
+      WarnPopulationFilesNotRead(FormatText(
+          "a data set of more than %d traits brings one population, its own", kTraitWindowSize));
+      snpFrom = m_cursor.Position();
+    }
+  }
+  ReadSnpFlag(snpFrom);
 }
 
 bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& after) {
@@ -87,30 +117,52 @@ bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& aft
                       declared)) {
     return false;
   }
-  for (size_t t = 2; t < tokens.size() && static_cast<int>(fileNames.size()) + 1 < declared; ++t) {
-    fileNames.push_back(tokens[t]);
-  }
-  if (m_reach == McdReach::kTextOnly && !fileNames.empty()) {
-    Warn("The files that its -population line names are not read: a text read beside a data set "
-         "brings one population, its own. " +
-         InLine() + "\r\n");
+  // This file is the first of the populations the count declares (a count
+  // below 2: the only one); the files named are the others.
+  const auto firstName =
+      tokens.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(tokens.size(), 2));
+  const std::vector<std::string> named(firstName, tokens.end());
+  const std::size_t counted = declared < 2 ? 0 : static_cast<std::size_t>(declared) - 1;
+  fileNames.assign(named.begin(),
+                   named.begin() + static_cast<std::ptrdiff_t>(std::min(named.size(), counted)));
+  if (m_reach == McdReach::kTextOnly) {
+    if (!fileNames.empty()) {
+      WarnPopulationFilesNotRead("a text read beside a data set brings one population, its own");
+    }
     fileNames.clear();
+  } else if (named.size() > counted) {
+    std::string notRead;
+    for (std::size_t k = counted; k < named.size(); ++k) {
+      notRead += (notRead.empty() ? "<" : ", <") + named[k] + ">";
+    }
+    Warn(FormatText("The -population line names more files than its count of %d population(s); "
+                    "not read: %s",
+                    declared, notRead.c_str()) +
+         InLine() + "\r\n");
+  } else if (named.size() < counted) {
+    Warn(FormatText("The -population line names fewer files than its count of %d population(s); "
+                    "%d population(s) are used",
+                    declared, 1 + static_cast<int>(named.size())) +
+         InLine() + "\r\n");
   }
   m_data.m_populationCount = 1 + static_cast<int>(fileNames.size());
   after = m_cursor.Position();
   return true;
 }
 
-bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
+void McdReader::WarnPopulationFilesNotRead(const std::string& why) {
+  Warn("The files that its -population line names are not read: " + why + ". " + InLine() + "\r\n");
+}
+
+void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {
   CSourceData& d = m_data;
   d.m_populations.assign(static_cast<size_t>(d.m_populationCount), CPopulationInfo());
   FillOwnPopulation(d.m_populations[0]);
   for (int p = 1; p < d.m_populationCount; ++p) {
-    std::string leftOut;
-    if (!ReadPopulationFile(p, fileNames[p - 1], leftOut)) return false;
-    // A file that cannot be read, or whose map or cross is not the data
-    // set's, ends the list of populations, with a warning: the populations
-    // before it keep their numbers.
+    // A file that cannot be read, that its own reader refuses, or whose map
+    // or cross is not the data set's, ends the list of populations, with a
+    // warning: the populations before it keep their numbers.
+    const std::string leftOut = ReadPopulationFile(p, fileNames[p - 1]);
     if (!leftOut.empty()) {
       Warn(FormatText("%s; %d population(s) are used. ", leftOut.c_str(), p));
       d.m_populationCount = p;
@@ -118,7 +170,6 @@ bool McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
       break;
     }
   }
-  return true;
 }
 
 void McdReader::FillOwnPopulation(CPopulationInfo& population) const {
@@ -147,36 +198,36 @@ std::string McdReader::PathBesideDataSet(const std::string& name) const {
   return name.starts_with('/') ? name : PathInFolder(m_data.m_folder, name);
 }
 
-bool McdReader::ReadPopulationFile(int p, const std::string& name, std::string& leftOut) {
+std::string McdReader::ReadPopulationFile(int p, const std::string& name) {
   std::string text;
   try {
     text = ReadWholeFile(PathBesideDataSet(name));
   } catch (const FileError&) {
-    leftOut = FormatText("The population file <%s> could not be read", name.c_str());
-    return true;
+    return FormatText("The population file <%s> could not be read", name.c_str());
   }
   // The file is a source-data file: it is read as it would open, so that it
   // brings a population exactly when it opens as a data set.
   const std::string file = "the population file <" + name + ">";
   const SourceText read = ReadSourceText(text, file);
-  if (!read.data) return Fail(read.refusal);
+  if (!read.data) {
+    return FormatText("The population file <%s> does not open as a data set: %s", name.c_str(),
+                      read.problem.c_str());
+  }
   // Its genotypes stand for its own markers and its own cross's genotypes:
   // on another map or of another cross they would be taken for others.
   if (const std::string map = MapDifference(m_data, *read.data); !map.empty()) {
-    leftOut = FormatText("The population file <%s> is not on the data set's map: %s", name.c_str(),
-                         map.c_str());
-    return true;
+    return FormatText("The population file <%s> is not on the data set's map: %s", name.c_str(),
+                      map.c_str());
   }
   if (const std::string cross = CrossDifference(m_data, *read.data); !cross.empty()) {
-    leftOut = FormatText("The population file <%s> is not of the data set's cross: %s",
-                         name.c_str(), cross.c_str());
-    return true;
+    return FormatText("The population file <%s> is not of the data set's cross: %s", name.c_str(),
+                      cross.c_str());
   }
   if (!read.warnings.empty()) Warn("In " + file + ": " + read.warnings);
   CPopulationInfo& population = m_data.m_populations[p];
   population = PopulationOf(p, read, m_data);
   population.m_fileName = name;
-  return true;
+  return {};
 }
 
 bool McdReader::ReadProbabilityFile() {

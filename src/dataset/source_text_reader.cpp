@@ -41,7 +41,8 @@ SourceText ReadSourceText(const std::string& text, const std::string& name) {
   int maxMarkers = 0;
   const std::string header = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
   if (!header.empty()) {
-    source.refusal = WithoutVerdict(header) + ", in " + name;
+    source.problem = WithoutVerdict(header);
+    source.refusal = source.problem + ", in " + name;
     return source;
   }
   auto data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
@@ -49,7 +50,8 @@ SourceText ReadSourceText(const std::string& text, const std::string& name) {
   const McdTextRead read =
       McdReader::ReadText(*data, noTraitFile, text, LoadProgress::kHidden, McdReach::kTextOnly);
   if (!read.read) {
-    source.refusal = data->m_errorText + ", in " + name;
+    source.problem = data->m_errorText;
+    source.refusal = source.problem + ", in " + name;
     return source;
   }
   source.warnings = data->m_warnings;

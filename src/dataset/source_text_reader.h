@@ -21,6 +21,8 @@ struct SourceText {
   // gives (without the ", Wrong source file format, operation failed. "
   // that the opener adds), then ", in " and the text's name.
   std::string refusal;
+  // The same message without ", in " and the text's name.
+  std::string problem;
   // The reader's warnings, as a data set's own (most end in "\r\n").
   std::string warnings;
   // The trait block stood individual by individual.

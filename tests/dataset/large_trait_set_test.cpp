@@ -74,8 +74,10 @@ TEST(LargeTraitSet, KeepsAWindowOfTraitsAndWritesAllToTheTraitFile) {
   EXPECT_EQ(d.m_allTraitNames[499], "trait499");
   EXPECT_DOUBLE_EQ(d.m_allTraitValues[499][3], Value(499, 3));
   EXPECT_TRUE(IsMissingValue(d.m_allTraitValues[497][2]));
-  // The whole-set reading ends before the SNP flag and the population tables.
-  EXPECT_EQ(d.m_snpFlag, 0);
+  // Its "-SNPflag 1" rescales the map as in any data set; its one
+  // population is its own.
+  EXPECT_EQ(d.m_snpFlag, 1);
+  EXPECT_DOUBLE_EQ(d.m_markers[0][1].m_position, 135.6);
   EXPECT_EQ(d.m_populationCount, 1);
   EXPECT_EQ(d.m_populations[0].m_name, "big");
   EXPECT_EQ(d.m_populations[0].m_fileName, "big.mcd");
@@ -125,6 +127,65 @@ TEST(LargeTraitSet, PagedValuesKeepAllTheirDigits) {
   const std::vector<double>& values = d.m_traits[80].m_rawValues;
   EXPECT_EQ(std::vector<double>(values.begin(), values.begin() + kIndividuals),
             (std::vector<double>{1.096e-09, 0.0001096, -1.1314021114911006, 3.2e7}));
+}
+
+// A SNP data set of `traits` traits in the trait-major layout, its map in
+// physical positions, with `tail` before its "-SNPflag 1" line.
+std::string SnpFile(int traits, const std::string& tail) {
+  std::string text = Replaced(Replaced(Header(), "-traits 500", FormatText("-traits %d", traits)),
+                              "m1 0\nm2 10\n", "m1 1000\nm2 1234567\n") +
+                     "-start traits\n";
+  for (int t = 0; t < traits; ++t) text += FormatText("trait%d 1 2 %d 4\n", t, t);
+  return text + "-stop traits\n" + tail + "-SNPflag 1\n-quit\n";
+}
+
+// A half-sib data set of 321 traits that names a probability file.
+std::string HalfSibOfMoreThan320Traits() {
+  std::string traits = "t 1 2 4 3 5 .\n";
+  for (int t = 1; t <= kTraitWindowSize; ++t) traits += FormatText("t%d 1 2 3 4 5 6\n", t);
+  return Replaced(Replaced(kHalfSibText, "-traits 1\n", "-traits 321\n"), "t 1 2 4 3 5 .\n",
+                  traits);
+}
+
+// A data set of more than 320 traits reads its "-SNPflag" line as any data
+// set does: a SNP data set of 321 traits opens with the positions of the
+// same data set of 320 traits, where its physical positions were taken for
+// cM and refused. Its "-population" and "-ProbFile" lines are not read (it
+// is one population, without a probability grid), and a warning says so.
+TEST(LargeTraitSet, ReadsTheSnpFlagAndSaysWhichLinesItDoesNotRead) {
+  const LoadedMcd window = LoadMcdText(SnpFile(kTraitWindowSize, ""));
+  ASSERT_EQ(window.result, 1) << window.Failure();
+  ASSERT_EQ(window.data->m_snpFlag, 1);
+  const struct {
+    std::string text, warnings;
+  } cases[] = {
+      {SnpFile(kTraitWindowSize + 1, ""), ""},
+      {SnpFile(kTraitWindowSize + 1, "-population 2 pop2.mcd\n"),
+       "The files that its -population line names are not read: a data set of more than 320 "
+       "traits brings one population, its own.  (line '-population 2 pop2.mcd')\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.warnings);
+    const LoadedMcd large = LoadMcdText(c.text);
+    ASSERT_EQ(large.result, 1) << large.Failure();
+    const CSourceData& d = *large.data;
+    EXPECT_EQ(d.m_largeTraitSet, 1);
+    EXPECT_EQ(d.m_warnings, c.warnings);
+    EXPECT_EQ(d.m_snpFlag, 1);
+    EXPECT_EQ(d.m_populationCount, 1);
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(d.m_markers[0][k].m_position, window.data->m_markers[0][k].m_position);
+      EXPECT_EQ(d.m_markers[0][k].m_unscaledPosition,
+                window.data->m_markers[0][k].m_unscaledPosition);
+    }
+  }
+  const LoadedMcd halfSib = LoadMcdText(HalfSibOfMoreThan320Traits());
+  ASSERT_EQ(halfSib.result, 1) << halfSib.Failure();
+  EXPECT_EQ(
+      halfSib.data->m_warnings,
+      "The probability file that its -ProbFile line names is not read: a data set of more "
+      "than 320 traits is read without its probability grid.  (line '-ProbFile probs.txt')\r\n");
+  EXPECT_TRUE(halfSib.data->m_gridPointCounts.empty());
 }
 
 TEST(LargeTraitSet, PagesTraitBlocksInFromAnIndividualMajorFile) {

@@ -2,17 +2,21 @@
 // number read by its first characters, a keyword line among the map's
 // markers, words longer than the analyses read, individual rows beyond or
 // short of the sample size and two genotype classes of one symbol. Each is
-// read whole or refused, naming the line.
+// read whole or refused, naming the line. A line of the genotype block that
+// begins with no marker of the map is passed over, and a warning names it.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "../foundation/in_scratch_folder.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
 
 namespace {
+
+using McdPassedOverRows = InScratchFolder;
 
 // The individual-major fixture with "NA" as its missing-trait symbol, the
 // trait value of individual 5 and the position of marker m2 as given.
@@ -142,32 +146,22 @@ TEST(McdStrictReading, IndividualRowsMatchTheSampleSize) {
   EXPECT_EQ(unclosed.result, 1) << unclosed.Failure();
 }
 
-// In the marker-major layout each row is a marker's of the map: a second
-// row of m4 was passed over and a row of m7 never looked at, and a save
-// wrote six rows without a word. Blank lines, rows in another order and
-// rows that continue on further lines read as the file written.
-TEST(McdStrictReading, MarkerRowsAreTheMapsMarkersOnce) {
+// In the marker-major layout a marker's row is found by its name: a second
+// row of m4 cannot be told from the first, and is refused wherever it
+// stands. Blank lines, rows in another order and rows that continue on
+// further lines read as the file written.
+TEST(McdStrictReading, AMarkersRowIsFoundByItsNameAndGivenOnce) {
   const std::string valid = McdFixture("backcross.mcd");
   const std::string m6 = "m6                    1 2 2 1 1 2 1 1 2 1 \n";
-  const struct {
-    std::string to, error;
-  } cases[] = {
-      {m6 + "m4 2 2 2 2 2 2 2 2 2 2\n",
-       "Marker 1 (m4) of chromosome 2 has a second row in the genotype block, which would be passed "
-       "over (line 'm4 2 2 2 2 2 2 2 2 2 2')"},
-      {m6 + "m7 1 1 1 1 1\n1 1 1 1 1\n",
-       "The genotype block holds a row of 'm7', which is no marker of the map and would be passed over "
-       "(line 'm7 1 1 1 1 1')"},
-      // Under "-case yes" a row of M4 is no row of m4.
-      {m6 + "M4 2 2 2 2 2 2 2 2 2 2\n",
-       "The genotype block holds a row of 'M4', which is no marker of the map and would be passed over "
-       "(line 'M4 2 2 2 2 2 2 2 2 2 2')"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.to);
-    const LoadedMcd loaded = LoadMcdText(Replaced(valid, m6, c.to));
+  const std::string twice =
+      "Marker 1 (m4) of chromosome 2 has a second row in the genotype block, which would be passed "
+      "over (line 'm4 2 2 2 2 2 2 2 2 2 2')";
+  for (const std::string& rows :
+       {m6 + "m4 2 2 2 2 2 2 2 2 2 2\n", m6 + "m7 1 1 1 1 1\nm4 2 2 2 2 2 2 2 2 2 2\n"}) {
+    SCOPED_TRACE(rows);
+    const LoadedMcd loaded = LoadMcdText(Replaced(valid, m6, rows));
     EXPECT_EQ(loaded.result, 0);
-    EXPECT_EQ(loaded.Failure(), c.error);
+    EXPECT_EQ(loaded.Failure(), twice);
   }
   const LoadedMcd written = LoadMcdText(valid);
   ASSERT_EQ(written.result, 1) << written.Failure();
@@ -185,6 +179,38 @@ TEST(McdStrictReading, MarkerRowsAreTheMapsMarkersOnce) {
         EXPECT_EQ(reordered.data->m_markers[c][k].m_genotypes[i], written.data->m_markers[c][k].m_genotypes[i]);
       }
     }
+  }
+}
+
+// A line of the marker-major block that begins with no marker of the map
+// (a marker taken out of the map by hand, a note among the rows) is passed
+// over, as the block is searched by the markers' names, and one warning
+// names such lines (the first three) and counts them; the data set is the
+// file's without them. Such a line refused the data set.
+TEST_F(McdPassedOverRows, ALineOfNoMarkerIsPassedOverWithOneWarning) {
+  const std::string valid = McdFixture("backcross.mcd");
+  const std::string m6 = "m6                    1 2 2 1 1 2 1 1 2 1 \n";
+  const std::string saved = SavedMcd(*LoadMcdText(valid).data, "valid.mcd");
+  const struct {
+    std::string from, to, lines, named;
+  } cases[] = {
+      {m6, m6 + "m7 1 1 1 1 1\n1 1 1 1 1\n", "2 lines",
+       "'m7' (line 'm7 1 1 1 1 1'), '1' (line '1 1 1 1 1')"},
+      // Under "-case yes" a row of M4 is no row of m4.
+      {m6, m6 + "M4 2 2 2 2 2 2 2 2 2 2\n", "1 line", "'M4' (line 'M4 2 2 2 2 2 2 2 2 2 2')"},
+      {"-start markers\n", "-start markers\n# typed from the lab book\n", "1 line",
+       "'#' (line '# typed from the lab book')"},
+      {m6, "a 1\n" + m6 + "b 2\nc 3\nd 4\ne\n", "5 lines",
+       "'a' (line 'a 1'), 'b' (line 'b 2'), 'c' (line 'c 3') and 2 more"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const LoadedMcd loaded = LoadMcdText(Replaced(valid, c.from, c.to));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings,
+              "The genotype block holds " + c.lines +
+                  " that begin with no marker of the map, passed over: " + c.named + "\r\n");
+    EXPECT_EQ(SavedMcd(*loaded.data, "read.mcd"), saved);
   }
 }
 

@@ -173,11 +173,31 @@ TEST_F(Populations, APopulationFileReadsAsTheFileWithoutItsCommentsAndTabs) {
   }
 }
 
+// The warning of a population file that its own reader refuses: the list
+// of populations ends before it, at `used` populations.
+std::string RefusedPopulation(const std::string& refusal, int used = 1) {
+  return "The population file <pop2.mcd> does not open as a data set: " + refusal + "; " +
+         std::to_string(used) + " population(s) are used. ";
+}
+
+// The populations the backcross fixture has with a second population file
+// as given and a sound third one (pop3.mcd): none beyond the data set's own
+// when the second is left out.
+LoadedMcd LoadWithPopulations(const ScratchDirectory& folder, const std::string& population2) {
+  folder.Write("pop2.mcd", population2);
+  folder.Write("pop3.mcd", kBackcrossPopulation2);
+  return LoadMcdText(
+      Replaced(McdFixture("backcross.mcd"), "-quit", "-population 3 pop2.mcd pop3.mcd\n-quit"),
+      "main.mcd");
+}
+
 // A population file's rows are held to its counts as its data set's are: a
 // trait row beyond "-traits", a value beyond the sample size and an
-// individual beyond "-SampleSize" are refused, naming the file and the line.
-// They were dropped without a word.
-TEST_F(Populations, RowsBeyondAPopulationFilesCountsAreRefusedNamingTheFileAndTheLine) {
+// individual beyond "-SampleSize" are its reader's refusal. Such a file is
+// left out as one that cannot be opened is: the data set opens, the list of
+// populations ends there, and a warning names the file and the refusal with
+// its line. Its refusal refused the data set.
+TEST_F(Populations, APopulationFileItsReaderRefusesIsLeftOutWithAWarning) {
   const std::string traits = "-start traits\nw 1 2\n-stop traits\n";
   const std::string byIndividual =
       "-start individuals markers\nI1 1 2 1 2 1 2\nI2 2 2 1 1 1 2\n-stop individuals markers\n";
@@ -186,22 +206,35 @@ TEST_F(Populations, RowsBeyondAPopulationFilesCountsAreRefusedNamingTheFileAndTh
     std::string refusal;
   } cases[] = {
       {byIndividual + "-start traits\nw 1 2\nh 3 4\n-stop traits\n",
-       "The trait block holds more rows than the 1 traits of the data set: row 2 (line 'h 3 4'), "
-       "in the population file <pop2.mcd>"},
+       "The trait block holds more rows than the 1 traits of the data set: row 2 (line 'h 3 4')"},
       {byIndividual + "-start traits\nw 1 2 3\n-stop traits\n",
        "Trait 1 (w) has more values than the 2 individuals of the data set: 1 more stand on the "
-       "line of its last one (line 'w 1 2 3'), in the population file <pop2.mcd>"},
+       "line of its last one (line 'w 1 2 3')"},
       {Replaced(byIndividual, "-stop", "I3 1 1 1 1 1 1\n-stop") + traits,
        "The genotype block holds more rows than the 2 individuals of the data set: row 3 (line "
-       "'I3 1 1 1 1 1 1'), in the population file <pop2.mcd>"},
+       "'I3 1 1 1 1 1 1')"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.blocks);
-    folder().Write("pop2.mcd", BackcrossPopulationFile("P2", 2, 1, c.blocks));
-    const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
-    EXPECT_EQ(loaded.result, 0);
-    EXPECT_EQ(loaded.Failure(), c.refusal);
+    const LoadedMcd loaded =
+        LoadWithPopulations(folder(), BackcrossPopulationFile("P2", 2, 1, c.blocks));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, 1);
+    EXPECT_EQ(loaded.data->m_populations.size(), 1u);
+    EXPECT_EQ(loaded.data->m_warnings, RefusedPopulation(c.refusal));
   }
+  // The populations before it keep theirs.
+  folder().Write("pop3.mcd", "#FileID P3\n");
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
+  const LoadedMcd third = LoadMcdText(
+      Replaced(McdFixture("backcross.mcd"), "-quit", "-population 3 pop2.mcd pop3.mcd\n-quit"),
+      "main.mcd");
+  ASSERT_EQ(third.result, 1) << third.Failure();
+  EXPECT_EQ(third.data->m_populationCount, 2);
+  EXPECT_EQ(third.data->m_populations[1].m_name, "P2");
+  EXPECT_EQ(third.data->m_warnings,
+            "The population file <pop3.mcd> does not open as a data set: Could not find token "
+            "'-maximum'; 2 population(s) are used. ");
 }
 
 // A population's genotypes stand for the markers of its own map and the
@@ -343,8 +376,9 @@ TEST_F(Populations, APopulationOfALargeTraitSetKeepsEveryTraitAndWritesNoTraitFi
 }
 
 // A population file's tokens are held to the rule of the data set's own
-// file: a control character in one is refused, naming the file and the line.
-TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
+// file: a control character in one is its reader's refusal, and leaves the
+// file out with a warning naming the file and the line.
+TEST_F(Populations, AControlCharacterInAPopulationFileLeavesItOut) {
   using namespace std::string_literals;
   const std::string pop = BackcrossPopulationFile(
       "P2", 2, 1,
@@ -358,23 +392,24 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
   } cases[] = {
       {"Ind2 1 1 2", "Ind2 1 1\0 2"s,
        "The token '1\\x00' holds a control character (byte 0x00), which a source data file cannot "
-       "hold (line 'Ind2 1 1\\x00 2 1 2 2'), in the population file <pop2.mcd>"},
+       "hold (line 'Ind2 1 1\\x00 2 1 2 2')"},
       {"#FileID P2",
        "#FileID P\x01"
        "2",
        "The token 'P\\x012' holds a control character (byte 0x01), which a source data file cannot "
-       "hold (line '#FileID P\\x012'), in the population file <pop2.mcd>"},
+       "hold (line '#FileID P\\x012')"},
       {"w2 1.5", "w2\x7f 1.5",
        "The token 'w2\\x7F' holds a control character (byte 0x7F), which a source data file cannot "
-       "hold (line 'w2\\x7F 1.5 3.5'), in the population file <pop2.mcd>"},
+       "hold (line 'w2\\x7F 1.5 3.5')"},
   };
   for (const auto& c : cases) {
     const std::string edited = Replaced(pop, c.from, c.to);
     ASSERT_NE(edited, pop) << c.from;
     folder().Write("pop2.mcd", edited);
     const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
-    EXPECT_EQ(loaded.result, 0) << c.error;
-    EXPECT_EQ(loaded.Failure(), c.error);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, 1);
+    EXPECT_EQ(loaded.data->m_warnings, RefusedPopulation(c.error));
   }
   // One on a line that the reader passes over reads as before.
   folder().Write("pop2.mcd", "made by\x01 hand\n" + pop);
@@ -385,8 +420,8 @@ TEST_F(Populations, AControlCharacterInAPopulationFileIsRefused) {
 }
 
 // A population's trait values are read as its file's own: "1-2" is no
-// number (it was read as 1), "." and its missing-trait symbol are missing
-// and a whole number its value.
+// number (it was read as 1) and leaves the file out, "." and its
+// missing-trait symbol are missing and a whole number its value.
 TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
   const std::string text = BackcrossWithPopulation2("pop2.mcd");
   const std::string pop = Replaced(
@@ -395,14 +430,13 @@ TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
                               "-stop individuals markers\n"),
       "-TranslationTable", "-missingtrait NA\n-TranslationTable");
   folder().Write("pop2.mcd", pop + "-start traits\nw2 1-2 NA\n");
-  EXPECT_EQ(LoadMcdText(text, "main.mcd").Failure(),
-            "Trait value '1-2' in trait 1, individual 1 is not a number (line 'w2 1-2 NA'), in the "
-            "population file <pop2.mcd>");
+  EXPECT_EQ(LoadMcdText(text, "main.mcd").data->m_warnings,
+            RefusedPopulation(
+                "Trait value '1-2' in trait 1, individual 1 is not a number (line 'w2 1-2 NA')"));
   folder().Write("pop2.mcd", pop + "-start individuals traits w2\nX1 .\nX2 1e400\n");
-  EXPECT_EQ(
-      LoadMcdText(text, "main.mcd").Failure(),
-      "Trait value '1e400' in individual 2, trait 1 is out of range (line 'X2 1e400'), in the "
-      "population file <pop2.mcd>");
+  EXPECT_EQ(LoadMcdText(text, "main.mcd").data->m_warnings,
+            RefusedPopulation(
+                "Trait value '1e400' in individual 2, trait 1 is out of range (line 'X2 1e400')"));
   folder().Write("pop2.mcd", pop + "-start traits\nw2 NA -1e-9\n");
   const LoadedMcd loaded = LoadMcdText(text, "main.mcd");
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
@@ -411,31 +445,32 @@ TEST_F(Populations, APopulationTraitValueIsWhollyANumberOrMissing) {
 }
 
 // The counts of the "-population" line and of a population file are read
-// whole: "2x" was read as 2 and "10x" as 10.
+// whole: "2x" was read as 2 and "10x" as 10. The data set's own line is
+// refused; a population file's count leaves that file out.
 TEST_F(Populations, PopulationCountsAreWhollyWholeNumbers) {
   const std::string pop = BackcrossPopulationFile(
       "P2", 2, 1,
       "-start individuals markers\nInd1 2 1 1 2 2 1\nInd2 1 1 2 1 2 2\n-stop individuals markers\n"
       "-start traits\nw2 1.5 3.5\n");
+  folder().Write("pop2.mcd", pop);
+  EXPECT_EQ(
+      LoadMcdText(Replaced(McdFixture("backcross.mcd"), "-quit", "-population 2x pop2.mcd\n-quit"),
+                  "main.mcd")
+          .Failure(),
+      "Population number '2x' is not a whole number (line '-population 2x pop2.mcd')");
   const struct {
-    std::string populationLine, from, to, error;
+    std::string from, to, refusal;
   } cases[] = {
-      {"-population 2x pop2.mcd", "", "",
-       "Population number '2x' is not a whole number (line '-population 2x pop2.mcd')"},
-      {"-population 2 pop2.mcd", "-SampleSize 2", "-SampleSize 2x",
-       "Sample size '2x' is not a whole number (line '-SampleSize 2x'), in the population file "
-       "<pop2.mcd>"},
-      {"-population 2 pop2.mcd", "-traits 1", "-traits 1.0",
-       "Trait number '1.0' is not a whole number (line '-traits 1.0'), in the population file "
-       "<pop2.mcd>"},
+      {"-SampleSize 2", "-SampleSize 2x",
+       "Sample size '2x' is not a whole number (line '-SampleSize 2x')"},
+      {"-traits 1", "-traits 1.0", "Trait number '1.0' is not a whole number (line '-traits 1.0')"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.error);
+    SCOPED_TRACE(c.refusal);
     folder().Write("pop2.mcd", Replaced(pop, c.from, c.to));
-    const LoadedMcd loaded = LoadMcdText(
-        Replaced(McdFixture("backcross.mcd"), "-quit", c.populationLine + "\n-quit"), "main.mcd");
-    EXPECT_EQ(loaded.result, 0);
-    EXPECT_EQ(loaded.Failure(), c.error);
+    const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2("pop2.mcd"), "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings, RefusedPopulation(c.refusal));
   }
   // A count below 2 is one population, the lowest int too.
   const LoadedMcd lowest = LoadMcdText(
@@ -443,6 +478,42 @@ TEST_F(Populations, PopulationCountsAreWhollyWholeNumbers) {
       "main.mcd");
   ASSERT_EQ(lowest.result, 1) << lowest.Failure();
   EXPECT_EQ(lowest.data->m_populationCount, 1);
+}
+
+// The "-population" line's count says how many files are read: the files
+// it names beyond the count are not read (they were passed over without a
+// word), and a count above the names is cut to them; a warning says either,
+// naming the files not read or the populations used.
+TEST_F(Populations, APopulationLineNamingOtherThanItsCountSaysWhatIsRead) {
+  folder().Write("pop2.mcd", kBackcrossPopulation2);
+  const std::string beyond = "The -population line names more files than its count of ";
+  const std::string fewer = "The -population line names fewer files than its count of ";
+  const struct {
+    std::string line;
+    int populations;
+    std::string warnings;
+  } cases[] = {
+      {"-population 2 pop2.mcd", 2, ""},
+      {"-population 1", 1, ""},
+      {"-population 2 pop2.mcd in-P3.mcd", 2,
+       beyond + "2 population(s); not read: <in-P3.mcd> (line '-population 2 pop2.mcd in-P3.mcd')"
+                "\r\n"},
+      {"-population 1 pop2.mcd missing.mcd", 1,
+       beyond + "1 population(s); not read: <pop2.mcd>, <missing.mcd> (line '-population 1 "
+                "pop2.mcd missing.mcd')\r\n"},
+      {"-population 3 pop2.mcd", 2,
+       fewer + "3 population(s); 2 population(s) are used (line '-population 3 pop2.mcd')\r\n"},
+      {"-population 4", 1,
+       fewer + "4 population(s); 1 population(s) are used (line '-population 4')\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(McdFixture("backcross.mcd"), "-quit", c.line + "\n-quit"), "main.mcd");
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, c.populations);
+    EXPECT_EQ(loaded.data->m_warnings, c.warnings);
+  }
 }
 
 TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
