@@ -382,6 +382,11 @@ bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
       return Fail(MarkerRow(marker->second) +
                   " has a second row in the genotype block, which would be passed over" + InLine());
     }
+    if (passedOver == 0) {
+      m_firstRowOfNoMarker = "The genotype block holds a row of '" + first +
+                             "', which is no marker of the map and would be passed over" +
+                             InLine();
+    }
     if (passedOver < kLinesNamed) {
       named += (named.empty() ? "'" : ", '") + first + "'" + InLine();
     }

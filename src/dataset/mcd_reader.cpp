@@ -113,7 +113,7 @@ McdTextRead McdReader::ReadText(CSourceData& data, std::ostream& traitFile, std:
   data.m_warnings.clear();
   McdReader reader(data, traitFile, stripped, progress, reach);
   const bool read = reader.Read();
-  return {read, reader.m_traitsByIndividual};
+  return {read, reader.m_traitsByIndividual, std::move(reader.m_firstRowOfNoMarker)};
 }
 
 int CSourceData::ReadMcd(std::ostream& traitFile, std::string text, LoadProgress shown) {

@@ -26,6 +26,10 @@ enum class McdReach { kNamedFiles, kTextOnly };
 struct McdTextRead {
   bool read = false;
   bool traitsByIndividual = false;  // the trait block stood individual by individual
+  // The first genotype row passed over because it begins with no marker of
+  // the map: "The genotype block holds a row of '<name>', which is no marker
+  // of the map and would be passed over (line '...')"; empty when none was.
+  std::string firstRowOfNoMarker;
 };
 
 class McdReader {
@@ -227,6 +231,7 @@ class McdReader {
   McdReach m_reach;
 
   bool m_traitsByIndividual = false;
+  std::string m_firstRowOfNoMarker;
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line

@@ -56,6 +56,7 @@ SourceText ReadSourceText(const std::string& text, const std::string& name) {
   }
   source.warnings = data->m_warnings;
   source.traitsByIndividual = read.traitsByIndividual;
+  source.firstRowOfNoMarker = read.firstRowOfNoMarker;
   source.data = std::move(data);
   return source;
 }

@@ -27,6 +27,9 @@ struct SourceText {
   std::string warnings;
   // The trait block stood individual by individual.
   bool traitsByIndividual = false;
+  // The first genotype row that the reader passed over (with a warning)
+  // because it begins with no marker of the map, as McdTextRead gives it.
+  std::string firstRowOfNoMarker;
 };
 
 // Reads the whole text of a source-data file (the map part, then the cross

@@ -240,8 +240,14 @@ std::string ParseReplicateData(const MimReplicateBlock& block, const std::string
   const SourceText read = ReadSourceText(block.text, name);
   if (!read.data) return read.refusal;
   const CSourceData& replicate = *read.data;
-  std::string problem = MapDifference(data, replicate);
-  if (!problem.empty()) problem = "The map is not the data set's: " + problem;
+  // A replicate's rows stand in map order; a row of no marker, which a data
+  // set's reader passes over with a warning, cannot be told from a damaged
+  // marker name here, and the study has no place to show a warning.
+  std::string problem = read.firstRowOfNoMarker;
+  if (problem.empty()) {
+    problem = MapDifference(data, replicate);
+    if (!problem.empty()) problem = "The map is not the data set's: " + problem;
+  }
   if (problem.empty()) {
     problem = CrossDifference(data, replicate);
     if (!problem.empty()) problem = "The cross is not the data set's: " + problem;

@@ -228,14 +228,14 @@ TEST(ReplicateDataTest, BothLayoutsReadTheSameGenotypesAndValues) {
 // "-start" lines spaced with blanks or tabs, read as the text without them,
 // where comment lines were read as genotypes, a commented "-traits" line
 // set the trait count and a spaced "-start" line lost its block. A marker
-// or trait row twice, a trait row of another name, which moved every later
-// marker by one or gave trait 2 trait 1's values or another trait's, and a
-// genotype outside the translation table, which ended the search in a
-// convergence failure that named nothing, are refused naming the replicate
-// and the line (the genotype: its marker and individual). A marker row of
-// another name is passed over, as the data set's reader passes it over. A
-// replicate of another cross, whose genotypes were read as the data set's
-// cross's, is refused naming it.
+// or trait row twice or of another name, which moved every later marker by
+// one or gave trait 2 trait 1's values or another trait's, and a genotype
+// outside the translation table, which ended the search in a convergence
+// failure that named nothing, are refused naming the replicate and the line
+// (the genotype: its marker and individual); a marker row of another name is
+// refused though a data set's reader passes it over with a warning, which a
+// study cannot show. A replicate of another cross, whose genotypes were read
+// as the data set's cross's, is refused naming it.
 TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
   const struct {
     const char* what;
@@ -252,7 +252,8 @@ TEST(ReplicateDataTest, ReplicateTextsAreReadAsTheDataSetsAndHeldToIt) {
        "Marker 1 (M1_1) of chromosome 1 has a second row in the genotype block, which would be "
        "passed over (line 'M1_1 AA Aa aa')"},
       {"marker row of another name", Replaced(kMarkerMajor, "M1_2 Aa", "M9_9 AA Aa aa\nM1_2 Aa"),
-       ""},
+       "The genotype block holds a row of 'M9_9', which is no marker of the map and would be "
+       "passed over (line 'M9_9 AA Aa aa')"},
       {"trait row twice", Replaced(kMarkerMajor, "T2 NA 4 5", "T1 NA 4 5"),
        "The trait 'T1' is given twice (line 38)"},
       {"trait row of another name", Replaced(kMarkerMajor, "T2 NA 4 5", "Tx NA 4 5"),
