@@ -118,7 +118,7 @@ bool RunMainJob(const Chain& chain, const std::string& source) {
   std::ofstream traitFile("mainjob.00t");
   const SourceFile file = ReadSourceFile(source, traitFile);
   if (file.result != 1) return false;
-  const CSourceData& data = *file.data;
+  CSourceData& data = *file.data;
   if (!RunBasicStatisticsChain(chain.drivers, data, BasicStatisticsReportName(source)).ok) {
     return false;
   }

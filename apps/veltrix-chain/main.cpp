@@ -3,14 +3,15 @@
 // errors), converts the data set for the engine in the output folder DIR (by
 // default a fresh folder beside the source file) and writes its basic
 // statistics there; then runs interval mapping and composite interval
-// mapping of every trait through the engine drivers, writes each result as a
-// ".qrt" file (DIR/IM and DIR/CIM), reads it back, which writes its peak
-// reports beside it, draws the pictures of its graphs beside it (".png")
-// and prints the peaks with their 1-LOD support intervals and the pictures'
-// paths. A trait that cannot be mapped (TraitMappingObstacles) is named with
-// the reason at the start and in the listings. Exits with 1 when the file
-// cannot be read, has no trait or no trait that can be mapped, or an engine
-// step fails.
+// mapping of every trait through the engine drivers (the traits of a data
+// set of more than 320 paged in blocks from its trait file, which the reader
+// writes into DIR), writes each result as a ".qrt" file (DIR/IM and DIR/CIM),
+// reads it back, which writes its peak reports beside it, draws the pictures
+// of its graphs beside it (".png") and prints the peaks with their 1-LOD
+// support intervals and the pictures' paths. A trait that cannot be mapped
+// (TraitMappingObstacles) is named with the reason at the start and in the
+// listings. Exits with 1 when the file cannot be read, has no trait or no
+// trait that can be mapped, or an engine step fails.
 
 #include <stdlib.h>
 
@@ -66,7 +67,7 @@ std::string MakeOutputFolder(const std::string& named, const std::string& source
 // Reads the source file; the trait file (written only for more than 320
 // traits) lies in the working folder.
 SourceFile Read(const std::string& source, const std::string& folder) {
-  const fs::path traitPath = fs::path(folder) / (fs::path(source).stem().string() + ".00t");
+  const fs::path traitPath = fs::path(folder) / TraitFileName(source);
   std::ofstream traitFile(traitPath);
   SourceFile file = ReadSourceFile(source, traitFile);
   traitFile.close();
@@ -98,9 +99,8 @@ struct Mapping {
 
 // Runs one mapping analysis into its subfolder and prints its peaks; false
 // when it failed.
-bool RunAndPrintMapping(const EngineDrivers& drivers, const CSourceData& data,
-                        const std::string& source, const Mapping& mapping,
-                        const std::vector<std::string>& obstacles) {
+bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const std::string& source,
+                        const Mapping& mapping, const std::vector<std::string>& obstacles) {
   std::error_code error;
   fs::create_directory(mapping.folder, error);
   const std::string path =
@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     if (named_folder.empty()) fs::remove(folder, ignored);  // only while it is empty
     return 1;
   }
-  const CSourceData& data = *file.data;
+  CSourceData& data = *file.data;
   std::printf("%d individuals, %d chromosomes, %d markers, %d traits, %d other traits.\n",
               data.m_sampleSize, data.m_chromosomeCount, data.m_totalMarkers, data.m_traitCount,
               data.m_otherTraitCount);
@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
     if (obstacles[t].empty()) {
       any_mappable = true;
     } else {
-      std::printf("Trait %zu (%s) is not mapped: %s.\n", t + 1, data.m_traits[t].m_name.c_str(),
-                  obstacles[t].c_str());
+      std::printf("Trait %zu (%s) is not mapped: %s.\n", t + 1,
+                  data.TraitName(static_cast<int>(t)).c_str(), obstacles[t].c_str());
     }
   }
 

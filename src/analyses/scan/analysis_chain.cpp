@@ -4,9 +4,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/im_run.h"
 #include "analyses/scan/scan_run_control.h"
+#include "analyses/scan/trait_blocks.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
@@ -49,6 +52,54 @@ std::string BaseName(const std::string& path) {
   return name.substr(0, name.find('.'));
 }
 
+// Why the values of a trait cannot be mapped; empty when they can.
+std::string ValuesObstacle(std::span<const double> all) {
+  std::vector<double> values;
+  for (const double value : all) {
+    if (!IsMissingValue(value)) values.push_back(value);
+  }
+  if (values.size() < 2) return "it has fewer than two values";
+  if (std::all_of(values.begin(), values.end(),
+                  [&](double value) { return value == values.front(); })) {
+    return "its values do not vary";
+  }
+  // A variance beyond the largest number would reach the result as "inf".
+  if (!std::isfinite(ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd)) {
+    return "its values are so large that their variance is infinite";
+  }
+  return "";
+}
+
+// The values of the individuals in a trait's list: up to the sample size.
+std::span<const double> IndividualsValues(const CSourceData& data,
+                                          const std::vector<double>& values) {
+  return std::span(values).first(
+      std::min(values.size(), static_cast<std::size_t>(std::max(data.m_sampleSize, 0))));
+}
+
+// Trait t's obstacle (0-based, of every trait) where the data set's own is
+// `dataSetObstacle`. A data set of more than 320 traits gives each trait the
+// values it read, which its trait file holds and its runs map.
+std::string TraitObstacle(const CSourceData& data, const std::string& dataSetObstacle, int t) {
+  if (!dataSetObstacle.empty()) return dataSetObstacle;
+  return ValuesObstacle(IndividualsValues(
+      data, data.m_largeTraitSet != 0 ? data.m_allTraitValues[t] : data.m_traits[t].m_rawValues));
+}
+
+// Appends a paged run's information block behind its data blocks, with the
+// trait names and standard deviations that the run collected (the names file
+// goes then); false when it cannot be written.
+bool AppendPagedRunInfo(const std::string& path, const CSourceData& data,
+                        std::span<const double> thresholds) {
+  bool written = false;
+  try {
+    written = AppendTraitBlockInfo(path, data, 0, 0, thresholds, kNamesFromImTraitNames);
+  } catch (const FileError&) {
+  }
+  DeleteQuietly(kImTraitNamesFile);
+  return written;
+}
+
 }  // namespace
 
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
@@ -82,41 +133,26 @@ std::string DataSetMappingObstacle(const CSourceData& data) {
 }
 
 std::string TraitValuesObstacle(const CSourceData& data, int t) {
-  std::vector<double> values;
-  for (int i = 0; i < data.m_sampleSize; ++i) {
-    const double value = data.m_traits[t].m_rawValues[i];
-    if (!IsMissingValue(value)) values.push_back(value);
-  }
-  if (values.size() < 2) return "it has fewer than two values";
-  if (std::all_of(values.begin(), values.end(),
-                  [&](double value) { return value == values.front(); })) {
-    return "its values do not vary";
-  }
-  // A variance beyond the largest number would reach the result as "inf".
-  if (!std::isfinite(ComputeTraitMoments(values, static_cast<int>(values.size()), false).sd)) {
-    return "its values are so large that their variance is infinite";
-  }
-  return "";
+  return ValuesObstacle(IndividualsValues(data, data.m_traits[t].m_rawValues));
 }
 
 std::vector<std::string> TraitMappingObstacles(const CSourceData& data) {
   const std::string dataSetObstacle = DataSetMappingObstacle(data);
-  std::vector<std::string> obstacles(static_cast<std::size_t>(data.TraitsInMemory()),
-                                     dataSetObstacle);
-  if (!dataSetObstacle.empty()) return obstacles;
-  for (int t = 0; t < data.TraitsInMemory(); ++t) obstacles[t] = TraitValuesObstacle(data, t);
+  std::vector<std::string> obstacles;
+  for (int t = 0; t < data.m_traitCount; ++t) {
+    obstacles.push_back(TraitObstacle(data, dataSetObstacle, t));
+  }
   return obstacles;
 }
 
 std::string UnmappableTraitLines(const CSourceData& data, int first, int last) {
   const std::string dataSetObstacle = DataSetMappingObstacle(data);
   std::string lines;
-  for (int t = std::max(first, 0); t <= std::min(last, data.TraitsInMemory() - 1); ++t) {
-    const std::string obstacle =
-        dataSetObstacle.empty() ? TraitValuesObstacle(data, t) : dataSetObstacle;
+  for (int t = std::max(first, 0); t <= std::min(last, data.m_traitCount - 1); ++t) {
+    const std::string obstacle = TraitObstacle(data, dataSetObstacle, t);
     if (obstacle.empty()) continue;
-    lines += FormatText("Trait %d (%s) cannot be mapped: %s.\n", t + 1,
-                        data.m_traits[t].m_name.c_str(), obstacle.c_str());
+    lines += FormatText("Trait %d (%s) cannot be mapped: %s.\n", t + 1, data.TraitName(t).c_str(),
+                        obstacle.c_str());
   }
   return lines;
 }
@@ -168,7 +204,7 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
   return chain;
 }
 
-MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceData& data,
+MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& data,
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
@@ -176,7 +212,7 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
   // The engine runs write the result under its temporary name; it takes its
   // own name only when every run has ended well.
   const std::string partial = PartialFileName(resultPath);
-  const std::vector<double> thresholds(data.TraitsInMemory() + 1, kDefaultThreshold);
+  const std::vector<double> thresholds(data.m_traitCount + 1, kDefaultThreshold);
   bool head_written = false;
   try {
     head_written = WriteMappingResultHead(partial, data, thresholds);
@@ -188,7 +224,8 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
   }
   int failed = 0;
   try {
-    failed = RunMappingOfEveryTrait(drivers, data, method, partial, settings);
+    failed = RunMappingOfEveryTrait(drivers, data, method, partial, TraitFileName(data.m_fileName),
+                                    settings);
   } catch (const UserError& error) {
     DeleteQuietly(partial);
     chain.message = error.what();
@@ -205,6 +242,11 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceDa
         failed, resultPath.c_str());
     return chain;
   }
+  if (HasTraitBlocks(data) && !AppendPagedRunInfo(partial, data, thresholds)) {
+    DeleteQuietly(partial);
+    chain.message = cannotCreate;
+    return chain;
+  }
   if (!RenameInto(partial, resultPath)) {
     chain.message = cannotCreate;
     return chain;
@@ -219,6 +261,10 @@ std::string MappingResultName(const std::string& sourcePath, MappingMethod metho
   std::string name = BaseName(sourcePath);
   std::erase(name, ' ');
   return name + (method == MappingMethod::kInterval ? "-I.qrt" : "-C.qrt");
+}
+
+std::string TraitFileName(const std::string& sourcePath) {
+  return std::filesystem::path(sourcePath).stem().string() + ".00t";
 }
 
 std::string BasicStatisticsReportName(const std::string& sourcePath) {

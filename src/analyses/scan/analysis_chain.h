@@ -3,9 +3,10 @@
 // the data set converted for the engine as every analysis starts (the map
 // through Linkgen into "tmp.00m", the cross part through Popugen into
 // "tmp.00c") and the basic statistics of Tallyer; then interval mapping and
-// composite interval mapping of every trait through the engine drivers, each
-// result read back with its peak reports. The workbench's runs build on the
-// same steps.
+// composite interval mapping of every trait through the engine drivers (the
+// traits of a data set of more than 320 paged in blocks from its trait file),
+// each result read back with its peak reports. The workbench's runs build on
+// the same steps.
 
 #include <memory>
 #include <ostream>
@@ -31,8 +32,14 @@ struct SourceFile {
 // more than 320 traits go to the trait file.
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 
-// Why each trait in memory cannot be mapped (entry t for trait record t), or
-// the empty text for a trait that can: a data set of fewer than two
+// The name of a source file's trait file, which the chain keeps in its
+// working directory: the file's name without folder and extension, followed
+// by ".00t".
+std::string TraitFileName(const std::string& sourcePath);
+
+// Why each trait of the data set cannot be mapped (entry t for trait t + 1,
+// every trait of a data set of more than 320 traits with the values it read),
+// or the empty text for a trait that can: a data set of fewer than two
 // individuals, without markers or without a scored genotype maps no trait; a
 // trait with fewer than two values, whose values are all equal (without
 // variance) or so large that their variance is infinite, is not mapped.
@@ -43,8 +50,8 @@ std::vector<std::string> TraitMappingObstacles(const CSourceData& data);
 std::string DataSetMappingObstacle(const CSourceData& data);
 std::string TraitValuesObstacle(const CSourceData& data, int t);
 // For the working windows: "Trait <t + 1> (<name>) cannot be mapped:
-// <obstacle>.\n" for each trait record t from first to last (those in
-// memory) that cannot be mapped; empty when all can.
+// <obstacle>.\n" for each trait t (0-based, of every trait) from first to
+// last that cannot be mapped (TraitMappingObstacles); empty when all can.
 std::string UnmappableTraitLines(const CSourceData& data, int first, int last);
 
 // One engine module run of the chain.
@@ -70,18 +77,23 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 
 // One mapping analysis of the chain, run after the conversions: the result
 // file's head (title lines and information block, threshold 11.5 for every
-// trait), the method's engine runs for every trait in memory, then the file
-// read back as the workbench reads it, which writes its peak reports
-// ("peaks1.txt" ...) beside it. The result is written under its temporary
-// name (PartialFileName) and takes its name when every engine run has ended
-// well; the temporary file is removed when one has not. The scans' progress
-// files ("Iscan.t~t", "Swq.t~t") are removed.
+// trait), the method's engine runs for every trait, then the file read back
+// as the workbench reads it, which writes its peak reports ("peaks1.txt" ...)
+// beside it. A data set of more than 320 traits is mapped block by block from
+// its trait file (TraitFileName of the data set's file, in the working
+// directory), as the windows map it: the information block then follows the
+// data blocks, and the data set's trait records hold the first block again
+// at the end. The result is written under its temporary name
+// (PartialFileName) and takes its name when every engine run has ended well;
+// the temporary file is removed when one has not. The scans' progress files
+// ("Iscan.t~t", "Swq.t~t") and the names file of a paged run ("123.t~t") are
+// removed.
 struct MappingChainResult {
   bool ok = false;
   std::string message;                     // why the analysis failed
   std::unique_ptr<CMappingResult> result;  // the result read back
 };
-MappingChainResult RunMappingChain(const EngineDrivers& drivers, const CSourceData& data,
+MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& data,
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings = {});
 

@@ -6,6 +6,8 @@
 
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/im_run.h"
+#include "analyses/scan/run_traits.h"
 #include "analyses/scan/trait_blocks.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -49,7 +51,10 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
                             std::span<const double> thresholds) {
   std::ofstream file = CreateTextFile(result_path);
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
-  WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0, QrtProfiles::kEngineScan);
+  if (!HasTraitBlocks(data)) {
+    WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0,
+                        QrtProfiles::kEngineScan);
+  }
   return static_cast<bool>(file);
 }
 
@@ -62,20 +67,25 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
   return static_cast<bool>(file);
 }
 
-int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
-                           MappingMethod method, const std::string& result_path,
+int RunMappingOfEveryTrait(const EngineDrivers& drivers, CSourceData& data, MappingMethod method,
+                           const std::string& result_path, const std::string& trait_file,
                            const MappingSettings& settings) {
   std::ofstream commands = CreateTextFile("cmd.txt");
+  RunTraits traits(drivers, data, trait_file, true, kImTraitNamesFile, EngineInput::kConverted);
   int failed = 0;
-  const auto run = [&](const std::string& command, auto driver) {
+  const auto run = [&](const std::string& command, auto driver, const std::string& extra) {
     commands << command << "\n" << std::flush;
-    if (!(drivers.*driver)(command, kTraitsInMemoryExtra).RanToEnd()) ++failed;
+    if (!(drivers.*driver)(command, extra).RanToEnd()) ++failed;
   };
-  if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);
   const bool interval = method == MappingMethod::kInterval;
-  for (int trait = 1; trait <= data.TraitsInMemory(); ++trait) {
+  for (int i = 0; i < data.m_traitCount; ++i) {
     DeleteQuietly(kIntscanProgressFile);
-    if (!interval) run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan);
+    traits.Reach(i, i == 0);
+    const int trait = traits.Number(i);
+    const std::string extra = traits.Extra(false);
+    if (!interval) {
+      run(CofactorSelectionCommand(trait, settings), &EngineDrivers::RunStepscan, extra);
+    }
     ScanChromosomes(
         data, kAllChromosomes,
         [&](int chromosome) {
@@ -84,8 +94,8 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data
                      : CompositeIntervalMappingCommand(result_path, trait, chromosome, settings);
         },
         [&](const std::string& scan) {
-          run(scan,
-              interval ? &EngineDrivers::RunIntscan : &EngineDrivers::RunIntscanWithCofactors);
+          run(scan, interval ? &EngineDrivers::RunIntscan : &EngineDrivers::RunIntscanWithCofactors,
+              extra);
           return true;
         });
   }

@@ -57,8 +57,11 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 // Creates the result file with the two title lines, an empty line and the
 // information block of an interval-mapping result over every trait and
 // chromosome with the thresholds (LR units; entry 0 for all traits, entry t
-// for trait t). False when writing failed; a file that cannot be created
-// throws FileError ("Veltrixpad cannot create the file <path>. ").
+// for trait t). A data set of more than 320 traits gets the title lines
+// alone: its traits are paged in blocks, and the information block follows
+// their data blocks (AppendTraitBlockInfo), as the windows write it. False
+// when writing failed; a file that cannot be created throws FileError
+// ("Veltrixpad cannot create the file <path>. ").
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
                             std::span<const double> thresholds);
 
@@ -71,18 +74,23 @@ bool WriteMappingResultHead(const std::string& result_path, const CSourceData& d
 bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& data, int trait,
                           int chromosome, std::span<const double> thresholds, int name_source);
 
-// Runs the method for traits 1 to n of the traits in memory over every
-// chromosome, each appending its profile to the result file. A data set with
-// an X chromosome is scanned chromosome by chromosome (one block per trait
-// and chromosome, as the result format wants it there), the X chromosome on
-// "tmp.0xc", which holds the X chromosome's cross type. The commands go
-// to "cmd.txt" as they run (nothing runs when that file cannot be created:
-// FileError says so). Composite interval mapping leaves the last trait's
-// cofactor table as "Cofactor.txt", as the window does. Returns the number
-// of engine runs that did not end normally (refused, or ended early by an
-// engine error); the windows go on regardless, as the runs did.
-int RunMappingOfEveryTrait(const EngineDrivers& drivers, const CSourceData& data,
-                           MappingMethod method, const std::string& result_path,
+// Runs the method for every trait of the data set over every chromosome,
+// each appending its profile to the result file. A data set of more than 320
+// traits is paged in blocks from its trait file (run_traits.h), the traits'
+// names and standard deviations collected in "123.t~t" (kImTraitNamesFile,
+// name source kNamesFromImTraitNames); its trait records hold the first
+// block again at the end. A data set with an X chromosome is scanned
+// chromosome by chromosome (one block per trait and chromosome, as the
+// result format wants it there), the X chromosome on "tmp.0xc", which holds
+// the X chromosome's cross type. The commands go to "cmd.txt" as they run
+// (nothing runs when that file cannot be created: FileError says so; nor
+// when the trait file cannot be opened or a block cannot be converted:
+// ScanRunError). Composite interval mapping leaves the last trait's cofactor
+// table as "Cofactor.txt", as the window does. Returns the number of engine
+// runs that did not end normally (refused, or ended early by an engine
+// error); the windows go on regardless, as the runs did.
+int RunMappingOfEveryTrait(const EngineDrivers& drivers, CSourceData& data, MappingMethod method,
+                           const std::string& result_path, const std::string& trait_file,
                            const MappingSettings& settings);
 
 // The chromosomes that one Intscan run of a trait scans: the selection

@@ -8,14 +8,14 @@
 #include "results/qrt_format.h"
 
 RunTraits::RunTraits(const EngineDrivers& drivers, CSourceData& data, const std::string& trait_file,
-                     bool x_cross, const char* names_file)
+                     bool x_cross, const char* names_file, EngineInput input)
     : data_(data), x_cross_(x_cross && data.m_xChromosome >= 0) {
   if (HasTraitBlocks(data)) {
     pager_ = std::make_unique<TraitBlockPager>(drivers, data, trait_file);
     if (names_file != nullptr) names_.open(names_file, std::ios::binary | std::ios::trunc);
     return;
   }
-  ConvertDataSetForEngine(drivers, data);
+  if (input == EngineInput::kConvert) ConvertDataSetForEngine(drivers, data);
   if (x_cross_) WriteXChromosomeCross(data);
 }
 

@@ -19,13 +19,19 @@
 class CSourceData;
 class EngineDrivers;
 
+// Whether a run converts the data set for the engine when it starts, or
+// finds it converted ("tmp.00m", "tmp.00c"), as the headless chain leaves
+// it. The blocks of a paged run are converted as they are reached either way.
+enum class EngineInput { kConvert, kConverted };
+
 class RunTraits {
  public:
-  // Converts the data set (or opens its trait file, whose blocks are
-  // converted as they are reached, and creates the names file when one is
-  // named); throws ScanRunError when that fails.
+  // Converts the data set unless it is converted already (or opens its trait
+  // file, whose blocks are converted as they are reached, and creates the
+  // names file when one is named); throws ScanRunError when that fails.
   RunTraits(const EngineDrivers& drivers, CSourceData& data, const std::string& trait_file,
-            bool x_cross, const char* names_file = nullptr);
+            bool x_cross, const char* names_file = nullptr,
+            EngineInput input = EngineInput::kConvert);
 
   bool Paged() const { return pager_ != nullptr; }
   // Before the trait of this 0-based index: its block is loaded and

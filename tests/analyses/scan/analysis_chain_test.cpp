@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -49,6 +50,40 @@ int FailingIntscan(int argc, char** argv) {
   return engine::run_module(argc, argv, [](int, char**) -> int { EndProcess(1, "no scan"); });
 }
 
+// The simulated cross's text with only the traits of the given numbers (from
+// 1, in this order); the values of trait `flat` (0 none) all become 7.
+std::string WithTraits(const std::string& text, const std::vector<int>& numbers, int flat = 0) {
+  const std::string opening = "-start traits\n";
+  const std::size_t start = text.find(opening) + opening.size();
+  const std::size_t stop = text.find("-stop traits\n");
+  std::vector<std::string> lines;
+  std::istringstream block(text.substr(start, stop - start));
+  for (std::string line; std::getline(block, line);) lines.push_back(line);
+  std::string kept;
+  for (const int number : numbers) {
+    std::string line = lines[number - 1];
+    if (number == flat) {
+      std::istringstream words(line);
+      std::string name, value;
+      words >> name;
+      line = name;
+      while (words >> value) line += " 7";
+    }
+    kept += line + "\n";
+  }
+  std::string changed = text.substr(0, start) + kept + text.substr(stop);
+  const std::size_t count = changed.find("-traits ");
+  changed.replace(count, changed.find('\n', count) - count,
+                  FormatText("-traits %d", static_cast<int>(numbers.size())));
+  return changed;
+}
+
+std::vector<int> FirstTraits(int count) {
+  std::vector<int> numbers(count);
+  for (int t = 0; t < count; ++t) numbers[t] = t + 1;
+  return numbers;
+}
+
 // A Linkgen whose reader gives no map, and one that ends on an engine error.
 int NoMapLinkgen(int, char**) { return 0; }
 int FailingLinkgen(int argc, char** argv) {
@@ -66,6 +101,12 @@ class AnalysisChainTest : public InScratchFolder {
   SourceFile Read(const std::string& path) {
     std::ostringstream traits;
     return ReadSourceFile(path, traits);
+  }
+  // The text as a source file of the working directory, read with its trait
+  // file beside it as the chain reads it.
+  SourceFile ReadWithTraitFile(const std::string& name, const std::string& text) {
+    std::ofstream traits(TraitFileName(name));
+    return ReadSourceFile(folder().Write(name, text), traits);
   }
 
   engine::ModuleRegistry modules_;
@@ -237,6 +278,82 @@ TEST_F(AnalysisChainTest, ObstaclesNameWhatKeepsATraitFromBeingMapped) {
   EXPECT_EQ(UnmappableTraitLines(*copy.data, 0, 1),
             "Trait 1 (weight) cannot be mapped: the data set has fewer than two individuals.\n"
             "Trait 2 (height) cannot be mapped: the data set has fewer than two individuals.\n");
+}
+
+// A data set of more than 320 traits holds 320 in its trait records; every
+// trait is named with its obstacle, its values taken as read.
+TEST_F(AnalysisChainTest, ObstaclesNameEveryTraitOfALargeTraitSet) {
+  SimulatedCross cross;
+  cross.individuals = 8;
+  cross.chromosomes = 1;
+  cross.markers = 3;
+  cross.traits = kTraitWindowSize + 2;
+  const SourceFile large = ReadWithTraitFile(
+      "large.mcd",
+      WithTraits(SimulatedCrossText(cross), FirstTraits(cross.traits), kTraitWindowSize + 2));
+  ASSERT_EQ(large.result, 1) << large.error;
+  std::vector<std::string> obstacles(kTraitWindowSize + 2, "");
+  obstacles.back() = "its values do not vary";
+  EXPECT_EQ(TraitMappingObstacles(*large.data), obstacles);
+  EXPECT_EQ(UnmappableTraitLines(*large.data, 0, kTraitWindowSize + 1),
+            "Trait 322 (qtl_trait322) cannot be mapped: its values do not vary.\n");
+  EXPECT_EQ(UnmappableTraitLines(*large.data, 0, kTraitWindowSize), "");
+}
+
+// The chain maps every trait of a data set of more than 320 traits, paging
+// them in blocks from its trait file as the windows do: the result reads back
+// with every trait, and trait 321 has the profile it has in a data set of two
+// traits.
+TEST_F(AnalysisChainTest, MapsEveryTraitOfALargeTraitSet) {
+  modules_.add("Stepscan", engine::stepscan_main);
+  modules_.add("Intscan", engine::intscan_main);
+  SimulatedCross cross;
+  cross.individuals = 20;
+  cross.chromosomes = 1;
+  cross.markers = 3;
+  cross.traits = kTraitWindowSize + 1;
+  const std::string text = SimulatedCrossText(cross);
+  const MappingMethod methods[] = {MappingMethod::kInterval, MappingMethod::kComposite};
+  // Each data set as the chain runs it: converted once, then both methods.
+  const auto map = [&](CSourceData& data, const std::string& name) {
+    std::vector<std::unique_ptr<CMappingResult>> results;
+    EXPECT_TRUE(RunBasicStatisticsChain(drivers_, data, name + "-tallyer.txt").ok);
+    for (const MappingMethod method : methods) {
+      MappingChainResult mapped =
+          RunMappingChain(drivers_, data, method, folder().File(MappingResultName(name, method)));
+      EXPECT_TRUE(mapped.ok) << mapped.message;
+      results.push_back(std::move(mapped.result));
+    }
+    return results;
+  };
+  const SourceFile large = ReadWithTraitFile("large.mcd", text);
+  ASSERT_EQ(large.result, 1) << large.error;
+  const auto paged = map(*large.data, "large");
+  EXPECT_EQ(large.data->m_traits[0].m_name, "qtl_trait");  // the first block again
+  EXPECT_FALSE(Exists("123.t~t"));
+  const SourceFile small = ReadWithTraitFile("small.mcd", WithTraits(text, {1, 321}));
+  ASSERT_EQ(small.result, 1) << small.error;
+  const auto alone = map(*small.data, "small");
+
+  for (std::size_t m = 0; m < paged.size(); ++m) {
+    SCOPED_TRACE(m == 0 ? "interval mapping" : "composite interval mapping");
+    ASSERT_NE(paged[m], nullptr);
+    ASSERT_NE(alone[m], nullptr);
+    const CMappingResult& result = *paged[m];
+    ASSERT_EQ(result.m_tnum, kTraitWindowSize + 1);
+    EXPECT_EQ(result.m_traitnames[0], "qtl_trait");
+    EXPECT_EQ(result.m_traitnames[320], "qtl_trait321");
+    EXPECT_EQ(result.m_traitsd[320], alone[m]->m_traitsd[1]);
+    EXPECT_EQ(result.m_threshold[320], 11.5);
+    ASSERT_EQ(result.m_cnum, 1);
+    const std::vector<QrtPoint>& profile = result.m_points[0][320];
+    const std::vector<QrtPoint>& expected = alone[m]->m_points[0][1];
+    ASSERT_GT(expected.size(), 10u);
+    ASSERT_EQ(profile.size(), expected.size());
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+      EXPECT_EQ(profile[k].slot, expected[k].slot) << "point " << k;
+    }
+  }
 }
 
 // An interrupted chain must not leave a result that looks complete: the

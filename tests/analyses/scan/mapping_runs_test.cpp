@@ -83,7 +83,7 @@ TEST_F(MappingRunsTest, IntervalMappingRunsIntscanForEveryTrait) {
   const std::vector<double> thresholds(3, 11.5);
   ASSERT_TRUE(WriteMappingResultHead(result, *loaded_.data, thresholds));
   RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kInterval, result,
-                         MappingSettings());
+                         "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1", "Intscan t2 M3 +1"}));
   const std::string text = folder().Read("result dir-I.qrt");
   EXPECT_EQ(text.rfind(std::string(kQrtTitleLine1) + "\n" + kQrtTitleLine2 + "\n\n\n-tnum", 0), 0u);
@@ -99,7 +99,7 @@ TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
   cofactor_table =
       "-start\n         1         3         1       12.34567        98\n              -end\n";
   RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kComposite, result,
-                         MappingSettings());
+                         "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Stepscan t1 M1 +1", "Intscan t1 M6 +1",
                                             "Stepscan t2 M1 +1", "Intscan t2 M6 +1"}));
   EXPECT_FALSE(Exists("tmp.00r"));
@@ -109,7 +109,7 @@ TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
   runs.clear();
   cofactor_table = "-start\n              -end\n";
   RunMappingOfEveryTrait(drivers_, *loaded_.data, MappingMethod::kComposite, result,
-                         MappingSettings());
+                         "", MappingSettings());
   EXPECT_EQ(runs[1], "Intscan t1 M3 +1");
 }
 
@@ -119,7 +119,7 @@ TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
   folder().Write("tmp.00c",
                  "# header\n-n 6\n-cross   SF2   is the type of cross\n-t 1\ndata\n-e\n-q\n\n");
   RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kInterval, "r.qrt",
-                         MappingSettings());
+                         "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1 c1 tmp.00c",
                                             "Intscan t1 M3 +1 c2 tmp.0xc"}));
   EXPECT_EQ(folder().Read("tmp.0xc"),
@@ -128,7 +128,7 @@ TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
   runs.clear();
   cofactor_table = "-start\n              -end\n";
   RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kComposite, "r.qrt",
-                         MappingSettings());
+                         "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Stepscan t1 M1 +1", "Intscan t1 M3 +1 c1 tmp.00c",
                                             "Intscan t1 M3 +1 c2 tmp.0xc"}));
 }

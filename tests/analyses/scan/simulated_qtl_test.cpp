@@ -88,7 +88,7 @@ TEST_F(SimulatedQtlTest, SupportIntervalHoldsTheSimulatedQtl) {
       std::filesystem::create_directories(folder_name);
       const std::string path = folder().File(folder_name + "/simulated cross.qrt");
       ASSERT_TRUE(WriteMappingResultHead(path, *loaded.data, std::vector<double>(2, 11.5)));
-      RunMappingOfEveryTrait(drivers_, *loaded.data, method, path, MappingSettings());
+      RunMappingOfEveryTrait(drivers_, *loaded.data, method, path, "", MappingSettings());
 
       const CMappingResult result(path);
       ASSERT_EQ(result.m_errmsg, "");
@@ -128,7 +128,7 @@ TEST_F(SimulatedQtlTest, ProfilesStandOnTheMapWhereverItBegins) {
       ConvertDataSetForEngine(drivers_, *loaded.data);
       const std::string path = folder().File("map.qrt");
       ASSERT_TRUE(WriteMappingResultHead(path, *loaded.data, std::vector<double>(2, 11.5)));
-      RunMappingOfEveryTrait(drivers_, *loaded.data, method, path, MappingSettings());
+      RunMappingOfEveryTrait(drivers_, *loaded.data, method, path, "", MappingSettings());
 
       const CMappingResult result(path);
       ASSERT_EQ(result.m_errmsg, "");

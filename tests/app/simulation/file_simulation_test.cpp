@@ -104,7 +104,7 @@ TEST_F(FileSimulationTest, AStudyFromTheDialogsIsWrittenOpenedAndMappedToItsQtl)
 
   ASSERT_EQ(doc().m_srcpath, folder().File("NSimu-01.mcd"));
   EXPECT_THAT(app->RecentFiles(), ::testing::ElementsAre(folder().File("NSimu-01.mcd")));
-  const CSourceData& data = *doc().m_pSrcData;
+  CSourceData& data = *doc().m_pSrcData;
   EXPECT_EQ(data.m_sampleSize, 200);
   EXPECT_EQ(data.m_traitCount, 1);
 
