@@ -387,16 +387,9 @@ TEST_F(StudyFilesTest, EveryFileOfAStudyIsReachedReplicateByReplicate) {
   std::string expectedDetail;
   std::vector<std::unique_ptr<CSourceData>> alone;
   for (int i = 1; i <= 2; ++i) {
-    ASSERT_TRUE(ExtractReplicate(file, "own.mcd", 1000 + i));
-    LoadedMcd own = LoadMcdText(folder().Read("own.mcd"));
-    ASSERT_EQ(own.result, 1) << own.Failure();
-    MimScoreStudy search(*own.data);
-    std::ostringstream result;
-    std::ostringstream detail;
-    RunScoreReplicate(result, i, search, settings, detail, 0);
-    expectedResult += "\n=== Replication " + std::to_string(i) + " ===\n" + result.str();
-    expectedDetail += detail.str();
-    alone.push_back(std::move(own.data));
+    alone.push_back(
+        SearchReplicateAlone(file, 1000 + i, i, settings, expectedResult, expectedDetail));
+    ASSERT_NE(alone.back(), nullptr);
   }
   std::ifstream replicates(file, std::ios::binary);
   MimScoreStudy search(*study.data);

@@ -189,15 +189,9 @@ TEST_F(ScoreStudyFilesTest, SimulatedReplicatesSearchAsTheirOwnDataSets) {
   std::string expectedResult;
   std::string expectedDetail;
   for (int k = 2; k <= 3; ++k) {
-    ASSERT_TRUE(ExtractReplicate("simSimuRep-1.dat", "own.mcd", k));
-    const LoadedMcd own = LoadMcdText(ReadWholeFile("own.mcd"));
-    ASSERT_EQ(own.result, 1) << own.Failure();
-    MimScoreStudy study(*own.data);
-    std::ostringstream result;
-    std::ostringstream detail;
-    RunScoreReplicate(result, k, study, settings_, detail, 0);
-    expectedResult += "\n=== Replication " + std::to_string(k) + " ===\n" + result.str();
-    expectedDetail += detail.str();
+    ASSERT_NE(SearchReplicateAlone("simSimuRep-1.dat", k, k, settings_, expectedResult,
+                                   expectedDetail),
+              nullptr);
   }
   std::ifstream file("simSimuRep-1.dat");
   MimScoreStudy study(*simulated.data);
