@@ -82,6 +82,15 @@ struct ScanModel {
 
 double WalkStep(double walk) { return walk >= kSmallestHalfSibWalk ? walk : kSmallestHalfSibWalk; }
 
+// The 0-based chromosomes of a run: the one chosen (1-based), or all of the
+// block's `count` when `chosen` is 0.
+std::vector<int> ChosenChromosomes(int count, int chosen) {
+  if (chosen != 0) return chosen <= count ? std::vector<int>{chosen - 1} : std::vector<int>{};
+  std::vector<int> all(static_cast<std::size_t>(std::max(count, 0)));
+  for (int c = 0; c < count; ++c) all[c] = c;
+  return all;
+}
+
 // Whether trait t can be scanned: its values have no obstacle
 // (analysis_chain.h). Without variance, or with an infinite one, the
 // model's LRs would be no numbers.
@@ -89,13 +98,15 @@ bool Scannable(const CSourceData& data, int t) {
   return t >= data.TraitsInMemory() || TraitValuesObstacle(data, t).empty();
 }
 
-// The profile of trait t (0-based) over every chromosome: a line per
+// The profile of trait t (0-based) over the run's chromosomes: a line per
 // position in the result and in the CSV file. False when the run was asked
 // to stop before a position.
-bool ScanPositions(ScanModel& scan, int t, double step, std::ostream& result, std::ostream& csv,
-                   HalfSibImProgress& progress, const ScanRunControl& control) {
+bool ScanPositions(ScanModel& scan, int t, const HalfSibImRun& run, std::ostream& result,
+                   std::ostream& csv, HalfSibImProgress& progress,
+                   const ScanRunControl& control) {
+  const double step = WalkStep(run.walk);
   scan.FitNull(false);
-  for (int c = 0; c < scan.block.chrnum; ++c) {
+  for (int c : ChosenChromosomes(scan.block.chrnum, run.chromosome)) {
     const std::vector<double>& markers = scan.block.mkpos[c];
     const double start = markers.front();
     const double end = markers.back();
@@ -130,7 +141,6 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control) {
   ScanModel scan(data, run.first_trait);
   const TraitTable values = PopulationTraitTable(data);
-  const double step = WalkStep(run.walk);
   std::ofstream result = OpenForWriting(run.result_path, std::ios::app);
   std::ofstream csv = OpenForWriting(run.result_path + ".csv", std::ios::app);
   result << "\n\n";
@@ -147,7 +157,7 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
         scan.model->SetTraitValues(values, 0, t);
         scan.model->ComputeTraitMoments();
       }
-      if (!ScanPositions(scan, t, step, result, csv, progress, control)) return;
+      if (!ScanPositions(scan, t, run, result, csv, progress, control)) return;
     }
     result << "\n-e\n\n" << std::flush;
     csv << std::flush;
@@ -162,6 +172,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   const TraitTable values = PopulationTraitTable(data);
   const int n = static_cast<int>(values[0].size());
   const double step = WalkStep(run.walk);
+  const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
   const std::string table_path = PermutationTableName(run.result_path);
   std::ofstream table = OpenForWriting(table_path, std::ios::trunc);
@@ -188,7 +199,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
       // Each permutation is measured against its own trait values' null.
       scan.FitNull(true);
       double largest = -1e38;
-      for (int c = 0; c < scan.block.chrnum; ++c) {
+      for (int c : scanned) {
         progress.second = c + 1;
         const std::vector<double>& markers = scan.block.mkpos[c];
         for (double pos = markers.front(); pos < markers.back(); pos += step) {

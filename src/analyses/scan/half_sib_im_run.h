@@ -5,7 +5,9 @@
 // against the model that holds it at zero. The mapping appends a "-trait"
 // block per trait to the result file and the same values to
 // "<result>.csv", each position on the data set's map (in Morgans); the
-// permutation test keeps each permutation's largest LR.
+// permutation test keeps each permutation's largest LR. Both scan the
+// chosen chromosome alone when one is chosen, as the result's information
+// block then maps that chromosome alone.
 // A trait whose values cannot be mapped (TraitValuesObstacle) is not
 // scanned: its block has no positions and it has no maxima. Both runs stop before the
 // next position they would fit when the window asks.
@@ -27,6 +29,7 @@ struct HalfSibImRun {
   int first_trait = 0;  // from 0
   int last_trait = 0;
   double walk = 1.0;  // cM; below kSmallestHalfSibWalk (or not a number) it is held there
+  int chromosome = 0;  // 0 for every chromosome, else the 1-based number of the one scanned
   int permutations = 0;
 };
 

@@ -272,6 +272,7 @@ void CVeltrixpadForm5View::PrepareHalfSibRun(int permutations) {
   half_sib_run_.first_trait = RunSpec().first_trait;
   half_sib_run_.last_trait = RunSpec().last_trait;
   half_sib_run_.walk = std::atof(m_walk.c_str());
+  half_sib_run_.chromosome = RunSpec().chromosome;
   half_sib_run_.permutations = permutations;
   half_sib_progress_ = std::make_shared<HalfSibImProgress>();
 }

@@ -99,6 +99,36 @@ TEST_F(HalfSibImRunTest, EachTraitIsScannedWithItsOwnOneTraitModel) {
   EXPECT_EQ(Peak(alone).chromosome, 2);
 }
 
+// A chosen chromosome is scanned alone, in the mapping (its profile as in a
+// scan of every chromosome, in the result and in the CSV file) and in each
+// permutation.
+TEST_F(HalfSibImRunTest, AChosenChromosomeIsScannedAlone) {
+  RunHalfSibImTraits(*source_, run_, progress_, control_);
+  const std::vector<ProfileLine> every = ProfileLines(ReadWholeFile("halfsib.txt"));
+  run_.result_path = "third.txt";
+  run_.chromosome = 3;
+  RunHalfSibImTraits(*source_, run_, progress_, control_);
+  const std::vector<ProfileLine> third = ProfileLines(ReadWholeFile("third.txt"));
+  ASSERT_EQ(third.size(), 25u);
+  ASSERT_EQ(every.size(), 50u);
+  for (std::size_t k = 0; k < third.size(); ++k) {
+    EXPECT_EQ(third[k].chromosome, 3);
+    EXPECT_EQ(third[k].lr, every[25 + k].lr) << k;
+  }
+  const std::string csv = ReadWholeFile("third.txt.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 25);
+  EXPECT_EQ(csv.find(",  2,"), std::string::npos);
+
+  HalfSibImProgress permutation;
+  std::set<int> scanned;
+  control_.stop_requested = [&] {
+    if (permutation.second != 0) scanned.insert(permutation.second);
+    return false;
+  };
+  EXPECT_EQ(RunHalfSibImPermutations(*source_, run_, permutation, control_)[0].size(), 4u);
+  EXPECT_EQ(scanned, std::set<int>{3});
+}
+
 // A walk of 0 or less would never leave its first position: it is held at
 // the smallest walk, in the mapping and in the permutations.
 TEST_F(HalfSibImRunTest, AWalkOfZeroOrLessIsHeldAtTheSmallestWalk) {

@@ -196,6 +196,43 @@ TEST_F(ImWindowPathsTest, HalfSibMappingWritesATraitBlockPerTraitAndTheCsv) {
   EXPECT_GT(Peak(first).lr, 4 * Peak(second).lr);
 }
 
+// A half-sib mapping of one chosen chromosome scans that chromosome alone:
+// its result opens without a message, maps the chosen chromosome, and holds
+// the profile that chromosome has in a run over every chromosome.
+TEST_F(ImWindowPathsTest, HalfSibMappingOfAChosenChromosomeIsItsProfileOfEveryChromosome) {
+  Form& form = OpenHalfSibWindow({.chromosomes = 3, .markers = 4, .spacing = 20.0});
+  form.Edit(Form::kWalk).SetText("2.0");
+  form.Combo(Form::kTraitList).Choose(1);
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  const std::vector<ProfileLine> every = ProfileLines(ReadWholeFile(folder().File("data/hs-I.qrt")));
+  ASSERT_EQ(every.size(), 3u * 30u);
+
+  const std::string chosen = folder().File("data/hs-chromosome-2.qrt");
+  form.Edit(Form::kResultFile).SetText(chosen);
+  form.Combo(Form::kTraitList).Choose(1);
+  form.Combo(Form::kChromosomeList).Choose(2);
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_TRUE(Messages().empty()) << Messages().front();
+  EXPECT_EQ(graphs.back(), chosen);
+  EXPECT_EQ(doc().m_filepath, chosen);
+  const CMappingResult result(chosen);
+  ASSERT_EQ(result.m_errmsg, "");
+  ASSERT_EQ(result.m_cnum, 1);
+  EXPECT_EQ(result.m_markers[0].front().name, doc().m_pSrcData->m_markers[1][0].m_name);
+  const std::vector<ProfileLine> alone = ProfileLines(ReadWholeFile(chosen));
+  const std::vector<ProfileLine> second(every.begin() + 30, every.begin() + 60);
+  ASSERT_EQ(alone.size(), second.size());
+  for (std::size_t k = 0; k < alone.size(); ++k) {
+    EXPECT_EQ(alone[k].chromosome, 2);
+    EXPECT_EQ(alone[k].position, second[k].position) << k;
+    EXPECT_EQ(alone[k].lr, second[k].lr) << k;
+  }
+  ASSERT_EQ(result.m_ptnum[0][0], 30);
+  EXPECT_NEAR(result.m_points[0][0].front().Position(), second.front().position, 1e-9);
+}
+
 // With one other trait beside two quantitative traits, the threshold of
 // the only other trait is written and read in one entry; a permutation test
 // run after the mapping leaves the mapping whole (the permutations' scans go
