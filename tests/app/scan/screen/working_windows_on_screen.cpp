@@ -13,11 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "../../mim/support/two_qtl_half_sib_data.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/scan/interval_mapping_window.h"
@@ -34,6 +36,7 @@
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
+#include "results/mapping_result.h"
 #include "workbench_on_screen.h"
 
 namespace {
@@ -90,6 +93,32 @@ TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult
   PumpFor(1000ms);
   EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
   Screenshot("im-permutation-result.png");
+}
+
+// Half-sib data mapped on one chosen chromosome: the window runs its own
+// scan of that chromosome, and the result opens as a graph of it.
+TEST_F(WorkingWindowsOnScreen, HalfSibMappingOfAChosenChromosomeOpensItsResult) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  std::shared_ptr<CSourceData> half_sib = TwoQtlHalfSibData();
+  half_sib->m_totalMarkers = std::accumulate(half_sib->m_markerCounts.begin(),
+                                             half_sib->m_markerCounts.end(), 0);
+  Doc().m_pSrcData = half_sib;
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kChromosomeList).Choose(2);
+  form->Edit(Form::kWalk).SetText("1.0");
+  PumpFor(300ms);
+  Screenshot("im-halfsib-window.png");
+  form->Press(Form::kStart);
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(Doc().m_filepath, form->m_resultFile);
+  const CMappingResult result(form->m_resultFile);
+  EXPECT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_cnum, 1);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("im-halfsib-chromosome-2.png");
 }
 
 // A walk speed that is no number is refused before a run: the screen's own
