@@ -214,7 +214,10 @@ std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateB
     }
     const int at = line_++;
     if (line.starts_with("#EReplicate")) {
-      if (BlockNumber(line, "#EReplicate") == number) return {};
+      // Other programs write the line without a number; it closes its block
+      // all the same. Only another number than the block's is refused.
+      const std::optional<int> given = BlockNumber(line, "#EReplicate");
+      if (!given || *given == number) return {};
       return InputProblem(name_, at,
                           FormatText("\"%s\" ends the block \"#SReplicate %d\" (line %d) without "
                                      "that number",

@@ -39,11 +39,12 @@ struct ReplicateRange {
 // The blocks of a replicate file, or of the half-sib probability file
 // beside it, in file order: replicate i of the file is its i-th block. Each
 // block met is held to its place: the i-th block of a file whose first
-// block is replicate f must carry "#SReplicate f + i - 1" and end with the
-// line "#EReplicate" of the same number, so that no block is ever taken
-// for another replicate. The file is read on only as far as the block asked
-// for; the blocks before it are read past and dropped, so one block's text
-// is held at a time whatever its place, and the file need not be seekable.
+// block is replicate f must carry "#SReplicate f + i - 1" and end with an
+// "#EReplicate" line of the same number or of none (other programs write it
+// bare), so that no block is ever taken for another replicate. The file is
+// read on only as far as the block asked for; the blocks before it are read
+// past and dropped, so one block's text is held at a time whatever its
+// place, and the file need not be seekable.
 // Lines between the blocks are passed over.
 class ReplicateBlocks {
  public:

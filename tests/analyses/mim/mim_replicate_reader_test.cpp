@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "../../dataset/mcd_test_support.h"
@@ -90,9 +91,6 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
       {"#SReplicate 2\nB\n#EReplicate 3\n",
        "rep.dat, line 7: \"#EReplicate 3\" ends the block \"#SReplicate 2\" (line 5) without that "
        "number"},
-      {"#SReplicate 2\nB\n#EReplicate\n",
-       "rep.dat, line 7: \"#EReplicate\" ends the block \"#SReplicate 2\" (line 5) without that "
-       "number"},
       {"#SReplicate 2\nB\n" + std::string(second),
        "rep.dat, line 7: \"#SReplicate 2\" stands inside replicate 2, whose #EReplicate line is "
        "missing"},
@@ -126,6 +124,56 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   EXPECT_EQ(noBlocks.Read(1, block),
             "rep.dat, line 2: the file ends before its block 1 (\"#SReplicate 1\")");
   EXPECT_FALSE(noBlocks.Started());
+}
+
+// A block closed by an "#EReplicate" line without a number, as other
+// programs write it, reads as the same block closed with its number, in a
+// replicate file and in a half-sib probability file (whose first block's
+// number its replicate file gives) alike, whether the block is asked for or
+// read past; one closed by another number is refused naming the line. A bare
+// line was refused as a block closed "without that number".
+TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
+  const struct {
+    const char* end;  // the line closing the second block, "#SReplicate 1002"
+    const char* refusal;
+  } cases[] = {
+      {"#EReplicate 1002", ""},
+      {"#EReplicate", ""},
+      {"#EReplicate  \t", ""},
+      {"#EReplicate 1003",
+       "rep.dat, line 7: \"#EReplicate 1003\" ends the block \"#SReplicate 1002\" (line 5) "
+       "without that number"},
+      {"#EReplicate 1001",
+       "rep.dat, line 7: \"#EReplicate 1001\" ends the block \"#SReplicate 1002\" (line 5) "
+       "without that number"},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        "#TotalRep 1001 1003\n#SReplicate 1001\nA\n#EReplicate\n"
+        "#SReplicate 1002\nB\n" +
+        std::string(c.end) + "\n#SReplicate 1003\nC\n#EReplicate\n";
+    for (const bool probabilities : {false, true}) {
+      for (const int asked : {2, 3}) {
+        SCOPED_TRACE(std::string(c.end) + (probabilities ? ", probability file" : "") + ", block " +
+                     std::to_string(asked));
+        std::istringstream file(text);
+        std::optional<ReplicateBlocks> blocks;
+        if (probabilities) {
+          blocks.emplace(file, "rep.dat", 1001);
+        } else {
+          blocks.emplace(file, "rep.dat");
+        }
+        MimReplicateBlock block;
+        ASSERT_EQ(blocks->Read(1, block), "");
+        EXPECT_EQ(block.text, "A\r\n");
+        ASSERT_EQ(blocks->Read(asked, block), c.refusal);
+        if (*c.refusal != '\0') continue;
+        EXPECT_EQ(block.number, 1000 + asked);
+        EXPECT_EQ(block.text, asked == 2 ? "B\r\n" : "C\r\n");
+        EXPECT_EQ(block.firstLine, asked == 2 ? 6 : 9);
+      }
+    }
+  }
 }
 
 // Reading replicate n of a file holds one block's text, whatever n: the
