@@ -46,7 +46,8 @@ TEST(ReplicateBlockTest, ReplicateIIsTheIthBlockOfTheFile) {
     EXPECT_TRUE(read.Started());
     MimReplicateBlock block;
     EXPECT_EQ(read.Read(4, block),
-              "rep.dat, line 15: the file ends before its block 4 (\"#SReplicate 1004\")");
+              "rep.dat, line 15: the file holds 3 replicates, #SReplicate 1001 to 1003, and no "
+              "block 4");
   }
   // Without a "#TotalRep" line the blocks are numbered from 1.
   std::istringstream bare("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n#EReplicate 2\n");
@@ -59,6 +60,35 @@ TEST(ReplicateBlockTest, ReplicateIIsTheIthBlockOfTheFile) {
   EXPECT_EQ(block.firstLine, 5);
   // The blocks are read in file order only.
   EXPECT_EQ(read.Read(1, block), "rep.dat: block 1 comes before block 3, the next to be read");
+}
+
+// A file that ends before the block asked for is refused saying how many
+// replicates it holds and their numbers, as the blocks read show them (a
+// "#TotalRep" line naming more does not make them more), where the refusal
+// named only the missing block's number ("#SReplicate 1003" for block 3 of
+// a file beginning at 1001), which is not what the user asks for.
+TEST(ReplicateBlockTest, AFileEndingBeforeTheBlockAskedForSaysWhatItHolds) {
+  const struct {
+    const char* text;
+    int asked;
+    const char* refusal;
+  } cases[] = {
+      {"#TotalRep 1001 1002\n#SReplicate 1001\nA\n#EReplicate 1001\n#SReplicate 1002\nB\n"
+       "#EReplicate 1002\n",
+       3, "rep.dat, line 7: the file holds 2 replicates, #SReplicate 1001 to 1002, and no block 3"},
+      {"#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n#EReplicate\n\n", 5,
+       "rep.dat, line 7: the file holds 2 replicates, #SReplicate 1 to 2, and no block 5"},
+      {"#TotalRep 7 9\n#SReplicate 7\nA\n#EReplicate 7\n", 2,
+       "rep.dat, line 4: the file holds 1 replicate, #SReplicate 7, and no block 2"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream file(c.text);
+    ReplicateBlocks blocks(file, "rep.dat");
+    EXPECT_FALSE(blocks.Held());
+    MimReplicateBlock block;
+    EXPECT_EQ(blocks.Read(c.asked, block), c.refusal) << c.text;
+    EXPECT_TRUE(blocks.Held()) << c.text;
+  }
 }
 
 // A block out of its place, a damaged or missing block line, an
@@ -121,8 +151,7 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   EXPECT_EQ(blocks.Read(2, block), "rep.dat, line 5: replicate 2 ends before its #EReplicate line");
   std::istringstream none("#TotalRep 1 1\nA\n");
   ReplicateBlocks noBlocks(none, "rep.dat");
-  EXPECT_EQ(noBlocks.Read(1, block),
-            "rep.dat, line 2: the file ends before its block 1 (\"#SReplicate 1\")");
+  EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
 }
 
@@ -473,8 +502,7 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
     }
     MimReplicateBlock beyond;
-    EXPECT_NE(blocks.Read(replicates + 1, beyond).find("the file ends before its block"),
-              std::string::npos);
+    EXPECT_NE(blocks.Read(replicates + 1, beyond).find(", and no block "), std::string::npos);
   }
 }
 
