@@ -267,6 +267,14 @@ std::string ScoreSimulation::Summary(const ScoreSimulationFiles& files, const Pr
     if (i > kScoreSimulationLastReplicate) break;
     if (std::string refused = LoadReplicate(blocks, i, files.replicates, *data_);
         !refused.empty()) {
+      if (blocks.Held() > 0) {
+        // The file ends before the list's replicate i: say what the list
+        // may count.
+        refused += FormatText(
+            "; the replicate count %d on line 2 of the model list <%s> counts the file's "
+            "replicates from 1, here 1 to %d",
+            count, files.modelList.c_str(), *blocks.Held());
+      }
       return refused;
     }
     BuildMimData(0, *data_, record_);

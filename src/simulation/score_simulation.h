@@ -64,8 +64,9 @@ class ScoreSimulation {
   // Summary: for each replicate i of the model list's count D (i = 1 .. D,
   // the replicate file's i-th block), a row of "Model-R2.csv" with i and,
   // for each of its seven models, the fit's R^2 ("%.3f") and QTL count. Returns "Finished  ", why
-  // it ended early, or the empty text when no model list is named or after
-  // a cancel.
+  // it ended early (a file that ends before replicate D is said with the
+  // replicates it holds and that D counts them from 1), or the empty text
+  // when no model list is named or after a cancel.
   std::string Summary(const ScoreSimulationFiles& files, const Progress& progress,
                       const std::atomic<bool>* cancel);
 

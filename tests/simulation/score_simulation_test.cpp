@@ -188,7 +188,7 @@ TEST_F(ScoreSimulationTest, StartTakesReplicateRAtItsPlaceInTheRange) {
        {}},
       {"#TotalRep 1 4\n" + body,
        file + ", line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
-           ": the file ends before its block 4 (\"#SReplicate 4\")",
+           ": the file holds 3 replicates, #SReplicate 1 to 3, and no block 4",
        {1, 2, 3, 4}},
   };
   for (const auto& c : cases) {
@@ -291,6 +291,27 @@ TEST_F(ScoreSimulationTest, SummaryTabulatesTheRSquaredOfSevenModelsPerReplicate
   EXPECT_EQ(tool.Summary(files, {}, nullptr),
             "runSimuRep-1.dat, line 2: block 1 of the file is \"#SReplicate 2\", where "
             "\"#SReplicate 1\" belongs");
+}
+
+// A model list of more replicates than the file holds is refused where the
+// Summary meets the file's end, saying the replicates the file holds and
+// that the list's replicate count counts them from 1, where the refusal
+// named only the missing block's number ("#SReplicate 1004" for row 4 of a
+// file beginning at 1001).
+TEST_F(ScoreSimulationTest, SummaryBeyondTheFileSaysWhatTheFileHolds) {
+  const std::string later = RenumberedReplicates(folder().Read("runSimuRep-1.dat"), 1001);
+  folder().Write("runSimuRep-2.dat", later);
+  folder().Write("models.txt", ModelList(4, "1 1 40.0"));
+  ScoreSimulationFiles files = FromReplicates();
+  files.replicates = "runSimuRep-2.dat";
+  files.modelList = "models.txt";
+  ScoreSimulation tool(*data_);
+  EXPECT_EQ(tool.Summary(files, {}, nullptr),
+            "runSimuRep-2.dat, line " +
+                std::to_string(std::count(later.begin(), later.end(), '\n')) +
+                ": the file holds 3 replicates, #SReplicate 1001 to 1003, and no block 4; the "
+                "replicate count 4 on line 2 of the model list <models.txt> counts the file's "
+                "replicates from 1, here 1 to 3");
 }
 
 // The profile that Start leaves in "LRs.txt" after the replicate file is

@@ -105,6 +105,17 @@ std::optional<int> BlockNumber(std::string_view line, std::string_view keyword) 
   return WholeNumber(words[1]);
 }
 
+// What a file that ends before its block `place` holds: its `held` blocks,
+// numbered from `first` on.
+std::string WhatTheFileHolds(int held, int first, int place) {
+  if (held == 0) return "the file holds no replicate";
+  if (held == 1) {
+    return FormatText("the file holds 1 replicate, #SReplicate %d, and no block %d", first, place);
+  }
+  return FormatText("the file holds %d replicates, #SReplicate %d to %d, and no block %d", held,
+                    first, first + held - 1, place);
+}
+
 // The range of a replicate file's "#TotalRep" line.
 std::optional<ReplicateRange> ReadReplicateRange(std::string_view line) {
   const std::vector<std::string_view> words = SplitWords(line);
@@ -148,7 +159,7 @@ std::string ReplicateBlocks::Read(int place, MimReplicateBlock& block) {
                       place, read_ + 1);
   }
   while (read_ < place) {
-    if (std::string refused = ReadNextBlock(read_ + 1 == place ? &block : nullptr);
+    if (std::string refused = ReadNextBlock(place, read_ + 1 == place ? &block : nullptr);
         !refused.empty()) {
       return refused;
     }
@@ -156,10 +167,12 @@ std::string ReplicateBlocks::Read(int place, MimReplicateBlock& block) {
   return {};
 }
 
-std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock* block) {
+std::string ReplicateBlocks::ReadNextBlock(int place, MimReplicateBlock* block) {
   int number = 0;
   int start = 0;
-  if (std::string refused = ReadBlockStart(number, start); !refused.empty()) return refused;
+  if (std::string refused = ReadBlockStart(place, number, start); !refused.empty()) {
+    return refused;
+  }
   if (block != nullptr) {
     block->number = number;
     block->firstLine = line_;
@@ -170,7 +183,7 @@ std::string ReplicateBlocks::ReadNextBlock(MimReplicateBlock* block) {
   return {};
 }
 
-std::string ReplicateBlocks::ReadBlockStart(int& number, int& start) {
+std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) {
   // The number the block must carry; no block carries it when it lies
   // beyond the numbers of an int.
   const long long expected = static_cast<long long>(first_) + read_;
@@ -200,9 +213,9 @@ std::string ReplicateBlocks::ReadBlockStart(int& number, int& start) {
     number = *given;
     return {};
   }
-  return InputProblem(
-      name_, line_ - 1,
-      FormatText("the file ends before its block %d (\"#SReplicate %lld\")", read_ + 1, expected));
+  // Every block of the file has been read, each held to its place.
+  held_ = read_;
+  return InputProblem(name_, line_ - 1, WhatTheFileHolds(read_, first_, place));
 }
 
 std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateBlock* block) {
@@ -214,7 +227,10 @@ std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateB
     }
     const int at = line_++;
     if (line.starts_with("#EReplicate")) {
-      if (BlockNumber(line, "#EReplicate") == number) return {};
+      // Other programs write the line without a number; it closes its block
+      // all the same. Only another number than the block's is refused.
+      const std::optional<int> given = BlockNumber(line, "#EReplicate");
+      if (!given || *given == number) return {};
       return InputProblem(name_, at,
                           FormatText("\"%s\" ends the block \"#SReplicate %d\" (line %d) without "
                                      "that number",

@@ -39,11 +39,12 @@ struct ReplicateRange {
 // The blocks of a replicate file, or of the half-sib probability file
 // beside it, in file order: replicate i of the file is its i-th block. Each
 // block met is held to its place: the i-th block of a file whose first
-// block is replicate f must carry "#SReplicate f + i - 1" and end with the
-// line "#EReplicate" of the same number, so that no block is ever taken
-// for another replicate. The file is read on only as far as the block asked
-// for; the blocks before it are read past and dropped, so one block's text
-// is held at a time whatever its place, and the file need not be seekable.
+// block is replicate f must carry "#SReplicate f + i - 1" and end with an
+// "#EReplicate" line of the same number or of none (other programs write it
+// bare), so that no block is ever taken for another replicate. The file is
+// read on only as far as the block asked for; the blocks before it are read
+// past and dropped, so one block's text is held at a time whatever its
+// place, and the file need not be seekable.
 // Lines between the blocks are passed over.
 class ReplicateBlocks {
  public:
@@ -67,12 +68,18 @@ class ReplicateBlocks {
   // number or another than its place's, a "#SReplicate" line inside a
   // block, an "#EReplicate" line that closes no block (its "#SReplicate"
   // line is damaged or missing) or gives another number than its block's,
-  // the end of the file inside a block or before the block asked for.
+  // the end of the file inside a block, or the end of the file before the
+  // block asked for, said with the replicates the file holds: "the file
+  // holds 2 replicates, #SReplicate 1001 to 1002, and no block 3".
   std::string Read(int place, MimReplicateBlock& block);
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a
   // file without one is no replicate file.
   bool Started() const { return started_; }
+
+  // The number of blocks the file holds, known once the reading has met the
+  // file's end before the block asked for.
+  const std::optional<int>& Held() const { return held_; }
 
   // The most bytes of replicate text that the reader held at once.
   std::size_t PeakHeldBytes() const { return peakBytes_; }
@@ -80,12 +87,12 @@ class ReplicateBlocks {
  private:
   // The next line of the file, the first line first when it was read ahead.
   bool NextLine(std::string& line);
-  // The next block, which is block `read_ + 1`; its text is kept only when
-  // `block` is given.
-  std::string ReadNextBlock(MimReplicateBlock* block);
+  // The next block, which is block `read_ + 1`, on the way to block
+  // `place`; its text is kept only when `block` is given.
+  std::string ReadNextBlock(int place, MimReplicateBlock* block);
   // The next block's "#SReplicate" line, held to the block's place: its
   // number and line.
-  std::string ReadBlockStart(int& number, int& start);
+  std::string ReadBlockStart(int place, int& number, int& start);
   // The lines of the block of `number` (opened on line `start`) up to its
   // "#EReplicate" line, added to `block` when it is given.
   std::string ReadBlockLines(int number, int start, MimReplicateBlock* block);
@@ -98,6 +105,7 @@ class ReplicateBlocks {
   int line_ = 1;  // the line read next
   int read_ = 0;  // the blocks read
   bool started_ = false;
+  std::optional<int> held_;
   std::size_t peakBytes_ = 0;
 };
 

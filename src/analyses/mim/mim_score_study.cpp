@@ -204,6 +204,13 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
       return halfSib ? "Wrong simulation data filename format or lack of data! "
                      : "Wrong simulation data filename format! ";
     }
+    if (blocks.Held() > 0) {
+      // The file ends before replicate i: say what From and To may ask for.
+      return problem + FormatText(
+                           "; Replications From and To count the file's replicates from 1, "
+                           "here 1 to %d",
+                           *blocks.Held());
+    }
     if (problem.empty()) problem = ParseReplicateData(block, name, data);
     if (!problem.empty()) return problem;
     study.BuildRecords();

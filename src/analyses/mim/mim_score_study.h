@@ -99,7 +99,9 @@ int RunScoreReplicate(std::ostream& result, int replicate, MimScoreStudy& study,
 // replicate was searched (or the cancel flag was set), else the message
 // that ends the study: fewer than 1 score replication or a range that names
 // no replicate (before anything is read), a file without replicate blocks,
-// or the refusal of a replicate or its block.
+// or the refusal of a replicate or its block; a file that ends before `last`
+// is said with the replicates it holds and that From and To count them
+// from 1.
 std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const std::string& name,
                           int first, int last, const MimScoreStudySettings& settings,
                           std::ostream& result, std::ostream& detail);

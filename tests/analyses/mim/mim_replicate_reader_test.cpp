@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "../../dataset/mcd_test_support.h"
@@ -45,7 +46,8 @@ TEST(ReplicateBlockTest, ReplicateIIsTheIthBlockOfTheFile) {
     EXPECT_TRUE(read.Started());
     MimReplicateBlock block;
     EXPECT_EQ(read.Read(4, block),
-              "rep.dat, line 15: the file ends before its block 4 (\"#SReplicate 1004\")");
+              "rep.dat, line 15: the file holds 3 replicates, #SReplicate 1001 to 1003, and no "
+              "block 4");
   }
   // Without a "#TotalRep" line the blocks are numbered from 1.
   std::istringstream bare("#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n#EReplicate 2\n");
@@ -58,6 +60,35 @@ TEST(ReplicateBlockTest, ReplicateIIsTheIthBlockOfTheFile) {
   EXPECT_EQ(block.firstLine, 5);
   // The blocks are read in file order only.
   EXPECT_EQ(read.Read(1, block), "rep.dat: block 1 comes before block 3, the next to be read");
+}
+
+// A file that ends before the block asked for is refused saying how many
+// replicates it holds and their numbers, as the blocks read show them (a
+// "#TotalRep" line naming more does not make them more), where the refusal
+// named only the missing block's number ("#SReplicate 1003" for block 3 of
+// a file beginning at 1001), which is not what the user asks for.
+TEST(ReplicateBlockTest, AFileEndingBeforeTheBlockAskedForSaysWhatItHolds) {
+  const struct {
+    const char* text;
+    int asked;
+    const char* refusal;
+  } cases[] = {
+      {"#TotalRep 1001 1002\n#SReplicate 1001\nA\n#EReplicate 1001\n#SReplicate 1002\nB\n"
+       "#EReplicate 1002\n",
+       3, "rep.dat, line 7: the file holds 2 replicates, #SReplicate 1001 to 1002, and no block 3"},
+      {"#SReplicate 1\nA\n#EReplicate 1\n#SReplicate 2\nB\n#EReplicate\n\n", 5,
+       "rep.dat, line 7: the file holds 2 replicates, #SReplicate 1 to 2, and no block 5"},
+      {"#TotalRep 7 9\n#SReplicate 7\nA\n#EReplicate 7\n", 2,
+       "rep.dat, line 4: the file holds 1 replicate, #SReplicate 7, and no block 2"},
+  };
+  for (const auto& c : cases) {
+    std::istringstream file(c.text);
+    ReplicateBlocks blocks(file, "rep.dat");
+    EXPECT_FALSE(blocks.Held());
+    MimReplicateBlock block;
+    EXPECT_EQ(blocks.Read(c.asked, block), c.refusal) << c.text;
+    EXPECT_TRUE(blocks.Held()) << c.text;
+  }
 }
 
 // A block out of its place, a damaged or missing block line, an
@@ -90,9 +121,6 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
       {"#SReplicate 2\nB\n#EReplicate 3\n",
        "rep.dat, line 7: \"#EReplicate 3\" ends the block \"#SReplicate 2\" (line 5) without that "
        "number"},
-      {"#SReplicate 2\nB\n#EReplicate\n",
-       "rep.dat, line 7: \"#EReplicate\" ends the block \"#SReplicate 2\" (line 5) without that "
-       "number"},
       {"#SReplicate 2\nB\n" + std::string(second),
        "rep.dat, line 7: \"#SReplicate 2\" stands inside replicate 2, whose #EReplicate line is "
        "missing"},
@@ -123,9 +151,58 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   EXPECT_EQ(blocks.Read(2, block), "rep.dat, line 5: replicate 2 ends before its #EReplicate line");
   std::istringstream none("#TotalRep 1 1\nA\n");
   ReplicateBlocks noBlocks(none, "rep.dat");
-  EXPECT_EQ(noBlocks.Read(1, block),
-            "rep.dat, line 2: the file ends before its block 1 (\"#SReplicate 1\")");
+  EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
+}
+
+// A block closed by an "#EReplicate" line without a number, as other
+// programs write it, reads as the same block closed with its number, in a
+// replicate file and in a half-sib probability file (whose first block's
+// number its replicate file gives) alike, whether the block is asked for or
+// read past; one closed by another number is refused naming the line. A bare
+// line was refused as a block closed "without that number".
+TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
+  const struct {
+    const char* end;  // the line closing the second block, "#SReplicate 1002"
+    const char* refusal;
+  } cases[] = {
+      {"#EReplicate 1002", ""},
+      {"#EReplicate", ""},
+      {"#EReplicate  \t", ""},
+      {"#EReplicate 1003",
+       "rep.dat, line 7: \"#EReplicate 1003\" ends the block \"#SReplicate 1002\" (line 5) "
+       "without that number"},
+      {"#EReplicate 1001",
+       "rep.dat, line 7: \"#EReplicate 1001\" ends the block \"#SReplicate 1002\" (line 5) "
+       "without that number"},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        "#TotalRep 1001 1003\n#SReplicate 1001\nA\n#EReplicate\n"
+        "#SReplicate 1002\nB\n" +
+        std::string(c.end) + "\n#SReplicate 1003\nC\n#EReplicate\n";
+    for (const bool probabilities : {false, true}) {
+      for (const int asked : {2, 3}) {
+        SCOPED_TRACE(std::string(c.end) + (probabilities ? ", probability file" : "") + ", block " +
+                     std::to_string(asked));
+        std::istringstream file(text);
+        std::optional<ReplicateBlocks> blocks;
+        if (probabilities) {
+          blocks.emplace(file, "rep.dat", 1001);
+        } else {
+          blocks.emplace(file, "rep.dat");
+        }
+        MimReplicateBlock block;
+        ASSERT_EQ(blocks->Read(1, block), "");
+        EXPECT_EQ(block.text, "A\r\n");
+        ASSERT_EQ(blocks->Read(asked, block), c.refusal);
+        if (*c.refusal != '\0') continue;
+        EXPECT_EQ(block.number, 1000 + asked);
+        EXPECT_EQ(block.text, asked == 2 ? "B\r\n" : "C\r\n");
+        EXPECT_EQ(block.firstLine, asked == 2 ? 6 : 9);
+      }
+    }
+  }
 }
 
 // Reading replicate n of a file holds one block's text, whatever n: the
@@ -425,8 +502,7 @@ TEST_F(SimulatedReplicatesTest, WrittenReplicatesReadBackExactly) {
       EXPECT_EQ(text, FormatSimulatedDataSet(target) + "\n") << k;
     }
     MimReplicateBlock beyond;
-    EXPECT_NE(blocks.Read(replicates + 1, beyond).find("the file ends before its block"),
-              std::string::npos);
+    EXPECT_NE(blocks.Read(replicates + 1, beyond).find(", and no block "), std::string::npos);
   }
 }
 

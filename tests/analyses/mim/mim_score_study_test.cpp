@@ -246,7 +246,9 @@ TEST_F(ScoreStudyFilesTest, FaultyReplicatesEndTheStudyWithTheirMessage) {
 // naming the line, where the blocks were found by their numbers wherever
 // they stood; a range that names no replicate is said before anything is
 // read, and a file that ends before the range after the replicates before
-// it were searched.
+// it were searched, saying the replicates the file holds and that From and
+// To count them from 1, where it named the missing block's number only
+// ("#SReplicate 1004" for replicate 4 of a file beginning at 1001).
 TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
   SimulatedStudy simulated(3, 20);
   ASSERT_TRUE(simulated.Write("sim"));
@@ -286,6 +288,9 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
   const auto lineOf = [](const std::string& text, const char* what) {
     return "sim.dat, line " + std::to_string(LineNumberAt(text, text.find(what))) + ": ";
   };
+  // The study's files end alike.
+  const std::string lastLine =
+      "sim.dat, line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) + ": ";
   const struct {
     const std::string& text;
     int first;
@@ -295,9 +300,13 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
   } refused[] = {
       {inOrder, 3, 1, "The replications from 3 to 1 name no replicate. ", ""},
       {inOrder, 2, 4,
-       "sim.dat, line " + std::to_string(std::count(inOrder.begin(), inOrder.end(), '\n')) +
-           ": the file ends before its block 4 (\"#SReplicate 4\")",
+       lastLine + "the file holds 3 replicates, #SReplicate 1 to 3, and no block 4; Replications "
+                  "From and To count the file's replicates from 1, here 1 to 3",
        withoutEnd},
+      {later, 4, 5,
+       lastLine + "the file holds 3 replicates, #SReplicate 1001 to 1003, and no block 4; "
+                  "Replications From and To count the file's replicates from 1, here 1 to 3",
+       ""},
       {reordered, 2, 3,
        lineOf(reordered, "#SReplicate 3") +
            "block 1 of the file is \"#SReplicate 3\", where \"#SReplicate 1\" belongs",

@@ -99,7 +99,9 @@ TEST_F(MimBootstrapRunTest, FilesThatCannotBeOpenedOrAShortReplicateFileAreNamed
   outcome = RunMimBootstrap(study, files, settings_);
   EXPECT_FALSE(outcome.written);
   EXPECT_TRUE(outcome.message.starts_with("simSimuRep-1.dat, line ") &&
-              outcome.message.ends_with(": the file ends before its block 3 (\"#SReplicate 3\")"))
+              outcome.message.ends_with(
+                  ": the file holds 2 replicates, #SReplicate 1 to 2, and no block 3; "
+                  "Replications From and To count the file's replicates from 1, here 1 to 2"))
       << outcome.message;
   files.result = "no/such/folder/out.txt";
   outcome = RunMimBootstrap(study, files, settings_);

@@ -224,6 +224,39 @@ TEST_F(MimToolDialogsTest, TheScoreSearchRunsOnTheDataSetAndWritesBothReports) {
   EXPECT_EQ(doc().m_pSrcData->m_traits[0].m_rawValues, values);
 }
 
+// Replications From and To beyond the replicate file are refused in the
+// window's message, which says how many replicates the file holds, with
+// their numbers, and that From and To count them from 1: replicate 3 of a
+// study's second file of two was said as the file ending before its block
+// "#SReplicate 1003".
+TEST_F(MimToolDialogsTest, TheScoreSearchSaysTheReplicatesOfAFileItEndsBefore) {
+  using Dlg = CMimBootstrapDlg;
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+  ASSERT_TRUE(Open(WriteFile("example/backcross.mcd", example), kSourceFileKind));
+  // The blocks before the replicates asked for are read past unread.
+  const std::string replicates =
+      WriteFile("example/studySimuRep-2.dat",
+                "#TotalRep 1001 1002\n#SReplicate 1001\n-traits 1\n#EReplicate 1001\n"
+                "#SReplicate 1002\n-traits 1\n#EReplicate 1002\n");
+  script.OnModal<Dlg>(resources::kMimBootstrapDialog, [&](Dlg& d) {
+    script.AnswerFile(replicates);
+    d.Press(Dlg::kSimulationButton);
+    d.Edit(Dlg::kFirst).Type("3");
+    d.Edit(Dlg::kLast).Type("3");
+    d.Press(platform::IDOK);
+    EXPECT_TRUE(script.PumpUntil([&] { return !d.Running(); }, std::chrono::minutes(5)));
+    d.Press(platform::IDCANCEL);
+  });
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMimScoreSearch));
+  script.PumpUntilIdle();
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre(replicates +
+                          ", line 7: the file holds 2 replicates, #SReplicate 1001 to 1002, and "
+                          "no block 3; Replications From and To count the file's replicates "
+                          "from 1, here 1 to 2"));
+}
+
 // A number box refused: the box, the text typed and the message that names
 // the box.
 struct BoxRefusal {
