@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +42,21 @@ constexpr const char* kOfTheOtherTraits = "other traits of the data set";
 
 // How many of the genotype block's lines passed over a warning names.
 constexpr int kLinesNamed = 3;
+
+// Keyword lines that may stand among the genotype block's rows: those of
+// the keywords that the reader searches the whole text or the cross part
+// for, and may take from there ("-SNPflag 1"), and those that the pre-pass
+// leaves ("-unskip" without "-skip", the line behind "-unskip"; a large
+// text keeps "-quit").
+constexpr std::string_view kKeywordsOfAnyLine[] = {
+    "-skip",    "-unskip",  "-quit",    "-type",        "-func",   "-Unit",  "-unit",
+    "-chrom",   "-xchrom",  "-maximum", "-named",       "-Sample", "-Cross", "-traits",
+    "-otraits", "-missing", "-case",    "-Translation", "-SNPflag"};
+
+bool IsKeywordLine(const std::string& line) {
+  return std::ranges::any_of(kKeywordsOfAnyLine,
+                             [&](std::string_view keyword) { return line.starts_with(keyword); });
+}
 
 // The first name on the opening line of an individual-major trait or
 // other-trait block: "-start" "individuals" "traits" name...
@@ -299,13 +315,19 @@ bool McdReader::ReadMarkerMajorGenotypes() {
   // block's lines; it ends at the next "-stop" or "-start" line.
   std::unordered_map<std::string, int> lineOf;
   std::vector<int> blockLines;
+  bool lastBeginsWithDash = false;
   while (m_cursor.NextLine()) {
     std::string first = m_cursor.NextLineToken();
     if (IsBlockBoundary(first)) break;
+    lastBeginsWithDash = first.starts_with('-');
     blockLines.push_back(m_cursor.LineBegin());
     lineOf.emplace(key(std::move(first)), m_cursor.LineBegin());
   }
   const int blockEnd = m_cursor.LineBegin();
+  // A block without a "-stop" line, which runs up to the next block's
+  // "-start" line or the text's end, may close with a line of its own
+  // ("-end markers"): no row.
+  if (lastBeginsWithDash && !m_cursor.Line().starts_with("-stop")) blockLines.pop_back();
   // Where the rows of the map's markers begin: a row that runs short would
   // take the next one's name for a genotype.
   std::unordered_set<int> rowBegins;
@@ -373,16 +395,19 @@ bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
     if (readLines.contains(begin)) continue;
     m_cursor.Seek(begin);
     m_cursor.NextLine();
-    // A line that begins with '-' is no row (no marker's name does): a
-    // closing line such as "-end markers" is not read.
-    if (AtRowsEnd()) continue;
+    if (IsKeywordLine(m_cursor.Line())) continue;
     std::string first = m_cursor.NextLineToken();
     const auto marker = markerOf.find(m_data.m_caseSensitive ? first : LowerCased(first));
     if (marker != markerOf.end()) {
       return Fail(MarkerRow(marker->second) +
                   " has a second row in the genotype block, which would be passed over" + InLine());
     }
-    if (passedOver == 0) {
+    // No marker's name begins with '-': a line that does ("-m7 1 1", a row
+    // "- - -" of missing genotypes whose name was lost) is named with the
+    // others. The first row of a name is kept as well, for a replicate's
+    // reader, which refuses it; a line that begins with '-' is left to the
+    // warning, so that a replicate holding one still reads.
+    if (m_firstRowOfNoMarker.empty() && !first.starts_with('-')) {
       m_firstRowOfNoMarker = "The genotype block holds a row of '" + first +
                              "', which is no marker of the map and would be passed over" +
                              InLine();
@@ -394,9 +419,10 @@ bool McdReader::CheckEveryRowRead(const std::vector<int>& blockLines,
   }
   if (passedOver == 0) return true;
   if (passedOver > kLinesNamed) named += FormatText(" and %d more", passedOver - kLinesNamed);
-  Warn(FormatText("The genotype block holds %d line%s that begin with no marker of the map, passed "
-                  "over: %s",
-                  passedOver, passedOver == 1 ? "" : "s", named.c_str()) +
+  Warn(FormatText("The genotype block holds %d line%s that begin%s with no marker of the map, "
+                  "passed over: %s",
+                  passedOver, passedOver == 1 ? "" : "s", passedOver == 1 ? "s" : "",
+                  named.c_str()) +
        "\r\n");
   return true;
 }

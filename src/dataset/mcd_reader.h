@@ -29,6 +29,7 @@ struct McdTextRead {
   // The first genotype row passed over because it begins with no marker of
   // the map: "The genotype block holds a row of '<name>', which is no marker
   // of the map and would be passed over (line '...')"; empty when none was.
+  // A line that begins with '-' is passed over with a warning, but is none.
   std::string firstRowOfNoMarker;
 };
 
@@ -118,13 +119,14 @@ class McdReader {
   };
   // "Marker 2 (m2) of chromosome 1": a marker's row, for messages.
   std::string MarkerRow(MarkerPlace marker) const;
-  // Each line of the marker-major block (`blockLines`, their positions)
-  // that no marker's row was read from (`readLines`) is looked at: a second
-  // row of a marker (`markerOf`, by name under the file's case rule) is
-  // refused, naming the line, as which of the two is meant cannot be told; a
-  // line that begins with no marker of the map is passed over, as the
-  // markers' rows are found by name, and one warning names the first such
-  // lines and counts them.
+  // Each line of the marker-major block (`blockLines`, their positions,
+  // without its closing line) that no marker's row was read from
+  // (`readLines`) is looked at: a second row of a marker (`markerOf`, by
+  // name under the file's case rule) is refused, naming the line, as which
+  // of the two is meant cannot be told; a line that begins with no marker of
+  // the map ("-m7 1 1" too) is passed over, as the markers' rows are found
+  // by name, and one warning names the first such lines and counts them. A
+  // keyword's line ("-SNPflag 1", "-unskip") is no such line.
   bool CheckEveryRowRead(const std::vector<int>& blockLines, const std::unordered_set<int>& readLines,
                          const std::unordered_map<std::string, MarkerPlace>& markerOf);
   // False when an individual's line holds more genotypes than the map has
@@ -198,7 +200,7 @@ class McdReader {
   // the files beyond the count, or says how many populations are used when
   // the count is above the names. False when its count is no whole number.
   bool ReadPopulationLine(std::vector<std::string>& fileNames, int& after);
-  // "The files that its -population line names are not read: <why>. ",
+  // "The files that its -population line names are not read: <why>",
   // with the line.
   void WarnPopulationFilesNotRead(const std::string& why);
   // A population file that is left out ends the list of populations there,

@@ -95,7 +95,7 @@ void McdReader::FinishLargeTraitSet() {
     KeywordLine(found);
     if (d.m_halfSib) {
       Warn(FormatText("The probability file that its -ProbFile line names is not read: a data set "
-                      "of more than %d traits is read without its probability grid. ",
+                      "of more than %d traits is read without its probability grid",
                       kTraitWindowSize) +
            InLine() + "\r\n");
     } else {
@@ -151,7 +151,7 @@ bool McdReader::ReadPopulationLine(std::vector<std::string>& fileNames, int& aft
 }
 
 void McdReader::WarnPopulationFilesNotRead(const std::string& why) {
-  Warn("The files that its -population line names are not read: " + why + ". " + InLine() + "\r\n");
+  Warn("The files that its -population line names are not read: " + why + InLine() + "\r\n");
 }
 
 void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames) {

@@ -199,6 +199,13 @@ class SampleValues {
   SampleValues(const PlatformRows& platform, RowsOfNoPlatformRow& passed_over)
       : platform_(platform), passed_over_(passed_over), cells_(platform.labels.size()) {}
 
+  // The identifier of a platform row that the line's first word (its
+  // ID_REF) names; empty when it names none.
+  std::string PlatformRowNamed(const std::string& line) const {
+    const std::string id = TokenOf(LineTokens(line), 0);
+    return platform_.row_of_id.contains(id) ? id : std::string();
+  }
+
   // Takes the sample row on line `number`; a row whose ID_REF names no
   // platform row is passed over and counted. False, with `why` naming the
   // sample and the line, for a row whose ID_REF an earlier row gave: which
@@ -257,18 +264,13 @@ class SampleValues {
   int not_numbers_ = 0;
 };
 
-// Whether the line is a sample table's column-name line: its first column
-// is "ID_REF".
-bool IsSampleColumnNames(const std::string& line) {
-  return TrimWhitespace(line).starts_with("ID_REF");
-}
-
 // Reads the rows of a sample's table, behind its column names (a table of
 // no rows may have none), up to its end line or the line of the next
-// section; a blank line is no row. False, with `why` naming the sample and
-// the line, for a table whose first line is a row and not its column names
-// (the row would be lost as the names), and for a row of an ID_REF given
-// before.
+// section; a blank line is no row. The first line is the column names
+// however they are written ("ID_REF", "\"ID_REF\"", "id_ref"), unless its
+// first word names a platform row: false then, with `why` naming the sample
+// and the line, as the row would be lost as the names; and false for a row
+// of an ID_REF given before.
 bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::string& path, SampleValues& values,
                      std::string& why) {
   std::string line;
@@ -279,12 +281,13 @@ bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::str
       return true;
     }
     if (std::exchange(column_names, false)) {
-      if (IsSampleColumnNames(line)) continue;
-      why = InputProblem(
-          path, lines.number(),
-          FormatText("the table of sample %s begins with a row, not with its column names "
-                     "(a line that begins with 'ID_REF')",
-                     sample.c_str()));
+      const std::string row = values.PlatformRowNamed(line);
+      if (row.empty()) continue;
+      why =
+          InputProblem(path, lines.number(),
+                       FormatText("the table of sample %s begins with a row, not with its column "
+                                  "names: its first word '%s' names a row of the platform's table",
+                                  sample.c_str(), row.c_str()));
       return false;
     }
     if (!values.Take(line, lines.number(), sample, path, why)) return false;

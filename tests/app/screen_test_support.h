@@ -54,7 +54,7 @@ inline void Screenshot(const std::string& name) {
 }
 
 // Message boxes shown on the screen: a helper saves the screen while the
-// box is up and closes it with Escape.
+// box is up and closes it with Escape; `closed` counts those closed.
 class ScreenMessageBoxes : public platform::DesktopServices {
  public:
   ScreenMessageBoxes(platform::DesktopServices& others, std::string picture)
@@ -69,6 +69,7 @@ class ScreenMessageBoxes : public platform::DesktopServices {
     });
     const int answer = screen_.ShowMessageBox(text, caption, style);
     closer.join();
+    ++closed;
     return answer;
   }
   std::string ClipboardText() override { return others_.ClipboardText(); }
@@ -82,6 +83,7 @@ class ScreenMessageBoxes : public platform::DesktopServices {
   void Pause(int milliseconds) override { others_.Pause(milliseconds); }
 
   std::vector<std::string> texts;
+  int closed = 0;
 
  private:
   platform::DesktopServices& others_;

@@ -162,7 +162,7 @@ TEST(LargeTraitSet, ReadsTheSnpFlagAndSaysWhichLinesItDoesNotRead) {
       {SnpFile(kTraitWindowSize + 1, ""), ""},
       {SnpFile(kTraitWindowSize + 1, "-population 2 pop2.mcd\n"),
        "The files that its -population line names are not read: a data set of more than 320 "
-       "traits brings one population, its own.  (line '-population 2 pop2.mcd')\r\n"},
+       "traits brings one population, its own (line '-population 2 pop2.mcd')\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.warnings);
@@ -184,7 +184,7 @@ TEST(LargeTraitSet, ReadsTheSnpFlagAndSaysWhichLinesItDoesNotRead) {
   EXPECT_EQ(
       halfSib.data->m_warnings,
       "The probability file that its -ProbFile line names is not read: a data set of more "
-      "than 320 traits is read without its probability grid.  (line '-ProbFile probs.txt')\r\n");
+      "than 320 traits is read without its probability grid (line '-ProbFile probs.txt')\r\n");
   EXPECT_TRUE(halfSib.data->m_gridPointCounts.empty());
 }
 

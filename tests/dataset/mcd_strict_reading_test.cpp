@@ -11,6 +11,7 @@
 
 #include "../foundation/in_scratch_folder.h"
 #include "dataset/source_data.h"
+#include "dataset/source_text_reader.h"
 #include "foundation/missing_value.h"
 #include "mcd_test_support.h"
 
@@ -183,35 +184,64 @@ TEST(McdStrictReading, AMarkersRowIsFoundByItsNameAndGivenOnce) {
 }
 
 // A line of the marker-major block that begins with no marker of the map
-// (a marker taken out of the map by hand, a note among the rows) is passed
-// over, as the block is searched by the markers' names, and one warning
-// names such lines (the first three) and counts them; the data set is the
-// file's without them. Such a line refused the data set.
+// (a marker taken out of the map by hand, a note among the rows, a row whose
+// name begins with '-' or was lost) is passed over, as the block is searched
+// by the markers' names, and one warning names such lines (the first three)
+// and counts them; the data set is the file's without them. Such a line
+// refused the data set, and one that begins with '-' was passed over without
+// a word. The lines the block knows stay silent: its closing line ("-stop
+// markers", or the last before the next block's "-start" line), what the
+// pre-pass leaves of "-skip" ... "-unskip", and a keyword line, which the
+// reader may take from there.
 TEST_F(McdPassedOverRows, ALineOfNoMarkerIsPassedOverWithOneWarning) {
   const std::string valid = McdFixture("backcross.mcd");
   const std::string m6 = "m6                    1 2 2 1 1 2 1 1 2 1 \n";
   const std::string saved = SavedMcd(*LoadMcdText(valid).data, "valid.mcd");
+  const auto warning = [](const std::string& lines, const std::string& named) {
+    return "The genotype block holds " + lines +
+           " with no marker of the map, passed over: " + named + "\r\n";
+  };
   const struct {
-    std::string from, to, lines, named;
+    std::string from, to, warning;
   } cases[] = {
-      {m6, m6 + "m7 1 1 1 1 1\n1 1 1 1 1\n", "2 lines",
-       "'m7' (line 'm7 1 1 1 1 1'), '1' (line '1 1 1 1 1')"},
+      {m6, m6 + "m7 1 1 1 1 1\n1 1 1 1 1\n",
+       warning("2 lines that begin", "'m7' (line 'm7 1 1 1 1 1'), '1' (line '1 1 1 1 1')")},
       // Under "-case yes" a row of M4 is no row of m4.
-      {m6, m6 + "M4 2 2 2 2 2 2 2 2 2 2\n", "1 line", "'M4' (line 'M4 2 2 2 2 2 2 2 2 2 2')"},
-      {"-start markers\n", "-start markers\n# typed from the lab book\n", "1 line",
-       "'#' (line '# typed from the lab book')"},
-      {m6, "a 1\n" + m6 + "b 2\nc 3\nd 4\ne\n", "5 lines",
-       "'a' (line 'a 1'), 'b' (line 'b 2'), 'c' (line 'c 3') and 2 more"},
+      {m6, m6 + "M4 2 2 2 2 2 2 2 2 2 2\n",
+       warning("1 line that begins", "'M4' (line 'M4 2 2 2 2 2 2 2 2 2 2')")},
+      {"-start markers\n", "-start markers\n# typed from the lab book\n",
+       warning("1 line that begins", "'#' (line '# typed from the lab book')")},
+      {m6, "a 1\n" + m6 + "b 2\nc 3\nd 4\ne\n",
+       warning("5 lines that begin",
+               "'a' (line 'a 1'), 'b' (line 'b 2'), 'c' (line 'c 3') and 2 more")},
+      {m6, m6 + "-m7 1 1 1 1 1 1 1 1 1 1\n",
+       warning("1 line that begins", "'-m7' (line '-m7 1 1 1 1 1 1 1 1 1 1')")},
+      {m6, m6 + "- - - - - - - - - - -\n",
+       warning("1 line that begins", "'-' (line '- - - - - - - - - - -')")},
+      {m6, m6 + "-m7 1 1\nm8 2 2\n",
+       warning("2 lines that begin", "'-m7' (line '-m7 1 1'), 'm8' (line 'm8 2 2')")},
+      // A keyword's name is no keyword line ("-traits" is one).
+      {m6, m6 + "-trait 1 1\n", warning("1 line that begins", "'-trait' (line '-trait 1 1')")},
+      {m6, m6, ""},
+      {"-stop markers\n", "-end markers\n", ""},
+      {m6, m6 + "-unskip\n", ""},
+      // The line behind "-unskip" is data, whatever it holds.
+      {m6, m6 + "-skip\nm7 1 1\n-unskip\n-skip\n", ""},
+      // The file has no "-SNPflag" line but this one, which the reader takes.
+      {m6, m6 + "-SNPflag 0\n", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
     const LoadedMcd loaded = LoadMcdText(Replaced(valid, c.from, c.to));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
-    EXPECT_EQ(loaded.data->m_warnings,
-              "The genotype block holds " + c.lines +
-                  " that begin with no marker of the map, passed over: " + c.named + "\r\n");
+    EXPECT_EQ(loaded.data->m_warnings, c.warning);
     EXPECT_EQ(SavedMcd(*loaded.data, "read.mcd"), saved);
   }
+  // A line that begins with '-' is named, but it is no row of a name: a
+  // replicate, whose reader refuses the first such row, reads as before.
+  EXPECT_EQ(ReadSourceText(Replaced(valid, m6, m6 + "-m7 1 1 1 1 1 1 1 1 1 1\n"), "the text")
+                .firstRowOfNoMarker,
+            "");
 }
 
 TEST(McdStrictReading, EachGenotypeClassHasASymbolOfItsOwn) {

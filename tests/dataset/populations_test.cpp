@@ -52,7 +52,7 @@ TEST_F(Populations, ReadsFurtherPopulationFilesAndCutsTheListAtAMissingOne) {
   EXPECT_EQ(d.m_snpFlag, 1);
   EXPECT_EQ(d.m_warnings,
             "In the population file <pop3.mcd>: The files that its -population line names are not "
-            "read: a text read beside a data set brings one population, its own.  (line "
+            "read: a text read beside a data set brings one population, its own (line "
             "'-population 2 main.mcd')\r\n"
             "The population file <missing.mcd> could not be read; 3 population(s) are used. ");
 

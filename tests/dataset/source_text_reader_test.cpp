@@ -27,7 +27,7 @@ TEST_F(SourceTextReader, ReadsATextAsItsFileOpensAndReachesNoFileItNames) {
   } cases[] = {
       {BackcrossWithPopulation2("pop2.mcd"), false,
        "The files that its -population line names are not read: a text read beside a data set "
-       "brings one population, its own.  (line '-population 2 pop2.mcd')\r\n"},
+       "brings one population, its own (line '-population 2 pop2.mcd')\r\n"},
       {McdFixture("backcross_by_individual.mcd"), true, ""},
       {kHalfSibText, false, ""},
   };

@@ -80,7 +80,10 @@ TEST_F(ExpressionTables, SoftFileBecomesTheExpressionTable) {
 // among the header lines stopped the conversion with "String
 // '!Platform_data_row_count' could not been found!". A sample's rows go to
 // the platform rows their ID_REF names, in whatever order they stand: rows
-// "ID3", "ID1", "ID2" once wrote ID3's value under ID1.
+// "ID3", "ID1", "ID2" once wrote ID3's value under ID1. A sample table's
+// first line is its column names however they are written (quoted, in lower
+// case) unless its first word names a platform row (below): such tables
+// were refused as beginning with a row.
 TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
   const std::string sample_rows = "ID1\t1\t2\t3\t4\t5.5\t0.0005\nID2\t1\t2\t3\t4\t6.25\t0.04\n";
   const std::string cases[] = {
@@ -93,6 +96,9 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
       Replaced(kSoft, "ID2\t1\t2\t3\t4\t6.25\t0.04\n", "ID2\t1\t2\t3\t4\t6.25\t0.04\n\n"),
       Replaced(kSoft, "!sample_table_end\n^SAMPLE = GSM12", "!sample_table_end\n\n^SAMPLE = GSM12"),
       Replaced(kSoft, "!platform_table_end\n", "") + "!platform_table_end\n",
+      Replaced(kSoft, kColumns,
+               "\"ID_REF\"\t\"a\"\t\"b\"\t\"c\"\t\"d\"\t\"VALUE\"\t\"DETECTION\"\n"),
+      Replaced(kSoft, kColumns, "id_ref\tvalue\n"),
   };
   for (const std::string& soft : cases) {
     folder().Write("family.soft", soft);
@@ -116,8 +122,9 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
 // once converted with 1 label and 1 value per sample, without a word. So do
 // a row that stands between the platform's K-th and the table's end, a
 // platform row ID given twice, a sample row whose ID_REF a row of the
-// sample gave before, and a sample table whose first line is a row, not its
-// column names, naming the line (and the counts, or the sample): such rows
+// sample gave before, and a sample table whose first line is a row (its
+// first word names a platform row), not its column names, naming the line
+// (and the counts, or the sample): such rows
 // were dropped, or took another row's place, without a word (the first row
 // of a table without column names was written as missing).
 TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConversion) {
@@ -132,8 +139,8 @@ TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConvers
            "' (!Platform_data_row_count) is not a whole number of at least 0";
   };
   const auto noColumnNames = [](const std::string& sample, int line) {
-    return FormatText("family.soft, line %d: the table of sample %s begins with a row, not with its column names "
-                      "(a line that begins with 'ID_REF')",
+    return FormatText("family.soft, line %d: the table of sample %s begins with a row, not with its column names: "
+                      "its first word 'ID1' names a row of the platform's table",
                       line, sample.c_str());
   };
   struct Case {

@@ -261,9 +261,13 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
     }
   }
   if (fitted == 0) {
+    // The first line comes from the dialog's Speed box (labelled Start while
+    // this task is chosen), which a scan may have left above the file's
+    // pairs: the message names the box.
     block.failure = FormatText(
-        "No trait pair was fitted: %s holds no pair line numbered %d (Start) or more, between "
-        "\"#begin\" and \"#end\", that names two traits of the data set. ",
+        "No trait pair was fitted: %s holds no pair line numbered %d or more, between "
+        "\"#begin\" and \"#end\", that names two traits of the data set. The Speed box gives "
+        "the trait-pair task's first line (its label reads Start while the task is chosen). ",
         settings.traitPairFile.c_str(), start);
     return MtMimTaskStatus::kFailed;
   }

@@ -565,9 +565,10 @@ TEST(MtMimTasksTest, TraitPairLinesNamingNoTraitAreSkippedAndNamed) {
   }
 }
 
-// The task fails, saying so, only when the file leaves no pair to fit; the
-// lines it skipped are still named. The notes name the first ten skipped
-// lines and count the others.
+// The task fails, saying so, only when the file leaves no pair to fit, and
+// names the dialog's Speed box, which gives its first line; the lines it
+// skipped are still named. The notes name the first ten skipped lines and
+// count the others.
 TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
   std::string twelve;
   for (int k = 1; k <= 12; ++k) twelve += FormatText("%03d T1 Other%d 0\n", k, k);
@@ -593,9 +594,10 @@ TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
     run.block.traitPairs = &pairs;
     EXPECT_EQ(run.Run(8), MtMimTaskStatus::kFailed) << c.pairs;
     EXPECT_EQ(run.block.failure,
-              FormatText("No trait pair was fitted: pairs.txt holds no pair line numbered %d "
-                         "(Start) or more, between \"#begin\" and \"#end\", that names two "
-                         "traits of the data set. ",
+              FormatText("No trait pair was fitted: pairs.txt holds no pair line numbered %d or "
+                         "more, between \"#begin\" and \"#end\", that names two traits of the "
+                         "data set. The Speed box gives the trait-pair task's first line (its "
+                         "label reads Start while the task is chosen). ",
                          c.start))
         << c.pairs;
     if (c.pairs.find("Other") == std::string::npos) {

@@ -2,13 +2,15 @@
 // workbench opens the two-trait backcross example, Method > Multi-trait MIM
 // opens the dialog, a control file typed into its box is refused when the
 // box loses focus (its reason beside the box), the main QTL search runs on
-// its worker to its end, and the graph task opens its result graph. The
-// screen is saved with the dialog open, with the refused control file,
-// while the search works and after each task (PNG files in this build
-// folder). Message boxes are answered by the test (and
-// recorded), so that the run is not held by them. A blank picture, a dialog
-// that does not open, a task that does not end or a progress text that does
-// not change while the task works fail the test.
+// its worker to its end, the trait-pair task from a line beyond the file's
+// pairs ends with its message on the screen, and the graph task opens its
+// result graph. The screen is saved with the dialog open, with the refused
+// control file, while the search works, after each task and with the
+// trait-pair task's message up (PNG files in this build folder). The other
+// message boxes are answered by the test (and recorded), so that the run is
+// not held by them. A blank picture, a dialog that does not open, a task
+// that does not end or a progress text that does not change while the task
+// works fail the test.
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,7 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
   platform::DesktopServices& screen = platform::CurrentDesktop();
   AnsweringDesktop desktop(screen);
   platform::InstallDesktop(&desktop);
+  screen_test::ScreenMessageBoxes pairMessage(desktop, "mtmim-trait-pairs-refused.png");
   Dlg* dialog = nullptr;
   Wait wait;
   std::string firstProgress;
@@ -109,6 +112,16 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
       [&] { return wait.For(800ms); },
       [&] {
         Screenshot("mtmim-search-done.png");
+        // The default trait-pair file holds one pair: from line 9 on, none.
+        dialog->Combo(Dlg::kTaskList).Choose(8);
+        dialog->Edit(Dlg::kSpeed).Type("9");
+        platform::InstallDesktop(&pairMessage);
+        dialog->Press(Dlg::kGo);
+        return true;
+      },
+      [&] { return pairMessage.closed == 1; },
+      [&] {
+        platform::InstallDesktop(&desktop);
         // The graph of the QTL found.
         dialog->Combo(Dlg::kTaskList).Choose(5);
         dialog->Edit(Dlg::kSpeed).Type("2");
@@ -148,6 +161,12 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
   EXPECT_EQ(texts[0], "End of Multi-Trait MIM Main QTL Search!");
   EXPECT_EQ(texts[1], "Do you want to create graph result file? ");
   EXPECT_EQ(texts[2], "End of Text and Graph QTL Mapping Result File Creation!");
+  EXPECT_EQ(pairMessage.texts,
+            std::vector<std::string>{
+                "No trait pair was fitted: TPControl.txt holds no pair line numbered 9 or more, "
+                "between \"#begin\" and \"#end\", that names two traits of the data set. The "
+                "Speed box gives the trait-pair task's first line (its label reads Start while the "
+                "task is chosen). "});
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
 }
 
