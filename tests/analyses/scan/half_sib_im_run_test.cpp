@@ -44,6 +44,12 @@ class HalfSibImRunTest : public InScratchFolder {
     run_.permutations = 4;
   }
 
+  // The profile that run_ writes to its result file, scanning `data`.
+  std::vector<ProfileLine> ScanProfile(const CSourceData& data) {
+    RunHalfSibImTraits(data, run_, progress_, control_);
+    return ProfileLines(ReadWholeFile(run_.result_path));
+  }
+
   std::unique_ptr<CSourceData> source_;
   HalfSibImRun run_;
   HalfSibImProgress progress_;
@@ -82,12 +88,10 @@ TEST_F(HalfSibImRunTest, EachTraitIsScannedWithItsOwnOneTraitModel) {
   const std::unique_ptr<CSourceData> two_traits =
       SimulatedHalfSibData(map, 80, {{0, 30.0, {1.5, 0.0}}, {1, 20.0, {0.0, 1.2}}}, 31, nullptr, 2);
   run_.last_trait = 1;
-  RunHalfSibImTraits(*two_traits, run_, progress_, control_);
-  const std::vector<ProfileLine> both = ProfileLines(ReadWholeFile("halfsib.txt"));
+  const std::vector<ProfileLine> both = ScanProfile(*two_traits);
   run_.result_path = "alone.txt";
   run_.first_trait = 1;
-  RunHalfSibImTraits(*two_traits, run_, progress_, control_);
-  const std::vector<ProfileLine> alone = ProfileLines(ReadWholeFile("alone.txt"));
+  const std::vector<ProfileLine> alone = ScanProfile(*two_traits);
   ASSERT_EQ(both.size(), 2 * alone.size());
   for (std::size_t k = 0; k < alone.size(); ++k) {
     EXPECT_EQ(both[alone.size() + k].chromosome, alone[k].chromosome);
@@ -103,12 +107,10 @@ TEST_F(HalfSibImRunTest, EachTraitIsScannedWithItsOwnOneTraitModel) {
 // scan of every chromosome, in the result and in the CSV file) and in each
 // permutation.
 TEST_F(HalfSibImRunTest, AChosenChromosomeIsScannedAlone) {
-  RunHalfSibImTraits(*source_, run_, progress_, control_);
-  const std::vector<ProfileLine> every = ProfileLines(ReadWholeFile("halfsib.txt"));
+  const std::vector<ProfileLine> every = ScanProfile(*source_);
   run_.result_path = "third.txt";
   run_.chromosome = 3;
-  RunHalfSibImTraits(*source_, run_, progress_, control_);
-  const std::vector<ProfileLine> third = ProfileLines(ReadWholeFile("third.txt"));
+  const std::vector<ProfileLine> third = ScanProfile(*source_);
   ASSERT_EQ(third.size(), 25u);
   ASSERT_EQ(every.size(), 50u);
   for (std::size_t k = 0; k < third.size(); ++k) {
