@@ -37,22 +37,27 @@ TEST(ChildProcessReaderTest, AChildThatEndsBadlyGivesTheReason) {
     std::function<void(ChildPipe&)> step;
     bool refuse;
     ChildEnd end;
+    std::chrono::milliseconds limit;
   };
+  // Only the hang waits for its time limit; the other children end by
+  // themselves, so their limit is wide enough for a loaded machine.
   const Case cases[] = {
       {"killed by a signal", [](ChildPipe&) { ::kill(::getpid(), SIGKILL); }, false,
-       ChildEnd::kCrashed},
-      {"an exception", [](ChildPipe&) { throw std::runtime_error("no"); }, false, ChildEnd::kFailed},
-      {"a hang", [](ChildPipe&) { std::this_thread::sleep_for(60s); }, false, ChildEnd::kTimedOut},
+       ChildEnd::kCrashed, 60s},
+      {"an exception", [](ChildPipe&) { throw std::runtime_error("no"); }, false, ChildEnd::kFailed,
+       60s},
+      {"a hang", [](ChildPipe&) { std::this_thread::sleep_for(60s); }, false, ChildEnd::kTimedOut,
+       300ms},
       {"endless output, refused",
        [](ChildPipe& pipe) {
          while (pipe.Write(std::string(4096, 'x'))) {
          }
        },
-       true, ChildEnd::kRefused},
+       true, ChildEnd::kRefused, 60s},
   };
   for (const Case& c : cases) {
     const ChildEnd end = ReadFromChildProcess(
-        c.step, [&](std::string_view) { return !c.refuse; }, 300ms);
+        c.step, [&](std::string_view) { return !c.refuse; }, c.limit);
     EXPECT_EQ(end, c.end) << c.what;
   }
 }
