@@ -269,8 +269,9 @@ class SampleValues {
 // section; a blank line is no row. The first line is the column names
 // however they are written ("ID_REF", "\"ID_REF\"", "id_ref"), unless its
 // first word names a platform row: false then, with `why` naming the sample
-// and the line, as the row would be lost as the names; and false for a row
-// of an ID_REF given before.
+// and the line and saying that the column names belong above that row, as
+// the row would be lost as the names; and false for a row of an ID_REF
+// given before.
 bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::string& path, SampleValues& values,
                      std::string& why) {
   std::string line;
@@ -286,7 +287,9 @@ bool ReadSampleTable(SoftLines& lines, const std::string& sample, const std::str
       why =
           InputProblem(path, lines.number(),
                        FormatText("the table of sample %s begins with a row, not with its column "
-                                  "names: its first word '%s' names a row of the platform's table",
+                                  "names: its first word '%s' names a row of the platform's "
+                                  "table; the column-name line (ID_REF ...) must stand above the "
+                                  "table's first row",
                                   sample.c_str(), row.c_str()));
       return false;
     }

@@ -124,9 +124,9 @@ TEST_F(ExpressionTables, ThePlatformTableHoldsTheRowsItsCountDeclares) {
 // platform row ID given twice, a sample row whose ID_REF a row of the
 // sample gave before, and a sample table whose first line is a row (its
 // first word names a platform row), not its column names, naming the line
-// (and the counts, or the sample): such rows
-// were dropped, or took another row's place, without a word (the first row
-// of a table without column names was written as missing).
+// (and the counts, or the sample and the column-name line it lacks): such
+// rows were dropped, or took another row's place, without a word (the first
+// row of a table without column names was written as missing).
 TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConversion) {
   const std::string row1 = "ID1\tGB1\tDDR1\n";
   const auto interrupted = [&](const std::string& line) {
@@ -140,7 +140,8 @@ TEST_F(ExpressionTables, ATableShortOfItsRowsOrWithRowsOutOfPlaceStopsTheConvers
   };
   const auto noColumnNames = [](const std::string& sample, int line) {
     return FormatText("family.soft, line %d: the table of sample %s begins with a row, not with its column names: "
-                      "its first word 'ID1' names a row of the platform's table",
+                      "its first word 'ID1' names a row of the platform's table; the column-name line "
+                      "(ID_REF ...) must stand above the table's first row",
                       line, sample.c_str());
   };
   struct Case {

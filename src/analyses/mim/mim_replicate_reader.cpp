@@ -97,12 +97,32 @@ bool IsBlockLine(std::string_view line) {
   return line.starts_with("#SReplicate") || line.starts_with("#EReplicate");
 }
 
-// The replicate number of a block line: its second word, when its first is
-// `keyword` and the second wholly a whole number.
-std::optional<int> BlockNumber(std::string_view line, std::string_view keyword) {
+// The word of a block line that may give its number: its second word, when
+// its first is `keyword`.
+std::optional<std::string_view> BlockWord(std::string_view line, std::string_view keyword) {
   const std::vector<std::string_view> words = SplitWords(line);
   if (words.size() < 2 || words[0] != keyword) return std::nullopt;
-  return WholeNumber(words[1]);
+  return words[1];
+}
+
+// The replicate number of an "#SReplicate" line: its word, when that is
+// wholly a whole number.
+std::optional<int> BlockNumber(std::string_view line) {
+  const std::optional<std::string_view> word = BlockWord(line, "#SReplicate");
+  return word ? WholeNumber(*word) : std::nullopt;
+}
+
+// True when the word of an "#EReplicate" line is a number other than the
+// block's `number`, however it is written: a whole number of any size
+// ("2147483648") or a decimal number ("1001.0", "1e3", "1e400"). A bare line,
+// or one whose word is no number ("x", "1001abc"), gives none and closes its
+// block; so does its number however written ("+1001", "1001.0").
+bool ClosesWithAnotherNumber(std::string_view line, int number) {
+  const std::optional<std::string_view> word = BlockWord(line, "#EReplicate");
+  if (!word) return false;
+  if (IsNumberBeyondRange(*word)) return true;
+  const std::optional<double> given = FiniteNumber(*word);
+  return given && *given != number;
 }
 
 // What a file that ends before its block `place` holds: its `held` blocks,
@@ -199,7 +219,7 @@ std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) 
     }
     if (!line.starts_with("#SReplicate")) continue;
     started_ = true;
-    const std::optional<int> given = BlockNumber(line, "#SReplicate");
+    const std::optional<int> given = BlockNumber(line);
     if (!given) {
       return InputProblem(name_, start,
                           FormatText("the line \"%s\" gives no replicate number", line.c_str()));
@@ -229,8 +249,7 @@ std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateB
     if (line.starts_with("#EReplicate")) {
       // Other programs write the line without a number; it closes its block
       // all the same. Only another number than the block's is refused.
-      const std::optional<int> given = BlockNumber(line, "#EReplicate");
-      if (!given || *given == number) return {};
+      if (!ClosesWithAnotherNumber(line, number)) return {};
       return InputProblem(name_, at,
                           FormatText("\"%s\" ends the block \"#SReplicate %d\" (line %d) without "
                                      "that number",

@@ -40,8 +40,9 @@ struct ReplicateRange {
 // beside it, in file order: replicate i of the file is its i-th block. Each
 // block met is held to its place: the i-th block of a file whose first
 // block is replicate f must carry "#SReplicate f + i - 1" and end with an
-// "#EReplicate" line of the same number or of none (other programs write it
-// bare), so that no block is ever taken for another replicate. The file is
+// "#EReplicate" line of the same number (however written: "1001.0") or of
+// none (other programs write it bare; a word that is no number gives none),
+// so that no block is ever taken for another replicate. The file is
 // read on only as far as the block asked for; the blocks before it are read
 // past and dropped, so one block's text is held at a time whatever its
 // place, and the file need not be seekable.
@@ -67,10 +68,11 @@ class ReplicateBlocks {
   // <what>" of what is met on the way: a "#SReplicate" line that gives no
   // number or another than its place's, a "#SReplicate" line inside a
   // block, an "#EReplicate" line that closes no block (its "#SReplicate"
-  // line is damaged or missing) or gives another number than its block's,
-  // the end of the file inside a block, or the end of the file before the
-  // block asked for, said with the replicates the file holds: "the file
-  // holds 2 replicates, #SReplicate 1001 to 1002, and no block 3".
+  // line is damaged or missing) or gives another number than its block's
+  // (of any size, whole or decimal), the end of the file inside a block, or
+  // the end of the file before the block asked for, said with the replicates
+  // the file holds: "the file holds 2 replicates, #SReplicate 1001 to 1002,
+  // and no block 3".
   std::string Read(int place, MimReplicateBlock& block);
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a

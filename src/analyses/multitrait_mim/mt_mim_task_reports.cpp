@@ -56,6 +56,23 @@ std::string SkippedLineNotes(const std::vector<MtMimTraitPairLine>& lines) {
   return notes;
 }
 
+// The pair lines that a file which left no pair to fit holds, by their
+// numbers: those that name two traits the task can fit, or all of them when
+// none does.
+std::string PairLinesHeld(const MtMimTraitPairLines& read) {
+  const MtMimPairLineNumbers& naming = read.naming;
+  const MtMimPairLineNumbers& held = read.held;
+  if (naming.count == 1) return FormatText("it holds one that does, numbered %d", naming.first);
+  if (naming.count > 1) {
+    return FormatText("it holds %d that do, numbered %d to %d", naming.count, naming.first,
+                      naming.last);
+  }
+  if (held.count == 0) return "it holds no pair line";
+  if (held.count == 1) return FormatText("its one pair line, numbered %d, does not", held.first);
+  return FormatText("none of its %d pair lines, numbered %d to %d, does", held.count, held.first,
+                    held.last);
+}
+
 // One test position of a scanned QTL: its marker interval, the LR of each
 // trait for the QTL's effects and the QTL's additive effect on each trait.
 struct GraphPoint {
@@ -211,8 +228,9 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   // columns, into which each line's traits are loaded.
   const int population = settings.popIndex[0];
   const int start = static_cast<int>(settings.speed);
-  const std::vector<MtMimTraitPairLine> lines = ReadTraitPairLines(
-      *block.traitPairs, settings.traitPairFile, source, population, start, kMaxPairLineQtl);
+  const MtMimTraitPairLines read = ReadTraitPairLines(*block.traitPairs, settings.traitPairFile,
+                                                      source, population, start, kMaxPairLineQtl);
+  const std::vector<MtMimTraitPairLine>& lines = read.lines;
   block.notes = SkippedLineNotes(lines);
   const int traits = PopulationTraitCount(source, population);
   CMtMimData pairData;
@@ -263,12 +281,13 @@ MtMimTaskStatus MtMimTaskTraitPairs(MtMimTaskBlock& block) {
   if (fitted == 0) {
     // The first line comes from the dialog's Speed box (labelled Start while
     // this task is chosen), which a scan may have left above the file's
-    // pairs: the message names the box.
+    // pairs: the message names the box and the lines it may give.
     block.failure = FormatText(
         "No trait pair was fitted: %s holds no pair line numbered %d or more, between "
-        "\"#begin\" and \"#end\", that names two traits of the data set. The Speed box gives "
-        "the trait-pair task's first line (its label reads Start while the task is chosen). ",
-        settings.traitPairFile.c_str(), start);
+        "\"#begin\" and \"#end\", that names two traits of the data set; %s. The Speed box "
+        "gives the trait-pair task's first line (its label reads Start while the task is "
+        "chosen). ",
+        settings.traitPairFile.c_str(), start, PairLinesHeld(read).c_str());
     return MtMimTaskStatus::kFailed;
   }
   return MtMimTaskStatus::kDone;

@@ -43,6 +43,20 @@ std::string FindPairTraits(std::istringstream& words, const CSourceData& source,
   return "";
 }
 
+// The QTL count and each QTL's chromosome and position of a pair line whose
+// traits were found, each checked.
+void ReadPairQtl(std::istringstream& words, const MtMimFileNumbers& numbers,
+                 const CSourceData& source, int maxQtl, MtMimQtlList& qtl) {
+  qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
+  for (int q = 0; q < qtl.count; ++q) {
+    const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),
+                                          "chromosome number", 1, source.m_chromosomeCount) -
+                           1;
+    qtl.chrom[q] = chromosome;
+    qtl.pos[q] = numbers.Position(Token(words, numbers, "position"), source, chromosome, q);
+  }
+}
+
 }  // namespace
 
 std::string TraitPairTraitsRefusal(const CSourceData& source) {
@@ -70,10 +84,15 @@ std::string CopyTraitPairFile(const std::string& from, const std::string& to) {
   return WriteMtMimTextFile(ReadTextFileChars(from), to);
 }
 
-std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
-                                                   const CSourceData& source, int population,
-                                                   int start, int maxQtl) {
-  std::vector<MtMimTraitPairLine> lines;
+void MtMimPairLineNumbers::Add(int number) {
+  if (count++ == 0) first = number;
+  last = number;
+}
+
+MtMimTraitPairLines ReadTraitPairLines(std::istream& in, const std::string& fileName,
+                                       const CSourceData& source, int population, int start,
+                                       int maxQtl) {
+  MtMimTraitPairLines read;
   MtMimFileNumbers numbers(fileName);
   std::string text;
   int fileLine = 0;
@@ -83,28 +102,23 @@ std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::
   }
   for (int number = 1; ReadTextLine(in, text) && !text.starts_with("#end"); ++number) {
     ++fileLine;
-    if (number < start || IsBlankLine(text)) continue;
-    numbers.AtLine(fileLine);
+    if (IsBlankLine(text)) continue;
+    read.held.Add(number);
     std::istringstream words(text);
     std::string label;
     words >> label;  // a line that is not blank has its label
     MtMimTraitPairLine line;
     line.number = number;
-    if (const std::string skip = FindPairTraits(words, source, population, line); !skip.empty()) {
+    const std::string skip = FindPairTraits(words, source, population, line);
+    if (skip.empty()) read.naming.Add(number);
+    if (number < start) continue;
+    if (!skip.empty()) {
       line.skipped = InputProblem(fileName, fileLine, skip);
-      lines.push_back(line);
-      continue;
+    } else {
+      numbers.AtLine(fileLine);
+      ReadPairQtl(words, numbers, source, maxQtl, line.qtl);
     }
-    line.qtl.count = numbers.Within(Token(words, numbers, "QTL count"), "QTL count", 0, maxQtl);
-    for (int q = 0; q < line.qtl.count; ++q) {
-      const int chromosome = numbers.Within(Token(words, numbers, "chromosome number"),
-                                            "chromosome number", 1, source.m_chromosomeCount) -
-                             1;
-      line.qtl.chrom[q] = chromosome;
-      line.qtl.pos[q] =
-          numbers.Position(Token(words, numbers, "position"), source, chromosome, q);
-    }
-    lines.push_back(line);
+    read.lines.push_back(line);
   }
-  return lines;
+  return read;
 }

@@ -46,18 +46,37 @@ struct MtMimTraitPairLine {
   std::string skipped;
 };
 
+// Pair lines of a trait-pair file by their numbers: how many, and the
+// numbers of the first and the last (0 while there is none).
+struct MtMimPairLineNumbers {
+  int count = 0;
+  int first = 0;
+  int last = 0;
+  void Add(int number);
+};
+
+// What the trait-pair task reads of a trait-pair file.
+struct MtMimTraitPairLines {
+  // The lines numbered `start` or more, to fit or to skip.
+  std::vector<MtMimTraitPairLine> lines;
+  // Every pair line between "#begin" and "#end", whatever its number, and
+  // those of them that name two traits that the task can fit.
+  MtMimPairLineNumbers held;
+  MtMimPairLineNumbers naming;
+};
+
 // The lines numbered `start` or more up to the line beginning "#end" (or the
 // file's end), without lines of blanks and tabs. A line that ends before its
 // second trait's name, or names a trait the data set lacks (the file may
 // list the pairs of other data sets), or a trait beyond those of
 // `population` (the data-set population the pairs are fitted on, from 0;
 // another population may hold fewer traits), is skipped: it is kept with its
-// reason
-// in `skipped` (n counting the file's lines from 1), and its numbers are not
-// read. The numbers of the other lines are checked: the QTL count is 0 to
-// maxQtl, each QTL's chromosome number a chromosome of the data set and its
-// position on that chromosome's markers. A line that fails is refused with a
-// UserError "<fileName>, line <n>: <what>".
-std::vector<MtMimTraitPairLine> ReadTraitPairLines(std::istream& in, const std::string& fileName,
-                                                   const CSourceData& source, int population,
-                                                   int start, int maxQtl);
+// reason in `skipped` (n counting the file's lines from 1), and its numbers
+// are not read. The numbers of the other lines are checked: the QTL count is
+// 0 to maxQtl, each QTL's chromosome number a chromosome of the data set and
+// its position on that chromosome's markers. A line that fails is refused
+// with a UserError "<fileName>, line <n>: <what>". The lines below `start`
+// are counted, and their traits found, but their numbers are not read.
+MtMimTraitPairLines ReadTraitPairLines(std::istream& in, const std::string& fileName,
+                                       const CSourceData& source, int population, int start,
+                                       int maxQtl);

@@ -156,34 +156,48 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
 }
 
 // A block closed by an "#EReplicate" line without a number, as other
-// programs write it, reads as the same block closed with its number, in a
-// replicate file and in a half-sib probability file (whose first block's
-// number its replicate file gives) alike, whether the block is asked for or
-// read past; one closed by another number is refused naming the line. A bare
-// line was refused as a block closed "without that number".
+// programs write it, or by a word that is no number, reads as the same block
+// closed with its number, in a replicate file and in a half-sib probability
+// file (whose first block's number its replicate file gives) alike, whether
+// the block is asked for or read past; one closed by another number, however
+// it is written, is refused naming the line. A bare line was refused as a
+// block closed "without that number"; a number beyond an int's range or
+// written with a decimal point closed the block as no number.
 TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
+  const auto another = [](const std::string& end) {
+    return "rep.dat, line 7: \"" + end +
+           "\" ends the block \"#SReplicate 1002\" (line 5) without that number";
+  };
   const struct {
-    const char* end;  // the line closing the second block, "#SReplicate 1002"
-    const char* refusal;
+    std::string end;  // the line closing the second block, "#SReplicate 1002"
+    std::string refusal;
   } cases[] = {
       {"#EReplicate 1002", ""},
       {"#EReplicate", ""},
       {"#EReplicate  \t", ""},
-      {"#EReplicate 1003",
-       "rep.dat, line 7: \"#EReplicate 1003\" ends the block \"#SReplicate 1002\" (line 5) "
-       "without that number"},
-      {"#EReplicate 1001",
-       "rep.dat, line 7: \"#EReplicate 1001\" ends the block \"#SReplicate 1002\" (line 5) "
-       "without that number"},
+      {"#EReplicate 1002.0", ""},
+      {"#EReplicate +1002", ""},
+      {"#EReplicate 1.002e3", ""},
+      {"#EReplicate x", ""},
+      {"#EReplicate 1002abc", ""},
+      {"#EReplicate 1003", another("#EReplicate 1003")},
+      {"#EReplicate 1001", another("#EReplicate 1001")},
+      {"#EReplicate -1002", another("#EReplicate -1002")},
+      {"#EReplicate 1001.0", another("#EReplicate 1001.0")},
+      {"#EReplicate 1002.5", another("#EReplicate 1002.5")},
+      {"#EReplicate 1e3", another("#EReplicate 1e3")},
+      {"#EReplicate 2147483648", another("#EReplicate 2147483648")},
+      {"#EReplicate 99999999999", another("#EReplicate 99999999999")},
+      {"#EReplicate 1e400", another("#EReplicate 1e400")},
   };
   for (const auto& c : cases) {
     const std::string text =
         "#TotalRep 1001 1003\n#SReplicate 1001\nA\n#EReplicate\n"
         "#SReplicate 1002\nB\n" +
-        std::string(c.end) + "\n#SReplicate 1003\nC\n#EReplicate\n";
+        c.end + "\n#SReplicate 1003\nC\n#EReplicate\n";
     for (const bool probabilities : {false, true}) {
       for (const int asked : {2, 3}) {
-        SCOPED_TRACE(std::string(c.end) + (probabilities ? ", probability file" : "") + ", block " +
+        SCOPED_TRACE(c.end + (probabilities ? ", probability file" : "") + ", block " +
                      std::to_string(asked));
         std::istringstream file(text);
         std::optional<ReplicateBlocks> blocks;
@@ -195,8 +209,9 @@ TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
         MimReplicateBlock block;
         ASSERT_EQ(blocks->Read(1, block), "");
         EXPECT_EQ(block.text, "A\r\n");
-        ASSERT_EQ(blocks->Read(asked, block), c.refusal);
-        if (*c.refusal != '\0') continue;
+        const std::string read = blocks->Read(asked, block);
+        EXPECT_EQ(read, c.refusal);
+        if (!read.empty()) continue;
         EXPECT_EQ(block.number, 1000 + asked);
         EXPECT_EQ(block.text, asked == 2 ? "B\r\n" : "C\r\n");
         EXPECT_EQ(block.firstLine, asked == 2 ? 6 : 9);

@@ -328,7 +328,8 @@ TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
     EXPECT_EQ(ReadWholeFile("pairs.txt"), "#begin\n001 A  B " + c.pairQtl + "\n#end\n") << where;
     std::ifstream pairs("pairs.txt");
     std::vector<MtMimTraitPairLine> lines;
-    EXPECT_NO_THROW(lines = ReadTraitPairLines(pairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl))
+    EXPECT_NO_THROW(lines =
+                        ReadTraitPairLines(pairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl).lines)
         << where;
     ASSERT_EQ(lines.size(), 1u) << where;
     ASSERT_EQ(lines[0].qtl.count, 2) << where;
@@ -341,7 +342,7 @@ TEST(MtMimControlFileTest, DefaultFilesLieOnTheMapAndReadBack) {
     std::replace(mac.begin(), mac.end(), '\n', '\r');
     std::istringstream macPairs(mac);
     const std::vector<MtMimTraitPairLine> macLines =
-        ReadTraitPairLines(macPairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl);
+        ReadTraitPairLines(macPairs, "pairs.txt", *source, 0, 1, kMtMimMaxQtl).lines;
     ASSERT_EQ(macLines.size(), 1u) << where;
     EXPECT_EQ(macLines[0].qtl.count, 2) << where;
     EXPECT_DOUBLE_EQ(macLines[0].qtl.pos[1], c.pairPositions[1]) << where;

@@ -566,24 +566,31 @@ TEST(MtMimTasksTest, TraitPairLinesNamingNoTraitAreSkippedAndNamed) {
 }
 
 // The task fails, saying so, only when the file leaves no pair to fit, and
-// names the dialog's Speed box, which gives its first line; the lines it
-// skipped are still named. The notes name the first ten skipped lines and
-// count the others.
+// names the dialog's Speed box, which gives its first line, and the pair
+// lines the file holds that name two traits, numbered from the first line
+// after "#begin" (blank lines count, their numbers unread below the first
+// line); the lines it skipped are still named. The notes name the first ten
+// skipped lines and count the others. The message named the box alone.
 TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
   std::string twelve;
   for (int k = 1; k <= 12; ++k) twelve += FormatText("%03d T1 Other%d 0\n", k, k);
   const struct {
     std::string pairs;
     int start;
+    std::string holds;  // what the message says the file holds
     std::string notes;
   } cases[] = {
-      {"#begin\n001 T1 T9 0\n#end\n", 1,
+      {"#begin\n001 T1 T9 0\n#end\n", 1, "its one pair line, numbered 1, does not",
        "1 trait-pair line skipped:\npairs.txt, line 2: the trait \"T9\" is no trait of the "
        "data set"},
-      {"#begin\n#end\n", 1, ""},
-      {"heading\n#begin\n001 T1 T2 0\n#end\n", 2, ""},
-      {"no begin line\n001 T1 T2 0\n", 1, ""},
-      {"#begin\n" + twelve + "#end\n", 1, ""},
+      {"#begin\n#end\n", 1, "it holds no pair line", ""},
+      {"heading\n#begin\n001 T1 T2 0\n#end\n", 2, "it holds one that does, numbered 1", ""},
+      {"no begin line\n001 T1 T2 0\n", 1, "it holds no pair line", ""},
+      {"#begin\n001 T1 T2 0\n\n003 T1 T9 0\n004 T2 T1 x\n005 T1 T9\n#end\n006 T1 T2 0\n", 5,
+       "it holds 2 that do, numbered 1 to 4",
+       "1 trait-pair line skipped:\npairs.txt, line 6: the trait \"T9\" is no trait of the "
+       "data set"},
+      {"#begin\n" + twelve + "#end\n", 1, "none of its 12 pair lines, numbered 1 to 12, does", ""},
   };
   for (const auto& c : cases) {
     TaskRun run(TwoPopulationSet(), 1);
@@ -596,9 +603,9 @@ TEST(MtMimTasksTest, ATraitPairFileThatLeavesNoPairToFitFailsTheTask) {
     EXPECT_EQ(run.block.failure,
               FormatText("No trait pair was fitted: pairs.txt holds no pair line numbered %d or "
                          "more, between \"#begin\" and \"#end\", that names two traits of the "
-                         "data set. The Speed box gives the trait-pair task's first line (its "
+                         "data set; %s. The Speed box gives the trait-pair task's first line (its "
                          "label reads Start while the task is chosen). ",
-                         c.start))
+                         c.start, c.holds.c_str()))
         << c.pairs;
     if (c.pairs.find("Other") == std::string::npos) {
       EXPECT_EQ(run.block.notes, c.notes) << c.pairs;

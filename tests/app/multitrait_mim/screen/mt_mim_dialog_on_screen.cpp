@@ -164,9 +164,9 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
   EXPECT_EQ(pairMessage.texts,
             std::vector<std::string>{
                 "No trait pair was fitted: TPControl.txt holds no pair line numbered 9 or more, "
-                "between \"#begin\" and \"#end\", that names two traits of the data set. The "
-                "Speed box gives the trait-pair task's first line (its label reads Start while the "
-                "task is chosen). "});
+                "between \"#begin\" and \"#end\", that names two traits of the data set; it "
+                "holds one that does, numbered 1. The Speed box gives the trait-pair task's first "
+                "line (its label reads Start while the task is chosen). "});
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
 }
 
