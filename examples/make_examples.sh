@@ -2,8 +2,11 @@
 # Makes the example data sets of this folder with the engine's own cross
 # simulation: Linkgen draws a map of four chromosomes, then Popugen simulates
 # a backcross and an F2 on it with the QTL of qtl_model.inp and writes each as
-# a ".mcd" source-data file. The seeds are fixed, so the files come out the
-# same on every run.
+# a ".mcd" source-data file. For the half-sib family Linkgen draws a map of
+# three chromosomes, Popugen simulates a backcross on it with the QTL of
+# halfsib_qtl_model.inp, and half_sib_family.awk writes it as the half-sib
+# family it stands for, with its probability file. The seeds are fixed, so
+# the files come out the same on every run.
 #
 #   examples/make_examples.sh [PATH-TO-veltrix-engine]
 #
@@ -24,7 +27,7 @@ engine="$(realpath "$engine")"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-cp "$here/qtl_model.inp" .
+cp "$here/qtl_model.inp" "$here/halfsib_qtl_model.inp" .
 
 # Runs an engine module; it exits with 0 when the module ran to its end and
 # with 1 after an engine error, whose message is in veltrix.log.
@@ -50,3 +53,12 @@ simulate() {
 }
 simulate backcross B1 1201
 simulate intercross SF2 1202
+
+# A half-sib family of 100 offspring: three chromosomes of six markers about
+# 10 cM apart, heritability 0.5 for each trait.
+engine_run Linkgen -A -V -o halfsib.map -c 3 -m 6 -d 10 -vd 3 -t 0 -g 1 -s 20031203
+engine_run Popugen -A -V -m halfsib.map -q halfsib_qtl_model.inp -o halfsib-backcross.mcd -c B1 \
+           -n 100 -H 0.5 -g 7 -s 1203
+awk -v prob=halfsib.prob -f "$here/half_sib_family.awk" halfsib-backcross.mcd > halfsib.mcd
+cp halfsib.mcd halfsib.prob "$here/"
+echo "wrote $here/halfsib.mcd and $here/halfsib.prob"

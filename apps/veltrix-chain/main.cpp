@@ -8,7 +8,11 @@
 // writes into DIR), writes each result as a ".qrt" file (DIR/IM and DIR/CIM),
 // reads it back, which writes its peak reports beside it, draws the pictures
 // of its graphs beside it (".png") and prints the peaks with their 1-LOD
-// support intervals and the pictures' paths. A trait that cannot be mapped
+// support intervals and the pictures' paths. On half-sib data interval
+// mapping runs the interval mapping window's half-sib scan (with its CSV
+// copy of the profiles), composite interval mapping the engine on the data
+// as a backcross, as their windows do; a line under each title names the
+// model. A trait that cannot be mapped
 // (TraitMappingObstacles) is named with the reason at the start and in the
 // listings. Exits with 1 when the file cannot be read, has no trait or no
 // trait that can be mapped, or an engine step fails.
@@ -76,7 +80,8 @@ SourceFile Read(const std::string& source, const std::string& folder) {
   return file;
 }
 
-void PrintOutputs(const std::string& folder, const std::string& report) {
+// `csv` names the copy of the half-sib profiles ("" for other data).
+void PrintOutputs(const std::string& folder, const std::string& report, const std::string& csv) {
   std::printf("\nThe output is in %s:\n", folder.c_str());
   std::printf("  temp.00m, temp.00c   the data set's map and cross parts\n");
   std::printf("  tmp.00m, tmp.00c     the engine's map and cross data (Linkgen, Popugen)\n");
@@ -84,6 +89,10 @@ void PrintOutputs(const std::string& folder, const std::string& report) {
   std::printf(
       "  IM/, CIM/            the mapping results (.qrt) with their peak reports and the\n"
       "                       pictures of their graphs (.png)\n");
+  if (!csv.empty()) {
+    std::printf("  %-20s a copy of the half-sib profiles, to which every run appends\n",
+                csv.c_str());
+  }
   std::printf(
       "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
   std::printf("  cmd.txt              the engine commands of the last mapping\n");
@@ -106,6 +115,8 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const s
   const std::string path =
       (fs::absolute(mapping.folder) / MappingResultName(source, mapping.method)).string();
   std::printf("\n%s: %s\n", mapping.title, path.c_str());
+  const std::string model = MappingModelLine(data, mapping.method);
+  if (!model.empty()) std::printf("%s\n", model.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", ConsoleText(result.message).c_str());
@@ -217,6 +228,8 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  PrintOutputs(folder, report);
+  const bool half_sib = MapsWithHalfSibModel(data, MappingMethod::kInterval);
+  PrintOutputs(folder, report,
+               half_sib ? "IM/" + MappingResultName(source, MappingMethod::kInterval) + ".csv" : "");
   return 0;
 }

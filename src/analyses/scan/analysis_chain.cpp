@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <span>
 
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/half_sib_im_run.h"
 #include "analyses/scan/im_run.h"
 #include "analyses/scan/scan_run_control.h"
 #include "analyses/scan/trait_blocks.h"
@@ -98,6 +101,80 @@ bool AppendPagedRunInfo(const std::string& path, const CSourceData& data,
   }
   DeleteQuietly(kImTraitNamesFile);
   return written;
+}
+
+// Why a half-sib data set held in trait blocks is not mapped with the
+// half-sib model: the reader reads such a data set without the probability
+// grid that the model fits.
+std::string HalfSibTraitBlocksMessage() {
+  return FormatText(
+      "A half-sib data set of more than %d traits is read without its probability grid, which "
+      "interval mapping of half-sib data needs: split its traits into data sets of at most %d.",
+      kTraitWindowSize, kTraitWindowSize);
+}
+
+// Runs the engine's scans of every trait (appending them to the result's
+// temporary file) and, for a data set paged in trait blocks, appends the
+// information block; the message of what failed, or "".
+std::string MapWithEngine(const EngineDrivers& drivers, CSourceData& data, MappingMethod method,
+                          const std::string& resultPath, const MappingSettings& settings,
+                          std::span<const double> thresholds) {
+  const std::string partial = PartialFileName(resultPath);
+  int failed = 0;
+  try {
+    failed = RunMappingOfEveryTrait(drivers, data, method, partial, TraitFileName(data.m_fileName),
+                                    settings);
+  } catch (const UserError& error) {
+    return error.what();
+  }
+  // The scans' progress files are scratch.
+  DeleteQuietly(kIntscanProgressFile);
+  DeleteQuietly(kStepscanProgressFile);
+  if (failed > 0) {
+    return FormatText(
+        "%d engine run(s) of %s failed; their messages are in veltrix.log and the commands in "
+        "cmd.txt.",
+        failed, resultPath.c_str());
+  }
+  if (HasTraitBlocks(data) && !AppendPagedRunInfo(partial, data, thresholds)) {
+    return CannotCreateFileMessage(resultPath);
+  }
+  return "";
+}
+
+// Appends the CSV copy that a run wrote beside the result's temporary file
+// to the result's own CSV file, as the window's runs append theirs; false
+// when it cannot be written.
+bool AppendCsvCopy(const std::string& written, const std::string& csv) {
+  std::ofstream file(csv, std::ios::binary | std::ios::app);
+  AppendFileToStream(file, written);
+  file.close();
+  DeleteQuietly(written);
+  return static_cast<bool>(file);
+}
+
+// Scans every trait over every chromosome with the interval mapping window's
+// half-sib run at the settings' walk, appending the profiles to the result's
+// temporary file and their copy to "<result>.csv" once the scan has ended
+// well; the message of what failed, or "".
+std::string MapHalfSibTraits(const CSourceData& data, const std::string& resultPath,
+                             const MappingSettings& settings) {
+  HalfSibImRun run;
+  run.result_path = PartialFileName(resultPath);
+  run.first_trait = 0;
+  run.last_trait = data.m_traitCount - 1;
+  run.walk = std::atof(settings.walk.c_str());
+  const std::string written = run.result_path + ".csv";
+  DeleteQuietly(written);
+  HalfSibImProgress progress;
+  try {
+    RunHalfSibImTraits(data, run, progress, ScanRunControl{});
+  } catch (const UserError& error) {
+    DeleteQuietly(written);
+    return error.what();
+  }
+  const std::string csv = resultPath + ".csv";
+  return AppendCsvCopy(written, csv) ? "" : CannotCreateFileMessage(csv);
 }
 
 }  // namespace
@@ -208,43 +285,30 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
+  const bool halfSib = MapsWithHalfSibModel(data, method);
+  if (halfSib && HasTraitBlocks(data)) {
+    chain.message = HalfSibTraitBlocksMessage();
+    return chain;
+  }
   const std::string cannotCreate = CannotCreateFileMessage(resultPath);
-  // The engine runs write the result under its temporary name; it takes its
-  // own name only when every run has ended well.
+  // The runs write the result under its temporary name; it takes its own
+  // name only when every run has ended well.
   const std::string partial = PartialFileName(resultPath);
   const std::vector<double> thresholds(data.m_traitCount + 1, kDefaultThreshold);
   bool head_written = false;
   try {
-    head_written = WriteMappingResultHead(partial, data, thresholds);
+    head_written = WriteMappingResultHead(
+        partial, data, thresholds, halfSib ? QrtProfiles::kMapScan : QrtProfiles::kEngineScan);
   } catch (const FileError&) {
   }
   if (!head_written) {
     chain.message = cannotCreate;
     return chain;
   }
-  int failed = 0;
-  try {
-    failed = RunMappingOfEveryTrait(drivers, data, method, partial, TraitFileName(data.m_fileName),
-                                    settings);
-  } catch (const UserError& error) {
+  chain.message = halfSib ? MapHalfSibTraits(data, resultPath, settings)
+                          : MapWithEngine(drivers, data, method, resultPath, settings, thresholds);
+  if (!chain.message.empty()) {
     DeleteQuietly(partial);
-    chain.message = error.what();
-    return chain;
-  }
-  // The scans' progress files are scratch.
-  DeleteQuietly(kIntscanProgressFile);
-  DeleteQuietly(kStepscanProgressFile);
-  if (failed > 0) {
-    DeleteQuietly(partial);
-    chain.message = FormatText(
-        "%d engine run(s) of %s failed; their messages are in veltrix.log and the commands in "
-        "cmd.txt.",
-        failed, resultPath.c_str());
-    return chain;
-  }
-  if (HasTraitBlocks(data) && !AppendPagedRunInfo(partial, data, thresholds)) {
-    DeleteQuietly(partial);
-    chain.message = cannotCreate;
     return chain;
   }
   if (!RenameInto(partial, resultPath)) {
@@ -255,6 +319,20 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
   chain.message = chain.result->m_errmsg;
   chain.ok = chain.message.empty();
   return chain;
+}
+
+bool MapsWithHalfSibModel(const CSourceData& data, MappingMethod method) {
+  return method == MappingMethod::kInterval && data.m_halfSib != 0;
+}
+
+std::string MappingModelLine(const CSourceData& data, MappingMethod method) {
+  if (data.m_halfSib == 0) return "";
+  if (MapsWithHalfSibModel(data, method)) {
+    return "Model: the half-sib model of the interval mapping window (each trait alone, one QTL "
+           "at each position, its additive effect tested)";
+  }
+  return "Model: the engine's backcross (B1) model, as the composite interval mapping window maps "
+         "half-sib data: it has no half-sib model";
 }
 
 std::string MappingResultName(const std::string& sourcePath, MappingMethod method) {

@@ -4,9 +4,10 @@
 // through Linkgen into "tmp.00m", the cross part through Popugen into
 // "tmp.00c") and the basic statistics of Tallyer; then interval mapping and
 // composite interval mapping of every trait through the engine drivers (the
-// traits of a data set of more than 320 paged in blocks from its trait file),
-// each result read back with its peak reports. The workbench's runs build on
-// the same steps.
+// traits of a data set of more than 320 paged in blocks from its trait file;
+// interval mapping of half-sib data with the interval mapping window's
+// half-sib run), each result read back with its peak reports. The
+// workbench's runs build on the same steps.
 
 #include <memory>
 #include <ostream>
@@ -77,9 +78,15 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 
 // One mapping analysis of the chain, run after the conversions: the result
 // file's head (title lines and information block, threshold 11.5 for every
-// trait), the method's engine runs for every trait, then the file read back
-// as the workbench reads it, which writes its peak reports ("peaks1.txt" ...)
-// beside it. A data set of more than 320 traits is mapped block by block from
+// trait), the method's runs for every trait, then the file read back as the
+// workbench reads it, which writes its peak reports ("peaks1.txt" ...)
+// beside it. The runs are the engine's, but for interval mapping of half-sib
+// data (MapsWithHalfSibModel): that is the interval mapping window's
+// half-sib run (RunHalfSibImTraits) over every trait and chromosome at the
+// settings' walk, which writes the window's result and appends the copy of
+// its profiles to "<result>.csv" (from "<temporary name>.csv", when the scan
+// has ended well); a half-sib data set of more than 320 traits, read without
+// its probability grid, is refused. A data set of more than 320 traits is mapped block by block from
 // its trait file (TraitFileName of the data set's file, in the working
 // directory), as the windows map it: the information block then follows the
 // data blocks, and the data set's trait records hold the first block again
@@ -96,6 +103,17 @@ struct MappingChainResult {
 MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& data,
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings = {});
+
+// Whether the chain maps the data set by the method with the half-sib model,
+// as the interval mapping window does: interval mapping of half-sib data.
+// Composite interval mapping has no half-sib model: its window and the chain
+// run the engine, which reads half-sib data as a backcross (B1).
+bool MapsWithHalfSibModel(const CSourceData& data, MappingMethod method);
+
+// The line of the chain's output that names the model a mapping of half-sib
+// data used ("Model: the half-sib model ..." or "Model: the engine's
+// backcross (B1) model ..."); empty for other data.
+std::string MappingModelLine(const CSourceData& data, MappingMethod method);
 
 // The windows' default result name of a source file: its name without
 // folder, cut before its first ".", without blanks, followed by "-I.qrt"

@@ -48,12 +48,11 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 }
 
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
-                            std::span<const double> thresholds) {
+                            std::span<const double> thresholds, QrtProfiles profiles) {
   std::ofstream file = CreateTextFile(result_path);
   file << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
   if (!HasTraitBlocks(data)) {
-    WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0,
-                        QrtProfiles::kEngineScan);
+    WriteQrtInfoBlockIm(file, data, 0, 0, thresholds, kNamesFromDataSet, 0, profiles);
   }
   return static_cast<bool>(file);
 }

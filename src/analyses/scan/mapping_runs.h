@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "results/qrt_info_block.h"
+
 class CSourceData;
 class EngineDrivers;
 
@@ -57,13 +59,15 @@ std::string CompositeIntervalMappingCommand(const std::string& result_path, int 
 // Creates the result file with the two title lines, an empty line and the
 // information block of an interval-mapping result over every trait and
 // chromosome with the thresholds (LR units; entry 0 for all traits, entry t
-// for trait t). A data set of more than 320 traits gets the title lines
-// alone: its traits are paged in blocks, and the information block follows
-// their data blocks (AppendTraitBlockInfo), as the windows write it. False
-// when writing failed; a file that cannot be created throws FileError
-// ("Veltrixpad cannot create the file <path>. ").
+// for trait t), whose data blocks will hold `profiles`. A data set of more
+// than 320 traits gets the title lines alone: its traits are paged in
+// blocks, and the information block follows their data blocks
+// (AppendTraitBlockInfo), as the windows write it. False when writing
+// failed; a file that cannot be created throws FileError ("Veltrixpad
+// cannot create the file <path>. ").
 bool WriteMappingResultHead(const std::string& result_path, const CSourceData& data,
-                            std::span<const double> thresholds);
+                            std::span<const double> thresholds,
+                            QrtProfiles profiles = QrtProfiles::kEngineScan);
 
 // Appends the information block of an interval-mapping result for the
 // trait (0 all) and chromosome (0 all) selections with the thresholds to the

@@ -15,6 +15,7 @@
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/half_sib_im_run.h"
 #include "engine/core/module_run.h"
 #include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"
@@ -25,6 +26,8 @@
 #include "foundation/process_exit.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
+#include "results/qrt_format.h"
+#include "results/qrt_info_block.h"
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
 #include "simulated_cross.h"
@@ -440,6 +443,81 @@ TEST_F(AnalysisChainTest, ProfilesDoNotChangeWithTheTraitsUnit) {
     }
     std::filesystem::remove("s.qrt");
   }
+}
+
+// The chain maps the half-sib example as the interval mapping window maps
+// it at its defaults (every trait and chromosome, walk 1 cM, threshold 11.5):
+// with the window's half-sib run, which gives the same profile at every
+// position, the same result file and the same copy of the profiles, appended
+// to "<result>.csv"; its output names the model of each analysis.
+TEST_F(AnalysisChainTest, MapsHalfSibDataAsTheIntervalMappingWindowDoes) {
+  const SourceFile source = Read(std::string(VELTRIX_TEST_DATA) + "/../../examples/halfsib.mcd");
+  ASSERT_EQ(source.result, 1) << source.error;
+  ASSERT_EQ(source.warnings, "");
+  CSourceData& data = *source.data;
+  ASSERT_EQ(data.m_halfSib, 1);
+  ASSERT_EQ(data.m_gridProbabilities.size(), 3u);
+  modules_.add("Intscan", engine::intscan_main);
+  ASSERT_TRUE(RunBasicStatisticsChain(drivers_, data, "hs-tallyer.txt").ok);
+  folder().Write("hs-I.qrt.csv", "an earlier run's rows\n");
+  const MappingChainResult mapped =
+      RunMappingChain(drivers_, data, MappingMethod::kInterval, folder().File("hs-I.qrt"));
+  ASSERT_TRUE(mapped.ok) << mapped.message;
+
+  // The window's run: its result head, then its half-sib scan.
+  {
+    std::ofstream head("window-I.qrt", std::ios::binary);
+    head << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+    WriteQrtInfoBlockIm(head, data, 0, 0, std::vector<double>(3, 11.5), kNamesFromDataSet, 0,
+                        QrtProfiles::kMapScan);
+  }
+  HalfSibImRun run;
+  run.result_path = "window-I.qrt";
+  run.last_trait = data.m_traitCount - 1;
+  HalfSibImProgress progress;
+  RunHalfSibImTraits(data, run, progress, ScanRunControl{});
+  const CMappingResult window("window-I.qrt");
+  ASSERT_EQ(window.m_errmsg, "");
+
+  const CMappingResult& result = *mapped.result;
+  ASSERT_EQ(result.m_tnum, 2);
+  ASSERT_EQ(result.m_cnum, 3);
+  for (int c = 0; c < 3; ++c) {
+    for (int t = 0; t < 2; ++t) {
+      SCOPED_TRACE(FormatText("chromosome %d, trait %d", c + 1, t + 1));
+      const std::vector<QrtPoint>& expected = window.m_points[c][t];
+      const std::vector<QrtPoint>& profile = result.m_points[c][t];
+      ASSERT_GT(expected.size(), 40u);
+      ASSERT_EQ(profile.size(), expected.size());
+      for (std::size_t k = 0; k < expected.size(); ++k) {
+        EXPECT_EQ(profile[k].Position(), expected[k].Position()) << "point " << k;
+        EXPECT_EQ(profile[k].slot[2], expected[k].slot[2]) << "point " << k;
+      }
+    }
+  }
+  EXPECT_EQ(folder().Read("hs-I.qrt"), folder().Read("window-I.qrt"));
+  EXPECT_EQ(folder().Read("hs-I.qrt.csv"),
+            "an earlier run's rows\n" + folder().Read("window-I.qrt.csv"));
+  for (const char* scratch : {"hs-I.qrt~", "hs-I.qrt~.csv"}) EXPECT_FALSE(Exists(scratch)) << scratch;
+
+  EXPECT_EQ(MappingModelLine(data, MappingMethod::kInterval),
+            "Model: the half-sib model of the interval mapping window (each trait alone, one QTL "
+            "at each position, its additive effect tested)");
+  EXPECT_EQ(MappingModelLine(data, MappingMethod::kComposite),
+            "Model: the engine's backcross (B1) model, as the composite interval mapping window "
+            "maps half-sib data: it has no half-sib model");
+  const SourceFile backcross = Read(Fixture("backcross.mcd"));
+  EXPECT_EQ(MappingModelLine(*backcross.data, MappingMethod::kInterval), "");
+
+  // Held in trait blocks, half-sib data come without their probability grid:
+  // interval mapping refuses them, and writes nothing.
+  data.m_traitCount = kTraitWindowSize + 1;
+  const MappingChainResult blocks =
+      RunMappingChain(drivers_, data, MappingMethod::kInterval, folder().File("blocks-I.qrt"));
+  EXPECT_FALSE(blocks.ok);
+  EXPECT_THAT(blocks.message, StartsWith("A half-sib data set of more than 320 traits is read "
+                                         "without its probability grid"));
+  EXPECT_FALSE(Exists("blocks-I.qrt~"));
 }
 
 TEST(AnalysisChainNames, ReportIsNamedAfterTheSourceFile) {
