@@ -83,9 +83,12 @@ struct ScanModel {
 double WalkStep(double walk) { return walk >= kSmallestHalfSibWalk ? walk : kSmallestHalfSibWalk; }
 
 // The 0-based chromosomes of a run: the one chosen (1-based), or all of the
-// block's `count` when `chosen` is 0.
+// block's `count` when `chosen` is 0. A chromosome the block does not have
+// is refused: it would name no marker positions to walk.
 std::vector<int> ChosenChromosomes(int count, int chosen) {
-  if (chosen != 0) return chosen <= count ? std::vector<int>{chosen - 1} : std::vector<int>{};
+  if (chosen < 0 || chosen > count)
+    throw ScanRunError(FormatText("The data set has no chromosome %d. ", chosen));
+  if (chosen != 0) return {chosen - 1};
   std::vector<int> all(static_cast<std::size_t>(std::max(count, 0)));
   for (int c = 0; c < count; ++c) all[c] = c;
   return all;
@@ -98,15 +101,15 @@ bool Scannable(const CSourceData& data, int t) {
   return t >= data.TraitsInMemory() || TraitValuesObstacle(data, t).empty();
 }
 
-// The profile of trait t (0-based) over the run's chromosomes: a line per
-// position in the result and in the CSV file. False when the run was asked
-// to stop before a position.
-bool ScanPositions(ScanModel& scan, int t, const HalfSibImRun& run, std::ostream& result,
-                   std::ostream& csv, HalfSibImProgress& progress,
-                   const ScanRunControl& control) {
+// The profile of trait t (0-based) over the run's chromosomes (0-based): a
+// line per position in the result and in the CSV file. False when the run
+// was asked to stop before a position.
+bool ScanPositions(ScanModel& scan, int t, const HalfSibImRun& run,
+                   const std::vector<int>& chromosomes, std::ostream& result, std::ostream& csv,
+                   HalfSibImProgress& progress, const ScanRunControl& control) {
   const double step = WalkStep(run.walk);
   scan.FitNull(false);
-  for (int c : ChosenChromosomes(scan.block.chrnum, run.chromosome)) {
+  for (int c : chromosomes) {
     const std::vector<double>& markers = scan.block.mkpos[c];
     const double start = markers.front();
     const double end = markers.back();
@@ -140,6 +143,7 @@ std::ofstream OpenForWriting(const std::string& path, std::ios::openmode how) {
 void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control) {
   ScanModel scan(data, run.first_trait);
+  const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);
   std::ofstream result = OpenForWriting(run.result_path, std::ios::app);
   std::ofstream csv = OpenForWriting(run.result_path + ".csv", std::ios::app);
@@ -157,7 +161,7 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
         scan.model->SetTraitValues(values, 0, t);
         scan.model->ComputeTraitMoments();
       }
-      if (!ScanPositions(scan, t, run, result, csv, progress, control)) return;
+      if (!ScanPositions(scan, t, run, scanned, result, csv, progress, control)) return;
     }
     result << "\n-e\n\n" << std::flush;
     csv << std::flush;
@@ -169,10 +173,10 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
                                                           HalfSibImProgress& progress,
                                                           const ScanRunControl& control) {
   ScanModel scan(data, run.first_trait);
+  const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);
   const int n = static_cast<int>(values[0].size());
   const double step = WalkStep(run.walk);
-  const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
   const std::string table_path = PermutationTableName(run.result_path);
   std::ofstream table = OpenForWriting(table_path, std::ios::trunc);

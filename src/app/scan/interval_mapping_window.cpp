@@ -182,7 +182,10 @@ void CVeltrixpadForm5View::TakeMaxima(int first_trait,
 // --- The category path ---
 
 bool CVeltrixpadForm5View::PrepareCategoryRun() {
-  if (!UpdateData(true) || !Data()) return false;
+  if (!UpdateData(true) || !Data() ||
+      !ChoiceHasScanPosition(*Data(), m_chromSel, ScanPositionRule::kInMarkerIntervals)) {
+    return false;
+  }
   category_run_ = CategoryImRun();
   category_run_.result_path = m_resultFile;
   category_run_.first_trait = FirstTrait();

@@ -162,7 +162,10 @@ void IntervalScanForm::OnResultFile() {
 }
 
 bool IntervalScanForm::PrepareRun(bool permutation_test) {
-  if (!RunAvailable() || !UpdateData(true) || !data_) return false;
+  if (!RunAvailable() || !UpdateData(true) || !data_ ||
+      !ChoiceHasScanPosition(*data_, m_chromSel, ScanPositionRule::kBetweenMarkers)) {
+    return false;
+  }
   run_spec_ = MappingRun();
   run_spec_.settings.walk = m_walk;
   TakeRunSettings(run_spec_.settings);

@@ -149,7 +149,8 @@ class IntervalScanForm : public platform::ui::FormView {
   // Reads the form and takes the run's data set, traits, chromosomes and
   // settings, naming the traits of the run that cannot be mapped; false
   // when the run is not available, a value failed its check, no data set is
-  // loaded or no trait of the run can be mapped.
+  // loaded, the chromosome choice has no position to scan (said in a
+  // message) or no trait of the run can be mapped.
   bool PrepareRun(bool permutation_test = false);
   // Starts the prepared run's work on the worker; `edit_cofactors` becomes
   // the worker's dialog call (working_run.h).

@@ -151,10 +151,12 @@ void MultiTraitScanForm::EnableRunControls(bool on) {
 
 bool MultiTraitScanForm::PrepareRun() {
   if (!UpdateData(true) || !data_) return false;
+  const int chromosome = Combo(kChromosomeList).GetCurSel();
+  if (!ChoiceHasScanPosition(*data_, chromosome, ScanPositionRule::kBetweenMarkers)) return false;
   run_spec_ = MultiTraitRun();
   run_spec_.method = setup_.method;
   run_spec_.result_path = m_rltfile;
-  run_spec_.chromosome = Combo(kChromosomeList).GetCurSel();
+  run_spec_.chromosome = chromosome;
   m_chrsel = run_spec_.chromosome;
   run_spec_.hypothesis_code = Doc().m_mtcode;
   run_spec_.settings.walk = m_walkspeed;
@@ -169,14 +171,14 @@ bool MultiTraitScanForm::PrepareRun() {
 }
 
 void MultiTraitScanForm::OnStart() {
-  if (!UpdateData(true)) return;
+  // A run refused for its values or its chromosome asks nothing.
+  if (!PrepareRun()) return;
   if (std::ifstream(m_rltfile)) {
     if (platform::MessageBox("The file exist, do you want to overwriter it?  ", "Veltrixpad",
                              platform::MB_YESNO) != platform::IDYES) {
       return;
     }
   }
-  if (!PrepareRun()) return;
   EnableRunControls(false);
   if (setup_.method == MappingMethod::kComposite) DeleteQuietly(kJointscanProgressFile);
   if (!CreateMultiTraitResult(m_rltfile, setup_.title_line_end)) {

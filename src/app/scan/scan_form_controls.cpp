@@ -21,6 +21,12 @@ std::optional<std::string> ChooseResultFile(const std::string& current) {
 
 std::string WalkSpeedText(int spin_position) { return FormatText("%3.1f", spin_position * 0.5); }
 
+bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule rule) {
+  const std::string refusal = NoScanPositionMessage(data, choice, rule);
+  if (!refusal.empty()) platform::MessageBox(refusal);
+  return refusal.empty();
+}
+
 bool AssignToAll(double value, std::vector<double>& thresholds) {
   const std::string question =
       FormatText("Do you want to assign the value %6.2f to all traits?   ", value);

@@ -1,15 +1,19 @@
 #pragma once
 // What the forms of the mapping windows (interval, composite interval and
 // multi-trait mapping) do alike with their shared controls: the result
-// file's save dialog, the walk speed of the spin, the number boxes, "Assign
-// to All..." and the two modes of the threshold group.
+// file's save dialog, the walk speed of the spin, the number boxes, the
+// check of the chromosome choice, "Assign to All..." and the two modes of the
+// threshold group.
 
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "engine/core/permutation_limit.h"
 #include "foundation/input_numbers.h"
+
+class CSourceData;
 
 namespace platform::ui {
 class Window;
@@ -41,6 +45,11 @@ std::optional<std::string> ChooseResultFile(const std::string& current);
 
 // The walk speed of a spin position: half a centimorgan a step, "%3.1f".
 std::string WalkSpeedText(int spin_position);
+
+// Whether a run of the chromosome choice (0 every chromosome, k chromosome
+// k) scans a position; when it would scan none, the message says so
+// (NoScanPositionMessage) and the run is not to start (false).
+bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule rule);
 
 // Asks whether every threshold becomes the value; Yes sets them (true).
 bool AssignToAll(double value, std::vector<double>& thresholds);

@@ -1,5 +1,6 @@
 #include "app/scan/selection_lists.h"
 
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "platform/ui/controls.h"
@@ -9,7 +10,7 @@ void FillChromosomeList(platform::ui::ComboBox& chromosomes, const CSourceData* 
   if (data == nullptr) return;
   if (data->m_chromosomeCount > 1) chromosomes.AddString("All Chromosomes");
   for (int c = 0; c < data->m_chromosomeCount; ++c)
-    chromosomes.AddString(FormatText("Chr%d -- %s", c + 1, data->m_chromosomeNames[c].c_str()));
+    chromosomes.AddString(ChromosomeListEntry(*data, c));
 }
 
 void FillSelectionLists(platform::ui::ComboBox& chromosomes, platform::ui::ComboBox& traits,

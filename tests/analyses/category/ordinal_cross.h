@@ -36,6 +36,7 @@ struct OrdinalCrossSpec {
   int traits = 1;                            // quantitative traits, each the categories
   std::vector<int> withoutGrade;             // individuals whose other trait is "."
   int xChromosome = 0;                       // 1-based number of the X chromosome; 0 none
+  int singleMarkerChromosome = 0;            // 1-based; its first marker alone in the text; 0 none
   std::uint32_t seed = 4242;
 };
 
@@ -181,6 +182,11 @@ inline CCategoryTraitData OrdinalCrossBlock(const OrdinalCross& cross) {
 // "-" when unscored; the traits "score", "score2", ... (the categories as
 // numbers) and the other trait "grade" with the categories written "1",
 // "2", ... (the missing symbol "." for the individuals of withoutGrade)
+// The markers of chromosome c (from 0) that the ".mcd" text holds.
+inline int TextMarkerCount(const OrdinalCrossSpec& spec, int c) {
+  return c + 1 == spec.singleMarkerChromosome ? 1 : spec.markers;
+}
+
 inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   const OrdinalCrossSpec& spec = cross.spec;
   std::string text = "#FileID 7\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
@@ -189,7 +195,7 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   text += FormatText("-maximum %d\n-named yes\n-start\n", spec.markers);
   for (int c = 0; c < spec.chromosomes; ++c) {
     text += FormatText("-Chromosome c%d\n", c + 1);
-    for (int m = 0; m < spec.markers; ++m) {
+    for (int m = 0; m < TextMarkerCount(spec, c); ++m) {
       text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, spec.start + m * spec.spacing);
     }
   }
@@ -198,7 +204,7 @@ inline std::string OrdinalCrossText(const OrdinalCross& cross) {
   text += "-missingtrait .\n-case yes\n-TranslationTable\n";
   text += "AA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n-start markers\n";
   for (int c = 0; c < spec.chromosomes; ++c) {
-    for (int m = 0; m < spec.markers; ++m) {
+    for (int m = 0; m < TextMarkerCount(spec, c); ++m) {
       text += FormatText("c%dm%d", c + 1, m + 1);
       for (int i = 0; i < spec.individuals; ++i) {
         const int allele = cross.alleles[c][i][m];

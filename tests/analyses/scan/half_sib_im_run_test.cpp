@@ -5,6 +5,7 @@
 
 #include "analyses/scan/half_sib_im_run.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -129,6 +130,23 @@ TEST_F(HalfSibImRunTest, AChosenChromosomeIsScannedAlone) {
   };
   EXPECT_EQ(RunHalfSibImPermutations(*source_, run_, permutation, control_)[0].size(), 4u);
   EXPECT_EQ(scanned, std::set<int>{3});
+}
+
+// A chromosome that the data set does not have (below 0, or beyond its
+// three) is refused by the mapping and by the permutation test before they
+// write anything.
+TEST_F(HalfSibImRunTest, AChromosomeTheDataSetDoesNotHaveIsRefused) {
+  for (const int chromosome : {-1, 4}) {
+    SCOPED_TRACE(chromosome);
+    run_.chromosome = chromosome;
+    const auto refused = testing::ThrowsMessage<ScanRunError>(
+        testing::StrEq(FormatText("The data set has no chromosome %d. ", chromosome)));
+    EXPECT_THAT([this] { RunHalfSibImTraits(*source_, run_, progress_, control_); }, refused);
+    EXPECT_THAT([this] { RunHalfSibImPermutations(*source_, run_, progress_, control_); }, refused);
+    EXPECT_FALSE(std::filesystem::exists(run_.result_path));
+    EXPECT_FALSE(std::filesystem::exists(run_.result_path + ".csv"));
+    EXPECT_FALSE(std::filesystem::exists(PermutationTableName(run_.result_path)));
+  }
 }
 
 // A walk of 0 or less would never leave its first position: it is held at

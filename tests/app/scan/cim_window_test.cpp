@@ -347,6 +347,25 @@ TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
   EXPECT_EQ(single.ItemText(CimForm::kThreshold), "10.2");
 }
 
+// A chosen chromosome whose markers sit at one position has no position to
+// scan: START and the permutation test of it are refused with a message
+// that names it, and nothing runs.
+TEST_F(CimWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
+  CimForm& form = OpenWindow({.chromosomes = 2, .one_position_chromosome = 1});
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+  for (const int button : {CimForm::kStart, CimForm::kPermutationStart}) {
+    form.Combo(CimForm::kChromosomeList).Choose(1);
+    form.Press(button);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(),
+              "Chr1 -- c1 has no position to scan: all its markers sit at one position.\n\n"
+              "Choose another chromosome or \"All Chromosomes\".");
+    EXPECT_EQ(doc().m_runstate, 0);
+  }
+  EXPECT_THAT(engine.Described(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(Result()));
+}
+
 TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedNotOpened) {
   CimForm& form = OpenWindow({"B1", 2, 330}, "big.mcd");
   EXPECT_EQ(form.m_largeData, 1);

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../../analyses/scan/profile_lines.h"
 #include "../fake_engine_fixture.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/shell_requests.h"
 #include "dataset/dataset_statistics.h"
@@ -45,11 +48,13 @@ class ImWindowPathsTest : public FakeEngineTest {
   // opened and analysed by Method > Category Trait Analysis with its
   // interval mapping choice; the individuals of `withoutGrade` have the
   // missing symbol for the ordinal trait; chromosome `xChromosome` (from 1)
-  // is the X chromosome.
+  // is the X chromosome; chromosome `singleMarkerChromosome` (from 1) keeps
+  // its first marker alone.
   Form& OpenCategoryWindow(int traits = 1, const std::vector<int>& withoutGrade = {},
-                           int xChromosome = 0) {
+                           int xChromosome = 0, int singleMarkerChromosome = 0) {
     OrdinalCrossSpec spec;
     spec.xChromosome = xChromosome;
+    spec.singleMarkerChromosome = singleMarkerChromosome;
     spec.individuals = 150;
     spec.chromosomes = 2;
     spec.markers = 6;
@@ -68,8 +73,10 @@ class ImWindowPathsTest : public FakeEngineTest {
 
   // Half-sib data of one trait with a QTL at 25 cM, on the map given, in
   // the interval mapping window; chromosome `xChromosome` (from 1) is the X
-  // chromosome.
-  Form& OpenHalfSibWindow(const SimulatedMap& map, int xChromosome = 0) {
+  // chromosome; `edit` changes the data set before its probability grid is
+  // made.
+  Form& OpenHalfSibWindow(const SimulatedMap& map, int xChromosome = 0,
+                          const std::function<void(CSourceData&)>& edit = nullptr) {
     EXPECT_TRUE(Open(WriteFile("data/hs.mcd", SyntheticMcdText({"B1", 2, 2})), kSourceFileKind));
     SimulatedPopulation population;
     population.individuals = 80;
@@ -77,6 +84,7 @@ class ImWindowPathsTest : public FakeEngineTest {
     population.qtl = {{0, 25.0, {1.5, 0.0}}};
     std::shared_ptr<CSourceData> data = SimulatedDataSet(map, {population}, 5);
     data->m_totalMarkers = map.chromosomes * map.markers;
+    if (edit) edit(*data);
     AddHalfSibGrid(*data);
     data->m_xChromosome = xChromosome - 1;
     data->m_xChromosomeWord = "B1";
@@ -306,6 +314,81 @@ TEST_F(ImWindowPathsTest, ResultsOfADataSetWithAnXChromosomeOpen) {
     graphs.clear();
     form.Press(Form::kClose);
     script.PumpUntilIdle();
+  }
+}
+
+// A chromosome without a position to scan (a single marker; on the
+// half-sib path, as on the engine's, also markers all at one position):
+// the permutation test and START of it are refused with a message that
+// names it, before anything runs or is written, and the thresholds stay.
+// Over all chromosomes the others are mapped and permuted as before.
+TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
+  const SimulatedMap three{.chromosomes = 3, .markers = 4, .spacing = 20.0};
+  const std::string choose = "\n\nChoose another chromosome or \"All Chromosomes\".";
+  struct Case {
+    const char* name;
+    std::function<Form&()> open;
+    int chosen;  // the chromosome list's entry
+    std::string message;
+    const char* result;
+    int mapped;  // a chromosome that a run over all chromosomes maps
+  };
+  const Case cases[] = {
+      {"half-sib, single marker",
+       [&]() -> Form& {
+         return OpenHalfSibWindow(three, 0, [](CSourceData& data) { data.m_markerCounts[1] = 1; });
+       },
+       2, "Chr2 -- C2 has no position to scan: it has a single marker." + choose, "hs-I.qrt", 3},
+      {"half-sib, markers at one position",
+       [&]() -> Form& {
+         return OpenHalfSibWindow(three, 0, [](CSourceData& data) {
+           for (CMarkerInfo& marker : data.m_markers[1]) marker.m_position = 30.0;
+         });
+       },
+       2, "Chr2 -- C2 has no position to scan: all its markers sit at one position." + choose,
+       "hs-I.qrt", 3},
+      {"category, single marker", [this]() -> Form& { return OpenCategoryWindow(1, {}, 0, 1); }, 1,
+       "Chr1 -- c1 has no position to scan: it has a single marker." + choose, "grades-CT-I.qrt",
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form& form = c.open();
+    form.Edit(Form::kWalk).SetText("5.0");
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("3");
+    const std::vector<double> thresholds = form.m_thresholds;
+    const std::string result = folder().File(std::string("data/") + c.result);
+    for (const int button : {Form::kPermutationStart, Form::kStart}) {
+      form.Combo(Form::kChromosomeList).Choose(c.chosen);
+      form.Press(button);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(), c.message);
+      EXPECT_EQ(doc().m_runstate, 0);
+    }
+    EXPECT_EQ(form.m_thresholds, thresholds);
+    EXPECT_FALSE(std::filesystem::exists(result));
+    EXPECT_FALSE(std::filesystem::exists(PermutationTableName(result)));
+    EXPECT_TRUE(graphs.empty());
+    const std::size_t messages = Messages().size();
+
+    form.Combo(Form::kChromosomeList).Choose(0);
+    form.Press(Form::kStart);
+    WaitForTheRunToEnd();
+    EXPECT_THAT(graphs, ElementsAre(result));
+    std::set<int> mapped;
+    for (const ProfileLine& line : ProfileLines(ReadWholeFile(result)))
+      mapped.insert(line.chromosome);
+    EXPECT_TRUE(mapped.contains(c.mapped));
+    form.Press(Form::kPermutationStart);
+    WaitForTheRunToEnd();
+    EXPECT_NE(form.m_thresholds, thresholds);
+    for (const double threshold : form.m_thresholds) EXPECT_GT(threshold, 0.0);
+    EXPECT_EQ(Messages().size(), messages);
+    graphs.clear();
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
+    std::filesystem::remove(result);
+    std::filesystem::remove(PermutationTableName(result));
   }
 }
 

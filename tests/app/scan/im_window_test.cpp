@@ -256,6 +256,71 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
   EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
 }
 
+// A chromosome with nothing between its markers has no position to scan:
+// START and the permutation test of it are refused with a message that
+// names it, before anything runs or is written, and the thresholds stay;
+// over all chromosomes the others are mapped as before. A data set where no
+// chromosome has a position is refused whatever is chosen.
+TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
+  const std::string choose_another = "\n\nChoose another chromosome or \"All Chromosomes\".";
+  const std::string needs = "\n\nA scan needs a chromosome with markers at two positions or more.";
+  const std::string none =
+      "No chromosome has a position to scan: each has a single marker or all its markers at one "
+      "position.";
+  const struct {
+    SyntheticMcd data;
+    int chosen;  // the chromosome list's entry
+    std::string message;
+  } cases[] = {
+      {{.chromosomes = 3, .single_marker_chromosome = 2},
+       2,
+       "Chr2 -- c2 has no position to scan: it has a single marker." + choose_another},
+      {{.chromosomes = 3, .one_position_chromosome = 3},
+       3,
+       "Chr3 -- c3 has no position to scan: all its markers sit at one position." + choose_another},
+      {{.chromosomes = 2, .single_marker_chromosome = 1, .one_position_chromosome = 2},
+       0,
+       none + needs},
+      {{.chromosomes = 1, .single_marker_chromosome = 1},
+       0,
+       "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    ImForm& form = OpenWindow(c.data);
+    const std::vector<double> thresholds = form.m_thresholds;
+    const std::size_t runs = engine.Described().size();
+    engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+    form.Edit(ImForm::kPermutationTimes).SetText("20");
+    for (const int button : {ImForm::kPermutationStart, ImForm::kStart}) {
+      form.Combo(ImForm::kChromosomeList).Choose(c.chosen);
+      form.Press(button);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(), c.message);
+      EXPECT_EQ(doc().m_runstate, 0);
+      EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
+    }
+    EXPECT_EQ(form.m_thresholds, thresholds);
+    EXPECT_FALSE(std::filesystem::exists(Result()));
+    EXPECT_EQ(engine.Described().size(), runs);
+
+    if (c.chosen != 0) {
+      engine.OnRun([](const FakeRun&) {});
+      form.Combo(ImForm::kChromosomeList).Choose(0);
+      form.Press(ImForm::kStart);
+      WaitForTheRunToEnd();
+      const std::vector<std::string> described = engine.Described();
+      EXPECT_THAT(std::vector<std::string>(described.begin() + runs, described.end()),
+                  ElementsAre("Intscan t1 +1 c0 tmp.00c", "Intscan t2 +1 c0 tmp.00c"));
+      EXPECT_THAT(graphs, ElementsAre(Result()));
+      graphs.clear();
+    }
+    form.Press(ImForm::kClose);
+    script.PumpUntilIdle();
+    std::filesystem::remove(Result());
+  }
+}
+
 // Values so large that their variance is infinite: the trait is named with
 // the reason before the run, and the result of the others reads back (no
 // "inf" in its trait line).

@@ -327,6 +327,42 @@ TEST_F(MultiTraitWindowTest, CancelLetsTheMappingFinishAndDropsIt) {
   EXPECT_THAT(text, HasSubstr("-tnum 9  t1(1,2) t2(1,2) t1+t2 t1(1,3) t3(1,3) t1+t3 "));
 }
 
+// A chosen chromosome with a single marker has no position to scan: START
+// and the permutation test of either multi-trait window are refused with a
+// message that names it, before anything runs; over all chromosomes the
+// traits are mapped as before.
+TEST_F(MultiTraitWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
+  for (const bool cim : {false, true}) {
+    SCOPED_TRACE(cim);
+    TraitScanForm& form =
+        OpenWindow({.chromosomes = 3, .single_marker_chromosome = 2}, {"1,2", cim ? 3 : 0, cim});
+    const std::vector<double> thresholds = form.m_thresholds;
+    const std::size_t runs = engine.JointRuns().size();
+    for (const int button : {TraitScanForm::kPermutationStart, form.StartId()}) {
+      form.Combo(TraitScanForm::kChromosomeList).Choose(2);
+      form.Press(button);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(),
+                "Chr2 -- c2 has no position to scan: it has a single marker.\n\n"
+                "Choose another chromosome or \"All Chromosomes\".");
+      EXPECT_EQ(doc().m_runstate, 0);
+    }
+    EXPECT_EQ(form.m_thresholds, thresholds);
+    EXPECT_FALSE(std::filesystem::exists(form.m_rltfile));
+    EXPECT_EQ(engine.JointRuns().size(), runs);
+
+    form.Combo(TraitScanForm::kChromosomeList).Choose(0);
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    ASSERT_EQ(engine.JointRuns().size(), runs + 1);
+    EXPECT_EQ(engine.JointRuns().back().chromosome, "0");
+    EXPECT_THAT(graphs, ElementsAre(form.m_rltfile));
+    graphs.clear();
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
 TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult) {
   TraitScanForm& form = OpenWindow({"B1", 2, 5}, {"2,5"});
   form.Press(TraitScanForm::kPermutationStart);

@@ -55,6 +55,14 @@ class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     PumpFor(500ms);
     return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   }
+  // The interval mapping window on the half-sib data set, which becomes the
+  // document's.
+  CVeltrixpadForm5View* OpenHalfSibForm(const std::shared_ptr<CSourceData>& half_sib) {
+    half_sib->m_totalMarkers =
+        std::accumulate(half_sib->m_markerCounts.begin(), half_sib->m_markerCounts.end(), 0);
+    Doc().m_pSrcData = half_sib;
+    return OpenForm<CVeltrixpadForm5View>(resources::cmd::kMethodIm);
+  }
 };
 
 TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult) {
@@ -100,11 +108,7 @@ TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult
 TEST_F(WorkingWindowsOnScreen, HalfSibMappingOfAChosenChromosomeOpensItsResult) {
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
-  std::shared_ptr<CSourceData> half_sib = TwoQtlHalfSibData();
-  half_sib->m_totalMarkers = std::accumulate(half_sib->m_markerCounts.begin(),
-                                             half_sib->m_markerCounts.end(), 0);
-  Doc().m_pSrcData = half_sib;
-  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  auto* form = OpenHalfSibForm(TwoQtlHalfSibData());
   ASSERT_NE(form, nullptr);
   form->Combo(Form::kChromosomeList).Choose(2);
   form->Edit(Form::kWalk).SetText("1.0");
@@ -119,6 +123,29 @@ TEST_F(WorkingWindowsOnScreen, HalfSibMappingOfAChosenChromosomeOpensItsResult) 
   EXPECT_EQ(result.m_cnum, 1);
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
   Screenshot("im-halfsib-chromosome-2.png");
+}
+
+// A chosen chromosome of half-sib data with a single marker has no position
+// to scan: the permutation test of it is refused in a message box that
+// names the chromosome (saved while it is up), nothing runs and the
+// thresholds stay.
+TEST_F(WorkingWindowsOnScreen, AHalfSibChromosomeWithoutAPositionIsRefusedInAMessageBox) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  auto* form = OpenHalfSibForm(
+      SimulatedHalfSibData(SimulatedMap{.chromosomes = 4}, 60, {{0, 20.0, {1.5}}}, 17,
+                           [](CSourceData& data) { data.m_markerCounts[3] = 1; }));
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kChromosomeList).Choose(4);
+  form->Edit(Form::kPermutationTimes).SetText("20");
+  const std::vector<double> thresholds = form->m_thresholds;
+  EXPECT_EQ(
+      screen_test::ShownOnScreen("im-halfsib-no-position-refused.png",
+                                 [&] { form->Press(Form::kPermutationStart); }),
+      (std::vector<std::string>{"Chr4 -- C4 has no position to scan: it has a single marker.\n\n"
+                                "Choose another chromosome or \"All Chromosomes\"."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  EXPECT_EQ(form->m_thresholds, thresholds);
 }
 
 // A walk speed that is no number is refused before a run: the screen's own
