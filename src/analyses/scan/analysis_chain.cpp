@@ -8,6 +8,7 @@
 #include <functional>
 #include <span>
 
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/engine_temp_files.h"
 #include "analyses/scan/half_sib_im_run.h"
 #include "analyses/scan/im_run.h"
@@ -285,6 +286,10 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
+  // Both scans place their positions between markers: a map without two
+  // marker positions on any chromosome would give a result of no scan.
+  chain.message = NoScanPositionMessage(data, 0, ScanPositionRule::kBetweenMarkers);
+  if (!chain.message.empty()) return chain;
   const bool halfSib = MapsWithHalfSibModel(data, method);
   if (halfSib && HasTraitBlocks(data)) {
     chain.message = HalfSibTraitBlocksMessage();

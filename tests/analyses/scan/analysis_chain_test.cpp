@@ -393,6 +393,25 @@ TEST_F(AnalysisChainTest, ResultsTakeTheirNamesOnlyWhenComplete) {
   EXPECT_FALSE(Exists("b-I.qrt~"));
 }
 
+// A map whose chromosomes have all their markers at one position gives the
+// scans nothing to scan: the analysis is refused, and no result of no scan
+// is written.
+TEST_F(AnalysisChainTest, AMapWithoutAPositionToScanIsRefused) {
+  const SourceFile source = Read(Fixture("backcross.mcd"));
+  CSourceData& data = *source.data;
+  for (std::vector<CMarkerInfo>& chromosome : data.m_markers) {
+    for (CMarkerInfo& marker : chromosome) marker.m_position = 0.0;
+  }
+  for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+    const MappingChainResult mapped = RunMappingChain(drivers_, data, method, folder().File("z.qrt"));
+    EXPECT_FALSE(mapped.ok);
+    EXPECT_THAT(mapped.message, StartsWith("No chromosome has a position to scan: each has a single "
+                                           "marker or all its markers at one position."));
+    EXPECT_FALSE(Exists("z.qrt"));
+    EXPECT_FALSE(Exists("z.qrt~"));
+  }
+}
+
 // A likelihood ratio does not change when a trait is multiplied by a
 // constant: the engine must see every value the data set holds, however
 // small or large its unit.
