@@ -1,8 +1,11 @@
 // Reading a generated ".mcd" file of 1,000 individuals, 10 traits and a
 // growing number of markers (10 chromosomes); the time per marker must stay
-// flat as the marker-major block grows. Then a file of 2,000 individuals and
-// 2,000 markers (8 MB), with the peak of the heap while it is read (the
-// text handed to the reader included).
+// flat as the marker-major block grows. Then the main job's reading of a
+// file of 2,000 individuals and 2,000 markers (8 MB) from disk, with the
+// peaks of the heap and of the resident memory while it is read.
+//
+// bench/compare_builds.sh runs this program of an earlier commit and of this
+// tree side by side.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -10,25 +13,29 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <new>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "analyses/scan/analysis_chain.h"
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "scratch_folder.h"
 
 // The bytes the program holds on the heap, and their peak.
 std::atomic<long> heapBytes{0};
-std::atomic<long> heapPeak{0};
+std::atomic<long> heapPeakBytes{0};
 
 void* Allocate(std::size_t size) {
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   const long now = heapBytes += static_cast<long>(malloc_usable_size(block));
-  long peak = heapPeak.load();
-  while (now > peak && !heapPeak.compare_exchange_weak(peak, now)) {
+  long peak = heapPeakBytes.load();
+  while (now > peak && !heapPeakBytes.compare_exchange_weak(peak, now)) {
   }
   return block;
 }
@@ -99,14 +106,14 @@ std::string GeneratedFile(int markers, bool byIndividual, int individuals = 1000
 // above what the program held before, in MB.
 double ReadText(benchmark::State& state, const std::string& text) {
   const long before = heapBytes.load();
-  heapPeak.store(before);
+  heapPeakBytes.store(before);
   int n = 0, c = 0, m = 0;
   if (!CheckSourceHeader(text, n, c, m).empty()) state.SkipWithError("header refused");
   CSourceData data(n, c, m);
   std::ostringstream traitFile;
   if (data.ReadMcd(traitFile, text, LoadProgress::kHidden) != 1) state.SkipWithError(data.m_errorText.c_str());
   benchmark::DoNotOptimize(data.m_totalMarkers);
-  return static_cast<double>(heapPeak.load() - before) / (1 << 20);
+  return static_cast<double>(heapPeakBytes.load() - before) / (1 << 20);
 }
 
 void ReadGeneratedFile(benchmark::State& state, bool byIndividual) {
@@ -125,13 +132,56 @@ BENCHMARK(BM_ReadMarkerMajor)
     ->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ReadIndividualMajor)->Arg(2000)->Unit(benchmark::kMillisecond);
 
-void BM_Read2000Individuals2000Markers(benchmark::State& state) {
-  const std::string text = GeneratedFile(2000, false, 2000);
-  double peak = 0.0;
-  for (auto _ : state) peak = std::max(peak, ReadText(state, text));
-  state.counters["bytes"] = static_cast<double>(text.size());
-  state.counters["peak_heap_MB"] = peak;
+// The resident memory's peak since the last ResetResidentPeak, in MB; 0
+// where the system does not tell it.
+double ResidentPeakMb() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6) / 1024.0;
+  }
+  return 0.0;
 }
-BENCHMARK(BM_Read2000Individuals2000Markers)->Unit(benchmark::kMillisecond);
+
+// Makes the resident memory's peak the memory resident now; false where the
+// system does not let it.
+bool ResetResidentPeak() {
+  std::ofstream clear("/proc/self/clear_refs");
+  return static_cast<bool>(clear << "5" << std::flush);
+}
+
+// The main job reads a file once, in a process that has read nothing
+// before: every page a read touches comes fresh from the system. So each
+// read here starts with the memory that the one before freed handed back
+// to the system (malloc_trim), or the reads after the first would find it
+// at hand. peak_heap_MB: the most the read held on the heap at once, the
+// file's text included; peak_rss_MB: the process's resident memory at its
+// peak while reading, the program's own included.
+void BM_Read2000Individuals2000Markers(benchmark::State& state) {
+  const ScratchFolder folder("veltrix-reader-bench");
+  const std::string path = "f2.mcd";
+  std::ofstream(path, std::ios::binary) << GeneratedFile(2000, false, 2000);
+  double heapPeak = 0.0;
+  double residentPeak = 0.0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    const bool residentKnown = ResetResidentPeak();
+    const long before = heapBytes.load();
+    heapPeakBytes.store(before);
+    std::ostringstream traitFile;
+    state.ResumeTiming();
+    SourceFile read = ReadSourceFile(path, traitFile);
+    state.PauseTiming();
+    if (read.result != 1) state.SkipWithError(read.error.c_str());
+    heapPeak = std::max(heapPeak, static_cast<double>(heapPeakBytes.load() - before) / (1 << 20));
+    if (residentKnown) residentPeak = std::max(residentPeak, ResidentPeakMb());
+    read = SourceFile();
+    state.ResumeTiming();
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  state.counters["peak_heap_MB"] = heapPeak;
+  state.counters["peak_rss_MB"] = residentPeak;
+}
+BENCHMARK(BM_Read2000Individuals2000Markers)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -23,8 +23,23 @@ void GenotypeColumn::PutCode(std::size_t i, std::uint32_t code) {
   }
 }
 
+namespace {
+
+// The symbols of a column are a few bytes long: compared byte by byte, as a
+// call of the C library's memcmp for each would cost more than the bytes.
+bool SameSymbol(const std::string& known, std::string_view symbol) {
+  if (known.size() != symbol.size()) return false;
+  for (std::size_t b = 0; b < symbol.size(); ++b) {
+    if (known[b] != symbol[b]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::uint32_t GenotypeColumn::CodeOf(std::string_view symbol, bool& added) {
-  const auto known = std::find(m_symbols.begin(), m_symbols.end(), symbol);
+  const auto known = std::find_if(m_symbols.begin(), m_symbols.end(),
+                                  [symbol](const std::string& s) { return SameSymbol(s, symbol); });
   if (known != m_symbols.end()) return static_cast<std::uint32_t>(known - m_symbols.begin());
   if (m_width < 4 && m_symbols.size() == std::size_t{1} << (8 * m_width)) Widen();
   m_symbols.emplace_back(symbol);

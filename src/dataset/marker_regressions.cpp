@@ -159,6 +159,7 @@ void CSourceData::ComputeMarkerTestsWithCovariates(const std::vector<int>& flags
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int j = 0; j < m_markerCounts[c]; ++j) {
         CMarkerInfo& marker = m_markers[c][j];
+        SizeMarkerTests(marker);
         for (int r = 0; r < rows; ++r) x(r, 0) = genotypeValues.Value(observed[r], c, j);
         MultipleRegressionTTest(x, y, b, r2, logRss, p);
         marker.m_traitValues[t] = r2(0, 0);

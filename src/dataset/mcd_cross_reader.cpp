@@ -165,12 +165,7 @@ bool McdReader::ReadTraitCounts() {
       d.m_otherTraitCount = count;
     }
   }
-  if (static_cast<int>(d.m_otherTraits.size()) < d.m_otherTraitCount) {
-    COtherTraitInfo record;
-    record.m_valueStrings.resize(static_cast<size_t>(d.IndividualCapacity()));
-    record.m_categoryCodes.resize(static_cast<size_t>(d.IndividualCapacity()), 0);
-    d.m_otherTraits.resize(static_cast<size_t>(d.m_otherTraitCount), record);
-  }
+  d.SizeRecordsInUse();
   return true;
 }
 

@@ -11,7 +11,7 @@ std::string McdReadProblem(const std::string& text, const std::string& folder) {
   int maxMarkers = 0;
   std::string message = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
   if (!message.empty()) return message;
-  CSourceData data(sampleSize, chromosomes, maxMarkers);
+  CSourceData data(sampleSize, chromosomes, maxMarkers, RecordArrays::kRecordsRead);
   data.m_folder = folder;
   std::ostream discarded(nullptr);  // the trait file is not needed
   if (data.ReadMcd(discarded, text, LoadProgress::kHidden) != 0) return {};

@@ -46,5 +46,6 @@ std::string StripMcdComments(const std::string& text);
 
 // Pre-pass for longer texts, without rebuilding lines: line comments, tabs
 // and commas, complete block comments, "-skip" ... "-unskip" stretches and
-// backquotes. There is no "-quit".
+// backquotes. There is no "-quit". The text given is worked on where it
+// lies and returned.
 std::string StripMcdCommentsLarge(std::string text);

@@ -8,8 +8,26 @@
 #include "foundation/missing_value.h"
 #include "foundation/text_scan.h"
 
-CSourceData::CSourceData(int individuals, int chromosomes, int markersPerChromosome)
-    : m_constructedIndividuals(individuals),
+namespace {
+
+// Gives a record at least `individuals` entries per individual; entries it
+// holds keep their values.
+void SizeRecord(CTraitInfo& trait, size_t individuals) {
+  if (trait.m_rawValues.size() < individuals) trait.m_rawValues.resize(individuals, 0.0);
+  if (trait.m_workingValues.size() < individuals) trait.m_workingValues.resize(individuals, 0.0);
+}
+
+void SizeRecord(COtherTraitInfo& other, size_t individuals) {
+  if (other.m_valueStrings.size() < individuals) other.m_valueStrings.resize(individuals);
+  if (other.m_categoryCodes.size() < individuals) other.m_categoryCodes.resize(individuals, 0);
+}
+
+}  // namespace
+
+CSourceData::CSourceData(int individuals, int chromosomes, int markersPerChromosome,
+                         RecordArrays arrays)
+    : m_recordArrays(arrays),
+      m_constructedIndividuals(individuals),
       m_constructedChromosomes(chromosomes),
       m_constructedMarkers(markersPerChromosome) {
   Allocate(IndividualCapacityFor(individuals), ChromosomeCapacityFor(chromosomes),
@@ -45,14 +63,10 @@ void CSourceData::Allocate(int individualCapacity, int chromosomeCapacity, int m
   m_markers.assign(chromosomes, std::vector<CMarkerInfo>(static_cast<size_t>(m_markerCapacity)));
 
   m_traits.assign(kTraitRecordCount, CTraitInfo());
-  for (CTraitInfo& trait : m_traits) {
-    trait.m_rawValues.assign(individuals, 0.0);
-    trait.m_workingValues.assign(individuals, 0.0);
-  }
   m_otherTraits.assign(kOtherTraitRecordCount, COtherTraitInfo());
-  for (COtherTraitInfo& other : m_otherTraits) {
-    other.m_valueStrings.assign(individuals, std::string());
-    other.m_categoryCodes.assign(individuals, 0);
+  if (m_recordArrays == RecordArrays::kEveryRecord) {
+    for (CTraitInfo& trait : m_traits) SizeRecord(trait, individuals);
+    for (COtherTraitInfo& other : m_otherTraits) SizeRecord(other, individuals);
   }
 
   m_intervalCounts.assign(chromosomes, 0);
@@ -60,10 +74,23 @@ void CSourceData::Allocate(int individualCapacity, int chromosomeCapacity, int m
   m_squareMatrix.assign(kSquareMatrixSize, {});
 }
 
+void CSourceData::SizeRecordsInUse() {
+  const auto individuals = static_cast<size_t>(m_individualCapacity);
+  for (int k = 0; k < TraitRecordsInUse(); ++k) SizeRecord(m_traits[k], individuals);
+  if (m_otherTraits.size() < static_cast<size_t>(m_otherTraitCount)) {
+    m_otherTraits.resize(static_cast<size_t>(m_otherTraitCount));
+  }
+  for (int o = 0; o < m_otherTraitCount; ++o) SizeRecord(m_otherTraits[o], individuals);
+}
+
 void CSourceData::PrepareMarker(CMarkerInfo& marker) const {
   if (marker.m_genotypes.size() < static_cast<size_t>(m_individualCapacity)) {
     marker.m_genotypes.resize(static_cast<size_t>(m_individualCapacity));
   }
+  if (m_recordArrays == RecordArrays::kEveryRecord) SizeMarkerTests(marker);
+}
+
+void CSourceData::SizeMarkerTests(CMarkerInfo& marker) {
   if (marker.m_traitValues.size() < static_cast<size_t>(kTraitRecordCount)) {
     marker.m_traitValues.resize(kTraitRecordCount, 0.0);
   }
@@ -79,13 +106,12 @@ void CSourceData::EnsureIndividualCapacity(int individuals) {
       if (!marker.m_genotypes.empty()) marker.m_genotypes.resize(size);
     }
   }
+  // A record without entries is not in use: it stays without.
   for (CTraitInfo& trait : m_traits) {
-    trait.m_rawValues.resize(size, 0.0);
-    trait.m_workingValues.resize(size, 0.0);
+    if (!trait.m_rawValues.empty()) SizeRecord(trait, size);
   }
   for (COtherTraitInfo& other : m_otherTraits) {
-    other.m_valueStrings.resize(size);
-    other.m_categoryCodes.resize(size, 0);
+    if (!other.m_valueStrings.empty()) SizeRecord(other, size);
   }
 }
 
@@ -109,7 +135,8 @@ void CSourceData::EnsureMarkerCapacity(int chromosome, int markers) {
 }
 
 void CSourceData::ResetToEmpty() {
-  CSourceData empty(m_constructedIndividuals, m_constructedChromosomes, m_constructedMarkers);
+  CSourceData empty(m_constructedIndividuals, m_constructedChromosomes, m_constructedMarkers,
+                    m_recordArrays);
   empty.m_fileName = std::move(m_fileName);
   empty.m_folder = std::move(m_folder);
   empty.m_errorText = std::move(m_errorText);

@@ -15,11 +15,17 @@
 //   - m_individualNames, every marker record in use (m_genotypes), every trait
 //     record (m_rawValues, m_workingValues) and every other-trait record
 //     (m_valueStrings, m_categoryCodes) hold IndividualCapacity() entries,
-//     which is at least m_sampleSize;
+//     which is at least m_sampleSize; a data set made for a file's reader
+//     (RecordArrays::kRecordsRead) gives those entries only to the records
+//     in use, the trait records that hold traits (TraitsInMemory()) and the
+//     first m_otherTraitCount other-trait records, and to each record that
+//     an edit brings a trait to: the others keep empty arrays;
 //   - the chromosome tables hold ChromosomeCapacity() entries (at least
 //     m_chromosomeCount); m_markers[c] holds at least m_markerCounts[c]
 //     records, and a marker record in use has its genotype array and its
-//     kTraitRecordCount per-trait values; spare marker records have empty
+//     kTraitRecordCount per-trait values (in a data set of
+//     RecordArrays::kRecordsRead once the marker tests fill them:
+//     ComputeMarkerTestsWithCovariates); spare marker records have empty
 //     arrays until PrepareMarker() sizes them;
 //   - m_traits always holds kTraitRecordCount records, of which at most
 //     kTraitWindowSize are used (the window of a large trait set);
@@ -60,6 +66,18 @@ inline constexpr int kTranslationTableRows = 6;
 // Layouts of the trait file (LoadTraitWindow).
 inline constexpr int kTraitMajorLayout = 1;
 inline constexpr int kIndividualMajorLayout = 2;
+
+// Which trait and other-trait records a data set gives an entry per
+// individual.
+enum class RecordArrays {
+  // Every record, at construction: a data set filled in code may fill any.
+  kEveryRecord,
+  // The records that the file's traits and other traits fill, as the reader
+  // (ReadMcd) comes to know their counts: a data set read from a file of 10
+  // traits does not hold 350 trait records and 210 other-trait records of
+  // values per individual.
+  kRecordsRead,
+};
 
 // Whether reading a ".mcd" file shows the progress bar of the main window's
 // status bar.
@@ -145,7 +163,8 @@ class CSourceData {
  public:
   // Individuals n, chromosomes c and markers per chromosome m, as returned by
   // CheckSourceHeader; every text field starts empty.
-  CSourceData(int individuals, int chromosomes, int markersPerChromosome);
+  CSourceData(int individuals, int chromosomes, int markersPerChromosome,
+              RecordArrays arrays = RecordArrays::kEveryRecord);
 
   // Copies are made on purpose only, with CopyTo.
   CSourceData(CSourceData&&) = default;
@@ -160,15 +179,23 @@ class CSourceData {
   int MarkerCapacity() const { return m_markerCapacity; }
 
   // Sizes every table for the capacities (individuals, chromosomes, markers
-  // per chromosome). Values are not cleared beyond what the vectors do.
+  // per chromosome); the trait and other-trait records as RecordArrays says.
+  // Values are not cleared beyond what the vectors do.
   void Allocate(int individualCapacity, int chromosomeCapacity, int markerCapacity);
+  // Gives the records in use (the trait records that hold traits, the first
+  // m_otherTraitCount other-trait records, that table grown when it holds
+  // fewer) IndividualCapacity() entries; the reader calls it once it knows
+  // the counts.
+  void SizeRecordsInUse();
 
   // Grow the tables (keeping their entries) so that they hold at least the
   // given number of individuals, chromosomes, or markers on chromosome c.
   void EnsureIndividualCapacity(int individuals);
   void EnsureChromosomeCapacity(int chromosomes);
   void EnsureMarkerCapacity(int chromosome, int markers);
-  // Sizes a marker record's genotype and per-trait arrays.
+  // Sizes a marker record's genotype and per-trait arrays (RecordArrays:
+  // a data set of kRecordsRead leaves the per-trait values to the marker
+  // tests).
   void PrepareMarker(CMarkerInfo& marker) const;
 
   // --- Reading (mcd_reader*.cpp) ---
@@ -477,6 +504,9 @@ class CSourceData {
   // warnings stay.
   void ResetToEmpty();
 
+  // Gives a marker record its kTraitRecordCount per-trait values.
+  static void SizeMarkerTests(CMarkerInfo& marker);
+
   // Edit helpers.
   // Trait records that hold traits: the window of a large trait set, else
   // every trait.
@@ -518,6 +548,7 @@ class CSourceData {
   // c: the chromosome's rescaling run backwards.
   double UnscaledPositionFor(int c, double x) const;
 
+  RecordArrays m_recordArrays = RecordArrays::kEveryRecord;
   int m_constructedIndividuals = 0;
   int m_constructedChromosomes = 0;
   int m_constructedMarkers = 0;

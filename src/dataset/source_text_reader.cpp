@@ -45,7 +45,8 @@ SourceText ReadSourceText(const std::string& text, const std::string& name) {
     source.refusal = source.problem + ", in " + name;
     return source;
   }
-  auto data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
+  auto data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers,
+                                            RecordArrays::kRecordsRead);
   std::ostream noTraitFile(nullptr);  // what the reader writes there goes nowhere
   const McdTextRead read =
       McdReader::ReadText(*data, noTraitFile, text, LoadProgress::kHidden, McdReach::kTextOnly);

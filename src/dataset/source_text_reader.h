@@ -3,7 +3,8 @@
 // makes it (a further population's file, a simulated replicate): read as a
 // data set's own file is read when it opens (the header check, the
 // pre-pass, the reader and every refusal of theirs) into a data set of its
-// own, without reaching beyond its text. No trait file is written (a large
+// own, its records sized as the text fills them (RecordArrays::kRecordsRead),
+// without reaching beyond its text. No trait file is written (a large
 // trait set keeps every trait in the whole-set arrays), and no file that the
 // text names is read: the probability file's name is taken without its
 // grid, and the population files of a "-population" line are not read

@@ -1,5 +1,7 @@
 #include "foundation/text_scan.h"
 
+#include <string.h>
+
 #include <algorithm>
 
 namespace {
@@ -102,6 +104,14 @@ std::string GetNextLine(int& position, const std::string& text) {
   position = line_feed == std::string::npos ? length : end + 1;
   while (end > start && IsLineBlank(text[end - 1])) --end;
   return text.substr(start, end - start);
+}
+
+std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  if (needle.empty()) return from;
+  const void* found = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+  return found == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(found) - text.data());
 }
 
 bool IsAtLineStart(const std::string& text, std::size_t at, int maxIndent) {

@@ -52,6 +52,13 @@ std::string GetNextToken(int& position, const std::string& text);
 // The position moves behind the line's line feed. Start with position 0.
 std::string GetNextLine(int& position, const std::string& text);
 
+// The first occurrence of `needle` in `text` at or behind `from`, npos when
+// there is none: std::string_view::find's result, found with the C library's
+// memmem. find stops at every occurrence of the needle's first character,
+// and the genotype block that a search for a keyword such as "-SNPflag"
+// runs through holds a '-' every few bytes.
+std::size_t FindText(std::string_view text, std::string_view needle, std::size_t from = 0);
+
 // True when only blanks and tabs, at most `maxIndent` of them, stand between
 // `at` and the line feed before it. A position on the text's first line has
 // no line feed before it and never stands at a line start.

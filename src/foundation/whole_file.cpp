@@ -1,10 +1,10 @@
 #include "foundation/whole_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -12,17 +12,38 @@
 
 namespace {
 
+// The bytes of an open file, read straight into one string of the file's
+// size; what the size did not tell (a file that grew, or one without a size
+// such as a pipe) is read behind it in blocks.
+std::string ReadAllBytes(std::ifstream& file, const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(path, error);
+  std::string bytes(error ? 0 : static_cast<std::size_t>(size), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  char block[4096];
+  while (file.read(block, sizeof block) || file.gcount() > 0) {
+    bytes.append(block, static_cast<std::size_t>(file.gcount()));
+  }
+  return bytes;
+}
+
 std::optional<std::string> TryReadFile(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) return std::nullopt;
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return LineEndsToLf(std::move(bytes).str());
+  return LineEndsToLf(ReadAllBytes(file, path));
 }
 
 std::string UpToFirstNul(const std::string& text) { return std::string(text.c_str()); }
+
+// Where the line ends can first need a change: a text without a carriage
+// return is left as it is, unread beyond that search.
+std::string::iterator FirstCarriageReturn(std::string& text) {
+  const std::size_t at = text.find('\r');
+  return at == std::string::npos ? text.end() : text.begin() + static_cast<std::ptrdiff_t>(at);
+}
 
 }  // namespace
 
@@ -49,8 +70,8 @@ void FinishTextFile(std::ofstream& file, const std::string& path) {
 }
 
 std::string CrLfToLf(std::string text) {
-  auto out = text.begin();
-  for (auto in = text.begin(); in != text.end(); ++in) {
+  auto out = FirstCarriageReturn(text);
+  for (auto in = out; in != text.end(); ++in) {
     if (*in == '\r' && in + 1 != text.end() && in[1] == '\n') continue;
     *out++ = *in;
   }
@@ -59,8 +80,8 @@ std::string CrLfToLf(std::string text) {
 }
 
 std::string LineEndsToLf(std::string text) {
-  auto out = text.begin();
-  for (auto in = text.begin(); in != text.end(); ++in) {
+  auto out = FirstCarriageReturn(text);
+  for (auto in = out; in != text.end(); ++in) {
     if (*in != '\r') {
       *out++ = *in;
     } else if (in + 1 == text.end() || in[1] != '\n') {

@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -320,6 +325,87 @@ TEST_F(EditOperations, NewSnpMarkersTakeAPositionOnTheReadScale) {
   const auto saved = SavedAndRead(*d, folder());
   EXPECT_NEAR(saved->m_markers[0][2].m_position, 67.8, 1e-9);
   EXPECT_DOUBLE_EQ(saved->m_markers[0][2].m_unscaledPosition, 3000.0);
+}
+
+// kNamed with 330 traits: its trait records hold a window of 320 of them.
+std::string ManyTraits() {
+  std::string traits;
+  for (int t = 1; t <= 330; ++t) traits += FormatText("t%d %d %d %d\n", t, t, t + 1, t + 2);
+  return Replaced(Replaced(kNamed, "-traits 2", "-traits 330"), "w 1 2 NA\nh 10 20 30\n", traits);
+}
+
+// The marker tests of every trait record in use, marker by marker, as text
+// (a test that has too few individuals is no number, and equal as text).
+std::string MarkerTests(const CSourceData& d) {
+  std::string values;
+  for (int t = 0; t < d.TraitsInMemory(); ++t) {
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int k = 0; k < d.m_markerCounts[c]; ++k) {
+        values += FormatText("%.17g ", d.m_markers[c][k].m_traitValues[t]);
+      }
+    }
+    values += '\n';
+  }
+  return values;
+}
+
+// A data set whose records were sized as its file filled them holds, takes
+// and saves every edit as one with every record sized: each record that an
+// edit brings a trait to gets its values.
+TEST_F(EditOperations, RecordsSizedAsReadTakeEveryEdit) {
+  using Edit = std::function<void(CSourceData&)>;
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"read", [](CSourceData&) {}},
+      {"add a trait", [](CSourceData& d) { d.AddTraits({"t3", "1", "NA", "3"}, 1); }},
+      {"add an other trait", [](CSourceData& d) { d.AddOtherTraits({"o2", "x", "y", "x"}, 1); }},
+      {"other trait to trait", [](CSourceData& d) { d.CopyOtherTraitToTrait(0); }},
+      {"trait to other trait", [](CSourceData& d) { d.CopyTraitToOtherTrait(1); }},
+      {"insert a marker", [](CSourceData& d) { d.InsertMarker(0, {"new", "5", "A", "H", "B"}); }},
+      // More individuals than the records were sized for.
+      {"add individuals",
+       [](CSourceData& d) {
+         d.AddIndividuals(std::vector<std::string>(200), {}, {"1 2"}, {"M"}, 200);
+       }},
+      {"insert individuals", [](CSourceData& d) { d.InsertIndividuals(1, 1, {}, {}, {}, 2); }},
+      {"delete an individual", [](CSourceData& d) { d.DeleteIndividual(0); }},
+      {"delete a trait", [](CSourceData& d) { d.DeleteTrait(0); }},
+      {"delete an other trait", [](CSourceData& d) { d.DeleteOtherTrait(0); }},
+      {"permute", [](CSourceData& d) { SeedTraitPermutations(5); d.PermuteTraitValues(1, 1); }},
+  };
+  const auto saved = [&](const CSourceData& d, TraitValues values) {
+    d.WriteMcd(folder().File("saved.mcd"), McdPart::kWhole, values);
+    return folder().Read("saved.mcd");
+  };
+  for (const std::string& text : {std::string(kNamed), ManyTraits()}) {
+    LoadedMcd every = LoadMcdText(text);
+    LoadedMcd read = LoadMcdText(text, "test.mcd", RecordArrays::kRecordsRead);
+    ASSERT_EQ(read.result, 1) << read.Failure();
+    EXPECT_TRUE(read.data->m_traits.back().m_rawValues.empty());  // no trait stands there
+    EXPECT_EQ(read.traitFile, every.traitFile);
+    for (const auto& [name, edit] : edits) {
+      edit(*every.data);
+      edit(*read.data);
+      EXPECT_EQ(saved(*read.data, TraitValues::kRaw), saved(*every.data, TraitValues::kRaw))
+          << name;
+      EXPECT_EQ(saved(*read.data, TraitValues::kWorking), saved(*every.data, TraitValues::kWorking))
+          << name;
+    }
+  }
+}
+
+// The marker tests fill the per-trait values of every marker, also of one
+// that an edit brought.
+TEST_F(EditOperations, MarkerTestsOfRecordsSizedAsReadAreThoseOfEveryRecord) {
+  for (const std::string& text : {std::string(kNamed), ManyTraits()}) {
+    LoadedMcd every = LoadMcdText(text);
+    LoadedMcd read = LoadMcdText(text, "test.mcd", RecordArrays::kRecordsRead);
+    for (CSourceData* d : {every.data.get(), read.data.get()}) {
+      d->ComputeMarkerTestsWithCovariates({});
+      d->InsertMarker(0, {"new", "5", "A", "H", "B"});
+      d->ComputeMarkerTestsWithCovariates({1});
+    }
+    EXPECT_EQ(MarkerTests(*read.data), MarkerTests(*every.data));
+  }
 }
 
 }  // namespace

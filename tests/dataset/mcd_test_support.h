@@ -31,14 +31,15 @@ struct LoadedMcd {
 
 // The path names the file as an opener does: its name, and its folder where
 // the files it names lie.
-inline LoadedMcd LoadMcdText(const std::string& text, const std::string& path = "test.mcd") {
+inline LoadedMcd LoadMcdText(const std::string& text, const std::string& path = "test.mcd",
+                             RecordArrays arrays = RecordArrays::kEveryRecord) {
   LoadedMcd loaded;
   int sampleSize = 0;
   int chromosomes = 0;
   int maxMarkers = 0;
   loaded.headerMessage = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
   if (!loaded.headerMessage.empty()) return loaded;
-  loaded.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
+  loaded.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers, arrays);
   loaded.data->m_fileName = GetPathPart(path, 1);
   loaded.data->m_folder = GetPathPart(path, 0);
   std::ostringstream traitFile;

@@ -5,6 +5,7 @@
 
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +93,16 @@ TEST(BlankAndTrimTest, GoByTheTokenWhitespace) {
   EXPECT_FALSE(IsBlankLine(" x "));
   EXPECT_EQ(TrimWhitespace("\t a b\r\n"), "a b");
   EXPECT_EQ(TrimWhitespace(" \n "), "");
+}
+
+TEST(FindTextTest, FindsAsStringViewFindDoes) {
+  const std::string text = "a-b -skip c-skip";
+  for (const auto& [needle, from] : std::vector<std::pair<std::string, std::size_t>>{
+           {"-skip", 0}, {"-skip", 5}, {"-skip", 12}, {"-skip", 13}, {"p", 15}, {"", 0},
+           {"", text.size()}, {"", text.size() + 1}, {"a", text.size() + 1}, {"b -s", 0}}) {
+    EXPECT_EQ(FindText(text, needle, from), std::string_view(text).find(needle, from))
+        << needle << " from " << from;
+  }
 }
 
 TEST(IsAtLineStartTest, AllowsOnlyAFewBlanksAndTabsAfterTheLineFeed) {

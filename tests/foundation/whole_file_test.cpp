@@ -2,9 +2,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "foundation/clipboard_text.h"
 #include "foundation/open_in_notepad.h"
@@ -90,6 +93,18 @@ TEST_F(WholeFileTest, ReadWholeFileKeepsTheBytesAndMakesEveryLineEndLf) {
   }
   EXPECT_THROW(ReadWholeFile(dir_.File("")), FileError);  // a folder
   EXPECT_TRUE(MessageTexts().empty());
+}
+
+TEST_F(WholeFileTest, ReadWholeFileReadsAFileThatTellsNoSize) {
+  // A pipe has no size: its bytes are read as they come, block by block.
+  const std::string path = dir_.File("pipe");
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::string sent;
+  for (int k = 0; k < 2000; ++k) sent += "line " + std::to_string(k) + "\r\n";
+  std::thread writer([&] { std::ofstream(path, std::ios::binary) << sent; });
+  const std::string read = ReadWholeFile(path);
+  writer.join();
+  EXPECT_EQ(read, CrLfToLf(sent));
 }
 
 TEST_F(WholeFileTest, ReadTextFileTurnsTabsIntoBlanksAndEndsAtNul) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <span>
+#include <utility>
 
 #include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/engine_temp_files.h"
@@ -194,10 +195,11 @@ SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile) {
   int maxMarkers = 0;
   source.error = CheckSourceHeader(text, sampleSize, chromosomes, maxMarkers);
   if (!source.error.empty()) return source;
-  source.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers);
+  source.data = std::make_unique<CSourceData>(sampleSize, chromosomes, maxMarkers,
+                                              RecordArrays::kRecordsRead);
   source.data->m_fileName = path;
   source.data->m_folder = GetPathPart(path, 0);
-  source.result = source.data->ReadMcd(traitFile, text, LoadProgress::kHidden);
+  source.result = source.data->ReadMcd(traitFile, std::move(text), LoadProgress::kHidden);
   source.error = source.data->m_errorText;
   source.warnings = source.data->m_warnings;
   return source;

@@ -20,7 +20,8 @@
 #include "results/mapping_result.h"
 
 // A source file as the document's open operation reads it: the header
-// check, a data set made with the header's counts, then the reader.
+// check, a data set made with the header's counts, then the reader; the data
+// set's records are sized as the file fills them (RecordArrays::kRecordsRead).
 struct SourceFile {
   std::unique_ptr<CSourceData> data;  // none when the file or its header could not be read
   int result = 0;                     // 1 when the reader read the data set
