@@ -282,21 +282,24 @@ TEST_F(JointFitTest, AdditiveOnlyFitOfAnF2IsItsMaximumAndNestedBelowTheFullFit) 
 
 // The common-effect fit (one a, for an F2 also one d, for all traits) ends at
 // the maximum of its likelihood: the independent likelihood of the mixture
-// at its result, which the fit reports, is not above it once the common
-// effects or an entry of the covariance move a little either way. Each
-// trait's row holds the trait's own mixture likelihood at the same effects
-// and its variance. The model lies inside that of the traits' own effects,
-// so the G x E statistic is not below 0: with effects of opposite signs and
-// with alike ones.
+// at its result (the likelihood the fit reports) is not exceeded when the
+// common effects or an entry of the covariance move a little either way.
+// Each trait's row holds the trait's own mixture likelihood at the same
+// effects and its variance. The model lies inside that of the traits' own
+// effects, so the G x E statistic is not below 0: with effects of opposite
+// signs and with alike ones, in every class of cross (the additive effect
+// reported negated for a backcross to P2, halved for recombinant inbreds).
 TEST_F(JointFitTest, CommonEffectFitIsTheMaximumOfItsLikelihoodAndNestedInTheTraitsOwn) {
   struct Case {
     int cross_class;
     std::vector<TraitSpec> traits;
     unsigned seed;
+    double reported_factor;
   };
   const std::vector<TraitSpec> alike = {{10.0, 0.8, 0.5, 0.2}, {5.0, -0.5, 0.4, 0.25}};
   for (const Case& c :
-       {Case{1, kTwoTraits, 17}, Case{1, alike, 3}, Case{3, kTwoTraits, 17}, Case{3, alike, 3}}) {
+       {Case{1, kTwoTraits, 17, 1.0}, Case{1, alike, 3, 1.0}, Case{2, kTwoTraits, 5, -1.0},
+        Case{5, kTwoTraits, 5, 0.5}, Case{3, kTwoTraits, 17, 1.0}, Case{3, alike, 3, 1.0}}) {
     SCOPED_TRACE(c.cross_class);
     SCOPED_TRACE(c.seed);
     Simulation s;
@@ -317,7 +320,7 @@ TEST_F(JointFitTest, CommonEffectFitIsTheMaximumOfItsLikelihoodAndNestedInTheTra
       for (int l = 1; l <= 2; ++l)
         covariance[r][static_cast<std::size_t>(l - 1)] = fit.covariance[k][l];
     }
-    std::vector<double> common = {entry(0, 5)};
+    std::vector<double> common = {entry(0, 5) / c.reported_factor};
     if (f2) common.push_back(entry(0, 7));
     const auto likelihood = [&] {
       return mixture_log_likelihood(data, residuals, {common, common}, covariance);
