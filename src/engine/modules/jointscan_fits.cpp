@@ -85,6 +85,7 @@ class JointMixtureFit {
   void ecm_adjust_response(int k);
   void ecm_restore_residuals(int k);
   void ecm_projected_residuals(int k);
+  void ecm_class_residual_sums(int k);
   bool ecm_single_variance(int k);
   bool ecm_single_likelihood(int k);
   void ecm_covariance();
@@ -93,6 +94,9 @@ class JointMixtureFit {
   bool ecm_posteriors();
   int stop();
   double shift(int k, int i) const;
+  double homozygous_shift(int k) const;
+  double heterozygous_shift(int k) const;
+  double residual_cross_product(int k, int l, double ee) const;
   void bail_out(const char* message) const;
   int fail();
   int succeed();
@@ -135,6 +139,7 @@ int JointMixtureFit::run() {
                 nullptr, fit_.B[k], nullptr, 10);
         ecm_restore_residuals(k);
       }
+      if (type_ == kCommonFit) ecm_class_residual_sums(k);
       if (!ecm_single_variance(k)) return fail();
     }
     ecm_covariance();
@@ -210,8 +215,13 @@ bool JointMixtureFit::ecm_update_effects() {
   return true;
 }
 
-// The common effects: the traits' effects weighted by the row sums of the
-// current inverse covariance.
+// The common effects: the traits' effects weighted by the row sums v of the
+// current inverse covariance. This is the generalised least-squares shift
+// shared by all traits given the covariance, the maximum of the expected
+// likelihood over it: with one shift m for every trait in a class of weights
+// w, m = sum_k v_k e_k.w / (sum_k v_k sum w), the v-weighted mean of the
+// traits' own shifts e_k.w / sum w (for an F2 in the classes QQ (2a) and Qq
+// (a + d) alike, so in a and d).
 bool JointMixtureFit::ecm_common_effects() {
   double* v = fit_.trait_vector1;
   double total = 0.0;
@@ -236,11 +246,18 @@ bool JointMixtureFit::ecm_common_effects() {
   return true;
 }
 
+// The shift of trait k in the first QTL class (QQ of class 3: 2a; else a)
+// and in Qq (class 3: a + d).
+double JointMixtureFit::homozygous_shift(int k) const {
+  return three_classes_ ? 2.0 * w_.additive[k] : w_.additive[k];
+}
+
+double JointMixtureFit::heterozygous_shift(int k) const { return w_.additive[k] + w_.dominance[k]; }
+
 // The expected QTL contribution to trait k of individual i.
 double JointMixtureFit::shift(int k, int i) const {
-  const double a = w_.additive[k];
-  if (!three_classes_) return a * fit_.E[i];
-  return 2.0 * a * fit_.E[i] + (a + w_.dominance[k]) * fit_.F[i];
+  if (!three_classes_) return homozygous_shift(k) * fit_.E[i];
+  return homozygous_shift(k) * fit_.E[i] + heterozygous_shift(k) * fit_.F[i];
 }
 
 void JointMixtureFit::ecm_adjust_response(int k) {
@@ -261,15 +278,48 @@ void JointMixtureFit::ecm_projected_residuals(int k) {
                           fit_.B[k]);
 }
 
+// The working residuals of trait k summed with the posteriors of the
+// shifted classes.
+void JointMixtureFit::ecm_class_residual_sums(int k) {
+  const double* e = fit_.B[k];
+  w_.homozygous_sums[k] = DotProduct(n_, e, 1, fit_.E, 1);
+  if (three_classes_) w_.heterozygous_sums[k] = DotProduct(n_, e, 1, fit_.F, 1);
+}
+
+// n times the residual covariance of traits k and l about the shifts of the
+// QTL classes, each individual's classes weighted by its posteriors, from
+// the plain product ee = e_k.e_l:
+//   ee - sum_j (m_jk e_l.w_j + m_jl e_k.w_j - m_jk m_jl S_j),
+// m_jk the shift of class j in trait k and S_j the sum of w_j. A trait's own
+// effects are its weighted least-squares shifts, at whose fit e_k.w_j =
+// m_jk S_j (the additive-only F2 fit: in the combination that gives its a),
+// and the sum reduces to ee - sum_j m_jk m_jl S_j, which those fits take.
+// Effects common to the traits are no trait's own fit: their sum keeps the
+// cross terms, so that the covariance maximises the expected likelihood at
+// the common effects.
+double JointMixtureFit::residual_cross_product(int k, int l, double ee) const {
+  const double hk = homozygous_shift(k);
+  const double hl = homozygous_shift(l);
+  const double gk = heterozygous_shift(k);
+  const double gl = heterozygous_shift(l);
+  if (type_ != kCommonFit) {
+    return three_classes_ ? ee - hk * hl * s1_ - gk * gl * s2_ : ee - hk * hl * s1_;
+  }
+  const double* homozygous = w_.homozygous_sums;
+  double s = ee - hk * homozygous[l] - hl * homozygous[k] + hk * hl * s1_;
+  if (three_classes_) {
+    const double* heterozygous = w_.heterozygous_sums;
+    s += gk * gl * s2_ - gk * heterozygous[l] - gl * heterozygous[k];
+  }
+  return s;
+}
+
 // The residual variance of trait k alone; 0 fails the fit.
 bool JointMixtureFit::ecm_single_variance(int k) {
   const double* e = fit_.B[k];
-  const double a = w_.additive[k];
-  const double ad = a + w_.dominance[k];
   const double ee = DotProduct(n_, e, 1, e, 1);
   w_.residual_squares[k] = ee;
-  w_.variance[k] =
-      three_classes_ ? (ee - 4.0 * a * a * s1_ - ad * ad * s2_) / n_ : (ee - a * a * s1_) / n_;
+  w_.variance[k] = residual_cross_product(k, k, ee) / n_;
   if (w_.variance[k] != 0.0) return true;
   bail_out("\nBailing out of ECM algorithm doing single trait Likelihood...");
   return false;
@@ -306,14 +356,10 @@ bool JointMixtureFit::ecm_single_likelihood(int k) {
 // diagonal's sums of squares are those of the traits' own variances.
 void JointMixtureFit::ecm_covariance() {
   for (int k = 1; k <= t_; ++k) {
-    const double ak = w_.additive[k];
-    const double adk = ak + w_.dominance[k];
     for (int l = k; l <= t_; ++l) {
-      const double al = w_.additive[l];
-      const double adl = al + w_.dominance[l];
-      double s = l == k ? w_.residual_squares[k] : DotProduct(n_, fit_.B[k], 1, fit_.B[l], 1);
-      s = three_classes_ ? s - 4.0 * ak * al * s1_ - adk * adl * s2_ : s - ak * al * s1_;
-      fit_.covariance[k][l] = fit_.covariance[l][k] = s / n_;
+      const double ee =
+          l == k ? w_.residual_squares[k] : DotProduct(n_, fit_.B[k], 1, fit_.B[l], 1);
+      fit_.covariance[k][l] = fit_.covariance[l][k] = residual_cross_product(k, l, ee) / n_;
     }
   }
 }
@@ -329,10 +375,9 @@ void JointMixtureFit::ecm_class_densities() {
   double* heterozygous = w_.heterozygous_mean;
   double* scaled_homozygous = w_.scaled_homozygous;
   double* scaled_heterozygous = w_.scaled_heterozygous;
-  const double homozygous_factor = three_classes_ ? 2.0 : 1.0;
   for (int k = 1; k <= t_; ++k) {
-    homozygous[k] = homozygous_factor * w_.additive[k];
-    heterozygous[k] = w_.additive[k] + w_.dominance[k];
+    homozygous[k] = homozygous_shift(k);
+    heterozygous[k] = heterozygous_shift(k);
   }
   for (int k = 1; k <= t_; ++k) {
     scaled_homozygous[k] = DotProduct(t_, inverse[k], 1, homozygous, 1);

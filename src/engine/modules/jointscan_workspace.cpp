@@ -33,6 +33,8 @@ jointscan_workspace* alloc_jointscan_workspace(int nn, int p, int t, int cross_c
   w->variance = dvector(0, t);
   w->residual_vector = dvector(0, t);
   w->residual_squares = dvector(0, t);
+  w->homozygous_sums = dvector(0, t);
+  w->heterozygous_sums = dvector(0, t);
   w->homozygous_mean = dvector(0, t);
   w->heterozygous_mean = dvector(0, t);
   w->scaled_homozygous = dvector(0, t);
@@ -60,6 +62,8 @@ void free_jointscan_workspace(jointscan_workspace* w) {
   free_dvector(w->variance, 0, t);
   free_dvector(w->residual_vector, 0, t);
   free_dvector(w->residual_squares, 0, t);
+  free_dvector(w->homozygous_sums, 0, t);
+  free_dvector(w->heterozygous_sums, 0, t);
   free_dvector(w->homozygous_mean, 0, t);
   free_dvector(w->heterozygous_mean, 0, t);
   free_dvector(w->scaled_homozygous, 0, t);

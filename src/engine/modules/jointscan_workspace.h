@@ -46,6 +46,8 @@ struct jointscan_workspace {
   double* variance;              // [1..t] residual variance of each trait alone
   double* residual_vector;       // [1..t] scratch: the residual vector of one individual
   double* residual_squares;      // [1..t] e_k' e_k of the working residuals of the pass
+  double* homozygous_sums;       // [1..t] e_k' w1 of the pass (common-effect fits) ...
+  double* heterozygous_sums;     // [1..t] ... and e_k' w2 (class 3)
   double* homozygous_mean;       // [1..t] the class means of the pass (2a or a) ...
   double* heterozygous_mean;     // [1..t] ... and a + d
   double* scaled_homozygous;     // [1..t] S^-1 times the class means

@@ -1,7 +1,8 @@
 // The multi-trait interval mapping window on the real engine: the backcross
 // example's two traits from START to a result that the result reader reads
 // with its multi-trait layout, and a short permutation test whose
-// thresholds are the largest maxima of its raw report.
+// thresholds are the largest maxima of its raw report; the statistics of
+// both examples at a few positions, and the nested G x E test.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -50,6 +51,15 @@ std::string MovedMap(const std::string& text, double shift) {
   return text.substr(0, start) + map + text.substr(stop + 1);
 }
 
+// The example (a file of examples/ without ".mcd") and the setting dialog's
+// choices: the hypothesis radio (0 to 3) and interval or composite interval
+// mapping.
+struct Choice {
+  const char* example = "backcross";
+  int hypothesis = 0;
+  bool cim = false;
+};
+
 class MultiTraitEngineRunTest : public WorkbenchTest {
  protected:
   MultiTraitEngineRunTest() { engine::register_engine_modules(modules_); }
@@ -62,14 +72,18 @@ class MultiTraitEngineRunTest : public WorkbenchTest {
   // The example with Method > Multiple Traits IM-CIM Analysis on traits 1
   // and 2; its map moved by `shift` cM, in the folder given.
   MultiTraitScanForm& OpenExample(double shift = 0.0, const std::string& folder = "example",
-                                  const std::string& x_line = "") {
-    std::string example = MovedMap(
-        ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd"), shift);
+                                  const std::string& x_line = "", const Choice& choice = {}) {
+    const std::string file = std::string(choice.example) + ".mcd";
+    std::string example =
+        MovedMap(ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/" + file), shift);
     example.insert(example.find("-maximum"), x_line);
-    const std::string name = folder + "/backcross.mcd";
-    EXPECT_TRUE(Open(WriteFile(name, example), kSourceFileKind));
-    script.OnModal(resources::kMultiTraitSettingDialog,
-                   [](platform::ui::Dialog& dialog) { dialog.Press(platform::IDOK); });
+    EXPECT_TRUE(Open(WriteFile(folder + "/" + file, example), kSourceFileKind));
+    script.OnModal<CMultiTraitSettingDlg>(
+        resources::kMultiTraitSettingDialog, [choice](CMultiTraitSettingDlg& dialog) {
+          dialog.Radio(CMultiTraitSettingDlg::kHypothesis + choice.hypothesis).Click();
+          if (choice.cim) dialog.Radio(CMultiTraitSettingDlg::kImMethod + 1).Click();
+          dialog.Press(platform::IDOK);
+        });
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodMultiTraits));
     script.PumpUntilIdle();
     return dynamic_cast<MultiTraitScanForm&>(*frame().InnerSplitter().Pane(0, 0));
@@ -187,6 +201,128 @@ TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawRepo
   const auto tenths = [](double value) { return std::floor(10.0 * value + 0.5) / 10.0; };
   EXPECT_THAT(form.m_thresholds,
               ElementsAre(tenths(largest[2]), tenths(largest[0]), tenths(largest[1])));
+}
+
+// The profile blocks of a multi-trait result (trait 1, trait 2, then the
+// joint test): each row as its words.
+using ProfileRow = std::vector<std::string>;
+std::vector<std::vector<ProfileRow>> ProfileBlocks(const std::string& text) {
+  std::vector<std::vector<ProfileRow>> blocks;
+  std::istringstream lines(text);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s") {
+      blocks.emplace_back();
+      inside = true;
+    } else if (line == "-e") {
+      inside = false;
+    } else if (inside) {
+      std::istringstream words(line);
+      ProfileRow row;
+      for (std::string word; words >> word;) row.push_back(word);
+      if (!row.empty()) blocks.back().push_back(row);
+    }
+  }
+  return blocks;
+}
+
+// The row of a block at a position (its chromosome, marker, marker name and
+// position words); nullptr when there is none.
+const ProfileRow* RowAt(const std::vector<ProfileRow>& block, const ProfileRow& position) {
+  for (const ProfileRow& row : block) {
+    if (row.size() > position.size() && std::equal(position.begin(), position.end(), row.begin()))
+      return &row;
+  }
+  return nullptr;
+}
+
+// The examples' two traits as the windows map them. At three positions
+// (c1m3 at 33.3 cM, c2m7 at 66.2 cM, c3m10 at 79.5 cM) the rows of trait 1,
+// trait 2 and the joint test begin with the statistics and effects that
+// these runs have always printed: every hypothesis but the G x E test keeps
+// its numbers digit for digit. The G x E statistic compares nested models
+// (effects common to the traits within each trait's own): no joint row has
+// it below 0. In the backcross's composite interval mapping at c3m10 it is
+// that of the maximum of the common-effect model, 125.64 with a common a of
+// 0.2674, as an exact fit of the mixture written apart from the program
+// gives them.
+TEST_F(MultiTraitEngineRunTest, TheExamplesStatisticsAndTheNestedGxETest) {
+  struct Run {
+    Choice choice;
+    // [position][trait 1, trait 2, joint]: the first words after the position.
+    std::vector<std::vector<const char*>> rows;
+    double exact_gxe_at_c3m10 = 0.0;  // 0: not known
+    double exact_a_at_c3m10 = 0.0;
+  };
+  const std::vector<Run> runs = {
+      {{"backcross", 3, false},
+       {{"70.2911", "23.7374", "91.9700"},
+        {"70.8229", "0.5025", "73.3242"},
+        {"0.6317", "158.0924", "163.6499"}}},
+      {{"backcross", 3, true},
+       {{"113.2433", "22.8683", "131.1356"},
+        {"50.7160", "0.1213", "51.1007"},
+        {"1.1806", "172.6289", "174.2412"}},
+       125.64,
+       0.2674},
+      {{"intercross", 1, false},
+       {{"89.0472 7.4684 81.5788 0.5998395 0.2263651 0.6050814",
+         "70.7615 0.0558 70.7056 0.4081267 -0.0178551 0.4102656", "145.3884 7.0534 138.3350"},
+        {"43.2609 0.0056 43.2553 -0.4371683 -0.0149204 -0.4355373",
+         "-0.0167 -0.0174 0.0007 0.0024617 0.0305519 0.0005963", "46.3639 0.2326 46.1313"},
+        {"2.2311 1.7759 0.4552 -0.0536273 -0.1386692 -0.0579881",
+         "107.5428 6.7202 100.8226 0.4665765 -0.1515046 0.4643820", "121.2217 6.8680 114.3537"}}},
+      {{"intercross", 2, false},
+       {{"89.0472 83.0156 6.0316 0.5998395 0.2263651 0.2482872",
+         "70.7615 70.6662 0.0952 0.4081267 -0.0178551 -0.0168576", "145.3884 138.6768 6.7116"},
+        {"43.2609 42.8267 0.4342 -0.4371683 -0.0149204 0.0713440",
+         "-0.0167 -0.0458 0.0291 0.0024617 0.0305519 0.0132849", "46.3639 45.9295 0.4344"},
+        {"2.2311 0.4036 1.8275 -0.0536273 -0.1386692 -0.1339698",
+         "107.5428 103.3235 4.2193 0.4665765 -0.1515046 -0.1471386", "121.2217 116.2839 4.9379"}}},
+      {{"intercross", 3, true},
+       {{"146.6501", "74.2156", "197.4000"},
+        {"82.3938", "0.1237", "83.1454"},
+        {"1.9586", "127.1566", "129.1896"}}},
+  };
+  const ProfileRow positions[] = {{"1", "3", "c1m3", "0.3332010"},
+                                  {"2", "7", "c2m7", "0.6616310"},
+                                  {"3", "10", "c3m10", "0.7950770"}};
+  int number = 0;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(FormatText("%s, hypothesis %d, %s", run.choice.example, run.choice.hypothesis,
+                            run.choice.cim ? "CIM" : "IM"));
+    MultiTraitScanForm& form = OpenExample(0.0, FormatText("run%d", ++number), "", run.choice);
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+    ASSERT_EQ(graphs_.size(), 1u);
+    const auto blocks = ProfileBlocks(ReadWholeFile(graphs_[0].path));
+    ASSERT_EQ(blocks.size(), 3u);
+    for (std::size_t p = 0; p < run.rows.size(); ++p) {
+      for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const ProfileRow* row = RowAt(blocks[b], positions[p]);
+        ASSERT_NE(row, nullptr) << positions[p][3];
+        std::istringstream expected(run.rows[p][b]);
+        std::size_t column = 4;
+        for (std::string word; expected >> word; ++column) {
+          ASSERT_LT(column, row->size());
+          EXPECT_EQ((*row)[column], word)
+              << positions[p][3] << ", block " << b << ", column " << column;
+        }
+      }
+    }
+    if (run.choice.hypothesis == 3) {
+      for (const ProfileRow& row : blocks[2]) EXPECT_GE(std::stod(row[5]), 0.0) << row[3];
+    }
+    if (run.exact_gxe_at_c3m10 != 0.0) {
+      const ProfileRow& row = *RowAt(blocks[2], positions[2]);
+      EXPECT_NEAR(std::stod(row[5]), run.exact_gxe_at_c3m10, 0.01);
+      EXPECT_NEAR(std::stod(row[6]), run.exact_a_at_c3m10, 2e-4);
+    }
+    graphs_.clear();
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
 }
 
 }  // namespace

@@ -280,6 +280,76 @@ TEST_F(JointFitTest, AdditiveOnlyFitOfAnF2IsItsMaximumAndNestedBelowTheFullFit) 
   }
 }
 
+// The common-effect fit (one a, for an F2 also one d, for all traits) ends at
+// the maximum of its likelihood: the independent likelihood of the mixture
+// at its result (the likelihood the fit reports) is not exceeded when the
+// common effects or an entry of the covariance move a little either way.
+// Each trait's row holds the trait's own mixture likelihood at the same
+// effects and its variance. The model lies inside that of the traits' own
+// effects, so the G x E statistic is not below 0: with effects of opposite
+// signs and with alike ones, in every class of cross (the additive effect
+// reported negated for a backcross to P2, halved for recombinant inbreds).
+TEST_F(JointFitTest, CommonEffectFitIsTheMaximumOfItsLikelihoodAndNestedInTheTraitsOwn) {
+  struct Case {
+    int cross_class;
+    std::vector<TraitSpec> traits;
+    unsigned seed;
+    double reported_factor;
+  };
+  const std::vector<TraitSpec> alike = {{10.0, 0.8, 0.5, 0.2}, {5.0, -0.5, 0.4, 0.25}};
+  for (const Case& c :
+       {Case{1, kTwoTraits, 17, 1.0}, Case{1, alike, 3, 1.0}, Case{2, kTwoTraits, 5, -1.0},
+        Case{5, kTwoTraits, 5, 0.5}, Case{3, kTwoTraits, 17, 1.0}, Case{3, alike, 3, 1.0}}) {
+    SCOPED_TRACE(c.cross_class);
+    SCOPED_TRACE(c.seed);
+    Simulation s;
+    s.cross_class = c.cross_class;
+    s.traits = c.traits;
+    s.seed = c.seed;
+    const MixtureData data = simulate(s);
+    const bool f2 = c.cross_class == 3;
+    const linpakws_node& fit = *load(data, c.cross_class).fit;
+    test_joint_hypothesis(*w_, f2 ? 34 : 14, &P_);
+    EXPECT_GE(entry(0, 9), 0.0);
+
+    std::vector<std::vector<double>> residuals(2);
+    std::vector<std::vector<double>> covariance(2, std::vector<double>(2));
+    for (int k = 1; k <= 2; ++k) {
+      const auto r = static_cast<std::size_t>(k - 1);
+      residuals[r].assign(fit.B[k] + 1, fit.B[k] + 1 + data.n);
+      for (int l = 1; l <= 2; ++l)
+        covariance[r][static_cast<std::size_t>(l - 1)] = fit.covariance[k][l];
+    }
+    std::vector<double> common = {entry(0, 5) / c.reported_factor};
+    if (f2) common.push_back(entry(0, 7));
+    const auto likelihood = [&] {
+      return mixture_log_likelihood(data, residuals, {common, common}, covariance);
+    };
+    const double at_fit = likelihood();
+    EXPECT_NEAR(entry(0, 2), at_fit, 1e-6);
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_NEAR(entry(static_cast<int>(k) + 1, 2),
+                  mixture_log_likelihood(data, {residuals[k]}, {common}, {{covariance[k][k]}}),
+                  1e-6);
+    }
+    std::vector<std::vector<double*>> parameters = {{&common[0]},
+                                                    {&covariance[0][0]},
+                                                    {&covariance[1][1]},
+                                                    {&covariance[0][1], &covariance[1][0]}};
+    if (f2) parameters.push_back({&common[1]});
+    for (const std::vector<double*>& parameter : parameters) {
+      for (const double step : {-0.01, 0.01}) {
+        for (double* value : parameter) *value += step;
+        EXPECT_LE(likelihood(), at_fit)
+            << "parameter " << (&parameter - parameters.data()) << " moved by " << step;
+        for (double* value : parameter) *value -= step;
+      }
+    }
+    free_jointscan_workspace(w_);
+    w_ = nullptr;
+  }
+}
+
 // With one trait the covariance is 1 x 1: the joint row and the trait's row
 // get the same statistic, the single-trait mixture's likelihood ratio.
 TEST_F(JointFitTest, OneTraitJointRowEqualsTraitRowAndSingleTraitFit) {

@@ -180,4 +180,27 @@ double dense_det_inverse(std::vector<std::vector<double>> a,
 
 MixtureFitResult fit_mixture_reference(const MixtureData& data) { return ReferenceFit(data).run(); }
 
+double mixture_log_likelihood(const MixtureData& data, const Matrix& residuals,
+                              const Matrix& effects, const Matrix& covariance) {
+  const std::size_t t = residuals.size();
+  Matrix inv;
+  double likelihood = -0.5 * data.n * std::log(dense_det_inverse(covariance, inv));
+  std::vector<double> v(t);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(data.n); ++i) {
+    double total = 0.0;
+    for (std::size_t j = 0; j < data.class_effects.size(); ++j) {
+      for (std::size_t k = 0; k < t; ++k) {
+        double mean = 0.0;
+        for (std::size_t e = 0; e < data.class_effects[j].size(); ++e) {
+          mean += data.class_effects[j][e] * effects[k][e];
+        }
+        v[k] = residuals[k][i] - mean;
+      }
+      total += data.priors[i][j] * std::exp(-0.5 * quadratic_form(inv, v));
+    }
+    likelihood += std::log(total);
+  }
+  return likelihood;
+}
+
 }  // namespace engine::testing

@@ -32,6 +32,16 @@ struct MixtureFitResult {
 
 MixtureFitResult fit_mixture_reference(const MixtureData& data);
 
+// The log-likelihood of the mixture, without the constant of the density, at
+// given parameters: the traits' residuals outside the QTL
+// ([trait][individual]: the trait values less their background means), the
+// effects of every trait ([trait][effect], over the class regressors) and the
+// residual covariance. The traits are those of the residuals.
+double mixture_log_likelihood(const MixtureData& data,
+                              const std::vector<std::vector<double>>& residuals,
+                              const std::vector<std::vector<double>>& effects,
+                              const std::vector<std::vector<double>>& covariance);
+
 // Determinant and inverse of a small dense matrix by Gauss-Jordan elimination.
 double dense_det_inverse(std::vector<std::vector<double>> a, std::vector<std::vector<double>>& inv);
 
