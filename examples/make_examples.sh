@@ -6,7 +6,8 @@
 # three chromosomes, Popugen simulates a backcross on it with the QTL of
 # halfsib_qtl_model.inp, and half_sib_family.awk writes it as the half-sib
 # family it stands for, with its probability file. The seeds are fixed, so
-# the files come out the same on every run.
+# the files come out the same on every run, byte for byte the files of this
+# folder.
 #
 #   examples/make_examples.sh [PATH-TO-veltrix-engine]
 #
@@ -44,11 +45,17 @@ engine_run Linkgen -A -V -o examples.map -c 4 -m 12 -d 10 -vd 3 -t 0 -g 1 -s 200
 
 # Crosses of 300 individuals; heritability 0.5 for each trait. Output format
 # 7 is the combined map-and-data file that the source-data reader reads.
+# Popugen writes each trait value in full; the crosses of this folder hold
+# them with six decimals, as the guide and the tests quote them, so each
+# value between "-start traits" and "-stop traits" is rounded to six
+# decimals here (every other byte of the file is kept as Popugen wrote it).
 simulate() {
   local name=$1 cross=$2 seed=$3
   engine_run Popugen -A -V -m examples.map -q qtl_model.inp -o "$name.mcd" -c "$cross" -n 300 \
              -H 0.5 -g 7 -s "$seed"
-  cp "$name.mcd" "$here/$name.mcd"
+  perl -pe 'if (/^-start traits/ .. /^-stop traits/) {
+              s/(?<!\S)([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)(?!\S)/sprintf("%.6f", $1)/ge
+            }' "$name.mcd" > "$here/$name.mcd"
   echo "wrote $here/$name.mcd"
 }
 simulate backcross B1 1201

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -112,17 +114,104 @@ std::optional<int> BlockNumber(std::string_view line) {
   return word ? WholeNumber(*word) : std::nullopt;
 }
 
+// A decimal number as its text writes it, held exactly: its sign, its
+// significant digits without leading or trailing zeros (none for zero) and
+// the power of ten that multiplies them ("-1.0020e3": negative, "1002", 0).
+struct ExactDecimal {
+  bool negative = false;
+  std::string digits;
+  long long power = 0;
+
+  bool operator==(const ExactDecimal&) const = default;
+};
+
+bool IsDecimalDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits of `word` from `at` on, with at most one decimal point among
+// them, into `number` (leading zeros dropped); `fraction` counts those after
+// the point. False when there is no digit.
+bool ReadSignificand(std::string_view word, std::size_t& at, ExactDecimal& number,
+                     long long& fraction) {
+  bool point = false;
+  bool anyDigit = false;
+  for (; at < word.size(); ++at) {
+    const char c = word[at];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!IsDecimalDigit(c)) break;
+    anyDigit = true;
+    if (point) ++fraction;
+    if (c != '0' || !number.digits.empty()) number.digits += c;
+  }
+  return anyDigit;
+}
+
+// The exponent "e-12" or "E+3" of `word` from `at` on, 0 when there is none;
+// nothing when its "e" has no digits. Its size is held at a bound far beyond
+// every line's digits, which leaves every comparison with a whole number as
+// it is.
+std::optional<long long> ReadExponent(std::string_view word, std::size_t& at) {
+  if (at == word.size() || (word[at] != 'e' && word[at] != 'E')) return 0;
+  ++at;
+  bool down = false;
+  if (at < word.size() && (word[at] == '+' || word[at] == '-')) down = word[at++] == '-';
+  constexpr long long kBound = 1'000'000'000'000'000LL;
+  const std::size_t first = at;
+  long long exponent = 0;
+  for (; at < word.size() && IsDecimalDigit(word[at]); ++at) {
+    exponent = std::min(exponent * 10 + (word[at] - '0'), kBound);
+  }
+  if (at == first) return std::nullopt;
+  return down ? -exponent : exponent;
+}
+
+// Drops the trailing zeros of the digits into the power of ten.
+void DropTrailingZeros(ExactDecimal& number) {
+  const std::size_t last = number.digits.find_last_not_of('0');
+  const std::size_t kept = last == std::string::npos ? 0 : last + 1;
+  number.power += static_cast<long long>(number.digits.size() - kept);
+  number.digits.resize(kept);
+  if (kept == 0) number = ExactDecimal{};
+}
+
+// The whole word as a decimal number ("+1001", "1001.0", ".5", "1.001e3",
+// "001001"), exactly as written; nothing for a word that is none ("x",
+// "1001abc", "1e", "inf", "nan").
+std::optional<ExactDecimal> ReadExactDecimal(std::string_view word) {
+  ExactDecimal number;
+  std::size_t at = 0;
+  if (!word.empty() && (word[0] == '+' || word[0] == '-')) number.negative = word[at++] == '-';
+  long long fraction = 0;
+  if (!ReadSignificand(word, at, number, fraction)) return std::nullopt;
+  const std::optional<long long> exponent = ReadExponent(word, at);
+  if (!exponent || at != word.size()) return std::nullopt;
+  number.power = *exponent - fraction;
+  DropTrailingZeros(number);
+  return number;
+}
+
+// The whole number `whole` as an exact decimal.
+ExactDecimal WholeAsDecimal(int whole) {
+  ExactDecimal number;
+  number.negative = whole < 0;
+  number.digits = std::to_string(std::llabs(static_cast<long long>(whole)));
+  DropTrailingZeros(number);
+  return number;
+}
+
 // True when the word of an "#EReplicate" line is a number other than the
-// block's `number`, however it is written: a whole number of any size
-// ("2147483648") or a decimal number ("1001.0", "1e3", "1e400"). A bare line,
-// or one whose word is no number ("x", "1001abc"), gives none and closes its
-// block; so does its number however written ("+1001", "1001.0").
+// block's `number`, compared exactly as written, however close it lies
+// ("1001.00000000000000001", "2147483648", "1e400"). A bare line, or one
+// whose word is no number ("x", "1001abc"), gives none and closes its block;
+// so does its number however written ("+1001", "1001.0", "1.001e3",
+// "001001").
 bool ClosesWithAnotherNumber(std::string_view line, int number) {
   const std::optional<std::string_view> word = BlockWord(line, "#EReplicate");
   if (!word) return false;
-  if (IsNumberBeyondRange(*word)) return true;
-  const std::optional<double> given = FiniteNumber(*word);
-  return given && *given != number;
+  const std::optional<ExactDecimal> given = ReadExactDecimal(*word);
+  return given && *given != WholeAsDecimal(number);
 }
 
 // What a file that ends before its block `place` holds: its `held` blocks,

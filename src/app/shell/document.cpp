@@ -154,6 +154,8 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
           " Note: Veltrixpad could not read files with Unicode text format. ");
       return false;
     }
+    // The reader's warnings go to the folder that is current while it reads.
+    const std::string reading_folder = platform::CurrentDirectory();
     if (!LoadSourceData(path, text, progress)) {
       ShowInTextEditor(path);
       return false;
@@ -165,6 +167,9 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
       UpdateTitle();
       m_srcnames.push_back(path);
     }
+    // Once the title and the summary name the new file: they show while the
+    // warning box is up.
+    ShowReaderWarnings(reading_folder);
   } else if (type == kResultFileKind) {
     SetWorkingDirectory(GetPathPart(path, 0));
   }
@@ -211,12 +216,15 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
     platform::MessageBox(CannotCreateFileMessage(trait_path));
   m_pSrcData = std::move(data);
-  if (!m_pSrcData->m_warnings.empty()) {
-    if (ShowingUserErrors([&] { WriteTextFile(m_pSrcData->m_warnings, kWarningsFile); }))
-      OpenFileOfType(kWarningsFile, kOtherFileKind, LoadProgress::kShown);
-    platform::MessageBox("  Please check warnning error messages in file <WarnErrMsg.txt>. ");
-  }
   return true;
+}
+
+void CVeltrixpadDoc::ShowReaderWarnings(const std::string& folder) {
+  if (m_pSrcData->m_warnings.empty()) return;
+  const std::string path = (fs::path(folder) / kWarningsFile).string();
+  if (ShowingUserErrors([&] { WriteTextFile(m_pSrcData->m_warnings, path); }))
+    OpenFileOfType(path, kOtherFileKind, LoadProgress::kShown);
+  platform::MessageBox("  Please check warnning error messages in file <WarnErrMsg.txt>. ");
 }
 
 void CVeltrixpadDoc::ShowInTextEditor(const std::string& path) {

@@ -160,9 +160,11 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
 // closed with its number, in a replicate file and in a half-sib probability
 // file (whose first block's number its replicate file gives) alike, whether
 // the block is asked for or read past; one closed by another number, however
-// it is written, is refused naming the line. A bare line was refused as a
-// block closed "without that number"; a number beyond an int's range or
-// written with a decimal point closed the block as no number.
+// it is written and however close to the block's own, is refused naming the
+// line. A bare line was refused as a block closed "without that number"; a
+// number beyond an int's range or written with a decimal point closed the
+// block as no number; a number within a rounding of the block's own
+// ("1002.00000000000000001") closed it as its own.
 TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
   const auto another = [](const std::string& end) {
     return "rep.dat, line 7: \"" + end +
@@ -178,6 +180,8 @@ TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
       {"#EReplicate 1002.0", ""},
       {"#EReplicate +1002", ""},
       {"#EReplicate 1.002e3", ""},
+      {"#EReplicate 001002", ""},
+      {"#EReplicate 100200e-2", ""},
       {"#EReplicate x", ""},
       {"#EReplicate 1002abc", ""},
       {"#EReplicate 1003", another("#EReplicate 1003")},
@@ -189,6 +193,9 @@ TEST(ReplicateBlockTest, ABareEReplicateLineClosesItsBlock) {
       {"#EReplicate 2147483648", another("#EReplicate 2147483648")},
       {"#EReplicate 99999999999", another("#EReplicate 99999999999")},
       {"#EReplicate 1e400", another("#EReplicate 1e400")},
+      {"#EReplicate 1002.00000000000000001", another("#EReplicate 1002.00000000000000001")},
+      {"#EReplicate 1001.99999999999999999", another("#EReplicate 1001.99999999999999999")},
+      {"#EReplicate 1.0020000000000000001e3", another("#EReplicate 1.0020000000000000001e3")},
   };
   for (const auto& c : cases) {
     const std::string text =

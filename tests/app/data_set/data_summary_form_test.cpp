@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "../../dataset/mcd_test_support.h"
+#include "../screen_steps.h"
 #include "../workbench_fixture.h"
 #include "app/data_set/data_summary_form.h"
 #include "app/shell/shell_requests.h"
 #include "dataset/source_data.h"
+#include "platform/desktop_services.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/resources.h"
 #include "resources/resource_ids.h"
@@ -109,6 +111,38 @@ TEST_F(DataSummaryFormTest, AnIntercrossWithOneTraitListsFiveAnalysesAndNoTraits
   Form& again = OpenAndPaint(WriteFile("none.mcd", no_traits));
   EXPECT_EQ(again.Combo(Form::kAnalysisList).Count(), 0);
   EXPECT_FALSE(again.Item(Form::kTraitView).IsEnabled());
+}
+
+// While the reader's warning box of a newly opened file is up, the main
+// window's title and the summary name that file with its counts; they named
+// the file open before with the new file's counts.
+TEST_F(DataSummaryFormTest, WhileANewFilesReaderWarningsAreUpTheWindowShowsThatFile) {
+  OpenAndPaint(WriteFile("f2.mcd", IntercrossText()));
+  std::string warned = BackcrossText();
+  warned.replace(warned.find("2 1 1 2 - 1 2 2 1 2"), 1, "X");  // a genotype outside the table
+  const std::string path = WriteFile("warned.mcd", warned);
+  std::string title_shown;
+  std::vector<std::string> summary_shown;
+  platform::DesktopServices& headless = platform::CurrentDesktop();
+  screen_test::AnsweringDesktop answering(headless, [&](const std::string&) {
+    title_shown = frame().Text();
+    script.Paint(HomeForm());
+    summary_shown = Summary(HomeForm());
+  });
+  platform::InstallDesktop(&answering);
+  const bool opened = Open(path, kSourceFileKind);
+  platform::InstallDesktop(&headless);
+  ASSERT_TRUE(opened);
+  ASSERT_THAT(answering.Texts(),
+              ElementsAre("  Please check warnning error messages in file <WarnErrMsg.txt>. "));
+  EXPECT_EQ(title_shown, "Veltrixpad - " + path + " ---------- Source Data");
+  EXPECT_THAT(summary_shown,
+              ElementsAre("File name: warned.mcd", "File ID number: \t123456789",
+                          "Cross type: \t\tB1", "Sample size: \t\t10", "Chromosome numbers: \t2",
+                          "Trait numbers: \t\t2", "Other trait numbers: \t1"));
+  EXPECT_EQ(frame().Text(), title_shown);
+  script.Paint(HomeForm());
+  EXPECT_EQ(Summary(HomeForm()), summary_shown);
 }
 
 TEST_F(DataSummaryFormTest, EachPopulationHasItsSummaryUntilTheNextPaint) {
