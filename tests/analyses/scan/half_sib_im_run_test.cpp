@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "../../foundation/in_scratch_folder.h"
+#include "../support/half_sib_example_without_grid.h"
 #include "../support/simulated_half_sib_data.h"
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/permutation_thresholds.h"
@@ -339,6 +340,33 @@ TEST_F(HalfSibExampleTest, EachPositionTakesTheProbabilitiesOfItsOwnGridPoint) {
                                    << line.position << " cM";
     if (trait == 0 && c == 0 && std::round(line.position) == 54.0)
       EXPECT_NEAR(line.lr, 11.12, 0.005);
+  }
+}
+
+// Read without its probability grid, the half-sib example is refused by the
+// mapping and by the permutation test before they write anything, with the
+// message that says what is missing.
+TEST_F(HalfSibExampleTest, WithoutItsProbabilityGridItIsRefused) {
+  for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyFile != nullptr) folder().Write(c.emptyFile, "");
+    std::ostringstream traitFile;
+    const SourceFile read =
+        ReadSourceFile(folder().Write("hs.mcd", HalfSibExampleText(c.probFileLine)), traitFile);
+    ASSERT_EQ(read.result, 1) << read.error;
+    HalfSibImRun run;
+    run.result_path = "hs-I.qrt";
+    run.last_trait = 1;
+    run.permutations = 2;
+    HalfSibImProgress progress;
+    const auto refused = testing::ThrowsMessage<ScanRunError>(testing::StrEq(c.message));
+    EXPECT_THAT([&] { RunHalfSibImTraits(*read.data, run, progress, ScanRunControl{}); }, refused);
+    EXPECT_THAT([&] { RunHalfSibImPermutations(*read.data, run, progress, ScanRunControl{}); },
+                refused);
+    for (const std::string& written :
+         {run.result_path, run.result_path + ".csv", PermutationTableName(run.result_path)}) {
+      EXPECT_FALSE(Exists(written)) << written;
+    }
   }
 }
 
