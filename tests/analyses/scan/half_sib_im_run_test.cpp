@@ -1,7 +1,9 @@
 // Interval mapping of half-sib data on a map whose first chromosome has a
 // single marker (no position to scan there): every position of the other
 // chromosomes is tested against the null model of the trait values being
-// scanned, in the mapping run and in each permutation.
+// scanned, in the mapping run and in each permutation. The half-sib
+// example's profiles against an independent fit, and the example read
+// without its probability grid.
 
 #include "analyses/scan/half_sib_im_run.h"
 
