@@ -94,6 +94,7 @@ void McdReader::FinishLargeTraitSet() {
   if (found >= 0) {
     KeywordLine(found);
     if (d.m_halfSib) {
+      d.m_probGridAbsence = ProbGridAbsence::kLargeTraitSet;
       Warn(FormatText("The probability file that its -ProbFile line names is not read: a data set "
                       "of more than %d traits is read without its probability grid",
                       kTraitWindowSize) +
@@ -232,6 +233,7 @@ std::string McdReader::ReadPopulationFile(int p, const std::string& name) {
 
 bool McdReader::ReadProbabilityFile() {
   CSourceData& d = m_data;
+  d.m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
   const int found = Find("-ProbFile", m_cursor.Position());
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
@@ -240,9 +242,13 @@ bool McdReader::ReadProbabilityFile() {
     d.m_probFileText = ReadTextFile(PathBesideDataSet(d.m_probFileName));
   } catch (const FileError& error) {
     Warn(error.what());
+    d.m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
     return true;
   }
-  if (d.m_probFileText.empty()) return true;
+  if (d.m_probFileText.empty()) {
+    d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
+    return true;
+  }
 
   const int chromosomes = d.m_chromosomeCount;
   d.m_gridPointCounts.assign(static_cast<size_t>(chromosomes), 1);

@@ -95,6 +95,9 @@ enum class McdPart : int {
 // Which values of the traits a writer writes.
 enum class TraitValues { kRaw, kWorking };
 
+// Why a half-sib data set was read without its probability grid.
+enum class ProbGridAbsence { kNoProbFileLine, kEmptyFile, kFileNotOpened, kLargeTraitSet };
+
 // The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
 // three writers below WriteEngineMcd.
 enum class OwnedMcdWriter { kWhole, kWithoutOtherTraitValue, kReversed, kSelectedTraits };
@@ -483,6 +486,8 @@ class CSourceData {
   std::vector<std::vector<std::vector<double>>> m_gridProbabilities;  // [chr][point][ind]
   std::vector<std::vector<int>> m_gridCodes;                   // [chr][point]
   std::vector<std::vector<double>> m_gridPositions;            // [chr][point]
+  // Why the reader built no grid (MissingHalfSibGridMessage says it).
+  ProbGridAbsence m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
 
   // Large trait set: every trait's name and values ([trait][individual]).
   std::vector<std::string> m_allTraitNames;

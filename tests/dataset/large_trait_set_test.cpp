@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -186,6 +187,9 @@ TEST(LargeTraitSet, ReadsTheSnpFlagAndSaysWhichLinesItDoesNotRead) {
       "The probability file that its -ProbFile line names is not read: a data set of more "
       "than 320 traits is read without its probability grid (line '-ProbFile probs.txt')\r\n");
   EXPECT_TRUE(halfSib.data->m_gridPointCounts.empty());
+  EXPECT_EQ(MissingHalfSibGridMessage(*halfSib.data),
+            "A half-sib data set of more than 320 traits is read without its probability grid, "
+            "which half-sib mapping fits: split its traits into data sets of at most 320.");
 }
 
 TEST(LargeTraitSet, PagesTraitBlocksInFromAnIndividualMajorFile) {

@@ -127,11 +127,16 @@ void FindFlankingMarkersAt(const std::vector<double>& p, double x, int& left, in
 int NearestHalfSibGridPoint(const std::vector<int>& labels, const std::vector<double>& positions,
                             int count, int c, double x) {
   count = std::min({count, static_cast<int>(labels.size()), static_cast<int>(positions.size())});
-  for (int r = 1; r < count; ++r) {
-    if (labels[r] != c + 1 || !(positions[r] > x)) continue;
-    return positions[r] - x > x - positions[r - 1] ? r - 1 : r;
+  int before = -1;  // the chromosome's last point at or below x so far
+  for (int r = 0; r < count; ++r) {
+    if (labels[r] != c + 1) continue;
+    if (positions[r] > x) {
+      if (before < 0) return r;
+      return positions[r] - x > x - positions[before] ? before : r;
+    }
+    before = r;
   }
-  return 0;
+  return std::max(before, 0);
 }
 
 int CountNonMissing(int count, const double* values) {

@@ -73,11 +73,12 @@ void FindQtlFlankingMarkers(const CMimData& data, int c, double x, int& left, in
 // The same rules on a chromosome's marker positions (ascending).
 void FindFlankingMarkersAt(const std::vector<double>& positions, double x, int& left, int& right);
 
-// The point of a half-sib probability grid row (one row per chromosome:
-// each point's chromosome label, from 1, and position) nearest the QTL at x
-// cM on chromosome c: going through points 1 .. count - 1, the first with
-// label c + 1 and a position above x decides: the point before it when that
-// one lies nearer x, else the point itself. 0 when no point qualifies.
+// The point of a chromosome's half-sib probability grid (each point's
+// chromosome label, from 1, and position; the first `count` points) nearest
+// the QTL at x cM on chromosome c, among the points labelled c + 1: the
+// first of them when x lies before it, the last at or beyond the last;
+// between two of them the one below x when the one above lies farther from
+// x, else the one above. 0 when no point carries the label.
 int NearestHalfSibGridPoint(const std::vector<int>& labels, const std::vector<double>& positions,
                             int count, int c, double x);
 

@@ -8,6 +8,7 @@
 #include "analyses/mim_library/mulvix.h"
 #include "analyses/mim_workbench/mim_effect_reports.h"
 #include "analyses/mim_workbench/mim_library_drivers.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -115,6 +116,11 @@ MimJobOutcome RunHalfSibJob(MimJobRecord& job, const MimInProcessJobs& inProcess
 }  // namespace
 
 MimJobOutcome RunMimJob(MimJobRecord& job, const MimInProcessJobs& inProcess) {
+  // Every job on half-sib data fits their probability grid.
+  if (job.mimSourceData != nullptr) {
+    const std::string missing = MissingHalfSibGridMessage(*job.mimSourceData);
+    if (!missing.empty()) return MimJobOutcome::Failed(missing);
+  }
   if (job.mimJobCode == kMimScoreSearch) {
     return RunHook(inProcess.scoreSearch, job, "score-test forward search");
   }

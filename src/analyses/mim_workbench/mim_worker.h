@@ -37,6 +37,8 @@
 // in-process layer: the window hands them in as MimInProcessJobs; one that
 // is missing makes its job fail with a message.
 //
+// A job on half-sib data read without their probability grid fails before
+// anything runs, with the message that says why (MissingHalfSibGridMessage).
 // A job fails when the library fails ("NewModel.txt" then holds the model
 // the job started from, or none), when "cmd.txt" cannot be created (nothing
 // runs), when the refit of job 1 cannot be made, or when job 2 cannot

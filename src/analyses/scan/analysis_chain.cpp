@@ -16,6 +16,7 @@
 #include "analyses/scan/scan_run_control.h"
 #include "analyses/scan/trait_blocks.h"
 #include "dataset/dataset_statistics.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/mcd_text.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -103,16 +104,6 @@ bool AppendPagedRunInfo(const std::string& path, const CSourceData& data,
   }
   DeleteQuietly(kImTraitNamesFile);
   return written;
-}
-
-// Why a half-sib data set held in trait blocks is not mapped with the
-// half-sib model: the reader reads such a data set without the probability
-// grid that the model fits.
-std::string HalfSibTraitBlocksMessage() {
-  return FormatText(
-      "A half-sib data set of more than %d traits is read without its probability grid, which "
-      "interval mapping of half-sib data needs: split its traits into data sets of at most %d.",
-      kTraitWindowSize, kTraitWindowSize);
 }
 
 // Runs the engine's scans of every trait (appending them to the result's
@@ -293,10 +284,10 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
   chain.message = NoScanPositionMessage(data, 0, ScanPositionRule::kBetweenMarkers);
   if (!chain.message.empty()) return chain;
   const bool halfSib = MapsWithHalfSibModel(data, method);
-  if (halfSib && HasTraitBlocks(data)) {
-    chain.message = HalfSibTraitBlocksMessage();
-    return chain;
-  }
+  // The half-sib model fits the probability grid, which a data set of more
+  // than 320 traits, among others, is read without.
+  if (halfSib) chain.message = MissingHalfSibGridMessage(data);
+  if (!chain.message.empty()) return chain;
   const std::string cannotCreate = CannotCreateFileMessage(resultPath);
   // The runs write the result under its temporary name; it takes its own
   // name only when every run has ended well.

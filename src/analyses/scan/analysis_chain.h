@@ -86,10 +86,11 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 // half-sib run (RunHalfSibImTraits) over every trait and chromosome at the
 // settings' walk, which writes the window's result and appends the copy of
 // its profiles to "<result>.csv" (from "<temporary name>.csv", when the scan
-// has ended well); a half-sib data set of more than 320 traits, read without
-// its probability grid, is refused, and so is a map on which no chromosome
-// has a position to scan (NoScanPositionMessage), before anything is
-// written. A data set of more than 320 traits is mapped block by block from
+// has ended well); a half-sib data set read without its probability grid
+// (MissingHalfSibGridMessage: no "-ProbFile" line, a file that is empty or
+// could not be opened, more than 320 traits) is refused, and so is a map on
+// which no chromosome has a position to scan (NoScanPositionMessage), before
+// anything is written. A data set of more than 320 traits is mapped block by block from
 // its trait file (TraitFileName of the data set's file, in the working
 // directory), as the windows map it: the information block then follows the
 // data blocks, and the data set's trait records hold the first block again

@@ -10,6 +10,7 @@
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/permutation_thresholds.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/lr_profile_row.h"
@@ -82,6 +83,12 @@ struct ScanModel {
 
 double WalkStep(double walk) { return walk >= kSmallestHalfSibWalk ? walk : kSmallestHalfSibWalk; }
 
+// Refuses data read without the probability grid that the model fits.
+void RequireProbabilityGrid(const CSourceData& data) {
+  const std::string missing = MissingHalfSibGridMessage(data);
+  if (!missing.empty()) throw ScanRunError(missing);
+}
+
 // The 0-based chromosomes of a run: the one chosen (1-based), or all of the
 // block's `count` when `chosen` is 0. A chromosome the block does not have
 // is refused: it would name no marker positions to walk.
@@ -142,6 +149,7 @@ std::ofstream OpenForWriting(const std::string& path, std::ios::openmode how) {
 
 void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control) {
+  RequireProbabilityGrid(data);
   ScanModel scan(data, run.first_trait);
   const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);
@@ -172,6 +180,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
                                                           const HalfSibImRun& run,
                                                           HalfSibImProgress& progress,
                                                           const ScanRunControl& control) {
+  RequireProbabilityGrid(data);
   ScanModel scan(data, run.first_trait);
   const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);

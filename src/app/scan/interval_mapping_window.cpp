@@ -13,6 +13,7 @@
 #include "app/shell/document.h"
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -110,7 +111,7 @@ void CVeltrixpadForm5View::OnStart() {
     StartCategoryMapping();
     return;
   }
-  if (!PrepareRun()) return;
+  if (!HalfSibGridRead() || !PrepareRun()) return;
   // The question names the file: the path may have been typed just now.
   if (!AskToOverwrite(FormatText("The file <%s> exist, do you want to overwriter it?  ",
                                  m_resultFile.c_str()))) {
@@ -294,8 +295,15 @@ void CVeltrixpadForm5View::StartHalfSibMapping() {
       });
 }
 
+bool CVeltrixpadForm5View::HalfSibGridRead() const {
+  if (!IsHalfSib()) return true;
+  const std::string missing = MissingHalfSibGridMessage(*Data());
+  if (!missing.empty()) platform::MessageBox(missing);
+  return missing.empty();
+}
+
 void CVeltrixpadForm5View::StartHalfSibPermutations() {
-  if (!PrepareRun(true)) return;
+  if (!HalfSibGridRead() || !PrepareRun(true)) return;
   EnableRunControls(false);
   PrepareHalfSibRun(m_permTimes);
   level_ = m_sigLevel;

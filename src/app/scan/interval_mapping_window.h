@@ -84,8 +84,11 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   // opens.
   void ShowMappingWithNewThresholds();
 
-  // The half-sib path: the run of the chosen traits (a mapping run without
-  // permutations) with a new progress record.
+  // The half-sib path: whether the data set holds the probability grid
+  // that the half-sib runs fit (when it does not, a message box says why);
+  // the run of the chosen traits (a mapping run without permutations) with
+  // a new progress record.
+  bool HalfSibGridRead() const;
   void PrepareHalfSibRun(int permutations);
   void StartHalfSibMapping();
   void StartHalfSibPermutations();

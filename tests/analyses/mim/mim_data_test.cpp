@@ -100,6 +100,32 @@ TEST(BuildMimDataTest, HalfSibRecordsPointToTheDataSetsProbabilityTables) {
   EXPECT_EQ((*data.probnum)[0], 5);
 }
 
+// The nearest point of the QTL's own chromosome's grid, on the second
+// chromosome (points labelled 2) of a grid that begins at 10 cM, its last
+// point labelled 0 as the reader labels the points of a codes line that
+// ended early: before the first point, at and beyond the last of the
+// chromosome's points, and between two points (the one above on a tie).
+TEST(NearestHalfSibGridPointTest, TakesThePointOfTheQtlsChromosomeNearestTheQtl) {
+  const std::vector<int> labels = {2, 2, 2, 2, 0};
+  const std::vector<double> positions = {10.0, 10.5, 11.0, 11.5, 12.0};
+  const struct {
+    double x;
+    int point;
+  } cases[] = {
+      {3.0, 0},   {10.0, 0}, {10.2, 0}, {10.25, 1}, {10.3, 1}, {11.1, 2},
+      {11.5, 3},  // the chromosome's last point
+      {11.9, 3},  {40.0, 3},  // beyond it
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NearestHalfSibGridPoint(labels, positions, 5, 1, c.x), c.point) << c.x;
+  }
+  // Only the points counted are looked at; without a point of the
+  // chromosome the first is taken.
+  EXPECT_EQ(NearestHalfSibGridPoint(labels, positions, 2, 1, 40.0), 1);
+  EXPECT_EQ(NearestHalfSibGridPoint(labels, positions, 5, 2, 10.5), 0);
+  EXPECT_EQ(NearestHalfSibGridPoint({}, {}, 0, 0, 10.5), 0);
+}
+
 TEST(BuildMimDataTest, AnOutOfRangeSingleTraitSelectsTheFirst) {
   CMimData data;
   EXPECT_EQ(BuildMimData(7, *FiveTraits().Build(), data), 1);

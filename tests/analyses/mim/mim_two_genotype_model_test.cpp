@@ -203,7 +203,7 @@ TEST(TwoGenotypeModelTest, HalfSibProbabilitiesComeFromTheNearestRowOfTheChromos
     double position;
     double p0;  // of the second individual
   } cases[] = {{0.2, 0.2}, {0.25, 0.4}, {0.3, 0.4},
-               {1.2, 0.6}, {1.4, 0.8},  {9.0, 0.2}};  // no row beyond: the first
+               {1.2, 0.6}, {1.4, 0.8},  {9.0, 0.8}};  // beyond the last row: the last
   const int chromosome = 0;
   for (const auto& c : cases) {
     model.SetQtlPositions(&chromosome, &c.position);

@@ -348,11 +348,28 @@ TEST_F(MimWorkerTest, JobsGoToTheirPaths) {
   EXPECT_TRUE(Exists("cmd.txt"));
   EXPECT_FALSE(Exists("mimrlt.txt"));
 
-  // Half-sib data go to the half-sib path whatever the job.
+  // Half-sib data go to the half-sib path whatever the job. Read without
+  // their probability grid, every job fails, the score-test search too,
+  // with the message that says why, and nothing runs.
   CSourceData halfSib(10, 1, 2);
   halfSib.m_halfSib = 1;
   job_.mimSourceData = &halfSib;
-  hooks_.halfSib = [](MimJobRecord&) { return MimJobOutcome{MimJobOutcome::Ending::kCancelled, ""}; };
+  int ran = 0;
+  const MimInProcessJobs::Job cancelled = [&ran](MimJobRecord&) {
+    ++ran;
+    return MimJobOutcome{MimJobOutcome::Ending::kCancelled, ""};
+  };
+  hooks_.halfSib = hooks_.scoreSearch = cancelled;
+  for (const int code : {kMimEstimate, kMimScoreSearch, kMimTestQtl}) {
+    const MimJobOutcome refused = Run(code, kMimEstimateCode);
+    EXPECT_EQ(refused.ending, MimJobOutcome::Ending::kFailed) << code;
+    EXPECT_EQ(refused.message.rfind("The half-sib data set has no \"-ProbFile\" line, so it is "
+                                    "read without the probability grid", 0),
+              0u)
+        << refused.message;
+  }
+  EXPECT_EQ(ran, 0);
+  halfSib.m_gridProbabilities.resize(1);  // read with its grid
   EXPECT_EQ(Run(kMimEstimate, kMimEstimateCode).ending, MimJobOutcome::Ending::kCancelled);
 
   // "cmd.txt" that cannot be created: nothing runs.

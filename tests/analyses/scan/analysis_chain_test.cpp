@@ -528,9 +528,11 @@ TEST_F(AnalysisChainTest, MapsHalfSibDataAsTheIntervalMappingWindowDoes) {
   const SourceFile backcross = Read(Fixture("backcross.mcd"));
   EXPECT_EQ(MappingModelLine(*backcross.data, MappingMethod::kInterval), "");
 
-  // Held in trait blocks, half-sib data come without their probability grid:
-  // interval mapping refuses them, and writes nothing.
+  // Held in trait blocks, half-sib data are read without their probability
+  // grid: interval mapping refuses them, and writes nothing.
   data.m_traitCount = kTraitWindowSize + 1;
+  data.m_gridProbabilities.clear();
+  data.m_probGridAbsence = ProbGridAbsence::kLargeTraitSet;
   const MappingChainResult blocks =
       RunMappingChain(drivers_, data, MappingMethod::kInterval, folder().File("blocks-I.qrt"));
   EXPECT_FALSE(blocks.ok);

@@ -1,7 +1,9 @@
 // Interval mapping of half-sib data on a map whose first chromosome has a
 // single marker (no position to scan there): every position of the other
 // chromosomes is tested against the null model of the trait values being
-// scanned, in the mapping run and in each permutation.
+// scanned, in the mapping run and in each permutation. The half-sib
+// example's profiles against an independent fit, and the example read
+// without its probability grid.
 
 #include "analyses/scan/half_sib_im_run.h"
 
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "../../foundation/in_scratch_folder.h"
+#include "../support/half_sib_example_without_grid.h"
 #include "../support/simulated_half_sib_data.h"
+#include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -257,6 +261,115 @@ TEST_F(HalfSibImRunTest, EachPermutationRunWritesItsOwnRanksFile) {
   ASSERT_EQ(maxima[0].size(), 2u);
   EXPECT_EQ(ReadWholeFile(PermutationTableName(run_.result_path) + ".txt"),
             FormatText("\nTrait - 1\n   1  %7.2f\n   2  %7.2f\n", maxima[0][0], maxima[0][1]));
+}
+
+// The LR of a QTL of two genotypes, individual i carrying the first with
+// probability p[i]: the two-class normal mixture (a mean per genotype, one
+// variance) fitted by EM until its log-likelihood no longer moves, against
+// the normal of the trait values alone.
+double MixtureLr(const std::vector<double>& y, const std::vector<double>& p) {
+  const double n = static_cast<double>(y.size());
+  const auto logDensity = [](double value, double mean, double variance) {
+    return -0.5 * std::log(2.0 * M_PI * variance) - 0.5 * (value - mean) * (value - mean) / variance;
+  };
+  double mean = 0.0;
+  for (double value : y) mean += value / n;
+  double variance = 0.0;
+  for (double value : y) variance += (value - mean) * (value - mean) / n;
+  double null = 0.0;
+  for (double value : y) null += logDensity(value, mean, variance);
+
+  std::vector<double> w(p);  // the posterior of the first genotype
+  double loglik = -HUGE_VAL;
+  for (int iteration = 0; iteration < 100000; ++iteration) {
+    double w1 = 0.0, s1 = 0.0, s2 = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      w1 += w[i];
+      s1 += w[i] * y[i];
+      s2 += (1.0 - w[i]) * y[i];
+    }
+    const double m1 = s1 / w1;
+    const double m2 = s2 / (n - w1);
+    double ss = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      ss += w[i] * (y[i] - m1) * (y[i] - m1) + (1.0 - w[i]) * (y[i] - m2) * (y[i] - m2);
+    }
+    const double v = ss / n;
+    double next = 0.0;
+    for (std::size_t i = 0; i < y.size(); ++i) {
+      const double first = p[i] * std::exp(logDensity(y[i], m1, v));
+      const double second = (1.0 - p[i]) * std::exp(logDensity(y[i], m2, v));
+      next += std::log(first + second);
+      w[i] = first / (first + second);
+    }
+    if (std::fabs(next - loglik) < 1e-12) break;
+    loglik = next;
+  }
+  return 2.0 * (loglik - null);
+}
+
+// The half-sib example's profiles, every position of every chromosome for
+// both traits, are those of the mixture fitted on the probabilities of the
+// grid point at the position, the last position of each chromosome too
+// (weight, chromosome 1, 54 cM: 11.12, where the probabilities of the
+// chromosome's first point gave 12.04).
+class HalfSibExampleTest : public InScratchFolder {};
+
+TEST_F(HalfSibExampleTest, EachPositionTakesTheProbabilitiesOfItsOwnGridPoint) {
+  std::ostringstream traitFile;
+  const SourceFile read =
+      ReadSourceFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/halfsib.mcd", traitFile);
+  ASSERT_EQ(read.result, 1) << read.error;
+  const CSourceData& data = *read.data;
+  HalfSibImRun run;
+  run.result_path = "example.txt";
+  run.last_trait = 1;
+  HalfSibImProgress progress;
+  RunHalfSibImTraits(data, run, progress, ScanRunControl{});
+  const std::vector<ProfileLine> profile = ProfileLines(ReadWholeFile(run.result_path));
+  ASSERT_EQ(profile.size(), 2u * 158u);
+  for (std::size_t k = 0; k < profile.size(); ++k) {
+    const ProfileLine& line = profile[k];
+    const int trait = k < 158 ? 0 : 1;
+    const int c = line.chromosome - 1;
+    const std::vector<double>& grid = data.m_gridPositions[c];
+    const auto point = std::find(grid.begin(), grid.end(), std::round(line.position));
+    ASSERT_NE(point, grid.end()) << line.position;
+    const std::vector<double>& values = data.m_traits[trait].m_rawValues;
+    const double lr = MixtureLr({values.begin(), values.begin() + data.m_sampleSize},
+                                data.m_gridProbabilities[c][point - grid.begin()]);
+    EXPECT_NEAR(line.lr, lr, 1e-3) << "trait " << trait + 1 << ", chromosome " << c + 1 << ", "
+                                   << line.position << " cM";
+    if (trait == 0 && c == 0 && std::round(line.position) == 54.0)
+      EXPECT_NEAR(line.lr, 11.12, 0.005);
+  }
+}
+
+// Read without its probability grid, the half-sib example is refused by the
+// mapping and by the permutation test before they write anything, with the
+// message that says what is missing.
+TEST_F(HalfSibExampleTest, WithoutItsProbabilityGridItIsRefused) {
+  for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyFile != nullptr) folder().Write(c.emptyFile, "");
+    std::ostringstream traitFile;
+    const SourceFile read =
+        ReadSourceFile(folder().Write("hs.mcd", HalfSibExampleText(c.probFileLine)), traitFile);
+    ASSERT_EQ(read.result, 1) << read.error;
+    HalfSibImRun run;
+    run.result_path = "hs-I.qrt";
+    run.last_trait = 1;
+    run.permutations = 2;
+    HalfSibImProgress progress;
+    const auto refused = testing::ThrowsMessage<ScanRunError>(testing::StrEq(c.message));
+    EXPECT_THAT([&] { RunHalfSibImTraits(*read.data, run, progress, ScanRunControl{}); }, refused);
+    EXPECT_THAT([&] { RunHalfSibImPermutations(*read.data, run, progress, ScanRunControl{}); },
+                refused);
+    for (const std::string& written :
+         {run.result_path, run.result_path + ".csv", PermutationTableName(run.result_path)}) {
+      EXPECT_FALSE(Exists(written)) << written;
+    }
+  }
 }
 
 }  // namespace

@@ -591,6 +591,7 @@ TEST_F(MimWindowTest, AJobLocksTheWindowShowsItsProgressAndCanBeCancelled) {
   };
   form.SetInProcessJobs(jobs);
   doc().m_pSrcData->m_halfSib = 1;
+  doc().m_pSrcData->m_gridProbabilities.resize(1);  // read with its probability grid
   form.Grid(Form::kQtlGrid).ClickCell(3, 1);
   form.Edit(Form::kCellEdit).SetText("2.5");
   form.Press(Form::kCellUpdate);

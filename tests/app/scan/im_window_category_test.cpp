@@ -17,6 +17,7 @@
 #include "../../analyses/category/ordinal_cross.h"
 #include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../../analyses/scan/profile_lines.h"
+#include "../../analyses/support/half_sib_example_without_grid.h"
 #include "../fake_engine_fixture.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/interval_mapping_window.h"
@@ -466,6 +467,44 @@ TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
   EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
   EXPECT_THAT(ReadWholeFile(folder().File("data/hs-I-all-pm.txt")),
               testing::EndsWith("      -  \n"));
+}
+
+// The half-sib example read without its probability grid (no "-ProbFile"
+// line, an empty file, a missing one): START and the permutation test are
+// refused with the message that says what is missing, before anything runs
+// or is written; the controls stay enabled and the thresholds stay.
+TEST_F(ImWindowPathsTest, HalfSibRunsWithoutTheProbabilityGridAreRefused) {
+  for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyFile != nullptr) WriteFile(std::string("data/") + c.emptyFile, "");
+    ASSERT_TRUE(Open(WriteFile("data/hs.mcd", HalfSibExampleText(c.probFileLine)), kSourceFileKind));
+    ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
+    auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
+    ASSERT_NE(form, nullptr);
+    script.PumpUntilIdle();
+    form->Edit(IntervalScanForm::kPermutationTimes).SetText("3");
+    const std::vector<double> thresholds = form->m_thresholds;
+    const std::string result = folder().File("data/hs-I.qrt");
+    for (const int button : {Form::kStart, Form::kPermutationStart}) {
+      form->Press(button);
+      script.PumpUntilIdle();
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(), c.message);
+      EXPECT_EQ(doc().m_runstate, 0);
+      for (const int id : {Form::kStart, Form::kPermutationStart, Form::kTraitList,
+                           Form::kChromosomeList, Form::kClose}) {
+        EXPECT_TRUE(form->Item(id).IsEnabled()) << id;
+      }
+    }
+    EXPECT_EQ(form->m_thresholds, thresholds);
+    for (const std::string& written :
+         {result, result + ".csv", PermutationTableName(result)}) {
+      EXPECT_FALSE(std::filesystem::exists(written)) << written;
+    }
+    EXPECT_TRUE(graphs.empty());
+    form->Press(Form::kClose);
+    script.PumpUntilIdle();
+  }
 }
 
 }  // namespace

@@ -148,6 +148,29 @@ TEST_F(WorkingWindowsOnScreen, AHalfSibChromosomeWithoutAPositionIsRefusedInAMes
   EXPECT_EQ(form->m_thresholds, thresholds);
 }
 
+// Half-sib data read without their probability grid (here the file that the
+// "-ProbFile" line names was empty): Start is refused in a message box that
+// says so and what to do (saved while it is up); nothing runs.
+TEST_F(WorkingWindowsOnScreen, HalfSibDataWithoutTheirGridAreRefusedInAMessageBox) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  std::shared_ptr<CSourceData> data = TwoQtlHalfSibData();
+  data->m_gridProbabilities.clear();
+  data->m_probFileName = "family.prob";
+  data->m_probGridAbsence = ProbGridAbsence::kEmptyFile;
+  auto* form = OpenHalfSibForm(data);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-halfsib-no-grid-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "The probability file <family.prob> that the half-sib data set's \"-ProbFile\" "
+                "line names is empty, so the data set is read without the probability grid that "
+                "half-sib mapping fits: write the grid into that file, or name the file that holds "
+                "it, and open the data set again."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  EXPECT_TRUE(form->Item(Form::kStart).IsEnabled());
+}
+
 // A walk speed that is no number is refused before a run: the screen's own
 // message box names the box (saved while it is up, then closed with
 // Escape), and the box keeps the focus.
