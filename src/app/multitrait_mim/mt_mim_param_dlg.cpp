@@ -18,6 +18,7 @@
 #include "app/shell/window_registry.h"
 #include "app/shell/window_requests.h"
 #include "dataset/bubble_sorts.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/date_text.h"
 #include "foundation/format_text.h"
@@ -614,6 +615,8 @@ void CMtMimParamDlg::EnableTaskControls() {
 // --- GO ---
 
 std::string CMtMimParamDlg::PrepareRun() {
+  // Half-sib data are fitted on their probability grid.
+  if (std::string missing = MissingHalfSibGridMessage(m_source); !missing.empty()) return missing;
   CMtMimSelection selection;
   selection.popnum = m_settings.popCount;
   std::array<int, kMtMimMaxPopulations> counts{};

@@ -20,6 +20,7 @@
 #include "app/shell/working_dir_dlg.h"
 #include "dataset/data_summary_report.h"
 #include "dataset/genotype_probabilities.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -550,6 +551,11 @@ void CVeltrixpadDoc::OnToolsEqtlWorking() {
 
 void CVeltrixpadDoc::OnToolsMimScore() {
   if (m_pSrcData == nullptr) return;
+  // Half-sib data are fitted on their probability grid.
+  if (const std::string missing = MissingHalfSibGridMessage(*m_pSrcData); !missing.empty()) {
+    platform::MessageBox(missing);
+    return;
+  }
   const std::string name = Stem(m_srcpath) + "-LR.txt";
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   if (!out) {

@@ -17,9 +17,11 @@
 
 #include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../../analyses/scan/simulated_cross.h"
+#include "../../analyses/support/half_sib_example_without_grid.h"
 #include "../workbench_fixture.h"
 #include "analyses/multitrait_mim/mt_mim_basic_info.h"
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
+#include "analyses/scan/analysis_chain.h"
 #include "app/multitrait_mim/mt_mim_param_dlg.h"
 #include "app/multitrait_mim/multitrait_mim_windows.h"
 #include "app/shell/window_requests.h"
@@ -213,6 +215,25 @@ TEST_F(MtMimParamDlgTest, TheTraitPairTaskOnOneTraitIsRefusedBeforeAnyFile) {
   EXPECT_FALSE(Exists("pairs.txt"));
   EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
   EXPECT_FALSE(Exists("result.txt"));
+}
+
+TEST_F(MtMimParamDlgTest, HalfSibDataWithoutTheirGridAreRefusedBeforeAnyFile) {
+  for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyFile != nullptr) WriteFile(c.emptyFile, "");
+    std::ostringstream traits;
+    const SourceFile source =
+        ReadSourceFile(WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine)), traits);
+    ASSERT_EQ(source.result, 1) << source.error;
+    RunDialog(*source.data, [&](Dlg& d) {
+      d.Press(Dlg::kGo);
+      EXPECT_FALSE(d.Running());
+      EXPECT_EQ(LastMessage(), c.message);
+      d.Press(platform::IDCANCEL);
+    });
+    EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));
+    EXPECT_FALSE(Exists("result.txt"));
+  }
 }
 
 TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {

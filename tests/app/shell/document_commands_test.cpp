@@ -11,6 +11,7 @@
 #include <map>
 #include <sstream>
 
+#include "../../analyses/support/half_sib_example_without_grid.h"
 #include "../workbench_fixture.h"
 #include "analyses/category/category_trait_data.h"
 #include "analyses/scan/analysis_chain.h"
@@ -416,6 +417,19 @@ TEST_F(DocumentCommandsTest, TheManualAndTheEditorStartOrTheMessageSaysWhyNot) {
   EXPECT_EQ(script.MessageBoxTexts().back(),
             "Veltrixpad cannot find a desktop text editor: name one as Notepad in the section "
             "[Programs] of " + settings + ". ");
+}
+
+TEST_F(DocumentCommandsTest, TheMimScoreProfileOfHalfSibDataWithoutTheirGridIsRefused) {
+  for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
+    SCOPED_TRACE(c.name);
+    if (c.emptyFile != nullptr) WriteFile(c.emptyFile, "");
+    ASSERT_TRUE(Open(WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine)), kSourceFileKind));
+    const std::size_t messages = script.MessageBoxTexts().size();
+    ASSERT_TRUE(Run(cmd::kToolsMimScore));
+    ASSERT_EQ(script.MessageBoxTexts().size(), messages + 1);
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+    EXPECT_FALSE(std::filesystem::exists(folder().File("hs-LR.txt")));
+  }
 }
 
 TEST_F(DocumentCommandsTest, TheMimScoreProfileHasEveryHalfCentiMorganOfEveryTrait) {
