@@ -82,7 +82,8 @@ void LayTheMaps(CSourceData& data) {
     const std::vector<double>& positions = kCases[k].positions;
     const int c = static_cast<int>(k) + 1;
     data.m_markerCounts[c] = static_cast<int>(positions.size());
-    for (std::size_t m = 0; m < positions.size(); ++m) data.m_markers[c][m].m_position = positions[m];
+    for (std::size_t m = 0; m < positions.size(); ++m)
+      data.m_markers[c][m].m_position = positions[m];
   }
 }
 
@@ -158,7 +159,8 @@ TEST_F(ChromosomeScanPositionsTest, TheHalfSibScanScansExactlyTheChromosomesTheC
   HalfSibImProgress progress;
   RunHalfSibImTraits(*data, run, progress, ScanRunControl());
   std::vector<std::size_t> scanned(kChromosomes);
-  for (const ProfileLine& line : ProfileLines(ReadWholeFile("hs.txt"))) ++scanned[line.chromosome - 1];
+  for (const ProfileLine& line : ProfileLines(ReadWholeFile("hs.txt")))
+    ++scanned[line.chromosome - 1];
   EXPECT_EQ(scanned[0], 8u);  // 0, 8, ... 56 cM of chromosome 1
   for (std::size_t k = 0; k < kCases.size(); ++k) {
     SCOPED_TRACE(kCases[k].name);
@@ -196,13 +198,14 @@ TEST_F(ChromosomeScanPositionsTest, TheCategoryKernelFitsExactlyTheChromosomesTh
 // the message lists each reason that occurs once, and what a scan needs.
 TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionNamesEachReason) {
   SimulatedMap map{.chromosomes = 3, .markers = 4, .spacing = 20.0};
-  const std::unique_ptr<CSourceData> data = SimulatedHalfSibData(map, 20, {}, 3, [](CSourceData& d) {
+  const auto lay = [](CSourceData& d) {
     d.m_markerCounts[0] = 1;
     for (int k = 0; k < 4; ++k) {
       d.m_markers[1][k].m_position = 30.0 + 0.0009 * k;
       d.m_markers[2][k].m_position = k == 0 ? 60.0 : 50.0;
     }
-  });
+  };
+  const std::unique_ptr<CSourceData> data = SimulatedHalfSibData(map, 20, {}, 3, lay);
   EXPECT_EQ(NoScanPositionMessage(*data, 2, ScanPositionRule::kEngineTestPositions),
             "No chromosome has a position to scan: each has a single marker, its neighbouring "
             "markers at most 0.01 cM apart or its markers out of order, none more than 0.01 cM "

@@ -157,7 +157,8 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeOfMarkersWithin0_01cMIsRefusedInAMessa
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
   CSourceData& data = *Doc().m_pSrcData;
-  for (int k = 0; k < data.m_markerCounts[0]; ++k) data.m_markers[0][k].m_position = 10.0 + 0.0009 * k;
+  for (int k = 0; k < data.m_markerCounts[0]; ++k)
+    data.m_markers[0][k].m_position = 10.0 + 0.0009 * k;
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   form->Combo(Form::kChromosomeList).Choose(1);
