@@ -6,15 +6,12 @@
 
 namespace {
 
-// The first interval j of the chromosome with pos(j) <= x <= pos(j + 1);
-// -1 when there is none.
+// The interval of a QTL at x on the chromosome (QtlMarkerInterval); -1 on
+// none of the block's chromosomes.
 int FindQtlInterval(const CCategoryTraitData& block, int chromosome, int x) {
   if (chromosome < 0 || chromosome >= block.m_chromosomeCount) return -1;
-  const std::vector<double>& pos = block.m_markerPositions[chromosome];
-  for (int j = 0; j + 1 < block.m_markerCounts[chromosome]; ++j) {
-    if (pos[j] <= x && x <= pos[j + 1]) return j;
-  }
-  return -1;
+  return QtlMarkerInterval(block.m_markerPositions[chromosome], block.m_markerCounts[chromosome],
+                           x);
 }
 
 // One individual's genotype probabilities at a QTL in interval j of a
@@ -107,6 +104,13 @@ void PropagateThrough(const GenotypeMatrix& t, int classes, double* v) {
 
 double HaldaneFraction(double centiMorgans) {
   return RecombinationFraction(0.01 * centiMorgans, true);
+}
+
+int QtlMarkerInterval(const std::vector<double>& positions, int markers, int x) {
+  for (int j = 0; j + 1 < markers; ++j) {
+    if (positions[j] <= x && x <= positions[j + 1]) return j;
+  }
+  return -1;
 }
 
 bool CalcQtlGenotypeProbs(int m, const int* positions, const int* chromosomes,

@@ -53,9 +53,14 @@ void PropagateThrough(const GenotypeMatrix& t, int classes, double* v);
 // Haldane's recombination fraction of a distance in whole cM.
 double HaldaneFraction(double centiMorgans);
 
+// The first marker interval j of a chromosome with pos(j) <= x <= pos(j + 1),
+// its first `markers` markers at `positions` (whole cM, in map order), where
+// a QTL at x is fitted; -1 when there is none.
+int QtlMarkerInterval(const std::vector<double>& positions, int markers, int x);
+
 // The genotype probabilities of every individual at each QTL, into
-// work.genotypeProbabilities. A QTL at x on chromosome c lies in the first
-// marker interval j with pos(j) <= x <= pos(j + 1). Each side's vector
+// work.genotypeProbabilities. A QTL at x on chromosome c lies in its marker
+// interval QtlMarkerInterval. Each side's vector
 // starts at the unit vector of the nearest observed marker on that side
 // (the genotype prior when there is none) and moves marker by marker toward
 // the QTL: v'[a] = sum over b of T[a][b] v[b]. P(g) = left[g] right[g]

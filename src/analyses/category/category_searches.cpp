@@ -18,12 +18,15 @@ struct MarkerRange {
   int end = 0;
 };
 
-// The positions of a chromosome: its first marker to its last, both
-// included.
-MarkerRange RangeOf(const CCategoryTraitData& block, int chromosome) {
-  const std::vector<double>& pos = block.m_markerPositions[chromosome];
+// The positions of a chromosome whose markers lie at `pos`: its first
+// marker to its last, both included.
+MarkerRange RangeOf(const std::vector<double>& pos) {
   if (pos.empty()) return {};
   return {static_cast<int>(pos.front()), static_cast<int>(pos.back()) + 1};
+}
+
+MarkerRange RangeOf(const CCategoryTraitData& block, int chromosome) {
+  return RangeOf(block.m_markerPositions[chromosome]);
 }
 
 // The positions QTL i may take between its neighbours: from the previous
@@ -177,6 +180,12 @@ double DropWeakestCategoryQtl(int& m, int* positions, int* chromosomes, CCategor
   --m;
   if (m > 0) Fit(m, positions, chromosomes, block, work);
   return smallest;
+}
+
+bool CategoryScanFitsAPosition(const std::vector<double>& positions) {
+  const MarkerRange range = RangeOf(positions);
+  return range.first < range.end &&
+         QtlMarkerInterval(positions, static_cast<int>(positions.size()), range.first) >= 0;
 }
 
 int FindRightFlankingMarker(int position, int chromosome, const CCategoryTraitData& block) {

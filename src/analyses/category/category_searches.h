@@ -69,6 +69,14 @@ double DropWeakestCategoryQtl(int& m, int* positions, int* chromosomes, CCategor
                               CategoryWorkArrays& work, double* dropValues,
                               CategoryScanProgress& progress);
 
+// Whether the one-QTL scan of a chromosome whose markers lie at `positions`
+// (whole cM, in map order: CategoryMarkerPositions) fits a position: it walks
+// from the first marker's position to the last's, and fits a position in an
+// interval of two markers (QtlMarkerInterval). Its first position is fitted
+// whenever any one is: on a chromosome of two markers or more whose last
+// marker does not lie before its first.
+bool CategoryScanFitsAPosition(const std::vector<double>& positions);
+
 // The index of the chromosome's first marker whose position exceeds the
 // position; 0 when none does.
 int FindRightFlankingMarker(int position, int chromosome, const CCategoryTraitData& block);

@@ -57,6 +57,14 @@ std::string CategoryTraitProblem(const CSourceData& data, int otherTrait) {
 
 std::int32_t CategoryPermutationSeed() { return SeedFromClock() + 6; }
 
+std::vector<double> CategoryMarkerPositions(const CSourceData& data, int c) {
+  std::vector<double> positions;
+  positions.reserve(static_cast<std::size_t>(data.m_markerCounts[c]));
+  for (int j = 0; j < data.m_markerCounts[c]; ++j)
+    positions.push_back(std::trunc(data.m_markers[c][j].m_position));
+  return positions;
+}
+
 bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, int otherTrait,
                            int* order, std::int32_t* seed) {
   if (!CategoryTraitProblem(data, otherTrait).empty()) return false;
@@ -81,9 +89,7 @@ bool FillCategoryTraitData(CCategoryTraitData& block, const CSourceData& data, i
   for (int c = 0, first = 0; c < block.m_chromosomeCount; ++c) {
     block.m_firstMarker[c] = first;
     first += block.m_markerCounts[c];
-    for (int j = 0; j < block.m_markerCounts[c]; ++j) {
-      block.m_markerPositions[c].push_back(std::trunc(data.m_markers[c][j].m_position));
-    }
+    block.m_markerPositions[c] = CategoryMarkerPositions(data, c);
   }
   block.m_sampleSize = n;
   block.m_leftOut = known.leftOut;

@@ -86,6 +86,10 @@ std::string CategoryTraitProblem(const CSourceData& data, int otherTrait);
 // and carried from fill to fill so that each fill draws a new permutation.
 std::int32_t CategoryPermutationSeed();
 
+// The positions the block holds of chromosome c's markers (from 0): each
+// marker's position in cM truncated toward zero, in map order.
+std::vector<double> CategoryMarkerPositions(const CSourceData& data, int c);
+
 // Fills the block with other trait `otherTrait` (from 0) of the data set:
 // the individuals with a value of the trait, in the data set's order (those
 // without one are counted in m_leftOut). With `order` (at least as many ints

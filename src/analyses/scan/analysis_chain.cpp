@@ -279,9 +279,9 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings) {
   MappingChainResult chain;
-  // Both scans place their positions between markers: a map without two
-  // marker positions on any chromosome would give a result of no scan.
-  chain.message = NoScanPositionMessage(data, 0, ScanPositionRule::kBetweenMarkers);
+  // A map on which the method's scan places no position on any chromosome
+  // would give a result of no scan.
+  chain.message = NoScanPositionMessage(data, 0, MappingScanPositionRule(data, method));
   if (!chain.message.empty()) return chain;
   const bool halfSib = MapsWithHalfSibModel(data, method);
   // The half-sib model fits the probability grid, which a data set of more

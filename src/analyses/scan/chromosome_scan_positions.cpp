@@ -1,47 +1,179 @@
 #include "analyses/scan/chromosome_scan_positions.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "analyses/category/category_searches.h"
+#include "analyses/category/category_trait_data.h"
+#include "analyses/scan/analysis_chain.h"
 #include "dataset/source_data.h"
+#include "engine/core/number_text.h"
+#include "engine/modules/linkgen.h"
+#include "engine/modules/test_positions.h"
 #include "foundation/format_text.h"
 
 namespace {
 
-bool HasSingleMarker(const CSourceData& data, int c) { return data.m_markerCounts[c] < 2; }
+// Why a chromosome has no position to scan (kScanned: it has one).
+enum class Reason {
+  kScanned,
+  kSingleMarker,
+  kOnePosition,
+  kCloseNeighbours,
+  kCloseOutOfOrder,
+  kBeyondMapFunction,
+  kLastNotBehindFirst,
+  kLastBeforeFirstInWholeCm,
+};
 
-// Whether chromosome c (from 0) has a position to scan under the rule.
-bool HasScanPosition(const CSourceData& data, int c, ScanPositionRule rule) {
-  if (HasSingleMarker(data, c)) return false;
-  if (rule == ScanPositionRule::kInMarkerIntervals) return true;
-  const std::vector<CMarkerInfo>& markers = data.m_markers[c];
-  return markers[data.m_markerCounts[c] - 1].m_position > markers[0].m_position;
+// A reason as the message of one chromosome says it (behind "has no
+// position to scan: ") and as the message of every chromosome lists it
+// (behind "each has ").
+struct ReasonTexts {
+  const char* sentence;
+  const char* each_has;
+};
+
+ReasonTexts TextsOf(Reason reason) {
+  switch (reason) {
+    case Reason::kSingleMarker:
+      return {"it has a single marker.", "a single marker"};
+    case Reason::kOnePosition:
+      return {"all its markers sit at one position.", "all its markers at one position"};
+    case Reason::kCloseNeighbours:
+      return {"its neighbouring markers lie at most 0.01 cM apart.",
+              "its neighbouring markers at most 0.01 cM apart"};
+    case Reason::kCloseOutOfOrder:
+      return {"its markers are out of order, and none lies more than 0.01 cM behind the one "
+              "before it.",
+              "its markers out of order, none more than 0.01 cM behind the one before it"};
+    case Reason::kBeyondMapFunction:
+      return {"the map function gives its marker intervals longer than 0.01 cM no "
+              "recombination fraction below 0.5.",
+              "marker intervals longer than 0.01 cM that the map function gives no "
+              "recombination fraction below 0.5"};
+    case Reason::kLastNotBehindFirst:
+      return {"its last marker does not lie behind its first, and the scan walks from the "
+              "first to the last.",
+              "its last marker not behind its first"};
+    case Reason::kLastBeforeFirstInWholeCm:
+      return {"its last marker lies before its first in whole cM, and the scan walks from the "
+              "first to the last.",
+              "its last marker before its first in whole cM"};
+    case Reason::kScanned:
+      break;
+  }
+  return {"", ""};
 }
 
-bool AnyScanPosition(const CSourceData& data, ScanPositionRule rule) {
-  for (int c = 0; c < data.m_chromosomeCount; ++c)
-    if (HasScanPosition(data, c, rule)) return true;
-  return false;
+double Position(const CSourceData& data, int c, int k) { return data.m_markers[c][k].m_position; }
+
+bool AtOnePosition(const CSourceData& data, int c) {
+  for (int k = 1; k < data.m_markerCounts[c]; ++k)
+    if (Position(data, c, k) != Position(data, c, 0)) return false;
+  return true;
 }
 
-std::string WithoutPosition(const CSourceData& data, int c) {
-  return ChromosomeListEntry(data, c) + " has no position to scan: " +
-         (HasSingleMarker(data, c) ? "it has a single marker."
-                                   : "all its markers sit at one position.");
+// The map function of the engine's map: the code of the data set's
+// "-function" line as Linkgen reads it, and the parameter of the engine's
+// defaults, from which the workbench's runs start (its map gives none).
+engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
+  return {engine::to_int32(data.m_mapFunction), 0.0};
+}
+
+// Intscan and Jointscan: a position in a marker interval of the engine's map.
+Reason EngineReason(const CSourceData& data, int c) {
+  const engine::MapFunctionChoice function = EngineMapFunction(data);
+  bool backwards = false;
+  bool beyond = false;
+  for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k) {
+    const double interval = Position(data, c, k + 1) - Position(data, c, k);
+    const double morgans = engine::linkgen_interval_morgans(interval, function);
+    if (engine::holds_test_position(morgans)) return Reason::kScanned;
+    if (interval < 0.0) {
+      backwards = true;
+    } else if (morgans < 0.0) {
+      beyond = true;
+    }
+  }
+  if (AtOnePosition(data, c)) return Reason::kOnePosition;
+  if (beyond) return Reason::kBeyondMapFunction;
+  return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;
+}
+
+// The half-sib scan: from the first marker's position while below the last's.
+Reason HalfSibReason(const CSourceData& data, int c) {
+  if (Position(data, c, 0) < Position(data, c, data.m_markerCounts[c] - 1)) return Reason::kScanned;
+  return AtOnePosition(data, c) ? Reason::kOnePosition : Reason::kLastNotBehindFirst;
+}
+
+Reason CategoryReason(const CSourceData& data, int c) {
+  return CategoryScanFitsAPosition(CategoryMarkerPositions(data, c))
+             ? Reason::kScanned
+             : Reason::kLastBeforeFirstInWholeCm;
+}
+
+Reason ReasonOf(const CSourceData& data, int c, ScanPositionRule rule) {
+  if (data.m_markerCounts[c] < 2) return Reason::kSingleMarker;
+  switch (rule) {
+    case ScanPositionRule::kEngineTestPositions:
+      return EngineReason(data, c);
+    case ScanPositionRule::kHalfSibWalk:
+      return HalfSibReason(data, c);
+    case ScanPositionRule::kCategoryWalk:
+      return CategoryReason(data, c);
+  }
+  return Reason::kScanned;
+}
+
+std::string WithoutPosition(const CSourceData& data, int c, Reason reason) {
+  return ChromosomeListEntry(data, c) + " has no position to scan: " + TextsOf(reason).sentence;
 }
 
 std::string WhatAScanNeeds(ScanPositionRule rule) {
-  return rule == ScanPositionRule::kInMarkerIntervals
-             ? "A scan needs a chromosome with two markers or more."
-             : "A scan needs a chromosome with markers at two positions or more.";
+  switch (rule) {
+    case ScanPositionRule::kEngineTestPositions:
+      return "A scan needs a chromosome with a marker more than 0.01 cM behind the one before it: "
+             "the first position of a marker interval lies 0.01 cM behind its marker.";
+    case ScanPositionRule::kHalfSibWalk:
+      return "A scan needs a chromosome whose last marker lies behind its first.";
+    case ScanPositionRule::kCategoryWalk:
+      break;
+  }
+  return "A scan needs a chromosome with two markers or more, its last marker not before its "
+         "first in whole cM.";
 }
 
-std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule rule) {
-  if (data.m_chromosomeCount == 1) return WithoutPosition(data, 0) + "\n\n" + WhatAScanNeeds(rule);
-  return std::string("No chromosome has a position to scan: each has a single marker") +
-         (rule == ScanPositionRule::kInMarkerIntervals ? "."
-                                                       : " or all its markers at one position.") +
-         "\n\n" + WhatAScanNeeds(rule);
+// "a", "a or b", "a, b or c", ...
+std::string ListedWithOr(const std::vector<const char*>& items) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 == items.size() ? " or " : ", ";
+    text += items[k];
+  }
+  return text;
+}
+
+// Every chromosome is without a position (reasons[c] for chromosome c): the
+// one chromosome's reason, or each reason that occurs, in a fixed order.
+std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule rule,
+                                     const std::vector<Reason>& reasons) {
+  const std::string needs = "\n\n" + WhatAScanNeeds(rule);
+  if (reasons.size() == 1) return WithoutPosition(data, 0, reasons[0]) + needs;
+  std::vector<Reason> occurring = reasons;
+  std::ranges::sort(occurring);
+  occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
+  std::vector<const char*> listed;
+  for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);
+  return "No chromosome has a position to scan: each has " + ListedWithOr(listed) + "." + needs;
 }
 
 }  // namespace
+
+ScanPositionRule MappingScanPositionRule(const CSourceData& data, MappingMethod method) {
+  return MapsWithHalfSibModel(data, method) ? ScanPositionRule::kHalfSibWalk
+                                            : ScanPositionRule::kEngineTestPositions;
+}
 
 std::string ChromosomeListEntry(const CSourceData& data, int c) {
   return FormatText("Chr%d -- %s", c + 1, data.m_chromosomeNames[c].c_str());
@@ -49,8 +181,11 @@ std::string ChromosomeListEntry(const CSourceData& data, int c) {
 
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule) {
   if (choice < 0 || choice > data.m_chromosomeCount) return "";
-  if (!AnyScanPosition(data, rule)) return NoChromosomeWithPosition(data, rule);
-  if (choice == 0 || HasScanPosition(data, choice - 1, rule)) return "";
-  return WithoutPosition(data, choice - 1) +
+  std::vector<Reason> reasons;
+  for (int c = 0; c < data.m_chromosomeCount; ++c) reasons.push_back(ReasonOf(data, c, rule));
+  if (std::ranges::find(reasons, Reason::kScanned) == reasons.end())
+    return NoChromosomeWithPosition(data, rule, reasons);
+  if (choice == 0 || reasons[choice - 1] == Reason::kScanned) return "";
+  return WithoutPosition(data, choice - 1, reasons[choice - 1]) +
          "\n\nChoose another chromosome or \"All Chromosomes\".";
 }

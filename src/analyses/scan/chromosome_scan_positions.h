@@ -1,32 +1,51 @@
 #pragma once
 // Whether a scan finds a position on the chromosomes chosen for it, and the
-// message that refuses a run that would scan none. The engine's interval
-// scans and the half-sib scan place their positions between a chromosome's
-// markers: a chromosome with a single marker, or with all its markers at one
-// position, has none there. The category kernel fits a position in an
-// interval of two markers, which may sit at one position; a chromosome with
-// a single marker has none there.
+// message that refuses a run that would scan none. Each scan is asked by its
+// own placement of positions:
+// - the engine's interval scans (Intscan, Jointscan) test positions from
+//   0.01 cM (0.0001 Morgans) into each marker interval of the map that
+//   Linkgen makes of the data set's, which holds each interval to four
+//   decimals of cM: an interval holds a position only when it is longer
+//   than 0.01 cM there. An interval that runs backwards (a marker before the
+//   one in front of it) holds none, and neither does one that the map
+//   function gives no recombination fraction below 0.5;
+// - the half-sib scan walks from a chromosome's first marker's position
+//   while below its last marker's: it scans nothing when the last does not
+//   lie behind the first;
+// - the category kernel walks whole cM from the first marker's to the
+//   last's and fits a position in an interval of two markers, which may
+//   sit at one position: it fits nothing on a chromosome with a single
+//   marker, or whose last marker lies before its first in whole cM.
 //
 // The working windows' chromosome lists name chromosome c (from 1)
 // "Chr%d -- %s" with its name; the messages name it so.
 
 #include <string>
 
+#include "analyses/scan/mapping_runs.h"
+
 class CSourceData;
 
 enum class ScanPositionRule {
-  kBetweenMarkers,     // Intscan, Jointscan and the half-sib scan
-  kInMarkerIntervals,  // the category kernel
+  kEngineTestPositions,  // Intscan and Jointscan
+  kHalfSibWalk,          // the half-sib scan
+  kCategoryWalk,         // the category kernel
 };
+
+// The rule of the scan that maps the data set by the method: the half-sib
+// scan where the data set is mapped with the half-sib model
+// (MapsWithHalfSibModel), the engine's elsewhere.
+ScanPositionRule MappingScanPositionRule(const CSourceData& data, MappingMethod method);
 
 // The chromosome list's entry of chromosome c (from 0): "Chr%d -- %s".
 std::string ChromosomeListEntry(const CSourceData& data, int c);
 
 // Empty when a run of the chromosome choice (0 every chromosome, k
-// chromosome k) scans at least one position; else the message that refuses
-// it: the chosen chromosome named with why it has no position (a single
-// marker, or all its markers at one position) and the advice to choose
-// another chromosome or "All Chromosomes"; when no chromosome has a position,
-// what a scan needs of the map. A choice that names no chromosome of the
-// data set is left to the run.
+// chromosome k) scans at least one position under the rule; else the
+// message that refuses it: the chosen chromosome named with why it has no
+// position (a single marker; all its markers at one position; its
+// neighbouring markers at most 0.01 cM apart; ...) and the advice to choose
+// another chromosome or "All Chromosomes"; when no chromosome has a
+// position, what a scan needs of the map. A choice that names no chromosome
+// of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);

@@ -9,6 +9,7 @@
 #include "analyses/mim/mt_mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
@@ -101,6 +102,13 @@ std::vector<int> ChosenChromosomes(int count, int chosen) {
   return all;
 }
 
+// A choice of chromosomes on which the walk places no position is refused
+// with the message of the check (NoScanPositionMessage).
+void RequireScanPosition(const CSourceData& data, int chosen) {
+  const std::string refusal = NoScanPositionMessage(data, chosen, ScanPositionRule::kHalfSibWalk);
+  if (!refusal.empty()) throw ScanRunError(refusal);
+}
+
 // Whether trait t can be scanned: its values have no obstacle
 // (analysis_chain.h). Without variance, or with an infinite one, the
 // model's LRs would be no numbers.
@@ -152,6 +160,7 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
   RequireProbabilityGrid(data);
   ScanModel scan(data, run.first_trait);
   const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
+  RequireScanPosition(data, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);
   std::ofstream result = OpenForWriting(run.result_path, std::ios::app);
   std::ofstream csv = OpenForWriting(run.result_path + ".csv", std::ios::app);
@@ -183,6 +192,7 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   RequireProbabilityGrid(data);
   ScanModel scan(data, run.first_trait);
   const std::vector<int> scanned = ChosenChromosomes(scan.block.chrnum, run.chromosome);
+  RequireScanPosition(data, run.chromosome);
   const TraitTable values = PopulationTraitTable(data);
   const int n = static_cast<int>(values[0].size());
   const double step = WalkStep(run.walk);

@@ -45,16 +45,18 @@ struct HalfSibImProgress {
 // Appends the profiles to the result file (which holds its head) and
 // writes the CSV file. Throws ScanRunError when a file cannot be written,
 // and, before writing anything, when the data set was read without its
-// probability grid (MissingHalfSibGridMessage) or the run's chromosome is
-// none of the data set's ("The data set has no chromosome %d. ").
+// probability grid (MissingHalfSibGridMessage), the run's chromosome is none
+// of the data set's ("The data set has no chromosome %d. ") or the walk
+// places no position on the chromosomes of the run (with the message of
+// NoScanPositionMessage).
 void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
                         HalfSibImProgress& progress, const ScanRunControl& control);
 
 // The permutation test: "<stem>-all-pm.txt" with the maxima of every trait
 // by rank ("-" for a trait without), and "<stem>-all-pm.txt.txt" with each
 // trait's ranked maxima; each run writes both files anew. Data without
-// their grid and a chromosome that is none of the data set's are refused as
-// by the mapping.
+// their grid, a chromosome that is none of the data set's, or chromosomes
+// without a position to scan, are refused as by the mapping.
 // Returns the maxima sorted in descending order, one row per trait.
 std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
                                                           const HalfSibImRun& run,

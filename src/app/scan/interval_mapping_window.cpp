@@ -184,7 +184,7 @@ void CVeltrixpadForm5View::TakeMaxima(int first_trait,
 
 bool CVeltrixpadForm5View::PrepareCategoryRun() {
   if (!UpdateData(true) || !Data() ||
-      !ChoiceHasScanPosition(*Data(), m_chromSel, ScanPositionRule::kInMarkerIntervals)) {
+      !ChoiceHasScanPosition(*Data(), m_chromSel, ScanPositionRule::kCategoryWalk)) {
     return false;
   }
   category_run_ = CategoryImRun();

@@ -88,6 +88,7 @@ void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
 }
 
 void IntervalScanForm::InitializeForm(MappingMethod method) {
+  method_ = method;
   data_ = doc_.m_pSrcData;
   trait_file_ = TraitFilePath(doc_.m_srcpath);
   m_resultFile = doc_.m_workdir + "/" + MappingResultName(doc_.m_srcpath, method);
@@ -163,7 +164,7 @@ void IntervalScanForm::OnResultFile() {
 
 bool IntervalScanForm::PrepareRun(bool permutation_test) {
   if (!RunAvailable() || !UpdateData(true) || !data_ ||
-      !ChoiceHasScanPosition(*data_, m_chromSel, ScanPositionRule::kBetweenMarkers)) {
+      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_))) {
     return false;
   }
   run_spec_ = MappingRun();

@@ -152,7 +152,8 @@ void MultiTraitScanForm::EnableRunControls(bool on) {
 bool MultiTraitScanForm::PrepareRun() {
   if (!UpdateData(true) || !data_) return false;
   const int chromosome = Combo(kChromosomeList).GetCurSel();
-  if (!ChoiceHasScanPosition(*data_, chromosome, ScanPositionRule::kBetweenMarkers)) return false;
+  if (!ChoiceHasScanPosition(*data_, chromosome, ScanPositionRule::kEngineTestPositions))
+    return false;
   run_spec_ = MultiTraitRun();
   run_spec_.method = setup_.method;
   run_spec_.result_path = m_rltfile;

@@ -9,6 +9,7 @@
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -69,7 +70,7 @@ void write_linkgen_map(const markermap* map, const std::string& path) {
       if (map->markers_per_chrom[i] < j) {
         put(out, "        ");
       } else {
-        put(out, " %7.4f", centimorgans(map->intervals[i][j]));
+        put(out, "%s", linkgen_interval_cell(centimorgans(map->intervals[i][j])).c_str());
       }
     }
   }
@@ -79,6 +80,10 @@ void write_linkgen_map(const markermap* map, const std::string& path) {
   for (int i = 1; i <= c; ++i) put(out, " %7d", map->markers_per_chrom[i]);
   put(out, "\n\n");
   write_marker_names(map, out);
+}
+
+std::string linkgen_interval_cell(double centimorgans) {
+  return FormatText(" %7.4f", centimorgans);
 }
 
 void write_marker_names(const markermap* map, FILE* stream) {

@@ -16,6 +16,10 @@ struct params;
 // Appends the Linkgen text map (created when missing).
 void write_linkgen_map(const markermap* map, const std::string& path);
 
+// The cell of an interval in the "-l" rows of the Linkgen text map: its
+// length in cM to four decimals, " %7.4f".
+std::string linkgen_interval_cell(double centimorgans);
+
 // Appends the positions map; the map must have marker names.
 void write_map_positions(const markermap* map, const std::string& path);
 

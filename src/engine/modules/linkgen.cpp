@@ -22,6 +22,7 @@
 #include "engine/core/run_setup.h"
 #include "engine/core/uniform_generator.h"
 #include "engine/modules/map_gnuplot.h"
+#include "foundation/input_numbers.h"
 
 namespace engine {
 namespace {
@@ -74,6 +75,16 @@ int linkgen_run(int argc, char** argv) {
 }  // namespace
 
 int linkgen_main(int argc, char** argv) { return run_module(argc, argv, linkgen_run); }
+
+double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function) {
+  const double fraction = mapfunc_convert(centimorgans, kCentiMorgansToFraction, function);
+  const std::string cell =
+      linkgen_interval_cell(mapfunc_convert(fraction, kFractionToCentiMorgans, function));
+  // The scan reads the cell in cM as Morgans, then as a fraction.
+  const double read = 0.01 * TypedNumber(cell).value_or(-1.0);
+  return mapfunc_convert(mapfunc_convert(read, kMorgansToFraction, function), kFractionToMorgans,
+                         function);
+}
 
 int draw_marker_count(int mean, double sd, std::int32_t* seed) {
   if (sd <= 0.0) return mean;

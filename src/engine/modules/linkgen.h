@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "engine/core/map_function.h"
+
 namespace engine {
 
 struct markermap;
@@ -26,6 +28,18 @@ int linkgen_main(int argc, char** argv);
 // cM, and the simulation mode), with one trait of no QTL and recomputed
 // summary statistics.
 markermap* simulate_map(params* P);
+
+// The length in Morgans that Intscan and Jointscan give an interval of
+// `centimorgans` in the workbench's interval map ("-Units cM", the interval
+// from each marker to the next) under the map function: Linkgen reads the
+// interval as a recombination fraction and writes it back in cM to four
+// decimals (linkgen_interval_cell); the scan reads that as a fraction again
+// and its genome list holds the fraction's length in Morgans
+// (map_to_genome). An interval that has no length there (a negative one, or
+// one whose fraction reaches 0.5 or that the function gives none) comes out
+// as one of mapfunc_convert's impossible values, -1.0 or -2.0. The
+// parameter is taken with at most four decimals, as Linkgen's map carries it.
+double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function);
 
 // The number of markers on one chromosome: the mean when the standard
 // deviation is not positive, else a truncated normal draw, repeated while it

@@ -13,6 +13,10 @@ struct markermap;
 inline constexpr double kFirstTestOffset = 0.0001;  // Morgans
 inline constexpr double kTelomereDistance = -2.0;
 
+// Whether an interval of d Morgans holds a test position: the first offset
+// lies inside it (for_each_test_offset visits it).
+inline bool holds_test_position(double d) { return kFirstTestOffset < d; }
+
 // Calls visit(x) for x = 0.0001, 0.0001 + walk, ... while x < d (Morgans)
 // and returns the first offset that is not below d. The offsets are summed
 // step by step, as the printed positions are.

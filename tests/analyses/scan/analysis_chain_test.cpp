@@ -393,22 +393,37 @@ TEST_F(AnalysisChainTest, ResultsTakeTheirNamesOnlyWhenComplete) {
   EXPECT_FALSE(Exists("b-I.qrt~"));
 }
 
-// A map whose chromosomes have all their markers at one position gives the
-// scans nothing to scan: the analysis is refused, and no result of no scan
-// is written.
+// A map on whose chromosomes the engine places no test position (all their
+// markers at one position, or less than 0.01 cM behind each other, where
+// the first position of an interval lies) gives the scans nothing to scan:
+// the analysis is refused, and no result of no scan is written.
 TEST_F(AnalysisChainTest, AMapWithoutAPositionToScanIsRefused) {
-  const SourceFile source = Read(Fixture("backcross.mcd"));
-  CSourceData& data = *source.data;
-  for (std::vector<CMarkerInfo>& chromosome : data.m_markers) {
-    for (CMarkerInfo& marker : chromosome) marker.m_position = 0.0;
-  }
-  for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
-    const MappingChainResult mapped = RunMappingChain(drivers_, data, method, folder().File("z.qrt"));
-    EXPECT_FALSE(mapped.ok);
-    EXPECT_THAT(mapped.message, StartsWith("No chromosome has a position to scan: each has a single "
-                                           "marker or all its markers at one position."));
-    EXPECT_FALSE(Exists("z.qrt"));
-    EXPECT_FALSE(Exists("z.qrt~"));
+  modules_.add("Stepscan", engine::stepscan_main);
+  modules_.add("Intscan", engine::intscan_main);
+  const struct {
+    double spacing;  // cM from each marker to the next
+    const char* reason;
+  } cases[] = {
+      {0.0, "each has all its markers at one position."},
+      {0.0009, "each has its neighbouring markers at most 0.01 cM apart."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    const SourceFile source = Read(Fixture("backcross.mcd"));
+    CSourceData& data = *source.data;
+    for (std::vector<CMarkerInfo>& chromosome : data.m_markers) {
+      for (std::size_t k = 0; k < chromosome.size(); ++k) chromosome[k].m_position = c.spacing * k;
+    }
+    ASSERT_TRUE(RunBasicStatisticsChain(drivers_, data, "b.txt").ok);
+    for (const MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+      const MappingChainResult mapped =
+          RunMappingChain(drivers_, data, method, folder().File("z.qrt"));
+      EXPECT_FALSE(mapped.ok);
+      EXPECT_THAT(mapped.message,
+                  StartsWith(std::string("No chromosome has a position to scan: ") + c.reason));
+      EXPECT_FALSE(Exists("z.qrt"));
+      EXPECT_FALSE(Exists("z.qrt~"));
+    }
   }
 }
 

@@ -137,14 +137,25 @@ TEST_F(HalfSibImRunTest, AChosenChromosomeIsScannedAlone) {
 }
 
 // A chromosome that the data set does not have (below 0, or beyond its
-// three) is refused by the mapping and by the permutation test before they
-// write anything.
-TEST_F(HalfSibImRunTest, AChromosomeTheDataSetDoesNotHaveIsRefused) {
-  for (const int chromosome : {-1, 4}) {
-    SCOPED_TRACE(chromosome);
-    run_.chromosome = chromosome;
-    const auto refused = testing::ThrowsMessage<ScanRunError>(
-        testing::StrEq(FormatText("The data set has no chromosome %d. ", chromosome)));
+// three), and one on which the walk has no position (chromosome 1, of a
+// single marker), are refused by the mapping and by the permutation test
+// before they write anything: no profile without positions, no maxima of a
+// scan of nothing.
+TEST_F(HalfSibImRunTest, AChromosomeTheDataSetDoesNotHaveOrWithoutAPositionIsRefused) {
+  const struct {
+    int chromosome;
+    std::string message;
+  } cases[] = {
+      {-1, "The data set has no chromosome -1. "},
+      {4, "The data set has no chromosome 4. "},
+      {1,
+       "Chr1 -- C1 has no position to scan: it has a single marker.\n\nChoose another "
+       "chromosome or \"All Chromosomes\"."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chromosome);
+    run_.chromosome = c.chromosome;
+    const auto refused = testing::ThrowsMessage<ScanRunError>(testing::StrEq(c.message));
     EXPECT_THAT([this] { RunHalfSibImTraits(*source_, run_, progress_, control_); }, refused);
     EXPECT_THAT([this] { RunHalfSibImPermutations(*source_, run_, progress_, control_); }, refused);
     EXPECT_FALSE(std::filesystem::exists(run_.result_path));

@@ -4,9 +4,12 @@
 // ("t1", "t2", ...; trait t holds t + 0.5, t + 1.25, t + 2 and t + 3) and
 // other traits ("o1", ...), four individuals, and an optional X chromosome.
 // A chromosome may keep its first marker alone, or have its second marker
-// at 0 cM beside the first: nothing lies between its markers then.
+// at 0 cM beside the first: nothing lies between its markers then. One
+// chromosome may have a map of its own.
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "foundation/format_text.h"
 
@@ -18,25 +21,40 @@ struct SyntheticMcd {
   int x_chromosome = 0;  // 1-based; 0 none
   int single_marker_chromosome = 0;  // 1-based; 0 none
   int one_position_chromosome = 0;   // 1-based; 0 none
+  // A chromosome (1-based; 0 none) whose markers lie at these positions (cM).
+  int own_map_chromosome = 0;
+  std::vector<double> own_map = {};
 };
+
+// The positions (cM) of the markers of chromosome c (from 1).
+inline std::vector<double> SyntheticMarkerPositions(const SyntheticMcd& spec, int c) {
+  if (c == spec.own_map_chromosome) return spec.own_map;
+  if (c == spec.single_marker_chromosome) return {0.0};
+  return {0.0, c == spec.one_position_chromosome ? 0.0 : 20.0};
+}
 
 inline std::string SyntheticMcdText(const SyntheticMcd& spec) {
   std::string text = "#FileID synthetic\n#bychromosome\n-type position\n";
   text += FormatText("-chromosomes %d\n", spec.chromosomes);
   if (spec.x_chromosome > 0) text += FormatText("-xchrom %d XY\n", spec.x_chromosome);
-  text += "-maximum 2\n-named yes\n-start\n";
+  std::size_t maximum = 2;
+  for (int c = 1; c <= spec.chromosomes; ++c)
+    maximum = std::max(maximum, SyntheticMarkerPositions(spec, c).size());
+  text += FormatText("-maximum %zu\n-named yes\n-start\n", maximum);
   for (int c = 1; c <= spec.chromosomes; ++c) {
-    text += FormatText("-Chromosome c%d\nm%d_1 0\n", c, c);
-    if (c != spec.single_marker_chromosome)
-      text += FormatText("m%d_2 %d\n", c, c == spec.one_position_chromosome ? 0 : 20);
+    text += FormatText("-Chromosome c%d\n", c);
+    const std::vector<double> positions = SyntheticMarkerPositions(spec, c);
+    for (std::size_t k = 0; k < positions.size(); ++k)
+      text += FormatText("m%d_%zu %.10g\n", c, k + 1, positions[k]);
   }
   text += "-stop\n#bycross\n-SampleSize 4\n-Cross " + spec.cross + "\n";
   text += FormatText("-traits %d\n-otraits %d\n", spec.traits, spec.other_traits);
   text += "-missingtrait .\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n"
           "-start markers\n";
   for (int c = 1; c <= spec.chromosomes; ++c) {
-    text += FormatText("m%d_1 2 1 2 1\n", c);
-    if (c != spec.single_marker_chromosome) text += FormatText("m%d_2 1 1 2 2\n", c);
+    const std::size_t markers = SyntheticMarkerPositions(spec, c).size();
+    for (std::size_t k = 0; k < markers; ++k)
+      text += FormatText("m%d_%zu %s\n", c, k + 1, k % 2 == 0 ? "2 1 2 1" : "1 1 2 2");
   }
   text += "-stop markers\n-start traits\n";
   for (int t = 1; t <= spec.traits; ++t)

@@ -319,10 +319,11 @@ TEST_F(ImWindowPathsTest, ResultsOfADataSetWithAnXChromosomeOpen) {
 }
 
 // A chromosome without a position to scan (a single marker; on the
-// half-sib path, as on the engine's, also markers all at one position):
-// the permutation test and START of it are refused with a message that
-// names it, before anything runs or is written, and the thresholds stay.
-// Over all chromosomes the others are mapped and permuted as before.
+// half-sib path, which walks from the first marker to the last, also
+// markers all at one position or a last marker that does not lie behind the
+// first): the permutation test and START of it are refused with a message
+// that names it, before anything runs or is written, and the thresholds
+// stay. Over all chromosomes the others are mapped and permuted as before.
 TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
   const SimulatedMap three{.chromosomes = 3, .markers = 4, .spacing = 20.0};
   const std::string choose = "\n\nChoose another chromosome or \"All Chromosomes\".";
@@ -347,6 +348,17 @@ TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
          });
        },
        2, "Chr2 -- C2 has no position to scan: all its markers sit at one position." + choose,
+       "hs-I.qrt", 3},
+      {"half-sib, last marker not behind the first",
+       [&]() -> Form& {
+         return OpenHalfSibWindow(three, 0, [](CSourceData& data) {
+           for (int k = 0; k < 4; ++k) data.m_markers[1][k].m_position = k == 1 ? 40.0 : 30.0;
+         });
+       },
+       2,
+       "Chr2 -- C2 has no position to scan: its last marker does not lie behind its first, and "
+       "the scan walks from the first to the last." +
+           choose,
        "hs-I.qrt", 3},
       {"category, single marker", [this]() -> Form& { return OpenCategoryWindow(1, {}, 0, 1); }, 1,
        "Chr1 -- c1 has no position to scan: it has a single marker." + choose, "grades-CT-I.qrt",

@@ -256,14 +256,18 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
   EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
 }
 
-// A chromosome with nothing between its markers has no position to scan:
+// A chromosome on which the engine places no test position (a single
+// marker, markers at one position or less than 0.01 cM behind each other,
+// where the first position of an interval lies) has no position to scan:
 // START and the permutation test of it are refused with a message that
 // names it, before anything runs or is written, and the thresholds stay;
 // over all chromosomes the others are mapped as before. A data set where no
 // chromosome has a position is refused whatever is chosen.
 TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
   const std::string choose_another = "\n\nChoose another chromosome or \"All Chromosomes\".";
-  const std::string needs = "\n\nA scan needs a chromosome with markers at two positions or more.";
+  const std::string needs =
+      "\n\nA scan needs a chromosome with a marker more than 0.01 cM behind the one before it: "
+      "the first position of a marker interval lies 0.01 cM behind its marker.";
   const std::string none =
       "No chromosome has a position to scan: each has a single marker or all its markers at one "
       "position.";
@@ -278,6 +282,10 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
       {{.chromosomes = 3, .one_position_chromosome = 3},
        3,
        "Chr3 -- c3 has no position to scan: all its markers sit at one position." + choose_another},
+      {{.chromosomes = 3, .own_map_chromosome = 2, .own_map = {50.0, 50.0009, 50.0018}},
+       2,
+       "Chr2 -- c2 has no position to scan: its neighbouring markers lie at most 0.01 cM apart." +
+           choose_another},
       {{.chromosomes = 2, .single_marker_chromosome = 1, .one_position_chromosome = 2},
        0,
        none + needs},
@@ -319,6 +327,22 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
     script.PumpUntilIdle();
     std::filesystem::remove(Result());
   }
+}
+
+// A map out of order whose one forward interval holds the engine's test
+// positions is mapped: the chromosome is not refused for markers that sit
+// at one position at its ends.
+TEST_F(ImWindowTest, AChromosomeOutOfOrderWithAnIntervalToScanIsMapped) {
+  ImForm& form =
+      OpenWindow({.chromosomes = 2, .own_map_chromosome = 2, .own_map = {50.0, 60.0, 50.0, 50.0}});
+  const std::size_t runs = engine.Described().size();
+  form.Combo(ImForm::kChromosomeList).Choose(2);
+  form.Press(ImForm::kStart);
+  WaitForTheRunToEnd();
+  const std::vector<std::string> described = engine.Described();
+  EXPECT_THAT(std::vector<std::string>(described.begin() + runs, described.end()),
+              ElementsAre("Intscan t1 +1 c2 tmp.00c", "Intscan t2 +1 c2 tmp.00c"));
+  EXPECT_THAT(graphs, ElementsAre(Result()));
 }
 
 // Values so large that their variance is infinite: the trait is named with

@@ -6,15 +6,21 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "engine/core/engine_state.h"
+#include "engine/core/genome_node.h"
 #include "engine/core/map_function.h"
+#include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/module_run.h"
 #include "engine/core/params.h"
 #include "engine/core/uniform_generator.h"
 #include "engine/modules/map_gnuplot.h"
 #include "engine/modules/popugen.h"
+#include "engine/modules/test_positions.h"
+#include "foundation/format_text.h"
 #include "map_fixture.h"
 #include "module_test_support.h"
 
@@ -85,6 +91,55 @@ TEST_F(LinkgenTest, AnUnknownMapFormatEndsTheRunWithExitCodeOne) {
   EXPECT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "words.txt", "-o", "tmp.00m"}),
             ended_early(1));
   EXPECT_THAT(read_file("veltrix.log"), HasSubstr("Could not read the map."));
+}
+
+// An interval of the workbench's map ("-type interval", "-Units cM") gets
+// the length that linkgen_interval_morgans gives it once Linkgen has made
+// the engine's map of it and a scan has read that map into its genome list:
+// under closed and searched map functions, for an interval that runs
+// backwards and for ones the function takes no fraction below 0.5 of.
+// Around 0.01 cM, where the scans' first test position lies, the map's four
+// decimals decide.
+TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLinkgensMap) {
+  const std::vector<double> intervals = {0.0009, 0.01,  0.010049, 0.0101, 12.5,
+                                         -10.0,  60.0, 2000.0,   0.0};
+  for (const int function : {1, 2, 3, 4}) {
+    SCOPED_TRACE(function);
+    std::string source = FormatText(
+        "#FileID 1\n#bychromosome\n-type interval\n-function %d\n-Units cM\n-chromosomes 1\n"
+        "-maximum %zu\n-named yes\n-start\n-Chromosome c1\n",
+        function, intervals.size());
+    for (std::size_t j = 0; j < intervals.size(); ++j)
+      source += FormatText("m%zu %.10g\n", j + 1, intervals[j]);
+    write_file("temp.00m", source + "-stop\n");
+    std::filesystem::remove("tmp.00m");
+    ASSERT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}),
+              ran_to_end(1));
+    markermap* map = read_linkgen_map(1, "tmp.00m");
+    ASSERT_NE(map, nullptr);
+    genome_node* genome = map_to_genome(map);
+    const genome_node* node = genome;
+    for (std::size_t j = 0; j + 1 < intervals.size(); ++j, node = node->next) {
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->distance, linkgen_interval_morgans(intervals[j], {function, 0.0}))
+          << intervals[j] << " cM";
+    }
+    free_genome(genome);
+    deallocate_markermap(map);
+  }
+  const auto holds = [](double centimorgans, int function) {
+    return holds_test_position(linkgen_interval_morgans(centimorgans, {function, 0.0}));
+  };
+  for (const int function : {1, 2}) {
+    EXPECT_FALSE(holds(0.0009, function));
+    EXPECT_FALSE(holds(0.01, function));
+    EXPECT_FALSE(holds(0.010049, function));
+    EXPECT_TRUE(holds(0.0101, function));
+    EXPECT_FALSE(holds(-10.0, function));
+    EXPECT_FALSE(holds(2000.0, function));
+  }
+  EXPECT_TRUE(holds(49.99, 3));
+  EXPECT_FALSE(holds(60.0, 3));
 }
 
 TEST_F(LinkgenTest, FixedParametersGiveExactCountsAndIntervals) {

@@ -28,6 +28,7 @@
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
+#include "dataset/source_data.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
@@ -169,6 +170,27 @@ TEST_F(WorkingWindowsOnScreen, HalfSibDataWithoutTheirGridAreRefusedInAMessageBo
                 "it, and open the data set again."}));
   EXPECT_EQ(Doc().m_runstate, 0);
   EXPECT_TRUE(form->Item(Form::kStart).IsEnabled());
+}
+
+// A chosen chromosome whose markers lie 0.0009 cM apart holds no position
+// of the engine's scan, whose first position in an interval lies 0.01 cM
+// behind its marker: START is refused in a message box that says so (saved
+// while it is up), and nothing runs.
+TEST_F(WorkingWindowsOnScreen, AChromosomeOfMarkersWithin0_01cMIsRefusedInAMessageBox) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  CSourceData& data = *Doc().m_pSrcData;
+  for (int k = 0; k < data.m_markerCounts[0]; ++k)
+    data.m_markers[0][k].m_position = 10.0 + 0.0009 * k;
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kChromosomeList).Choose(1);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-close-markers-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "Chr1 -- c1 has no position to scan: its neighbouring markers lie at most 0.01 cM "
+                "apart.\n\nChoose another chromosome or \"All Chromosomes\"."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
 }
 
 // A walk speed that is no number is refused before a run: the screen's own
