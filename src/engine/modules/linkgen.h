@@ -37,8 +37,7 @@ markermap* simulate_map(params* P);
 // and its genome list holds the fraction's length in Morgans
 // (map_to_genome). An interval that has no length there (a negative one, or
 // one whose fraction reaches 0.5 or that the function gives none) comes out
-// as one of mapfunc_convert's impossible values, -1.0 or -2.0. The
-// parameter is taken with at most four decimals, as Linkgen's map carries it.
+// as one of mapfunc_convert's impossible values, -1.0 or -2.0.
 double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function);
 
 // The number of markers on one chromosome: the mean when the standard

@@ -4,13 +4,14 @@
 // box loses focus (its reason beside the box), the main QTL search runs on
 // its worker to its end, the trait-pair task from a line beyond the file's
 // pairs ends with its message on the screen, and the graph task opens its
-// result graph. The screen is saved with the dialog open, with the refused
-// control file, while the search works, after each task and with the
-// trait-pair task's message up (PNG files in this build folder). The other
-// message boxes are answered by the test (and recorded), so that the run is
-// not held by them. A blank picture, a dialog that does not open, a task
-// that does not end or a progress text that does not change while the task
-// works fail the test.
+// result graph; on the half-sib example opened without its probability
+// file, GO is refused with a message. The screen is saved with the dialog
+// open, with the refused control file, while the search works, after each
+// task and with the trait-pair task's message and the half-sib refusal up
+// (PNG files in this build folder). The other message boxes are answered by
+// the test (and recorded), so that the run is not held by them. A blank
+// picture, a dialog that does not open, a task that does not end or a
+// progress text that does not change while the task works fail the test.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,45 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
                 "holds one that does, numbered 1. The Speed box gives the trait-pair task's first "
                 "line (its label reads Start while the task is chosen). "});
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
+}
+
+// The half-sib example opened without its probability file beside it: GO
+// is refused in a message box that names the file and says what to do
+// (saved while it is up), and the dialog stays open and idle.
+TEST_F(MtMimDialogOnScreen, HalfSibDataWithoutTheirGridAreRefusedOnGo) {
+  Start("halfsib", 1);
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  AnsweringDesktop desktop(screen);
+  screen_test::ScreenMessageBoxes refusal(desktop, "mtmim-halfsib-no-grid-refused.png");
+  platform::InstallDesktop(&refusal);
+  Dlg* dialog = nullptr;
+  Wait wait;
+  Steps steps({
+      [&] { return (dialog = screen_test::OpenDialogOf<Dlg>()) != nullptr; },
+      [&] { return wait.For(800ms); },
+      [&] {
+        dialog->Press(Dlg::kGo);
+        return true;
+      },
+      [&] { return refusal.closed == 1; },
+      [&] {
+        EXPECT_FALSE(dialog->Running());
+        dialog->Press(platform::IDCANCEL);
+        return true;
+      },
+  });
+  steps.Start();
+  ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodMultiTraitMim));
+  screen_test::PumpUntil([&] { return steps.Finished(); }, 2s);
+  steps.Stop();
+  platform::InstallDesktop(&screen);
+  EXPECT_TRUE(steps.Finished());
+  EXPECT_EQ(refusal.texts,
+            std::vector<std::string>{
+                "The probability file <halfsib.prob> that the half-sib data set's \"-ProbFile\" "
+                "line names could not be opened, so the data set is read without the probability "
+                "grid that half-sib mapping fits: put the file beside the data set, or name it as "
+                "it is called, and open the data set again."});
 }
 
 }  // namespace
