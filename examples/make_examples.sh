@@ -17,11 +17,23 @@ here="$(cd "$(dirname "$0")" && pwd)"
 
 engine="${1:-}"
 if [ -z "$engine" ]; then
+  # Building the engine needs the project's source tree around this folder;
+  # a copy of the folder elsewhere must be given the engine's path.
+  if ! grep -qs '^project(Veltrixpad' "$here/../CMakeLists.txt"; then
+    echo "make_examples.sh needs the path of the veltrix-engine program when its folder" >&2
+    echo "does not lie in the project's source tree ($here/.. is not it):" >&2
+    echo "  bash $0 PATH-TO-veltrix-engine" >&2
+    exit 2
+  fi
   cd "$here/.."
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DVELTRIX_BUILD_TESTS=OFF -DVELTRIX_BUILD_BENCH=OFF > /dev/null
   cmake --build build/release --target veltrix-engine
   engine="build/release/apps/veltrix-engine/veltrix-engine"
+fi
+if [ ! -x "$engine" ] || [ -d "$engine" ]; then
+  echo "make_examples.sh: $engine is not the veltrix-engine program (no executable file there)" >&2
+  exit 2
 fi
 engine="$(realpath "$engine")"
 
