@@ -5,6 +5,7 @@
 
 #include "engine/core/engine_state.h"
 #include "engine/core/file_access.h"
+#include "engine/core/genotype_probs.h"
 #include "engine/core/genome_node.h"
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
@@ -113,15 +114,14 @@ int observable_class(int type, int cls) {
   return cls;
 }
 
-}  // namespace
+// The nine two-locus class probabilities AABB, AABb, AAbb, AaBB, AaBb, Aabb,
+// aaBB, aaBb, aabb, in the order of N1 .. N9.
+using ClassProbabilities = std::array<double, 9>;
 
-double two_locus_loglik(int cross, int generation, int type_i, int type_j, const PairCounts& N,
-                        double r) {
-  const int t = generation;
-  const double R =
-      (cross == kSelfed || t == 2) ? r : 0.5 - (1.0 - 2.0 * r) * std::pow(1.0 - r, t - 2) / 2.0;
-  const StateMatrix T = selfing_matrix(R);
-  // Row 5 of T^(t-1): the offspring of the coupling F1 after t - 1 generations.
+// A selfed generation t: t - 1 rounds of selfing from the coupling F1, the
+// state distribution being row 5 of T^(t-1) (one round for t below 2).
+ClassProbabilities selfing_chain_classes(int t, double r) {
+  const StateMatrix T = selfing_matrix(r);
   std::array<double, 10> state{};
   state[4] = 1.0;
   for (int round = 0; round < std::max(t - 1, 1); ++round) {
@@ -132,9 +132,46 @@ double two_locus_loglik(int cross, int generation, int type_i, int type_j, const
     }
     state = next;
   }
-  // The nine classes AABB .. aabb in the order of N1 .. N9.
-  const std::array<double, 9> p = {state[0], state[1], state[2], state[3], state[4] + state[5],
-                                   state[6], state[7], state[8], state[9]};
+  return {state[0], state[1], state[2], state[3], state[4] + state[5],
+          state[6], state[7], state[8], state[9]};
+}
+
+// Random-mated generations and the test crosses of selfed and random-mated
+// lines to a parent are fitted with the genotype frequencies and the
+// transition matrix that interval mapping uses for them: an F_t bred by
+// random mating is the random union of two gametes of its accumulated
+// fraction R_t, and a test cross's classes are the gametes of the tested
+// line met by the tester's.
+bool fits_interval_mapping_model(const params& P) {
+  if (P.cross == kRandomMated) return true;
+  return P.cross == kSelfed && (P.testcross == kTesterP1 || P.testcross == kTesterP2);
+}
+
+// P(class at i) x P(class at j | class at i) from interval mapping's model.
+ClassProbabilities interval_mapping_classes(const params& P, double r) {
+  GenotypeVector prior{};
+  prior_genotype_probs(prior, &P);
+  const GenotypeMatrix T = transition_matrix(&P, r);
+  ClassProbabilities p{};
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) p[3 * a + b] = prior[a] * T[a][b];
+  }
+  return p;
+}
+
+// A marker whose scores merge the two classes a test cross to a parent
+// produces (A- when the tester is P1, a- when it is P2) carries no linkage
+// information in that cross.
+bool blind_in_test_cross(const params& P, int type) {
+  return (P.testcross == kTesterP1 && type == 1) || (P.testcross == kTesterP2 && type == -1);
+}
+
+}  // namespace
+
+double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r) {
+  const ClassProbabilities p = fits_interval_mapping_model(*P)
+                                   ? interval_mapping_classes(*P, r)
+                                   : selfing_chain_classes(P->crossgen, r);
   double counts[3][3] = {};
   double probs[3][3] = {};
   for (int a = 0; a < 3; ++a) {
@@ -145,15 +182,20 @@ double two_locus_loglik(int cross, int generation, int type_i, int type_j, const
       probs[row][column] += p[3 * a + b];
     }
   }
+  // A class the cross cannot produce (a score of the tester's missing
+  // homozygote in a test cross) says nothing about r: it is left out rather
+  // than making every r impossible.
   double loglik = 0.0;
   for (int a = 0; a < 3; ++a) {
-    for (int b = 0; b < 3; ++b) loglik += loglik_term(counts[a][b], probs[a][b]);
+    for (int b = 0; b < 3; ++b) {
+      if (probs[a][b] > 0.0) loglik += loglik_term(counts[a][b], probs[a][b]);
+    }
   }
   return loglik;
 }
 
-double search_two_point_rf(int cross, int generation, const PairCounts& N, double* r,
-                           int type_i, int type_j) {
+double search_two_point_rf(const params* P, const PairCounts& N, double* r, int type_i,
+                           int type_j) {
   double centre = 0.25;
   double step = 0.25;
   double best = 0.0;
@@ -162,12 +204,12 @@ double search_two_point_rf(int cross, int generation, const PairCounts& N, doubl
     const double upper = std::min(centre + step, 0.5);
     step /= 10.0;
     double x = low + step;
-    best = two_locus_loglik(cross, generation, type_i, type_j, N, x);
+    best = two_locus_loglik(P, type_i, type_j, N, x);
     double best_x = x;
     for (;;) {
       x += step;
       if (x >= upper) break;
-      const double L = two_locus_loglik(cross, generation, type_i, type_j, N, x);
+      const double L = two_locus_loglik(P, type_i, type_j, N, x);
       if (!(L > best)) break;
       best = L;
       best_x = x;
@@ -189,8 +231,11 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
     case kSelfed:
     case kRandomMated: {
       if (!known_marker_type(type_i) || !known_marker_type(type_j)) return no_estimate(N, loglik);
+      if (blind_in_test_cross(*P, type_i) || blind_in_test_cross(*P, type_j)) {
+        return no_estimate(N, loglik);
+      }
       double r = 0.5;
-      *loglik = search_two_point_rf(P->cross, P->crossgen, N, &r, type_i, type_j);
+      *loglik = search_two_point_rf(P, N, &r, type_i, type_j);
       return r;
     }
     case kRecombinantInbred:

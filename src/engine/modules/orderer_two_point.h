@@ -25,23 +25,30 @@ using PairCounts = std::array<int, 10>;
 // log-likelihood. Backcrosses and recombinant inbred lines have closed forms;
 // selfed and random-mated generations use the grid search. A pair without an
 // estimate (no individual scored at both, a formula without a value, an
-// unknown cross, generation or marker type) gets 0.5 with N0 ln 0.5.
+// unknown cross, generation or marker type, a marker that a test cross to a
+// parent cannot read) gets 0.5 with N0 ln 0.5.
 // Terms 0 x ln 0 count as 0.
 double two_point_fraction(const params* P, const PairCounts& N, int type_i, int type_j,
                           double* loglik);
 
 // Five passes of a grid refinement of r in (0, 0.5) for the selfed (3) and
-// random-mated (4) crosses; returns the largest log-likelihood found and
+// random-mated (4) crosses of P; returns the largest log-likelihood found and
 // leaves its r in *r (a multiple of 0.0000025 on the last grid).
-double search_two_point_rf(int cross, int generation, const PairCounts& N, double* r,
-                           int type_i, int type_j);
+double search_two_point_rf(const params* P, const PairCounts& N, double* r, int type_i,
+                           int type_j);
 
-// Log-likelihood of the pair counts at r: the two-locus genotype distribution
-// after generation - 1 rounds of selfing of the coupling double heterozygote,
-// with the classes that the marker types cannot tell apart merged (type 0
-// codominant, 1 AA and Aa merged, -1 Aa and aa merged).
-double two_locus_loglik(int cross, int generation, int type_i, int type_j, const PairCounts& N,
-                        double r);
+// Log-likelihood of the pair counts at r under the two-locus genotype
+// distribution of P's cross, with the classes that the marker types cannot
+// tell apart merged (type 0 codominant, 1 AA and Aa merged, -1 Aa and aa
+// merged). A selfed generation t is t - 1 rounds of selfing of the coupling
+// double heterozygote (also when it is crossed to a later selfed generation
+// or to the Design III backcrosses). A random-mated generation, and a
+// selfed or random-mated line crossed to a parent, have the genotype
+// frequencies and transition matrix of interval mapping
+// (engine/core/genotype_probs.h): the random union of two gametes of the
+// accumulated fraction R_t, and the gametes of the tested line met by the
+// tester's. Classes the cross cannot produce are left out.
+double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r);
 
 // The genotype classes of the markers of the nodes [1..M] of a node vector
 // over the individuals of P, read once at each node's chromosome and marker,

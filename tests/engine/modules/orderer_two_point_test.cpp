@@ -3,17 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/core/cross_readers.h"
 #include "engine/core/genome_node.h"
 #include "engine/core/individual.h"
 #include "engine/core/map_making.h"
+#include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/modules/linkgen.h"
+#include "engine/modules/orderer.h"
+#include "engine/modules/popugen.h"
 #include "engine_test_support.h"
+#include "module_test_support.h"
+#include "simulated_cross.h"
 
 namespace engine {
 namespace {
@@ -37,42 +47,100 @@ double argmax(const std::function<double(double)>& f, double a, double b) {
   return (a + b) / 2.0;
 }
 
-// The nine class probabilities (class at A, class at B; + 0 -) of a selfed
-// generation t, by enumerating the gametes of every ordered pair of
-// haplotypes: a second derivation, independent of the state matrix.
+// The nine class probabilities (class at A, class at B; + for AA, 0 for Aa,
+// - for aa) of each cross, derived by following a population of ordered
+// haplotype pairs from the coupling F1 through the cross's matings: a second
+// derivation, independent of the state matrix and of the transition matrices.
+// Haplotypes are bits: 2 the first parent's allele at A, 1 at B; P1 is 3
+// (AB), P2 0 (ab).
 using ClassTable = std::array<std::array<double, 3>, 3>;
+using Gametes = std::array<double, 4>;
+using Population = std::array<Gametes, 4>;  // [first haplotype][second]
 
-ClassTable selfed_classes(double r, int t) {
-  // Haplotype bits: 2 = A, 1 = B. Genotype = ordered pair (h1, h2).
-  std::array<std::array<double, 4>, 4> genotype{};
-  genotype[3][0] = 1.0;  // the coupling F1 AB/ab
-  for (int round = 0; round < t - 1; ++round) {
-    std::array<std::array<double, 4>, 4> next{};
-    for (int h1 = 0; h1 < 4; ++h1) {
-      for (int h2 = 0; h2 < 4; ++h2) {
-        const double p = genotype[h1][h2];
-        if (p == 0.0) continue;
-        std::array<double, 4> gametes{};
-        gametes[h1] += (1.0 - r) / 2.0;
-        gametes[h2] += (1.0 - r) / 2.0;
-        gametes[(h1 & 2) | (h2 & 1)] += r / 2.0;
-        gametes[(h2 & 2) | (h1 & 1)] += r / 2.0;
-        for (int x = 0; x < 4; ++x) {
-          for (int y = 0; y < 4; ++y) next[x][y] += p * gametes[x] * gametes[y];
-        }
+Gametes gametes_of(int h1, int h2, double r) {
+  Gametes g{};
+  g[h1] += (1.0 - r) / 2.0;
+  g[h2] += (1.0 - r) / 2.0;
+  g[(h1 & 2) | (h2 & 1)] += r / 2.0;
+  g[(h2 & 2) | (h1 & 1)] += r / 2.0;
+  return g;
+}
+
+Population union_of(const Gametes& first, const Gametes& second) {
+  Population next{};
+  for (int x = 0; x < 4; ++x) {
+    for (int y = 0; y < 4; ++y) next[x][y] = first[x] * second[y];
+  }
+  return next;
+}
+
+// The gametes of the whole population.
+Gametes gamete_pool(const Population& population, double r) {
+  Gametes pool{};
+  for (int h1 = 0; h1 < 4; ++h1) {
+    for (int h2 = 0; h2 < 4; ++h2) {
+      const Gametes g = gametes_of(h1, h2, r);
+      for (int x = 0; x < 4; ++x) pool[x] += population[h1][h2] * g[x];
+    }
+  }
+  return pool;
+}
+
+// Every individual fertilises itself.
+Population selfed(const Population& population, double r) {
+  Population next{};
+  for (int h1 = 0; h1 < 4; ++h1) {
+    for (int h2 = 0; h2 < 4; ++h2) {
+      const Gametes g = gametes_of(h1, h2, r);
+      for (int x = 0; x < 4; ++x) {
+        for (int y = 0; y < 4; ++y) next[x][y] += population[h1][h2] * g[x] * g[y];
       }
     }
-    genotype = next;
+  }
+  return next;
+}
+
+// Random union of the population's gametes.
+Population random_mated(const Population& population, double r) {
+  const Gametes pool = gamete_pool(population, r);
+  return union_of(pool, pool);
+}
+
+enum class Mating { kSelfing, kRandom };
+enum class Tester { kNone, kP1, kP2 };
+
+// An F_t bred from the F1 by selfing or random mating, crossed with a parent
+// when there is a tester. Its cross name and its engine fields.
+struct CrossModel {
+  const char* name;
+  int cross;
+  Mating mating;
+  int generation;
+  Tester tester;
+};
+
+ClassTable class_probabilities(const CrossModel& model, double r) {
+  Population population{};
+  population[3][0] = 1.0;
+  for (int t = 2; t <= model.generation; ++t) {
+    population = model.mating == Mating::kSelfing ? selfed(population, r) : random_mated(population, r);
+  }
+  if (model.tester != Tester::kNone) {
+    Gametes tester{};
+    tester[model.tester == Tester::kP1 ? 3 : 0] = 1.0;
+    population = union_of(gamete_pool(population, r), tester);
   }
   ClassTable classes{};
   for (int h1 = 0; h1 < 4; ++h1) {
     for (int h2 = 0; h2 < 4; ++h2) {
-      const int a_alleles = (h1 >> 1) + (h2 >> 1);
-      const int b_alleles = (h1 & 1) + (h2 & 1);
-      classes[2 - a_alleles][2 - b_alleles] += genotype[h1][h2];
+      classes[2 - (h1 >> 1) - (h2 >> 1)][2 - (h1 & 1) - (h2 & 1)] += population[h1][h2];
     }
   }
   return classes;
+}
+
+ClassTable selfed_classes(double r, int t) {
+  return class_probabilities({"SF", kSelfed, Mating::kSelfing, t, Tester::kNone}, r);
 }
 
 // Log-likelihood of the counts with the classes a marker type cannot tell
@@ -109,11 +177,16 @@ PairCounts counts_of(std::array<int, 9> classes) {
   return N;
 }
 
-params two_point_block(int cross, int generation) {
+params two_point_block(int cross, int generation, int tester = kNoTester) {
   params P;
   P.cross = cross;
   P.crossgen = generation;
+  P.testcross = tester;
   return P;
+}
+
+int tester_code(Tester tester) {
+  return tester == Tester::kP1 ? kTesterP1 : (tester == Tester::kP2 ? kTesterP2 : kNoTester);
 }
 
 TEST(TwoPointEstimate, BackcrossesHaveTheClosedForm) {
@@ -137,11 +210,12 @@ TEST(TwoPointEstimate, BackcrossesHaveTheClosedForm) {
 TEST(TwoPointEstimate, StateMatrixMatchesGameteEnumeration) {
   const PairCounts N = counts_of({21, 9, 2, 11, 30, 7, 3, 8, 19});
   for (int t : {2, 3, 5}) {
+    const params P = two_point_block(kSelfed, t);
     for (double r : {0.01, 0.13, 0.37}) {
       const ClassTable p = selfed_classes(r, t);
       for (int type_a : {0, 1, -1}) {
         for (int type_b : {0, 1, -1}) {
-          EXPECT_NEAR(two_locus_loglik(kSelfed, t, type_a, type_b, N, r),
+          EXPECT_NEAR(two_locus_loglik(&P, type_a, type_b, N, r),
                       merged_loglik(p, N, type_a, type_b), 1e-9)
               << "t " << t << " r " << r << " types " << type_a << ' ' << type_b;
         }
@@ -152,7 +226,79 @@ TEST(TwoPointEstimate, StateMatrixMatchesGameteEnumeration) {
   const ClassTable f2 = selfed_classes(0.2, 2);
   EXPECT_NEAR(f2[0][0], 0.8 * 0.8 / 4.0, 1e-15);
   EXPECT_NEAR(f2[1][1], (0.8 * 0.8 + 0.2 * 0.2) / 2.0, 1e-15);
-  EXPECT_NEAR(two_locus_loglik(kRandomMated, 2, 0, 0, N, 0.2), merged_loglik(f2, N, 0, 0), 1e-9);
+  const params rf2 = two_point_block(kRandomMated, 2);
+  EXPECT_NEAR(two_locus_loglik(&rf2, 0, 0, N, 0.2), merged_loglik(f2, N, 0, 0), 1e-9);
+  // The random-mated F2 is fitted as the random union of its gametes, and its
+  // log-likelihoods are still those of the selfed F2 to the last bit.
+  const params sf2 = two_point_block(kSelfed, 2);
+  for (double r : {0.0000025, 0.01, 0.13, 0.37, 0.4999975}) {
+    for (int type_a : {0, 1, -1}) {
+      for (int type_b : {0, 1, -1}) {
+        EXPECT_EQ(two_locus_loglik(&rf2, type_a, type_b, N, r),
+                  two_locus_loglik(&sf2, type_a, type_b, N, r))
+            << r << ' ' << type_a << ' ' << type_b;
+      }
+    }
+  }
+}
+
+// The random-mated generations and the test crosses to a parent, each with
+// the classes it produces and the marker types that can read them.
+const CrossModel kRandomAndTestCrosses[] = {
+    {"RF3", kRandomMated, Mating::kRandom, 3, Tester::kNone},
+    {"RF5", kRandomMated, Mating::kRandom, 5, Tester::kNone},
+    {"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1},
+    {"T(B2)SF4", kSelfed, Mating::kSelfing, 4, Tester::kP2},
+    {"T(B1)RF3", kRandomMated, Mating::kRandom, 3, Tester::kP1},
+    {"T(B2)RF4", kRandomMated, Mating::kRandom, 4, Tester::kP2},
+};
+
+TEST(TwoPointEstimate, RandomMatedAndTestCrossLikelihoodsFollowTheirPopulations) {
+  for (const CrossModel& model : kRandomAndTestCrosses) {
+    // Counts in the classes the cross produces; a dominant marker type that
+    // still tells them apart.
+    PairCounts N = counts_of({21, 9, 2, 11, 30, 7, 3, 8, 19});
+    std::vector<int> types = {0, 1, -1};
+    if (model.tester == Tester::kP1) {
+      N = counts_of({41, 9, 0, 11, 37, 0, 0, 0, 0});
+      types = {0, -1};
+    } else if (model.tester == Tester::kP2) {
+      N = counts_of({0, 0, 0, 0, 41, 9, 0, 11, 37});
+      types = {0, 1};
+    }
+    const params P = two_point_block(model.cross, model.generation, tester_code(model.tester));
+    for (double r : {0.01, 0.13, 0.37}) {
+      const ClassTable p = class_probabilities(model, r);
+      for (int type_a : types) {
+        for (int type_b : types) {
+          EXPECT_NEAR(two_locus_loglik(&P, type_a, type_b, N, r), merged_loglik(p, N, type_a, type_b),
+                      1e-9)
+              << model.name << " r " << r << " types " << type_a << ' ' << type_b;
+        }
+      }
+    }
+    const auto loglik = [&](double r) { return merged_loglik(class_probabilities(model, r), N, 0, 0); };
+    double estimate_loglik = 0.0;
+    const double r = two_point_fraction(&P, N, 0, 0, &estimate_loglik);
+    EXPECT_NEAR(r, argmax(loglik, 1e-9, 0.5 - 1e-9), kGridStep) << model.name;
+    EXPECT_NEAR(estimate_loglik, loglik(r), 1e-9) << model.name;
+  }
+}
+
+TEST(TwoPointEstimate, ATestCrossLeavesOutScoresItCannotProduce) {
+  // A test cross to P1 has no aa: a few such scores leave the estimate and
+  // its log-likelihood as they are instead of making every fraction
+  // impossible.
+  const params P = two_point_block(kSelfed, 3, kTesterP1);
+  double clean_loglik = 0.0;
+  double stray_loglik = 0.0;
+  const double clean =
+      two_point_fraction(&P, counts_of({400, 50, 0, 45, 410, 0, 0, 0, 0}), 0, 0, &clean_loglik);
+  const double stray =
+      two_point_fraction(&P, counts_of({400, 50, 3, 45, 410, 2, 1, 0, 4}), 0, 0, &stray_loglik);
+  EXPECT_GT(clean, 0.01);
+  EXPECT_EQ(stray, clean);
+  EXPECT_EQ(stray_loglik, clean_loglik);
 }
 
 TEST(TwoPointEstimate, SelfedEstimatesAreTheMaximumLikelihoodOnTheGrid) {
@@ -232,6 +378,7 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
     int type_a;
     std::array<int, 9> classes;
     double loglik;
+    int tester = kNoTester;
   };
   const Case cases[] = {
       {kBackcrossP1, 1, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.0},           // no individual scored at both
@@ -240,9 +387,13 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
       {kRecombinantInbred, 4, 0, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},  // unknown generation
       {kSelfed, 2, -99, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},           // unknown marker type
       {kFourWay, 1, 0, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},            // unknown cross
+      // A- scores cannot tell the two classes of a test cross to P1 apart, nor
+      // a- scores those of a test cross to P2.
+      {kSelfed, 3, 1, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP1},
+      {kRandomMated, 3, -1, {0, 0, 0, 0, 0, 0, 0, 10, 30}, 40 * std::log(0.5), kTesterP2},
   };
   for (const Case& c : cases) {
-    const params P = two_point_block(c.cross, c.generation);
+    const params P = two_point_block(c.cross, c.generation, c.tester);
     double loglik = 1.0;
     EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5) << c.cross;
     EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation;
@@ -277,6 +428,106 @@ TEST_F(MarkerPairsTest, CountsClassPairsOfTheScoredIndividuals) {
   EXPECT_NEAR(loglik, 3 * std::log(0.8) + 2 * std::log(0.2), 1e-12);
   free_lsvector(nodes, 1, 2);
   create_params(P, 0, nullptr);
+}
+
+// Orderer on data that Popugen simulates: three markers 10 cM apart, 2,000
+// individuals of each cross.
+class OrdererCrossModelsTest : public testing::ModuleTest {
+ protected:
+  static constexpr int kMarkers = 3;
+
+  void SetUp() override {
+    ModuleTest::SetUp();
+    ASSERT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-o", "sim.map", "-c", "1", "-m",
+                                 std::to_string(kMarkers), "-d", "10", "-t", "0", "-g", "1", "-s",
+                                 "5"}),
+              testing::ran_to_end(1));
+  }
+
+  // Simulates the cross into sim.cro in the standard data format. The
+  // resource file is removed first: the previous Orderer run left its data
+  // file in it as Popugen's input.
+  void simulate(const std::string& cross, int seed) {
+    std::remove("veltrix.rc");
+    ASSERT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-m", "sim.map", "-o", "sim.cro", "-c",
+                                 cross, "-n", "2000", "-s", std::to_string(seed), "-g", "1"}),
+              testing::ran_to_end(1));
+  }
+
+  // The class counts of the neighbouring markers (j, j + 1) in sim.cro.
+  static std::vector<PairCounts> neighbour_counts() {
+    params* data = create_params(nullptr, 1, "none.rc");
+    data->Verbosity = 0;
+    read_map(data, "sim.map");
+    read_cross(data, "sim.cro", 0);
+    // Bit codes: 3 AA, 1 and 2 Aa, 0 aa.
+    const auto class_of = [](int bits) { return bits == 3 ? 0 : (bits == 0 ? 2 : 1); };
+    std::vector<PairCounts> counts(kMarkers - 1, PairCounts{});
+    for (int k = 1; k <= data->nn; ++k) {
+      const int* codes = data->individuals[k].genotypes[1];
+      for (int j = 1; j < kMarkers; ++j) {
+        PairCounts& N = counts[static_cast<std::size_t>(j - 1)];
+        ++N[1 + 3 * class_of(codes[j]) + class_of(codes[j + 1])];
+        ++N[0];
+      }
+    }
+    create_params(data, 0, nullptr);
+    return counts;
+  }
+
+  // The fractions between neighbours of the map Orderer estimates from
+  // sim.cro alone, in the order of the simulated map. Every marker takes part
+  // (no segregation test: the random-mated lines drift a little).
+  std::vector<double> estimated_fractions() {
+    EXPECT_EQ(run(orderer_main, {"Orderer", "-A", "-V", "-i", "sim.cro", "-o", "veltrix.cro", "-m",
+                                 "", "-l", "target.map", "-s", "1234", "-M", "10", "-S", "0", "-L",
+                                 "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", "0"}),
+              testing::ran_to_end(1));
+    const std::string map = read_file("target.map");
+    const auto names = testing::linkgen_map_names(map);
+    const std::vector<std::string> forward = {"c1m1", "c1m2", "c1m3"};
+    std::vector<std::string> backward = forward;
+    std::reverse(backward.begin(), backward.end());
+    if (names.size() != 1 || (names[0] != forward && names[0] != backward)) {
+      ADD_FAILURE() << map;
+      return {};
+    }
+    const std::vector<double> cm = testing::linkgen_map_intervals(map)[0];
+    std::vector<double> fractions;
+    for (int j = 1; j < kMarkers; ++j) fractions.push_back(testing::haldane_fraction(cm[j]));
+    if (names[0] == backward) std::reverse(fractions.begin(), fractions.end());
+    return fractions;
+  }
+};
+
+TEST_F(OrdererCrossModelsTest, NeighbourFractionsAreTheMaximaOfEachCrosssOwnLikelihood) {
+  const CrossModel controls[] = {
+      {"B1", kBackcrossP1, Mating::kSelfing, 1, Tester::kP1},
+      {"SF3", kSelfed, Mating::kSelfing, 3, Tester::kNone},
+  };
+  const CrossModel mended[] = {
+      {"RF3", kRandomMated, Mating::kRandom, 3, Tester::kNone},
+      {"RF5", kRandomMated, Mating::kRandom, 5, Tester::kNone},
+      {"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1},
+      {"T(B2)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP2},
+      {"T(B1)RF3", kRandomMated, Mating::kRandom, 3, Tester::kP1},
+  };
+  std::vector<CrossModel> crosses(std::begin(controls), std::end(controls));
+  crosses.insert(crosses.end(), std::begin(mended), std::end(mended));
+  int seed = 101;
+  for (const CrossModel& model : crosses) {
+    SCOPED_TRACE(model.name);
+    simulate(model.name, seed++);
+    const std::vector<PairCounts> counts = neighbour_counts();
+    const std::vector<double> estimates = estimated_fractions();
+    ASSERT_EQ(estimates.size(), counts.size());
+    for (std::size_t j = 0; j < counts.size(); ++j) {
+      const auto loglik = [&](double r) {
+        return merged_loglik(class_probabilities(model, r), counts[j], 0, 0);
+      };
+      EXPECT_NEAR(estimates[j], argmax(loglik, 1e-9, 0.5 - 1e-9), 0.002) << j;
+    }
+  }
 }
 
 }  // namespace
