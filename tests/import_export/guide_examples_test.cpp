@@ -333,6 +333,10 @@ TEST_F(GuideExamples, FilesWithLinesEndedByCrAloneReadAsTheirLfForms) {
     const char* first;
     const char* second;  // none for the CSV
     Route route;
+    // The MapMaker route converts the raw file with Popugen, whose file id
+    // is the run's seed, taken from the clock: two imports a second apart
+    // carry different ids, whatever their line ends.
+    bool id_from_clock = false;
   };
   const Case cases[] = {
       {"example-csv-one", nullptr, [](const std::string& csv, const std::string&,
@@ -340,7 +344,8 @@ TEST_F(GuideExamples, FilesWithLinesEndedByCrAloneReadAsTheirLfForms) {
       {"example-mapmaker-maps", "example-mapmaker-raw",
        [this](const std::string& maps, const std::string& raw, const std::string& target) {
          return ImportMapMaker(engine.drivers(), maps, raw, target);
-       }},
+       },
+       true},
       {"example-inp-map", "example-inp-cross", ImportInp},
       {"example-engine-map", "example-engine-cross", ImportSuiteOut},
   };
@@ -357,7 +362,9 @@ TEST_F(GuideExamples, FilesWithLinesEndedByCrAloneReadAsTheirLfForms) {
       read[mac] = Imported(c.route(write(c.first), c.second ? write(c.second) : "", folder().File(target)),
                            target);
     }
-    if (read[0] && read[1]) ExpectSameDataSet(*read[0], *read[1]);
+    if (!read[0] || !read[1]) continue;
+    if (c.id_from_clock) read[1]->m_fileId = read[0]->m_fileId;
+    ExpectSameDataSet(*read[0], *read[1]);
   }
 
   for (int mac = 0; mac < 2; ++mac) {
