@@ -28,6 +28,7 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
 #include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"

@@ -5,7 +5,7 @@
 
 #include "analyses/category/category_searches.h"
 #include "analyses/category/category_trait_data.h"
-#include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/mapping_model.h"
 #include "dataset/source_data.h"
 #include "engine/core/number_text.h"
 #include "engine/modules/linkgen.h"
