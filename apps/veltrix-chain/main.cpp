@@ -14,8 +14,13 @@
 // as a backcross, as their windows do; a line under each title names the
 // model. A trait that cannot be mapped
 // (TraitMappingObstacles) is named with the reason at the start and in the
-// listings. Exits with 1 when the file cannot be read, has no trait or no
-// trait that can be mapped, or an engine step fails.
+// listings. Each mapping is asked, before any result is written, whether its
+// scan has a position on the map (the two scans of half-sib data place them
+// differently): one that has none is left out while the other runs, which
+// the run says at the start and at the end. Exits with 1 when the file
+// cannot be read, has no trait or no trait that can be mapped, no mapping
+// has a position to scan, or an engine step fails; with 3 when it left a
+// mapping out and the other ran to its end; else with 0.
 
 #include <stdlib.h>
 
@@ -23,11 +28,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
 #include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"
@@ -37,6 +45,9 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The exit status of a run that left an analysis out and ran the others.
+constexpr int kAnalysisLeftOut = 3;
 
 // The reader's texts end their lines with "\r\n" for the message boxes.
 std::string ConsoleText(const std::string& text) {
@@ -80,31 +91,64 @@ SourceFile Read(const std::string& source, const std::string& folder) {
   return file;
 }
 
-// `csv` names the copy of the half-sib profiles ("" for other data).
-void PrintOutputs(const std::string& folder, const std::string& report, const std::string& csv) {
-  std::printf("\nThe output is in %s:\n", folder.c_str());
-  std::printf("  temp.00m, temp.00c   the data set's map and cross parts\n");
-  std::printf("  tmp.00m, tmp.00c     the engine's map and cross data (Linkgen, Popugen)\n");
-  std::printf("  %-20s the basic statistics of the traits and markers (Tallyer)\n", report.c_str());
-  std::printf(
-      "  IM/, CIM/            the mapping results (.qrt) with their peak reports and the\n"
-      "                       pictures of their graphs (.png)\n");
-  if (!csv.empty()) {
-    std::printf("  %-20s a copy of the half-sib profiles, to which every run appends\n",
-                csv.c_str());
-  }
-  std::printf(
-      "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
-  std::printf("  cmd.txt              the engine commands of the last mapping\n");
-  std::printf("  veltrix.log          the engine's log\n");
-  std::printf("  veltrix.rc           the engine's settings, carried from run to run\n");
-}
-
 struct Mapping {
   MappingMethod method;
   const char* folder;
   const char* title;
 };
+
+// The files of the run, with the results of the mappings that ran.
+void PrintOutputs(const std::string& folder, const std::string& report, const CSourceData& data,
+                  const std::string& source, const std::vector<const Mapping*>& ran) {
+  std::string results;
+  bool half_sib = false;
+  bool engine = false;
+  bool composite = false;
+  for (const Mapping* mapping : ran) {
+    results += (results.empty() ? "" : ", ") + std::string(mapping->folder) + "/";
+    const bool model = MapsWithHalfSibModel(data, mapping->method);
+    half_sib = half_sib || model;
+    engine = engine || !model;
+    composite = composite || mapping->method == MappingMethod::kComposite;
+  }
+  std::printf("\nThe output is in %s:\n", folder.c_str());
+  std::printf("  temp.00m, temp.00c   the data set's map and cross parts\n");
+  std::printf("  tmp.00m, tmp.00c     the engine's map and cross data (Linkgen, Popugen)\n");
+  std::printf("  %-20s the basic statistics of the traits and markers (Tallyer)\n", report.c_str());
+  std::printf(
+      "  %-20s the mapping results (.qrt) with their peak reports and the\n"
+      "                       pictures of their graphs (.png)\n",
+      results.c_str());
+  if (half_sib) {
+    const std::string csv = "IM/" + MappingResultName(source, MappingMethod::kInterval) + ".csv";
+    std::printf("  %-20s a copy of the half-sib profiles, to which every run appends\n",
+                csv.c_str());
+  }
+  if (composite) {
+    std::printf(
+        "  Cofactor.txt         the cofactors of the last trait's composite interval mapping\n");
+  }
+  if (engine) std::printf("  cmd.txt              the engine commands of the last mapping\n");
+  std::printf("  veltrix.log          the engine's log\n");
+  std::printf("  veltrix.rc           the engine's settings, carried from run to run\n");
+}
+
+// Why the mapping's scan has no position on the data set's map; empty when
+// it has one. On half-sib data interval mapping walks the half-sib scan and
+// composite interval mapping the engine's, so one may have positions where
+// the other has none.
+std::string NoPositionFor(const CSourceData& data, const Mapping& mapping) {
+  return NoScanPositionMessage(data, 0, MappingScanPositionRule(data, mapping.method));
+}
+
+// Says, before any result is written, that the mapping is left out, with
+// the model it would have used and why its scan has no position.
+void PrintLeftOut(const CSourceData& data, const Mapping& mapping) {
+  std::fprintf(stderr, "%s is left out: its scan has no position on this map.\n", mapping.title);
+  const std::string model = MappingModelLine(data, mapping.method);
+  if (!model.empty()) std::fprintf(stderr, "%s\n", model.c_str());
+  std::fprintf(stderr, "%s\n", ConsoleText(NoPositionFor(data, mapping)).c_str());
+}
 
 // Runs one mapping analysis into its subfolder and prints its peaks; false
 // when it failed.
@@ -222,14 +266,28 @@ int main(int argc, char** argv) {
       {MappingMethod::kInterval, "IM", "Interval mapping"},
       {MappingMethod::kComposite, "CIM", "Composite interval mapping"},
   };
-  for (const Mapping& mapping : mappings) {
-    if (!RunAndPrintMapping(drivers, data, source, mapping, obstacles)) {
+  // Before any result is written: a mapping whose scan has no position is
+  // left out while another has one; where none has, the first refuses below.
+  std::vector<const Mapping*> to_run;
+  std::vector<const Mapping*> left_out;
+  for (const Mapping& mapping : mappings)
+    (NoPositionFor(data, mapping).empty() ? to_run : left_out).push_back(&mapping);
+  if (to_run.empty()) {
+    to_run = std::move(left_out);
+    left_out.clear();
+  }
+  for (const Mapping* mapping : left_out) PrintLeftOut(data, *mapping);
+  for (const Mapping* mapping : to_run) {
+    if (!RunAndPrintMapping(drivers, data, source, *mapping, obstacles)) {
       std::fprintf(stderr, "The output folder is %s.\n", folder.c_str());
       return 1;
     }
   }
-  const bool half_sib = MapsWithHalfSibModel(data, MappingMethod::kInterval);
-  PrintOutputs(folder, report,
-               half_sib ? "IM/" + MappingResultName(source, MappingMethod::kInterval) + ".csv" : "");
-  return 0;
+  PrintOutputs(folder, report, data, source, to_run);
+  if (left_out.empty()) return 0;
+  for (const Mapping* mapping : left_out) {
+    std::fprintf(stderr, "%s was left out: its scan has no position on this map.\n",
+                 mapping->title);
+  }
+  return kAnalysisLeftOut;
 }

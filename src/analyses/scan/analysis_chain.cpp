@@ -13,6 +13,7 @@
 #include "analyses/scan/engine_temp_files.h"
 #include "analyses/scan/half_sib_im_run.h"
 #include "analyses/scan/im_run.h"
+#include "analyses/scan/mapping_model.h"
 #include "analyses/scan/scan_run_control.h"
 #include "analyses/scan/trait_blocks.h"
 #include "dataset/dataset_statistics.h"
@@ -317,20 +318,6 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
   chain.message = chain.result->m_errmsg;
   chain.ok = chain.message.empty();
   return chain;
-}
-
-bool MapsWithHalfSibModel(const CSourceData& data, MappingMethod method) {
-  return method == MappingMethod::kInterval && data.m_halfSib != 0;
-}
-
-std::string MappingModelLine(const CSourceData& data, MappingMethod method) {
-  if (data.m_halfSib == 0) return "";
-  if (MapsWithHalfSibModel(data, method)) {
-    return "Model: the half-sib model of the interval mapping window (each trait alone, one QTL "
-           "at each position, its additive effect tested)";
-  }
-  return "Model: the engine's backcross (B1) model, as the composite interval mapping window maps "
-         "half-sib data: it has no half-sib model";
 }
 
 std::string MappingResultName(const std::string& sourcePath, MappingMethod method) {

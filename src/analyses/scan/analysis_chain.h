@@ -108,17 +108,6 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
                                    MappingMethod method, const std::string& resultPath,
                                    const MappingSettings& settings = {});
 
-// Whether the chain maps the data set by the method with the half-sib model,
-// as the interval mapping window does: interval mapping of half-sib data.
-// Composite interval mapping has no half-sib model: its window and the chain
-// run the engine, which reads half-sib data as a backcross (B1).
-bool MapsWithHalfSibModel(const CSourceData& data, MappingMethod method);
-
-// The line of the chain's output that names the model a mapping of half-sib
-// data used ("Model: the half-sib model ..." or "Model: the engine's
-// backcross (B1) model ..."); empty for other data.
-std::string MappingModelLine(const CSourceData& data, MappingMethod method);
-
 // The windows' default result name of a source file: its name without
 // folder, cut before its first ".", without blanks, followed by "-I.qrt"
 // (interval mapping) or "-C.qrt" (composite interval mapping).

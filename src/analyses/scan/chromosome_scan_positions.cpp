@@ -1,16 +1,19 @@
 #include "analyses/scan/chromosome_scan_positions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "analyses/category/category_searches.h"
 #include "analyses/category/category_trait_data.h"
-#include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/mapping_model.h"
 #include "dataset/source_data.h"
+#include "engine/core/map_writers.h"
 #include "engine/core/number_text.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/test_positions.h"
 #include "foundation/format_text.h"
+#include "foundation/map_functions.h"
 
 namespace {
 
@@ -22,6 +25,8 @@ enum class Reason {
   kCloseNeighbours,
   kCloseOutOfOrder,
   kBeyondMapFunction,
+  kShortenedByMapFunction,
+  kMapFunctionWithoutParameter,
   kLastNotBehindFirst,
   kLastBeforeFirstInWholeCm,
 };
@@ -52,6 +57,17 @@ ReasonTexts TextsOf(Reason reason) {
               "recombination fraction below 0.5.",
               "marker intervals longer than 0.01 cM that the map function gives no "
               "recombination fraction below 0.5"};
+    case Reason::kShortenedByMapFunction:
+      return {"the map function shortens its marker intervals longer than 0.01 cM to 0.01 cM or "
+              "less in the engine's map, and the first position of an interval lies 0.01 cM "
+              "into it.",
+              "marker intervals longer than 0.01 cM that the map function shortens to 0.01 cM "
+              "or less"};
+    case Reason::kMapFunctionWithoutParameter:
+      return {"the data set's map function gives its marker intervals no recombination fraction "
+              "without the parameter it needs, which the analysis does not pass.",
+              "marker intervals that the map function gives no recombination fraction without "
+              "its parameter"};
     case Reason::kLastNotBehindFirst:
       return {"its last marker does not lie behind its first, and the scan walks from the "
               "first to the last.",
@@ -81,11 +97,27 @@ engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
   return {engine::to_int32(data.m_mapFunction), 0.0};
 }
 
+// Whether the map function has no value at the engine map's parameter (0):
+// Sturt's (a chromosome length) and Karlin's (a count) need theirs.
+bool LacksItsParameter(const engine::MapFunctionChoice& function) {
+  return function.parameter == 0.0 && (function.code == static_cast<int>(MapFunction::kSturt) ||
+                                       function.code == static_cast<int>(MapFunction::kKarlin));
+}
+
+// Whether an interval of the data set's map (cM) is longer than 0.01 cM
+// where the engine's map holds it, to four decimals, before any map
+// function: a map function that gives it no position shortens it.
+bool LongerThanFirstOffset(double interval) {
+  const double held = std::strtod(engine::linkgen_interval_cell(interval).c_str(), nullptr);
+  return engine::holds_test_position(0.01 * held);
+}
+
 // Intscan and Jointscan: a position in a marker interval of the engine's map.
 Reason EngineReason(const CSourceData& data, int c) {
   const engine::MapFunctionChoice function = EngineMapFunction(data);
   bool backwards = false;
   bool beyond = false;
+  bool shortened = false;
   for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k) {
     const double interval = Position(data, c, k + 1) - Position(data, c, k);
     const double morgans = engine::linkgen_interval_morgans(interval, function);
@@ -94,10 +126,16 @@ Reason EngineReason(const CSourceData& data, int c) {
       backwards = true;
     } else if (morgans < 0.0) {
       beyond = true;
+    } else if (LongerThanFirstOffset(interval)) {
+      shortened = true;
     }
   }
   if (AtOnePosition(data, c)) return Reason::kOnePosition;
-  if (beyond) return Reason::kBeyondMapFunction;
+  if (beyond) {
+    return LacksItsParameter(function) ? Reason::kMapFunctionWithoutParameter
+                                       : Reason::kBeyondMapFunction;
+  }
+  if (shortened) return Reason::kShortenedByMapFunction;
   return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;
 }
 
@@ -144,6 +182,34 @@ std::string WhatAScanNeeds(ScanPositionRule rule) {
          "first in whole cM.";
 }
 
+// Whether what a scan needs of the map (WhatAScanNeeds) explains the reason:
+// not where the map function, not the map, takes the positions away.
+bool ExplainedByWhatAScanNeeds(Reason reason) {
+  return reason != Reason::kBeyondMapFunction && reason != Reason::kShortenedByMapFunction &&
+         reason != Reason::kMapFunctionWithoutParameter;
+}
+
+// What to do about a map function that lacks its parameter.
+std::string MapFunctionWithoutParameter(const CSourceData& data) {
+  return FormatText(
+      "Map function %d takes a parameter, which the analysis does not pass to the engine: give "
+      "the data set a map function without one, Haldane's (1) or Kosambi's (2), in its "
+      "\"-function\" line.",
+      EngineMapFunction(data).code);
+}
+
+// The paragraph behind the reasons of a map without any position: what a
+// scan needs, where that explains every reason, or what to do about a map
+// function without its parameter.
+std::string AfterTheReasons(const CSourceData& data, ScanPositionRule rule,
+                            const std::vector<Reason>& occurring) {
+  if (std::ranges::all_of(occurring, ExplainedByWhatAScanNeeds))
+    return "\n\n" + WhatAScanNeeds(rule);
+  if (std::ranges::find(occurring, Reason::kMapFunctionWithoutParameter) != occurring.end())
+    return "\n\n" + MapFunctionWithoutParameter(data);
+  return "";
+}
+
 // "a", "a or b", "a, b or c", ...
 std::string ListedWithOr(const std::vector<const char*>& items) {
   std::string text;
@@ -155,17 +221,18 @@ std::string ListedWithOr(const std::vector<const char*>& items) {
 }
 
 // Every chromosome is without a position (reasons[c] for chromosome c): the
-// one chromosome's reason, or each reason that occurs, in a fixed order.
+// one chromosome's reason, or each reason that occurs, in a fixed order;
+// then what the reasons call for.
 std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule rule,
                                      const std::vector<Reason>& reasons) {
-  const std::string needs = "\n\n" + WhatAScanNeeds(rule);
-  if (reasons.size() == 1) return WithoutPosition(data, 0, reasons[0]) + needs;
   std::vector<Reason> occurring = reasons;
   std::ranges::sort(occurring);
   occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
+  const std::string after = AfterTheReasons(data, rule, occurring);
+  if (reasons.size() == 1) return WithoutPosition(data, 0, reasons[0]) + after;
   std::vector<const char*> listed;
   for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);
-  return "No chromosome has a position to scan: each has " + ListedWithOr(listed) + "." + needs;
+  return "No chromosome has a position to scan: each has " + ListedWithOr(listed) + "." + after;
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/half_sib_im_run.h"
+#include "analyses/scan/mapping_model.h"
 #include "engine/core/module_run.h"
 #include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"

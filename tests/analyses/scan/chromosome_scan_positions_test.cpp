@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "profile_lines.h"
+#include "simulated_cross.h"
 #include "results/mapping_result.h"
 
 namespace {
@@ -39,6 +41,9 @@ constexpr const char* kCloseOutOfOrder =
 constexpr const char* kBeyondMapFunction =
     "the map function gives its marker intervals longer than 0.01 cM no recombination fraction "
     "below 0.5.";
+constexpr const char* kShortened =
+    "the map function shortens its marker intervals longer than 0.01 cM to 0.01 cM or less in "
+    "the engine's map, and the first position of an interval lies 0.01 cM into it.";
 constexpr const char* kLastNotBehindFirst =
     "its last marker does not lie behind its first, and the scan walks from the first to the "
     "last.";
@@ -121,6 +126,27 @@ class ChromosomeScanPositionsTest : public InScratchFolder {
     LoadedMcd loaded = LoadMcdText(OrdinalCrossText(SimulateOrdinalCross(spec)));
     EXPECT_EQ(loaded.result, 1) << loaded.Failure();
     if (loaded.data) LayTheMaps(*loaded.data);
+    return std::move(loaded.data);
+  }
+
+  // A backcross of two chromosomes under the map function, chromosome c
+  // (from 0) with its markers at maps[c] (cM).
+  static std::unique_ptr<CSourceData> BackcrossOnTheMaps(
+      const char* function, const std::vector<std::vector<double>>& maps) {
+    SimulatedCross cross;
+    cross.individuals = 100;
+    cross.markers = 4;
+    cross.spacing = 20.0;
+    LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+    EXPECT_EQ(loaded.result, 1) << loaded.Failure();
+    if (!loaded.data) return nullptr;
+    CSourceData& data = *loaded.data;
+    data.m_mapFunction = function;
+    for (std::size_t c = 0; c < maps.size(); ++c) {
+      data.m_markerCounts[c] = static_cast<int>(maps[c].size());
+      for (std::size_t m = 0; m < maps[c].size(); ++m)
+        data.m_markers[c][m].m_position = maps[c][m];
+    }
     return std::move(loaded.data);
   }
 
@@ -228,6 +254,95 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionNamesEachReason) {
             "No chromosome has a position to scan: each has a single marker or its last marker "
             "before its first in whole cM.\n\nA scan needs a chromosome with two markers or more, "
             "its last marker not before its first in whole cM.");
+}
+
+// The lengths (cM) that Linkgen's map "tmp.00m" gives the marker intervals
+// of chromosome c (from 1): its "-l" rows, first marker's row to the last's.
+std::vector<double> EngineIntervals(int c, int markers) {
+  std::vector<double> intervals;
+  std::istringstream map(ReadWholeFile("tmp.00m"));
+  std::string line;
+  while (std::getline(map, line)) {
+    if (!line.starts_with("-l ")) continue;
+    std::istringstream row(line.substr(line.find('|') + 1));
+    double cell = 0.0;
+    for (int k = 0; k < c; ++k) row >> cell;
+    intervals.push_back(cell);
+  }
+  // Row 0 holds the telomere before the first marker, row `markers` the one
+  // behind the last.
+  return std::vector<double>(intervals.begin() + 1, intervals.begin() + markers);
+}
+
+// The arctangent form finds a fraction by bisection to within 0.001 cM: the
+// engine's map holds markers 0.0101 cM apart as 0.0096 cM, where an interval
+// holds no position, so the engine scans none there; the check says so of
+// the map function, not of the data set's map.
+TEST_F(ChromosomeScanPositionsTest, AMapFunctionThatShortensTheIntervalsIsNamed) {
+  const std::vector<double> shortened = {30.0, 30.0101, 30.0202, 30.0303};
+  const std::unique_ptr<CSourceData> data =
+      BackcrossOnTheMaps("4", {{0.0, 20.0, 40.0, 60.0}, shortened});
+  ASSERT_TRUE(data);
+  ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);
+  EXPECT_THAT(EngineIntervals(2, 4), testing::Each(testing::DoubleEq(0.0096)));
+  const MappingChainResult mapped =
+      RunMappingChain(drivers_, *data, MappingMethod::kInterval, folder().File("a.qrt"));
+  ASSERT_TRUE(mapped.ok) << mapped.message;
+  EXPECT_EQ(mapped.result->m_points[0][0].size(), 60u);
+  ExpectTheCheck(*data, 1, ScanPositionRule::kEngineTestPositions,
+                 mapped.result->m_points[1][0].size(), kShortened);
+}
+
+// Over every chromosome, what a scan needs of the map follows the reasons
+// only where it explains each of them; a map function that needs a
+// parameter, which the analysis does not pass, is named with the functions
+// to choose instead. Linkgen's map gives no interval a position in any case.
+TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunctionDoes) {
+  const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
+  const std::vector<double> close = {0.0, 0.0009, 0.0018, 0.0027};
+  const std::vector<double> shortened = {30.0, 30.0101, 30.0202, 30.0303};
+  const std::string withoutParameter =
+      " takes a parameter, which the analysis does not pass to the engine: give the data set a "
+      "map function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
+  const struct {
+    const char* name;
+    const char* function;
+    std::vector<std::vector<double>> maps;
+    std::string message;
+  } cases[] = {
+      {"arctangent, every interval shortened", "4", {shortened, shortened},
+       "each has marker intervals longer than 0.01 cM that the map function shortens to 0.01 cM "
+       "or less."},
+      {"arctangent, close or shortened", "4", {close, shortened},
+       "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
+       "0.01 cM that the map function shortens to 0.01 cM or less."},
+      {"Sturt's without its parameter", "6", {even, even},
+       "each has marker intervals that the map function gives no recombination fraction without "
+       "its parameter.\n\nMap function 6" + withoutParameter},
+      {"Karlin's without its parameter, a single marker", "8", {{30.0}, even},
+       "each has a single marker or marker intervals that the map function gives no "
+       "recombination fraction without its parameter.\n\nMap function 8" + withoutParameter},
+      {"Haldane's, an interval beyond it", "1", {close, {0.0, 2000.0, 2000.0, 2000.0}},
+       "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
+       "0.01 cM that the map function gives no recombination fraction below 0.5."},
+      {"Haldane's, close", "1", {close, {30.0}},
+       "each has a single marker or its neighbouring markers at most 0.01 cM apart.\n\nA scan "
+       "needs a chromosome with a marker more than 0.01 cM behind the one before it: the first "
+       "position of a marker interval lies 0.01 cM behind its marker."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<CSourceData> data = BackcrossOnTheMaps(c.function, c.maps);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(NoScanPositionMessage(*data, 0, ScanPositionRule::kEngineTestPositions),
+              "No chromosome has a position to scan: " + c.message);
+    ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);
+    for (int chromosome = 1; chromosome <= 2; ++chromosome) {
+      const int markers = data->m_markerCounts[chromosome - 1];
+      EXPECT_THAT(EngineIntervals(chromosome, markers), testing::Each(testing::Le(0.01)))
+          << "chromosome " << chromosome;
+    }
+  }
 }
 
 }  // namespace

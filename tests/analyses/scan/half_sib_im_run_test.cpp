@@ -351,8 +351,9 @@ TEST_F(HalfSibExampleTest, EachPositionTakesTheProbabilitiesOfItsOwnGridPoint) {
                                 data.m_gridProbabilities[c][point - grid.begin()]);
     EXPECT_NEAR(line.lr, lr, 1e-3) << "trait " << trait + 1 << ", chromosome " << c + 1 << ", "
                                    << line.position << " cM";
-    if (trait == 0 && c == 0 && std::round(line.position) == 54.0)
+    if (trait == 0 && c == 0 && std::round(line.position) == 54.0) {
       EXPECT_NEAR(line.lr, 11.12, 0.005);
+    }
   }
 }
 

@@ -193,6 +193,27 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeOfMarkersWithin0_01cMIsRefusedInAMessa
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
+// Under Sturt's map function, whose parameter the analysis does not pass,
+// the engine's map gives no interval a position: START over every
+// chromosome is refused in a message box that says so and which map
+// functions to choose instead (saved while it is up), and nothing runs.
+TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessageBox) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  Doc().m_pSrcData->m_mapFunction = "6";
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-map-function-without-parameter-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "No chromosome has a position to scan: each has marker intervals that the map "
+                "function gives no recombination fraction without its parameter.\n\nMap "
+                "function 6 takes a parameter, which the analysis does not pass to the engine: "
+                "give the data set a map function without one, Haldane's (1) or Kosambi's (2), "
+                "in its \"-function\" line."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+}
+
 // A walk speed that is no number is refused before a run: the screen's own
 // message box names the box (saved while it is up, then closed with
 // Escape), and the box keeps the focus.
