@@ -48,11 +48,14 @@ class QtlProbabilityWalk {
   void StartAt(int code, double* v) const {
     for (int g = 0; g < classes_; ++g) v[g] = g == code ? 1.0 : 0.0;
   }
+  // A side without a typed marker: the same likelihood for every class, so
+  // that the prior enters the probabilities once, not once per such side.
+  void CarryNoInformation(double* v) const { std::fill_n(v, classes_, 1.0); }
   void LeftVector(int individual, double* v) const {
     int at = j_;
     while (at >= 0 && !block_.IsObserved(Code(individual, at))) --at;
     if (at < 0) {
-      std::copy_n(prior_, classes_, v);
+      CarryNoInformation(v);
       return;
     }
     StartAt(Code(individual, at), v);
@@ -63,7 +66,7 @@ class QtlProbabilityWalk {
     int at = j_ + 1;
     while (at < markers_ && !block_.IsObserved(Code(individual, at))) ++at;
     if (at == markers_) {
-      std::copy_n(prior_, classes_, v);
+      CarryNoInformation(v);
       return;
     }
     StartAt(Code(individual, at), v);

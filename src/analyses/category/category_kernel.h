@@ -60,13 +60,15 @@ int QtlMarkerInterval(const std::vector<double>& positions, int markers, int x);
 
 // The genotype probabilities of every individual at each QTL, into
 // work.genotypeProbabilities. A QTL at x on chromosome c lies in its marker
-// interval QtlMarkerInterval. Each side's vector
-// starts at the unit vector of the nearest observed marker on that side
-// (the genotype prior when there is none) and moves marker by marker toward
-// the QTL: v'[a] = sum over b of T[a][b] v[b]. P(g) = left[g] right[g]
+// interval QtlMarkerInterval. Each side's vector is the likelihood of that
+// side's nearest observed marker given the QTL genotype: it starts at the
+// unit vector of the marker's code and moves marker by marker toward the
+// QTL: v'[a] = sum over b of T[a][b] v[b]. A side without an observed marker
+// carries no information (1 for every genotype). P(g) = left[g] right[g]
 // prior[g], normalised (the prior itself when two markers at one position
-// contradict each other). Returns false when a QTL lies on no chromosome or outside its
-// chromosome's markers.
+// contradict each other), so an individual without observed markers on the
+// chromosome gets the prior. Returns false when a QTL lies on no chromosome
+// or outside its chromosome's markers.
 bool CalcQtlGenotypeProbs(int m, const int* positions, const int* chromosomes,
                           const CCategoryTraitData& block, CategoryWorkArrays& work);
 

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -82,13 +83,13 @@ CCategoryTraitData SmallBlock(int crossKind, const std::vector<std::vector<int>>
   return block;
 }
 
-TEST(CalcQtlGenotypeProbs, AnIndividualWithoutMarkersGetsThePriorCubed) {
+TEST(CalcQtlGenotypeProbs, AnIndividualWithoutMarkersGetsThePrior) {
   struct Case {
     int crossKind;
     int missingCode;
     std::vector<double> expected;
   };
-  for (const Case& c : {Case{1, 9, {0.5, 0.5}}, Case{2, -1, {0.1, 0.8, 0.1}}}) {
+  for (const Case& c : {Case{1, 9, {0.5, 0.5}}, Case{2, -1, {0.25, 0.5, 0.25}}}) {
     CCategoryTraitData block =
         SmallBlock(c.crossKind, {{c.missingCode, c.missingCode, 12}}, {0}, 1);
     CategoryWorkArrays work;
@@ -128,6 +129,50 @@ TEST(CalcQtlGenotypeProbs, MatchFlankingMarkerProbabilitiesFromGametes) {
       for (int g = 0; g <= kind; ++g) {
         EXPECT_NEAR(work.genotypeProbabilities[i * 3 + g], expected[g], 1e-12)
             << "kind " << kind << " flanks " << flanks[i].first << "," << flanks[i].second;
+      }
+    }
+  }
+}
+
+TEST(CalcQtlGenotypeProbs, ASideWithoutTypedMarkersCarriesNoInformation) {
+  // Each individual has one typed marker (markers at 0, 10, 20 cM); the
+  // expected probabilities sum over every genotype of the untyped side, so
+  // they are the prior times the typed side's likelihood.
+  struct Case {
+    std::vector<bool> typed;
+    int position;
+    int leftMarker;   // cM of the typed marker left of the position, -1 none
+    int rightMarker;  // cM of the typed marker right of it, -1 none
+  };
+  const Case cases[] = {
+      {{false, true, false}, 0, -1, 10},  // the chromosome's start, its first marker untyped
+      {{false, false, true}, 4, -1, 20},
+      {{true, false, false}, 20, 0, -1},  // the chromosome's end, its last marker untyped
+      {{false, true, false}, 17, 10, -1},
+  };
+  for (bool intercross : {false, true}) {
+    const int kind = intercross ? 2 : 1;
+    const int missing = intercross ? -1 : 9;
+    for (const Case& c : cases) {
+      std::vector<std::vector<int>> codes;
+      for (int code = 0; code <= kind; ++code) {
+        codes.emplace_back();
+        for (bool typed : c.typed) codes.back().push_back(typed ? code : missing);
+      }
+      CCategoryTraitData block = SmallBlock(kind, codes, std::vector<int>(codes.size(), 0), 1);
+      CategoryWorkArrays work;
+      const int chromosome = 0;
+      ASSERT_TRUE(CalcQtlGenotypeProbs(1, &c.position, &chromosome, block, work));
+      for (int code = 0; code <= kind; ++code) {
+        const int alleles = code + (intercross ? 0 : 1);
+        const std::vector<double> expected = FlankingProbabilities(
+            intercross, c.leftMarker < 0 ? -1 : alleles, c.rightMarker < 0 ? -1 : alleles,
+            HaldaneRecombination(c.position - std::max(c.leftMarker, 0)),
+            HaldaneRecombination(std::max(c.rightMarker - c.position, 0)));
+        for (int g = 0; g <= kind; ++g) {
+          EXPECT_NEAR(work.genotypeProbabilities[code * 3 + g], expected[g], 1e-12)
+              << "kind " << kind << " at " << c.position << " cM, code " << code;
+        }
       }
     }
   }
@@ -274,6 +319,21 @@ INSTANTIATE_TEST_SUITE_P(BackcrossAndIntercross, CategoryProfile,
                          ::testing::Values(SimulatedScanCase{false, {-0.6, 0.6}, 43.0},
                                            SimulatedScanCase{true, {-1.5, 0.0, 1.5}, 67.0}));
 
+// Reads a profile file: the LR of every row, in file order.
+std::vector<double> ProfileLrs(const std::string& path) {
+  std::vector<double> lr;
+  std::ifstream in(path);
+  for (std::string line; std::getline(in, line);) {
+    int chromosome = 0;
+    int marker = 0;
+    double morgans = 0.0;
+    double value = 0.0;
+    if (std::sscanf(line.c_str(), "%d %d %lf %lf", &chromosome, &marker, &morgans, &value) == 4)
+      lr.push_back(value);
+  }
+  return lr;
+}
+
 // The LR of one QTL is twice the gain of the observed (mixture)
 // log-likelihood over the categories alone, at every position of the
 // profile. A map of 30 cM intervals leaves the genotypes between markers
@@ -299,16 +359,7 @@ TEST_P(CategoryLikelihoodRatio, IsTwiceTheMixtureLogLikelihoodGainAndPeaksAtTheQ
   CategoryWorkArrays work;
   CategoryScanProgress progress;
   ASSERT_TRUE(ScanOneQtl(block, path, 0, work, progress).error.empty());
-  std::vector<double> lr;  // [cM]
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);) {
-    int chromosome = 0;
-    int marker = 0;
-    double morgans = 0.0;
-    double value = 0.0;
-    if (std::sscanf(line.c_str(), "%d %d %lf %lf", &chromosome, &marker, &morgans, &value) == 4)
-      lr.push_back(value);
-  }
+  const std::vector<double> lr = ProfileLrs(path);  // [cM]
   ASSERT_EQ(lr.size(), 121u);  // 0 .. 120 cM, the last marker included
 
   const MixtureLikelihood atMarker(cross, 0);
@@ -330,6 +381,43 @@ TEST_P(CategoryLikelihoodRatio, IsTwiceTheMixtureLogLikelihoodGainAndPeaksAtTheQ
   }
   ASSERT_EQ(largestAt, 60);
   EXPECT_EQ(PeakPosition(path), 60.0);
+}
+
+// With a third of the genotypes unscored, many individuals have no scored
+// marker on one side of a position near the chromosome's ends: their
+// probabilities rest on the other side alone, and the LR stays twice the
+// mixture log-likelihood gain there as in the middle.
+TEST_P(CategoryLikelihoodRatio, WithUnscoredMarkersIsTwiceTheMixtureLogLikelihoodGainUpToTheEnds) {
+  const bool intercross = GetParam();
+  OrdinalCrossSpec spec;
+  spec.intercross = intercross;
+  spec.individuals = 200;
+  spec.markers = 6;
+  spec.spacing = 20.0;
+  spec.cutPoints = {-0.8, 0.8};
+  spec.qtl = {{0, 4.0, 1.5}};
+  spec.missingShare = 0.35;
+  spec.seed = 23;
+  const OrdinalCross cross = SimulateOrdinalCross(spec);
+  const CCategoryTraitData block = OrdinalCrossBlock(cross);
+
+  ScratchDirectory folder;
+  const std::string path = folder.File("profile.qrt");
+  CategoryWorkArrays work;
+  CategoryScanProgress progress;
+  ASSERT_TRUE(ScanOneQtl(block, path, 0, work, progress).error.empty());
+  const std::vector<double> lr = ProfileLrs(path);
+  ASSERT_EQ(lr.size(), 101u);
+
+  const double categoriesAlone = MixtureLikelihood(cross, 0)(0.0, 0.0);
+  for (int position : {0, 1, 2, 4, 7, 12, 20, 50, 88, 93, 96, 98, 100}) {
+    const MixtureLikelihood likelihood(cross, position);
+    double a = 0.0;
+    double d = 0.0;
+    const double expected =
+        2.0 * (MaximumMixtureLikelihood(likelihood, intercross, &a, &d) - categoriesAlone);
+    EXPECT_NEAR(lr[position], expected, 2e-3) << position << " cM";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BackcrossAndIntercross, CategoryLikelihoodRatio, ::testing::Bool());

@@ -3,6 +3,7 @@
 // computed independently of the kernel, and its maximum over the effects by
 // golden-section searches.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -10,21 +11,30 @@
 
 #include "ordinal_cross.h"
 
-// The observed log-likelihood of one QTL at `position` (fully scored
-// markers), computed independently: flanking probabilities from gametes,
-// genotypes kept above 0.02, the plain logistic function.
+// The observed log-likelihood of one QTL at `position` on chromosome 0 (its
+// first marker at 0 cM), computed independently: probabilities from gametes
+// given the nearest scored marker on each side (a side without one summed
+// over), genotypes kept above 0.02, the plain logistic function.
 class MixtureLikelihood {
  public:
   MixtureLikelihood(const OrdinalCross& cross, int position) : cross_(cross) {
     const OrdinalCrossSpec& spec = cross.spec;
-    const int left = static_cast<int>(position / spec.spacing);
-    const double rL = HaldaneRecombination(position - left * spec.spacing);
-    const double rR = HaldaneRecombination((left + 1) * spec.spacing - position);
+    const int markers = spec.markers;
+    const int interval = std::min(static_cast<int>(position / spec.spacing), markers - 2);
     const int classes = spec.intercross ? 3 : 2;
     for (int i = 0; i < spec.individuals; ++i) {
       const std::vector<int>& alleles = cross.alleles[0][i];
+      int left = interval;
+      while (left >= 0 && alleles[left] < 0) --left;
+      int right = interval + 1;
+      while (right < markers && alleles[right] < 0) ++right;
+      const bool leftScored = left >= 0;
+      const bool rightScored = right < markers;
+      const double rL = leftScored ? HaldaneRecombination(position - left * spec.spacing) : 0.5;
+      const double rR = rightScored ? HaldaneRecombination(right * spec.spacing - position) : 0.5;
       std::vector<double> p =
-          FlankingProbabilities(spec.intercross, alleles[left], alleles[left + 1], rL, rR);
+          FlankingProbabilities(spec.intercross, leftScored ? alleles[left] : -1,
+                                rightScored ? alleles[right] : -1, rL, rR);
       double kept = 0.0;
       for (double& v : p) kept += v = v > 0.02 ? v : 0.0;
       for (double& v : p) v /= kept;

@@ -117,7 +117,8 @@ inline OrdinalCross SimulateOrdinalCross(const OrdinalCrossSpec& spec) {
 
 // P(QTL genotype | flanking genotypes) by enumerating the two gametes of an
 // F2 (or the one gamete from the F1 of a backcross, the other carrying A):
-// each gamete has alleles (left, QTL, right) with recombination rL, rR.
+// each gamete has alleles (left, QTL, right) with recombination rL, rR. A
+// flank given as -1 is unscored: every genotype of it is summed over.
 inline std::vector<double> FlankingProbabilities(bool intercross, int left, int right, double rL,
                                                  double rR) {
   std::vector<double> p(intercross ? 3 : 2, 0.0);
@@ -135,7 +136,7 @@ inline std::vector<double> FlankingProbabilities(bool intercross, int left, int 
                 if (a2 != 1 || q2 != 1 || b2 != 1) continue;
                 second = 1.0;
               }
-              if (a1 + a2 != left || b1 + b2 != right) continue;
+              if ((left >= 0 && a1 + a2 != left) || (right >= 0 && b1 + b2 != right)) continue;
               p[q1 + q2 - (intercross ? 0 : 1)] += gameteProbability(a1, q1, b1) * second;
             }
   double sum = 0.0;
