@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/cross_type.h"
 #include "foundation/map_functions.h"
 
 namespace {
@@ -67,13 +68,22 @@ MimNormalMixture::ReportLabels CMimTwoGenotypeModel::SummaryLabels() const {
 }
 
 const int* CMimTwoGenotypeModel::CrossCodes() const {
-  // Codes of the symbols AA, Aa, aa by the cross.
-  static constexpr int kBackcross1[3] = {2, 1, 0};
-  static constexpr int kBackcross2[3] = {0, 2, 1};
+  // Codes of the symbols AA, Aa, aa by the two classes the cross produces:
+  // backcrosses and test crosses to the first parent hold AA (index 0) and
+  // Aa (index 1), those to the second parent Aa (index 0) and aa (index 1);
+  // every other cross (recombinant inbred lines) AA and aa.
+  static constexpr int kFirstParent[3] = {2, 1, 0};
+  static constexpr int kSecondParent[3] = {0, 2, 1};
   static constexpr int kOther[3] = {2, 0, 1};
-  const std::string& cross = data->crossname;
-  if (cross == "B1" || cross == "b1") return kBackcross1;
-  if (cross == "B2" || cross == "b2") return kBackcross2;
+  const CrossName cross = ReadCrossName(data->crossname, CrossNameRules::kSourceData);
+  if (!cross.valid) return kOther;
+  if (cross.form == CrossForm::kBackcross) {
+    return cross.parent == CrossParent::kFirst ? kFirstParent : kSecondParent;
+  }
+  if (cross.form == CrossForm::kTestCross) {
+    if (cross.tester == CrossTester::kFirstParent) return kFirstParent;
+    if (cross.tester == CrossTester::kSecondParent) return kSecondParent;
+  }
   return kOther;
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 // CMimTwoGenotypeModel: the MIM likelihood model of crosses whose loci have
-// two genotype classes (backcrosses, recombinant inbred lines). A QTL
-// genotype is an index 0 (marker code 2; design value +0.5) or 1 (marker
-// code 1; -0.5); a pair's epistatic design value is the product of its
-// QTL's values. The full parameter layout is the m main effects, then the
-// m(m-1)/2 pairs in pair order. Priors come from the flanking markers of
-// each QTL, or for half-sib data from the data set's probability tables.
+// two genotype classes (backcrosses, test crosses to a parent, recombinant
+// inbred lines). A QTL genotype is an index 0 (marker code 2; design value
+// +0.5) or 1 (marker code 1; -0.5); a pair's epistatic design value is the
+// product of its QTL's values. The full parameter layout is the m main
+// effects, then the m(m-1)/2 pairs in pair order. Priors come from the
+// flanking markers of each QTL, or for half-sib data from the data set's
+// probability tables.
 //
 // Calling order: construct (or reuse a model of the right QTL count),
 // SetData, SetMainEffects, SetEpistasis, SetQtlPositions, then Fit or

@@ -160,15 +160,18 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   fixture.traits = {std::vector<double>(individuals.size(), 1.0)};
   const double ratio = (1 - std::exp(-0.1)) / (1 - std::exp(-0.2));
   EXPECT_NEAR(ratio, 0.524979, 1e-6);
+  // Crosses to the first parent hold AA (index 0) and Aa (index 1), those
+  // to the second parent Aa (index 0) and aa (index 1), in every spelling
+  // of a backcross and for every test cross.
+  const double first[7] = {0.0, ratio, 1 - ratio, 1.0, ratio, 0.5, 0.5};
+  const double second[7] = {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5};
   const struct {
     const char* cross;
-    double p1[7];  // P(index 1) of each individual
+    const double* p1;  // P(index 1) of each individual
   } cases[] = {
-      {"B1", {0.0, ratio, 1 - ratio, 1.0, ratio, 0.5, 0.5}},
-      // B2 codes AA 0, Aa 2, aa 1: AA is the missing genotype.
-      {"B2", {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5}},
-      // Other crosses code AA 2, aa 1 and Aa 0.
-      {"RI1", {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio}},
+      {"B1", first},       {"b1", first},        {"B12", first},
+      {"T(B1)SF3", first}, {"t(b1)rf5", first},  {"B2", second},
+      {"b2x", second},     {"T(B2)SF3", second}, {"T(B2)RF3", second},
   };
   for (const auto& c : cases) {
     fixture.cross = c.cross;
@@ -181,6 +184,21 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
     for (int i = 0; i < 7; ++i) {
       EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
       EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
+    }
+  }
+  // Recombinant inbred lines code AA 2, aa 1 and Aa 0; so does a name the
+  // cross-type parser refuses.
+  for (const char* cross : {"RI1", "B3"}) {
+    fixture.cross = cross;
+    Loaded data(fixture);
+    CMimTwoGenotypeModel model(1, 1, &data.record);
+    const int chromosome = 0;
+    const double position = 5.0;
+    model.SetQtlPositions(&chromosome, &position);
+    model.FillQtlGenotypeProbabilities();
+    const double p1[7] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio};
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_NEAR(model.QtlProbability(0, i, 1), p1[i], 1e-12) << cross << " " << i;
     }
   }
 }
@@ -291,6 +309,50 @@ TEST(TwoGenotypeFitTest, QtlOnTypedMarkersGiveOrdinaryLeastSquares) {
     EXPECT_NEAR(loglik, expected, 1e-6) << emFirst;
     EXPECT_NEAR(2 * (loglik - null), n * std::log(rss0 / rss1), 1e-6) << emFirst;
     EXPECT_NEAR(model.rsquared, 1 - rss1 / rss0, 1e-6);
+  }
+}
+
+TEST(TwoGenotypeFitTest, AQtlOnATypedMarkerOfATestCrossIsTheRegressionOnThatMarker) {
+  // A backcross simulated along the markers, written as a test cross to
+  // either parent: T(B1) individuals hold AA and Aa, T(B2) ones Aa and aa;
+  // the class of index 0 (design value +0.5) is the first of the two.
+  const struct {
+    const char* cross;
+    const char* symbols[2];
+  } cases[] = {{"T(B1)SF3", {"AA", "Aa"}}, {"T(B2)SF3", {"Aa", "aa"}}};
+  for (const auto& c : cases) {
+    Backcross bc({{0, 2}}, {0.8}, 0.0);
+    MimFixture fixture = bc.fixture;
+    fixture.cross = c.cross;
+    fixture.generation = 3;
+    for (size_t k = 0; k < fixture.genotypes.size(); ++k) {
+      for (size_t m = 0; m < fixture.genotypes[k].size(); ++m) {
+        for (size_t i = 0; i < fixture.genotypes[k][m].size(); ++i) {
+          fixture.genotypes[k][m][i] = c.symbols[bc.cross.codes[k][m][i]];
+        }
+      }
+    }
+    Loaded data(fixture);
+    CMimData& record = data.record;
+    const int n = record.indnum;
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({1.0, bc.cross.codes[0][2][i] == 0 ? 0.5 : -0.5});
+    const LeastSquares least = FitLeastSquares(rows, record.traitval);
+
+    const int chromosome = 0;
+    const double position = 20.0;  // on the third marker
+    CMimTwoGenotypeModel empty(1, 3, &record);
+    SetFlags(empty, 0, {});
+    empty.SetQtlPositions(&chromosome, &position);
+    const double null = empty.Fit(1, 3, -1, -1);
+    CMimTwoGenotypeModel model(1, 3, &record);
+    SetFlags(model, 1, {});
+    model.SetQtlPositions(&chromosome, &position);
+    const double loglik = model.Fit(1, 3, -1, -1);
+    ASSERT_EQ(model.fitstatus, kMimFitConverged) << c.cross;
+    EXPECT_NEAR(2 * (loglik - null), n * std::log(least.rss0 / least.rss), 1e-6) << c.cross;
+    EXPECT_NEAR(model.aval[0], least.coefficients[1], 1e-6) << c.cross;
+    EXPECT_NEAR(model.rsquared, 1 - least.rss / least.rss0, 1e-6) << c.cross;
   }
 }
 
