@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "analyses/mim/ft_line_cross.h"
 #include "analyses/mim/mim_data.h"
-#include "foundation/genotype_transitions.h"
 #include "foundation/map_functions.h"
 
 namespace {
@@ -35,21 +35,21 @@ struct QtlWalk {
   GenotypeMatrix toRight{};
 };
 
-QtlWalk PrepareWalk(const CMimData& data, int t, bool haldane, int c, double x) {
+QtlWalk PrepareWalk(const CMimData& data, const FtLineCross& line, bool haldane, int c, double x) {
   QtlWalk walk;
   walk.c = c;
   FindQtlFlankingMarkers(data, c, x, walk.left, walk.right);
   if (walk.right < 0) return walk;
   const std::vector<double>& p = data.mkpos[c];
   for (int s = 0; s + 1 < data.mknum[c]; ++s) {
-    walk.interval.push_back(SelfedTransition(Fraction(p[s + 1] - p[s], haldane), t));
+    walk.interval.push_back(line.Transition(Fraction(p[s + 1] - p[s], haldane)));
   }
   if (walk.left >= 0 && walk.right >= 0) {
     const double rLeft = Fraction(x - p[walk.left], haldane);
-    walk.toLeft = SelfedTransition(rLeft, t);
-    walk.toRight = SelfedTransition(Fraction(p[walk.right] - p[walk.left], haldane) - rLeft, t);
+    walk.toLeft = line.Transition(rLeft);
+    walk.toRight = line.Transition(Fraction(p[walk.right] - p[walk.left], haldane) - rLeft);
   } else if (walk.right >= 0) {
-    walk.toRight = SelfedTransition(Fraction(p[walk.right] - x, haldane), t);
+    walk.toRight = line.Transition(Fraction(p[walk.right] - x, haldane));
   }
   return walk;
 }
@@ -107,10 +107,11 @@ void AllowedGenotypeCodes(const std::string& text, const std::string* symbols, i
 void FillFtQtlGenotypeProbabilities(const CMimData& data, int t, int mapfunc, int qtlCount,
                                     const int* chrom, const double* pos,
                                     const std::vector<int>& individuals, double* probabilities) {
-  const GenotypeVector prior = SelfedFrequencies(t);
+  const FtLineCross line(data.crossname, t);
+  const GenotypeVector& prior = line.Frequencies();
   const size_t rows = individuals.size();
   for (int q = 0; q < qtlCount; ++q) {
-    const QtlWalk walk = PrepareWalk(data, t, mapfunc == 1, chrom[q], pos[q]);
+    const QtlWalk walk = PrepareWalk(data, line, mapfunc == 1, chrom[q], pos[q]);
     for (size_t row = 0; row < rows; ++row) {
       const GenotypeVector values = IndividualProbabilities(data, walk, prior, individuals[row]);
       double* out = probabilities + (q * rows + row) * 3;

@@ -1,7 +1,7 @@
 #pragma once
-// QTL genotype probabilities in an F_t generation (selfed F2, F3, ...)
-// from all markers of the QTL's chromosome. Codes: 0 QQ (the homozygote of
-// the first genotype symbol, AA), 1 Qq, 2 qq.
+// QTL genotype probabilities in an F_t generation (selfed or random-mated
+// F2, F3, ...) from all markers of the QTL's chromosome. Codes: 0 QQ (the
+// homozygote of the first genotype symbol, AA), 1 Qq, 2 qq.
 //
 // The probability of code g of a QTL at x between the flanking markers L and
 // R is proportional to f_t(g) lambda(g) rho(g): f_t the single-locus
@@ -10,8 +10,8 @@
 // Each is a walk through the two-locus transition matrices T_t(r) of the
 // marker intervals, each marker restricting the genotypes its text allows.
 // The QTL's own intervals use rL = r(x - p_L) and rR = r(p_R - p_L) - rL.
-// T_t and f_t are those of selfed generations (SelfedTransition and
-// SelfedFrequencies in foundation/genotype_transitions.h).
+// T_t and f_t are those of the record's F_t line (FtLineCross): random-mated
+// for a cross named "RFn", selfed for every other.
 
 #include <string>
 #include <vector>
@@ -25,10 +25,10 @@ void AllowedGenotypeCodes(const std::string& text, const std::string* symbols, i
 
 // Fills probabilities[(q * individuals.size() + row) * 3 + g] for the QTL
 // at (chrom[q], pos[q]) and the record's individuals[row], under map
-// function mapfunc (1 Haldane, else Kosambi) and generation t. A QTL before
-// the first marker of its chromosome has no markers on its left; one on a
-// chromosome without markers, and marker texts that no genotype sequence
-// allows, give the single-locus frequencies.
+// function mapfunc (1 Haldane, else Kosambi) and generation t of the line of
+// the record's cross. A QTL before the first marker of its chromosome has no
+// markers on its left; one on a chromosome without markers, and marker texts
+// that no genotype sequence allows, give the single-locus frequencies.
 void FillFtQtlGenotypeProbabilities(const CMimData& data, int t, int mapfunc, int qtlCount,
                                     const int* chrom, const double* pos,
                                     const std::vector<int>& individuals, double* probabilities);

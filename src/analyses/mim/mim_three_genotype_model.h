@@ -8,7 +8,7 @@
 // dominance effect (positions 2q, 2q + 1), then the AA, AD, DA and DD
 // effects of the pairs in pair order, one block of pairs per kind. Priors
 // are the F_t genotype probabilities from all markers of each QTL's
-// chromosome.
+// chromosome, selfed or random-mated as the record's cross is bred.
 //
 // Calling order: construct (or reuse a model of the right QTL count),
 // SetData, SetMainEffects, SetEpistasis, SetQtlPositions, then Fit or
@@ -37,7 +37,8 @@ class CMimThreeGenotypeModel : public MimNormalMixture {
   void SetMainEffects(const int* aflags, const int* dflags);
   void SetEpistasis(const MimEpistasisFlags& flags);
 
-  // Fills qtlprob with the F_t probabilities of generation t.
+  // Fills qtlprob with the F_t probabilities of generation t of the line of
+  // the record's cross (FtLineCross).
   void FillQtlGenotypeProbabilities(int t);
   // Builds the active list and the configuration lists from qtlprob.
   void EnumerateConfigurations();

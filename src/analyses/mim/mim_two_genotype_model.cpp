@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/cross_type.h"
 #include "foundation/map_functions.h"
 
 namespace {
@@ -67,24 +68,34 @@ MimNormalMixture::ReportLabels CMimTwoGenotypeModel::SummaryLabels() const {
 }
 
 const int* CMimTwoGenotypeModel::CrossCodes() const {
-  // Codes of the symbols AA, Aa, aa by the cross.
-  static constexpr int kBackcross1[3] = {2, 1, 0};
-  static constexpr int kBackcross2[3] = {0, 2, 1};
+  // Codes of the symbols AA, Aa, aa by the two classes the cross produces:
+  // backcrosses and test crosses to the first parent hold AA (index 0) and
+  // Aa (index 1), those to the second parent Aa (index 0) and aa (index 1);
+  // every other cross (recombinant inbred lines) AA and aa.
+  static constexpr int kFirstParent[3] = {2, 1, 0};
+  static constexpr int kSecondParent[3] = {0, 2, 1};
   static constexpr int kOther[3] = {2, 0, 1};
-  const std::string& cross = data->crossname;
-  if (cross == "B1" || cross == "b1") return kBackcross1;
-  if (cross == "B2" || cross == "b2") return kBackcross2;
+  const CrossName cross = ReadCrossName(data->crossname, CrossNameRules::kSourceData);
+  if (!cross.valid) return kOther;
+  if (cross.form == CrossForm::kBackcross) {
+    return cross.parent == CrossParent::kFirst ? kFirstParent : kSecondParent;
+  }
+  if (cross.form == CrossForm::kTestCross) {
+    if (cross.tester == CrossTester::kFirstParent) return kFirstParent;
+    if (cross.tester == CrossTester::kSecondParent) return kSecondParent;
+  }
   return kOther;
 }
 
-int CMimTwoGenotypeModel::FlankCode(int c, int k, int j, int step, const int* codes) const {
+CMimTwoGenotypeModel::Flank CMimTwoGenotypeModel::FlankCode(int c, int k, int j, int step,
+                                                            const int* codes) const {
   for (int marker = k; marker >= 0 && marker < data->mknum[c]; marker += step) {
     const std::string& genotype = data->genotype[c][marker][j];
     for (int s = 0; s < 3; ++s) {
-      if (genotype == data->symbols[s]) return codes[s];
+      if (genotype == data->symbols[s]) return {codes[s], marker};
     }
   }
-  return -1;
+  return {};
 }
 
 void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
@@ -99,21 +110,28 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
     int left = -1;
     int right = -1;
     FindQtlFlankingMarkers(*data, c, x, left, right);
-    // R = r(left to QTL) / r(left to right); 0 for flanks at one place.
-    double ratio = 0.0;
-    if (left >= 0 && right >= 0 && position[right] > position[left]) {
-      ratio = RecombinationFraction(0.01 * (x - position[left]), haldane) /
-              RecombinationFraction(0.01 * (position[right] - position[left]), haldane);
-    }
+    // R = r(left marker to QTL) / r(left to right marker) for the markers
+    // whose genotypes give the codes: where a flanking marker's genotype is
+    // missing, the code comes from a typed marker farther out, and the QTL
+    // is that much less certain to carry it. 0 for markers at one place.
+    const auto ratio = [&](int l, int r) {
+      if (!(position[r] > position[l])) return 0.0;
+      return RecombinationFraction(0.01 * (x - position[l]), haldane) /
+             RecombinationFraction(0.01 * (position[r] - position[l]), haldane);
+    };
+    const double flankRatio = left >= 0 && right >= 0 ? ratio(left, right) : 0.0;
     for (int i = 0; i < validnum; ++i) {
       const int j = present[i];
-      const int leftCode = left >= 0 ? FlankCode(c, left, j, -1, codes) : -1;
-      const int rightCode = right >= 0 ? FlankCode(c, right, j, +1, codes) : -1;
+      const Flank l = left >= 0 ? FlankCode(c, left, j, -1, codes) : Flank{};
+      const Flank r = right >= 0 ? FlankCode(c, right, j, +1, codes) : Flank{};
       double first = 0.5;  // P(index 0)
-      if (leftCode == 2 && rightCode == 2) first = 1.0;
-      if (leftCode == 2 && rightCode == 1) first = 1.0 - ratio;
-      if (leftCode == 1 && rightCode == 2) first = ratio;
-      if (leftCode == 1 && rightCode == 1) first = 0.0;
+      if (l.code == 2 && r.code == 2) first = 1.0;
+      if (l.code == 1 && r.code == 1) first = 0.0;
+      if ((l.code == 2 && r.code == 1) || (l.code == 1 && r.code == 2)) {
+        const double R =
+            l.marker == left && r.marker == right ? flankRatio : ratio(l.marker, r.marker);
+        first = l.code == 2 ? 1.0 - R : R;
+      }
       double* row = &qtlprob[(static_cast<size_t>(q) * validnum + i) * 2];
       row[0] = first;
       row[1] = 1.0 - first;

@@ -1,11 +1,12 @@
 #pragma once
 // CMimTwoGenotypeModel: the MIM likelihood model of crosses whose loci have
-// two genotype classes (backcrosses, recombinant inbred lines). A QTL
-// genotype is an index 0 (marker code 2; design value +0.5) or 1 (marker
-// code 1; -0.5); a pair's epistatic design value is the product of its
-// QTL's values. The full parameter layout is the m main effects, then the
-// m(m-1)/2 pairs in pair order. Priors come from the flanking markers of
-// each QTL, or for half-sib data from the data set's probability tables.
+// two genotype classes (backcrosses, test crosses to a parent, recombinant
+// inbred lines). A QTL genotype is an index 0 (marker code 2; design value
+// +0.5) or 1 (marker code 1; -0.5); a pair's epistatic design value is the
+// product of its QTL's values. The full parameter layout is the m main
+// effects, then the m(m-1)/2 pairs in pair order. Priors come from the
+// flanking markers of each QTL, or for half-sib data from the data set's
+// probability tables.
 //
 // Calling order: construct (or reuse a model of the right QTL count),
 // SetData, SetMainEffects, SetEpistasis, SetQtlPositions, then Fit or
@@ -80,8 +81,15 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   // The marker codes of the symbols AA, Aa, aa in this cross (2 stands for
   // index 0, 1 for index 1, 0 for the genotype the cross does not have).
   const int* CrossCodes() const;
-  // The code of marker k of chromosome c for record individual j, searching
-  // outwards in direction step (-1 left, +1 right) past markers without one
-  // of the three symbols; -1 when none is found.
-  int FlankCode(int c, int k, int j, int step, const int* codes) const;
+  // A flank of a QTL for one individual: the code of the nearest marker
+  // that has one of the three symbols, and that marker's index (code -1 and
+  // marker -1 when there is none).
+  struct Flank {
+    int code = -1;
+    int marker = -1;
+  };
+  // The flank from marker k of chromosome c for record individual j,
+  // searching outwards in direction step (-1 left, +1 right) past markers
+  // without one of the three symbols.
+  Flank FlankCode(int c, int k, int j, int step, const int* codes) const;
 };

@@ -8,11 +8,14 @@
 // of the marker's genotype code; the left-hand u walks to the start of the
 // chromosome the same way. The probability of class g is proportional to
 // prior(g) u(g) v(g). A side without a marker contributes no information.
+// Three-class data take the transitions and frequencies of their F_t line,
+// selfed or random-mated (FtLineCross).
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "analyses/mim/ft_line_cross.h"
 #include "analyses/mim/genotype_code.h"
 #include "analyses/mim/mim_data.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
@@ -29,10 +32,9 @@ using Matrix3 = std::array<double, 9>;  // row-major, c x c in the leading part
 // Markers closer than this to the previous one are skipped by the walks.
 constexpr double kCoincidentMarkers = 1e-8;
 
-// Cross codes of the shared transition matrices: the repeated backcross
-// (two classes) and the selfed line (three classes).
+// Cross code of the shared transition matrices of two classes: the repeated
+// backcross.
 constexpr int kBackcrossCode = 6;
-constexpr int kSelfedCode = 1;
 
 // The genotype names that a marker's codes refer to (GenotypeCode): for two
 // classes by the cross, three names or none; for three classes the six
@@ -74,11 +76,12 @@ void Emission(int code, int classes, double* allowed) {
 
 // The walks of one QTL: the transition matrices of its chromosome's marker
 // intervals and from the QTL to its flanking markers, computed once and
-// used for every individual.
+// used for every individual. Two classes walk the repeated backcross of the
+// generation, three the F_t line.
 class MarkerWalk {
  public:
   MarkerWalk(const CMtMimData& data, int population, int chromosome, double x, int left, int right,
-             int classes, int generation)
+             int classes, int generation, const FtLineCross& line)
       : data_(data),
         population_(population),
         chromosome_(chromosome),
@@ -89,8 +92,15 @@ class MarkerWalk {
     CMatrix work(classes, classes, 0.0);
     const auto transition = [&](double cM) {
       const double r = RecombinationFraction(0.01 * cM, data.mapfunc == 1);
-      FillTransitionMatrices(work, classes == 2 ? kBackcrossCode : kSelfedCode, generation, r);
       Matrix3 m{};
+      if (classes == 3) {
+        const GenotypeMatrix T = line.Transition(r);
+        for (int g = 0; g < 3; ++g) {
+          for (int h = 0; h < 3; ++h) m[g * 3 + h] = T[g][h];
+        }
+        return m;
+      }
+      FillTransitionMatrices(work, kBackcrossCode, generation, r);
       for (int g = 0; g < classes; ++g) {
         for (int h = 0; h < classes; ++h) m[g * 3 + h] = work(g, h);
       }
@@ -175,9 +185,9 @@ void CMtMimModelBase::ClassPrior(double* prior) const {
     prior[1] = 1.0 - het;
     return;
   }
-  const int t = std::max(m_crogenum, 2);
-  prior[0] = prior[2] = 0.5 - std::ldexp(1.0, -t);
-  prior[1] = std::ldexp(1.0, 1 - t);
+  const GenotypeVector frequencies =
+      FtLineCross(m_data->crossname, std::max(m_crogenum, 2)).Frequencies();
+  std::copy(frequencies.begin(), frequencies.end(), prior);
 }
 
 bool CMtMimModelBase::ComputeQtlProbabilities() {
@@ -185,6 +195,7 @@ bool CMtMimModelBase::ComputeQtlProbabilities() {
   double prior[3];
   ClassPrior(prior);
   const int generation = std::max(m_crogenum, c == 2 ? 1 : 2);
+  const FtLineCross line(m_data->crossname, generation);
   for (int p = 0; p < m_popnum; ++p) {
     CMtMimPopulation& pop = m_pops[p];
     const int n = pop.m_indnum;
@@ -209,7 +220,7 @@ bool CMtMimModelBase::ComputeQtlProbabilities() {
                         markers.empty() ? 0.0 : markers.back()));
         return false;
       }
-      const MarkerWalk walk(*m_data, p, chromosome, x, left, right, c, generation);
+      const MarkerWalk walk(*m_data, p, chromosome, x, left, right, c, generation, line);
       for (int i = 0; i < n; ++i) {
         double u[3];
         double v[3];

@@ -59,11 +59,12 @@ TEST(FtGenotypeProbabilitiesTest, AllowedCodesFollowTheSymbols) {
 // row of marker texts; every trait value present.
 CMimData Record(const std::vector<double>& positions,
                 const std::vector<std::vector<std::string>>& individuals,
-                std::unique_ptr<CSourceData>& holder) {
+                std::unique_ptr<CSourceData>& holder, const std::string& cross = "SF2",
+                int generation = 2) {
   MimFixture fixture;
-  fixture.cross = "SF2";
+  fixture.cross = cross;
   fixture.classes = 3;
-  fixture.generation = 2;
+  fixture.generation = generation;
   fixture.positions = {positions};
   fixture.genotypes.assign(1, std::vector<std::vector<std::string>>(positions.size()));
   for (size_t k = 0; k < positions.size(); ++k) {
@@ -92,22 +93,32 @@ TEST(FtGenotypeProbabilitiesTest, ReproducesTheWorkedExample) {
   EXPECT_NEAR(q[2], 0.000063, 5e-7);
 }
 
-TEST(FtGenotypeProbabilitiesTest, F2ProbabilitiesEqualAnEnumerationOfTheChromosome) {
+TEST(FtGenotypeProbabilitiesTest, ProbabilitiesEqualAnEnumerationOfTheChromosomeInTheCrossesLine) {
   const std::vector<double> positions = {5.0, 13.0, 25.0, 40.0};
   const std::vector<std::vector<std::string>> individuals = {
       {"AA", "Aa", "aa", "Aa"}, {"--", "A-", "--", "aa"}, {"Aa", "--", "--", "a-"},
       {"aa", "aa", "Aa", "AA"}, {"--", "--", "--", "--"}, {"A-", "a-", "Aa", "--"},
   };
-  std::unique_ptr<CSourceData> holder;
-  const CMimData record = Record(positions, individuals, holder);
-  // Before the first marker, on each marker but the last, and between them.
-  for (double x : {2.0, 5.0, 9.0, 13.0, 17.5, 25.0, 39.9}) {
-    for (size_t i = 0; i < individuals.size(); ++i) {
-      const std::array<double, 3> q = Probabilities(record, 2, x, static_cast<int>(i));
-      const std::array<double, 3> expected =
-          EnumeratedF2Probabilities(positions, individuals[i], x);
-      for (int g = 0; g < 3; ++g)
-        EXPECT_NEAR(q[g], expected[g], 1e-12) << x << " " << i << " " << g;
+  // Selfed generations keep their own generation; random-mated ones
+  // recombine over theirs and keep the F2 frequencies.
+  const struct {
+    const char* cross;
+    int t;
+    ReferenceLine line;
+  } crosses[] = {{"SF2", 2, {false, 2}}, {"SF3", 3, {false, 3}}, {"sf5", 5, {false, 5}},
+                 {"RF2", 2, {true, 2}},  {"RF3", 3, {true, 3}},  {"rf5", 5, {true, 5}}};
+  for (const auto& c : crosses) {
+    std::unique_ptr<CSourceData> holder;
+    const CMimData record = Record(positions, individuals, holder, c.cross, c.t);
+    // Before the first marker, on each marker but the last, and between them.
+    for (double x : {2.0, 5.0, 9.0, 13.0, 17.5, 25.0, 39.9}) {
+      for (size_t i = 0; i < individuals.size(); ++i) {
+        const std::array<double, 3> q = Probabilities(record, c.t, x, static_cast<int>(i));
+        const std::array<double, 3> expected =
+            EnumeratedFtProbabilities(positions, individuals[i], x, c.line);
+        for (int g = 0; g < 3; ++g)
+          EXPECT_NEAR(q[g], expected[g], 1e-12) << c.cross << " " << x << " " << i << " " << g;
+      }
     }
   }
 }

@@ -1,38 +1,30 @@
 #pragma once
 // Independent computations of F_t genotype probabilities for the tests:
-// the two-locus transition matrix by selfing a two-locus F1 generation by
-// generation, and the probabilities of a QTL's codes by enumerating every
-// genotype sequence along an F2 chromosome.
+// the two-locus genotypes of selfed and random-mated generations, bred from
+// a two-locus F1 generation by generation, and the probabilities of a QTL's
+// codes by enumerating every genotype sequence along a chromosome.
 
 #include <array>
 #include <cmath>
 #include <string>
 #include <vector>
 
-// T_t(r) by selfing: ordered haplotype pairs of two loci (haplotype bit 1:
-// allele A at locus 1, bit 0: allele B at locus 2), from the F1 (AB, ab);
-// code = 2 - number of A (or B) alleles.
-inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
-  std::array<double, 16> pairs{};
-  pairs[3 * 4 + 0] = 1.0;
-  for (int generation = 2; generation <= t; ++generation) {
-    std::array<double, 16> next{};
-    for (int h1 = 0; h1 < 4; ++h1) {
-      for (int h2 = 0; h2 < 4; ++h2) {
-        const double p = pairs[h1 * 4 + h2];
-        if (p == 0.0) continue;
-        std::array<double, 4> gamete{};
-        gamete[h1] += (1 - r) / 2;
-        gamete[h2] += (1 - r) / 2;
-        gamete[(h1 & 2) | (h2 & 1)] += r / 2;
-        gamete[(h2 & 2) | (h1 & 1)] += r / 2;
-        for (int a = 0; a < 4; ++a) {
-          for (int b = 0; b < 4; ++b) next[a * 4 + b] += p * gamete[a] * gamete[b];
-        }
-      }
-    }
-    pairs = next;
-  }
+// The joint genotypes of two loci at fraction r (entry 3 g + h: code g at
+// the first locus, h at the second) in an F_t bred from the F1 (AB, ab),
+// generation by generation over ordered haplotype pairs (haplotype bit 1:
+// allele A at locus 1, bit 0: allele B at locus 2); code = 2 - number of A
+// (or B) alleles. Selfing: each individual's own gametes unite. Random
+// mating: gametes of the whole generation unite at random.
+inline std::array<double, 4> Gametes(int h1, int h2, double r) {
+  std::array<double, 4> gamete{};
+  gamete[h1] += (1 - r) / 2;
+  gamete[h2] += (1 - r) / 2;
+  gamete[(h1 & 2) | (h2 & 1)] += r / 2;
+  gamete[(h2 & 2) | (h1 & 1)] += r / 2;
+  return gamete;
+}
+
+inline std::array<double, 9> JointGenotypes(const std::array<double, 16>& pairs) {
   std::array<double, 9> joint{};
   for (int h1 = 0; h1 < 4; ++h1) {
     for (int h2 = 0; h2 < 4; ++h2) {
@@ -41,6 +33,49 @@ inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
       joint[g * 3 + h] += pairs[h1 * 4 + h2];
     }
   }
+  return joint;
+}
+
+inline std::array<double, 9> SelfedJointGenotypes(int t, double r) {
+  std::array<double, 16> pairs{};
+  pairs[3 * 4 + 0] = 1.0;
+  for (int generation = 2; generation <= t; ++generation) {
+    std::array<double, 16> next{};
+    for (int h1 = 0; h1 < 4; ++h1) {
+      for (int h2 = 0; h2 < 4; ++h2) {
+        const double p = pairs[h1 * 4 + h2];
+        if (p == 0.0) continue;
+        const std::array<double, 4> gamete = Gametes(h1, h2, r);
+        for (int a = 0; a < 4; ++a) {
+          for (int b = 0; b < 4; ++b) next[a * 4 + b] += p * gamete[a] * gamete[b];
+        }
+      }
+    }
+    pairs = next;
+  }
+  return JointGenotypes(pairs);
+}
+
+inline std::array<double, 9> RandomMatedJointGenotypes(int t, double r) {
+  std::array<double, 16> pairs{};
+  pairs[3 * 4 + 0] = 1.0;
+  for (int generation = 2; generation <= t; ++generation) {
+    std::array<double, 4> pool{};
+    for (int h1 = 0; h1 < 4; ++h1) {
+      for (int h2 = 0; h2 < 4; ++h2) {
+        const std::array<double, 4> gamete = Gametes(h1, h2, r);
+        for (int a = 0; a < 4; ++a) pool[a] += pairs[h1 * 4 + h2] * gamete[a];
+      }
+    }
+    for (int a = 0; a < 4; ++a) {
+      for (int b = 0; b < 4; ++b) pairs[a * 4 + b] = pool[a] * pool[b];
+    }
+  }
+  return JointGenotypes(pairs);
+}
+
+// Each row of a joint distribution divided by its sum.
+inline std::array<double, 9> ConditionalRows(std::array<double, 9> joint) {
   for (int g = 0; g < 3; ++g) {
     const double row = joint[g * 3] + joint[g * 3 + 1] + joint[g * 3 + 2];
     for (int h = 0; h < 3; ++h) joint[g * 3 + h] /= row;
@@ -48,17 +83,38 @@ inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
   return joint;
 }
 
+// T_t(r) by selfing.
+inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
+  return ConditionalRows(SelfedJointGenotypes(t, r));
+}
+
+// An F_t line for the enumeration below: the single-locus frequencies and
+// the two-locus transitions.
+struct ReferenceLine {
+  bool randomMated = false;
+  int t = 2;
+  std::array<double, 9> Joint(double r) const {
+    return randomMated ? RandomMatedJointGenotypes(t, r) : SelfedJointGenotypes(t, r);
+  }
+  std::array<double, 9> Transition(double r) const { return ConditionalRows(Joint(r)); }
+  std::array<double, 3> Frequencies() const {
+    const std::array<double, 9> joint = Joint(0.5);
+    return {joint[0] + joint[1] + joint[2], joint[3] + joint[4] + joint[5],
+            joint[6] + joint[7] + joint[8]};
+  }
+};
+
 inline double HaldaneFraction(double cM) { return 0.5 * (1 - std::exp(-0.02 * cM)); }
 
-// F2 probabilities of the QTL codes at x given the marker texts of one
-// individual (positions ascending), from every code sequence of the
-// markers and the QTL: prior of the first locus times the transitions
-// between neighbours, each marker restricted to the codes its text allows.
-// Between flanking markers L and R the QTL's intervals take the fractions
-// rL = r(x - p_L) and rR = r(p_R - p_L) - rL.
-inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>& positions,
+// The probabilities of the QTL codes at x in an F_t line given the marker
+// texts of one individual (positions ascending), from every code sequence
+// of the markers and the QTL: the line's frequencies at the first locus
+// times its transitions between neighbours, each marker restricted to the
+// codes its text allows. Between flanking markers L and R the QTL's
+// intervals take the fractions rL = r(x - p_L) and rR = r(p_R - p_L) - rL.
+inline std::array<double, 3> EnumeratedFtProbabilities(const std::vector<double>& positions,
                                                        const std::vector<std::string>& texts,
-                                                       double x) {
+                                                       double x, const ReferenceLine& line) {
   struct Locus {
     int marker;  // -1 for the QTL
     double position;
@@ -95,13 +151,16 @@ inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>
     return true;
   };
   const int n = static_cast<int>(loci.size());
+  const std::array<double, 3> frequencies = line.Frequencies();
+  std::vector<std::array<double, 9>> transition;
+  for (double r : fraction) transition.push_back(line.Transition(r));
   std::array<double, 3> marginal{};
   std::vector<int> code(n, 0);
   for (;;) {
-    double w = code[0] == 1 ? 0.5 : 0.25;
+    double w = frequencies[code[0]];
     for (int s = 0; s < n && w > 0; ++s) {
       if (!allowed(loci[s], code[s])) w = 0;
-      if (s + 1 < n) w *= SelfedGenerationByGeneration(2, fraction[s])[code[s] * 3 + code[s + 1]];
+      if (s + 1 < n) w *= transition[s][code[s] * 3 + code[s + 1]];
     }
     for (int s = 0; s < n; ++s) {
       if (loci[s].marker == -1) marginal[code[s]] += w;
@@ -114,4 +173,10 @@ inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>
   const double total = marginal[0] + marginal[1] + marginal[2];
   for (double& m : marginal) m /= total;
   return marginal;
+}
+
+inline std::array<double, 3> EnumeratedF2Probabilities(const std::vector<double>& positions,
+                                                       const std::vector<std::string>& texts,
+                                                       double x) {
+  return EnumeratedFtProbabilities(positions, texts, x, ReferenceLine{});
 }

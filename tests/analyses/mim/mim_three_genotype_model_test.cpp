@@ -187,10 +187,11 @@ TEST(ThreeGenotypeFitTest, QtlOnTypedMarkersGiveOrdinaryLeastSquares) {
 }
 
 // The mixture of QTL at (chromosome, x) with the priors enumerated along
-// each chromosome, kept above 1e-6 like the model's.
+// each chromosome in the line (the F2 unless given), kept above 1e-6 like
+// the model's.
 MixtureReference IntercrossReference(const Intercross& f2,
-                                     const std::vector<std::pair<int, double>>& qtl,
-                                     bool epistasis) {
+                                     const std::vector<std::pair<int, double>>& qtl, bool epistasis,
+                                     const ReferenceLine& line = {}) {
   const MimFixture& fixture = f2.fixture;
   const int n = fixture.Individuals();
   const int m = static_cast<int>(qtl.size());
@@ -200,7 +201,8 @@ MixtureReference IntercrossReference(const Intercross& f2,
     for (int i = 0; i < n; ++i) {
       std::vector<std::string> texts;
       for (const auto& marker : fixture.genotypes[c]) texts.push_back(marker[i]);
-      priors[q].push_back(EnumeratedF2Probabilities(fixture.positions[c], texts, qtl[q].second));
+      priors[q].push_back(
+          EnumeratedFtProbabilities(fixture.positions[c], texts, qtl[q].second, line));
     }
   }
   std::vector<std::vector<ReferenceConfiguration>> configs(n);
@@ -239,6 +241,32 @@ TEST(ThreeGenotypeFitTest, OffMarkerFitsReachTheMaximumOfTheMixtureLikelihood) {
     EXPECT_NEAR(loglik, best.loglik, 1e-4) << m;
     EXPECT_LE(loglik, best.loglik + 1e-7) << m;
     for (int k = 0; k < model.paramnum; ++k) EXPECT_NEAR(model.beta[k], best.beta[k], 5e-3) << k;
+  }
+}
+
+TEST(ThreeGenotypeFitTest, EachGenerationIsFittedInItsOwnLine) {
+  // One QTL at the midpoint of two markers: random-mated generations take
+  // their accumulated recombination and the F2 frequencies, selfed ones the
+  // selfed transitions and frequencies of their generation.
+  const struct {
+    const char* cross;
+    ReferenceLine line;
+  } cases[] = {{"RF5", {true, 5}}, {"RF3", {true, 3}}, {"SF3", {false, 3}}, {"SF2", {false, 2}}};
+  for (const auto& c : cases) {
+    Intercross f2({{0, 2}, {1, 3}}, {0.8, -0.5}, {0.6, 0.4}, 0.0, 0.2);
+    f2.fixture.cross = c.cross;
+    f2.fixture.generation = c.line.t;
+    f2.data = std::make_unique<LoadedThreeGenotypeModel>(f2.fixture);
+    const std::vector<std::pair<int, double>> qtl = {{0, 25.0}};
+    CMimThreeGenotypeModel model(1, c.line.t, &f2.data->record);
+    SetFlags(model, 1, {});
+    PlaceQtl(model, qtl);
+    const double loglik = model.Fit(1, -1, 3);
+    ASSERT_EQ(model.fitstatus, kMimFitConverged) << c.cross;
+    const ReferenceFit best = IntercrossReference(f2, qtl, false, c.line).Maximise();
+    EXPECT_NEAR(loglik, best.loglik, 1e-4) << c.cross;
+    EXPECT_LE(loglik, best.loglik + 1e-7) << c.cross;
+    for (int k = 0; k < 2; ++k) EXPECT_NEAR(model.beta[k], best.beta[k], 5e-3) << c.cross << k;
   }
 }
 

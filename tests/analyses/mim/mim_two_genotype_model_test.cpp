@@ -153,6 +153,9 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
       {"--", "--", "--", "--"},  // nothing typed
       {"AA", "aa", "aa", "aa"},  // aa: the genotype a B1 cross lacks
   };
+  // Individual 4's right code comes from the marker at 30 cM, whose
+  // distance counts.
+  const double farther = (1 - std::exp(-0.1)) / (1 - std::exp(-0.6));
   fixture.genotypes.assign(1, std::vector<std::vector<std::string>>(4));
   for (int k = 0; k < 4; ++k) {
     for (const auto& individual : individuals) fixture.genotypes[0][k].push_back(individual[k]);
@@ -160,15 +163,18 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   fixture.traits = {std::vector<double>(individuals.size(), 1.0)};
   const double ratio = (1 - std::exp(-0.1)) / (1 - std::exp(-0.2));
   EXPECT_NEAR(ratio, 0.524979, 1e-6);
+  // Crosses to the first parent hold AA (index 0) and Aa (index 1), those
+  // to the second parent Aa (index 0) and aa (index 1), in every spelling
+  // of a backcross and for every test cross.
+  const double first[7] = {0.0, ratio, 1 - ratio, 1.0, farther, 0.5, 0.5};
+  const double second[7] = {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5};
   const struct {
     const char* cross;
-    double p1[7];  // P(index 1) of each individual
+    const double* p1;  // P(index 1) of each individual
   } cases[] = {
-      {"B1", {0.0, ratio, 1 - ratio, 1.0, ratio, 0.5, 0.5}},
-      // B2 codes AA 0, Aa 2, aa 1: AA is the missing genotype.
-      {"B2", {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5}},
-      // Other crosses code AA 2, aa 1 and Aa 0.
-      {"RI1", {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio}},
+      {"B1", first},       {"b1", first},        {"B12", first},
+      {"T(B1)SF3", first}, {"t(b1)rf5", first},  {"B2", second},
+      {"b2x", second},     {"T(B2)SF3", second}, {"T(B2)RF3", second},
   };
   for (const auto& c : cases) {
     fixture.cross = c.cross;
@@ -182,6 +188,51 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
       EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
       EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
     }
+  }
+  // Recombinant inbred lines code AA 2, aa 1 and Aa 0; so does a name the
+  // cross-type parser refuses.
+  for (const char* cross : {"RI1", "B3"}) {
+    fixture.cross = cross;
+    Loaded data(fixture);
+    CMimTwoGenotypeModel model(1, 1, &data.record);
+    const int chromosome = 0;
+    const double position = 5.0;
+    model.SetQtlPositions(&chromosome, &position);
+    model.FillQtlGenotypeProbabilities();
+    const double p1[7] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio};
+    for (int i = 0; i < 7; ++i) {
+      EXPECT_NEAR(model.QtlProbability(0, i, 1), p1[i], 1e-12) << cross << " " << i;
+    }
+  }
+}
+
+TEST(TwoGenotypeModelTest, AMissingFlankTakesTheDistanceOfTheTypedMarkerThatGaveItsCode) {
+  // Markers at 0, 10, 20, 30 cM; one backcross individual per case.
+  const auto r = [](double cM) { return 0.5 * (1 - std::exp(-0.02 * cM)); };
+  const struct {
+    double x;
+    std::vector<std::string> genotypes;
+    double p1;  // P(index 1): Aa at the QTL
+  } cases[] = {
+      {5.0, {"AA", "--", "--", "Aa"}, r(5) / r(30)},        // right code from 30 cM
+      {10.0, {"AA", "--", "Aa", "Aa"}, r(10) / r(20)},      // on an untyped marker
+      {5.0, {"Aa", "--", "AA", "AA"}, 1 - r(5) / r(20)},    // right code from 20 cM
+      {25.0, {"Aa", "Aa", "--", "AA"}, 1 - r(15) / r(20)},  // left code from 10 cM
+      {15.0, {"AA", "--", "--", "AA"}, 0.0},                // flanks agree
+      {5.0, {"--", "--", "Aa", "AA"}, 0.5},                 // nothing typed on the left
+  };
+  for (const auto& c : cases) {
+    MimFixture fixture;
+    fixture.positions = {{0.0, 10.0, 20.0, 30.0}};
+    fixture.genotypes.assign(1, {});
+    for (const std::string& g : c.genotypes) fixture.genotypes[0].push_back({g});
+    fixture.traits = {{1.0}};
+    Loaded data(fixture);
+    CMimTwoGenotypeModel model(1, 1, &data.record);
+    const int chromosome = 0;
+    model.SetQtlPositions(&chromosome, &c.x);
+    model.FillQtlGenotypeProbabilities();
+    EXPECT_NEAR(model.QtlProbability(0, 0, 1), c.p1, 1e-12) << c.x << " " << c.genotypes[1];
   }
 }
 
@@ -294,9 +345,54 @@ TEST(TwoGenotypeFitTest, QtlOnTypedMarkersGiveOrdinaryLeastSquares) {
   }
 }
 
+TEST(TwoGenotypeFitTest, AQtlOnATypedMarkerOfATestCrossIsTheRegressionOnThatMarker) {
+  // A backcross simulated along the markers, written as a test cross to
+  // either parent: T(B1) individuals hold AA and Aa, T(B2) ones Aa and aa;
+  // the class of index 0 (design value +0.5) is the first of the two.
+  const struct {
+    const char* cross;
+    const char* symbols[2];
+  } cases[] = {{"T(B1)SF3", {"AA", "Aa"}}, {"T(B2)SF3", {"Aa", "aa"}}};
+  for (const auto& c : cases) {
+    Backcross bc({{0, 2}}, {0.8}, 0.0);
+    MimFixture fixture = bc.fixture;
+    fixture.cross = c.cross;
+    fixture.generation = 3;
+    for (size_t k = 0; k < fixture.genotypes.size(); ++k) {
+      for (size_t m = 0; m < fixture.genotypes[k].size(); ++m) {
+        for (size_t i = 0; i < fixture.genotypes[k][m].size(); ++i) {
+          fixture.genotypes[k][m][i] = c.symbols[bc.cross.codes[k][m][i]];
+        }
+      }
+    }
+    Loaded data(fixture);
+    CMimData& record = data.record;
+    const int n = record.indnum;
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < n; ++i) rows.push_back({1.0, bc.cross.codes[0][2][i] == 0 ? 0.5 : -0.5});
+    const LeastSquares least = FitLeastSquares(rows, record.traitval);
+
+    const int chromosome = 0;
+    const double position = 20.0;  // on the third marker
+    CMimTwoGenotypeModel empty(1, 3, &record);
+    SetFlags(empty, 0, {});
+    empty.SetQtlPositions(&chromosome, &position);
+    const double null = empty.Fit(1, 3, -1, -1);
+    CMimTwoGenotypeModel model(1, 3, &record);
+    SetFlags(model, 1, {});
+    model.SetQtlPositions(&chromosome, &position);
+    const double loglik = model.Fit(1, 3, -1, -1);
+    ASSERT_EQ(model.fitstatus, kMimFitConverged) << c.cross;
+    EXPECT_NEAR(2 * (loglik - null), n * std::log(least.rss0 / least.rss), 1e-6) << c.cross;
+    EXPECT_NEAR(model.aval[0], least.coefficients[1], 1e-6) << c.cross;
+    EXPECT_NEAR(model.rsquared, 1 - least.rss / least.rss0, 1e-6) << c.cross;
+  }
+}
+
 // The priors of a QTL at x between the markers of a simulated chromosome,
 // written here from the flanking-marker rule: the nearest typed marker on
-// each side, probabilities 1/0, 1-R/R, R/1-R, 0/1 or 0.5.
+// each side, probabilities 1/0, 1-R/R, R/1-R, 0/1 or 0.5, with R from the
+// distances of those typed markers.
 std::vector<double> FlankPriorIndexOne(const MimFixture& fixture, int c, double x) {
   const std::vector<double>& pos = fixture.positions[c];
   const int markers = static_cast<int>(pos.size());
@@ -304,18 +400,20 @@ std::vector<double> FlankPriorIndexOne(const MimFixture& fixture, int c, double 
   while (left + 1 < markers && pos[left + 1] <= x) ++left;
   const int right = left + 1;
   const auto r = [](double d) { return 0.5 * (1 - std::exp(-0.02 * d)); };
-  const double ratio = r(x - pos[left]) / r(pos[right] - pos[left]);
   std::vector<double> p1;
   for (int i = 0; i < fixture.Individuals(); ++i) {
+    // The code of the nearest typed marker from k outwards, and its marker.
     const auto code = [&](int k, int step) {
       for (; k >= 0 && k < markers; k += step) {
-        if (fixture.genotypes[c][k][i] == "AA") return 2;
-        if (fixture.genotypes[c][k][i] == "Aa") return 1;
+        if (fixture.genotypes[c][k][i] == "AA") return std::pair{2, k};
+        if (fixture.genotypes[c][k][i] == "Aa") return std::pair{1, k};
       }
-      return -1;
+      return std::pair{-1, k};
     };
-    const int l = code(left, -1);
-    const int rc = code(right, 1);
+    const auto [l, typedLeft] = code(left, -1);
+    const auto [rc, typedRight] = code(right, 1);
+    const double ratio =
+        l < 0 || rc < 0 ? 0.0 : r(x - pos[typedLeft]) / r(pos[typedRight] - pos[typedLeft]);
     double value = 0.5;
     if (l == 2 && rc == 2) value = 0.0;
     if (l == 2 && rc == 1) value = ratio;

@@ -197,6 +197,51 @@ TEST_F(LibraryTest, TheEstimateOfQtlOnTypedMarkersIsLeastSquaresAndEffectTestsTh
   }
 }
 
+// The number behind "R2 = " in the report's heading.
+double ReportedR2(const std::string& report) {
+  const size_t at = report.find("R2 = ");
+  return at == std::string::npos ? -1.0 : std::atof(report.c_str() + at + 5);
+}
+
+TEST_F(LibraryTest, AQtlOnATypedMarkerOfATestCrossGetsTheRegressionOnThatMarker) {
+  // Test crosses to the first parent hold AA and Aa, to the second Aa and
+  // aa; the first of the two classes has the design value +0.5.
+  const struct {
+    const char* cross;
+    bool secondParent;
+  } cases[] = {{"T(B1)SF3", false}, {"T(B2)SF3", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cross);
+    LibraryCross cross;
+    cross.crossName = c.cross;
+    cross.secondParent = c.secondParent;
+    cross.qtl = {{0, 2, 0.8}};
+    Prepare(cross);
+    folder().Write("mimrlt.eqt", ModelOnMarkers({{1, 3}}));
+    Call(Command("sMPrtseC"));
+    ASSERT_EQ(Mulvix::LastOutcome().ending, Mulvix::Ending::kDone) << Mulvix::LastOutcome().message;
+
+    CMimData data;
+    BuildMimData(0, Data(), data);
+    const std::string& first = data.symbols[c.secondParent ? 1 : 0];
+    std::vector<double> y;
+    std::vector<std::vector<double>> columns(1);
+    for (int i = 0; i < data.indnum; ++i) {
+      y.push_back(data.traitval[i]);
+      columns[0].push_back(data.genotype[0][2][i] == first ? 0.5 : -0.5);
+    }
+    const double n = static_cast<double>(y.size());
+    const LeastSquares full = FitLeastSquares(y, columns);
+    const LeastSquares none = FitLeastSquares(y, {});
+    const ReadModel model = ReadNewModel();
+    ASSERT_EQ(model.qtl.size(), 1u);
+    EXPECT_NEAR(model.qtl[0].additive, full.beta[1], 1e-4);
+    const std::string report = folder().Read("mimrlt.txt");
+    EXPECT_NEAR(ReportedLr(report), n * std::log(none.rss / full.rss), 1e-3);
+    EXPECT_NEAR(ReportedR2(report), 1.0 - full.rss / none.rss, 1e-4);
+  }
+}
+
 // The cross's text with every value of the trait "size" multiplied by the
 // factor, each written with all its digits.
 std::string WithTraitScaled(const std::string& text, double factor) {

@@ -37,6 +37,11 @@ struct LibraryCross {
   double traitMean = 0.0;
   // Individuals whose trait value is missing.
   std::vector<int> missingTrait;
+  // The cross the file names; empty: "SF2" or "B1". With `secondParent` a
+  // backcross's genotypes are written as Aa and aa (a cross to the second
+  // parent, "T(B2)SF3" for example) instead of AA and Aa.
+  std::string crossName;
+  bool secondParent = false;
 
   // The ".mcd" text: marker symbols 2 (AA), 1 (Aa), 0 (aa), "-" missing; the
   // trait is the QTL's genetic values plus standard normal noise; a second
@@ -60,8 +65,9 @@ struct LibraryCross {
       }
     }
     text += "-stop\n#bycross\n";
+    const std::string name = !crossName.empty() ? crossName : intercross ? "SF2" : "B1";
     text += FormatText("-SampleSize %d\n-Cross %s\n-traits 2\n-otraits 0\n-missingtrait .\n",
-                       individuals, intercross ? "SF2" : "B1");
+                       individuals, name.c_str());
     text += "-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n";
     text += "-start markers\n";
     for (int c = 0; c < chromosomes; ++c) {
@@ -69,7 +75,8 @@ struct LibraryCross {
         text += FormatText("c%dm%d", c + 1, m + 1);
         for (int i = 0; i < individuals; ++i) {
           const bool missing = missingMarkerRate > 0.0 && random.Uniform() < missingMarkerRate;
-          text += missing ? " -" : FormatText(" %d", 2 - cross.codes[c][m][i]);
+          const int code = cross.codes[c][m][i] + (secondParent ? 1 : 0);
+          text += missing ? " -" : FormatText(" %d", 2 - code);
         }
         text += "\n";
       }

@@ -1,12 +1,14 @@
 // The QTL genotype probabilities against a brute-force sum over every
 // genotype sequence of the chromosome's loci, under the textbook backcross
-// and F2 transition matrices.
+// and F2 transition matrices and those of later selfed and random-mated
+// generations bred generation by generation.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 
+#include "../mim/ft_reference.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "mt_mim_fixture.h"
 
@@ -38,9 +40,11 @@ std::vector<double> Allowed(const std::string& symbol, bool intercross) {
   return {1, 1, 1};
 }
 
-// P(QTL class | every marker) by enumerating the classes of every locus.
+// P(QTL class | every marker) by enumerating the classes of every locus;
+// three classes in the given line (the F2's textbook matrices when none).
 std::vector<double> BruteForce(const std::vector<double>& positions,
-                               const std::vector<std::string>& symbols, double x, bool intercross) {
+                               const std::vector<std::string>& symbols, double x, bool intercross,
+                               const ReferenceLine* line = nullptr) {
   const int c = intercross ? 3 : 2;
   std::vector<double> loci = positions;
   std::vector<std::vector<double>> allowed;
@@ -49,8 +53,16 @@ std::vector<double> BruteForce(const std::vector<double>& positions,
   while (at < loci.size() && loci[at] <= x) ++at;
   loci.insert(loci.begin() + at, x);
   allowed.insert(allowed.begin() + at, std::vector<double>(c, 1.0));
-  const std::vector<double> prior =
+  std::vector<double> prior =
       intercross ? std::vector<double>{0.25, 0.5, 0.25} : std::vector<double>{0.5, 0.5};
+  if (line != nullptr) {
+    const std::array<double, 3> frequencies = line->Frequencies();
+    prior.assign(frequencies.begin(), frequencies.end());
+  }
+  const auto transition = [&](double cM, int from, int to) {
+    if (line == nullptr) return Textbook(intercross, Haldane(cM))[from][to];
+    return line->Transition(Haldane(cM))[from * 3 + to];
+  };
   std::vector<double> result(c, 0.0);
   std::vector<int> g(loci.size(), 0);
   std::function<void(size_t, double)> walk = [&](size_t k, double weight) {
@@ -60,8 +72,7 @@ std::vector<double> BruteForce(const std::vector<double>& positions,
     }
     for (int h = 0; h < c; ++h) {
       g[k] = h;
-      const double step =
-          k == 0 ? prior[h] : Textbook(intercross, Haldane(loci[k] - loci[k - 1]))[g[k - 1]][h];
+      const double step = k == 0 ? prior[h] : transition(loci[k] - loci[k - 1], g[k - 1], h);
       if (step * allowed[k][h] > 0) walk(k + 1, weight * step * allowed[k][h]);
     }
   };
@@ -105,6 +116,46 @@ TEST(MtMimGenotypeProbabilitiesTest, MatchTheEnumeratedChainForBackcrossAndF2) {
           EXPECT_NEAR(model.Pop(0).qq[(q * n + i) * c + g], expected[g], 1e-12)
               << "F2 " << intercross << " QTL at " << qtl[q] << " individual " << i << " class "
               << g;
+        }
+      }
+    }
+  }
+}
+
+TEST(MtMimGenotypeProbabilitiesTest, LaterGenerationsWalkTheirOwnLine) {
+  // Selfed generations keep their own generation; random-mated ones
+  // recombine over theirs and keep the F2 frequencies.
+  const std::vector<double> positions = {0.0, 10.0, 25.0, 40.0};
+  const std::vector<double> qtl = {5.0, 10.0, 31.0};
+  const std::vector<std::vector<std::string>> individuals = {
+      {"AA", "--", "Aa", "a-"}, {"--", "A-", "--", "aa"}, {"--", "--", "--", "--"}};
+  const struct {
+    const char* cross;
+    ReferenceLine line;
+  } crosses[] = {{"SF3", {false, 3}}, {"RF3", {true, 3}}, {"RF5", {true, 5}}};
+  for (const auto& c : crosses) {
+    MimFixture fixture = TypedFixture(positions, {}, true);
+    fixture.cross = c.cross;
+    fixture.generation = c.line.t;
+    fixture.genotypes[0].assign(positions.size(), std::vector<std::string>(individuals.size()));
+    for (size_t i = 0; i < individuals.size(); ++i) {
+      for (size_t k = 0; k < positions.size(); ++k) fixture.genotypes[0][k][i] = individuals[i][k];
+    }
+    fixture.traits = {{0.5, 1.5, 0.7}};
+    MtMimTestData test = MakeMtMimData(fixture, {0});
+    const int counts[] = {static_cast<int>(qtl.size())};
+    CMtMimModel model(counts, &test.data, "unused.txt");
+    const std::vector<int> chromosomes(qtl.size(), 0);
+    model.SetQtlPositions(0, chromosomes.data(), qtl.data());
+    model.FitQuiet();
+    const int n = static_cast<int>(individuals.size());
+    for (size_t q = 0; q < qtl.size(); ++q) {
+      for (int i = 0; i < n; ++i) {
+        const std::vector<double> expected =
+            BruteForce(positions, individuals[i], qtl[q], true, &c.line);
+        for (int g = 0; g < 3; ++g) {
+          EXPECT_NEAR(model.Pop(0).qq[(q * n + i) * 3 + g], expected[g], 1e-12)
+              << c.cross << " QTL at " << qtl[q] << " individual " << i << " class " << g;
         }
       }
     }
