@@ -10,6 +10,7 @@
 #include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -32,6 +33,9 @@ constexpr const char* kInstructions =
     "\r\n Click <OTriat> to choose other trait(s)\r\n"
     "\r\n Click <Start> to begin mapping analysis...\r\n";
 
+constexpr const char* kEveryFitFailed =
+    "Every fit of the multi-trait mapping failed (the traits' residual covariance was singular "
+    "at every position, for example), so no result was written to <%s>.";
 
 }  // namespace
 
@@ -207,13 +211,21 @@ void MultiTraitScanForm::EndRunControls() {
 void MultiTraitScanForm::OnRunDone(const WorkingRunEnding& ending) {
   EndRunControls();
   // A stopped run is dropped: its pieces stay where Jointscan wrote them.
-  if (!ending.stopped && !ending.Failed() && CompleteResult()) {
+  if (!ending.stopped && !ending.Failed() && !DropFailedFits() && CompleteResult()) {
     platform::Pause(kBeforeResultMs);
     Doc().ShowResultGraph(run_spec_.result_path);
     platform::Pause(kBeforeResultMs);
     ListResultInTree();
   }
   InitMtControls();
+}
+
+bool MultiTraitScanForm::DropFailedFits() {
+  if (!EveryMultiTraitFitFailed(run_spec_)) return false;
+  DeleteMultiTraitPieces(run_spec_);
+  DeleteQuietly(run_spec_.result_path);
+  platform::MessageBox(FormatText(kEveryFitFailed, run_spec_.result_path.c_str()));
+  return true;
 }
 
 bool MultiTraitScanForm::CompleteResult() {

@@ -141,6 +141,9 @@ class MultiTraitScanForm : public platform::ui::FormView {
   void EndRunControls();
   void OnRunDone(const WorkingRunEnding& ending);
   void OnPermutationDone(const WorkingRunEnding& ending);
+  // A run whose fits all failed makes no result: its pieces and the result
+  // file go, and the user is told; true then.
+  bool DropFailedFits();
   // The pieces and the information block appended to the result file.
   bool CompleteResult();
   void ListResultInTree();

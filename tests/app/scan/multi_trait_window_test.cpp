@@ -363,6 +363,35 @@ TEST_F(MultiTraitWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
   }
 }
 
+// A run whose every fit failed (traits whose covariance turns singular only
+// with the background the engine fits, for example) makes no result: it
+// says so, writes no result file, leaves no piece and shows nothing.
+TEST_F(MultiTraitWindowTest, ARunWhoseEveryFitFailedWritesNoResult) {
+  for (const bool pairwise : {false, true}) {
+    SCOPED_TRACE(pairwise);
+    TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, pairwise});
+    engine.FailEveryFit();
+    const std::size_t shown = Messages().size();
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    const std::string result = DataFile("mycross-I-M1.qrt");
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              "Every fit of the multi-trait mapping failed (the traits' residual covariance was "
+              "singular at every position, for example), so no result was written to <" +
+                  result + ">.");
+    EXPECT_THAT(graphs, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(result));
+    EXPECT_FALSE(tree().Files().IsListed(result));
+    for (const auto& entry : std::filesystem::directory_iterator(DataFile("")))
+      EXPECT_EQ(entry.path().string().find(".qrt"), std::string::npos) << entry.path();
+    EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
+    EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
 TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult) {
   TraitScanForm& form = OpenWindow({"B1", 2, 5}, {"2,5"});
   form.Press(TraitScanForm::kPermutationStart);
