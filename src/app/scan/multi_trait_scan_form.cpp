@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/multi_trait_obstacles.h"
 #include "analyses/scan/multi_trait_result.h"
 #include "analyses/scan/multi_trait_setting.h"
 #include "app/scan/selection_lists.h"
@@ -33,6 +34,8 @@ constexpr const char* kInstructions =
     "\r\n Click <OTriat> to choose other trait(s)\r\n"
     "\r\n Click <Start> to begin mapping analysis...\r\n";
 
+constexpr const char* kChooseOtherTraits =
+    "\nNothing was run: choose other traits with Method > Mutiple Traits IM-CIM Analysis.";
 constexpr const char* kEveryFitFailed =
     "Every fit of the multi-trait mapping failed (the traits' residual covariance was singular "
     "at every position, for example), so no result was written to <%s>.";
@@ -170,6 +173,12 @@ bool MultiTraitScanForm::PrepareRun() {
   run_spec_.permutations = m_permnum;
   run_spec_.independent = m_independent;
   TakeRunSettings(run_spec_);
+  // Traits whose fits would all fail are refused before anything runs.
+  const std::string obstacles = MultiTraitMappingObstacles(*data_, run_spec_);
+  if (!obstacles.empty()) {
+    platform::MessageBox(obstacles + kChooseOtherTraits);
+    return false;
+  }
   progress_->pair.store(0);
   progress_->replication.store(0);
   return true;

@@ -134,8 +134,9 @@ class MultiTraitScanForm : public platform::ui::FormView {
   void OnWalkScrolled(int position);
   void EnableRunControls(bool on);
   // Reads the form and takes the run's traits, chromosome and settings;
-  // false when a value failed its check or the chromosome choice has no
-  // position to scan (said in a message).
+  // false when a value failed its check, the chromosome choice has no
+  // position to scan, or the traits cannot be mapped jointly
+  // (multi_trait_obstacles.h; said in a message).
   bool PrepareRun();
   // The controls after a run and the progress files removed.
   void EndRunControls();
