@@ -1,18 +1,38 @@
 #include "analyses/scan/multi_trait_result.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/multi_trait_run.h"
 #include "analyses/scan/multi_trait_setting.h"
 #include "dataset/source_data.h"
+#include "engine/modules/jointscan_workspace.h"
 #include "foundation/format_text.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
 namespace {
+
+// The run's pieces in the order the result joins them.
+std::vector<std::string> RunPieces(const MultiTraitRun& run) {
+  std::vector<std::string> pieces;
+  if (!run.Pairwise()) {
+    for (int t : run.traits) pieces.push_back(MultiTraitPiece(run.result_path, t + 1));
+    pieces.push_back(MultiTraitPiece(run.result_path, 0));
+    return pieces;
+  }
+  for (const std::pair<int, int>& pair : run.pairs) {
+    const std::string output = MultiTraitPairOutput(run.result_path, pair);
+    for (int number : {pair.first + 1, pair.second + 1, 0})
+      pieces.push_back(MultiTraitPiece(output, number));
+  }
+  return pieces;
+}
 
 void AppendPiece(std::ostream& result, const std::string& piece) {
   AppendFileToStream(result, piece);
@@ -59,16 +79,31 @@ bool CreateMultiTraitResult(const std::string& path, const char* line_end) {
 }
 
 void AppendMultiTraitPieces(std::ostream& result, const MultiTraitRun& run) {
-  if (!run.Pairwise()) {
-    for (int t : run.traits) AppendPiece(result, MultiTraitPiece(run.result_path, t + 1));
-    AppendPiece(result, MultiTraitPiece(run.result_path, 0));
-    return;
+  for (const std::string& piece : RunPieces(run)) AppendPiece(result, piece);
+}
+
+bool EveryMultiTraitFitFailed(const MultiTraitRun& run) {
+  bool any_row = false;
+  for (const std::string& piece : RunPieces(run)) {
+    const std::string text = ReadTextFileChars(piece);
+    bool inside = false;
+    for (const std::string_view line : SplitLines(text)) {
+      if (line == "-s" || line == "-e") {
+        inside = line == "-s";
+        continue;
+      }
+      std::vector<std::string> fields;
+      if (!inside || SplitTokens(std::string(line), &fields) == 0) continue;
+      if (fields.size() < 5 || std::atof(fields[4].c_str()) != engine::kFailedStatistic)
+        return false;
+      any_row = true;
+    }
   }
-  for (const std::pair<int, int>& pair : run.pairs) {
-    const std::string output = MultiTraitPairOutput(run.result_path, pair);
-    for (int number : {pair.first + 1, pair.second + 1, 0})
-      AppendPiece(result, MultiTraitPiece(output, number));
-  }
+  return any_row;
+}
+
+void DeleteMultiTraitPieces(const MultiTraitRun& run) {
+  for (const std::string& piece : RunPieces(run)) DeleteQuietly(piece);
 }
 
 void WriteQrtMultiTraitInfo(std::ostream& file, const CSourceData& data, const MultiTraitRun& run,

@@ -21,6 +21,14 @@ bool CreateMultiTraitResult(const std::string& path, const char* line_end);
 // appended; a missing piece adds nothing.
 void AppendMultiTraitPieces(std::ostream& result, const MultiTraitRun& run);
 
+// Whether every fit of the run failed: the pieces hold profile rows, and
+// each row's likelihood ratio (its fifth field) is the statistic of a failed
+// fit, -666. Jointscan writes nothing else where the traits' covariance is
+// singular at every position. Such a run makes no result.
+bool EveryMultiTraitFitFailed(const MultiTraitRun& run);
+// Deletes the run's pieces.
+void DeleteMultiTraitPieces(const MultiTraitRun& run);
+
 // The information block of the run's result with the window's thresholds
 // (all traits jointly: entry 0 the joint test, entry t + 1 trait t; two
 // traits at a time: entries 3j, 3j + 1 and 3j + 2 for pair j's first trait,

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/multi_trait_obstacles.h"
 #include "analyses/scan/multi_trait_result.h"
 #include "analyses/scan/multi_trait_setting.h"
 #include "app/scan/selection_lists.h"
@@ -10,6 +11,7 @@
 #include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
@@ -32,6 +34,11 @@ constexpr const char* kInstructions =
     "\r\n Click <OTriat> to choose other trait(s)\r\n"
     "\r\n Click <Start> to begin mapping analysis...\r\n";
 
+constexpr const char* kChooseOtherTraits =
+    "\nNothing was run: choose other traits with Method > Mutiple Traits IM-CIM Analysis.";
+constexpr const char* kEveryFitFailed =
+    "Every fit of the multi-trait mapping failed (the traits' residual covariance was singular "
+    "at every position, for example), so no result was written to <%s>.";
 
 }  // namespace
 
@@ -166,6 +173,12 @@ bool MultiTraitScanForm::PrepareRun() {
   run_spec_.permutations = m_permnum;
   run_spec_.independent = m_independent;
   TakeRunSettings(run_spec_);
+  // Traits whose fits would all fail are refused before anything runs.
+  const std::string obstacles = MultiTraitMappingObstacles(*data_, run_spec_);
+  if (!obstacles.empty()) {
+    platform::MessageBox(obstacles + kChooseOtherTraits);
+    return false;
+  }
   progress_->pair.store(0);
   progress_->replication.store(0);
   return true;
@@ -207,13 +220,21 @@ void MultiTraitScanForm::EndRunControls() {
 void MultiTraitScanForm::OnRunDone(const WorkingRunEnding& ending) {
   EndRunControls();
   // A stopped run is dropped: its pieces stay where Jointscan wrote them.
-  if (!ending.stopped && !ending.Failed() && CompleteResult()) {
+  if (!ending.stopped && !ending.Failed() && !DropFailedFits() && CompleteResult()) {
     platform::Pause(kBeforeResultMs);
     Doc().ShowResultGraph(run_spec_.result_path);
     platform::Pause(kBeforeResultMs);
     ListResultInTree();
   }
   InitMtControls();
+}
+
+bool MultiTraitScanForm::DropFailedFits() {
+  if (!EveryMultiTraitFitFailed(run_spec_)) return false;
+  DeleteMultiTraitPieces(run_spec_);
+  DeleteQuietly(run_spec_.result_path);
+  platform::MessageBox(FormatText(kEveryFitFailed, run_spec_.result_path.c_str()));
+  return true;
 }
 
 bool MultiTraitScanForm::CompleteResult() {

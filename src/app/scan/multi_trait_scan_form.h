@@ -134,13 +134,17 @@ class MultiTraitScanForm : public platform::ui::FormView {
   void OnWalkScrolled(int position);
   void EnableRunControls(bool on);
   // Reads the form and takes the run's traits, chromosome and settings;
-  // false when a value failed its check or the chromosome choice has no
-  // position to scan (said in a message).
+  // false when a value failed its check, the chromosome choice has no
+  // position to scan, or the traits cannot be mapped jointly
+  // (multi_trait_obstacles.h; said in a message).
   bool PrepareRun();
   // The controls after a run and the progress files removed.
   void EndRunControls();
   void OnRunDone(const WorkingRunEnding& ending);
   void OnPermutationDone(const WorkingRunEnding& ending);
+  // A run whose fits all failed makes no result: its pieces and the result
+  // file go, and the user is told; true then.
+  bool DropFailedFits();
   // The pieces and the information block appended to the result file.
   bool CompleteResult();
   void ListResultInTree();

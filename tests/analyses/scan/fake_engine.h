@@ -8,7 +8,8 @@
 // the thresholds are known in advance), Jointscan (on the traits whose names
 // carry "+" in "temp.00c") a result piece per trait and one for the joint
 // test (in its k-th run, the largest statistic of trait t's piece is
-// 10 t + k / 100, of the joint piece 100 + k / 100), Tallyer a statistics
+// 10 t + k / 100, of the joint piece 100 + k / 100; or, when told so, the
+// statistic -666 of a failed fit in every row), Tallyer a statistics
 // report of its traits and Slopescan a regression table of the trait with
 // one row per marker (row m of trait t: LR 10 t + m, slope t + m / 10). A
 // module may be made to fail with an engine error at a chosen run.
@@ -107,6 +108,11 @@ class FakeEngine {
     Shared().report_traits = traits;
     Shared().report_markers = std::move(markers);
   }
+  // Jointscan's fits all fail: every row of its pieces holds -666.
+  void FailEveryFit() {
+    std::lock_guard lock(Shared().mutex);
+    Shared().every_fit_fails = true;
+  }
   // Called at the start of every module run (on the worker).
   void OnRun(std::function<void(const FakeRun&)> hook) {
     std::lock_guard lock(Shared().mutex);
@@ -123,8 +129,10 @@ class FakeEngine {
     std::vector<FakeJointRun> joint_runs;
     int report_traits = 2;
     std::vector<int> report_markers = {2, 2};
+    bool every_fit_fails = false;
     void Reset() {
       std::lock_guard lock(mutex);
+      every_fit_fails = false;
       report_traits = 2;
       report_markers = {2, 2};
       runs.clear();
@@ -223,10 +231,17 @@ class FakeEngine {
     return marked;
   }
   static void WritePiece(const std::string& path, double largest) {
+    bool failed = false;
+    {
+      std::lock_guard lock(Shared().mutex);
+      failed = Shared().every_fit_fails;
+    }
     std::ofstream piece(path, std::ios::app);
     piece << "\n# Chromosome   Marker   MarkerName  Position    LR(H1:H0)\n-s";
-    for (double value : {largest / 2, largest, largest / 3})
-      piece << FormatText("\n     1          1     Mk-1-1  0.0000000 %10.4f", value);
+    for (double value : {largest / 2, largest, largest / 3}) {
+      piece << FormatText("\n     1          1     Mk-1-1  0.0000000 %10.4f",
+                          failed ? -666.0 : value);
+    }
     piece << "\n-e\n";
   }
   static int Jointscan(int argc, char** argv) {

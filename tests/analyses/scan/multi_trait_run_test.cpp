@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -271,6 +272,49 @@ TEST_F(MultiTraitRunTest, ThePiecesOfPairsJoinPairByPairWithOneChromosome) {
                 "\n-cnum 1\n\nc2 2 m2_1 0.0000 m2_2 20.0000 \r\n"
                 "\r\n-threshold 11.50 11.50 11.50 11.50 11.50 11.50 11.50 11.50 11.50 \n"
                 "-mtraits 450 \n-otrait 0 \n-cross SF2 \n-origin first-marker\n");
+}
+
+// A run whose every fit failed: each profile row of each of its pieces holds
+// the failed statistic -666. One fitted row anywhere, or no row at all, is
+// no such run. The failed run's pieces are deleted.
+TEST_F(MultiTraitRunTest, ARunFailedWhenEveryRowOfItsPiecesHoldsAFailedFit) {
+  Load({"B1", 2, 3});
+  const std::string heading = "\n# Chromosome   Marker   MarkerName  Position    LR(H1:H0)\n";
+  const std::string failed =
+      heading + "-s\n     1     0  Telomere.1  0.0001000  -666.0000 666.0000000\n"
+                "     1     1  m1_1        0.0201000  -666.0000 666.0000000\n-e\n";
+  const std::string fitted =
+      heading + "-s\n     1     0  Telomere.1  0.0001000  -666.0000 666.0000000\n"
+                "     1     1  m1_1        0.0201000     0.0012 0.0100000\n-e\n";
+  struct Case {
+    bool pairwise;
+    int fitted_piece;  // the piece (in the run's order) with a fitted row; -1 none
+    bool written = true;
+    bool every_fit_failed = false;
+  };
+  const Case cases[] = {
+      {false, -1, true, true}, {false, 3}, {false, 0}, {false, -1, false},
+      {true, -1, true, true},  {true, 7},  {true, 2},  {true, -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.pairwise << " " << c.fitted_piece << " " << c.written);
+    const MultiTraitRun run = Run(MappingMethod::kInterval, {0, 1, 2}, c.pairwise);
+    std::vector<std::string> pieces;
+    if (c.pairwise) {
+      for (const std::pair<int, int>& pair : run.pairs) {
+        const std::string output = MultiTraitPairOutput(run.result_path, pair);
+        for (int number : {pair.first + 1, pair.second + 1, 0})
+          pieces.push_back(MultiTraitPiece(output, number));
+      }
+    } else {
+      for (int number : {1, 2, 3, 0}) pieces.push_back(MultiTraitPiece(run.result_path, number));
+    }
+    for (std::size_t p = 0; p < pieces.size() && c.written; ++p)
+      WriteTextFile(static_cast<int>(p) == c.fitted_piece ? fitted : failed, pieces[p]);
+    EXPECT_EQ(EveryMultiTraitFitFailed(run), c.every_fit_failed);
+    DeleteMultiTraitPieces(run);
+    for (const std::string& piece : pieces) EXPECT_FALSE(std::filesystem::exists(piece)) << piece;
+  }
 }
 
 // Permutation tests: R replications of the fake engine, whose k-th Jointscan

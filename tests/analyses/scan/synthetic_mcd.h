@@ -1,13 +1,16 @@
 #pragma once
 // Small source-data texts made to measure for the analysis-run tests: any
 // cross, number of chromosomes (two markers each, 20 cM apart), traits
-// ("t1", "t2", ...; trait t holds t + 0.5, t + 1.25, t + 2 and t + 3) and
+// ("t1", "t2", ...; trait t holds t + 0.5, t + 1.25, t + 2 and t + 3, or,
+// varied, 1.5^t, 2^t, 2.5^t and 3^t, of which no three traits have a
+// singular covariance, as traits mapped jointly must not) and
 // other traits ("o1", ...), four individuals, and an optional X chromosome.
 // A chromosome may keep its first marker alone, or have its second marker
 // at 0 cM beside the first: nothing lies between its markers then. One
 // chromosome may have a map of its own.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,6 +27,7 @@ struct SyntheticMcd {
   // A chromosome (1-based; 0 none) whose markers lie at these positions (cM).
   int own_map_chromosome = 0;
   std::vector<double> own_map = {};
+  bool varied_traits = false;
 };
 
 // The positions (cM) of the markers of chromosome c (from 1).
@@ -57,8 +61,14 @@ inline std::string SyntheticMcdText(const SyntheticMcd& spec) {
       text += FormatText("m%d_%zu %s\n", c, k + 1, k % 2 == 0 ? "2 1 2 1" : "1 1 2 2");
   }
   text += "-stop markers\n-start traits\n";
-  for (int t = 1; t <= spec.traits; ++t)
-    text += FormatText("t%d %d.5 %d.25 %d %d\n", t, t, t + 1, t + 2, t + 3);
+  for (int t = 1; t <= spec.traits; ++t) {
+    if (spec.varied_traits) {
+      text += FormatText("t%d %.10g %.10g %.10g %.10g\n", t, std::pow(1.5, t), std::pow(2.0, t),
+                         std::pow(2.5, t), std::pow(3.0, t));
+    } else {
+      text += FormatText("t%d %d.5 %d.25 %d %d\n", t, t, t + 1, t + 2, t + 3);
+    }
+  }
   text += "-stop traits\n";
   if (spec.other_traits > 0) {
     text += "-start otraits\n";

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,8 +23,10 @@
 #include "app/scan/multi_trait_setting_dlg.h"
 #include "app/scan/multi_trait_windows.h"
 #include "app/shell/window_requests.h"
+#include "dataset/source_data.h"
 #include "engine/modules/module_list.h"
 #include "foundation/format_text.h"
+#include "foundation/missing_value.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
 
@@ -174,6 +177,38 @@ TEST_F(MultiTraitEngineRunTest, TheResultOfADataSetWithAnXChromosomeOpens) {
     for (int t = 0; t < read.m_tnum; ++t) EXPECT_GT(read.m_ptnum[c][t], 0) << c << " " << t;
   }
   ExpectSavedResultReadsBackEqual(read, folder().File("saved.qrt"));
+}
+
+// The example with its second trait made equal to the first: Jointscan
+// would fail every fit (each statistic -666, drawn as a profile), so START
+// of either window refuses the traits with the reason before anything runs.
+TEST_F(MultiTraitEngineRunTest, EqualTraitsAreRefusedBeforeTheyRun) {
+  for (const Choice choice : {Choice{"backcross", 3, false}, Choice{"backcross", 0, true}}) {
+    SCOPED_TRACE(choice.cim ? "CIM" : "IM");
+    MultiTraitScanForm& form = OpenExample(0.0, choice.cim ? "cim" : "im", "", choice);
+    const CSourceData& data = *doc().m_pSrcData;
+    std::vector<CTraitInfo>& traits = doc().m_pSrcData->m_traits;
+    traits[1].m_rawValues = traits[0].m_rawValues;
+    const auto weights = traits[0].m_rawValues.begin();
+    const long weighed = std::count_if(weights, weights + data.m_sampleSize,
+                                       [](double value) { return !IsMissingValue(value); });
+    const std::size_t shown = script.MessageBoxTexts().size();
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+    EXPECT_EQ(
+        script.MessageBoxTexts().back(),
+        FormatText(
+            "Traits 1 (weight) and 2 (height) cannot be mapped jointly: their covariance over the "
+            "%ld individuals with values of both is singular, as trait 2 (height) is a linear "
+            "function of trait 1 (weight) there (equal or proportional to it, for example).\n"
+            "\nNothing was run: choose other traits with Method > Mutiple Traits IM-CIM Analysis.",
+            weighed));
+    EXPECT_THAT(graphs_, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(form.m_rltfile));
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
 }
 
 TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawReport) {

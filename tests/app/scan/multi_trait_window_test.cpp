@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "app/scan/multi_trait_windows.h"
 #include "app/shell/window_requests.h"
 #include "dataset/source_data.h"
+#include "foundation/missing_value.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 
@@ -54,7 +56,9 @@ class MultiTraitWindowTest : public WorkbenchTest {
         [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
   }
 
-  void OpenData(const SyntheticMcd& spec) {
+  // The data set with traits that can be mapped jointly.
+  void OpenData(SyntheticMcd spec) {
+    spec.varied_traits = true;
     ASSERT_TRUE(Open(WriteFile("data/my cross.mcd", SyntheticMcdText(spec)), kSourceFileKind));
   }
   // Method > Multiple Traits IM-CIM Analysis with the answers.
@@ -358,6 +362,96 @@ TEST_F(MultiTraitWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
     EXPECT_EQ(engine.JointRuns().back().chromosome, "0");
     EXPECT_THAT(graphs, ElementsAre(form.m_rltfile));
     graphs.clear();
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
+// Traits whose joint fits would all fail are refused before anything runs,
+// by START and by the permutation test of either window, each with the
+// trait and the reason; no file is written and the thresholds stay.
+TEST_F(MultiTraitWindowTest, DegenerateTraitSetsAreRefusedBeforeTheyRun) {
+  struct Case {
+    const char* what;
+    Setting setting;
+    std::function<void(std::vector<CTraitInfo>&)> spoil;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a constant trait", {"1,2"},
+       [](std::vector<CTraitInfo>& t) { t[1].m_rawValues.assign(4, 7.0); },
+       "Trait 2 (t2) cannot be mapped: its values do not vary.\n"},
+      {"a trait of one value", {"1,2", 0, true},
+       [](std::vector<CTraitInfo>& t) {
+         t[0].m_rawValues = {3.0, kMissingValue, kMissingValue, kMissingValue};
+       },
+       "Trait 1 (t1) cannot be mapped: it has fewer than two values.\n"},
+      {"an extreme value", {"1-3", 3},
+       [](std::vector<CTraitInfo>& t) { t[2].m_rawValues[1] = 1e200; },
+       "Trait 3 (t3) cannot be mapped: its values are so large that their variance is "
+       "infinite.\n"},
+      {"two equal traits", {"1,2", 3, true},
+       [](std::vector<CTraitInfo>& t) { t[1].m_rawValues = t[0].m_rawValues; },
+       "Traits 1 (t1) and 2 (t2) cannot be mapped jointly: their covariance over the 4 "
+       "individuals with values of both is singular, as trait 2 (t2) is a linear function of "
+       "trait 1 (t1) there (equal or proportional to it, for example).\n"},
+      {"two proportional traits in pairs", {"1-3", 0, false, true},
+       [](std::vector<CTraitInfo>& t) {
+         for (double& value : t[2].m_rawValues) value *= 0.5;
+         t[0].m_rawValues = t[2].m_rawValues;
+         for (double& value : t[0].m_rawValues) value *= 3.0;
+       },
+       "Traits 1 (t1) and 3 (t3) cannot be mapped jointly: their covariance over the 4 "
+       "individuals with values of both is singular, as trait 3 (t3) is a linear function of "
+       "trait 1 (t1) there (equal or proportional to it, for example).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TraitScanForm& form = OpenWindow({"B1", 2, 3}, c.setting);
+    c.spoil(doc().m_pSrcData->m_traits);
+    const std::vector<double> thresholds = form.m_thresholds;
+    for (const int button : {TraitScanForm::kPermutationStart, form.StartId()}) {
+      form.Press(button);
+      ASSERT_FALSE(Messages().empty());
+      EXPECT_EQ(Messages().back(),
+                c.message +
+                    "\nNothing was run: choose other traits with Method > Mutiple Traits IM-CIM "
+                    "Analysis.");
+      EXPECT_EQ(doc().m_runstate, 0);
+    }
+    EXPECT_TRUE(engine.Runs().empty());
+    EXPECT_EQ(form.m_thresholds, thresholds);
+    EXPECT_FALSE(std::filesystem::exists(form.m_rltfile));
+    EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
+// A run whose every fit failed (traits whose covariance turns singular only
+// with the background the engine fits, for example) makes no result: it
+// says so, writes no result file, leaves no piece and shows nothing.
+TEST_F(MultiTraitWindowTest, ARunWhoseEveryFitFailedWritesNoResult) {
+  for (const bool pairwise : {false, true}) {
+    SCOPED_TRACE(pairwise);
+    TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, pairwise});
+    engine.FailEveryFit();
+    const std::size_t shown = Messages().size();
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    const std::string result = DataFile("mycross-I-M1.qrt");
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              "Every fit of the multi-trait mapping failed (the traits' residual covariance was "
+              "singular at every position, for example), so no result was written to <" +
+                  result + ">.");
+    EXPECT_THAT(graphs, IsEmpty());
+    EXPECT_FALSE(std::filesystem::exists(result));
+    EXPECT_FALSE(tree().Files().IsListed(result));
+    for (const auto& entry : std::filesystem::directory_iterator(DataFile("")))
+      EXPECT_EQ(entry.path().string().find(".qrt"), std::string::npos) << entry.path();
+    EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
+    EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
     form.Press(form.CloseId());
     script.PumpUntilIdle();
   }

@@ -1,12 +1,13 @@
 // The multiple traits setting dialog and the multi-trait working windows on a
 // real (virtual) screen with the real engine: the dialog on a backcross and
 // on an intercross, multi-trait interval mapping of twelve traits with
-// its permutation test, and multi-trait composite interval mapping two
-// traits at a time. The examples' traits are copied so that a run lasts a
-// few ticks; the screen is saved while a run works and once its result shows
-// (PNG files in this build folder). A blank picture, a window that does not
-// open, a run that does not end or a window that does not tick while its run
-// works fail the test.
+// its permutation test, multi-trait composite interval mapping two traits
+// at a time, and the refusal of equal traits. The examples' traits are
+// copied so that a run lasts a few ticks; the screen is saved while a run
+// works, once its result shows and while the refusal is up (PNG files in
+// this build folder). A blank picture, a window that does not open, a run
+// that does not end or a window that does not tick while its run works fail
+// the test.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/graphs/result_graph_windows.h"
 #include "app/scan/multi_trait_composite_interval_mapping_window.h"
@@ -24,6 +26,7 @@
 #include "app/shell/file_tree_view.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
+#include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
@@ -151,6 +154,28 @@ TEST_F(MultiTraitWindowsOnScreen, CompositeIntervalMappingTwoTraitsAtATime) {
   RunAndWatch(*form, Form::kStart, "mt-cim-running.png");
   ExpectResultShown(result);
   Screenshot("mt-cim-result.png");
+}
+
+// Two equal traits mapped jointly: START is refused in a message box that
+// names the traits and the reason (saved while it is up over the window),
+// and nothing runs.
+TEST_F(MultiTraitWindowsOnScreen, EqualTraitsAreRefusedInAMessageBox) {
+  using Form = CVeltrixpadForm6View;
+  Start("backcross", 1);
+  auto* form = ChooseMethod<Form>({"1,2", 0, false, false});
+  ASSERT_NE(form, nullptr);
+  std::vector<CTraitInfo>& traits = Doc().m_pSrcData->m_traits;
+  traits[1].m_rawValues = traits[0].m_rawValues;
+  EXPECT_EQ(screen_test::ShownOnScreen("mt-equal-traits-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "Traits 1 (weight1) and 2 (height1) cannot be mapped jointly: their covariance "
+                "over the 300 individuals with values of both is singular, as trait 2 (height1) "
+                "is a linear function of trait 1 (weight1) there (equal or proportional to it, "
+                "for example).\n\nNothing was run: choose other traits with Method > Mutiple "
+                "Traits IM-CIM Analysis."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  EXPECT_EQ(ResultGraphWindows().size(), 0u);
 }
 
 }  // namespace
