@@ -1,6 +1,10 @@
 #include "analyses/scan/cim_run.h"
 
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 #include "analyses/scan/engine_drivers.h"
@@ -18,25 +22,91 @@ namespace {
 
 constexpr int kAfterStepscanMs = 200;
 constexpr const char* kNoOutput = " > NULL";
+// A replicate maps one trait: one permutation, shared by every trait, does.
+constexpr int kOnePermutation = 0;
+
+std::string WithoutNoOutput(std::string command) {
+  command.resize(command.size() - std::string_view(kNoOutput).size());
+  return command;
+}
 
 // The Intscan command of a trait and chromosome; on the X chromosome path
 // no command ends in "> NULL".
 std::string ScanCommand(const CSourceData& data, const MappingRun& run, int trait, int chromosome) {
   std::string command =
       CompositeIntervalMappingCommand(run.result_path, trait, chromosome, run.settings);
-  if (data.m_xChromosome >= 0) command.resize(command.size() - std::string_view(kNoOutput).size());
-  return command;
+  return data.m_xChromosome >= 0 ? WithoutNoOutput(std::move(command)) : command;
+}
+
+// Intscan's permutation file of a model ("veltrix.z6e", "veltrix.z6c"):
+// kind 'e' the replicate maxima, 'c' the table from which the next run goes
+// on.
+std::string ModelPermutationFile(const std::string& model, char kind) {
+  return FormatText("veltrix.z%d%c", std::atoi(model.c_str()), kind);
+}
+
+std::uintmax_t FileSize(const std::string& path) {
+  std::error_code missing;
+  const std::uintmax_t size = std::filesystem::file_size(path, missing);
+  return missing ? 0 : size;
+}
+
+void CopyOver(const std::string& from, const std::string& to) {
+  std::error_code failed;
+  std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, failed);
+  if (failed) throw ScanRunError(CannotCreateFileMessage(to));
+}
+
+// Intscan names its permutation files after the model that ran; a replicate
+// whose Stepscan chose no cofactor runs interval mapping (model 3) and
+// writes model 3's. Each run goes on from the files of its own model, so
+// after every replicate the pair that grew is copied over the other: both
+// then hold every replicate so far, and model 3's maxima are the ones that
+// the window shows and the trait's permutation file gets.
+void AlignPermutationFiles(const std::string& model) {
+  const std::string maxima = ModelPermutationFile(model, 'e');
+  const std::string table = ModelPermutationFile(model, 'c');
+  if (maxima == kPermutationMaximaFile) return;
+  const std::uintmax_t model_size = FileSize(maxima);
+  const std::uintmax_t interval_size = FileSize(kPermutationMaximaFile);
+  if (model_size > interval_size) {
+    CopyOver(maxima, kPermutationMaximaFile);
+    CopyOver(table, kPermutationTableFile);
+  } else if (interval_size > model_size) {
+    CopyOver(kPermutationMaximaFile, maxima);
+    CopyOver(kPermutationTableFile, table);
+  }
+}
+
+// The replicates of one trait (see cim_run.h), until the window asks the
+// test to stop.
+void RunPermutedCompositeScans(const EngineDrivers& drivers, CSourceData& data,
+                               const MappingRun& run, const ScanRunControl& control,
+                               std::ofstream& commands, const RunTraits& traits, int i) {
+  const int trait = traits.Number(i);
+  const std::string stepscan = CofactorSelectionCommand(trait, run.settings);
+  const std::string scan =
+      CimPermutationCommand(run.result_path, i + 1, trait, run.chromosome, run.settings);
+  LogCommand(commands, stepscan);
+  LogCommand(commands, scan);
+  DeleteQuietly(ModelPermutationFile(run.settings.model, 'e'));
+  DeleteQuietly(ModelPermutationFile(run.settings.model, 'c'));
+  for (int r = 1; r <= run.permutations; ++r) {
+    if (control.stop_requested()) return;
+    ConvertPermutedDataSet(drivers, data, kOnePermutation);
+    CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
+    CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
+    AlignPermutationFiles(run.settings.model);
+  }
 }
 
 }  // namespace
 
 std::string CimPermutationCommand(const std::string& result_path, int number, int trait,
-                                  int chromosome, const MappingSettings& settings,
-                                  int permutations) {
-  return "Intscan -V -A -i tmp.00c -o " + PermutationFileName(result_path, number) +
-         FormatText(" -m tmp.00m -M 3 -t %d -c %d -d ", trait, chromosome) + settings.walk +
-         "  -n " + settings.background + " -w " + settings.window +
-         FormatText(" -r %d ", permutations);
+                                  int chromosome, const MappingSettings& settings) {
+  return WithoutNoOutput(CompositeIntervalMappingCommand(PermutationFileName(result_path, number),
+                                                         trait, chromosome, settings)) +
+         " -r 1 ";
 }
 
 void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
@@ -73,18 +143,10 @@ void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const Mapping
 
 void RunCimPermutations(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                         const ScanRunControl& control) {
-  RunPermutationTest(
-      drivers, data, run, control,
-      [&drivers, &run](std::ofstream& commands, const RunTraits& traits, int i) {
-        const int trait = traits.Number(i);
-        const std::string stepscan = CofactorSelectionCommand(trait, run.settings);
-        const std::string scan = CimPermutationCommand(
-            run.result_path, i + 1, trait, run.chromosome, run.settings, run.permutations);
-        LogCommand(commands, stepscan);
-        LogCommand(commands, scan);
-        CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
-        CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
-      });
+  RunPermutationTest(drivers, data, run, control,
+                     [&](std::ofstream& commands, const RunTraits& traits, int i) {
+                       RunPermutedCompositeScans(drivers, data, run, control, commands, traits, i);
+                     });
 }
 
 std::string CimRunProgress(int current, int first, int last, const std::string& intscan_progress,

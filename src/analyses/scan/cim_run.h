@@ -12,14 +12,21 @@
 // (trait_blocks.h); its trait names and standard deviations are collected in
 // "123.txt", from which the information block is written at the end.
 //
-// The permutation test runs, for each trait, Stepscan and Intscan with "-r"
-// (interval mapping without cofactors) and keeps the trait's replicate maxima
-// in its permutation file (permutation_thresholds.h).
+// The permutation test thresholds the statistic that the mapping run draws,
+// so each of its replicates runs the mapping of a trait on a permuted copy
+// of the trait: the trait values are permuted among the individuals and
+// converted for the engine, Stepscan chooses the cofactors again, and
+// Intscan scans with them, with the window's model, control markers and
+// window size, keeping only the genome-wide maximum ("-r 1": one pass over
+// the data as they are, which adds the replicate's maximum to Intscan's
+// permutation files). The trait's replicate maxima become its permutation
+// file (permutation_thresholds.h).
 //
 // Both runs write their commands to "cmd.txt" and stop before the next trait
 // when the window asks (the mapping run on the X chromosome path also before
-// the next chromosome). A file they cannot create and an engine module that
-// fails end them with a ScanRunError.
+// the next chromosome, the permutation test before the next replicate). A
+// file they cannot create and an engine module that fails end them with a
+// ScanRunError.
 
 #include <string>
 
@@ -33,15 +40,13 @@ class EngineDrivers;
 // name and "%f " with its standard deviation.
 inline constexpr const char* kTraitBlockNamesFile = "123.txt";
 
-// The Intscan command of the permutation test for a trait (its own number,
-// which names its permutation file, and its number in the engine's cross
-// data, the same unless the traits are paged in blocks): "Intscan -V -A -i
-// tmp.00c -o <stem>-t<number>-pm.txt -m tmp.00m -M 3 -t <trait> -c
-// <chromosome> -d <walk>  -n <background> -w <window> -r <permutations> "
-// (interval mapping: no cofactor file).
+// The Intscan command of a replicate of the permutation test for a trait
+// (its own number, which names its permutation file, and its number in the
+// engine's cross data, the same unless the traits are paged in blocks): the
+// mapping run's command with "-o <stem>-t<number>-pm.txt" and "-r 1 " in
+// place of "> NULL".
 std::string CimPermutationCommand(const std::string& result_path, int number, int trait,
-                                  int chromosome, const MappingSettings& settings,
-                                  int permutations);
+                                  int chromosome, const MappingSettings& settings);
 
 // The mapping run (see above). The data set's trait records hold the first
 // block again when it ends.

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr int kEveryTrait = 1;
-
 std::ofstream CreateReport(const std::string& path) {
   std::ofstream report(path, std::ios::binary | std::ios::trunc);
   if (!report) throw ScanRunError(CannotCreateFileMessage(path));
@@ -42,8 +40,7 @@ std::vector<double> PermutedMaxima(const EngineDrivers& drivers, CSourceData& da
                                    const MultiTraitRun& run, const std::vector<int>& traits) {
   DeleteQuietly(MultiTraitPiece(run.result_path, 0));
   for (int t : traits) DeleteQuietly(MultiTraitPiece(run.result_path, t + 1));
-  data.PermuteTraitValues(run.independent, kEveryTrait);
-  ConvertDataSetForEngine(drivers, data, TraitValues::kWorking);
+  ConvertPermutedDataSet(drivers, data, run.independent);
   MapMarkedTraits(drivers, run, traits.front() + 1, run.result_path, {});
   std::vector<double> maxima;
   for (int t : traits) maxima.push_back(PieceMaximum(run.result_path, t + 1));

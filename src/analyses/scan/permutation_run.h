@@ -2,9 +2,10 @@
 // The permutation test of the interval mapping windows, whose modules
 // differ: for each trait of the run, until the window asks it to stop, the
 // engine's permutation files ("veltrix.z3e", "veltrix.z3c") are deleted, the
-// window's engine runs of the trait (Intscan with "-r N") run, and after a
+// window's engine runs of the trait (Intscan with "-r") run, and after a
 // pause Intscan's replicate maxima ("veltrix.z3e") become the trait's
-// permutation file (permutation_thresholds.h). The commands go to "cmd.txt";
+// permutation file (permutation_thresholds.h); runs that stop within a trait
+// leave the replicates that finished in it. The commands go to "cmd.txt";
 // "LRvals.txt", Intscan's log of the permuted scans, starts empty. Traits
 // beyond the trait records are paged through the engine's cross data
 // (run_traits.h). A trait that cannot be mapped (TraitMappingObstacles) is

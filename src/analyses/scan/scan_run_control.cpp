@@ -34,6 +34,12 @@ void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& da
   ConvertCrossForRun(drivers, data, trait_values);
 }
 
+void ConvertPermutedDataSet(const EngineDrivers& drivers, CSourceData& data, int per_trait) {
+  constexpr int kEveryTrait = 1;
+  data.PermuteTraitValues(per_trait, kEveryTrait);
+  ConvertDataSetForEngine(drivers, data, TraitValues::kWorking);
+}
+
 void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,
                       TraitValues trait_values) {
   for (const char* file : {kSourceFormatMap, kEngineMapFile}) DeleteQuietly(file);

@@ -21,7 +21,9 @@
 #include "foundation/user_error.h"
 
 struct ScanRunControl {
-  // True when the window asks the run to stop before its next trait.
+  // True when the window asks the run to stop before its next trait (the
+  // composite interval mapping window's permutation test: before its next
+  // replicate).
   std::function<bool()> stop_requested = [] { return false; };
   // The run starts the trait of this 1-based number.
   std::function<void(int trait)> trait_started = [](int) {};
@@ -61,6 +63,11 @@ void CheckEngineRun(const std::string& module, const EngineRun& run);
 // when a module fails or Linkgen makes no map.
 void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
                              TraitValues trait_values = TraitValues::kRaw);
+// The data set of a permutation test's replicate: the working values of
+// every trait become its raw values permuted among the individuals (one
+// permutation for all traits, or one per trait when per_trait is 1), and the
+// data set is converted with them as above.
+void ConvertPermutedDataSet(const EngineDrivers& drivers, CSourceData& data, int per_trait);
 // Its two steps: the map ("temp.00m", "tmp.00m") and the cross part
 // ("temp.00c", "tmp.00c"), each file deleted first.
 void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,

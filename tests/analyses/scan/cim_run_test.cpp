@@ -166,35 +166,59 @@ TEST_F(CimRunTest, TraitsBeyondTheTraitRecordsArePagedThroughTheCrossDataInBlock
   EXPECT_EQ(data.m_traits[0].m_name, "t1");
 }
 
-TEST_F(CimRunTest, ThePermutationTestKeepsEachTraitsReplicateMaxima) {
+TEST_F(CimRunTest, EachPermutationReplicateMapsThePermutedTraitAsTheMappingRunDoes) {
   CSourceData& data = Load({"B1", 2, 3});
   folder().Write("LRvals.txt", "an old run\n");
   MappingRun run = Run(1, 2, 0);
-  run.permutations = 20;
-  int started = 0;
-  control_.trait_started = [&started](int trait) { started = trait; };
+  run.permutations = 4;
+  engine_.NoCofactorsAt({2, 3});  // trait 2's second and third replicates
   RunCimPermutations(engine_.Drivers(), data, run, control_);
 
   const std::string stem = folder().File("my cross-C");
+  const std::string scan = " -m tmp.00m  -S tmp.00r -M 6 -t ";
   EXPECT_THAT(Commands(),
               ElementsAre("Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 2 -F 0.1 -B 0.1 > NULL",
-                          "Intscan -V -A -i tmp.00c -o " + stem +
-                              "-t2-pm.txt -m tmp.00m -M 3 -t 2 -c 0 -d 1.0  -n 5 -w 10.0 -r 20 ",
+                          "Intscan -V -A -i tmp.00c -o " + stem + "-t2-pm.txt" + scan +
+                              "2 -c 0 -d 1.0 -n 5 -w 10.0 -r 1 ",
                           "Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 3 -F 0.1 -B 0.1 > NULL",
-                          "Intscan -V -A -i tmp.00c -o " + stem +
-                              "-t3-pm.txt -m tmp.00m -M 3 -t 3 -c 0 -d 1.0  -n 5 -w 10.0 -r 20 "));
+                          "Intscan -V -A -i tmp.00c -o " + stem + "-t3-pm.txt" + scan +
+                              "3 -c 0 -d 1.0 -n 5 -w 10.0 -r 1 "));
+  // Each replicate converts the permuted data set, chooses the cofactors
+  // and scans with them; without cofactors the scan is interval mapping.
+  std::vector<std::string> modules;
+  for (const FakeRun& r : engine_.Runs())
+    modules.push_back(r.module == "Intscan" ? "Intscan -M " + r.model + " t" + r.trait : r.module);
+  const auto replicate = [](const char* intscan) {
+    return std::vector<std::string>{"Linkgen", "Popugen", "Stepscan", intscan};
+  };
+  std::vector<std::string> expected = {"Linkgen", "Popugen"};
+  for (const char* intscan : {"Intscan -M 6 t2", "Intscan -M 3 t2", "Intscan -M 3 t2",
+                              "Intscan -M 6 t2", "Intscan -M 6 t3", "Intscan -M 6 t3",
+                              "Intscan -M 6 t3", "Intscan -M 6 t3"}) {
+    const std::vector<std::string> runs = replicate(intscan);
+    expected.insert(expected.end(), runs.begin(), runs.end());
+  }
+  EXPECT_EQ(modules, expected);
   EXPECT_EQ(folder().Read("LRvals.txt"), "");
   EXPECT_FALSE(Exists("my cross-C-t1-pm.txt"));
-  // The trait's file holds the maxima file, not Intscan's scan.
-  const std::vector<double> maxima = ReadPermutationMaxima(folder().Read("my cross-C-t3-pm.txt"));
-  ASSERT_EQ(maxima.size(), 20u);
-  EXPECT_DOUBLE_EQ(maxima[19], 30.2);
+  // A trait's file holds its replicates' maxima in order, those of the
+  // interval mapping replicates among them.
+  EXPECT_THAT(ReadPermutationMaxima(folder().Read("my cross-C-t2-pm.txt")),
+              ElementsAre(20.01, 20.02, 20.03, 20.04));
+  EXPECT_THAT(ReadPermutationMaxima(folder().Read("my cross-C-t3-pm.txt")),
+              ElementsAre(30.01, 30.02, 30.03, 30.04));
 
-  // A stop ends the test before its next trait.
+  // A stop ends the test before its next replicate; the unfinished trait's
+  // file keeps the replicates that finished.
   FakeEngine engine;
-  control_.stop_requested = [&started] { return started == 2; };
+  int scans = 0;
+  engine.OnRun([&scans](const FakeRun& r) { scans += r.module == "Intscan" ? 1 : 0; });
+  control_.stop_requested = [&scans] { return scans == 2; };
   RunCimPermutations(engine.Drivers(), data, run, control_);
-  EXPECT_THAT(engine.Described(), ElementsAre("Stepscan t2 +1", "Intscan t2 +1 c0 tmp.00c"));
+  EXPECT_THAT(engine.Described(), ElementsAre("Stepscan t2 +1", "Intscan t2 +1 c0 tmp.00c",
+                                              "Stepscan t2 +1", "Intscan t2 +1 c0 tmp.00c"));
+  EXPECT_THAT(ReadPermutationMaxima(folder().Read("my cross-C-t2-pm.txt")),
+              ElementsAre(20.01, 20.02));
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 // A fake mapping engine for the tests of the analysis runs and windows: its
 // modules record each run (module, "-t", "-c", "-i" and the drivers' extra
 // text) and write the files that the window side reads: Linkgen and Popugen
-// the engine inputs, Stepscan a cofactor table ("tmp.00r"), Intscan one
-// profile block per run into its result file and, with "-r N", N replicate
-// maxima into "veltrix.z3e" (maximum r of trait t: 10 t + r / 100, so
-// the thresholds are known in advance), Jointscan (on the traits whose names
+// the engine inputs, Stepscan a cofactor table ("tmp.00r"; without a cofactor
+// on chosen runs), Intscan one profile block per run into its result file
+// and, with "-r N", replicate maxima into the permutation files of its model
+// ("veltrix.z3e" for model 3), continued from earlier runs as the engine
+// continues them (maximum r of trait t: 10 t + r / 100, so the thresholds
+// are known in advance), Jointscan (on the traits whose names
 // carry "+" in "temp.00c") a result piece per trait and one for the joint
 // test (in its k-th run, the largest statistic of trait t's piece is
 // 10 t + k / 100, of the joint piece 100 + k / 100; or, when told so, the
@@ -14,6 +16,7 @@
 // one row per marker (row m of trait t: LR 10 t + m, slope t + m / 10). A
 // module may be made to fail with an engine error at a chosen run.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -43,6 +46,7 @@ struct FakeRun {
   std::string module;
   std::string trait;       // "-t"
   std::string chromosome;  // "-c" (Intscan)
+  std::string model;       // "-M"
   std::string input;       // "-i"
   std::string extra;       // behind the counted arguments; "none" when absent
   std::string Describe() const {
@@ -64,6 +68,14 @@ class FakeEngine {
       "         2         1         1      12.25000        96              -end\n"
       "-------------------------------------------------------\n"
       "-------------------------------------------------------\n";
+
+  // A cofactor table without a cofactor.
+  static constexpr const char* kNoCofactor =
+      "\n# Ranking of markers for trait 1\n"
+      "-------------------------------------------------------\n"
+      "Chromosome    Marker      Rank         F-Stat      DOF\n"
+      "-------------------------------------------------------              -start\n"
+      "              -end\n";
 
   // The drivers call the given Bayesian library, or the program's own.
   explicit FakeEngine(BayesianScanLibrary* bayesian = nullptr)
@@ -101,6 +113,11 @@ class FakeEngine {
     Shared().failing_module = module;
     Shared().failing_run = run;
   }
+  // Stepscan's runs of these numbers (1-based) choose no cofactor.
+  void NoCofactorsAt(std::vector<int> runs) {
+    std::lock_guard lock(Shared().mutex);
+    Shared().stepscans_without_cofactors = std::move(runs);
+  }
   // The traits of Tallyer's report and the markers (per chromosome) of
   // Slopescan's tables; 2 traits, 2 chromosomes of 2 markers at first.
   void ReportShape(int traits, std::vector<int> markers) {
@@ -127,6 +144,7 @@ class FakeEngine {
     int failing_run = 0;
     std::function<void(const FakeRun&)> hook;
     std::vector<FakeJointRun> joint_runs;
+    std::vector<int> stepscans_without_cofactors;
     int report_traits = 2;
     std::vector<int> report_markers = {2, 2};
     bool every_fit_fails = false;
@@ -137,6 +155,7 @@ class FakeEngine {
       report_markers = {2, 2};
       runs.clear();
       joint_runs.clear();
+      stepscans_without_cofactors.clear();
       failing_module.clear();
       failing_run = 0;
       hook = nullptr;
@@ -155,7 +174,11 @@ class FakeEngine {
 
   // Records the run; true when it is the one that fails.
   static bool Record(const char* module, int argc, char** argv) {
-    FakeRun run{module, Option(argc, argv, "-t"), Option(argc, argv, "-c"), Option(argc, argv, "-i"),
+    FakeRun run{module,
+                Option(argc, argv, "-t"),
+                Option(argc, argv, "-c"),
+                Option(argc, argv, "-M"),
+                Option(argc, argv, "-i"),
                 argv[argc] != nullptr ? argv[argc] : "none"};
     std::function<void(const FakeRun&)> hook;
     bool fails = false;
@@ -191,7 +214,17 @@ class FakeEngine {
   }
   static int Stepscan(int argc, char** argv) {
     if (Record("Stepscan", argc, argv)) return Fail(argc, argv);
-    std::ofstream(Option(argc, argv, "-o")) << kTwoCofactors;
+    int run = 0;
+    bool without = false;
+    {
+      State& state = Shared();
+      std::lock_guard lock(state.mutex);
+      for (const FakeRun& earlier : state.runs) run += earlier.module == "Stepscan" ? 1 : 0;
+      without = std::find(state.stepscans_without_cofactors.begin(),
+                          state.stepscans_without_cofactors.end(),
+                          run) != state.stepscans_without_cofactors.end();
+    }
+    std::ofstream(Option(argc, argv, "-o")) << (without ? kNoCofactor : kTwoCofactors);
     return 0;
   }
   static int Intscan(int argc, char** argv) {
@@ -202,13 +235,24 @@ class FakeEngine {
     std::ofstream(Option(argc, argv, "-o"), std::ios::app)
         << FormatText("\n-trait %d\n-s\n", trait) << point << "\n-e\n";
     const std::string replicates = Option(argc, argv, "-r");
-    if (!replicates.empty()) {
-      std::ofstream maxima("veltrix.z3e");
-      maxima << "#FileID 0\n-filetype Intscan.z\n#  Repetition    GlobalMax  -start  ";
-      for (int r = 1; r <= std::atoi(replicates.c_str()); ++r)
-        maxima << FormatText("\n%5d %15.5f", r, 10.0 * trait + r / 100.0);
-    }
+    if (!replicates.empty())
+      WriteReplicateMaxima(trait, Option(argc, argv, "-M"), std::atoi(replicates.c_str()));
     return 0;
+  }
+  // Intscan's permutation files of the model that ran ("veltrix.z<model>e",
+  // "veltrix.z<model>c"), continued as the engine continues them: after a
+  // table that records k replicates the run goes on with replicate k + 1, up
+  // to the number asked for, or for one replicate when that number is 1.
+  static void WriteReplicateMaxima(int trait, const std::string& model, int asked) {
+    const std::string stem = "veltrix.z" + model;
+    int done = 0;
+    std::ifstream(stem + "c") >> done;
+    std::ofstream maxima(stem + "e", std::ios::app);
+    if (done == 0) maxima << "#FileID 0\n-filetype Intscan.z\n#  Repetition    GlobalMax  -start  ";
+    const int last = asked == 1 ? done + 1 : asked;
+    for (int r = done + 1; r <= last; ++r)
+      maxima << FormatText("\n%5d %15.5f", r, 10.0 * trait + r / 100.0);
+    std::ofstream(stem + "c") << last;
   }
 
   // The 1-based numbers of the traits whose names carry "+" in the cross

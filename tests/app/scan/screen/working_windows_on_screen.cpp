@@ -1,9 +1,9 @@
-// The interval mapping and single marker analysis windows on a real
-// (virtual) screen with the real engine, and the regression test window:
-// the workbench opens the backcross example with its traits copied (so that
-// a run lasts a few ticks), each working window runs from its Method
-// command, and the screen is saved while the run works and once its results
-// show (PNG files in this build folder). A picture that is blank, a window
+// The interval mapping, composite interval mapping and single marker
+// analysis windows on a real (virtual) screen with the real engine, and the
+// regression test window: the workbench opens the backcross example with its
+// traits copied (so that a run lasts a few ticks), each working window runs
+// from its Method command, and the screen is saved while the run works and
+// once its results show (PNG files in this build folder). A picture that is blank, a window
 // that does not open and a run that does not end fail the test.
 
 #include <gtest/gtest.h>
@@ -22,6 +22,7 @@
 #include "../../mim/support/two_qtl_half_sib_data.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/result_graph_windows.h"
+#include "app/scan/composite_interval_mapping_window.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/scan/regression_test_window.h"
 #include "app/scan/single_marker_window.h"
@@ -102,6 +103,36 @@ TEST_F(WorkingWindowsOnScreen, IntervalMappingRunsFromItsWindowAndOpensItsResult
   PumpFor(1000ms);
   EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
   Screenshot("im-permutation-result.png");
+}
+
+// The composite interval mapping window's permutation test shows its
+// replicates as they finish (each a Stepscan and a composite scan of the
+// permuted trait) and gives the trait a new threshold.
+TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
+  using Form = CVeltrixpadForm3View;
+  Start("backcross", 1);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodCim);
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Edit(Form::kPermutationTimes).SetText("6");
+  form->Press(Form::kPermutationStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
+  // The progress once a replicate has finished (a run that ends before, on
+  // a fast machine, has no running picture).
+  const auto replicate_done = [form] {
+    const std::string progress = form->ItemText(Form::kProgress);
+    const std::size_t at = progress.find("Replication: ");
+    return at != std::string::npos && progress.compare(at, 15, "Replication: 0 ") != 0;
+  };
+  PumpUntil([this, &replicate_done] { return replicate_done() || Doc().m_runstate == 0; }, 2min);
+  if (Doc().m_runstate != 0) {
+    EXPECT_NE(form->ItemText(Form::kProgress).find(" / 6"), std::string::npos);
+    Screenshot("cim-permutation-running.png");
+  }
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1000ms);
+  EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
+  Screenshot("cim-permutation-result.png");
 }
 
 // Half-sib data mapped on one chosen chromosome: the window runs its own

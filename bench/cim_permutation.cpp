@@ -1,0 +1,107 @@
+// The permutation test of the composite interval mapping window, as its
+// worker runs it with the window's default settings, on a simulated F2 of
+// 600 individuals, 5 chromosomes of 21 markers 5 cM apart and one trait with
+// a QTL: 20 permutations of the trait, on one thread and on all of the
+// machine's (threads:0).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/cim_run.h"
+#include "analyses/scan/engine_drivers.h"
+#include "engine/modules/module_list.h"
+#include "foundation/format_text.h"
+#include "scratch_folder.h"
+#include "thread_limit.h"
+
+namespace {
+
+constexpr int kIndividuals = 600;
+constexpr int kChromosomes = 5;
+constexpr int kMarkers = 21;  // per chromosome
+constexpr double kSpacingCm = 5.0;
+constexpr int kPermutations = 20;
+
+// The ".mcd" text of the F2: genotypes drawn along each chromosome with
+// Haldane's map function; the trait has a QTL at the 8th marker of
+// chromosome 2 (additive effect 0.3) and normal noise.
+std::string SimulatedF2() {
+  std::mt19937 random(600);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  const double r = 0.5 * (1.0 - std::exp(-2.0 * kSpacingCm / 100.0));
+  const int markers = kChromosomes * kMarkers;
+  const int qtl = kMarkers + 7;
+  std::vector<std::string> genotypes(markers);
+  std::vector<double> trait(kIndividuals);
+  for (int i = 0; i < kIndividuals; ++i) {
+    for (int c = 0; c < kChromosomes; ++c) {
+      int first = uniform(random) < 0.5 ? 1 : 0;
+      int second = uniform(random) < 0.5 ? 1 : 0;
+      for (int m = 0; m < kMarkers; ++m) {
+        if (m > 0 && uniform(random) < r) first = 1 - first;
+        if (m > 0 && uniform(random) < r) second = 1 - second;
+        const int g = c * kMarkers + m;
+        genotypes[g] += static_cast<char>('0' + first + second);
+        if (g == qtl) trait[i] = 10.0 + 0.3 * (first + second - 1);
+      }
+    }
+    trait[i] += noise(random);
+  }
+  std::string text = FormatText(
+      "#FileID cimperm\n#bychromosome\n-type position\n-function 1\n-Units cM\n"
+      "-chromosomes %d\n-maximum %d\n-named yes\n-start\n",
+      kChromosomes, kMarkers);
+  for (int c = 0; c < kChromosomes; ++c) {
+    text += FormatText("-Chromosome C%d\n", c + 1);
+    for (int m = 0; m < kMarkers; ++m)
+      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * kSpacingCm);
+  }
+  text += FormatText(
+      "-stop\n#bycross\n-SampleSize %d\n-Cross SF2\n-traits 1\n-otraits 0\n"
+      "-missingtrait .\n-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\n"
+      "A- 12 12\na- 10 10\n-- -1 -\n-start markers\n",
+      kIndividuals);
+  for (int g = 0; g < markers; ++g) {
+    text += FormatText("c%dm%d", g / kMarkers + 1, g % kMarkers + 1);
+    for (char symbol : genotypes[g]) (text += ' ') += symbol;
+    text += '\n';
+  }
+  text += "-stop markers\n-start traits\ntrait1";
+  for (double value : trait) text += FormatText(" %.4f", value);
+  return text + "\n-stop traits\n-quit\n-end\n";
+}
+
+void BM_CimPermutationTest(benchmark::State& state) {
+  const ScratchFolder folder("bench-cim-permutation");
+  std::ofstream("cimperm.mcd") << SimulatedF2();
+  std::ofstream trait_file("cimperm.00t");
+  const SourceFile file = ReadSourceFile("cimperm.mcd", trait_file);
+  if (file.result != 1) {
+    state.SkipWithError("the data set could not be read");
+    return;
+  }
+  engine::ModuleRegistry modules;
+  engine::register_engine_modules(modules);
+  BayesianIntervalMapping bayesian;
+  const EngineDrivers drivers(modules, bayesian);
+  MappingRun run;
+  run.result_path = (std::filesystem::current_path() / "cimperm-C.qrt").string();
+  run.permutations = kPermutations;
+  const ThreadLimit limit(state.range(0));
+  for (auto _ : state) RunCimPermutations(drivers, *file.data, run, ScanRunControl{});
+  state.SetLabel("F2: 600 individuals, 5 x 21 markers, 1 trait; 20 permutations");
+}
+BENCHMARK(BM_CimPermutationTest)
+    ->Arg(1)->Arg(0)->ArgName("threads")
+    ->UseRealTime()->Unit(benchmark::kSecond);
+
+}  // namespace
