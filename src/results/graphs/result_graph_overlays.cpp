@@ -78,7 +78,7 @@ void ResultGraphDisplay::DrawBlockProfiles(ui::Canvas& canvas) {
       for (std::size_t j = 0; j < points.size(); ++j) {
         const double u = std::max(0.0, Statistic(points[j]));
         SelectLevelPen(canvas, u);
-        const int x = PositionToX(k, m_chromstart[k] + points[j].Position() - points[0].Position());
+        const int x = PositionToX(k, points[j].Position());
         if (j == 0 || x < previous_x) canvas.MoveTo(x, y);
         else canvas.LineTo(x, y);
         canvas.SelectPen(m_thinpen);
