@@ -187,7 +187,8 @@ void ResultGraphDisplay::DrawChromosomeNames(ui::Canvas& canvas) {
   const int y = m_markernames == 1 ? m_drawrect.top + Hy(m_lodframe.bottom) - FontH()
                                    : Y1() - Hy(8) + FontAndHalf();
   for (int k : SelectedChromosomes()) {
-    const int x = PositionToX(k, (m_chromstart[k] + m_chromend[k]) / 3);
+    // A third of the way along the chromosome's own panel, wherever it starts.
+    const int x = PositionToX(k, m_chromstart[k] + (m_chromend[k] - m_chromstart[k]) / 3);
     canvas.TextOut(x, y, m_labelbyname && !result.m_chrnames[k].empty()
                              ? result.m_chrnames[k]
                              : ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));

@@ -108,8 +108,8 @@ TEST(ResultPictures, ATraitsPictureNamesEveryChromosomeTheTraitAndTheAnalysis) {
 // The interval mapping of a map listed out of order (c2: 50, 90, 50, 50 cM;
 // its profile from 50.01 to 89.01 cM) in the chain's picture: c2's panel is
 // labelled 50 to 90 cM, and each chromosome's profile lies on its own panel,
-// after the one before it and before the next (the profiles are the first
-// curves drawn, the effects follow).
+// after the one before it and before the next, above the chromosome's name
+// (the profiles are the first curves drawn, the effects follow).
 TEST(ResultPictures, ATraitsPictureDrawsAMapOutOfOrderOnItsOwnPanel) {
   ScratchDirectory folder;
   auto result =
@@ -125,4 +125,12 @@ TEST(ResultPictures, ATraitsPictureDrawsAMapOutOfOrderOnItsOwnPanel) {
   ASSERT_GE(curves.size(), 3u);
   for (int k = 0; k + 1 < 3; ++k)
     EXPECT_LT(XRange(curves[k]).second, XRange(curves[k + 1]).first) << "chromosome " << k + 1;
+  // Each chromosome's name stands under its own profile.
+  for (const ui::DrawOp& op : canvas.Ops(ui::DrawKind::kText)) {
+    const auto name = std::find(result->m_chrnames.begin(), result->m_chrnames.end(), op.text);
+    if (name == result->m_chrnames.end()) continue;
+    const auto [left, right] = XRange(curves[name - result->m_chrnames.begin()]);
+    EXPECT_GT(op.points[0].x, left) << op.text;
+    EXPECT_LT(op.points[0].x, right) << op.text;
+  }
 }
