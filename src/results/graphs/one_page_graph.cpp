@@ -5,6 +5,7 @@
 
 #include "foundation/format_text.h"
 #include "platform/ui/canvas.h"
+#include "results/graphs/chromosome_span.h"
 #include "results/graphs/result_graph_display.h"
 
 namespace ui = platform::ui;
@@ -133,11 +134,11 @@ void OnePageGraph::PaintPanel(ui::Canvas& canvas, const Panel& panel, ui::Size s
   canvas.LineTo(x1, y0);
 
   const auto& markers = m_result->m_markers[k];
-  const double first = markers.empty() ? 0.0 : markers.front().position;
-  const double last = markers.empty() ? 0.0 : markers.back().position;
-  // Positions count from the chromosome's first marker; a chromosome of one
-  // position is drawn on a span of 1 cM.
-  const double span = last - first > 0.0 ? last - first : 1.0;
+  const ChromosomeSpan panel_span = ChromosomeSpanOf(*m_result, k);
+  const double first = panel_span.start;
+  // Positions count from the panel's start; a chromosome of one position is
+  // drawn on a span of 1 cM.
+  const double span = panel_span.end - first > 0.0 ? panel_span.end - first : 1.0;
   auto x_of = [&](double position) {
     return x0 + static_cast<int>((position - first) / span * plot_width);
   };
@@ -145,7 +146,7 @@ void OnePageGraph::PaintPanel(ui::Canvas& canvas, const Panel& panel, ui::Size s
     const std::string start = FormatText("%.0f", first);
     canvas.TextOut(x0 - W(0.002), y0 + H(0.006), start);
     canvas.TextOut(x1 - W(0.012) - W(0.014) * static_cast<int>(start.size()), y0 + H(0.006),
-                   FormatText("%.0f", last));
+                   FormatText("%.0f", panel_span.end));
     canvas.TextOut(x1 - W(0.01), y0 - H(0.02), "cM");
   }
 

@@ -7,6 +7,7 @@
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "platform/ui/canvas.h"
+#include "results/graphs/chromosome_span.h"
 
 namespace ui = platform::ui;
 
@@ -231,11 +232,9 @@ void ResultGraphDisplay::ComputeChromosomeSpans() {
   m_nselchroms = 0;
   for (int k : SelectedChromosomes()) {
     ++m_nselchroms;
-    const auto& markers = result.m_markers[k];
-    if (!markers.empty()) {
-      m_chromstart[k] = markers.front().position;
-      m_chromend[k] = markers.back().position;
-    }
+    const ChromosomeSpan span = ChromosomeSpanOf(result, k);
+    m_chromstart[k] = span.start;
+    m_chromend[k] = span.end;
     m_totalspan += m_chromend[k] - m_chromstart[k];
   }
 }

@@ -94,6 +94,7 @@ class ResultGraphDisplay {
   int m_testidx = 0;
   std::vector<double> m_thresh;  // LR units, per trait
   std::vector<double> m_sdiv;    // per trait
+  // Per chromosome, the stretch its panel shows (ChromosomeSpanOf).
   std::vector<double> m_chromstart;
   std::vector<double> m_chromend;
   double m_totalspan = 0.0;
@@ -326,8 +327,8 @@ class ResultGraphDisplay {
   // The x scale's positions of a single shown chromosome.
   std::vector<double> XScalePositions(int chromosome) const;
   // Draws the curve of one value per point of the trait over the selected
-  // chromosomes, offset by (dx, dy): a new stroke for each chromosome and
-  // wherever x moves left.
+  // chromosomes, each point at its own position, offset by (dx, dy): a new
+  // stroke for each chromosome and wherever x moves left.
   template <typename ValueAt>
   void DrawCurve(platform::ui::Canvas& canvas, int trait, int dx, int dy, ValueAt value_at);
   // The left edge of a label meant to start at `x`, moved left when the

@@ -78,7 +78,7 @@ void ResultGraphDisplay::DrawBlockProfiles(ui::Canvas& canvas) {
       for (std::size_t j = 0; j < points.size(); ++j) {
         const double u = std::max(0.0, Statistic(points[j]));
         SelectLevelPen(canvas, u);
-        const int x = PositionToX(k, m_chromstart[k] + points[j].Position() - points[0].Position());
+        const int x = PositionToX(k, points[j].Position());
         if (j == 0 || x < previous_x) canvas.MoveTo(x, y);
         else canvas.LineTo(x, y);
         canvas.SelectPen(m_thinpen);
@@ -187,7 +187,8 @@ void ResultGraphDisplay::DrawChromosomeNames(ui::Canvas& canvas) {
   const int y = m_markernames == 1 ? m_drawrect.top + Hy(m_lodframe.bottom) - FontH()
                                    : Y1() - Hy(8) + FontAndHalf();
   for (int k : SelectedChromosomes()) {
-    const int x = PositionToX(k, (m_chromstart[k] + m_chromend[k]) / 3);
+    // A third of the way along the chromosome's own panel, wherever it starts.
+    const int x = PositionToX(k, m_chromstart[k] + (m_chromend[k] - m_chromstart[k]) / 3);
     canvas.TextOut(x, y, m_labelbyname && !result.m_chrnames[k].empty()
                              ? result.m_chrnames[k]
                              : ChromosomeLabel(m_nselchroms, k, result.m_chrnames[k]));

@@ -197,7 +197,7 @@ void ResultGraphDisplay::DrawCurve(ui::Canvas& canvas, int trait, int dx, int dy
     if (trait >= static_cast<int>(result.m_points[k].size())) continue;
     const auto& points = result.m_points[k][trait];
     for (std::size_t j = 0; j < points.size(); ++j) {
-      const int x = PositionToX(k, m_chromstart[k] + points[j].Position() - points[0].Position());
+      const int x = PositionToX(k, points[j].Position());
       const int y = value_at(k, static_cast<int>(j));
       if (j == 0 || x < previous_x) flush();
       stroke.push_back({x + dx, y + dy});

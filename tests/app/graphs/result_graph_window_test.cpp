@@ -1,6 +1,7 @@
 // The result-graph window and the one-page graph window, headless: opened
 // through the shell's registry, the command states that follow the result,
-// the effect commands, the one-page window's steps, and printing.
+// the effect commands, the one-page window's steps, printing, and the
+// panels of a map listed out of order.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/recording_canvas.h"
 #include "resources/register_all.h"
 #include "resources/result_graph_ids.h"
+#include "../../results/result_files.h"
 #include "result_graph_fixture.h"
 
 namespace ui = platform::ui;
@@ -89,6 +91,44 @@ TEST_F(ResultGraphWindowTest, EffectCommandsShowHideAndScale) {
   EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kExit));
   EXPECT_FALSE(window.IsVisible());
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
+}
+
+// The interval mapping of a map listed out of order (c2: 50, 90, 50, 50 cM;
+// its profile from 50.01 to 89.01 cM). Over all chromosomes c2's panel runs
+// from 50 to 90 cM and its profile lies on it, before c3's; shown alone, its
+// profile runs across the plot under X labels from 50.0 to 90.0 (a panel
+// from its first marker to its last drew it as a stroke at 50 cM).
+TEST_F(ResultGraphWindowTest, AMapOutOfOrderGetsAPanelOverEveryPositionItHolds) {
+  ScratchDirectory folder;
+  auto result = std::make_shared<CMappingResult>(CopyFixture(folder, "out_of_order_map-I.qrt"));
+  ASSERT_EQ(result->m_errmsg, "");
+  CResultGraphDlg& window = ResultGraphFixture::Open(result);
+  ResultGraphDisplay& graph = window.m_graph;
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllChroms));
+  EXPECT_EQ(graph.m_chromstart, (std::vector<double>{0, 50, 0}));
+  EXPECT_EQ(graph.m_chromend, (std::vector<double>{40, 90, 50}));
+  std::vector<ui::DrawOp> profiles = CurvesAbove(script.Paint(window), graph.Y1() + 1);
+  ASSERT_EQ(profiles.size(), 3u);
+  // The pen draws one pixel right of a point.
+  EXPECT_GE(XRange(profiles[1]).first, graph.PositionToX(1, 50.0) + 1);
+  EXPECT_LE(XRange(profiles[1]).second, graph.PositionToX(1, 90.0) + 1);
+  EXPECT_LT(XRange(profiles[1]).second, XRange(profiles[2]).first);
+
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kAllChroms));  // the first alone
+  EXPECT_TRUE(window.ChooseMenuCommand(graph_cmd::kNextChrom));
+  ASSERT_EQ(graph.m_chromslot, (std::vector<int>{-1, 2, -3}));
+  const ui::Picture alone = script.Paint(window);
+  profiles = CurvesAbove(alone, graph.Y1() + 1);
+  ASSERT_EQ(profiles.size(), 1u);
+  const auto [left, right] = XRange(profiles[0]);
+  const int usable = graph.X1() - graph.X0() - graph.Wx(graph.m_leftgap);
+  EXPECT_NEAR(left, graph.X0() + graph.Wx(graph.m_leftgap) + 0.01 / 40.0 * usable, 2.0);
+  EXPECT_NEAR(right, graph.X0() + graph.Wx(graph.m_leftgap) + 39.01 / 40.0 * usable, 2.0);
+  std::vector<std::string> texts;
+  for (const ui::DrawOp& op : alone.ops)
+    if (op.kind == ui::DrawKind::kText) texts.push_back(op.text);
+  for (const char* label : {"50.0", "54.0", "90.0"})
+    EXPECT_NE(std::find(texts.begin(), texts.end(), label), texts.end()) << label;
 }
 
 TEST_F(ResultGraphWindowTest, OnePageWindowStepsItsLayout) {

@@ -1,13 +1,16 @@
 #pragma once
 // Small mapping results built in memory for the graph tests: chromosomes
 // with their markers, traits with profile points every 10 cM whose slots a
-// function fills.
+// function fills; and the curves of a recorded picture.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/picture.h"
 #include "results/mapping_result.h"
 
 struct FixtureChromosome {
@@ -61,4 +64,27 @@ inline std::shared_ptr<CMappingResult> MakeResult(const std::vector<FixtureChrom
 // Two chromosomes: "c1" with markers at 0, 50 and 100 cM, "c2" at 10 and 70.
 inline std::vector<FixtureChromosome> TwoChromosomes() {
   return {{"c1", {0.0, 50.0, 100.0}}, {"c2", {10.0, 70.0}}};
+}
+
+// The curves of a picture that lie wholly at or above the height y (the
+// profiles of a result graph, above its effect window), in drawing order.
+inline std::vector<platform::ui::DrawOp> CurvesAbove(const platform::ui::Picture& picture, int y) {
+  std::vector<platform::ui::DrawOp> curves;
+  for (const platform::ui::DrawOp& op : picture.ops) {
+    if (op.kind != platform::ui::DrawKind::kPolyline) continue;
+    bool above = true;
+    for (const platform::ui::Point& point : op.points) above = above && point.y <= y;
+    if (above) curves.push_back(op);
+  }
+  return curves;
+}
+
+// The leftmost and rightmost x of a curve.
+inline std::pair<int, int> XRange(const platform::ui::DrawOp& curve) {
+  std::pair<int, int> range{curve.points.front().x, curve.points.front().x};
+  for (const platform::ui::Point& point : curve.points) {
+    range.first = std::min(range.first, point.x);
+    range.second = std::max(range.second, point.x);
+  }
+  return range;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "../result_files.h"
 #include "graph_fixture.h"
 #include "platform/ui/recording_canvas.h"
 #include "results/graphs/one_page_graph.h"
@@ -124,6 +125,37 @@ TEST(OnePageGraph, ThresholdLinesStayInTheirPanels) {
     }
     EXPECT_EQ(lines, (threshold > 0.0 ? std::vector<int>{0, 1, 0, 0} : std::vector<int>{0, 0, 0, 0}));
   }
+}
+
+// The interval mapping of a map listed out of order (c2: 50, 90, 50, 50 cM;
+// its profile from 50.01 to 89.01 cM): c2's panel runs from 50 to 90 cM
+// under labels that say so, and its profile lies in the plot, from its
+// start to its end.
+TEST(OnePageGraph, AMapOutOfOrderGetsAPanelOverEveryPositionItHolds) {
+  ScratchDirectory folder;
+  const CMappingResult result(CopyFixture(folder, "out_of_order_map-I.qrt"));
+  ASSERT_EQ(result.m_errmsg, "");
+  OnePageGraph page;
+  page.m_result = &result;
+  page.m_traitsel = {1};
+  page.m_chromslot = {1, 2, 3};
+  const ui::Rect area{0, 0, 1000, 1000};
+  ui::RecordingCanvas canvas({1000, 1000});
+  page.Paint(canvas, area);
+  const ui::Rect panel = page.Panels(area)[1].rect;
+  const int x0 = panel.left + 35;
+  const int plot_width = panel.right - 15 - 12 - x0;
+  std::vector<std::string> labels;
+  for (const ui::DrawOp& op : canvas.Ops(ui::DrawKind::kText))
+    if (op.points[0].x > panel.left && op.points[0].x < panel.right &&
+        op.points[0].y > panel.bottom - 25)
+      labels.push_back(op.text);
+  EXPECT_EQ(labels, (std::vector<std::string>{"50", "90"}));
+  const std::vector<ui::DrawOp> curves = canvas.Ops(ui::DrawKind::kPolyline);
+  ASSERT_EQ(curves.size(), 3u);
+  const auto [left, right] = XRange(curves[1]);
+  EXPECT_EQ(left, x0 + static_cast<int>(0.01 / 40.0 * plot_width));
+  EXPECT_EQ(right, x0 + static_cast<int>(39.01 / 40.0 * plot_width));
 }
 
 TEST(OnePageGraph, SettingsStepWithinTheirRanges) {

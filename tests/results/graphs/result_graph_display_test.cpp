@@ -392,6 +392,33 @@ TEST(ResultGraphDisplay, EmptyRangesDrawTheAxes) {
   EXPECT_FALSE(PaintScreen(traitless).ops.empty());
 }
 
+// A map whose lowest marker is listed last (60, 90, 50 cM) with a profile
+// from 60 to 90 cM: the panel runs from 50 cM, and the profile, the effect
+// curve and the block view's bar each begin at 60 cM, where the profile
+// begins, not at the panel's start.
+TEST(ResultGraphDisplay, CurvesStandAtTheirPointsPositions) {
+  auto result = MakeResult({{"c1", {60.0, 90.0}}}, 1, 2, PeakOnFirst(20.0));
+  result->m_markers[0].push_back({"c1m3", 50.0, 0.0});
+  auto display = Display(result);
+  EXPECT_DOUBLE_EQ(display.m_chromstart[0], 50.0);
+  const ui::Picture picture = PaintScreen(display);
+  const int from = display.PositionToX(0, 60.0);
+  const int to = display.PositionToX(0, 90.0);
+  ASSERT_EQ(CurvesAbove(picture, display.Y1() + 1).size(), 1u);
+  for (const ui::DrawOp& op : picture.ops) {
+    if (op.kind != ui::DrawKind::kPolyline) continue;
+    // The profile's pen draws one pixel right of a point, the effect's not.
+    const int offset = op.points[0].y <= display.Y1() + 1 ? 1 : 0;
+    EXPECT_EQ(XRange(op), std::make_pair(from + offset, to + offset));
+  }
+  display.m_blockview = 1;
+  int leftmost = 100000;
+  for (const ui::DrawOp& op : PaintScreen(display).ops)
+    if (op.kind == ui::DrawKind::kLine && op.pen.width == 5)
+      leftmost = std::min({leftmost, op.points[0].x, op.points[1].x});
+  EXPECT_EQ(leftmost, from);
+}
+
 TEST(ResultGraphDisplay, SnpResultsAreShownInMegabasesWithoutChangingTheResult) {
   auto result = MakeResult({{"c1", {0.0, 50.0}}}, 1, 2, PeakOnFirst(20.0));
   result->m_snpflag = 1;

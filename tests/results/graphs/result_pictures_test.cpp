@@ -1,15 +1,18 @@
 // Pictures of a known result drawn with cairo: the result graph on a file
 // canvas is the picture its recording describes, and the files of every
-// trait and the one-page graph are written beside the result.
+// trait and the one-page graph are written beside the result; a map listed
+// out of order is drawn with each profile on its own panel.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/cairo/file_canvas.h"
 #include "platform/ui/recording_canvas.h"
 #include "../../platform/cairo/keeping_canvas.h"
 #include "../result_files.h"
+#include "graph_fixture.h"
 #include "results/graphs/result_graph_display.h"
 #include "results/graphs/result_pictures.h"
 
@@ -99,5 +102,35 @@ TEST(ResultPictures, ATraitsPictureNamesEveryChromosomeTheTraitAndTheAnalysis) {
     EXPECT_TRUE(drawn(result->m_traitnames[trait] + " - Composite interval mapping"));
     for (int k = 0; k < result->m_cnum; ++k)
       EXPECT_TRUE(drawn(result->m_chrnames[k])) << "chromosome " << result->m_chrnames[k];
+  }
+}
+
+// The interval mapping of a map listed out of order (c2: 50, 90, 50, 50 cM;
+// its profile from 50.01 to 89.01 cM) in the chain's picture: c2's panel is
+// labelled 50 to 90 cM, and each chromosome's profile lies on its own panel,
+// after the one before it and before the next, above the chromosome's name
+// (the profiles are the first curves drawn, the effects follow).
+TEST(ResultPictures, ATraitsPictureDrawsAMapOutOfOrderOnItsOwnPanel) {
+  ScratchDirectory folder;
+  auto result =
+      std::make_shared<CMappingResult>(CopyFixture(folder, "out_of_order_map-I.qrt"));
+  ASSERT_EQ(result->m_errmsg, "");
+  ui::RecordingCanvas canvas({1400, 1000});
+  PaintTraitPicture(result, folder.File("out_of_order_map-I.qrt"), "Interval mapping", 0, canvas,
+                    {1400, 1000});
+  const std::vector<std::string> texts = canvas.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "50"), 2);  // c2's start, c3's end
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "90"), 1);
+  const std::vector<ui::DrawOp> curves = canvas.Ops(ui::DrawKind::kPolyline);
+  ASSERT_GE(curves.size(), 3u);
+  for (int k = 0; k + 1 < 3; ++k)
+    EXPECT_LT(XRange(curves[k]).second, XRange(curves[k + 1]).first) << "chromosome " << k + 1;
+  // Each chromosome's name stands under its own profile.
+  for (const ui::DrawOp& op : canvas.Ops(ui::DrawKind::kText)) {
+    const auto name = std::find(result->m_chrnames.begin(), result->m_chrnames.end(), op.text);
+    if (name == result->m_chrnames.end()) continue;
+    const auto [left, right] = XRange(curves[name - result->m_chrnames.begin()]);
+    EXPECT_GT(op.points[0].x, left) << op.text;
+    EXPECT_LT(op.points[0].x, right) << op.text;
   }
 }

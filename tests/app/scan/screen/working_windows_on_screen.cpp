@@ -21,6 +21,8 @@
 
 #include "../../mim/support/two_qtl_half_sib_data.h"
 #include "analyses/scan/single_marker_result.h"
+#include "app/graphs/one_page_graph_dlg.h"
+#include "app/graphs/result_graph_dlg.h"
 #include "app/graphs/result_graph_windows.h"
 #include "app/scan/composite_interval_mapping_window.h"
 #include "app/scan/interval_mapping_window.h"
@@ -38,6 +40,7 @@
 #include "platform/wx/gui_session.h"
 #include "resources/register_all.h"
 #include "resources/resource_ids.h"
+#include "resources/result_graph_ids.h"
 #include "results/mapping_result.h"
 #include "workbench_on_screen.h"
 
@@ -133,6 +136,54 @@ TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
   PumpFor(1000ms);
   EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
   Screenshot("cim-permutation-result.png");
+}
+
+// A map listed out of order (c2: 50, 90, 50, 50 cM), opened and mapped from
+// the window: its graph over every chromosome gives c2 a panel from 50 to
+// 90 cM, on which its profile lies, and so do the one-page graph and the
+// graph of c2 alone (each saved).
+TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  const std::string source = folder_.Write(
+      "out_of_order_map.mcd",
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/tests/data/results/out_of_order_map.mcd"));
+  // The reader warns of the order and keeps the map.
+  EXPECT_EQ(screen_test::ShownOnScreen("im-out-of-order-warned.png",
+                                       [&] {
+                                         EXPECT_TRUE(Doc().OpenFileOfType(source, kSourceFileKind,
+                                                                          LoadProgress::kShown));
+                                       })
+                .size(),
+            1u);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Press(Form::kStart);
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  ASSERT_EQ(ResultGraphWindows().size(), 1u);
+  CResultGraphDlg& graph = *ResultGraphWindows().front();
+  graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
+  EXPECT_EQ(graph.m_graph.m_chromstart, (std::vector<double>{0, 50, 0}));
+  EXPECT_EQ(graph.m_graph.m_chromend, (std::vector<double>{40, 90, 50}));
+  PumpFor(1000ms);
+  Screenshot("im-out-of-order-graph.png");
+  COnePageGraphDlg page(&graph);
+  page.m_page.m_result = &graph.m_graph.Shown();
+  page.m_page.m_traitsel = graph.m_graph.m_traitsel;
+  page.m_page.m_chromslot = graph.m_graph.m_chromslot;
+  page.CreateModeless();
+  page.Show();
+  PumpFor(1000ms);
+  Screenshot("im-out-of-order-page.png");
+  page.Destroy();
+  PumpFor(300ms);
+  // c2 alone, from 50 to 90 cM.
+  graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
+  graph.ChooseMenuCommand(resources::graph_cmd::kNextChrom);
+  EXPECT_EQ(graph.m_graph.m_chromslot, (std::vector<int>{-1, 2, -3}));
+  PumpFor(1000ms);
+  Screenshot("im-out-of-order-c2.png");
 }
 
 // Half-sib data mapped on one chosen chromosome: the window runs its own
