@@ -64,10 +64,9 @@ long long ExpectedGridPoints(double length) {
 std::optional<ProbGridAbsenceFacts> FirstPointOffItsChromosome(
     const std::vector<std::vector<int>>& codes) {
   for (std::size_t c = 0; c < codes.size(); ++c) {
-    const auto off = std::find_if(codes[c].begin(), codes[c].end(),
-                                  [number = static_cast<int>(c) + 1](int code) {
-                                    return code != number;
-                                  });
+    const auto off =
+        std::find_if(codes[c].begin(), codes[c].end(),
+                     [number = static_cast<int>(c) + 1](int code) { return code != number; });
     if (off == codes[c].end()) continue;
     ProbGridAbsenceFacts facts;
     facts.chromosome = static_cast<int>(c);
@@ -351,12 +350,12 @@ bool McdReader::ReadProbabilityGrid() {
     facts.point = off->point;
     facts.code = off->code;
     d.m_probGridAbsence = ProbGridAbsence::kCodesNotChromosomes;
-    Warn(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()),
-                      FormatText("point %d of chromosome %d carries the code %d, not its "
-                                 "chromosome's number %d: the data set is read without its "
-                                 "probability grid",
-                                 off->point + 1, off->chromosome + 1, off->code,
-                                 off->chromosome + 1)) +
+    Warn(InputProblem(
+             file, LineNumberAt(d.m_probFileText, grid.LineBegin()),
+             FormatText("point %d of chromosome %d carries the code %d, not its "
+                        "chromosome's number %d: the data set is read without its "
+                        "probability grid",
+                        off->point + 1, off->chromosome + 1, off->code, off->chromosome + 1)) +
          "\r\n");
     d.m_gridPointCounts.clear();
     d.m_gridCodes.clear();

@@ -75,12 +75,12 @@ TEST_F(HalfSibGrid, LineOneMustNumberEachPointWithItsChromosome) {
       {"from 0", std::string("0 0 0 0 0 1 1 1 2 2 2\n") + kFullGridRest, {}, {1, 1, 0}},
       {"chromosome 2's codes left out", std::string("1 1 1 1 1 3 3 3\n") + kFullGridRest, {},
        {1, 2, 3}},
-      {"one point of chromosome 3 numbered 2", std::string("1 1 1 1 1 2 2 2 3 2 3\n") + kFullGridRest,
-       {}, {2, 3, 2}},
+      {"one point of chromosome 3 numbered 2",
+       std::string("1 1 1 1 1 2 2 2 3 2 3\n") + kFullGridRest, {}, {2, 3, 2}},
       // Line 1 ends in chromosome 1 after three codes: it gets four points,
       // chromosomes 2 and 3 one each.
-      {"line 1 ending early", "1 1 1\n0 0.5 1 1.5 0.5 0.5\n0.1 0.2 0.3 0.4 0.5 0.6\n"
-                              "0.6 0.5 0.4 0.3 0.2 0.1\n",
+      {"line 1 ending early",
+       "1 1 1\n0 0.5 1 1.5 0.5 0.5\n0.1 0.2 0.3 0.4 0.5 0.6\n0.6 0.5 0.4 0.3 0.2 0.1\n",
        {{1, 1, 1, 1}, {2}, {3}}, {}},
   };
   for (const auto& c : cases) {
@@ -255,7 +255,8 @@ class ReadyPipe {
 // is left out with a warning that says so.
 TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
   {
-    ReadyPipe pipe(folder().File("grid.fifo"), std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
+    ReadyPipe pipe(folder().File("grid.fifo"),
+                   std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
     ASSERT_TRUE(pipe.Made());
     const LoadedMcd loaded =
         LoadMcdText(Replaced(kThreeChromosomes, "grid.txt", "grid.fifo"), folder().File("hs.mcd"));
@@ -263,7 +264,8 @@ TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
     EXPECT_TRUE(loaded.data->m_gridProbabilities.empty());
     EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data),
               "The probability file <grid.fifo> that the half-sib data set's \"-ProbFile\" line "
-              "names is a named pipe (FIFO), not a regular file (<" + folder().File("grid.fifo") +
+              "names is a named pipe (FIFO), not a regular file (<" +
+                  folder().File("grid.fifo") +
                   ">), so the data set is read without the probability grid that half-sib "
                   "mapping fits: name the file that holds the grid, and open the data set again.");
   }
@@ -282,7 +284,8 @@ TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
     SCOPED_TRACE(p.named);
     ReadyPipe pipe(folder().File("pop2.fifo"), kBackcrossPopulation2);
     ASSERT_TRUE(pipe.Made());
-    const LoadedMcd loaded = LoadMcdText(BackcrossWithPopulation2(p.named), folder().File("main.mcd"));
+    const LoadedMcd loaded =
+        LoadMcdText(BackcrossWithPopulation2(p.named), folder().File("main.mcd"));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_populationCount, 1);
     EXPECT_EQ(loaded.data->m_warnings, p.warning);

@@ -118,8 +118,10 @@ TEST_F(WholeFileTest, NonRegularFileKindSaysWhatStandsThereWithoutOpeningIt) {
     std::string path;
     const char* kind;
   } paths[] = {
-      {dir_.File("t.txt"), ""},        {dir_.File("none"), ""},
-      {dir_.File("link"), ""},         {dir_.File("pipe"), "a named pipe (FIFO)"},
+      {dir_.File("t.txt"), ""},
+      {dir_.File("none"), ""},
+      {dir_.File("link"), ""},
+      {dir_.File("pipe"), "a named pipe (FIFO)"},
       {dir_.File("pipe-link"), "a named pipe (FIFO)"},
       {"/dev/null", "a character device"},
       {dir_.File(""), "a folder"},
