@@ -8,6 +8,12 @@
 
 class CSourceData;
 
+// What the user does once the grid is mended: open the data set again (in
+// the workbench, which reads the grid as the data set opens), or run the
+// headless analysis chain again (which reads it on each run).
+enum class GridRetry { kOpenDataSet, kRunChain };
+
 // Why the half-sib data set holds no probability grid, and what to do; ""
 // for data that are not half-sib or hold their grid.
-std::string MissingHalfSibGridMessage(const CSourceData& data);
+std::string MissingHalfSibGridMessage(const CSourceData& data,
+                                      GridRetry retry = GridRetry::kOpenDataSet);

@@ -26,15 +26,25 @@ std::string ReadGridPosition(const CSourceData& data, int chromosome, const std:
   const std::optional<double> number = FiniteNumber(token);
   if (!number) return FormatText("the grid position \"%s\" is not a finite number", token.c_str());
   value = *number;
+  // The markers' range, whatever their order: a map read with positions out
+  // of order (with the reader's warning) keeps them as they stand.
   const std::vector<CMarkerInfo>& markers = data.m_markers[chromosome];
   const int count = data.m_markerCounts[chromosome];
-  const double first = count > 0 ? markers[0].m_position : 0.0;
-  const double last = count > 0 ? markers[count - 1].m_position : 0.0;
-  const double low = std::min(first, 0.0) - kGridSlack;
-  const double high = std::max(last, data.m_chromosomeLengths[chromosome]) + kGridSlack;
-  if (value >= low && value <= high) return {};
+  double lowest = 0.0;
+  double highest = 0.0;
+  if (count > 0) {
+    const auto [low, high] = std::minmax_element(
+        markers.begin(), markers.begin() + count,
+        [](const CMarkerInfo& a, const CMarkerInfo& b) { return a.m_position < b.m_position; });
+    lowest = low->m_position;
+    highest = high->m_position;
+  }
+  // A grid that counts from 0 runs over the chromosome's length from there.
+  const double from = std::min(lowest, 0.0);
+  const double to = std::max(highest, highest - lowest);
+  if (value >= from - kGridSlack && value <= to + kGridSlack) return {};
   return FormatText("the grid position %s cM is not on chromosome %d (%g to %g cM)", token.c_str(),
-                    chromosome + 1, first, last);
+                    chromosome + 1, from, to);
 }
 
 std::string ReadGridProbability(const std::string& token, double& value) {

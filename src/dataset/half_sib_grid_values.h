@@ -2,8 +2,10 @@
 // The values of a half-sib probability grid as its readers take them (the
 // source-data reader's "-ProbFile" and the replicate files' probability
 // blocks): a grid code is a whole number; a grid position is a finite
-// number on its chromosome, whether the grid counts from the chromosome's
-// first marker or from 0, with half a grid step to spare at either end; a
+// number on its chromosome, from its lowest marker to its highest (in
+// whatever order the map holds them) or, for a grid that counts from 0,
+// from 0 over the chromosome's length, with half a grid step to spare at
+// either end (the message names the range without it); a
 // probability is a finite number from 0 to 1. Each reader returns "" with
 // the value, or what is wrong with the token (for the reader's message,
 // which names the file and the line). A row of the grid (its codes, its

@@ -208,7 +208,8 @@ class McdReader {
   void BuildPopulationTables(const std::vector<std::string>& fileNames);
   void FillOwnPopulation(CPopulationInfo& population) const;
   // Population `p` (from 1) from its file, read as a source-data file
-  // (source_text_reader.h). A file that cannot be read, that does not open
+  // (source_text_reader.h). A file that cannot be read or is no regular
+  // file (NonRegularFileKind: a named pipe, a device), that does not open
   // as a data set (its reader's refusal) or whose map or cross is not the
   // data set's leaves the population unread: the text returned says why;
   // empty when it was read. Its genotypes are taken in the data set's
@@ -217,12 +218,19 @@ class McdReader {
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
-  // Half-sib data: the probability grid of the "-ProbFile" file; false when
+  // Half-sib data: the probability grid of the "-ProbFile" file. A line
+  // that names no file, a file that cannot be opened, is no regular file or
+  // is empty, and a grid whose line 1 does not number each point with its
+  // chromosome leave the data set without a grid, the reason recorded
+  // (m_probGridAbsence), most with a warning. False when the grid is
+  // refused (ReadProbabilityGrid).
+  bool ReadProbabilityFile();
+  // The grid of the probability file's text; false when a code is not whole,
   // a position or probability is missing or out of its range, a row holds
   // more values than the grid has points, or a row of probabilities follows
   // the last individual's (the message names the probability file and its
   // line).
-  bool ReadProbabilityFile();
+  bool ReadProbabilityGrid();
   void ReadSnpFlag(int from);
 
   CSourceData& m_data;

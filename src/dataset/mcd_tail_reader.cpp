@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,25 @@ CPopulationInfo PopulationOf(int p, const SourceText& read, const CSourceData& d
 long long ExpectedGridPoints(double length) {
   if (!(length >= 0.0)) return 1;
   return 2 * static_cast<long long>(std::floor(std::min(length, 1.0e9))) + 1;
+}
+
+// The first grid point, chromosome by chromosome, whose code is not its
+// chromosome's number (from 1), with that code; none when every point
+// carries its chromosome's number.
+std::optional<ProbGridAbsenceFacts> FirstPointOffItsChromosome(
+    const std::vector<std::vector<int>>& codes) {
+  for (std::size_t c = 0; c < codes.size(); ++c) {
+    const auto off =
+        std::find_if(codes[c].begin(), codes[c].end(),
+                     [number = static_cast<int>(c) + 1](int code) { return code != number; });
+    if (off == codes[c].end()) continue;
+    ProbGridAbsenceFacts facts;
+    facts.chromosome = static_cast<int>(c);
+    facts.point = static_cast<int>(off - codes[c].begin());
+    facts.code = *off;
+    return facts;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -160,8 +180,8 @@ void McdReader::BuildPopulationTables(const std::vector<std::string>& fileNames)
   d.m_populations.assign(static_cast<size_t>(d.m_populationCount), CPopulationInfo());
   FillOwnPopulation(d.m_populations[0]);
   for (int p = 1; p < d.m_populationCount; ++p) {
-    // A file that cannot be read, that its own reader refuses, or whose map
-    // or cross is not the data set's, ends the list of populations, with a
+    // A file that cannot be read or is no regular file, that its own reader
+    // refuses, or whose map or cross is not the data set's, ends the list of populations, with a
     // warning: the populations before it keep their numbers.
     const std::string leftOut = ReadPopulationFile(p, fileNames[p - 1]);
     if (!leftOut.empty()) {
@@ -200,9 +220,14 @@ std::string McdReader::PathBesideDataSet(const std::string& name) const {
 }
 
 std::string McdReader::ReadPopulationFile(int p, const std::string& name) {
+  const std::string path = PathBesideDataSet(name);
+  if (const std::string kind = NonRegularFileKind(path); !kind.empty()) {
+    return FormatText("The population file <%s> is %s, not a regular file", name.c_str(),
+                      kind.c_str());
+  }
   std::string text;
   try {
-    text = ReadWholeFile(PathBesideDataSet(name));
+    text = ReadWholeFile(path);
   } catch (const FileError&) {
     return FormatText("The population file <%s> could not be read", name.c_str());
   }
@@ -234,12 +259,28 @@ std::string McdReader::ReadPopulationFile(int p, const std::string& name) {
 bool McdReader::ReadProbabilityFile() {
   CSourceData& d = m_data;
   d.m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
+  d.m_probGridFacts = ProbGridAbsenceFacts();
   const int found = Find("-ProbFile", m_cursor.Position());
   if (found < 0) return true;
   d.m_probFileName = KeywordValue(found);
   if (m_reach == McdReach::kTextOnly) return true;
+  if (d.m_probFileName.empty()) {
+    Warn("The -ProbFile line names no probability file" + InLine() + "\r\n");
+    d.m_probGridAbsence = ProbGridAbsence::kNoFileNamed;
+    return true;
+  }
+  const std::string path = PathBesideDataSet(d.m_probFileName);
+  d.m_probGridFacts.path = path;
+  if (std::string kind = NonRegularFileKind(path); !kind.empty()) {
+    Warn(FormatText("File <%s> is %s, not a regular file: it is not read", path.c_str(),
+                    kind.c_str()) +
+         "\r\n");
+    d.m_probGridFacts.fileKind = std::move(kind);
+    d.m_probGridAbsence = ProbGridAbsence::kNotRegularFile;
+    return true;
+  }
   try {
-    d.m_probFileText = ReadTextFile(PathBesideDataSet(d.m_probFileName));
+    d.m_probFileText = ReadTextFile(path);
   } catch (const FileError& error) {
     Warn(error.what());
     d.m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
@@ -249,7 +290,11 @@ bool McdReader::ReadProbabilityFile() {
     d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
     return true;
   }
+  return ReadProbabilityGrid();
+}
 
+bool McdReader::ReadProbabilityGrid() {
+  CSourceData& d = m_data;
   const int chromosomes = d.m_chromosomeCount;
   d.m_gridPointCounts.assign(static_cast<size_t>(chromosomes), 1);
   d.m_gridCodes.assign(static_cast<size_t>(chromosomes), std::vector<int>());
@@ -269,20 +314,21 @@ bool McdReader::ReadProbabilityFile() {
   long long gridPoints = 0;
 
   // Line 1: the codes. When it ends early, the chromosome it ends in gets one
-  // point more than the codes read and every later chromosome one point.
+  // point more than the codes read and every later chromosome one point;
+  // each such point is the chromosome's own.
   grid.NextLine();
   bool ended = false;
   for (int c = 0; c < chromosomes; ++c) {
     std::vector<int>& codes = d.m_gridCodes[c];
     if (ended) {
-      codes.assign(1, 0);
+      codes.assign(1, c + 1);
       continue;
     }
     const long long expected = ExpectedGridPoints(d.m_chromosomeLengths[c]);
     for (long long k = 0; k < expected; ++k) {
       const std::string token = grid.NextLineToken();
       if (token.empty()) {
-        codes.push_back(0);
+        codes.push_back(c + 1);
         ended = true;
         break;
       }
@@ -295,6 +341,26 @@ bool McdReader::ReadProbabilityFile() {
     gridPoints += d.m_gridPointCounts[c];
   }
   if (!endsAtItsPoints("the grid codes", gridPoints)) return false;
+  // The analyses take a chromosome's points by its number: a point numbered
+  // otherwise would never be found, and every position would take another
+  // chromosome's probabilities or none.
+  if (const std::optional<ProbGridAbsenceFacts> off = FirstPointOffItsChromosome(d.m_gridCodes)) {
+    ProbGridAbsenceFacts& facts = d.m_probGridFacts;
+    facts.chromosome = off->chromosome;
+    facts.point = off->point;
+    facts.code = off->code;
+    d.m_probGridAbsence = ProbGridAbsence::kCodesNotChromosomes;
+    Warn(InputProblem(
+             file, LineNumberAt(d.m_probFileText, grid.LineBegin()),
+             FormatText("point %d of chromosome %d carries the code %d, not its "
+                        "chromosome's number %d: the data set is read without its "
+                        "probability grid",
+                        off->point + 1, off->chromosome + 1, off->code, off->chromosome + 1)) +
+         "\r\n");
+    d.m_gridPointCounts.clear();
+    d.m_gridCodes.clear();
+    return true;
+  }
 
   // Line 2: the positions; then one line of probabilities per individual.
   grid.NextLine();

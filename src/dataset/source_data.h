@@ -95,8 +95,29 @@ enum class McdPart : int {
 // Which values of the traits a writer writes.
 enum class TraitValues { kRaw, kWorking };
 
-// Why a half-sib data set was read without its probability grid.
-enum class ProbGridAbsence { kNoProbFileLine, kEmptyFile, kFileNotOpened, kLargeTraitSet };
+// Why a half-sib data set was read without its probability grid: no
+// "-ProbFile" line; a line that names no file; a file that is empty, could
+// not be opened, or is no regular file (a named pipe, a device); a file whose
+// line 1 does not give each grid point its chromosome's number; a data set
+// of more than 320 traits, whose probability file is not read.
+enum class ProbGridAbsence {
+  kNoProbFileLine,
+  kNoFileNamed,
+  kEmptyFile,
+  kFileNotOpened,
+  kNotRegularFile,
+  kCodesNotChromosomes,
+  kLargeTraitSet
+};
+
+// What the message of a missing grid names beside its reason.
+struct ProbGridAbsenceFacts {
+  std::string path;      // where the probability file was read from
+  std::string fileKind;  // what stands there when it is no regular file ("a named pipe (FIFO)")
+  int chromosome = 0;    // the first point of line 1 whose code is not its chromosome's
+  int point = 0;         // number: its chromosome and point (from 0) and the code
+  int code = 0;
+};
 
 // The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
 // three writers below WriteEngineMcd.
@@ -488,6 +509,7 @@ class CSourceData {
   std::vector<std::vector<double>> m_gridPositions;            // [chr][point]
   // Why the reader built no grid (MissingHalfSibGridMessage says it).
   ProbGridAbsence m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
+  ProbGridAbsenceFacts m_probGridFacts;
 
   // Large trait set: every trait's name and values ([trait][individual]).
   std::vector<std::string> m_allTraitNames;

@@ -142,6 +142,29 @@ std::string ReadWholeFile(const std::string& path) {
   return std::move(*bytes);
 }
 
+std::string NonRegularFileKind(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  switch (fs::status(path, error).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::not_found:
+    case fs::file_type::none:  // the path could not be looked at: its open fails as usual
+      return "";
+    case fs::file_type::fifo:
+      return "a named pipe (FIFO)";
+    case fs::file_type::character:
+      return "a character device";
+    case fs::file_type::block:
+      return "a block device";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::directory:
+      return "a folder";
+    default:
+      return "a special file";
+  }
+}
+
 std::string ReadTextFile(const std::string& path) {
   auto bytes = TryReadFile(path);
   if (!bytes) throw FileError(path, FormatText("File <%s> can not be opened", path.c_str()));

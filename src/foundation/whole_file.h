@@ -79,6 +79,15 @@ int GetFileKind(const std::string& path);
 // cannot be opened.
 std::string ReadWholeFile(const std::string& path);
 
+// What the path names when it is there but is no regular file: "a named
+// pipe (FIFO)", "a character device", "a block device", "a socket", "a
+// folder" or "a special file"; "" for a regular file (also through a
+// symbolic link) and for a path that names nothing. A text that a data set
+// names beside itself is read only from a regular file: a named pipe
+// without a writer would hold the read for ever, and a device such as
+// /dev/zero never ends.
+std::string NonRegularFileKind(const std::string& path);
+
 // The file's text up to its first NUL byte with every tab turned into a
 // blank. A file that cannot be opened throws FileError with the message
 // "File <path> can not be opened".

@@ -140,7 +140,7 @@ constexpr const char* kHalfSib =
     "-stop individuals markers\n-start traits\nt 1 2 4 3 5 .\n-stop traits\n"
     "-start otraits\nfarm a a b b c c\n-stop otraits\n-ProbFile probs.txt\n-quit\n";
 constexpr const char* kProbabilities =
-    "1 2 3 4 5 6\n0 0.5 1 1.5 2 0\n"
+    "1 1 1 1 1 2\n0 0.5 1 1.5 2 0\n"
     "0.1 0.2 0.3 0.4 0.5 0.6\n0.2 0.2 0.2 0.2 0.2 0.2\n0.3 0.3 0.3 0.3 0.3 0.3\n"
     "0.4 0.4 0.4 0.4 0.4 0.4\n0.5 0.5 0.5 0.5 0.5 0.5\n0.6 0.7 0.8 0.9 1 1\n";
 

@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 
 // The grid of 2 cM at 0.5 cM: codes, positions, then a row per individual.
 constexpr const char* kHalfSibProbabilities =
-    "1 2 3 4 5\n0 0.5 1 1.5 2\n"
+    "1 1 1 1 1\n0 0.5 1 1.5 2\n"
     "0.1 0.2 0.3 0.4 0.5\n0.2 0.2 0.2 0.2 0.2\n0.3 0.3 0.3 0.3 0.3\n"
     "0.4 0.4 0.4 0.4 0.4\n0.5 0.5 0.5 0.5 0.5\n0.6 0.7 0.8 0.9 1\n";
 
@@ -529,7 +529,7 @@ TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
 
   EXPECT_EQ(d.m_probFileName, "probs.txt");
   ASSERT_EQ(d.m_gridPointCounts[0], 5);  // 2 x 2 cM + 1
-  EXPECT_EQ(d.m_gridCodes[0], std::vector<int>({1, 2, 3, 4, 5}));
+  EXPECT_EQ(d.m_gridCodes[0], std::vector<int>({1, 1, 1, 1, 1}));
   EXPECT_DOUBLE_EQ(d.m_gridPositions[0][3], 1.5);
   EXPECT_DOUBLE_EQ(d.m_gridProbabilities[0][4][0], 0.5);
   EXPECT_DOUBLE_EQ(d.m_gridProbabilities[0][0][4], 0.5);
@@ -563,7 +563,7 @@ TEST_F(HalfSib, ReadsSireGametesAndTheProbabilityGridAndImputesMissingTraits) {
 }
 
 TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
-  folder().Write("short.txt", "1 2\n0 0.5 1 0\n0.1 0.2 0.3 0.4\n0.5 0.6 0.7 0.8\n");
+  folder().Write("short.txt", "1 1\n0 0.5 1 0\n0.1 0.2 0.3 0.4\n0.5 0.6 0.7 0.8\n");
   const std::string text =
       "#FileID hs\n#bychromosome\n-type position\n-chromosomes 2\n-maximum 2\n-named yes\n"
       "-start\n-Chromosome c1\nh1 0\nh2 2\n-Chromosome c2\nh3 0\n-stop\n#bycross\n"
@@ -586,7 +586,7 @@ TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
       "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
       "-stop sire gametes\n-start individuals markers\nI1 AA O1\nI2 AB AB\n"
       "-stop individuals markers\n-start traits\nt 1 2\n-stop traits\n-ProbFile p.txt\n-quit\n";
-  const std::string codes = "1 2 3 4 5\n";
+  const std::string codes = "1 1 1 1 1\n";
   const std::string positions = "0 0.5 1 1.5 2\n";
   const std::string row = "0.1 0.2 0.3 0.4 0.5\n";
   const struct {
@@ -644,9 +644,9 @@ TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
   for (const auto& c : sire_lines) {
     EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, c.from, c.to)).Failure(), c.message);
   }
-  folder().Write("probs.txt", Replaced(kHalfSibProbabilities, "1 2 3", "1 2.5 3"));
+  folder().Write("probs.txt", Replaced(kHalfSibProbabilities, "1 1 1", "1 1.5 1"));
   EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(),
-            "probs.txt, line 1: the grid code \"2.5\" is not a whole number");
+            "probs.txt, line 1: the grid code \"1.5\" is not a whole number");
 }
 
 // The half-sib tables hold what their counts say and no more: a third sire
@@ -663,7 +663,7 @@ TEST_F(HalfSib, TablesEndAtTheirRowsAndPoints) {
   const struct {
     std::string file, message;
   } grids[] = {
-      {Replaced(probabilities, "1 2 3 4 5", "1 2 3 4 5 6"),
+      {Replaced(probabilities, "1 1 1 1 1", "1 1 1 1 1 1"),
        "probs.txt, line 1: the grid codes hold more values than the 5 points of the grid: 1 more stand "
        "on the line"},
       {Replaced(probabilities, "0 0.5 1 1.5 2", "0 0.5 1 1.5 2 2.5 3"),

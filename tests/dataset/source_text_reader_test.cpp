@@ -18,7 +18,7 @@ using SourceTextReader = InScratchFolder;
 // named only.
 TEST_F(SourceTextReader, ReadsATextAsItsFileOpensAndReachesNoFileItNames) {
   folder().Write("pop2.mcd", kBackcrossPopulation2);
-  folder().Write("probs.txt", "1 2 3 4 5\n");
+  folder().Write("probs.txt", "1 1 1 1 1\n");
   ASSERT_EQ(LoadMcdText(kHalfSibText).result, 0) << "the data set's own read reads the grid";
   const struct {
     std::string text;

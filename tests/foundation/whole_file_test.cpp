@@ -107,6 +107,28 @@ TEST_F(WholeFileTest, ReadWholeFileReadsAFileThatTellsNoSize) {
   EXPECT_EQ(read, CrLfToLf(sent));
 }
 
+// What stands at a path when it is no regular file, without opening it (a
+// named pipe would wait for a writer); a link is followed.
+TEST_F(WholeFileTest, NonRegularFileKindSaysWhatStandsThereWithoutOpeningIt) {
+  dir_.Write("t.txt", "text");
+  ASSERT_EQ(mkfifo(dir_.File("pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir_.File("t.txt"), dir_.File("link"));
+  std::filesystem::create_symlink(dir_.File("pipe"), dir_.File("pipe-link"));
+  const struct {
+    std::string path;
+    const char* kind;
+  } paths[] = {
+      {dir_.File("t.txt"), ""},
+      {dir_.File("none"), ""},
+      {dir_.File("link"), ""},
+      {dir_.File("pipe"), "a named pipe (FIFO)"},
+      {dir_.File("pipe-link"), "a named pipe (FIFO)"},
+      {"/dev/null", "a character device"},
+      {dir_.File(""), "a folder"},
+  };
+  for (const auto& p : paths) EXPECT_EQ(NonRegularFileKind(p.path), p.kind) << p.path;
+}
+
 TEST_F(WholeFileTest, ReadTextFileTurnsTabsIntoBlanksAndEndsAtNul) {
   dir_.Write("t.txt", "\ta\tb\r\n");
   EXPECT_EQ(ReadTextFile(dir_.File("t.txt")), " a b\n");

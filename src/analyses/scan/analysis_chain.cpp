@@ -286,8 +286,9 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
   if (!chain.message.empty()) return chain;
   const bool halfSib = MapsWithHalfSibModel(data, method);
   // The half-sib model fits the probability grid, which a data set of more
-  // than 320 traits, among others, is read without.
-  if (halfSib) chain.message = MissingHalfSibGridMessage(data);
+  // than 320 traits, among others, is read without; the chain reads the data
+  // set on each run, so the message says to run it again.
+  if (halfSib) chain.message = MissingHalfSibGridMessage(data, GridRetry::kRunChain);
   if (!chain.message.empty()) return chain;
   const std::string cannotCreate = CannotCreateFileMessage(resultPath);
   // The runs write the result under its temporary name; it takes its own

@@ -87,8 +87,10 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 // settings' walk, which writes the window's result and appends the copy of
 // its profiles to "<result>.csv" (from "<temporary name>.csv", when the scan
 // has ended well); a half-sib data set read without its probability grid
-// (MissingHalfSibGridMessage: no "-ProbFile" line, a file that is empty or
-// could not be opened, more than 320 traits) is refused, and so is a map on
+// (MissingHalfSibGridMessage, which says to run the chain again: no
+// "-ProbFile" line, a line that names no file, a file that is empty, could
+// not be opened or is no regular file, a grid whose line 1 does not number
+// each point with its chromosome, more than 320 traits) is refused, and so is a map on
 // which no chromosome has a position to scan (NoScanPositionMessage), before
 // anything is written. A data set of more than 320 traits is mapped block by block from
 // its trait file (TraitFileName of the data set's file, in the working

@@ -201,6 +201,10 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   void ShowCurrentSummary();
 
   // Jobs.
+  // Half-sib data read without their probability grid, on which every job
+  // fails: true, with the message that says why shown, before the dialogs of
+  // New Model and Refine Model ask for what a job would run with.
+  bool RefusedWithoutHalfSibGrid();
   bool StartJob(int job_code, int timer_id);
   // What every job of the window does when it starts on a worker: the job
   // controls locked, "Cell Update" reads "Cancel", the document's run state

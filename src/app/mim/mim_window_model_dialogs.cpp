@@ -1,12 +1,15 @@
 // The MIM window's commands that start with a dialog: New Model (Create New
 // MIM Model, then for the MIM forward search its parameters) and Refine
-// Model, each turned into a model or a job.
+// Model, each turned into a model or a job. On half-sib data read without
+// their probability grid, which no job can fit, both are refused before
+// their dialogs are filled in.
 
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
 #include "app/mim/refine_mim_model_dlg.h"
 #include "app/shell/document.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "platform/message_box.h"
 
@@ -26,8 +29,15 @@ int RefineJobOf(const CRefineMimModelDlg& dialog) {
 
 }  // namespace
 
+bool CVeltrixpadForm4View::RefusedWithoutHalfSibGrid() {
+  const std::string missing = MissingHalfSibGridMessage(Data());
+  if (missing.empty()) return false;
+  platform::MessageBox(missing);
+  return true;
+}
+
 void CVeltrixpadForm4View::OnNewModel() {
-  if (running_) return;
+  if (running_ || RefusedWithoutHalfSibGrid()) return;
   if (!design3_ && !ChooseFirstModel()) return;
   CMimSearchParamsDlg search(this);
   search.m_criterionCode = design3_ ? criterion_ : 7;
@@ -61,6 +71,7 @@ bool CVeltrixpadForm4View::ChooseFirstModel() {
 
 void CVeltrixpadForm4View::OnRefineModel() {
   if (running_ || !models_.HasCurrent() || models_.Current().QtlCount() == 0) return;
+  if (RefusedWithoutHalfSibGrid()) return;
   const MimModel& model = models_.Current();
   CRefineMimModelDlg dialog(this);
   dialog.m_qtlCount = model.QtlCount();

@@ -26,6 +26,7 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "foundation/format_text.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "profile_lines.h"
 #include "results/mapping_result.h"
@@ -363,17 +364,18 @@ TEST_F(HalfSibExampleTest, EachPositionTakesTheProbabilitiesOfItsOwnGridPoint) {
 TEST_F(HalfSibExampleTest, WithoutItsProbabilityGridItIsRefused) {
   for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
     SCOPED_TRACE(c.name);
-    if (c.emptyFile != nullptr) folder().Write(c.emptyFile, "");
+    if (c.file != nullptr) folder().Write(c.file, c.fileText);
     std::ostringstream traitFile;
-    const SourceFile read =
-        ReadSourceFile(folder().Write("hs.mcd", HalfSibExampleText(c.probFileLine)), traitFile);
+    const std::string source = folder().Write("hs.mcd", HalfSibExampleText(c.probFileLine));
+    const SourceFile read = ReadSourceFile(source, traitFile);
     ASSERT_EQ(read.result, 1) << read.error;
     HalfSibImRun run;
     run.result_path = "hs-I.qrt";
     run.last_trait = 1;
     run.permutations = 2;
     HalfSibImProgress progress;
-    const auto refused = testing::ThrowsMessage<ScanRunError>(testing::StrEq(c.message));
+    const auto refused =
+        testing::ThrowsMessage<ScanRunError>(testing::StrEq(c.MessageIn(GetPathPart(source, 0))));
     EXPECT_THAT([&] { RunHalfSibImTraits(*read.data, run, progress, ScanRunControl{}); }, refused);
     EXPECT_THAT([&] { RunHalfSibImPermutations(*read.data, run, progress, ScanRunControl{}); },
                 refused);

@@ -1,9 +1,11 @@
 #pragma once
 // The half-sib example (examples/halfsib.mcd) as a user may hold it without
-// its probability grid: its "-ProbFile" line left out, naming an empty file
-// or naming a file that is not there; and the message that refuses its
-// half-sib mapping in each case.
+// its probability grid: its "-ProbFile" line left out or naming no file;
+// naming an empty file, a file that is not there, a device, or the
+// example's grid with line 1 numbering the chromosomes from 0; and the
+// message that refuses its half-sib mapping in each case.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,28 +14,64 @@
 struct HalfSibWithoutGrid {
   const char* name;
   std::string probFileLine;  // "" to leave the line out
-  const char* emptyFile;     // the empty file to write beside the data set, or nullptr
-  std::string message;
+  const char* file;          // the file to write beside the data set, or nullptr
+  std::string fileText;      // its text
+  std::string message;       // "{folder}" stands for the data set's folder
+
+  // The message for the data set read from `folder`.
+  std::string MessageIn(const std::string& folder) const {
+    std::string text = message;
+    const std::string mark = "{folder}";
+    const std::size_t at = text.find(mark);
+    if (at != std::string::npos) text.replace(at, mark.size(), folder);
+    return text;
+  }
 };
 
-inline std::vector<HalfSibWithoutGrid> HalfSibWithoutGridCases() {
+// The example's probability file with line 1 numbering the chromosomes from
+// 0 (0 0 ... 1 1 ... 2 2 ...).
+inline std::string HalfSibExampleGridFromZero() {
   const std::string grid =
-      "read without the probability grid that half-sib mapping fits: ";
+      ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/halfsib.prob");
+  const std::size_t end = grid.find('\n');
+  std::istringstream codes(grid.substr(0, end));
+  std::string line;
+  for (int code = 0; codes >> code;) line += (line.empty() ? "" : " ") + std::to_string(code - 1);
+  return line + grid.substr(end);
+}
+
+inline std::vector<HalfSibWithoutGrid> HalfSibWithoutGridCases() {
+  const std::string grid = "read without the probability grid that half-sib mapping fits: ";
+  const std::string named = "that the half-sib data set's \"-ProbFile\" line names ";
   return {
-      {"no -ProbFile line", "", nullptr,
+      {"no -ProbFile line", "", nullptr, "",
        "The half-sib data set has no \"-ProbFile\" line, so it is " + grid +
-           "add a line \"-ProbFile <file>\" that names its probability file and open the data set "
-           "again."},
-      {"an empty file", "-ProbFile empty.prob", "empty.prob",
-       "The probability file <empty.prob> that the half-sib data set's \"-ProbFile\" line names "
-       "is empty, so the data set is " + grid +
+           "add a line \"-ProbFile <file>\" that names its probability file, below its trait "
+           "blocks and above any \"-quit\" line, and open the data set again."},
+      {"a -ProbFile line naming no file", "-ProbFile", nullptr, "",
+       "The half-sib data set's \"-ProbFile\" line names no file, so it is " + grid +
+           "write the name of its probability file after \"-ProbFile\" on that line, and open "
+           "the data set again."},
+      {"an empty file", "-ProbFile empty.prob", "empty.prob", "",
+       "The probability file <empty.prob> " + named + "is empty, so the data set is " + grid +
            "write the grid into that file, or name the file that holds it, and open the data set "
            "again."},
-      {"a missing file", "-ProbFile absent.prob", nullptr,
-       "The probability file <absent.prob> that the half-sib data set's \"-ProbFile\" line names "
-       "could not be opened, so the data set is " + grid +
-           "put the file beside the data set, or name it as it is called, and open the data set "
-           "again."},
+      {"a missing file", "-ProbFile absent.prob", nullptr, "",
+       "The probability file <absent.prob> " + named +
+           "could not be opened as <{folder}/absent.prob>, so the data set is " + grid +
+           "put the file there, or name it as it is called (a relative name is taken from the "
+           "data set's folder, an absolute one as written), and open the data set again."},
+      {"a device", "-ProbFile /dev/null", nullptr, "",
+       "The probability file </dev/null> " + named +
+           "is a character device, not a regular file (</dev/null>), so the data set is " + grid +
+           "name the file that holds the grid, and open the data set again."},
+      {"a grid numbering the chromosomes from 0", "-ProbFile from0.prob", "from0.prob",
+       HalfSibExampleGridFromZero(),
+       "The probability file <from0.prob> " + named +
+           "gives point 1 of chromosome 1 the code 0 on its line 1, not the chromosome's number "
+           "1, so the data set is " + grid +
+           "line 1 must give each grid point the number of its chromosome, from 1 (1 1 ... 2 2 "
+           "... 3 3 ...): write it so, and open the data set again."},
   };
 }
 

@@ -1015,6 +1015,39 @@ TEST_F(MimWindowTest,
   ExpectQtlEffectsWithoutTableOpenNothing(form);
 }
 
+// Half-sib data read without their probability grid fail every job: New
+// Model and Refine Model are refused with the message that says why before
+// their dialogs open (they were filled in first, and the job failed after).
+TEST_F(MimWindowTest, OnHalfSibDataWithoutTheirGridNewAndRefineModelAreRefusedBeforeTheirDialogs) {
+  Form& form = OpenHalfSibMim();
+  Load(form, ModelFile("halfsib.mds", {{0, 20.0}, {1, 30.0}}));  // estimated on the grid
+  ASSERT_EQ(form.Models().Current().QtlCount(), 2);
+  CSourceData& data = *doc().m_pSrcData;
+  data.m_gridProbabilities.clear();
+  data.m_probFileName = "family.prob";
+  data.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
+  int dialogs = 0;
+  for (const int dialog : {resources::kCreateNewMimModelDialog, resources::kMimSearchParamsDialog,
+                           resources::kRefineMimModelDialog}) {
+    script.OnModal(dialog, [&dialogs](ui::Dialog& shown) {
+      ++dialogs;
+      shown.Press(platform::IDCANCEL);
+    });
+  }
+  const std::string refusal =
+      "The probability file <family.prob> that the half-sib data set's \"-ProbFile\" line names "
+      "is empty, so the data set is read without the probability grid that half-sib mapping "
+      "fits: write the grid into that file, or name the file that holds it, and open the data "
+      "set again.";
+  form.Press(Form::kNewModel);
+  form.Press(Form::kRefineModel);
+  script.PumpUntilIdle();
+  EXPECT_EQ(dialogs, 0);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(refusal, refusal));
+  EXPECT_FALSE(form.Running());
+  EXPECT_EQ(form.Models().Count(), 1);
+}
+
 TEST_F(MimWindowTest, QtlEffectsWhoseTableCannotBeCreatedFailsAndOpensNothing) {
   Form& form = OpenMim();
   Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));

@@ -25,6 +25,7 @@
 #include "app/multitrait_mim/mt_mim_param_dlg.h"
 #include "app/multitrait_mim/multitrait_mim_windows.h"
 #include "app/shell/window_requests.h"
+#include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/headless_services.h"
 #include "platform/ui/controls.h"
@@ -220,15 +221,15 @@ TEST_F(MtMimParamDlgTest, TheTraitPairTaskOnOneTraitIsRefusedBeforeAnyFile) {
 TEST_F(MtMimParamDlgTest, HalfSibDataWithoutTheirGridAreRefusedBeforeAnyFile) {
   for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
     SCOPED_TRACE(c.name);
-    if (c.emptyFile != nullptr) WriteFile(c.emptyFile, "");
+    if (c.file != nullptr) WriteFile(c.file, c.fileText);
     std::ostringstream traits;
-    const SourceFile source =
-        ReadSourceFile(WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine)), traits);
+    const std::string path = WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine));
+    const SourceFile source = ReadSourceFile(path, traits);
     ASSERT_EQ(source.result, 1) << source.error;
     RunDialog(*source.data, [&](Dlg& d) {
       d.Press(Dlg::kGo);
       EXPECT_FALSE(d.Running());
-      EXPECT_EQ(LastMessage(), c.message);
+      EXPECT_EQ(LastMessage(), c.MessageIn(GetPathPart(path, 0)));
       d.Press(platform::IDCANCEL);
     });
     EXPECT_FALSE(Exists(kMtMimBasicInfoFileName));

@@ -24,6 +24,7 @@
 #include "app/shell/shell_requests.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
+#include "foundation/path_parts.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
@@ -488,8 +489,9 @@ TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
 TEST_F(ImWindowPathsTest, HalfSibRunsWithoutTheProbabilityGridAreRefused) {
   for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
     SCOPED_TRACE(c.name);
-    if (c.emptyFile != nullptr) WriteFile(std::string("data/") + c.emptyFile, "");
-    ASSERT_TRUE(Open(WriteFile("data/hs.mcd", HalfSibExampleText(c.probFileLine)), kSourceFileKind));
+    if (c.file != nullptr) WriteFile(std::string("data/") + c.file, c.fileText);
+    const std::string source = WriteFile("data/hs.mcd", HalfSibExampleText(c.probFileLine));
+    ASSERT_TRUE(Open(source, kSourceFileKind));
     ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
     auto* form = dynamic_cast<Form*>(frame().InnerSplitter().Pane(0, 0));
     ASSERT_NE(form, nullptr);
@@ -501,7 +503,7 @@ TEST_F(ImWindowPathsTest, HalfSibRunsWithoutTheProbabilityGridAreRefused) {
       form->Press(button);
       script.PumpUntilIdle();
       ASSERT_FALSE(Messages().empty());
-      EXPECT_EQ(Messages().back(), c.message);
+      EXPECT_EQ(Messages().back(), c.MessageIn(GetPathPart(source, 0)));
       EXPECT_EQ(doc().m_runstate, 0);
       for (const int id : {Form::kStart, Form::kPermutationStart, Form::kTraitList,
                            Form::kChromosomeList, Form::kClose}) {

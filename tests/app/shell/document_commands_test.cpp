@@ -21,6 +21,7 @@
 #include "app/shell/workbench_windows.h"
 #include "dataset/genotype_probabilities.h"
 #include "engine/modules/module_list.h"
+#include "foundation/path_parts.h"
 #include "import_export/import_routes.h"
 #include "platform/headless_services.h"
 #include "platform/message_box.h"
@@ -422,12 +423,13 @@ TEST_F(DocumentCommandsTest, TheManualAndTheEditorStartOrTheMessageSaysWhyNot) {
 TEST_F(DocumentCommandsTest, TheMimScoreProfileOfHalfSibDataWithoutTheirGridIsRefused) {
   for (const HalfSibWithoutGrid& c : HalfSibWithoutGridCases()) {
     SCOPED_TRACE(c.name);
-    if (c.emptyFile != nullptr) WriteFile(c.emptyFile, "");
-    ASSERT_TRUE(Open(WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine)), kSourceFileKind));
+    if (c.file != nullptr) WriteFile(c.file, c.fileText);
+    const std::string source = WriteFile("hs.mcd", HalfSibExampleText(c.probFileLine));
+    ASSERT_TRUE(Open(source, kSourceFileKind));
     const std::size_t messages = script.MessageBoxTexts().size();
     ASSERT_TRUE(Run(cmd::kToolsMimScore));
     ASSERT_EQ(script.MessageBoxTexts().size(), messages + 1);
-    EXPECT_EQ(script.MessageBoxTexts().back(), c.message);
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.MessageIn(GetPathPart(source, 0)));
     EXPECT_FALSE(std::filesystem::exists(folder().File("hs-LR.txt")));
   }
 }

@@ -5,8 +5,8 @@
 // genome for the first QTL and estimates it; a simulated half-sib data set
 // (put in place of the opened example's) gets a model of three QTL estimated
 // on the half-sib models, and Refine Model's backward test drops the one
-// without effect. The windows are
-// saved as PNG files in this build folder.
+// without effect; without its probability grid New Model is refused. The
+// windows are saved as PNG files in this build folder.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,7 @@
 #include "app/shell/document.h"
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
+#include "dataset/source_data.h"
 #include "foundation/whole_file.h"
 #include "platform/desktop_services.h"
 #include "platform/ui/controls.h"
@@ -132,6 +133,34 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
   EXPECT_LT(estimated.logLikelihood, 0.0);
   EXPECT_GT(std::fabs(estimated.qtl[0].additive), 0.5);
   Screenshot("mim-window-halfsib.png");
+}
+
+// Half-sib data read without their probability grid (its file was not
+// found): New Model is refused in a message box that names the path tried
+// and says what to do (saved while it is up), before its dialogs open.
+TEST_F(MimDesign3OnScreen, NewModelOnHalfSibDataWithoutTheirGridIsRefused) {
+  std::shared_ptr<CSourceData> halfSib = TwoQtlHalfSibData();
+  halfSib->m_gridProbabilities.clear();
+  halfSib->m_probFileName = "family.prob";
+  halfSib->m_probGridFacts.path = folder_.File("family.prob");
+  halfSib->m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
+  const std::string source = folder_.Write(
+      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
+  ASSERT_TRUE(StartOn(source));
+  app_->m_pDoc->m_pSrcData = halfSib;
+  Form* form = OpenMim({});  // one trait: no trait dialog
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(screen_test::ShownOnScreen("mim-halfsib-no-grid-refused.png",
+                                       [form] { form->Press(Form::kNewModel); }),
+            (std::vector<std::string>{
+                "The probability file <family.prob> that the half-sib data set's \"-ProbFile\" "
+                "line names could not be opened as <" + folder_.File("family.prob") +
+                ">, so the data set is read without the probability grid that half-sib mapping "
+                "fits: put the file there, or name it as it is called (a relative name is taken "
+                "from the data set's folder, an absolute one as written), and open the data set "
+                "again."}));
+  EXPECT_FALSE(form->Running());
+  EXPECT_EQ(form->Models().Count(), 0);
 }
 
 }  // namespace

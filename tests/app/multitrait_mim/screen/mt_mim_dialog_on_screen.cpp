@@ -205,9 +205,11 @@ TEST_F(MtMimDialogOnScreen, HalfSibDataWithoutTheirGridAreRefusedOnGo) {
   EXPECT_EQ(refusal.texts,
             std::vector<std::string>{
                 "The probability file <halfsib.prob> that the half-sib data set's \"-ProbFile\" "
-                "line names could not be opened, so the data set is read without the probability "
-                "grid that half-sib mapping fits: put the file beside the data set, or name it as "
-                "it is called, and open the data set again."});
+                "line names could not be opened as <" + folder_.File("halfsib.prob") +
+                ">, so the data set is read without the probability grid that half-sib mapping "
+                "fits: put the file there, or name it as it is called (a relative name is taken "
+                "from the data set's folder, an absolute one as written), and open the data set "
+                "again."});
 }
 
 }  // namespace

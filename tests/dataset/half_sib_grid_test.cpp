@@ -1,0 +1,295 @@
+// The half-sib probability grid as the reader takes it from the file that
+// the "-ProbFile" line names: line 1 numbers each point with its chromosome,
+// positions lie on the chromosome's markers whatever their order, and a
+// data set read without its grid says why and what to do. The files that a
+// data set names beside itself are read only from regular files.
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "dataset/half_sib_grid_absence.h"
+#include "dataset/half_sib_grid_values.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "mcd_test_support.h"
+#include "../foundation/in_scratch_folder.h"
+
+namespace {
+
+using HalfSibGrid = InScratchFolder;
+using ::testing::HasSubstr;
+
+// Half-sib data of three chromosomes (c1 with markers at 0 and 2 cM: five
+// grid points; c2 and c3 at 0 and 1 cM: three each) and two individuals,
+// with the probability file "grid.txt".
+constexpr const char* kThreeChromosomes =
+    "#FileID hs\n#bychromosome\n-type position\n-chromosomes 3\n-maximum 2\n-named yes\n-start\n"
+    "-Chromosome c1\nh1 0\nh2 2\n-Chromosome c2\nh3 0\nh4 1\n-Chromosome c3\nh5 0\nh6 1\n-stop\n"
+    "#bycross\n-SampleSize 2\n-Cross HS-SF\n-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\n"
+    "aa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\no- O1\noo O2\nAo O3\nao O4\n-start sire gametes\n"
+    "sire1 1 2 1 2 1 2\nsire2 2 1 2 1 2 1\n-stop sire gametes\n-start individuals markers\n"
+    "I1 AA O1 AB AB BB AA\nI2 AB AB O3 BB AA AB\n-stop individuals markers\n"
+    "-start traits\nt 1 2\n-stop traits\n-ProbFile grid.txt\n-quit\n";
+
+// Line 2 and the individuals' rows of the full grid of kThreeChromosomes.
+constexpr const char* kFullGridRest =
+    "0 0.5 1 1.5 2 0 0.5 1 0 0.5 1\n"
+    "0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 1 0\n"
+    "0.9 0.8 0.7 0.6 0.5 0.4 0.3 0.2 0.1 0 1\n";
+
+// The analyses take a chromosome's grid points by its number on line 1:
+// a grid numbered from 0 (or with a chromosome's codes left out, so that
+// the next chromosome's fall to it) was read without a word, and every
+// position took a point of another chromosome, or point 0. Such a grid is
+// not built: the data set opens, with a warning, and every half-sib run is
+// refused with the message that says what line 1 must hold. Where line 1
+// ends early, each point added belongs to the chromosome it is added to.
+TEST_F(HalfSibGrid, LineOneMustNumberEachPointWithItsChromosome) {
+  const std::string refused =
+      "The probability file <grid.txt> that the half-sib data set's \"-ProbFile\" line names "
+      "gives point %d of chromosome %d the code %d on its line 1, not the chromosome's number %d, "
+      "so the data set is read without the probability grid that half-sib mapping fits: line 1 "
+      "must give each grid point the number of its chromosome, from 1 (1 1 ... 2 2 ... 3 3 ...): "
+      "write it so, and open the data set again.";
+  const std::string warned =
+      "grid.txt, line 1: point %d of chromosome %d carries the code %d, not its chromosome's "
+      "number %d: the data set is read without its probability grid\r\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::vector<std::vector<int>> codes;  // the grid's codes when it is built
+    std::vector<int> off;                 // else point, chromosome and code found (from 1)
+  } cases[] = {
+      {"from 1", std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest,
+       {{1, 1, 1, 1, 1}, {2, 2, 2}, {3, 3, 3}}, {}},
+      {"from 0", std::string("0 0 0 0 0 1 1 1 2 2 2\n") + kFullGridRest, {}, {1, 1, 0}},
+      {"chromosome 2's codes left out", std::string("1 1 1 1 1 3 3 3\n") + kFullGridRest, {},
+       {1, 2, 3}},
+      {"one point of chromosome 3 numbered 2",
+       std::string("1 1 1 1 1 2 2 2 3 2 3\n") + kFullGridRest, {}, {2, 3, 2}},
+      // Line 1 ends in chromosome 1 after three codes: it gets four points,
+      // chromosomes 2 and 3 one each.
+      {"line 1 ending early",
+       "1 1 1\n0 0.5 1 1.5 0.5 0.5\n0.1 0.2 0.3 0.4 0.5 0.6\n0.6 0.5 0.4 0.3 0.2 0.1\n",
+       {{1, 1, 1, 1}, {2}, {3}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    folder().Write("grid.txt", c.file);
+    const LoadedMcd loaded = LoadMcdText(kThreeChromosomes);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    const CSourceData& d = *loaded.data;
+    if (c.off.empty()) {
+      EXPECT_EQ(d.m_gridCodes, c.codes);
+      EXPECT_EQ(MissingHalfSibGridMessage(d), "");
+      EXPECT_EQ(d.m_warnings, "");
+      continue;
+    }
+    EXPECT_TRUE(d.m_gridProbabilities.empty());
+    EXPECT_TRUE(d.m_gridCodes.empty());
+    EXPECT_EQ(MissingHalfSibGridMessage(d),
+              FormatText(refused.c_str(), c.off[0], c.off[1], c.off[2], c.off[1]));
+    EXPECT_EQ(d.m_warnings, FormatText(warned.c_str(), c.off[0], c.off[1], c.off[2], c.off[1]));
+  }
+}
+
+// A map may hold a chromosome's markers out of order (the reader warns and
+// keeps them): its grid positions lie between its lowest and its highest
+// marker, or from 0 over its length for a grid that counts from 0, with half
+// a cM to spare at either end; the message names that range. The range was
+// taken from the first marker to the last, so that markers at 10 and 5 cM
+// refused a point at 10 cM, and markers at 100 and -100 cM every point.
+TEST_F(HalfSibGrid, GridPositionsLieBetweenTheLowestAndTheHighestMarker) {
+  CSourceData data(1, 1, 2, RecordArrays::kEveryRecord);
+  data.m_markerCounts[0] = 2;
+  const struct {
+    double first, second;
+    std::vector<double> taken;
+    double refused;
+    const char* message;
+  } maps[] = {
+      {0, 2, {-0.5, 0, 2, 2.5}, 2.6, "the grid position 2.6 cM is not on chromosome 1 (0 to 2 cM)"},
+      {10, 20, {0, 9.5, 20.5}, -0.6,
+       "the grid position -0.6 cM is not on chromosome 1 (0 to 20 cM)"},
+      {10, 5, {5, 10, 10.5, -0.5}, 10.6,
+       "the grid position 10.6 cM is not on chromosome 1 (0 to 10 cM)"},
+      {100, -100, {-100.5, -100, 0, 100, 200.5}, -100.6,
+       "the grid position -100.6 cM is not on chromosome 1 (-100 to 200 cM)"},
+  };
+  for (const auto& m : maps) {
+    SCOPED_TRACE(testing::Message() << m.first << " and " << m.second << " cM");
+    data.m_markers[0][0].m_position = m.first;
+    data.m_markers[0][1].m_position = m.second;
+    data.m_chromosomeLengths[0] = m.second - m.first;
+    double value = 0.0;
+    for (const double x : m.taken) {
+      EXPECT_EQ(ReadGridPosition(data, 0, FormatText("%g", x), value), "") << x;
+      EXPECT_EQ(value, x);
+    }
+    EXPECT_EQ(ReadGridPosition(data, 0, FormatText("%g", m.refused), value), m.message);
+  }
+
+  // The data set of the markers at 10 and 5 cM on chromosome 2, whose grid
+  // has one point, at its first marker.
+  folder().Write("grid.txt",
+                 "1 1 1 1 1 2 3 3 3\n0 0.5 1 1.5 2 10 0 0.5 1\n0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 "
+                 "0.9\n0.9 0.8 0.7 0.6 0.5 0.4 0.3 0.2 0.1\n");
+  const LoadedMcd loaded = LoadMcdText(Replaced(kThreeChromosomes, "h3 0\nh4 1", "h3 10\nh4 5"));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_THAT(loaded.data->m_warnings, HasSubstr("not in ascendent order"));
+  EXPECT_EQ(loaded.data->m_gridPositions[1], std::vector<double>({10.0}));
+  EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), "");
+}
+
+// Each reason why a half-sib data set holds no grid, with what the message
+// says to do: a line that names no file said that the file <> could not be
+// opened; a file that could not be opened is named with the path tried (a
+// relative name beside the data set, an absolute one as written). The
+// headless chain, which reads the data set on each run, says to run it
+// again.
+TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
+  const std::string without = "read without the probability grid that half-sib mapping fits: ";
+  const std::string named = "that the half-sib data set's \"-ProbFile\" line names ";
+  const std::string elsewhere = folder().File("elsewhere/absent.prob");
+  const std::string beside = folder().File("data/absent.prob");
+  std::filesystem::create_directories(folder().File("data/grids"));
+  folder().Write("data/empty.prob", "");
+  const struct {
+    std::string line;  // the "-ProbFile" line, "" for none
+    std::string message;
+    std::string warnings;
+  } cases[] = {
+      {"",
+       "The half-sib data set has no \"-ProbFile\" line, so it is " + without +
+           "add a line \"-ProbFile <file>\" that names its probability file, below its trait "
+           "blocks and above any \"-quit\" line, and open the data set again.",
+       ""},
+      {"-ProbFile",
+       "The half-sib data set's \"-ProbFile\" line names no file, so it is " + without +
+           "write the name of its probability file after \"-ProbFile\" on that line, and open "
+           "the data set again.",
+       "The -ProbFile line names no probability file (line '-ProbFile')\r\n"},
+      {"-ProbFile empty.prob",
+       "The probability file <empty.prob> " + named + "is empty, so the data set is " + without +
+           "write the grid into that file, or name the file that holds it, and open the data set "
+           "again.",
+       ""},
+      {"-ProbFile absent.prob",
+       "The probability file <absent.prob> " + named + "could not be opened as <" + beside +
+           ">, so the data set is " + without +
+           "put the file there, or name it as it is called (a relative name is taken from the "
+           "data set's folder, an absolute one as written), and open the data set again.",
+       "File <" + beside + "> can not be opened"},
+      {"-ProbFile " + elsewhere,
+       "The probability file <" + elsewhere + "> " + named + "could not be opened as <" +
+           elsewhere + ">, so the data set is " + without +
+           "put the file there, or name it as it is called (a relative name is taken from the "
+           "data set's folder, an absolute one as written), and open the data set again.",
+       "File <" + elsewhere + "> can not be opened"},
+      {"-ProbFile /dev/null",
+       "The probability file </dev/null> " + named +
+           "is a character device, not a regular file (</dev/null>), so the data set is " +
+           without + "name the file that holds the grid, and open the data set again.",
+       "File </dev/null> is a character device, not a regular file: it is not read\r\n"},
+      {"-ProbFile grids",
+       "The probability file <grids> " + named + "is a folder, not a regular file (<" +
+           folder().File("data/grids") + ">), so the data set is " + without +
+           "name the file that holds the grid, and open the data set again.",
+       "File <" + folder().File("data/grids") +
+           "> is a folder, not a regular file: it is not read\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(kThreeChromosomes, "-ProbFile grid.txt\n", c.line + "\n"),
+                    folder().File("data/hs.mcd"));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), c.message);
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data, GridRetry::kRunChain),
+              Replaced(c.message, "open the data set again.", "run the analysis chain again."));
+    EXPECT_EQ(loaded.data->m_warnings, c.warnings);
+  }
+}
+
+// A named pipe in the scratch folder whose writer stands ready with `text`,
+// so that a reader that opens the pipe gets the text at once instead of
+// waiting for ever: the test cannot hang, whatever the reader does. When it
+// ends, the pipe's reading end is opened without waiting, which lets a
+// writer that no reader met go on and end, and the pipe is removed.
+class ReadyPipe {
+ public:
+  ReadyPipe(const std::string& path, const std::string& text) : path_(path) {
+    made_ = ::mkfifo(path.c_str(), 0600) == 0;
+    if (made_) writer_ = std::thread([this, text] { std::ofstream(path_) << text; });
+  }
+  ~ReadyPipe() {
+    if (!made_) return;
+    const int reading = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    writer_.join();
+    if (reading >= 0) ::close(reading);
+    std::filesystem::remove(path_);
+  }
+  bool Made() const { return made_; }
+
+ private:
+  std::string path_;
+  bool made_ = false;
+  std::thread writer_;
+};
+
+// A probability file or a population file that names a named pipe was read
+// from it, and without a writer the read waited for ever; one that names a
+// device such as /dev/zero was read until memory ran out (here /dev/null
+// stands for the devices, which a read would not hold). Neither is read:
+// the grid is missing, with the file's name and what it is; the population
+// is left out with a warning that says so.
+TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
+  {
+    ReadyPipe pipe(folder().File("grid.fifo"),
+                   std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
+    ASSERT_TRUE(pipe.Made());
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(kThreeChromosomes, "grid.txt", "grid.fifo"), folder().File("hs.mcd"));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_TRUE(loaded.data->m_gridProbabilities.empty());
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data),
+              "The probability file <grid.fifo> that the half-sib data set's \"-ProbFile\" line "
+              "names is a named pipe (FIFO), not a regular file (<" +
+                  folder().File("grid.fifo") +
+                  ">), so the data set is read without the probability grid that half-sib "
+                  "mapping fits: name the file that holds the grid, and open the data set again.");
+  }
+  const struct {
+    std::string named;
+    std::string warning;
+  } populations[] = {
+      {"pop2.fifo",
+       "The population file <pop2.fifo> is a named pipe (FIFO), not a regular file; 1 "
+       "population(s) are used. "},
+      {"/dev/null",
+       "The population file </dev/null> is a character device, not a regular file; 1 "
+       "population(s) are used. "},
+  };
+  for (const auto& p : populations) {
+    SCOPED_TRACE(p.named);
+    ReadyPipe pipe(folder().File("pop2.fifo"), kBackcrossPopulation2);
+    ASSERT_TRUE(pipe.Made());
+    const LoadedMcd loaded =
+        LoadMcdText(BackcrossWithPopulation2(p.named), folder().File("main.mcd"));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_populationCount, 1);
+    EXPECT_EQ(loaded.data->m_warnings, p.warning);
+  }
+}
+
+}  // namespace
