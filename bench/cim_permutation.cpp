@@ -18,8 +18,8 @@
 #include "analyses/scan/cim_run.h"
 #include "analyses/scan/engine_drivers.h"
 #include "engine/modules/module_list.h"
-#include "foundation/format_text.h"
 #include "scratch_folder.h"
+#include "simulated_f2_text.h"
 #include "thread_limit.h"
 
 namespace {
@@ -56,28 +56,7 @@ std::string SimulatedF2() {
     }
     trait[i] += noise(random);
   }
-  std::string text = FormatText(
-      "#FileID cimperm\n#bychromosome\n-type position\n-function 1\n-Units cM\n"
-      "-chromosomes %d\n-maximum %d\n-named yes\n-start\n",
-      kChromosomes, kMarkers);
-  for (int c = 0; c < kChromosomes; ++c) {
-    text += FormatText("-Chromosome C%d\n", c + 1);
-    for (int m = 0; m < kMarkers; ++m)
-      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * kSpacingCm);
-  }
-  text += FormatText(
-      "-stop\n#bycross\n-SampleSize %d\n-Cross SF2\n-traits 1\n-otraits 0\n"
-      "-missingtrait .\n-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\n"
-      "A- 12 12\na- 10 10\n-- -1 -\n-start markers\n",
-      kIndividuals);
-  for (int g = 0; g < markers; ++g) {
-    text += FormatText("c%dm%d", g / kMarkers + 1, g % kMarkers + 1);
-    for (char symbol : genotypes[g]) (text += ' ') += symbol;
-    text += '\n';
-  }
-  text += "-stop markers\n-start traits\ntrait1";
-  for (double value : trait) text += FormatText(" %.4f", value);
-  return text + "\n-stop traits\n-quit\n-end\n";
+  return SimulatedF2Text("cimperm", kChromosomes, kMarkers, kSpacingCm, genotypes, {trait});
 }
 
 void BM_CimPermutationTest(benchmark::State& state) {

@@ -29,9 +29,9 @@
 #include "engine/modules/module_list.h"
 #include "engine/modules/stepscan.h"
 #include "fit_counters.h"
-#include "foundation/format_text.h"
 #include "results/graphs/result_pictures.h"
 #include "scratch_folder.h"
+#include "simulated_f2_text.h"
 #include "thread_limit.h"
 
 namespace {
@@ -76,33 +76,7 @@ std::string SimulatedF2() {
       traits[t][i] = value;
     }
   }
-  std::string text = FormatText(
-      "#FileID mainjob\n#bychromosome\n-type position\n-function 1\n-Units cM\n"
-      "-chromosomes %d\n-maximum %d\n-named yes\n-start\n",
-      kChromosomes, kMarkers);
-  for (int c = 0; c < kChromosomes; ++c) {
-    text += FormatText("-Chromosome C%d\n", c + 1);
-    for (int m = 0; m < kMarkers; ++m) {
-      text += FormatText("c%dm%d %.2f\n", c + 1, m + 1, m * kSpacingCm);
-    }
-  }
-  text += FormatText(
-      "-stop\n#bycross\n-SampleSize %d\n-Cross SF2\n-traits %d\n-otraits 0\n"
-      "-missingtrait .\n-case yes\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\n"
-      "A- 12 12\na- 10 10\n-- -1 -\n-start markers\n",
-      kIndividuals, kTraits);
-  for (int g = 0; g < markers; ++g) {
-    text += FormatText("c%dm%d", g / kMarkers + 1, g % kMarkers + 1);
-    for (char symbol : genotypes[g]) (text += ' ') += symbol;
-    text += '\n';
-  }
-  text += "-stop markers\n-start traits\n";
-  for (int t = 0; t < kTraits; ++t) {
-    text += FormatText("trait%d", t + 1);
-    for (double value : traits[t]) text += FormatText(" %.4f", value);
-    text += '\n';
-  }
-  return text + "-stop traits\n-quit\n-end\n";
+  return SimulatedF2Text("mainjob", kChromosomes, kMarkers, kSpacingCm, genotypes, traits);
 }
 
 // The engine modules and drivers of the chain.
