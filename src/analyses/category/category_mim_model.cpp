@@ -53,6 +53,11 @@ void Normalised(const double* prior, const double* a, const double* b, int class
   for (int g = 0; g < classes; ++g) out[g] = sum > 0.0 ? out[g] / sum : prior[g];
 }
 
+// The vector of a side without a typed marker: the same likelihood for
+// every class, so that the prior enters the probabilities once, in
+// Normalised, and not once more per such side.
+void CarryNoInformation(int classes, double* v) { std::fill_n(v, classes, 1.0); }
+
 // v' [l] = sum over j of v[j] T[l][j] for the distance d in cM.
 void MoveBy(double d, int k, const double* v, double* out) {
   const GenotypeMatrix t = KernelTransition(HaldaneFraction(d), k);
@@ -193,7 +198,7 @@ void ComputeMarkerGenotypeProbs(CCategoryData& data, const CCategoryDesign& desi
         if (IsKnown(code, k)) {
           for (int g = 0; g < classes; ++g) left[g] = g == code ? 1.0 : 0.0;
         } else if (m == first) {
-          std::copy_n(prior, classes, left);
+          CarryNoInformation(classes, left);
         } else {
           MoveBy(design.m_markerPosition[m] - design.m_markerPosition[m - 1], k,
                  vector(i, m - 1, 0), left);
@@ -205,7 +210,7 @@ void ComputeMarkerGenotypeProbs(CCategoryData& data, const CCategoryDesign& desi
         if (IsKnown(code, k)) {
           for (int g = 0; g < classes; ++g) right[g] = g == code ? 1.0 : 0.0;
         } else if (m == end - 1) {
-          std::copy_n(prior, classes, right);
+          CarryNoInformation(classes, right);
         } else {
           MoveBy(design.m_markerPosition[m + 1] - design.m_markerPosition[m], k,
                  vector(i, m + 1, 1), right);

@@ -167,9 +167,10 @@ void SortByCategory(CCategoryData& data, const CCategoryDesign& design);
 void CodeCategoryGenotypes(CCategoryData& data, const CCategoryDesign& design);
 
 // Per individual and chromosome: left vectors in marker order (a known code
-// gives its unit vector, the chromosome's first marker the prior, any
-// other marker the previous one's vector through the interval's transition
-// matrix), right vectors the same in reverse, and the probabilities
+// gives its unit vector, an unknown first marker of the chromosome 1 for
+// every class, as no marker on that side tells anything, any other marker
+// the previous one's vector through the interval's transition matrix),
+// right vectors the same in reverse, and the probabilities
 // prior x left x right, normalised.
 void ComputeMarkerGenotypeProbs(CCategoryData& data, const CCategoryDesign& design);
 

@@ -123,6 +123,82 @@ TEST(CategoryGenotypeProbabilities, MatchFlankingMarkerProbabilities) {
   }
 }
 
+// By the Markov property the genotype at x given all markers of its
+// chromosome is the genotype given the nearest scored marker on each side;
+// a side without one tells nothing (-1: summed over). Unscored first and
+// last markers, runs of them and a chromosome without any scored marker
+// are checked at every marker and every whole cM; the backcross, whose
+// prior is uniform, is the control.
+TEST(CategoryGenotypeProbabilities, UseOnlyTheScoredMarkersOnEachSide) {
+  constexpr int kMarkers = 5;  // per chromosome, at 0, 10, .., 40 cM
+  constexpr int kPoints = 82;
+  for (bool intercross : {false, true}) {
+    SCOPED_TRACE(intercross ? "F2" : "backcross");
+    // Which markers stay scored, by individual in turn, on one chromosome.
+    constexpr bool kScored[4][kMarkers] = {
+        {false, true, true, true, false},
+        {false, false, true, false, false},
+        {false, false, false, false, false},
+        {true, true, true, true, true},
+    };
+    OrdinalCross cross = SmallCross(intercross, 40, kMarkers);
+    for (int i = 0; i < 40; ++i) {
+      for (int m = 0; m < kMarkers; ++m) {
+        if (!kScored[i % 4][m]) cross.alleles[i % 2][i][m] = -1;
+      }
+    }
+    MimEngine engine;
+    BuildMimEngine(cross, engine);
+    ASSERT_EQ(engine.error, "");
+    ComputeGridGenotypeProbs(engine.data, engine.design);
+    const int classes = engine.design.Classes();
+    const int shift = intercross ? 0 : 1;  // B1 genotype codes are A alleles - 1
+    for (int i = 0; i < engine.design.m_individuals; ++i) {
+      for (int c = 0; c < 2; ++c) {
+        // The A alleles of the chromosome's markers, -1 when unscored.
+        std::vector<int> alleles(kMarkers);
+        for (int m = 0; m < kMarkers; ++m) {
+          const int code = engine.data.m_codes[i * 2 * kMarkers + c * kMarkers + m];
+          alleles[m] = code >= 0 && code <= classes - 1 ? code + shift : -1;
+        }
+        const auto expected = [&](int x) {
+          int left = -1, right = -1;
+          double dLeft = 0.0, dRight = 0.0;
+          for (int m = 0; m < kMarkers; ++m) {
+            const int at = 10 * m;
+            if (alleles[m] < 0) continue;
+            if (at <= x) {
+              left = alleles[m];
+              dLeft = x - at;
+            }
+            if (at >= x && right < 0) {
+              right = alleles[m];
+              dRight = at - x;
+            }
+          }
+          return FlankingProbabilities(intercross, left, right, HaldaneRecombination(dLeft),
+                                       HaldaneRecombination(dRight));
+        };
+        for (int x = 0; x <= 40; ++x) {
+          const std::vector<double> p = expected(x);
+          const std::size_t point = static_cast<std::size_t>(i) * kPoints + c * 41 + x;
+          for (int g = 0; g < classes; ++g) {
+            EXPECT_NEAR(engine.data.m_gridProbabilities[point * classes + g], p[g], 1e-12)
+                << "individual " << i << ", chromosome " << c << ", " << x << " cM";
+          }
+          if (x % 10 != 0) continue;
+          const std::size_t marker =
+              static_cast<std::size_t>(i) * 2 * kMarkers + c * kMarkers + x / 10;
+          for (int g = 0; g < classes; ++g) {
+            EXPECT_NEAR(engine.data.m_markerProbabilities[marker * classes + g], p[g], 1e-12)
+                << "individual " << i << ", marker " << c * kMarkers + x / 10;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(CategoryGenotypeProbabilities, EachChromosomeStartsFromThePrior) {
   // Two individuals alike on chromosome 2 (all unknown) but not on
   // chromosome 1: chromosome 2 gets the same probabilities for both.
@@ -140,8 +216,13 @@ TEST(CategoryGenotypeProbabilities, EachChromosomeStartsFromThePrior) {
   for (int m = 6; m < 12; ++m) {
     for (int g = 0; g < 3; ++g) EXPECT_EQ(p[(0 * 12 + m) * 3 + g], p[(1 * 12 + m) * 3 + g]);
   }
-  // At both ends the prior meets a vector moved from the prior.
-  EXPECT_NEAR(p[(0 * 12 + 6) * 3 + 1], p[(0 * 12 + 11) * 3 + 1], 1e-15);
+  // Without a scored marker on the chromosome every marker keeps the prior,
+  // at the ends as in between.
+  for (int m = 6; m < 12; ++m) {
+    EXPECT_NEAR(p[m * 3 + 0], 0.25, 1e-15);
+    EXPECT_NEAR(p[m * 3 + 1], 0.5, 1e-15);
+    EXPECT_NEAR(p[m * 3 + 2], 0.25, 1e-15);
+  }
 }
 
 TEST(BuildQtlConfigurations, KeepsEveryCombinationUpTo256AndCodesThePairs) {
