@@ -75,6 +75,16 @@ class MimDesign3OnScreen : public screen_test::WorkbenchOnScreen {
     PumpFor(500ms);
     return dynamic_cast<Form*>(app_->MainFrame()->InnerSplitter().Pane(0, 0));
   }
+
+  // The workbench opens a source file (the backcross example); the MIM
+  // window then works on the given half-sib data set of one trait.
+  Form* OpenMimOnHalfSib(std::shared_ptr<CSourceData> halfSib) {
+    const std::string source = folder_.Write(
+        "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
+    if (!StartOn(source)) return nullptr;
+    app_->m_pDoc->m_pSrcData = std::move(halfSib);
+    return OpenMim({});  // one trait: no trait dialog
+  }
 };
 
 TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
@@ -96,14 +106,8 @@ TEST_F(MimDesign3OnScreen, NewModelOnDesignIIIData) {
 }
 
 TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
-  std::shared_ptr<CSourceData> halfSib = TwoQtlHalfSibData();
-  // The workbench opens a source file; the window then works on the
-  // simulated half-sib data set with its probability grid.
-  const std::string source = folder_.Write(
-      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-  ASSERT_TRUE(StartOn(source));
-  app_->m_pDoc->m_pSrcData = halfSib;
-  Form* form = OpenMim({});  // one trait: no trait dialog
+  // The simulated half-sib data set with its probability grid.
+  Form* form = OpenMimOnHalfSib(TwoQtlHalfSibData());
   ASSERT_NE(form, nullptr);
   // The two simulated QTL and a third without effect.
   MimModel start;
@@ -111,7 +115,7 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
                {.chromosome = 0, .position = 45.0, .additive = 0.1, .dominance = 0.0},
                {.chromosome = 1, .position = 30.0, .additive = 0.1, .dominance = 0.0}};
   const std::string model = folder_.File("start.mds");
-  ASSERT_TRUE(WriteMdsFile(model, start, source));
+  ASSERT_TRUE(WriteMdsFile(model, start, folder_.File("backcross.mcd")));
   form->LoadModelFile(model);
   ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));
   PumpFor(500ms);
@@ -144,11 +148,7 @@ TEST_F(MimDesign3OnScreen, NewModelOnHalfSibDataWithoutTheirGridIsRefused) {
   halfSib->m_probFileName = "family.prob";
   halfSib->m_probGridFacts.path = folder_.File("family.prob");
   halfSib->m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
-  const std::string source = folder_.Write(
-      "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
-  ASSERT_TRUE(StartOn(source));
-  app_->m_pDoc->m_pSrcData = halfSib;
-  Form* form = OpenMim({});  // one trait: no trait dialog
+  Form* form = OpenMimOnHalfSib(halfSib);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(screen_test::ShownOnScreen("mim-halfsib-no-grid-refused.png",
                                        [form] { form->Press(Form::kNewModel); }),
