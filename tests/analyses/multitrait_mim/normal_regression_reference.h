@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "../multi_location/reference_algebra.h"
+
 namespace normal_regression_reference {
 
 using Matrix = std::vector<std::vector<double>>;
@@ -79,39 +81,6 @@ inline double SingleTraitRatio(const Matrix& columns, const std::vector<double>&
          std::log(ResidualSquares(kept, y) / ResidualSquares(columns, y));
 }
 
-inline double Determinant(Matrix a) {
-  const size_t n = a.size();
-  double det = 1.0;
-  for (size_t k = 0; k < n; ++k) {
-    size_t pivot = k;
-    for (size_t i = k + 1; i < n; ++i) {
-      if (std::fabs(a[i][k]) > std::fabs(a[pivot][k])) pivot = i;
-    }
-    if (pivot != k) {
-      std::swap(a[k], a[pivot]);
-      det = -det;
-    }
-    det *= a[k][k];
-    for (size_t i = k + 1; i < n; ++i) {
-      const double f = a[i][k] / a[k][k];
-      for (size_t j = k; j < n; ++j) a[i][j] -= f * a[k][j];
-    }
-  }
-  return det;
-}
-
-inline Matrix Inverse(const Matrix& a) {
-  const size_t n = a.size();
-  Matrix inverse(n, std::vector<double>(n));
-  for (size_t j = 0; j < n; ++j) {
-    std::vector<double> unit(n, 0.0);
-    unit[j] = 1.0;
-    const std::vector<double> column = Solve(a, unit);
-    for (size_t i = 0; i < n; ++i) inverse[i][j] = column[i];
-  }
-  return inverse;
-}
-
 // One population of a regression: its design columns x[c] (an intercept
 // first), its traits y[t] and, per trait and column, the parameter of the
 // coefficient (-1 holds it at 0; coefficients that name one parameter, in
@@ -174,7 +143,7 @@ inline RegressionMaximum MaximiseNormalRegression(
     std::vector<double> right(parameters, 0.0);
     for (size_t p = 0; p < populations.size(); ++p) {
       const std::vector<std::vector<int>>& parameterOf = populations[p].parameterOf;
-      const Matrix inverse = Inverse(covariance[p]);
+      const Matrix inverse = multi_location::Invert(covariance[p], nullptr);
       for (size_t t = 0; t < inverse.size(); ++t) {
         for (size_t c = 0; c < cross[p].size(); ++c) {
           const int k = parameterOf[t][c];
@@ -216,9 +185,11 @@ inline RegressionMaximum MaximiseNormalRegression(
         }
       }
       fit.coefficients.push_back(b);
-      fit.logLikelihood -= 0.5 * static_cast<double>(n) *
-                           (std::log(Determinant(covariance[p])) +
-                            static_cast<double>(traitCount) * (std::log(twoPi) + 1.0));
+      double det = 0.0;
+      multi_location::Invert(covariance[p], &det);
+      fit.logLikelihood -=
+          0.5 * static_cast<double>(n) *
+          (std::log(det) + static_cast<double>(traitCount) * (std::log(twoPi) + 1.0));
     }
     if (std::fabs(fit.logLikelihood - previous) < 1e-12) break;
     previous = fit.logLikelihood;
