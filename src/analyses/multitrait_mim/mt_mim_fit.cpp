@@ -6,10 +6,16 @@
 //   E-step: post(i, k) proportional to PI(i, k) N(r_i - B' d_k; 0, V),
 //     the log-likelihood the sum of the logs of the normalising sums;
 //   M-step: VV = sum_k w_k d_k d_k' with w_k = sum_i post(i, k); V0_j =
-//     sum_i r_ij E(d | i); a Gauss-Seidel sweep over the effects of each
-//     trait (masked effects held at 0), the equality constraints and the
-//     means from the new effects, repeated until they settle; then
+//     sum_i r_ij E(d | i); a Gauss-Seidel sweep over the effects, the tied
+//     groups' common values and the means from the new effects, repeated
+//     until they settle; then
 //     V = (1/N) sum_i sum_k post (r_i - B' d_k)(r_i - B' d_k)'.
+//     An effect that no trait holds at 0 or ties takes each trait's value
+//     from the trait's own sums, the maximum whatever V; one that a trait
+//     holds or ties takes the other traits' values, and a tied group its
+//     common value, from every trait's sums weighted by V^-1
+//     (mt_mim_restricted_effects.cpp), so that each step maximises the
+//     expected likelihood of the restricted model.
 // Each individual's exponents are scaled by their largest before they are
 // summed, so that no individual's likelihood underflows.
 
@@ -127,6 +133,7 @@ void CMtMimModelBase::PrepareFit() {
     pop.slotWeight.assign(pop.SlotCount(), 0.0);
     pop.slotGenetic.assign(static_cast<size_t>(pop.SlotCount()) * T, 0.0);
     pop.inverseVar.assign(static_cast<size_t>(T) * T, 0.0);
+    MarkRestrictedEffects(pop, p);
   }
 }
 
@@ -242,55 +249,42 @@ void CMtMimModelBase::AccumulateMoments(CMtMimPopulation& pop) {
 
 double CMtMimModelBase::SweepEffects(CMtMimPopulation& pop) {
   const int nE = pop.included;
-  double change = 0.0;
+  // V0 = sum_i (y_i - mean) E(d | i).
   for (int t = 0; t < pop.m_mtnum; ++t) {
-    // V0 = sum_i (y_i - mean) E(d | i).
     std::vector<double>& v0 = pop.v0[t];
     for (int a = 0; a < nE; ++a) {
       v0[a] = pop.traitDesignSum[static_cast<size_t>(t) * nE + a] - pop.mean[t] * pop.designSum[a];
     }
-    // A Gauss-Seidel sweep; an effect without weight (VV(a, a) = 0) has no
-    // estimate and stays 0.
-    std::vector<double>& beta = pop.effect[t];
-    for (int a = 0; a < nE; ++a) {
-      const double diagonal = pop.vv[a * nE + a];
-      double updated = 0.0;
-      if (pop.mask[t][a] != 1.0 && diagonal != 0.0) {
-        double others = 0.0;
-        for (int b = 0; b < nE; ++b) {
-          if (b != a) others += pop.vv[a * nE + b] * beta[b];
-        }
-        updated = (v0[a] - others) / diagonal;
-      }
-      change = std::max(change, std::fabs(updated - beta[a]));
-      beta[a] = updated;
-    }
+  }
+  // A Gauss-Seidel sweep over the effects.
+  double change = 0.0;
+  for (int a = 0; a < nE; ++a) {
+    const double moved =
+        pop.restrictedEffect[a] != 0 ? StepRestrictedEffect(pop, a) : StepEffectOfEachTrait(pop, a);
+    change = std::max(change, moved);
   }
   return change;
 }
 
-void CMtMimModelBase::ApplyEqualityConstraints() {
-  if (m_equalityGroups.empty()) return;
-  std::vector<CMatrix> inverses;
-  for (const CMtMimPopulation& pop : m_pops) {
-    inverses.push_back(ToMatrix(pop.var, pop.m_mtnum, pop.m_mtnum).Inverse());
-  }
-  for (const std::vector<MtMimEffectRef>& group : m_equalityGroups) {
-    double weighted = 0.0;
-    double total = 0.0;
-    for (const MtMimEffectRef& member : group) {
-      double w = 0.0;
-      for (int l = 0; l < m_pops[member.population].m_mtnum; ++l) {
-        w += inverses[member.population](member.trait, l);
+double CMtMimModelBase::StepEffectOfEachTrait(CMtMimPopulation& pop, int a) {
+  const int nE = pop.included;
+  // An effect without weight (VV(a, a) = 0) has no estimate and stays 0.
+  const double diagonal = pop.vv[a * nE + a];
+  double change = 0.0;
+  for (int t = 0; t < pop.m_mtnum; ++t) {
+    std::vector<double>& beta = pop.effect[t];
+    double updated = 0.0;
+    if (diagonal != 0.0) {
+      double others = 0.0;
+      for (int b = 0; b < nE; ++b) {
+        if (b != a) others += pop.vv[a * nE + b] * beta[b];
       }
-      weighted += w * m_pops[member.population].effect[member.trait][member.effect];
-      total += w;
+      updated = (pop.v0[t][a] - others) / diagonal;
     }
-    const double common = weighted / total;
-    for (const MtMimEffectRef& member : group) {
-      m_pops[member.population].effect[member.trait][member.effect] = common;
-    }
+    change = std::max(change, std::fabs(updated - beta[a]));
+    beta[a] = updated;
   }
+  return change;
 }
 
 double CMtMimModelBase::UpdateMeans(CMtMimPopulation& pop) {
@@ -342,12 +336,12 @@ void CMtMimModelBase::UpdateVariance(CMtMimPopulation& pop) {
 
 void CMtMimModelBase::MStep() {
   for (CMtMimPopulation& pop : m_pops) AccumulateMoments(pop);
-  // The effects, the constraints and the means are updated in turn until
+  // The effects, the tied groups and the means are updated in turn until
   // they settle: the conditional maximum of the step.
   for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
     double change = 0.0;
     for (CMtMimPopulation& pop : m_pops) change = std::max(change, SweepEffects(pop));
-    ApplyEqualityConstraints();
+    change = std::max(change, UpdateTiedEffects());
     for (CMtMimPopulation& pop : m_pops) change = std::max(change, UpdateMeans(pop));
     if (change < kSweepTolerance) break;
   }

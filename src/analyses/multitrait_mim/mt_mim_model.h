@@ -145,6 +145,15 @@ struct CMtMimPopulation {
   std::vector<double> slotWeight;      // [slot]: sum of the posteriors
   std::vector<double> slotGenetic;     // [slot] x T: design row times effects
   std::vector<double> inverseVar;      // T x T
+  // The effects the fit holds at 0 or ties (set at its start): the tie group
+  // of each trait's effect (T x nE, -1 for none), and per effect whether a
+  // trait holds or ties it; work space of their steps.
+  std::vector<int> tiedGroup;
+  std::vector<char> restrictedEffect;  // nE
+  std::vector<double> normalResidual;  // T
+  std::vector<int> freeTraits;         // T
+  std::vector<double> freeSystem;      // T x T
+  std::vector<double> freeStep;        // T
 
   int Included() const { return included; }
   int SlotCount() const { return static_cast<int>(slotConfig.size()); }
@@ -287,7 +296,17 @@ class CMtMimModelBase {
   void AccumulateMoments(CMtMimPopulation& pop);
   // One sweep over every trait's effects; returns the largest change.
   double SweepEffects(CMtMimPopulation& pop);
-  void ApplyEqualityConstraints();
+  // Effect a of every trait from the trait's own sums (no trait holds or
+  // ties it); returns the largest change.
+  double StepEffectOfEachTrait(CMtMimPopulation& pop, int a);
+  // Effect a where a trait holds or ties it (mt_mim_restricted_effects.cpp):
+  // the other traits' values weighted by the residual covariance.
+  double StepRestrictedEffect(CMtMimPopulation& pop, int a);
+  // The common value of every tie group; returns the largest change.
+  double UpdateTiedEffects();
+  // The tie groups and restricted effects of the population at the start
+  // of a fit.
+  void MarkRestrictedEffects(CMtMimPopulation& pop, int population) const;
   double UpdateMeans(CMtMimPopulation& pop);
   void UpdateVariance(CMtMimPopulation& pop);
   void PrepareFit();

@@ -20,9 +20,9 @@ class CMtMimSparseModel : public CMtMimModelBase {
   // 1.0, one beyond the last marker of its chromosome that position - 1.0.
   void SetQtlPositions(int population, const int* chromosomes, const double* positions) override;
 
-  // Installs the groups whose effects the fit holds equal (a common value
-  // weighted by the row sums of each population's inverse V); an empty list
-  // removes the constraints. A member that names no included effect of the
+  // Installs the groups whose effects the fit holds equal (each group one
+  // common value, fitted with the residual covariances as every other
+  // effect is); an empty list removes the constraints. A member that names no included effect of the
   // model (as its effects are chosen now) is refused with a UserError, and
   // the constraints stay as they were.
   void SetEqualityConstraints(const std::vector<std::vector<MtMimEffectRef>>& groups);

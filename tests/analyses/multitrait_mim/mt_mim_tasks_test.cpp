@@ -12,6 +12,7 @@
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "mt_mim_simulation.h"
+#include "normal_regression_reference.h"
 #include "results/mapping_result.h"
 #include "results/qtl_locating.h"
 #include "scratch_folder.h"
@@ -334,6 +335,66 @@ TEST(MtMimTasksTest, GraphAndSummaryFiles) {
   EXPECT_TRUE(std::filesystem::exists("result-sum.txt"));
   EXPECT_EQ(MtMimTaskEndMessage(5, 0), "End of Text QTL Mapping Result File Creation!");
   EXPECT_EQ(MtMimTaskEndMessage(5, 1), "End of Text and Graph QTL Mapping Result File Creation!");
+}
+
+// Each trait's profile LR (the model without the QTL's effects on that
+// trait against the whole model) on one population of two traits whose
+// residuals correlate (about 0.77). Where the QTL stands on a marker, every
+// marker typed, the likelihood factors into the trait's own regression and
+// the other trait's regression given it: the LR is the trait's single-trait
+// LR on that marker, computed here.
+TEST(MtMimTasksTest, TheGraphsProfileOfCorrelatedTraitsOnAMarkerIsEachTraitsOwnLr) {
+  SimulatedMap map;
+  map.chromosomes = 1;
+  SimulatedPopulation population;
+  population.individuals = 150;
+  population.qtl = {{0, 20.0, {1.0, 0.5}}};
+  auto source = SimulatedDataSet(map, {population}, 58);
+  const int n = population.individuals;
+  normal_regression_reference::Matrix traits(2, std::vector<double>(n));
+  for (int i = 0; i < n; ++i) {
+    source->m_traits[1].m_rawValues[i] += 1.2 * source->m_traits[0].m_rawValues[i];
+    for (int t = 0; t < 2; ++t) traits[t][i] = source->m_traits[t].m_rawValues[i];
+  }
+  // The single-trait LR of each trait on each marker.
+  std::vector<std::vector<double>> expected(map.markers);
+  for (int k = 0; k < map.markers; ++k) {
+    normal_regression_reference::Matrix columns(2, std::vector<double>(n, 1.0));
+    for (int i = 0; i < n; ++i)
+      columns[1][i] = source->m_markers[0][k].m_genotypes[i] == "AA" ? 0.5 : -0.5;
+    for (int t = 0; t < 2; ++t)
+      expected[k].push_back(normal_regression_reference::SingleTraitRatio(columns, traits[t], {1}));
+  }
+  TaskRun run(std::move(source), 1);
+  SetQtl(run.settings, 0, {{0, 20.0}});
+  run.settings.speed = 5.0;
+  run.block.askCreateGraph = [] { return true; };
+  ASSERT_EQ(run.Run(5), MtMimTaskStatus::kDone);
+  const std::string graph = ReadTextFileChars("result.qrt");
+  for (int t = 0; t < 2; ++t) {
+    SCOPED_TRACE(FormatText("trait %d", t + 1));
+    const std::string head =
+        FormatText("------------------------- Trait %d -------------------------\n\n-s\n", t);
+    const size_t begin = graph.find(head);
+    ASSERT_NE(begin, std::string::npos);
+    std::istringstream lines(
+        graph.substr(begin + head.size(), graph.find("\n-e", begin) - begin - head.size()));
+    int onMarkers = 0;
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      int chromosome = 0;
+      int marker = 0;
+      double morgans = 0.0;
+      double lr = 0.0;
+      words >> chromosome >> marker >> morgans >> lr;
+      const double cM = 100.0 * morgans;
+      const int k = static_cast<int>(std::lround(cM / map.spacing));
+      if (std::fabs(cM - k * map.spacing) > 1e-6) continue;
+      EXPECT_NEAR(lr, expected[k][t], 2e-4) << "marker " << k + 1;
+      ++onMarkers;
+    }
+    EXPECT_GE(onMarkers, 5);
+  }
 }
 
 // The graph of a map whose chromosomes begin above 0 cM, read as the result
