@@ -209,6 +209,24 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   }
 }
 
+// P(index 1) of a QTL at x on a chromosome of markers at the positions, for
+// one individual of the cross with the given marker genotypes.
+double OneIndividualsIndexOne(const char* cross, const std::vector<double>& positions,
+                              const std::vector<std::string>& genotypes, double x) {
+  MimFixture fixture;
+  fixture.cross = cross;
+  fixture.positions = {positions};
+  fixture.genotypes.assign(1, {});
+  for (const std::string& g : genotypes) fixture.genotypes[0].push_back({g});
+  fixture.traits = {{1.0}};
+  Loaded data(fixture);
+  CMimTwoGenotypeModel model(1, 1, &data.record);
+  const int chromosome = 0;
+  model.SetQtlPositions(&chromosome, &x);
+  model.FillQtlGenotypeProbabilities();
+  return model.QtlProbability(0, 0, 1);
+}
+
 TEST(TwoGenotypeModelTest, AMissingFlankTakesTheDistanceOfTheTypedMarkerThatGaveItsCode) {
   // Markers at 0, 10, 20, 30 cM; one backcross individual per case.
   const auto r = [](double cM) { return 0.5 * (1 - std::exp(-0.02 * cM)); };
@@ -225,17 +243,9 @@ TEST(TwoGenotypeModelTest, AMissingFlankTakesTheDistanceOfTheTypedMarkerThatGave
       {15.0, {"AA", "AA", "aa", "Aa"}, r(5) / r(20)},       // aa, not in B1, passed over
   };
   for (const auto& c : cases) {
-    MimFixture fixture;
-    fixture.positions = {{0.0, 10.0, 20.0, 30.0}};
-    fixture.genotypes.assign(1, {});
-    for (const std::string& g : c.genotypes) fixture.genotypes[0].push_back({g});
-    fixture.traits = {{1.0}};
-    Loaded data(fixture);
-    CMimTwoGenotypeModel model(1, 1, &data.record);
-    const int chromosome = 0;
-    model.SetQtlPositions(&chromosome, &c.x);
-    model.FillQtlGenotypeProbabilities();
-    EXPECT_NEAR(model.QtlProbability(0, 0, 1), c.p1, 1e-12) << c.x << " " << c.genotypes[1];
+    EXPECT_NEAR(OneIndividualsIndexOne("B1", {0.0, 10.0, 20.0, 30.0}, c.genotypes, c.x), c.p1,
+                1e-12)
+        << c.x << " " << c.genotypes[1];
   }
 }
 
@@ -301,21 +311,10 @@ TEST(TwoGenotypeModelTest, ASideWithoutATypedMarkerCarriesNoInformation) {
       {"B1", false, 15.0, {"--", "aa", "--", "aa"}},        // nothing to read: 1/2
   };
   for (const auto& c : cases) {
-    MimFixture fixture;
-    fixture.cross = c.cross;
-    fixture.positions = {positions};
-    fixture.genotypes.assign(1, {});
-    for (const std::string& g : c.genotypes) fixture.genotypes[0].push_back({g});
-    fixture.traits = {{1.0}};
-    Loaded data(fixture);
-    CMimTwoGenotypeModel model(1, 1, &data.record);
-    const int chromosome = 0;
-    model.SetQtlPositions(&chromosome, &c.x);
-    model.FillQtlGenotypeProbabilities();
     const double expected = EnumeratedIndexOne(positions, c.genotypes, c.x,
                                                c.secondParent ? "Aa" : "AA",
                                                c.secondParent ? "aa" : "Aa");
-    EXPECT_NEAR(model.QtlProbability(0, 0, 1), expected, 1e-12)
+    EXPECT_NEAR(OneIndividualsIndexOne(c.cross, positions, c.genotypes, c.x), expected, 1e-12)
         << c.cross << " at " << c.x << " " << c.genotypes[0] << c.genotypes[1] << c.genotypes[2]
         << c.genotypes[3];
   }

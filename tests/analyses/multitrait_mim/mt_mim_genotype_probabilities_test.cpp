@@ -90,6 +90,30 @@ std::vector<double> BruteForce(const std::vector<double>& positions,
   return result;
 }
 
+// The "QQ" probabilities [qtl][individual][class] of a fit with QTL at the
+// positions on the fixture's first chromosome, whose markers are scored by
+// the rows of texts (one row per individual).
+std::vector<double> FittedQtlProbabilities(MimFixture fixture,
+                                           const std::vector<std::vector<std::string>>& individuals,
+                                           const std::vector<double>& qtl) {
+  const size_t n = individuals.size();
+  fixture.genotypes[0].assign(fixture.positions[0].size(), std::vector<std::string>(n));
+  fixture.traits = {std::vector<double>(n)};
+  for (size_t i = 0; i < n; ++i) {
+    for (size_t k = 0; k < fixture.positions[0].size(); ++k) {
+      fixture.genotypes[0][k][i] = individuals[i][k];
+    }
+    fixture.traits[0][i] = 0.5 + 0.7 * static_cast<double>(i);
+  }
+  MtMimTestData test = MakeMtMimData(fixture, {0});
+  const int counts[] = {static_cast<int>(qtl.size())};
+  CMtMimModel model(counts, &test.data, "unused.txt");
+  const std::vector<int> chromosomes(qtl.size(), 0);
+  model.SetQtlPositions(0, chromosomes.data(), qtl.data());
+  model.FitQuiet();
+  return model.Pop(0).qq;
+}
+
 TEST(MtMimGenotypeProbabilitiesTest, MatchTheEnumeratedChainForBackcrossAndF2) {
   const std::vector<double> positions = {0.0, 10.0, 12.0, 25.0, 40.0, 41.0};
   const std::vector<double> qtl = {0.0, 5.0, 10.0, 11.0, 30.0, 41.0};
@@ -101,18 +125,8 @@ TEST(MtMimGenotypeProbabilitiesTest, MatchTheEnumeratedChainForBackcrossAndF2) {
                    : std::vector<std::vector<std::string>>{{"AA", "--", "Aa", "A-", "AA", "Aa"},
                                                            {"--", "A-", "AA", "--", "Aa", "AA"},
                                                            {"Aa", "--", "--", "--", "--", "AA"}};
-    MimFixture fixture = TypedFixture(positions, {}, intercross);
-    fixture.genotypes[0].assign(positions.size(), std::vector<std::string>(individuals.size()));
-    for (size_t i = 0; i < individuals.size(); ++i) {
-      for (size_t k = 0; k < positions.size(); ++k) fixture.genotypes[0][k][i] = individuals[i][k];
-    }
-    fixture.traits = {{0.5, 1.5, 0.7}};
-    MtMimTestData test = MakeMtMimData(fixture, {0});
-    const int counts[] = {static_cast<int>(qtl.size())};
-    CMtMimModel model(counts, &test.data, "unused.txt");
-    const std::vector<int> chromosomes(qtl.size(), 0);
-    model.SetQtlPositions(0, chromosomes.data(), qtl.data());
-    model.FitQuiet();
+    const std::vector<double> qq =
+        FittedQtlProbabilities(TypedFixture(positions, {}, intercross), individuals, qtl);
     const int c = intercross ? 3 : 2;
     const int n = static_cast<int>(individuals.size());
     for (size_t q = 0; q < qtl.size(); ++q) {
@@ -120,7 +134,7 @@ TEST(MtMimGenotypeProbabilitiesTest, MatchTheEnumeratedChainForBackcrossAndF2) {
         const std::vector<double> expected =
             BruteForce(positions, individuals[i], qtl[q], intercross);
         for (int g = 0; g < c; ++g) {
-          EXPECT_NEAR(model.Pop(0).qq[(q * n + i) * c + g], expected[g], 1e-12)
+          EXPECT_NEAR(qq[(q * n + i) * c + g], expected[g], 1e-12)
               << "F2 " << intercross << " QTL at " << qtl[q] << " individual " << i << " class "
               << g;
         }
@@ -144,24 +158,14 @@ TEST(MtMimGenotypeProbabilitiesTest, LaterGenerationsWalkTheirOwnLine) {
     MimFixture fixture = TypedFixture(positions, {}, true);
     fixture.cross = c.cross;
     fixture.generation = c.line.t;
-    fixture.genotypes[0].assign(positions.size(), std::vector<std::string>(individuals.size()));
-    for (size_t i = 0; i < individuals.size(); ++i) {
-      for (size_t k = 0; k < positions.size(); ++k) fixture.genotypes[0][k][i] = individuals[i][k];
-    }
-    fixture.traits = {{0.5, 1.5, 0.7}};
-    MtMimTestData test = MakeMtMimData(fixture, {0});
-    const int counts[] = {static_cast<int>(qtl.size())};
-    CMtMimModel model(counts, &test.data, "unused.txt");
-    const std::vector<int> chromosomes(qtl.size(), 0);
-    model.SetQtlPositions(0, chromosomes.data(), qtl.data());
-    model.FitQuiet();
+    const std::vector<double> qq = FittedQtlProbabilities(fixture, individuals, qtl);
     const int n = static_cast<int>(individuals.size());
     for (size_t q = 0; q < qtl.size(); ++q) {
       for (int i = 0; i < n; ++i) {
         const std::vector<double> expected =
             BruteForce(positions, individuals[i], qtl[q], true, &c.line);
         for (int g = 0; g < 3; ++g) {
-          EXPECT_NEAR(model.Pop(0).qq[(q * n + i) * 3 + g], expected[g], 1e-12)
+          EXPECT_NEAR(qq[(q * n + i) * 3 + g], expected[g], 1e-12)
               << c.cross << " QTL at " << qtl[q] << " individual " << i << " class " << g;
         }
       }
@@ -197,24 +201,14 @@ TEST(MtMimGenotypeProbabilitiesTest, TwoClassTestCrossesWalkTheirOwnPopulation) 
     MimFixture fixture = TypedFixture(positions, {}, false);
     fixture.cross = c.cross;
     fixture.generation = c.line.t;
+    const std::vector<double> qq = FittedQtlProbabilities(fixture, c.individuals, qtl);
     const int n = static_cast<int>(c.individuals.size());
-    fixture.genotypes[0].assign(positions.size(), std::vector<std::string>(n));
-    for (int i = 0; i < n; ++i) {
-      for (size_t k = 0; k < positions.size(); ++k) fixture.genotypes[0][k][i] = c.individuals[i][k];
-    }
-    fixture.traits = {{0.5, 1.5, 0.7}};
-    MtMimTestData test = MakeMtMimData(fixture, {0});
-    const int counts[] = {static_cast<int>(qtl.size())};
-    CMtMimModel model(counts, &test.data, "unused.txt");
-    const std::vector<int> chromosomes(qtl.size(), 0);
-    model.SetQtlPositions(0, chromosomes.data(), qtl.data());
-    model.FitQuiet();
     const int homozygote = c.line.tester == 1 ? 0 : 2;
     for (size_t q = 0; q < qtl.size(); ++q) {
       for (int i = 0; i < n; ++i) {
         const std::vector<double> expected =
             BruteForce(positions, c.individuals[i], qtl[q], true, &c.line);
-        const double* row = &model.Pop(0).qq[(q * n + i) * 2];
+        const double* row = &qq[(q * n + i) * 2];
         EXPECT_NEAR(row[0], expected[1], 1e-12) << c.cross << " QTL at " << qtl[q] << " " << i;
         EXPECT_NEAR(row[1], expected[homozygote], 1e-12)
             << c.cross << " QTL at " << qtl[q] << " " << i;
@@ -312,32 +306,18 @@ TEST(MtMimGenotypeProbabilitiesTest, AQtlOnATypedMarkerOfATwoClassCrossIsTheTwoT
     fixture.traits.push_back(std::vector<double>(n));
     for (int i = 0; i < n; ++i) fixture.traits[1][i] = 10.0 - 0.6 * x[i] + e2[i];
 
-    // The regression on the marker, its start (the trait means and the
-    // covariance with divisor n - 1, effects 0), and each restricted
-    // maximum: trait t on the mean alone, the other trait on the marker and
-    // trait t (its residuals on the marker less their projection on trait
-    // t's).
+    // The regression on the marker and each restricted maximum: trait t on
+    // the mean alone, the other trait on the marker and trait t (its
+    // residuals on the marker less their projection on trait t's).
     std::vector<std::vector<double>> residuals;
     for (const std::vector<double>& y : fixture.traits) residuals.push_back(ClassResiduals(y, x));
     const double full = RegressionLogLikelihood(residuals);
-    double start = 0.0;
-    {
-      std::vector<std::vector<double>> centred;
-      for (const std::vector<double>& y : fixture.traits) centred.push_back(ClassResiduals(y, one));
-      double s[2][2] = {};
-      for (int a = 0; a < 2; ++a) {
-        for (int b = 0; b < 2; ++b) {
-          for (int i = 0; i < n; ++i) s[a][b] += centred[a][i] * centred[b][i] / (n - 1);
-        }
-      }
-      const double det = s[0][0] * s[1][1] - s[0][1] * s[1][0];
-      for (int i = 0; i < n; ++i) {
-        const double a = centred[0][i];
-        const double b = centred[1][i];
-        const double q = (s[1][1] * a * a - 2 * s[0][1] * a * b + s[0][0] * b * b) / det;
-        start += -0.5 * (2 * std::log(kTwoPi) + std::log(det) + q);
-      }
-    }
+    // The fit's LR counts from its start, the trait means and covariance
+    // with divisor n - 1, whose log-likelihood lies (T/2) (n ln(n/(n-1)) - 1)
+    // below the maximum of the model without QTL.
+    std::vector<std::vector<double>> centred;
+    for (const std::vector<double>& y : fixture.traits) centred.push_back(ClassResiduals(y, one));
+    const double start = RegressionLogLikelihood(centred) - (n * std::log(n / (n - 1.0)) - 1.0);
     double effectLr[2];
     for (int t = 0; t < 2; ++t) {
       const double restricted =
