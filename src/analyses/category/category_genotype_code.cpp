@@ -1,7 +1,7 @@
 #include "analyses/category/category_genotype_code.h"
 
+#include "analyses/mim/two_class_cross.h"
 #include "dataset/source_data.h"
-#include "foundation/text_case.h"
 
 CategoryGenotypeCoder::CategoryGenotypeCoder(const CSourceData& data, int unknownCode) {
   for (int s = 0; s < 6; ++s) symbols_[s] = data.m_genotypeSymbols[s];
@@ -11,13 +11,16 @@ CategoryGenotypeCoder::CategoryGenotypeCoder(const CSourceData& data, int unknow
     return;
   }
   const int m = kTwoClassMissingGenotype;
-  const std::string start = LowerCased(data.m_crossType.substr(0, 2));
-  if (start == "b2") {
-    codes_ = {m, 0, 1, m, m, m};
-  } else if (start == "ri") {
-    codes_ = {1, m, 0, m, m, m};
-  } else {
-    codes_ = {1, 0, m, m, m, m};
+  switch (TwoClassCross(data.m_crossType, data.m_generation).Side()) {
+    case TwoClassSide::kSecondParent:
+      codes_ = {m, 0, 1, m, m, m};
+      break;
+    case TwoClassSide::kHomozygotes:
+      codes_ = {1, m, 0, m, m, m};
+      break;
+    default:
+      codes_ = {1, 0, m, m, m, m};
+      break;
   }
   otherCode_ = m;
 }

@@ -7,11 +7,11 @@
 // Three-class crosses (cross kind 2: selfed and random-mated generations and
 // their test crosses) code AA 2, Aa 1, aa 0, A- 12, a- 10; "--" and any
 // other text take the caller's unknown code. Two-class crosses code their two
-// classes 1 and 0 in the order the multi-trait models use (backcross to the
-// first parent "B1": AA 1, Aa 0; backcross to the second parent "B2": aa 1,
-// Aa 0; recombinant inbred lines "RI": AA 1, aa 0; any other two-class
-// cross: AA 1, Aa 0) and everything else 9, so that no class is read as
-// another and no observed class counts as missing.
+// classes (TwoClassCross) 1 and 0 in the order the multi-trait models use
+// (backcross to the first parent "B1": AA 1, Aa 0; backcross to the second
+// parent "B2": aa 1, Aa 0; recombinant inbred lines "RI": AA 1, aa 0; any
+// other two-class cross: AA 1, Aa 0) and everything else 9, so that no class
+// is read as another and no observed class counts as missing.
 
 #include <array>
 #include <string>

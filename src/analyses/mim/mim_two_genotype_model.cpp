@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "foundation/cross_type.h"
+#include "analyses/mim/two_class_cross.h"
 #include "foundation/map_functions.h"
 
 namespace {
@@ -75,25 +75,27 @@ const int* CMimTwoGenotypeModel::CrossCodes() const {
   static constexpr int kFirstParent[3] = {2, 1, 0};
   static constexpr int kSecondParent[3] = {0, 2, 1};
   static constexpr int kOther[3] = {2, 0, 1};
-  const CrossName cross = ReadCrossName(data->crossname, CrossNameRules::kSourceData);
-  if (!cross.valid) return kOther;
-  if (cross.form == CrossForm::kBackcross) {
-    return cross.parent == CrossParent::kFirst ? kFirstParent : kSecondParent;
+  switch (TwoClassCross(data->crossname, generation).Side()) {
+    case TwoClassSide::kFirstParent:
+      return kFirstParent;
+    case TwoClassSide::kSecondParent:
+      return kSecondParent;
+    default:
+      return kOther;
   }
-  if (cross.form == CrossForm::kTestCross) {
-    if (cross.tester == CrossTester::kFirstParent) return kFirstParent;
-    if (cross.tester == CrossTester::kSecondParent) return kSecondParent;
-  }
-  return kOther;
 }
 
 CMimTwoGenotypeModel::Flank CMimTwoGenotypeModel::FlankCode(int c, int k, int j, int step,
                                                             const int* codes) const {
   for (int marker = k; marker >= 0 && marker < data->mknum[c]; marker += step) {
     const std::string& genotype = data->genotype[c][marker][j];
-    for (int s = 0; s < 3; ++s) {
-      if (genotype == data->symbols[s]) return {codes[s], marker};
+    int code = -1;
+    for (int s = 0; s < 3 && code < 0; ++s) {
+      if (genotype == data->symbols[s]) code = codes[s];
     }
+    // A genotype the cross does not produce (code 0) says no more than a
+    // missing one.
+    if (code > 0) return {code, marker};
   }
   return {};
 }
@@ -124,13 +126,22 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
       const int j = present[i];
       const Flank l = left >= 0 ? FlankCode(c, left, j, -1, codes) : Flank{};
       const Flank r = right >= 0 ? FlankCode(c, right, j, +1, codes) : Flank{};
-      double first = 0.5;  // P(index 0)
-      if (l.code == 2 && r.code == 2) first = 1.0;
-      if (l.code == 1 && r.code == 1) first = 0.0;
-      if ((l.code == 2 && r.code == 1) || (l.code == 1 && r.code == 2)) {
-        const double R =
-            l.marker == left && r.marker == right ? flankRatio : ratio(l.marker, r.marker);
-        first = l.code == 2 ? 1.0 - R : R;
+      double first = 0.5;  // P(index 0); neither side typed: the prior
+      if (l.code > 0 && r.code > 0) {
+        if (l.code == r.code) {
+          first = l.code == 2 ? 1.0 : 0.0;
+        } else {
+          const double R =
+              l.marker == left && r.marker == right ? flankRatio : ratio(l.marker, r.marker);
+          first = l.code == 2 ? 1.0 - R : R;
+        }
+      } else if (l.code > 0 || r.code > 0) {
+        // A side without a typed marker says nothing: the QTL has the typed
+        // marker's class unless the two recombine.
+        const Flank& typed = l.code > 0 ? l : r;
+        const double change =
+            RecombinationFraction(0.01 * std::fabs(x - position[typed.marker]), haldane);
+        first = typed.code == 2 ? 1.0 - change : change;
       }
       double* row = &qtlprob[(static_cast<size_t>(q) * validnum + i) * 2];
       row[0] = first;

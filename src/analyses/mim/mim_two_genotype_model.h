@@ -81,15 +81,15 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   // The marker codes of the symbols AA, Aa, aa in this cross (2 stands for
   // index 0, 1 for index 1, 0 for the genotype the cross does not have).
   const int* CrossCodes() const;
-  // A flank of a QTL for one individual: the code of the nearest marker
-  // that has one of the three symbols, and that marker's index (code -1 and
-  // marker -1 when there is none).
+  // A flank of a QTL for one individual: the code (2 or 1) of the nearest
+  // marker whose genotype is one of the cross's two classes, and that
+  // marker's index (code -1 and marker -1 when there is none).
   struct Flank {
     int code = -1;
     int marker = -1;
   };
   // The flank from marker k of chromosome c for record individual j,
   // searching outwards in direction step (-1 left, +1 right) past markers
-  // without one of the three symbols.
+  // whose genotype is missing, dominant or one the cross does not produce.
   Flank FlankCode(int c, int k, int j, int step, const int* codes) const;
 };

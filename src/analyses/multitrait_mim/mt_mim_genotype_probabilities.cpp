@@ -7,9 +7,12 @@
 // transition matrix of each interval by the emission matrix (a 0/1 diagonal)
 // of the marker's genotype code; the left-hand u walks to the start of the
 // chromosome the same way. The probability of class g is proportional to
-// prior(g) u(g) v(g). A side without a marker contributes no information.
+// prior(g) u(g) v(g). A side without a marker contributes no information,
+// and a score outside the cross's classes none either.
 // Three-class data take the transitions and frequencies of their F_t line,
-// selfed or random-mated (FtLineCross).
+// selfed or random-mated (FtLineCross); two-class test crosses those of
+// their own population (TwoClassCross), which also reads which two classes
+// a cross holds.
 
 #include <algorithm>
 #include <array>
@@ -18,12 +21,12 @@
 #include "analyses/mim/ft_line_cross.h"
 #include "analyses/mim/genotype_code.h"
 #include "analyses/mim/mim_data.h"
+#include "analyses/mim/two_class_cross.h"
 #include "analyses/multitrait_mim/mt_mim_model.h"
 #include "dataset/genotype_probabilities.h"
 #include "foundation/format_text.h"
 #include "foundation/map_functions.h"
 #include "foundation/matrix.h"
-#include "foundation/text_case.h"
 
 namespace {
 
@@ -37,14 +40,14 @@ constexpr double kCoincidentMarkers = 1e-8;
 constexpr int kBackcrossCode = 6;
 
 // The genotype names that a marker's codes refer to (GenotypeCode): for two
-// classes by the cross, three names or none; for three classes the six
-// symbols.
+// classes by the cross's side, three names or none; for three classes the
+// six symbols. Two classes put the heterozygote first.
 struct GenotypeNames {
   std::array<std::string, 6> names;
   bool known = false;
 };
 
-GenotypeNames NamesFor(const CMtMimData& data, int classes) {
+GenotypeNames NamesFor(const CMtMimData& data, int classes, TwoClassSide side) {
   GenotypeNames result;
   const auto& s = data.symbols;
   if (classes == 3) {
@@ -52,18 +55,27 @@ GenotypeNames NamesFor(const CMtMimData& data, int classes) {
     result.known = true;
     return result;
   }
-  const std::string cross = LowerCased(data.crossname).substr(0, 2);
-  if (cross == "b1") {
-    result.names = {s[1], s[0], s[3], "", "", ""};
-  } else if (cross == "b2") {
-    result.names = {s[1], s[2], s[4], "", "", ""};
-  } else if (cross == "ri") {
-    result.names = {s[2], s[0], s[5], "", "", ""};
-  } else {
-    return result;
+  switch (side) {
+    case TwoClassSide::kFirstParent:
+      result.names = {s[1], s[0], s[3], "", "", ""};
+      break;
+    case TwoClassSide::kSecondParent:
+      result.names = {s[1], s[2], s[4], "", "", ""};
+      break;
+    case TwoClassSide::kHomozygotes:
+      result.names = {s[2], s[0], s[5], "", "", ""};
+      break;
+    case TwoClassSide::kUnknown:
+      return result;
   }
   result.known = true;
   return result;
+}
+
+// The interval mapping classes (0 QQ, 1 Qq, 2 qq) of a two-class test
+// cross's classes 0 (the heterozygote) and 1 (the tester's homozygote).
+std::array<int, 2> TestCrossClasses(TwoClassSide side) {
+  return {1, side == TwoClassSide::kFirstParent ? 0 : 2};
 }
 
 // The classes a genotype code allows (the emission diagonal).
@@ -74,29 +86,44 @@ void Emission(int code, int classes, double* allowed) {
   for (int g = 0; g < classes; ++g) allowed[g] = classes == 2 ? kTwo[code][g] : kThree[code][g];
 }
 
+// The crosses whose transitions the walks take: three classes their F_t
+// line; two classes a test cross's own population, every other cross the
+// repeated backcross of the generation.
+struct WalkCrosses {
+  const FtLineCross& line;
+  const TwoClassCross& twoClass;
+};
+
 // The walks of one QTL: the transition matrices of its chromosome's marker
 // intervals and from the QTL to its flanking markers, computed once and
-// used for every individual. Two classes walk the repeated backcross of the
-// generation, three the F_t line.
+// used for every individual.
 class MarkerWalk {
  public:
   MarkerWalk(const CMtMimData& data, int population, int chromosome, double x, int left, int right,
-             int classes, int generation, const FtLineCross& line)
+             int classes, int generation, const WalkCrosses& crosses)
       : data_(data),
         population_(population),
         chromosome_(chromosome),
         left_(left),
         right_(right),
         classes_(classes),
-        names_(NamesFor(data, classes)) {
+        names_(NamesFor(data, classes, crosses.twoClass.Side())) {
     CMatrix work(classes, classes, 0.0);
     const auto transition = [&](double cM) {
       const double r = RecombinationFraction(0.01 * cM, data.mapfunc == 1);
       Matrix3 m{};
       if (classes == 3) {
-        const GenotypeMatrix T = line.Transition(r);
+        const GenotypeMatrix T = crosses.line.Transition(r);
         for (int g = 0; g < 3; ++g) {
           for (int h = 0; h < 3; ++h) m[g * 3 + h] = T[g][h];
+        }
+        return m;
+      }
+      if (crosses.twoClass.TestCross()) {
+        const GenotypeMatrix T = crosses.twoClass.Transition(r);
+        const std::array<int, 2> at = TestCrossClasses(crosses.twoClass.Side());
+        for (int g = 0; g < 2; ++g) {
+          for (int h = 0; h < 2; ++h) m[g * 3 + h] = T[at[g]][at[h]];
         }
         return m;
       }
@@ -179,6 +206,13 @@ class MarkerWalk {
 }  // namespace
 
 void CMtMimModelBase::ClassPrior(double* prior) const {
+  const TwoClassCross twoClass(m_data->crossname, std::max(m_crogenum, 1));
+  if (m_crosstype == 2 && twoClass.TestCross()) {
+    const std::array<int, 2> at = TestCrossClasses(twoClass.Side());
+    prior[0] = twoClass.Frequencies()[at[0]];
+    prior[1] = twoClass.Frequencies()[at[1]];
+    return;
+  }
   if (m_crosstype == 2) {
     const double het = std::ldexp(1.0, -std::max(m_crogenum, 1));
     prior[0] = het;
@@ -196,6 +230,7 @@ bool CMtMimModelBase::ComputeQtlProbabilities() {
   ClassPrior(prior);
   const int generation = std::max(m_crogenum, c == 2 ? 1 : 2);
   const FtLineCross line(m_data->crossname, generation);
+  const TwoClassCross twoClass(m_data->crossname, generation);
   for (int p = 0; p < m_popnum; ++p) {
     CMtMimPopulation& pop = m_pops[p];
     const int n = pop.m_indnum;
@@ -220,7 +255,8 @@ bool CMtMimModelBase::ComputeQtlProbabilities() {
                         markers.empty() ? 0.0 : markers.back()));
         return false;
       }
-      const MarkerWalk walk(*m_data, p, chromosome, x, left, right, c, generation, line);
+      const MarkerWalk walk(*m_data, p, chromosome, x, left, right, c, generation,
+                            {line, twoClass});
       for (int i = 0; i < n; ++i) {
         double u[3];
         double v[3];

@@ -1,8 +1,9 @@
 #pragma once
 // Independent computations of F_t genotype probabilities for the tests:
 // the two-locus genotypes of selfed and random-mated generations, bred from
-// a two-locus F1 generation by generation, and the probabilities of a QTL's
-// codes by enumerating every genotype sequence along a chromosome.
+// a two-locus F1 generation by generation, and of their test crosses to a
+// parent, and the probabilities of a QTL's codes by enumerating every
+// genotype sequence along a chromosome.
 
 #include <array>
 #include <cmath>
@@ -36,7 +37,8 @@ inline std::array<double, 9> JointGenotypes(const std::array<double, 16>& pairs)
   return joint;
 }
 
-inline std::array<double, 9> SelfedJointGenotypes(int t, double r) {
+// The ordered haplotype pairs of a selfed F_t.
+inline std::array<double, 16> SelfedHaplotypePairs(int t, double r) {
   std::array<double, 16> pairs{};
   pairs[3 * 4 + 0] = 1.0;
   for (int generation = 2; generation <= t; ++generation) {
@@ -53,10 +55,15 @@ inline std::array<double, 9> SelfedJointGenotypes(int t, double r) {
     }
     pairs = next;
   }
-  return JointGenotypes(pairs);
+  return pairs;
 }
 
-inline std::array<double, 9> RandomMatedJointGenotypes(int t, double r) {
+inline std::array<double, 9> SelfedJointGenotypes(int t, double r) {
+  return JointGenotypes(SelfedHaplotypePairs(t, r));
+}
+
+// The ordered haplotype pairs of an F_t bred by random mating.
+inline std::array<double, 16> RandomMatedHaplotypePairs(int t, double r) {
   std::array<double, 16> pairs{};
   pairs[3 * 4 + 0] = 1.0;
   for (int generation = 2; generation <= t; ++generation) {
@@ -71,13 +78,35 @@ inline std::array<double, 9> RandomMatedJointGenotypes(int t, double r) {
       for (int b = 0; b < 4; ++b) pairs[a * 4 + b] = pool[a] * pool[b];
     }
   }
-  return JointGenotypes(pairs);
+  return pairs;
 }
 
-// Each row of a joint distribution divided by its sum.
+inline std::array<double, 9> RandomMatedJointGenotypes(int t, double r) {
+  return JointGenotypes(RandomMatedHaplotypePairs(t, r));
+}
+
+// The test cross of a line whose haplotype pairs are given to a parent: a
+// gamete of the line with the tester's own (AB from the first parent, ab
+// from the second).
+inline std::array<double, 9> TestCrossJointGenotypes(const std::array<double, 16>& line, double r,
+                                                     int tester) {
+  std::array<double, 16> progeny{};
+  const int testerGamete = tester == 1 ? 3 : 0;
+  for (int h1 = 0; h1 < 4; ++h1) {
+    for (int h2 = 0; h2 < 4; ++h2) {
+      const std::array<double, 4> gamete = Gametes(h1, h2, r);
+      for (int a = 0; a < 4; ++a) progeny[a * 4 + testerGamete] += line[h1 * 4 + h2] * gamete[a];
+    }
+  }
+  return JointGenotypes(progeny);
+}
+
+// Each row of a joint distribution divided by its sum (a class that does
+// not occur keeps its row of zeros).
 inline std::array<double, 9> ConditionalRows(std::array<double, 9> joint) {
   for (int g = 0; g < 3; ++g) {
     const double row = joint[g * 3] + joint[g * 3 + 1] + joint[g * 3 + 2];
+    if (row == 0.0) continue;
     for (int h = 0; h < 3; ++h) joint[g * 3 + h] /= row;
   }
   return joint;
@@ -88,12 +117,18 @@ inline std::array<double, 9> SelfedGenerationByGeneration(int t, double r) {
   return ConditionalRows(SelfedJointGenotypes(t, r));
 }
 
-// An F_t line for the enumeration below: the single-locus frequencies and
-// the two-locus transitions.
+// An F_t line, or its test cross to parent 1 or 2 (tester 0: none), for the
+// enumeration below: the single-locus frequencies and the two-locus
+// transitions.
 struct ReferenceLine {
   bool randomMated = false;
   int t = 2;
+  int tester = 0;
   std::array<double, 9> Joint(double r) const {
+    if (tester != 0) {
+      return TestCrossJointGenotypes(
+          randomMated ? RandomMatedHaplotypePairs(t, r) : SelfedHaplotypePairs(t, r), r, tester);
+    }
     return randomMated ? RandomMatedJointGenotypes(t, r) : SelfedJointGenotypes(t, r);
   }
   std::array<double, 9> Transition(double r) const { return ConditionalRows(Joint(r)); }

@@ -163,11 +163,14 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   fixture.traits = {std::vector<double>(individuals.size(), 1.0)};
   const double ratio = (1 - std::exp(-0.1)) / (1 - std::exp(-0.2));
   EXPECT_NEAR(ratio, 0.524979, 1e-6);
+  // r(d): where one side has no marker with a class of the cross, the QTL
+  // differs from the typed marker on the other side with r of its distance.
+  const auto r = [](double cM) { return 0.5 * (1 - std::exp(-0.02 * cM)); };
   // Crosses to the first parent hold AA (index 0) and Aa (index 1), those
   // to the second parent Aa (index 0) and aa (index 1), in every spelling
   // of a backcross and for every test cross.
-  const double first[7] = {0.0, ratio, 1 - ratio, 1.0, farther, 0.5, 0.5};
-  const double second[7] = {0.5, 0.5, 0.5, 0.0, 0.5, 0.5, 0.5};
+  const double first[7] = {0.0, ratio, 1 - ratio, 1.0, farther, 0.5, r(5)};
+  const double second[7] = {r(15), r(5), r(5), 0.0, r(25), 0.5, 1 - r(5)};
   const struct {
     const char* cross;
     const double* p1;  // P(index 1) of each individual
@@ -189,8 +192,8 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
       EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
     }
   }
-  // Recombinant inbred lines code AA 2, aa 1 and Aa 0; so does a name the
-  // cross-type parser refuses.
+  // Recombinant inbred lines code AA 2, aa 1 and Aa 0 (a class they do not
+  // have); so does a name the cross-type parser refuses.
   for (const char* cross : {"RI1", "B3"}) {
     fixture.cross = cross;
     Loaded data(fixture);
@@ -199,11 +202,29 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
     const double position = 5.0;
     model.SetQtlPositions(&chromosome, &position);
     model.FillQtlGenotypeProbabilities();
-    const double p1[7] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio};
+    const double p1[7] = {0.0, r(5), r(5), r(15), r(5), 0.5, ratio};
     for (int i = 0; i < 7; ++i) {
       EXPECT_NEAR(model.QtlProbability(0, i, 1), p1[i], 1e-12) << cross << " " << i;
     }
   }
+}
+
+// P(index 1) of a QTL at x on a chromosome of markers at the positions, for
+// one individual of the cross with the given marker genotypes.
+double OneIndividualsIndexOne(const char* cross, const std::vector<double>& positions,
+                              const std::vector<std::string>& genotypes, double x) {
+  MimFixture fixture;
+  fixture.cross = cross;
+  fixture.positions = {positions};
+  fixture.genotypes.assign(1, {});
+  for (const std::string& g : genotypes) fixture.genotypes[0].push_back({g});
+  fixture.traits = {{1.0}};
+  Loaded data(fixture);
+  CMimTwoGenotypeModel model(1, 1, &data.record);
+  const int chromosome = 0;
+  model.SetQtlPositions(&chromosome, &x);
+  model.FillQtlGenotypeProbabilities();
+  return model.QtlProbability(0, 0, 1);
 }
 
 TEST(TwoGenotypeModelTest, AMissingFlankTakesTheDistanceOfTheTypedMarkerThatGaveItsCode) {
@@ -219,20 +240,83 @@ TEST(TwoGenotypeModelTest, AMissingFlankTakesTheDistanceOfTheTypedMarkerThatGave
       {5.0, {"Aa", "--", "AA", "AA"}, 1 - r(5) / r(20)},    // right code from 20 cM
       {25.0, {"Aa", "Aa", "--", "AA"}, 1 - r(15) / r(20)},  // left code from 10 cM
       {15.0, {"AA", "--", "--", "AA"}, 0.0},                // flanks agree
-      {5.0, {"--", "--", "Aa", "AA"}, 0.5},                 // nothing typed on the left
+      {15.0, {"AA", "AA", "aa", "Aa"}, r(5) / r(20)},       // aa, not in B1, passed over
   };
   for (const auto& c : cases) {
-    MimFixture fixture;
-    fixture.positions = {{0.0, 10.0, 20.0, 30.0}};
-    fixture.genotypes.assign(1, {});
-    for (const std::string& g : c.genotypes) fixture.genotypes[0].push_back({g});
-    fixture.traits = {{1.0}};
-    Loaded data(fixture);
-    CMimTwoGenotypeModel model(1, 1, &data.record);
-    const int chromosome = 0;
-    model.SetQtlPositions(&chromosome, &c.x);
-    model.FillQtlGenotypeProbabilities();
-    EXPECT_NEAR(model.QtlProbability(0, 0, 1), c.p1, 1e-12) << c.x << " " << c.genotypes[1];
+    EXPECT_NEAR(OneIndividualsIndexOne("B1", {0.0, 10.0, 20.0, 30.0}, c.genotypes, c.x), c.p1,
+                1e-12)
+        << c.x << " " << c.genotypes[1];
+  }
+}
+
+// P(index 1) of a QTL at x given one individual's marker texts, by
+// enumerating every class sequence of the markers and the QTL along a
+// backcross chain (classes 1/2 each, a change with r of each interval under
+// Haldane's function, as the model takes r for every two-class cross); a
+// marker whose text is neither class says nothing.
+double EnumeratedIndexOne(const std::vector<double>& positions,
+                          const std::vector<std::string>& texts, double x,
+                          const std::string& index0, const std::string& index1) {
+  std::vector<double> loci = positions;
+  std::vector<int> seen(positions.size(), -1);  // the class a marker shows, -1 none
+  for (size_t k = 0; k < texts.size(); ++k) {
+    if (texts[k] == index0) seen[k] = 0;
+    if (texts[k] == index1) seen[k] = 1;
+  }
+  size_t at = 0;
+  while (at < loci.size() && loci[at] <= x) ++at;
+  loci.insert(loci.begin() + at, x);
+  seen.insert(seen.begin() + at, -1);
+  const int n = static_cast<int>(loci.size());
+  double total = 0.0;
+  double one = 0.0;
+  for (int sequence = 0; sequence < (1 << n); ++sequence) {
+    double w = 0.5;
+    for (int k = 0; k < n && w > 0; ++k) {
+      const int g = (sequence >> k) & 1;
+      if (seen[k] >= 0 && seen[k] != g) w = 0;
+      if (k > 0) {
+        const double r = 0.5 * (1 - std::exp(-0.02 * (loci[k] - loci[k - 1])));
+        w *= g == ((sequence >> (k - 1)) & 1) ? 1 - r : r;
+      }
+    }
+    total += w;
+    if ((sequence >> at) & 1) one += w;
+  }
+  return one / total;
+}
+
+TEST(TwoGenotypeModelTest, ASideWithoutATypedMarkerCarriesNoInformation) {
+  // Markers at 0, 10, 20, 30 cM. Where one side of the QTL has no marker
+  // scored in a class of the cross (missing scores, or scores the cross
+  // cannot produce), the QTL's probabilities are the exact posterior given
+  // the other side, on a marker its genotype; neither side gives 1/2.
+  const std::vector<double> positions = {0.0, 10.0, 20.0, 30.0};
+  const struct {
+    const char* cross;
+    bool secondParent;  // classes Aa and aa, else AA and Aa
+    double x;
+    std::vector<std::string> genotypes;
+  } cases[] = {
+      {"B1", false, 5.0, {"AA", "--", "--", "--"}},         // nothing typed on the right
+      {"B1", false, 25.0, {"--", "--", "--", "Aa"}},        // nothing typed on the left
+      {"B1", false, 0.0, {"Aa", "--", "--", "--"}},         // on the first marker
+      {"B1", false, 20.0, {"--", "--", "AA", "--"}},        // on a typed marker
+      {"B1", false, 29.9, {"--", "--", "Aa", "--"}},        // next to the untyped last marker
+      {"B1", false, 10.0, {"Aa", "AA", "aa", "aa"}},        // on a marker, aa beyond it
+      {"b1", false, 15.0, {"aa", "Aa", "aa", "aa"}},        // aa on both sides of a typed one
+      {"T(B1)SF5", false, 12.0, {"Aa", "AA", "aa", "aa"}},  // aa beside the QTL
+      {"B2", true, 15.0, {"--", "aa", "AA", "AA"}},         // AA, not in B2, beside the QTL
+      {"T(B2)RF3", true, 15.0, {"AA", "AA", "AA", "Aa"}},   // AA on the left
+      {"B1", false, 15.0, {"--", "aa", "--", "aa"}},        // nothing to read: 1/2
+  };
+  for (const auto& c : cases) {
+    const double expected = EnumeratedIndexOne(positions, c.genotypes, c.x,
+                                               c.secondParent ? "Aa" : "AA",
+                                               c.secondParent ? "aa" : "Aa");
+    EXPECT_NEAR(OneIndividualsIndexOne(c.cross, positions, c.genotypes, c.x), expected, 1e-12)
+        << c.cross << " at " << c.x << " " << c.genotypes[0] << c.genotypes[1] << c.genotypes[2]
+        << c.genotypes[3];
   }
 }
 
@@ -389,10 +473,65 @@ TEST(TwoGenotypeFitTest, AQtlOnATypedMarkerOfATestCrossIsTheRegressionOnThatMark
   }
 }
 
+TEST(TwoGenotypeFitTest, AQtlOnATypedMarkerBesideUntypedOrImpossibleScoresIsTheRegression) {
+  // A QTL on a fully typed marker has that marker's genotype, whatever its
+  // neighbours hold: missing scores up to a chromosome's end, or scores the
+  // cross cannot produce (aa with the first parent). Its model LR is the
+  // regression's on the marker.
+  const struct {
+    const char* cross;
+    int generation;
+    int marker;                // the QTL's marker on chromosome 1
+    std::vector<int> spoilt;   // markers of chromosome 1 with spoilt scores
+    const char* score;         // the spoiling score
+    double rate;               // of individuals, at each spoilt marker
+  } cases[] = {
+      {"B1", 1, 4, {5}, "--", 0.45},                // the last marker 45 % missing
+      {"B1", 1, 0, {1, 2, 3, 4, 5}, "--", 0.4},     // on the first marker
+      {"B1", 1, 2, {1, 3}, "aa", 0.1},              // aa on both neighbours
+      {"T(B1)SF5", 5, 2, {3, 4}, "aa", 0.1},        // aa beyond the QTL
+  };
+  for (const auto& c : cases) {
+    Backcross bc({{0, c.marker}}, {0.8}, 0.0, 0.0, 300);
+    MimFixture fixture = bc.fixture;
+    fixture.cross = c.cross;
+    fixture.generation = c.generation;
+    TestRandom random(7);
+    for (int k : c.spoilt) {
+      for (std::string& score : fixture.genotypes[0][k]) {
+        if (random.Uniform() < c.rate) score = c.score;
+      }
+    }
+    Loaded data(fixture);
+    CMimData& record = data.record;
+    const int n = record.indnum;
+    std::vector<std::vector<double>> rows;
+    for (int i = 0; i < n; ++i) {
+      rows.push_back({1.0, bc.cross.codes[0][c.marker][i] == 0 ? 0.5 : -0.5});
+    }
+    const LeastSquares least = FitLeastSquares(rows, record.traitval);
+
+    const int chromosome = 0;
+    const double position = fixture.positions[0][c.marker];
+    CMimTwoGenotypeModel empty(1, c.generation, &record);
+    SetFlags(empty, 0, {});
+    empty.SetQtlPositions(&chromosome, &position);
+    const double null = empty.Fit(1, 3, -1, -1);
+    CMimTwoGenotypeModel model(1, c.generation, &record);
+    SetFlags(model, 1, {});
+    model.SetQtlPositions(&chromosome, &position);
+    const double loglik = model.Fit(1, 3, -1, -1);
+    ASSERT_EQ(model.fitstatus, kMimFitConverged) << c.cross;
+    EXPECT_NEAR(2 * (loglik - null), n * std::log(least.rss0 / least.rss), 1e-6)
+        << c.cross << " QTL on marker " << c.marker;
+  }
+}
+
 // The priors of a QTL at x between the markers of a simulated chromosome,
 // written here from the flanking-marker rule: the nearest typed marker on
-// each side, probabilities 1/0, 1-R/R, R/1-R, 0/1 or 0.5, with R from the
-// distances of those typed markers.
+// each side, probabilities 1/0, 1-R/R, R/1-R, 0/1, with R from the
+// distances of those typed markers; with one side typed 1-r/r of the
+// distance to its marker; with none 0.5.
 std::vector<double> FlankPriorIndexOne(const MimFixture& fixture, int c, double x) {
   const std::vector<double>& pos = fixture.positions[c];
   const int markers = static_cast<int>(pos.size());
@@ -415,6 +554,8 @@ std::vector<double> FlankPriorIndexOne(const MimFixture& fixture, int c, double 
     const double ratio =
         l < 0 || rc < 0 ? 0.0 : r(x - pos[typedLeft]) / r(pos[typedRight] - pos[typedLeft]);
     double value = 0.5;
+    if (l < 0 && rc > 0) value = rc == 2 ? r(pos[typedRight] - x) : 1 - r(pos[typedRight] - x);
+    if (rc < 0 && l > 0) value = l == 2 ? r(x - pos[typedLeft]) : 1 - r(x - pos[typedLeft]);
     if (l == 2 && rc == 2) value = 0.0;
     if (l == 2 && rc == 1) value = ratio;
     if (l == 1 && rc == 2) value = 1 - ratio;
