@@ -10,6 +10,7 @@
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/modules/orderer_scores.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -159,13 +160,6 @@ ClassProbabilities interval_mapping_classes(const params& P, double r) {
   return p;
 }
 
-// A marker whose scores merge the two classes a test cross to a parent
-// produces (A- when the tester is P1, a- when it is P2) carries no linkage
-// information in that cross.
-bool blind_in_test_cross(const params& P, int type) {
-  return (P.testcross == kTesterP1 && type == 1) || (P.testcross == kTesterP2 && type == -1);
-}
-
 }  // namespace
 
 double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r) {
@@ -231,7 +225,7 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
     case kSelfed:
     case kRandomMated: {
       if (!known_marker_type(type_i) || !known_marker_type(type_j)) return no_estimate(N, loglik);
-      if (blind_in_test_cross(*P, type_i) || blind_in_test_cross(*P, type_j)) {
+      if (uninformative_marker_type(*P, type_i) || uninformative_marker_type(*P, type_j)) {
         return no_estimate(N, loglik);
       }
       double r = 0.5;
@@ -256,7 +250,8 @@ MarkerPairs::MarkerPairs(const params* P, genome_node** nodes, int M)
     const genome_node* node = nodes[i];
     std::uint8_t* column = &classes_[column_start(i)];
     for (int k = 1; k <= individuals_; ++k) {
-      column[k - 1] = genotype_class(P->individuals[k].genotypes[node->chromosome][node->marker]);
+      const int code = P->individuals[k].genotypes[node->chromosome][node->marker];
+      column[k - 1] = uninformative_score(*P, code) ? kUnscored : genotype_class(code);
     }
     if (map != nullptr && map->marker_types != nullptr && node->marker >= 1) {
       types_[i] = map->marker_types[node->chromosome][node->marker];

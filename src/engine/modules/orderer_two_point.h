@@ -51,7 +51,8 @@ double search_two_point_rf(const params* P, const PairCounts& N, double* r, int 
 double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r);
 
 // The genotype classes of the markers of the nodes [1..M] of a node vector
-// over the individuals of P, read once at each node's chromosome and marker,
+// over the individuals of P, read once at each node's chromosome and marker
+// (a score that says nothing in P's cross, orderer_scores.h, as not scored),
 // and the marker types from P's map. A node's estimates follow its index.
 class MarkerPairs {
  public:
