@@ -24,9 +24,9 @@ using PairCounts = std::array<int, 10>;
 // The recombination fraction of a pair with these counts and its
 // log-likelihood. Backcrosses and recombinant inbred lines have closed forms;
 // selfed and random-mated generations use the grid search. A pair without an
-// estimate (no individual scored at both, a formula without a value, an
-// unknown cross, generation or marker type, a marker that a test cross to a
-// parent cannot read) gets 0.5 with N0 ln 0.5.
+// estimate (no individual scored at both in classes the cross produces, a
+// formula without a value, an unknown cross, generation or marker type, a
+// marker that a test cross to a parent cannot read) gets 0.5 with N0 ln 0.5.
 // Terms 0 x ln 0 count as 0.
 double two_point_fraction(const params* P, const PairCounts& N, int type_i, int type_j,
                           double* loglik);

@@ -393,12 +393,22 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
       // a- scores those of a test cross to P2.
       {kSelfed, 3, 1, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP1},
       {kRandomMated, 3, -1, {0, 0, 0, 0, 0, 0, 0, 10, 30}, 40 * std::log(0.5), kTesterP2},
+      // Every individual scored at both markers in a class the cross cannot
+      // produce at the first: aa with P1 in the line, AA with P2, Aa in
+      // recombinant inbred lines.
+      {kSelfed, 3, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5), kTesterP1},
+      {kRandomMated, 3, 0, {30, 0, 10, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP2},
+      {kBackcrossP1, 1, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5)},
+      {kBackcrossP2, 1, 0, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5)},
+      {kRecombinantInbred, 0, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
+      {kRecombinantInbred, 1, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
   };
   for (const Case& c : cases) {
     const params P = two_point_block(c.cross, c.generation, c.tester);
     double loglik = 1.0;
-    EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5) << c.cross;
-    EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation;
+    EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5)
+        << c.cross << ' ' << c.generation << ' ' << c.tester << ' ' << c.classes[3];
+    EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation << ' ' << c.tester;
   }
 }
 
@@ -676,6 +686,67 @@ TEST_F(OrdererCrossModelsTest, AStrayDominantScoreThatSaysNothingIsReadAsMissing
       for (std::size_t j = 0; j < 2; ++j) {
         EXPECT_NEAR(fractions[j], independent_fraction(c.model, scores[j], scores[j + 1]), 0.002)
             << j;
+      }
+    }
+  }
+}
+
+TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceLinksToNothing) {
+  // c1m1 .. c1m3 as simulated; d1 .. d3 the same chromosome of other
+  // individuals (individual k takes the scores of k + 1000), unlinked to it,
+  // the rows of the two alternating; x scored in every second individual,
+  // always in the class the cross cannot produce.
+  testing::write_interval_map("given.inp",
+                              {{0.0, {{"c1m1", 10.0}, {"x", 10.0}, {"c1m2", 10.0}, {"c1m3", 0.0}}},
+                               {0.0, {{"d1", 10.0}, {"d2", 10.0}, {"d3", 0.0}}}});
+  constexpr double kGivenCm = 10.0;
+  int seed = 301;
+  for (const TwoClassCross& c : kTwoClassCrosses) {
+    SCOPED_TRACE(c.model.name);
+    simulate(c.model.name, seed++);
+    const std::vector<std::string> scores = simulated_scores();
+    Markers markers;
+    for (std::size_t j = 0; j < scores.size(); ++j) {
+      const std::string& s = scores[j];
+      markers.emplace_back("c1m" + std::to_string(j + 1), s);
+      markers.emplace_back("d" + std::to_string(j + 1), s.substr(1000) + s.substr(0, 1000));
+    }
+    std::string x(kIndividuals, '-');
+    for (std::size_t k = 0; k < x.size(); k += 2) x[k] = c.impossible;
+    markers.emplace_back("x", x);
+    write_data("impossible.inp", c.model.name, markers);
+
+    // The map from the data: the two chromosomes apart, x in neither.
+    const std::vector<MapChromosome> made = map_chromosomes(orderer_map("impossible.inp"));
+    std::vector<std::vector<std::string>> groups;
+    for (const MapChromosome& chromosome : made) {
+      std::vector<std::string> names = chromosome.names;
+      if (names.front() > names.back()) std::reverse(names.begin(), names.end());
+      groups.push_back(names);
+    }
+    std::sort(groups.begin(), groups.end());
+    const std::vector<std::vector<std::string>> apart = {{"c1m1", "c1m2", "c1m3"},
+                                                         {"d1", "d2", "d3"}};
+    EXPECT_EQ(groups, apart);
+
+    // The given map: every pair of neighbours with x keeps the given
+    // interval, every other pair gets its estimate.
+    const std::vector<MapChromosome> improved =
+        map_chromosomes(orderer_map("impossible.inp", "given.inp"));
+    ASSERT_EQ(improved.size(), 2u);
+    const MapChromosome& first = improved[0];
+    ASSERT_EQ(first.names.size(), 4u);
+    for (std::size_t j = 0; j + 1 < first.names.size(); ++j) {
+      const std::string& left = first.names[j];
+      const std::string& right = first.names[j + 1];
+      SCOPED_TRACE(left + " " + right);
+      if (left == "x" || right == "x") {
+        EXPECT_NEAR(first.intervals[j], kGivenCm, 1e-4);
+      } else {
+        const std::size_t a = static_cast<std::size_t>(left.back() - '1');
+        const std::size_t b = static_cast<std::size_t>(right.back() - '1');
+        EXPECT_NEAR(testing::haldane_fraction(first.intervals[j]),
+                    independent_fraction(c.model, scores[a], scores[b]), 0.002);
       }
     }
   }
