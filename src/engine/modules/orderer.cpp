@@ -27,6 +27,7 @@
 #include "engine/core/run_setup.h"
 #include "engine/modules/orderer_linkage_groups.h"
 #include "engine/modules/orderer_order_improvement.h"
+#include "engine/modules/orderer_scores.h"
 #include "engine/modules/orderer_segregation.h"
 #include "engine/modules/orderer_two_point.h"
 #include "foundation/format_text.h"
@@ -148,6 +149,7 @@ int orderer_run(int argc, char** argv) {
     return 0;
   }
   read_cross(P, P->iinfile, 1);
+  read_orderer_marker_types(P);
   if (!map_given) {
     if (orderer_make_map(P, start, program) == 0) {
       end_module_run(run, 0);
@@ -155,6 +157,7 @@ int orderer_run(int argc, char** argv) {
     }
     read_map(P, P->stem + ".e1m");
     read_cross(P, P->stem + ".e1c", 1);
+    read_orderer_marker_types(P);
   }
   if (improvement_steps > 0) improve_order(P, method_tens, improvement_steps);
 

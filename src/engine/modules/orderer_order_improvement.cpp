@@ -19,6 +19,9 @@ namespace engine {
 namespace {
 
 constexpr double kLastMarkerFraction = 0.5;
+// The fraction of a pair the data leave unlinked, or of a pair without an
+// estimate: no distance.
+constexpr double kUnlinkedFraction = 0.5;
 
 bool verbose(const params* P) { return P->Verbosity == 1; }
 
@@ -333,7 +336,8 @@ void MarkerOrderSearch::store_intervals() {
   for (int k = 1; k <= M_; ++k) {
     const genome_node* node = nodes_[k];
     if (node->marker >= map->markers_per_chrom[node->chromosome]) continue;
-    map->intervals[node->chromosome][node->marker] = node->mxo == kLastMarkerFraction ? 0.0 : node->mxo;
+    if (node->mxo == kUnlinkedFraction) continue;
+    map->intervals[node->chromosome][node->marker] = node->mxo;
   }
 }
 

@@ -78,8 +78,10 @@ class MarkerOrderSearch {
   // Step 3: the best new place of one marker of chromosome c.
   int relocate_marker_step(int c);
 
-  // The adjacent fractions become the map's intervals (an exact 0.5 becomes
-  // 0); the interval behind the last marker of a chromosome is kept.
+  // The adjacent fractions become the map's intervals. A pair the data leave
+  // unlinked (an exact 0.5, also the value of a pair without an estimate) has
+  // no distance: the map keeps its interval at that place, as it keeps the
+  // interval behind the last marker of a chromosome.
   void store_intervals();
 
  private:

@@ -4,25 +4,17 @@
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/modules/orderer_scores.h"
 
 namespace engine {
 namespace {
 
-// A dominant marker that this cross and tester leave without information.
+// A dominant marker that this cross and tester leave without information;
+// recombinant inbred lines with a tester count as test crosses here.
 bool uninformative_dominant(const params* P, int flag) {
-  const int cross = P->cross;
-  const int tester = P->testcross;
-  if (flag == 1) {
-    return (cross == kBackcrossP1 && tester == kNoTester) ||
-           (cross == kRandomMated && tester == kTesterP1) ||
-           (cross == kRecombinantInbred && tester == kTesterP1);
-  }
-  if (flag == -1) {
-    return (cross == kBackcrossP2 && tester == kNoTester) ||
-           (cross == kRandomMated && tester == kTesterP2) ||
-           (cross == kRecombinantInbred && tester == kTesterP2);
-  }
-  return false;
+  if (uninformative_marker_type(*P, flag)) return true;
+  if (P->cross != kRecombinantInbred) return false;
+  return (flag == 1 && P->testcross == kTesterP1) || (flag == -1 && P->testcross == kTesterP2);
 }
 
 }  // namespace
@@ -37,7 +29,7 @@ void segregation_tests(const individual* individuals, const markermap* map, cons
       int observed[3] = {0, 0, 0};
       for (int k = 1; k <= P->nn; ++k) {
         const int code = individuals[k].genotypes[node->chromosome][node->marker];
-        if (code < -2) continue;
+        if (code < -2 || uninformative_score(*P, code)) continue;
         ++observed[code > 0 ? 0 : (code == 0 ? 1 : 2)];
       }
       const SegregationTest test =

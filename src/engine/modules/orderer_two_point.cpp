@@ -10,6 +10,7 @@
 #include "engine/core/individual.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/modules/orderer_scores.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -27,9 +28,17 @@ std::uint8_t genotype_class(int code) {
 // count x ln p, with 0 x ln 0 (and 0 x ln anything) counted as 0.
 double loglik_term(double count, double p) { return count == 0.0 ? 0.0 : count * std::log(p); }
 
+double no_estimate(const PairCounts& N, double* loglik) {
+  *loglik = loglik_term(N[0], 0.5);
+  return 0.5;
+}
+
 // The closed form of a two-class pair: r = rec / N0 and its log-likelihood.
-double proportion_estimate(int rec, int non, int scored, double* loglik) {
-  const double r = static_cast<double>(rec) / scored;
+// Without a recombinant or a non-recombinant (every individual scored at
+// both in a class the cross cannot produce) the pair has no estimate.
+double proportion_estimate(int rec, int non, const PairCounts& N, double* loglik) {
+  if (rec + non == 0) return no_estimate(N, loglik);
+  const double r = static_cast<double>(rec) / N[0];
   *loglik = loglik_term(non, 1.0 - r) + loglik_term(rec, r);
   return r;
 }
@@ -45,20 +54,17 @@ double ri_sib_loglik(int rec, int non, double r) {
 
 bool known_marker_type(int type) { return type == 0 || type == 1 || type == -1; }
 
-double no_estimate(const PairCounts& N, double* loglik) {
-  *loglik = loglik_term(N[0], 0.5);
-  return 0.5;
-}
-
 // Recombinant inbred lines: rec = N3 + N7 (AA-bb, aa-BB), non = N1 + N9.
 // A generation formula without a value (all scored lines recombinant) gives
-// the estimate 0.5 of unlinked markers.
+// the estimate 0.5 of unlinked markers; a pair without a homozygous line at
+// both has none.
 double recombinant_inbred_estimate(int generation, const PairCounts& N, double* loglik) {
   const int rec = N[3] + N[7];
   const int non = N[1] + N[9];
+  if (rec + non == 0) return no_estimate(N, loglik);
   switch (generation) {
     case 0:
-      return proportion_estimate(rec, non, N[0], loglik);
+      return proportion_estimate(rec, non, N, loglik);
     case 1: {
       double r = static_cast<double>(rec) / (2.0 * non);
       if (!std::isfinite(r) || !(r >= 0.0)) r = 0.5;
@@ -159,36 +165,56 @@ ClassProbabilities interval_mapping_classes(const params& P, double r) {
   return p;
 }
 
-// A marker whose scores merge the two classes a test cross to a parent
-// produces (A- when the tester is P1, a- when it is P2) carries no linkage
-// information in that cross.
-bool blind_in_test_cross(const params& P, int type) {
-  return (P.testcross == kTesterP1 && type == 1) || (P.testcross == kTesterP2 && type == -1);
+// The pair counts and the class probabilities at r in the observable classes
+// of the two marker types.
+struct ObservableClasses {
+  double counts[3][3] = {};
+  double probs[3][3] = {};
+};
+
+ObservableClasses observable_classes(const params& P, int type_i, int type_j, const PairCounts& N,
+                                     double r) {
+  const ClassProbabilities p = fits_interval_mapping_model(P)
+                                   ? interval_mapping_classes(P, r)
+                                   : selfing_chain_classes(P.crossgen, r);
+  ObservableClasses classes;
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      const int row = observable_class(type_i, a);
+      const int column = observable_class(type_j, b);
+      classes.counts[row][column] += N[1 + 3 * a + b];
+      classes.probs[row][column] += p[3 * a + b];
+    }
+  }
+  return classes;
+}
+
+// Some individual is scored at both markers in classes the cross produces.
+// A class the cross cannot produce has probability 0 at every fraction; any
+// fraction inside (0, 0.5) tells them.
+bool has_producible_class(const params& P, int type_i, int type_j, const PairCounts& N) {
+  const ObservableClasses classes = observable_classes(P, type_i, type_j, N, 0.25);
+  for (int a = 0; a < 3; ++a) {
+    for (int b = 0; b < 3; ++b) {
+      if (classes.probs[a][b] > 0.0 && classes.counts[a][b] > 0.0) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
 
 double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r) {
-  const ClassProbabilities p = fits_interval_mapping_model(*P)
-                                   ? interval_mapping_classes(*P, r)
-                                   : selfing_chain_classes(P->crossgen, r);
-  double counts[3][3] = {};
-  double probs[3][3] = {};
-  for (int a = 0; a < 3; ++a) {
-    for (int b = 0; b < 3; ++b) {
-      const int row = observable_class(type_i, a);
-      const int column = observable_class(type_j, b);
-      counts[row][column] += N[1 + 3 * a + b];
-      probs[row][column] += p[3 * a + b];
-    }
-  }
+  const ObservableClasses classes = observable_classes(*P, type_i, type_j, N, r);
   // A class the cross cannot produce (a score of the tester's missing
   // homozygote in a test cross) says nothing about r: it is left out rather
   // than making every r impossible.
   double loglik = 0.0;
   for (int a = 0; a < 3; ++a) {
     for (int b = 0; b < 3; ++b) {
-      if (probs[a][b] > 0.0) loglik += loglik_term(counts[a][b], probs[a][b]);
+      if (classes.probs[a][b] > 0.0) {
+        loglik += loglik_term(classes.counts[a][b], classes.probs[a][b]);
+      }
     }
   }
   return loglik;
@@ -225,13 +251,14 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
   if (N[0] == 0) return no_estimate(N, loglik);
   switch (P->cross) {
     case kBackcrossP1:
-      return proportion_estimate(N[2] + N[4], N[1] + N[5], N[0], loglik);
+      return proportion_estimate(N[2] + N[4], N[1] + N[5], N, loglik);
     case kBackcrossP2:
-      return proportion_estimate(N[6] + N[8], N[5] + N[9], N[0], loglik);
+      return proportion_estimate(N[6] + N[8], N[5] + N[9], N, loglik);
     case kSelfed:
     case kRandomMated: {
       if (!known_marker_type(type_i) || !known_marker_type(type_j)) return no_estimate(N, loglik);
-      if (blind_in_test_cross(*P, type_i) || blind_in_test_cross(*P, type_j)) {
+      if (uninformative_marker_type(*P, type_i) || uninformative_marker_type(*P, type_j) ||
+          !has_producible_class(*P, type_i, type_j, N)) {
         return no_estimate(N, loglik);
       }
       double r = 0.5;
@@ -256,7 +283,8 @@ MarkerPairs::MarkerPairs(const params* P, genome_node** nodes, int M)
     const genome_node* node = nodes[i];
     std::uint8_t* column = &classes_[column_start(i)];
     for (int k = 1; k <= individuals_; ++k) {
-      column[k - 1] = genotype_class(P->individuals[k].genotypes[node->chromosome][node->marker]);
+      const int code = P->individuals[k].genotypes[node->chromosome][node->marker];
+      column[k - 1] = uninformative_score(*P, code) ? kUnscored : genotype_class(code);
     }
     if (map != nullptr && map->marker_types != nullptr && node->marker >= 1) {
       types_[i] = map->marker_types[node->chromosome][node->marker];

@@ -24,9 +24,9 @@ using PairCounts = std::array<int, 10>;
 // The recombination fraction of a pair with these counts and its
 // log-likelihood. Backcrosses and recombinant inbred lines have closed forms;
 // selfed and random-mated generations use the grid search. A pair without an
-// estimate (no individual scored at both, a formula without a value, an
-// unknown cross, generation or marker type, a marker that a test cross to a
-// parent cannot read) gets 0.5 with N0 ln 0.5.
+// estimate (no individual scored at both in classes the cross produces, a
+// formula without a value, an unknown cross, generation or marker type, a
+// marker that a test cross to a parent cannot read) gets 0.5 with N0 ln 0.5.
 // Terms 0 x ln 0 count as 0.
 double two_point_fraction(const params* P, const PairCounts& N, int type_i, int type_j,
                           double* loglik);
@@ -51,7 +51,8 @@ double search_two_point_rf(const params* P, const PairCounts& N, double* r, int 
 double two_locus_loglik(const params* P, int type_i, int type_j, const PairCounts& N, double r);
 
 // The genotype classes of the markers of the nodes [1..M] of a node vector
-// over the individuals of P, read once at each node's chromosome and marker,
+// over the individuals of P, read once at each node's chromosome and marker
+// (a score that says nothing in P's cross, orderer_scores.h, as not scored),
 // and the marker types from P's map. A node's estimates follow its index.
 class MarkerPairs {
  public:

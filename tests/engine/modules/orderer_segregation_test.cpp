@@ -1,5 +1,6 @@
 #include "engine/core/run_setup.h"
 #include "engine/modules/orderer_segregation.h"
+#include "engine/modules/orderer_scores.h"
 
 #include <gtest/gtest.h>
 
@@ -101,6 +102,66 @@ TEST_F(SegregationFlagsTest, RejectsDistortedSparseAndUninformativeMarkers) {
   segregation_tests(P->individuals, map, P, P->genome);
   EXPECT_EQ(P->genome->next->qtl_flag, 0);
   create_params(P, 0, nullptr);
+}
+
+TEST_F(SegregationFlagsTest, DominantScoresThatSayNothingAreReadAsMissing) {
+  // Two markers over 40 individuals of crosses with two classes: one scored
+  // only with the dominant score that cannot tell them apart (rejected), one
+  // scored 26:13 in the two classes and once with that score (tested as the
+  // 39 it tells, and kept).
+  struct Case {
+    const char* name;
+    int cross;
+    int tester;
+    int first;     // the code of the first class
+    int second;    // the code of the second class
+    int dominant;  // A- (2) or a- (-2)
+  };
+  const Case cases[] = {
+      {"B1", kBackcrossP1, kNoTester, 1, 0, 2},
+      {"T(B1)SF3", kSelfed, kTesterP1, 1, 0, 2},
+      {"T(B1)RF3", kRandomMated, kTesterP1, 1, 0, 2},
+      {"B2", kBackcrossP2, kNoTester, 0, -1, -2},
+      {"T(B2)SF3", kSelfed, kTesterP2, 0, -1, -2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    params* P = create_params(nullptr, 1, nullptr);
+    P->cross = c.cross;
+    P->crossgen = c.tester == kNoTester ? 1 : 3;
+    P->testcross = c.tester;
+    P->nn = 40;
+    P->markermap = make_simple_map(1, 2, 2, 1, 0.1);
+    markermap* map = P->markermap;
+    // The types the data reader gives: any dominant score types the marker.
+    const int dominant_type = c.dominant > 0 ? 1 : -1;
+    map->marker_types[1][1] = dominant_type;
+    map->marker_types[1][2] = dominant_type;
+    P->individuals = indvector(P->nn, map, nullptr);
+    for (int k = 1; k <= P->nn; ++k) {
+      int* g = P->individuals[k].genotypes[1];
+      g[1] = c.dominant;
+      g[2] = k == 40 ? c.dominant : (k <= 26 ? c.first : c.second);
+    }
+    read_orderer_marker_types(P);
+    EXPECT_EQ(map->marker_types[1][1], dominant_type);
+    EXPECT_EQ(map->marker_types[1][2], 0);
+    P->genome = map_to_genome(map);
+    for (genome_node* node = P->genome; node != nullptr; node = node->next) {
+      node->qtl_flag = map->marker_types[1][node->marker];
+    }
+    segregation_tests(P->individuals, map, P, P->genome);
+    const genome_node* only_dominant = P->genome;
+    const genome_node* stray = P->genome->next;
+    EXPECT_EQ(only_dominant->qtl_flag, kRejectedMarker);
+    EXPECT_EQ(only_dominant->mxo, 0.0);
+    EXPECT_EQ(only_dominant->pxo, 1.0);
+    const double chi_square = 2.0 * 6.5 * 6.5 / 19.5;  // 26:13 against 19.5 each
+    EXPECT_EQ(stray->qtl_flag, 0);
+    EXPECT_NEAR(stray->mxo, chi_square, 1e-12);
+    EXPECT_NEAR(stray->pxo, tail_1df(chi_square), 1e-6);
+    create_params(P, 0, nullptr);
+  }
 }
 
 }  // namespace

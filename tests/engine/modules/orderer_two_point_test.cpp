@@ -23,6 +23,8 @@
 #include "engine/modules/popugen.h"
 #include "engine_test_support.h"
 #include "module_test_support.h"
+#include "cross_files.h"
+#include "haldane.h"
 #include "simulated_cross.h"
 
 namespace engine {
@@ -391,12 +393,22 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
       // a- scores those of a test cross to P2.
       {kSelfed, 3, 1, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP1},
       {kRandomMated, 3, -1, {0, 0, 0, 0, 0, 0, 0, 10, 30}, 40 * std::log(0.5), kTesterP2},
+      // Every individual scored at both markers in a class the cross cannot
+      // produce at the first: aa with P1 in the line, AA with P2, Aa in
+      // recombinant inbred lines.
+      {kSelfed, 3, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5), kTesterP1},
+      {kRandomMated, 3, 0, {30, 0, 10, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP2},
+      {kBackcrossP1, 1, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5)},
+      {kBackcrossP2, 1, 0, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5)},
+      {kRecombinantInbred, 0, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
+      {kRecombinantInbred, 1, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
   };
   for (const Case& c : cases) {
     const params P = two_point_block(c.cross, c.generation, c.tester);
     double loglik = 1.0;
-    EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5) << c.cross;
-    EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation;
+    EXPECT_EQ(two_point_fraction(&P, counts_of(c.classes), c.type_a, 0, &loglik), 0.5)
+        << c.cross << ' ' << c.generation << ' ' << c.tester << ' ' << c.classes[3];
+    EXPECT_NEAR(loglik, c.loglik, 1e-12) << c.cross << ' ' << c.generation << ' ' << c.tester;
   }
 }
 
@@ -407,9 +419,10 @@ TEST_F(MarkerPairsTest, CountsClassPairsOfTheScoredIndividuals) {
   // code of at least -2.
   const std::vector<std::array<int, 2>> codes = {
       {1, 1}, {2, 0}, {1, -2}, {0, 2}, {0, 0}, {0, -1}, {-1, 1}, {-2, 0}, {-1, -1},
-      {-3, 1}, {1, -3}, {1, 1}};
+      {-3, 1}, {1, -3}, {1, 1}, {1, 0}, {0, 1}};
   params* P = create_params(nullptr, 1, nullptr);
-  P->cross = kBackcrossP1;
+  P->cross = kSelfed;
+  P->crossgen = 2;
   P->nn = static_cast<int>(codes.size());
   P->markermap = make_simple_map(1, 2, 2, 1, 0.1);
   P->individuals = indvector(P->nn, P->markermap, nullptr);
@@ -419,9 +432,14 @@ TEST_F(MarkerPairsTest, CountsClassPairsOfTheScoredIndividuals) {
   }
   P->genome = map_to_genome(P->markermap);
   genome_node** nodes = genome_to_vector(P->genome);
+  EXPECT_EQ(MarkerPairs(P, nodes, 2).counts(1, 2), (PairCounts{12, 2, 2, 1, 2, 1, 1, 1, 1, 1}));
+
+  // A backcross to P1 has no aa: its A- scores say nothing and are not
+  // counted.
+  P->cross = kBackcrossP1;
+  P->crossgen = 1;
   const MarkerPairs pairs(P, nodes, 2);
-  const PairCounts N = pairs.counts(1, 2);
-  EXPECT_EQ(N, (PairCounts{10, 2, 1, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(pairs.counts(1, 2), (PairCounts{10, 2, 1, 1, 1, 1, 1, 1, 1, 1}));
   double loglik = 0.0;
   // Recombinants N2 + N4 = 2, non-recombinants N1 + N5 = 3, 10 scored.
   EXPECT_DOUBLE_EQ(pairs.estimate(1, 2, &loglik), 0.2);
@@ -430,11 +448,72 @@ TEST_F(MarkerPairsTest, CountsClassPairsOfTheScoredIndividuals) {
   create_params(P, 0, nullptr);
 }
 
+// The class (0 +, 1 0, 2 -) of a score of a data file; -1 for any other
+// score, which the tests read as missing.
+int score_class(char score) {
+  switch (score) {
+    case 'A':
+      return 0;
+    case 'H':
+      return 1;
+    case 'B':
+      return 2;
+    default:
+      return -1;
+  }
+}
+
+// The pair counts of two markers' scores over the individuals scored AA, Aa or
+// aa at both.
+PairCounts score_counts(const std::string& a, const std::string& b) {
+  PairCounts N{};
+  for (std::size_t k = 0; k < a.size(); ++k) {
+    const int x = score_class(a[k]);
+    const int y = score_class(b[k]);
+    if (x < 0 || y < 0) continue;
+    ++N[static_cast<std::size_t>(1 + 3 * x + y)];
+    ++N[0];
+  }
+  return N;
+}
+
+// The maximum of the cross's own two-locus likelihood of the two markers'
+// scores.
+double independent_fraction(const CrossModel& model, const std::string& a, const std::string& b) {
+  const PairCounts N = score_counts(a, b);
+  return argmax([&](double r) { return merged_loglik(class_probabilities(model, r), N, 0, 0); },
+                1e-9, 0.5 - 1e-9);
+}
+
+// One chromosome of a Linkgen map file: its marker names and the distances
+// (cM) from each marker to the next.
+struct MapChromosome {
+  std::vector<std::string> names;
+  std::vector<double> intervals;
+};
+
+std::vector<MapChromosome> map_chromosomes(const std::string& map) {
+  const auto names = testing::linkgen_map_names(map);
+  const auto intervals = testing::linkgen_map_intervals(map);
+  std::vector<MapChromosome> chromosomes;
+  for (std::size_t c = 0; c < names.size() && c < intervals.size(); ++c) {
+    MapChromosome chromosome{names[c], {}};
+    for (std::size_t j = 1; j < names[c].size(); ++j) {
+      chromosome.intervals.push_back(intervals[c][j]);
+    }
+    chromosomes.push_back(chromosome);
+  }
+  return chromosomes;
+}
+
 // Orderer on data that Popugen simulates: three markers 10 cM apart, 2,000
 // individuals of each cross.
 class OrdererCrossModelsTest : public testing::ModuleTest {
  protected:
   static constexpr int kMarkers = 3;
+  static constexpr int kIndividuals = 2000;
+  // Marker rows of a data file: name and scores.
+  using Markers = std::vector<std::pair<std::string, std::string>>;
 
   void SetUp() override {
     ModuleTest::SetUp();
@@ -450,54 +529,92 @@ class OrdererCrossModelsTest : public testing::ModuleTest {
   void simulate(const std::string& cross, int seed) {
     std::remove("veltrix.rc");
     ASSERT_EQ(run(popugen_main, {"Popugen", "-A", "-V", "-m", "sim.map", "-o", "sim.cro", "-c",
-                                 cross, "-n", "2000", "-s", std::to_string(seed), "-g", "1"}),
+                                 cross, "-n", std::to_string(kIndividuals), "-s",
+                                 std::to_string(seed), "-g", "1"}),
               testing::ran_to_end(1));
   }
 
-  // The class counts of the neighbouring markers (j, j + 1) in sim.cro.
-  static std::vector<PairCounts> neighbour_counts() {
+  // The scores of sim.cro, marker by marker: 'A' AA, 'H' Aa, 'B' aa.
+  static std::vector<std::string> simulated_scores() {
     params* data = create_params(nullptr, 1, "none.rc");
     data->Verbosity = 0;
     read_map(data, "sim.map");
     read_cross(data, "sim.cro", 0);
     // Bit codes: 3 AA, 1 and 2 Aa, 0 aa.
-    const auto class_of = [](int bits) { return bits == 3 ? 0 : (bits == 0 ? 2 : 1); };
-    std::vector<PairCounts> counts(kMarkers - 1, PairCounts{});
+    const auto score_of = [](int bits) { return bits == 3 ? 'A' : (bits == 0 ? 'B' : 'H'); };
+    std::vector<std::string> scores(kMarkers);
     for (int k = 1; k <= data->nn; ++k) {
-      const int* codes = data->individuals[k].genotypes[1];
-      for (int j = 1; j < kMarkers; ++j) {
-        PairCounts& N = counts[static_cast<std::size_t>(j - 1)];
-        ++N[1 + 3 * class_of(codes[j]) + class_of(codes[j + 1])];
-        ++N[0];
+      for (int j = 1; j <= kMarkers; ++j) {
+        scores[static_cast<std::size_t>(j - 1)] += score_of(data->individuals[k].genotypes[1][j]);
       }
     }
     create_params(data, 0, nullptr);
+    return scores;
+  }
+
+  // The class counts of the neighbouring markers (j, j + 1) in sim.cro.
+  static std::vector<PairCounts> neighbour_counts() {
+    const std::vector<std::string> scores = simulated_scores();
+    std::vector<PairCounts> counts;
+    for (std::size_t j = 0; j + 1 < scores.size(); ++j) {
+      counts.push_back(score_counts(scores[j], scores[j + 1]));
+    }
     return counts;
   }
 
-  // The fractions between neighbours of the map Orderer estimates from
-  // sim.cro alone, in the order of the simulated map. Every marker takes part
-  // (no segregation test: the random-mated lines drift a little).
-  std::vector<double> estimated_fractions() {
-    EXPECT_EQ(run(orderer_main, {"Orderer", "-A", "-V", "-i", "sim.cro", "-o", "veltrix.cro", "-m",
-                                 "", "-l", "target.map", "-s", "1234", "-M", "10", "-S", "0", "-L",
-                                 "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", "0"}),
+  // A data file of the cross with these markers.
+  static void write_data(const std::string& path, const std::string& cross,
+                         const Markers& markers) {
+    testing::StandardCross data;
+    data.cross = cross;
+    data.individuals = kIndividuals;
+    data.markers = markers;
+    data.traits.emplace_back("weight", std::vector<double>(kIndividuals, 1.0));
+    testing::write_standard_cross(path, data);
+  }
+
+  // The simulated markers c1m1 .. c1m3 with these scores.
+  static Markers named(const std::vector<std::string>& scores) {
+    Markers markers;
+    for (std::size_t j = 0; j < scores.size(); ++j) {
+      markers.emplace_back("c1m" + std::to_string(j + 1), scores[j]);
+    }
+    return markers;
+  }
+
+  // The map Orderer writes for the data file: estimated from the data alone
+  // (no segregation test: the random-mated lines drift a little), or, with a
+  // given map, the given map after three steps of order improvement.
+  std::string orderer_map(const std::string& data, const std::string& given = "") {
+    const std::string method = given.empty() ? "10" : "13";
+    EXPECT_EQ(run(orderer_main, {"Orderer", "-A", "-V", "-i", data, "-o", "veltrix.cro", "-m",
+                                 given, "-l", "target.map", "-s", "1234", "-M", method, "-S", "0",
+                                 "-L", "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", "0"}),
               testing::ran_to_end(1));
-    const std::string map = read_file("target.map");
-    const auto names = testing::linkgen_map_names(map);
+    return read_file("target.map");
+  }
+
+  // The fractions between neighbours of a map of the one chromosome c1m1 ..
+  // c1m3, in the order of the simulated map.
+  static std::vector<double> neighbour_fractions(const std::string& map) {
+    const std::vector<MapChromosome> chromosomes = map_chromosomes(map);
     const std::vector<std::string> forward = {"c1m1", "c1m2", "c1m3"};
     std::vector<std::string> backward = forward;
     std::reverse(backward.begin(), backward.end());
-    if (names.size() != 1 || (names[0] != forward && names[0] != backward)) {
+    const std::vector<std::string>& names = chromosomes.empty() ? forward : chromosomes[0].names;
+    if (chromosomes.size() != 1 || (names != forward && names != backward)) {
       ADD_FAILURE() << map;
       return {};
     }
-    const std::vector<double> cm = testing::linkgen_map_intervals(map)[0];
     std::vector<double> fractions;
-    for (int j = 1; j < kMarkers; ++j) fractions.push_back(testing::haldane_fraction(cm[j]));
-    if (names[0] == backward) std::reverse(fractions.begin(), fractions.end());
+    for (double cm : chromosomes[0].intervals) fractions.push_back(testing::haldane_fraction(cm));
+    if (chromosomes[0].names == backward) std::reverse(fractions.begin(), fractions.end());
     return fractions;
   }
+
+  // The fractions between neighbours of the map Orderer estimates from
+  // sim.cro alone, in the order of the simulated map.
+  std::vector<double> estimated_fractions() { return neighbour_fractions(orderer_map("sim.cro")); }
 };
 
 TEST_F(OrdererCrossModelsTest, NeighbourFractionsAreTheMaximaOfEachCrosssOwnLikelihood) {
@@ -526,6 +643,111 @@ TEST_F(OrdererCrossModelsTest, NeighbourFractionsAreTheMaximaOfEachCrosssOwnLike
         return merged_loglik(class_probabilities(model, r), counts[j], 0, 0);
       };
       EXPECT_NEAR(estimates[j], argmax(loglik, 1e-9, 0.5 - 1e-9), 0.002) << j;
+    }
+  }
+}
+
+// The crosses whose two classes an A- score (with P1) or an a- score (with
+// P2) cannot tell apart, and the class each cannot produce.
+struct TwoClassCross {
+  CrossModel model;
+  char uninformative;  // 'D' A-, 'C' a-
+  char impossible;     // 'B' aa, 'A' AA
+};
+
+const TwoClassCross kTwoClassCrosses[] = {
+    {{"B1", kBackcrossP1, Mating::kSelfing, 1, Tester::kP1}, 'D', 'B'},
+    {{"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1}, 'D', 'B'},
+    {{"B2", kBackcrossP2, Mating::kSelfing, 1, Tester::kP2}, 'C', 'A'},
+    {{"T(B2)RF3", kRandomMated, Mating::kRandom, 3, Tester::kP2}, 'C', 'A'},
+};
+
+TEST_F(OrdererCrossModelsTest, AStrayDominantScoreThatSaysNothingIsReadAsMissing) {
+  // One individual of 2,000 scored A- (a-) at the middle marker, where the
+  // cross leaves that score without information: the marker keeps its place,
+  // and every fraction is the one without that score, on a map made from the
+  // data and on a given map.
+  testing::write_interval_map("given.inp",
+                              {{0.0, {{"c1m1", 10.0}, {"c1m2", 10.0}, {"c1m3", 0.0}}}});
+  int seed = 201;
+  for (const TwoClassCross& c : kTwoClassCrosses) {
+    SCOPED_TRACE(c.model.name);
+    simulate(c.model.name, seed++);
+    std::vector<std::string> scores = simulated_scores();
+    scores[1][0] = c.uninformative;
+    write_data("stray.inp", c.model.name, named(scores));
+    scores[1][0] = '-';
+    write_data("missing.inp", c.model.name, named(scores));
+    for (const char* given : {"", "given.inp"}) {
+      SCOPED_TRACE(given);
+      const std::vector<double> fractions = neighbour_fractions(orderer_map("stray.inp", given));
+      EXPECT_EQ(fractions, neighbour_fractions(orderer_map("missing.inp", given)));
+      ASSERT_EQ(fractions.size(), 2u);
+      for (std::size_t j = 0; j < 2; ++j) {
+        EXPECT_NEAR(fractions[j], independent_fraction(c.model, scores[j], scores[j + 1]), 0.002)
+            << j;
+      }
+    }
+  }
+}
+
+TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceLinksToNothing) {
+  // c1m1 .. c1m3 as simulated; d1 .. d3 the same chromosome of other
+  // individuals (individual k takes the scores of k + 1000), unlinked to it,
+  // the rows of the two alternating; x scored in every second individual,
+  // always in the class the cross cannot produce.
+  testing::write_interval_map("given.inp",
+                              {{0.0, {{"c1m1", 10.0}, {"x", 10.0}, {"c1m2", 10.0}, {"c1m3", 0.0}}},
+                               {0.0, {{"d1", 10.0}, {"d2", 10.0}, {"d3", 0.0}}}});
+  constexpr double kGivenCm = 10.0;
+  int seed = 301;
+  for (const TwoClassCross& c : kTwoClassCrosses) {
+    SCOPED_TRACE(c.model.name);
+    simulate(c.model.name, seed++);
+    const std::vector<std::string> scores = simulated_scores();
+    Markers markers;
+    for (std::size_t j = 0; j < scores.size(); ++j) {
+      const std::string& s = scores[j];
+      markers.emplace_back("c1m" + std::to_string(j + 1), s);
+      markers.emplace_back("d" + std::to_string(j + 1), s.substr(1000) + s.substr(0, 1000));
+    }
+    std::string x(kIndividuals, '-');
+    for (std::size_t k = 0; k < x.size(); k += 2) x[k] = c.impossible;
+    markers.emplace_back("x", x);
+    write_data("impossible.inp", c.model.name, markers);
+
+    // The map from the data: the two chromosomes apart, x in neither.
+    const std::vector<MapChromosome> made = map_chromosomes(orderer_map("impossible.inp"));
+    std::vector<std::vector<std::string>> groups;
+    for (const MapChromosome& chromosome : made) {
+      std::vector<std::string> names = chromosome.names;
+      if (names.front() > names.back()) std::reverse(names.begin(), names.end());
+      groups.push_back(names);
+    }
+    std::sort(groups.begin(), groups.end());
+    const std::vector<std::vector<std::string>> apart = {{"c1m1", "c1m2", "c1m3"},
+                                                         {"d1", "d2", "d3"}};
+    EXPECT_EQ(groups, apart);
+
+    // The given map: every pair of neighbours with x keeps the given
+    // interval, every other pair gets its estimate.
+    const std::vector<MapChromosome> improved =
+        map_chromosomes(orderer_map("impossible.inp", "given.inp"));
+    ASSERT_EQ(improved.size(), 2u);
+    const MapChromosome& first = improved[0];
+    ASSERT_EQ(first.names.size(), 4u);
+    for (std::size_t j = 0; j + 1 < first.names.size(); ++j) {
+      const std::string& left = first.names[j];
+      const std::string& right = first.names[j + 1];
+      SCOPED_TRACE(left + " " + right);
+      if (left == "x" || right == "x") {
+        EXPECT_NEAR(first.intervals[j], kGivenCm, 1e-4);
+      } else {
+        const std::size_t a = static_cast<std::size_t>(left.back() - '1');
+        const std::size_t b = static_cast<std::size_t>(right.back() - '1');
+        EXPECT_NEAR(testing::haldane_fraction(first.intervals[j]),
+                    independent_fraction(c.model, scores[a], scores[b]), 0.002);
+      }
     }
   }
 }
