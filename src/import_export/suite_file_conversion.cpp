@@ -238,7 +238,8 @@ std::optional<SuiteMap> ReadSuiteMap(const SuiteText& in) {
   out += FormatText("#FileID %s\n#bychromosome\n -type position\n", file_id.c_str());
   out += FormatText(" -function %s\n", function->c_str());
   // The parameter of a function that takes one: the data set maps with it.
-  if (parameter && !parameter->empty() && TakesParameter(std::strtol(function->c_str(), nullptr, 10)))
+  const long code = std::strtol(function->c_str(), nullptr, 10);
+  if (parameter && !parameter->empty() && TakesParameter(code))
     out += FormatText(" -parameter %s\n", parameter->c_str());
   out += FormatText(" -units %s\n", units->c_str());
   out += FormatText(" -chromosomes %s\n", chromosomes->c_str());

@@ -72,7 +72,8 @@ TEST(McdHeaderValues, AMapFunctionParameterIsWhollyAFiniteNumber) {
   for (const char* function : {"5", "6", "7", "8"}) {
     for (const char* value : {"abc", "4x", "1e400", "nan", "4,5,6"}) {
       SCOPED_TRACE(std::string(function) + " " + value);
-      const LoadedMcd loaded = LoadMcdText(withParameter(function, "-parameter " + std::string(value)));
+      const LoadedMcd loaded =
+          LoadMcdText(withParameter(function, "-parameter " + std::string(value)));
       EXPECT_EQ(loaded.result, 0);
       const std::string read = value == std::string("4,5,6") ? "4.5.6" : value;
       EXPECT_EQ(loaded.Failure(), "Map function parameter '" + read +

@@ -135,7 +135,7 @@ Reason EngineReason(const CSourceData& data, int c) {
   if (AtOnePosition(data, c)) return Reason::kOnePosition;
   if (beyond) {
     return LacksItsParameter(data, function) ? Reason::kMapFunctionWithoutParameter
-                                       : Reason::kBeyondMapFunction;
+                                             : Reason::kBeyondMapFunction;
   }
   if (shortened) return Reason::kShortenedByMapFunction;
   return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;

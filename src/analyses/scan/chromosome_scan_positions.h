@@ -52,6 +52,6 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // another chromosome or "All Chromosomes"; when no chromosome has a
 // position, what a scan needs of the map where that explains every reason,
 // or how to give the parameter, or which map functions to choose, where the
-// data set's map function lacks its parameter. A choice that names no chromosome of the data set is left to
-// the run.
+// data set's map function lacks its parameter. A choice that names no
+// chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);

@@ -67,7 +67,8 @@ double RaoFraction(double d, double p) {
 // backward sums of a two-state chain over the chromosome's markers and the
 // position, each step's fraction from the map function, each scored marker
 // ("2" AA, "1" Aa) allowing its class alone.
-double ProbabilityOfAA(const CSourceData& data, int c, int i, double x, const FractionOf& fraction) {
+double ProbabilityOfAA(const CSourceData& data, int c, int i, double x,
+                       const FractionOf& fraction) {
   struct Locus {
     double position;
     std::string score;  // "" for the position
@@ -150,7 +151,8 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
   cross.qtl_position = 40.0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const LoadedMcd loaded = LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", c.lines));
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", c.lines));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& data = *loaded.data;
     for (int i = 0; i < data.m_sampleSize; ++i)
