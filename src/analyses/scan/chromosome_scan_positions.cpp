@@ -65,7 +65,7 @@ ReasonTexts TextsOf(Reason reason) {
               "or less"};
     case Reason::kMapFunctionWithoutParameter:
       return {"the data set's map function gives its marker intervals no recombination fraction "
-              "without the parameter it needs, which the data set does not give.",
+              "without the parameter it needs, which the data set does not give (or gives as 0).",
               "marker intervals that the map function gives no recombination fraction without "
               "its parameter"};
     case Reason::kLastNotBehindFirst:
@@ -98,12 +98,11 @@ engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
 }
 
 // Whether the map function has no value for want of a parameter that the
-// data set does not give: Sturt's (a chromosome length) and Karlin's (a
-// count) have none at the engine's default 0.
-bool LacksItsParameter(const CSourceData& data, const engine::MapFunctionChoice& function) {
-  return data.m_mapParameter.empty() &&
-         (function.code == static_cast<int>(MapFunction::kSturt) ||
-          function.code == static_cast<int>(MapFunction::kKarlin));
+// data set does not give, or gives as 0 (the engine's default): Sturt's (a
+// chromosome length) and Karlin's (a count) have none at 0.
+bool LacksItsParameter(const engine::MapFunctionChoice& function) {
+  return function.parameter == 0.0 && (function.code == static_cast<int>(MapFunction::kSturt) ||
+                                       function.code == static_cast<int>(MapFunction::kKarlin));
 }
 
 // Whether an interval of the data set's map (cM) is longer than 0.01 cM
@@ -134,8 +133,8 @@ Reason EngineReason(const CSourceData& data, int c) {
   }
   if (AtOnePosition(data, c)) return Reason::kOnePosition;
   if (beyond) {
-    return LacksItsParameter(data, function) ? Reason::kMapFunctionWithoutParameter
-                                             : Reason::kBeyondMapFunction;
+    return LacksItsParameter(function) ? Reason::kMapFunctionWithoutParameter
+                                       : Reason::kBeyondMapFunction;
   }
   if (shortened) return Reason::kShortenedByMapFunction;
   return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;
@@ -194,9 +193,9 @@ bool ExplainedByWhatAScanNeeds(Reason reason) {
 // What to do about a map function that lacks its parameter.
 std::string MapFunctionWithoutParameter(const CSourceData& data) {
   return FormatText(
-      "Map function %d takes a parameter, which the data set does not give: give it in a "
-      "\"-parameter\" line below the \"-function\" line, or give the data set a map function "
-      "without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.",
+      "Map function %d takes a parameter, which the data set does not give (or gives as 0): give "
+      "it in a \"-parameter\" line below the \"-function\" line, or give the data set a map "
+      "function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.",
       EngineMapFunction(data).code);
 }
 

@@ -10,9 +10,9 @@
 //   one in front of it) holds none, and neither does one that the map
 //   function, with the data set's parameter, gives no recombination
 //   fraction below 0.5 (under Sturt's or Karlin's function every interval
-//   where the data set gives no parameter) or shortens to 0.01 cM or less (the
-//   arctangent form and Rao's find a fraction by bisection, to within
-//   0.001 cM);
+//   where the data set gives no parameter, or 0) or shortens to 0.01 cM or
+//   less (the arctangent form and Rao's find a fraction by bisection, to
+//   within 0.001 cM);
 // - the half-sib scan walks from a chromosome's first marker's position
 //   while below its last marker's: it scans nothing when the last does not
 //   lie behind the first;

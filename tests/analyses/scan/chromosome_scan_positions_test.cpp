@@ -295,7 +295,8 @@ TEST_F(ChromosomeScanPositionsTest, AMapFunctionThatShortensTheIntervalsIsNamed)
 
 // Over every chromosome, what a scan needs of the map follows the reasons
 // only where it explains each of them; a map function that needs a
-// parameter, which the data set does not give, is named with how to give it
+// parameter, which the data set does not give (or gives as 0), is named
+// with how to give it
 // and the functions to choose instead. Linkgen's map gives no interval a
 // position in any case.
 TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunctionDoes) {
@@ -303,9 +304,9 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
   const std::vector<double> close = {0.0, 0.0009, 0.0018, 0.0027};
   const std::vector<double> shortened = {30.0, 30.0101, 30.0202, 30.0303};
   const std::string withoutParameter =
-      " takes a parameter, which the data set does not give: give it in a \"-parameter\" line "
-      "below the \"-function\" line, or give the data set a map function without one, "
-      "Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
+      " takes a parameter, which the data set does not give (or gives as 0): give it in a "
+      "\"-parameter\" line below the \"-function\" line, or give the data set a map function "
+      "without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
   const struct {
     const char* name;
     const char* function;
