@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "dataset/mcd_reader.h"
@@ -66,6 +67,7 @@ bool McdReader::ReadMapHeader() {
   };
   d.m_mapType = valueOr(Find("-type", 0), "interval");
   d.m_mapFunction = valueOr(Find("-func", 0), "1");
+  if (!ReadMapParameter()) return false;
   m_progress.Step();
   d.m_mapUnits = valueOr(CSourceData::FindToken(m_text, "-Unit", 0, 1), "cM");
 
@@ -124,6 +126,27 @@ bool McdReader::ReadXChromosome() {
                     d.m_chromosomeCount) +
          InLine() + "\r\n");
   }
+  return true;
+}
+
+bool McdReader::ReadMapParameter() {
+  CSourceData& d = m_data;
+  d.m_mapParameter.clear();
+  const int found = Find("-param", 0);
+  if (found < 0) return true;
+  const std::string value = KeywordValue(found);
+  if (value.empty()) return true;
+  if (FiniteNumber(value)) {
+    d.m_mapParameter = value;
+    return true;
+  }
+  const std::string problem =
+      FormatText("Map function parameter '%s' is not a finite number", value.c_str());
+  const long code = std::strtol(d.m_mapFunction.c_str(), nullptr, 10);
+  if (TakesParameter(code)) return Fail(problem + InLine());
+  Warn(problem + FormatText(": map function %s takes none, so the data set keeps none",
+                            d.m_mapFunction.c_str()) +
+       InLine() + "\r\n");
   return true;
 }
 

@@ -84,6 +84,11 @@ class McdReader {
   // without an X chromosome, with a warning; false for one that is no whole
   // number.
   bool ReadXChromosome();
+  // "-parameter <number>": the map function's parameter, kept as written.
+  // A value that is no finite number is refused, with its line, where the
+  // map function takes a parameter; elsewhere it is left out with a
+  // warning. A line without a value gives none.
+  bool ReadMapParameter();
   bool CountMapBlock(std::vector<int>& markerCounts);
   bool ReadMapBlock(const std::vector<int>& markerCounts);
   bool ConvertMapValues();

@@ -120,6 +120,7 @@ class McdTextWriter {
     m_out += FormatText("#FileID %s\n#bychromosome\n", d.m_fileId.c_str());
     m_out += FormatText("-type %s\n", intervals ? "interval" : d.m_mapType.c_str());
     m_out += FormatText("-function %s\n", d.m_mapFunction.c_str());
+    if (!d.m_mapParameter.empty()) m_out += FormatText("-parameter %s\n", d.m_mapParameter.c_str());
     m_out += FormatText("-Units %s\n", d.m_mapUnits.c_str());
     m_out += FormatText("-chromosomes %d\n", d.m_chromosomeCount);
     if (m_layout.readData && d.m_xChromosome >= 0) {

@@ -486,6 +486,10 @@ class CSourceData {
   std::string m_mapUnits;
   std::string m_mapType;
   std::string m_mapFunction;
+  // The value of the "-parameter" line, as written (a finite number): the
+  // parameter of map functions 5 to 8. Empty when the file has no such line;
+  // a save then writes none.
+  std::string m_mapParameter;
   int m_maxMarkers = 0;
   int m_caseSensitive = 1;
   int m_sampleSize = 0;

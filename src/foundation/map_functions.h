@@ -27,6 +27,10 @@ enum class MapFunction : int {
   kKarlin = 8,
 };
 
+// Whether the function of the code takes a parameter: Rao's (5), Sturt's (6),
+// Felsenstein's (7) and Karlin's (8).
+constexpr bool TakesParameter(long code) { return code >= 5 && code <= 8; }
+
 // The recombination fraction of a distance in Morgans.
 double RecombinationFraction(double morgans, MapFunction function, double parameter = 0.0);
 

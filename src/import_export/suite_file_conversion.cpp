@@ -1,6 +1,7 @@
 #include "import_export/suite_file_conversion.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
+#include "foundation/map_functions.h"
 #include "foundation/missing_value.h"
 #include "foundation/repeated_names.h"
 #include "foundation/text_scan.h"
@@ -204,6 +206,7 @@ std::optional<SuiteMap> ReadSuiteMap(const SuiteText& in) {
   const std::vector<std::string> first_line = LineTokens(GetNextLine(line_position, text));
   const std::string file_id = first_line.size() > 1 ? first_line[1] : std::string();
   const std::optional<std::string> function = KeywordValue(text, "-f");
+  const std::optional<std::string> parameter = KeywordValue(text, "-p");
   std::optional<std::string> units = KeywordValue(text, "-u");
   const std::optional<std::string> chromosomes = KeywordValue(text, "-c");
   const std::size_t number_line = FindKeywordLine(text, "-Number");
@@ -234,6 +237,10 @@ std::optional<SuiteMap> ReadSuiteMap(const SuiteText& in) {
   // chromosome's first marker lies, which an interval map cannot say.
   out += FormatText("#FileID %s\n#bychromosome\n -type position\n", file_id.c_str());
   out += FormatText(" -function %s\n", function->c_str());
+  // The parameter of a function that takes one: the data set maps with it.
+  const long code = std::strtol(function->c_str(), nullptr, 10);
+  if (parameter && !parameter->empty() && TakesParameter(code))
+    out += FormatText(" -parameter %s\n", parameter->c_str());
   out += FormatText(" -units %s\n", units->c_str());
   out += FormatText(" -chromosomes %s\n", chromosomes->c_str());
   out += FormatText(" -maximum %d\n -named yes\n -start\n", maximum);

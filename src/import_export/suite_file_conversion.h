@@ -20,7 +20,8 @@ std::string JoinMapAndCrossSections(std::string map_text, std::string cross_text
 // text (file type "Popugen.out") as source-data text: a map of positions
 // (each chromosome from the place of its first marker, row 0 of the
 // interval table, on), the genotype codes unchanged (the translation table maps each code to itself),
-// individuals named "I-1", "I-2", ..., traits and other traits by name.
+// individuals named "I-1", "I-2", ..., traits and other traits by name; a
+// map function that takes a parameter (5 to 8) keeps the map's "-p" value.
 // The empty text when a line the conversion needs is missing; also when the
 // cross text has no "-s" line or its individual blocks are shorter than its
 // counts say, and then with the error "Wrong cross file format!". A count

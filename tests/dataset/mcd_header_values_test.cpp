@@ -11,6 +11,7 @@
 #include "dataset/source_data.h"
 #include "../foundation/in_scratch_folder.h"
 #include "dataset/mcd_text.h"
+#include "foundation/format_text.h"
 #include "mcd_test_support.h"
 
 namespace {
@@ -57,6 +58,50 @@ TEST(McdHeaderValues, AnXChromosomeNumberIsWhollyAWholeNumber) {
   ASSERT_EQ(second.result, 1) << second.Failure();
   EXPECT_EQ(second.data->m_xChromosome, 1);
   EXPECT_EQ(second.data->m_warnings, "");
+}
+
+// The parameter of a map function is the whole "-parameter" value as a
+// finite number, kept as written. One that is none is refused with its line
+// where the map function takes a parameter (5 to 8); under any other it is
+// left out, with a warning, as nothing reads it.
+TEST(McdHeaderValues, AMapFunctionParameterIsWhollyAFiniteNumber) {
+  const auto withParameter = [](const char* function, const std::string& line) {
+    return Replaced(McdFixture("backcross.mcd"), "-function 1\n",
+                    FormatText("-function %s\n", function) + line + "\n");
+  };
+  for (const char* function : {"5", "6", "7", "8"}) {
+    for (const char* value : {"abc", "4x", "1e400", "nan", "4,5,6"}) {
+      SCOPED_TRACE(std::string(function) + " " + value);
+      const LoadedMcd loaded =
+          LoadMcdText(withParameter(function, "-parameter " + std::string(value)));
+      EXPECT_EQ(loaded.result, 0);
+      const std::string read = value == std::string("4,5,6") ? "4.5.6" : value;
+      EXPECT_EQ(loaded.Failure(), "Map function parameter '" + read +
+                                      "' is not a finite number (line '-parameter " + read + "')");
+    }
+  }
+  const LoadedMcd unused = LoadMcdText(withParameter("1", "-parameter abc"));
+  ASSERT_EQ(unused.result, 1) << unused.Failure();
+  EXPECT_EQ(unused.data->m_mapParameter, "");
+  EXPECT_EQ(unused.data->m_warnings,
+            "Map function parameter 'abc' is not a finite number: map function 1 takes none, so "
+            "the data set keeps none (line '-parameter abc')\r\n");
+  const struct {
+    const char* line;
+    const char* kept;
+  } read[] = {{"-parameter 4", "4"},
+              {"-parameter     0.7000   Extra parameter", "0.7000"},
+              {"-parameter -2.5e-1", "-2.5e-1"},
+              {"-parameter 0,5", "0.5"},
+              {"-parameter", ""},
+              {"", ""}};
+  for (const auto& c : read) {
+    SCOPED_TRACE(c.line);
+    const LoadedMcd loaded = LoadMcdText(withParameter("7", c.line));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_mapParameter, c.kept);
+    EXPECT_EQ(loaded.data->m_warnings, "");
+  }
 }
 
 struct CountCase {

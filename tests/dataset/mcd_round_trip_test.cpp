@@ -1,6 +1,7 @@
 // Saving a data set and reading the file back gives the data set that was
 // saved, and saving that gives the same file again.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +36,7 @@ void ExpectSameData(const CSourceData& a, const CSourceData& b) {
   EXPECT_EQ(a.m_fileId, b.m_fileId);
   EXPECT_EQ(a.m_mapType, b.m_mapType);
   EXPECT_EQ(a.m_mapFunction, b.m_mapFunction);
+  EXPECT_EQ(a.m_mapParameter, b.m_mapParameter);
   EXPECT_EQ(a.m_mapUnits, b.m_mapUnits);
   EXPECT_EQ(a.m_xChromosome, b.m_xChromosome);
   if (a.m_xChromosome >= 0) {
@@ -209,6 +211,25 @@ TEST_F(RoundTrip, EveryFixtureAndExampleTheReaderAccepts) {
     ++saved;
   }
   EXPECT_GE(saved, 12);
+}
+
+// A map function's parameter is saved below its function, as written, and
+// read back; a data set without one is saved without the line.
+TEST_F(RoundTrip, AMapFunctionParameterIsSavedWhereTheDataSetHasOne) {
+  const std::string backcross = McdFixture("backcross.mcd");
+  const std::string felsenstein =
+      Replaced(backcross, "-function 1\n", "-function 7\n-parameter  4.50  K of the function\n");
+  ExpectFixedPoint(felsenstein);
+  const LoadedMcd read = LoadMcdText(felsenstein);
+  ASSERT_EQ(read.result, 1) << read.Failure();
+  EXPECT_EQ(read.data->m_mapParameter, "4.50");
+  read.data->WriteMcd("saved.mcd", McdPart::kWhole, TraitValues::kRaw);
+  EXPECT_THAT(folder().Read("saved.mcd"),
+              testing::HasSubstr("-function 7\n-parameter 4.50\n-Units cM\n"));
+  const LoadedMcd without = LoadMcdText(backcross);
+  ASSERT_EQ(without.result, 1) << without.Failure();
+  without.data->WriteMcd("without.mcd", McdPart::kWhole, TraitValues::kRaw);
+  EXPECT_THAT(folder().Read("without.mcd"), testing::Not(testing::HasSubstr("-param")));
 }
 
 TEST_F(RoundTrip, BackcrossesOf35And70Individuals) {

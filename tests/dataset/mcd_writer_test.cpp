@@ -314,9 +314,14 @@ TEST_F(McdWriter, SavesTheExamplesAsBefore) {
     const auto d =
         Load(ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/" + c.example));
     c.save(*d);
+    // The examples give their map function a parameter (0.0000): the file
+    // keeps it below the function and is otherwise as before.
+    const std::string kept = "-function 1\n-parameter 0.0000\n";
     const std::string saved = Read("out.mcd");
-    EXPECT_EQ(saved.size(), c.length);
-    EXPECT_EQ(Fingerprint(saved), c.fingerprint);
+    ASSERT_THAT(saved, testing::HasSubstr(kept));
+    const std::string before = Replaced(saved, kept, "-function 1\n");
+    EXPECT_EQ(before.size(), c.length);
+    EXPECT_EQ(Fingerprint(before), c.fingerprint);
   }
 }
 

@@ -156,6 +156,28 @@ TEST(ConvertSuiteFilesToSource, ChromosomesBeginWhereRowZeroPlacesThem) {
   EXPECT_DOUBLE_EQ(markers[1][4].m_position, 47.25);
 }
 
+// A map function that takes a parameter keeps the map's: the data set maps
+// with it. Haldane's map is written without one, as before.
+TEST(ConvertSuiteFilesToSource, KeepsTheParameterOfAMapFunctionThatTakesOne) {
+  const std::string felsenstein =
+      Replaced(Replaced(kStaggeredMap, "-f   1 ", "-f   7 "), "-p    0.0000", "-p    4.0000");
+  const struct {
+    const std::string& map;
+    const char* function;
+    const char* parameter;
+  } cases[] = {{felsenstein, "7", "4.0000"}, {kStaggeredMap, "1", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function);
+    const ConvertedText converted = ConvertSuiteFilesToSource(c.map, PopugenCross(false));
+    ASSERT_EQ(converted.error, "");
+    const LoadedMcd loaded = LoadMcdText(converted.text);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_mapFunction, c.function);
+    EXPECT_EQ(loaded.data->m_mapParameter, c.parameter);
+    EXPECT_EQ(converted.text.find("-param") == std::string::npos, *c.parameter == '\0');
+  }
+}
+
 TEST(ConvertSuiteFilesToSource, TakesNamesFromTheNameBlocksAndOtherTraits) {
   const std::string morgans = Replaced(kNamedMap, "-u  c ", "-u  M ");
   const ConvertedText converted = ConvertSuiteFilesToSource(morgans, PopugenCross(true));

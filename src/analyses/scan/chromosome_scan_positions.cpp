@@ -65,7 +65,7 @@ ReasonTexts TextsOf(Reason reason) {
               "or less"};
     case Reason::kMapFunctionWithoutParameter:
       return {"the data set's map function gives its marker intervals no recombination fraction "
-              "without the parameter it needs, which the analysis does not pass.",
+              "without the parameter it needs, which the data set does not give (or gives as 0).",
               "marker intervals that the map function gives no recombination fraction without "
               "its parameter"};
     case Reason::kLastNotBehindFirst:
@@ -91,14 +91,15 @@ bool AtOnePosition(const CSourceData& data, int c) {
 }
 
 // The map function of the engine's map: the code of the data set's
-// "-function" line as Linkgen reads it, and the parameter of the engine's
-// defaults, from which the workbench's runs start (its map gives none).
+// "-function" line and the value of its "-parameter" line as Linkgen reads
+// them (the engine's default 0 where the data set gives no parameter).
 engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
-  return {engine::to_int32(data.m_mapFunction), 0.0};
+  return {engine::to_int32(data.m_mapFunction), engine::to_double(data.m_mapParameter)};
 }
 
-// Whether the map function has no value at the engine map's parameter (0):
-// Sturt's (a chromosome length) and Karlin's (a count) need theirs.
+// Whether the map function has no value for want of a parameter that the
+// data set does not give, or gives as 0 (the engine's default): Sturt's (a
+// chromosome length) and Karlin's (a count) have none at 0.
 bool LacksItsParameter(const engine::MapFunctionChoice& function) {
   return function.parameter == 0.0 && (function.code == static_cast<int>(MapFunction::kSturt) ||
                                        function.code == static_cast<int>(MapFunction::kKarlin));
@@ -192,9 +193,9 @@ bool ExplainedByWhatAScanNeeds(Reason reason) {
 // What to do about a map function that lacks its parameter.
 std::string MapFunctionWithoutParameter(const CSourceData& data) {
   return FormatText(
-      "Map function %d takes a parameter, which the analysis does not pass to the engine: give "
-      "the data set a map function without one, Haldane's (1) or Kosambi's (2), in its "
-      "\"-function\" line.",
+      "Map function %d takes a parameter, which the data set does not give (or gives as 0): give "
+      "it in a \"-parameter\" line below the \"-function\" line, or give the data set a map "
+      "function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.",
       EngineMapFunction(data).code);
 }
 

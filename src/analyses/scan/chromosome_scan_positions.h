@@ -8,11 +8,11 @@
 //   decimals of cM: an interval holds a position only when it is longer
 //   than 0.01 cM there. An interval that runs backwards (a marker before the
 //   one in front of it) holds none, and neither does one that the map
-//   function gives no recombination fraction below 0.5 (under Sturt's or
-//   Karlin's function every interval: they need a parameter, which the
-//   workbench's runs do not pass) or shortens to 0.01 cM or less (the
-//   arctangent form and Rao's find a fraction by bisection, to within
-//   0.001 cM);
+//   function, with the data set's parameter, gives no recombination
+//   fraction below 0.5 (under Sturt's or Karlin's function every interval
+//   where the data set gives no parameter, or 0) or shortens to 0.01 cM or
+//   less (the arctangent form and Rao's find a fraction by bisection, to
+//   within 0.001 cM);
 // - the half-sib scan walks from a chromosome's first marker's position
 //   while below its last marker's: it scans nothing when the last does not
 //   lie behind the first;
@@ -51,7 +51,7 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // neighbouring markers at most 0.01 cM apart; ...) and the advice to choose
 // another chromosome or "All Chromosomes"; when no chromosome has a
 // position, what a scan needs of the map where that explains every reason,
-// or which map functions to choose where the data set's lacks its
-// parameter. A choice that names no chromosome of the data set is left to
-// the run.
+// or how to give the parameter, or which map functions to choose, where the
+// data set's map function lacks its parameter. A choice that names no
+// chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);

@@ -295,15 +295,18 @@ TEST_F(ChromosomeScanPositionsTest, AMapFunctionThatShortensTheIntervalsIsNamed)
 
 // Over every chromosome, what a scan needs of the map follows the reasons
 // only where it explains each of them; a map function that needs a
-// parameter, which the analysis does not pass, is named with the functions
-// to choose instead. Linkgen's map gives no interval a position in any case.
+// parameter, which the data set does not give (or gives as 0), is named
+// with how to give it
+// and the functions to choose instead. Linkgen's map gives no interval a
+// position in any case.
 TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunctionDoes) {
   const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
   const std::vector<double> close = {0.0, 0.0009, 0.0018, 0.0027};
   const std::vector<double> shortened = {30.0, 30.0101, 30.0202, 30.0303};
   const std::string withoutParameter =
-      " takes a parameter, which the analysis does not pass to the engine: give the data set a "
-      "map function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
+      " takes a parameter, which the data set does not give (or gives as 0): give it in a "
+      "\"-parameter\" line below the \"-function\" line, or give the data set a map function "
+      "without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
   const struct {
     const char* name;
     const char* function;
@@ -342,6 +345,25 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
       EXPECT_THAT(EngineIntervals(chromosome, markers), testing::Each(testing::Le(0.01)))
           << "chromosome " << chromosome;
     }
+  }
+}
+
+// Sturt's and Karlin's functions with the data set's parameter give the
+// intervals their fractions: the engine scans every chromosome, as the
+// check says.
+TEST_F(ChromosomeScanPositionsTest, SturtsAndKarlinsFunctionsWithTheirParameterHavePositions) {
+  const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
+  for (const char* function : {"6", "8"}) {
+    SCOPED_TRACE(function);
+    const std::unique_ptr<CSourceData> data = BackcrossOnTheMaps(function, {even, even});
+    ASSERT_TRUE(data);
+    data->m_mapParameter = "2";
+    EXPECT_EQ(NoScanPositionMessage(*data, 0, ScanPositionRule::kEngineTestPositions), "");
+    ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);
+    const MappingChainResult mapped =
+        RunMappingChain(drivers_, *data, MappingMethod::kInterval, folder().File("p.qrt"));
+    ASSERT_TRUE(mapped.ok) << mapped.message;
+    for (int c = 0; c < 2; ++c) EXPECT_EQ(mapped.result->m_points[c][0].size(), 60u);
   }
 }
 

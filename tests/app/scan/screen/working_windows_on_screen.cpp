@@ -275,10 +275,11 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeOfMarkersWithin0_01cMIsRefusedInAMessa
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
-// Under Sturt's map function, whose parameter the analysis does not pass,
-// the engine's map gives no interval a position: START over every
-// chromosome is refused in a message box that says so and which map
-// functions to choose instead (saved while it is up), and nothing runs.
+// Under Sturt's map function without the parameter it needs (the backcross
+// example gives 0, for which it has no value), the engine's map gives no
+// interval a position: START over every chromosome is refused in a message
+// box that says so, how to give the parameter and which map functions to
+// choose instead (saved while it is up), and nothing runs.
 TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessageBox) {
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
@@ -290,9 +291,10 @@ TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessag
             (std::vector<std::string>{
                 "No chromosome has a position to scan: each has marker intervals that the map "
                 "function gives no recombination fraction without its parameter.\n\nMap "
-                "function 6 takes a parameter, which the analysis does not pass to the engine: "
-                "give the data set a map function without one, Haldane's (1) or Kosambi's (2), "
-                "in its \"-function\" line."}));
+                "function 6 takes a parameter, which the data set does not give (or gives as 0): "
+                "give it in a \"-parameter\" line below the \"-function\" line, or give the data "
+                "set a map function without one, Haldane's (1) or Kosambi's (2), in its "
+                "\"-function\" line."}));
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
