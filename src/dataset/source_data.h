@@ -516,6 +516,10 @@ class CSourceData {
   // Why the reader built no grid (MissingHalfSibGridMessage says it).
   ProbGridAbsence m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
   ProbGridAbsenceFacts m_probGridFacts;
+  // An edit took a chromosome's points or an individual's probabilities out
+  // of the grid, so m_probFileText no longer holds it: the writers write the
+  // grid as it is now (HalfSibGridText) to the probability file.
+  bool m_gridEdited = false;
 
   // Large trait set: every trait's name and values ([trait][individual]).
   std::vector<std::string> m_allTraitNames;
