@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "dataset/edit_cells.h"
+#include "dataset/half_sib_grid_edits.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 
@@ -70,6 +71,7 @@ void CSourceData::DeleteChromosome(int c) {
   RemoveEntry(m_markers, c);
   RemoveEntry(m_intervalCounts, c);
   RemoveEntry(m_intervalTables, c);
+  DeleteGridChromosome(*this, c);
   --m_chromosomeCount;
   if (m_xChromosome == c) {
     m_xChromosome = -1;

@@ -9,8 +9,16 @@ constexpr char kWithoutGrid[] =
     "read without the probability grid that half-sib mapping fits: ";
 
 const char* RetryText(GridRetry retry) {
-  return retry == GridRetry::kRunChain ? "run the analysis chain again."
-                                       : "open the data set again.";
+  switch (retry) {
+    case GridRetry::kRunChain:
+      return "run the analysis chain again.";
+    case GridRetry::kOpenDataSet:
+      return "open the data set again with File > Open.";
+    case GridRetry::kReopenWindow:
+      break;
+  }
+  return "then close this window, open the data set again with File > Open and open the window "
+         "again.";
 }
 
 // "The probability file <name> that ... line names <what>, so ...".
@@ -70,6 +78,14 @@ std::string MissingHalfSibGridMessage(const CSourceData& data, GridRetry retry) 
           FormatText("name the file that holds the grid, and %s", again));
     case ProbGridAbsence::kCodesNotChromosomes:
       return CodesNotChromosomesMessage(data, again);
+    case ProbGridAbsence::kGridNotRead:
+      return NamedFileMessage(
+          data,
+          FormatText("holds a grid that does not fit the data set (line %d: %s)",
+                     data.m_probGridFacts.line, data.m_probGridFacts.reason.c_str()),
+          FormatText("write the grid of the data set's chromosomes and individuals as they are "
+                     "into that file, and %s",
+                     again));
     case ProbGridAbsence::kLargeTraitSet:
       return FormatText(
           "A half-sib data set of more than %d traits is read without its probability grid, "

@@ -1,6 +1,7 @@
 #include "dataset/half_sib_grid_values.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "dataset/source_data.h"
@@ -13,6 +14,28 @@ namespace {
 constexpr double kGridSlack = 0.5;
 
 }  // namespace
+
+long long GridPointsOfLength(double length) {
+  if (!(length >= 0.0)) return 1;
+  return 2 * static_cast<long long>(std::floor(std::min(length, 1.0e9))) + 1;
+}
+
+std::optional<GridPointOff> FirstPointOffItsChromosome(const std::vector<std::vector<int>>& labels) {
+  for (std::size_t c = 0; c < labels.size(); ++c) {
+    const auto off =
+        std::find_if(labels[c].begin(), labels[c].end(),
+                     [number = static_cast<int>(c) + 1](int label) { return label != number; });
+    if (off != labels[c].end()) {
+      return GridPointOff{static_cast<int>(c), static_cast<int>(off - labels[c].begin()), *off};
+    }
+  }
+  return std::nullopt;
+}
+
+std::string PointOffItsChromosomeText(const GridPointOff& off) {
+  return FormatText("point %d of chromosome %d carries the code %d, not its chromosome's number %d",
+                    off.point + 1, off.chromosome + 1, off.label, off.chromosome + 1);
+}
 
 std::string ReadGridCode(const std::string& token, int& value) {
   const std::optional<int> number = WholeNumber(token);

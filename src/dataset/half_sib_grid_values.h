@@ -12,9 +12,33 @@
 // positions, an individual's probabilities) holds a value per point and no
 // more: GridRowBeyondPoints says what is wrong with one that holds more.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 class CSourceData;
+
+// Points of a chromosome's probability grid: two per whole cM of its
+// length, and one more.
+long long GridPointsOfLength(double length);
+
+// A point of a grid whose label (code) is not its chromosome's number from 1,
+// with that label; chromosome and point count from 0.
+struct GridPointOff {
+  int chromosome = 0;
+  int point = 0;
+  int label = 0;
+};
+
+// The first such point, chromosome by chromosome, of the labels of a grid
+// ([chromosome][point]); none when every point carries its chromosome's
+// number. The analyses find a chromosome's points by that number: a point
+// labelled otherwise would never be found, and every position would take
+// another chromosome's probabilities or none.
+std::optional<GridPointOff> FirstPointOffItsChromosome(const std::vector<std::vector<int>>& labels);
+
+// "point 1 of chromosome 1 carries the code 0, not its chromosome's number 1".
+std::string PointOffItsChromosomeText(const GridPointOff& off);
 
 std::string ReadGridCode(const std::string& token, int& value);
 std::string ReadGridPosition(const CSourceData& data, int chromosome, const std::string& token,

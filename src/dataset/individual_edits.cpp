@@ -6,6 +6,7 @@
 
 #include "dataset/dataset_statistics.h"
 #include "dataset/edit_cells.h"
+#include "dataset/half_sib_grid_edits.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -62,6 +63,7 @@ void CSourceData::DeleteIndividual(int i) {
   for (auto& values : m_allTraitValues) {
     if (values.size() > at) values.erase(values.begin() + static_cast<std::ptrdiff_t>(at));
   }
+  DeleteGridIndividual(*this, i);
   --m_sampleSize;
   if (numbered) NameIndividualsByNumber();
   UpdateIndividualStatistics();

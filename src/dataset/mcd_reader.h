@@ -223,19 +223,12 @@ class McdReader {
   // Where a file that the data set names lies: a name without a folder is
   // beside the data set.
   std::string PathBesideDataSet(const std::string& name) const;
-  // Half-sib data: the probability grid of the "-ProbFile" file. A line
-  // that names no file, a file that cannot be opened, is no regular file or
-  // is empty, and a grid whose line 1 does not number each point with its
-  // chromosome leave the data set without a grid, the reason recorded
-  // (m_probGridAbsence), most with a warning. False when the grid is
-  // refused (ReadProbabilityGrid).
-  bool ReadProbabilityFile();
-  // The grid of the probability file's text; false when a code is not whole,
-  // a position or probability is missing or out of its range, a row holds
-  // more values than the grid has points, or a row of probabilities follows
-  // the last individual's (the message names the probability file and its
-  // line).
-  bool ReadProbabilityGrid();
+  // Half-sib data: the probability grid of the "-ProbFile" file
+  // (ReadHalfSibGrid). A line that names no file, a file that cannot be
+  // opened, is no regular file or is empty, and a grid that does not read
+  // on the data set's map and individuals leave the data set without a
+  // grid, the reason recorded (m_probGridAbsence), most with a warning.
+  void ReadProbabilityFile();
   void ReadSnpFlag(int from);
 
   CSourceData& m_data;

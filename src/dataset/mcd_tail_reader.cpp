@@ -2,13 +2,11 @@
 // population files, the population tables and the SNP flag.
 
 #include <algorithm>
-#include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "dataset/data_set_symbols.h"
-#include "dataset/half_sib_grid_values.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_writer.h"
 #include "dataset/source_text_reader.h"
@@ -51,32 +49,6 @@ CPopulationInfo PopulationOf(int p, const SourceText& read, const CSourceData& d
   return population;
 }
 
-// Points of a chromosome's probability grid: two per cM of its length, plus
-// one.
-long long ExpectedGridPoints(double length) {
-  if (!(length >= 0.0)) return 1;
-  return 2 * static_cast<long long>(std::floor(std::min(length, 1.0e9))) + 1;
-}
-
-// The first grid point, chromosome by chromosome, whose code is not its
-// chromosome's number (from 1), with that code; none when every point
-// carries its chromosome's number.
-std::optional<ProbGridAbsenceFacts> FirstPointOffItsChromosome(
-    const std::vector<std::vector<int>>& codes) {
-  for (std::size_t c = 0; c < codes.size(); ++c) {
-    const auto off =
-        std::find_if(codes[c].begin(), codes[c].end(),
-                     [number = static_cast<int>(c) + 1](int code) { return code != number; });
-    if (off == codes[c].end()) continue;
-    ProbGridAbsenceFacts facts;
-    facts.chromosome = static_cast<int>(c);
-    facts.point = static_cast<int>(off - codes[c].begin());
-    facts.code = *off;
-    return facts;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool McdReader::ReadTail() {
@@ -85,7 +57,7 @@ bool McdReader::ReadTail() {
   std::vector<std::string> fileNames;
   int snpFrom = kSnpFlagSearchStart;
   if (d.m_halfSib) {
-    if (!ReadProbabilityFile()) return false;
+    ReadProbabilityFile();
   } else {
     int afterPopulationLine = -1;
     if (!ReadPopulationLine(fileNames, afterPopulationLine)) return false;
@@ -256,18 +228,18 @@ std::string McdReader::ReadPopulationFile(int p, const std::string& name) {
   return {};
 }
 
-bool McdReader::ReadProbabilityFile() {
+void McdReader::ReadProbabilityFile() {
   CSourceData& d = m_data;
   d.m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
   d.m_probGridFacts = ProbGridAbsenceFacts();
   const int found = Find("-ProbFile", m_cursor.Position());
-  if (found < 0) return true;
+  if (found < 0) return;
   d.m_probFileName = KeywordValue(found);
-  if (m_reach == McdReach::kTextOnly) return true;
+  if (m_reach == McdReach::kTextOnly) return;
   if (d.m_probFileName.empty()) {
     Warn("The -ProbFile line names no probability file" + InLine() + "\r\n");
     d.m_probGridAbsence = ProbGridAbsence::kNoFileNamed;
-    return true;
+    return;
   }
   const std::string path = PathBesideDataSet(d.m_probFileName);
   d.m_probGridFacts.path = path;
@@ -277,140 +249,22 @@ bool McdReader::ReadProbabilityFile() {
          "\r\n");
     d.m_probGridFacts.fileKind = std::move(kind);
     d.m_probGridAbsence = ProbGridAbsence::kNotRegularFile;
-    return true;
+    return;
   }
   try {
     d.m_probFileText = ReadTextFile(path);
   } catch (const FileError& error) {
     Warn(error.what());
     d.m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
-    return true;
+    return;
   }
   if (d.m_probFileText.empty()) {
     d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
-    return true;
+    return;
   }
-  return ReadProbabilityGrid();
-}
-
-bool McdReader::ReadProbabilityGrid() {
-  CSourceData& d = m_data;
-  const int chromosomes = d.m_chromosomeCount;
-  d.m_gridPointCounts.assign(static_cast<size_t>(chromosomes), 1);
-  d.m_gridCodes.assign(static_cast<size_t>(chromosomes), std::vector<int>());
-  McdCursor grid(d.m_probFileText);
-
-  // Every value must be there and within its range.
-  const std::string& file = d.m_probFileName;
-  const auto problem = [&](const std::string& what) {
-    return Fail(InputProblem(file, LineNumberAt(d.m_probFileText, grid.LineBegin()), what));
-  };
-  // A row holds a value per point of the grid and ends there.
-  const auto endsAtItsPoints = [&](const std::string& row, long long points) {
-    int more = 0;
-    while (!grid.NextLineToken().empty()) ++more;
-    return more == 0 || problem(GridRowBeyondPoints(row, points, more));
-  };
-  long long gridPoints = 0;
-
-  // Line 1: the codes. When it ends early, the chromosome it ends in gets one
-  // point more than the codes read and every later chromosome one point;
-  // each such point is the chromosome's own.
-  grid.NextLine();
-  bool ended = false;
-  for (int c = 0; c < chromosomes; ++c) {
-    std::vector<int>& codes = d.m_gridCodes[c];
-    if (ended) {
-      codes.assign(1, c + 1);
-      continue;
-    }
-    const long long expected = ExpectedGridPoints(d.m_chromosomeLengths[c]);
-    for (long long k = 0; k < expected; ++k) {
-      const std::string token = grid.NextLineToken();
-      if (token.empty()) {
-        codes.push_back(c + 1);
-        ended = true;
-        break;
-      }
-      int code = 0;
-      const std::string wrong = ReadGridCode(token, code);
-      if (!wrong.empty()) return problem(wrong);
-      codes.push_back(code);
-    }
-    d.m_gridPointCounts[c] = static_cast<int>(codes.size());
-    gridPoints += d.m_gridPointCounts[c];
+  for (std::string& warning : ReadHalfSibGrid(d, d.m_probFileName, d.m_probFileText)) {
+    Warn(std::move(warning));
   }
-  if (!endsAtItsPoints("the grid codes", gridPoints)) return false;
-  // The analyses take a chromosome's points by its number: a point numbered
-  // otherwise would never be found, and every position would take another
-  // chromosome's probabilities or none.
-  if (const std::optional<ProbGridAbsenceFacts> off = FirstPointOffItsChromosome(d.m_gridCodes)) {
-    ProbGridAbsenceFacts& facts = d.m_probGridFacts;
-    facts.chromosome = off->chromosome;
-    facts.point = off->point;
-    facts.code = off->code;
-    d.m_probGridAbsence = ProbGridAbsence::kCodesNotChromosomes;
-    Warn(InputProblem(
-             file, LineNumberAt(d.m_probFileText, grid.LineBegin()),
-             FormatText("point %d of chromosome %d carries the code %d, not its "
-                        "chromosome's number %d: the data set is read without its "
-                        "probability grid",
-                        off->point + 1, off->chromosome + 1, off->code, off->chromosome + 1)) +
-         "\r\n");
-    d.m_gridPointCounts.clear();
-    d.m_gridCodes.clear();
-    return true;
-  }
-
-  // Line 2: the positions; then one line of probabilities per individual.
-  grid.NextLine();
-  d.m_gridPositions.assign(static_cast<size_t>(chromosomes), std::vector<double>());
-  d.m_gridProbabilities.assign(static_cast<size_t>(chromosomes), {});
-  for (int c = 0; c < chromosomes; ++c) {
-    const auto points = static_cast<size_t>(d.m_gridPointCounts[c]);
-    d.m_gridPositions[c].resize(points);
-    for (size_t k = 0; k < points; ++k) {
-      const std::string token = grid.NextLineToken();
-      if (token.empty()) {
-        return problem(FormatText("the grid positions end before point %d of chromosome %d",
-                                  static_cast<int>(k) + 1, c + 1));
-      }
-      const std::string wrong = ReadGridPosition(d, c, token, d.m_gridPositions[c][k]);
-      if (!wrong.empty()) return problem(wrong);
-    }
-    d.m_gridProbabilities[c].assign(points, std::vector<double>(static_cast<size_t>(d.m_sampleSize)));
-  }
-  if (!endsAtItsPoints("the grid positions", gridPoints)) return false;
-  for (int i = 0; i < d.m_sampleSize; ++i) {
-    if (!grid.NextLine()) {
-      const std::size_t last = d.m_probFileText.find_last_not_of(" \t\r\n");
-      return Fail(InputProblem(
-          file, LineNumberAt(d.m_probFileText, last),
-          FormatText("the file ends before the probabilities of individual %d", i + 1)));
-    }
-    for (int c = 0; c < chromosomes; ++c) {
-      for (size_t k = 0; k < d.m_gridProbabilities[c].size(); ++k) {
-        const std::string token = grid.NextLineToken();
-        if (token.empty()) {
-          return problem(
-              FormatText("the probabilities of individual %d end before point %d of chromosome %d",
-                         i + 1, static_cast<int>(k) + 1, c + 1));
-        }
-        const std::string wrong = ReadGridProbability(token, d.m_gridProbabilities[c][k][i]);
-        if (!wrong.empty()) return problem(wrong);
-      }
-    }
-    if (!endsAtItsPoints(FormatText("the probabilities of individual %d", i + 1), gridPoints)) {
-      return false;
-    }
-  }
-  // A row of probabilities behind the last individual's would be passed over.
-  if (grid.NextLine()) {
-    return problem(FormatText("the file holds a row of probabilities beyond the %d individuals of the "
-                              "data set",
-                              d.m_sampleSize));
-  }
-  return true;
 }
 
 void McdReader::ReadSnpFlag(int from) {

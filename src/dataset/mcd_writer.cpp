@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "dataset/half_sib_grid_edits.h"
 #include "dataset/selection_marks.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
@@ -387,8 +388,9 @@ struct FileBeside {
 // A file the user owns names files without a folder, and they are read
 // beside it, so each such file is written there too when the file goes to
 // another folder than the data set's: a population file copied from the
-// data set's folder, the probability file from the text the data set holds.
-// The population files are read here, before anything is written: one that
+// data set's folder, the probability file from the text the data set holds
+// (or, after an edit of its grid, the grid as it is now, also in the data
+// set's folder). The population files are read here, before anything is written: one that
 // cannot be read throws FileError. A file at `path` that bears the name of
 // one of those files would be written over by it, or (in the data set's
 // folder) write over it: that name is refused with a UserError.
@@ -397,14 +399,23 @@ std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layou
   const std::string folder = GetPathPart(path, 0);
   std::vector<FileBeside> files;
   for (const auto& [name, held] : NamedFiles(d, layout)) {
-    if (name.empty() || name.starts_with('/')) continue;
+    // A grid that an edit changed goes to the file that the written data set
+    // names, wherever it lies: the file as it was read is the grid before the
+    // edit.
+    const bool editedGrid = held != nullptr && d.m_gridEdited;
+    const bool absolute = name.starts_with('/');
+    if (name.empty() || (absolute && !editedGrid)) continue;
     const std::string source = PathInFolder(d.m_folder, name);
-    const std::string target = PathInFolder(folder, name);
+    const std::string target = absolute ? name : PathInFolder(folder, name);
     if (SameFile(target, path)) {
       throw UserError(FormatText(
           "The data set cannot be saved as <%s>: it names a %s file of that name, which is kept "
           "beside it. Choose another name. ",
           path.c_str(), held != nullptr ? "probability" : "population"));
+    }
+    if (editedGrid) {
+      files.push_back({target, HalfSibGridText(d)});
+      continue;
     }
     if (SameFile(source, target)) continue;
     // A probability file that could not be read when the data set was

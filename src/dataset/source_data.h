@@ -98,8 +98,11 @@ enum class TraitValues { kRaw, kWorking };
 // Why a half-sib data set was read without its probability grid: no
 // "-ProbFile" line; a line that names no file; a file that is empty, could
 // not be opened, or is no regular file (a named pipe, a device); a file whose
-// line 1 does not give each grid point its chromosome's number; a data set
-// of more than 320 traits, whose probability file is not read.
+// line 1 does not give each grid point its chromosome's number; a file whose
+// grid does not fit the data set's map and individuals (a value that is
+// missing, out of its range or beyond a row's points, a row beyond the
+// individuals); a data set of more than 320 traits, whose probability file is
+// not read.
 enum class ProbGridAbsence {
   kNoProbFileLine,
   kNoFileNamed,
@@ -107,6 +110,7 @@ enum class ProbGridAbsence {
   kFileNotOpened,
   kNotRegularFile,
   kCodesNotChromosomes,
+  kGridNotRead,
   kLargeTraitSet
 };
 
@@ -117,6 +121,8 @@ struct ProbGridAbsenceFacts {
   int chromosome = 0;    // the first point of line 1 whose code is not its chromosome's
   int point = 0;         // number: its chromosome and point (from 0) and the code
   int code = 0;
+  int line = 0;          // a grid not read: the line of the file (from 1) and what is
+  std::string reason;    // wrong there
 };
 
 // The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
@@ -514,6 +520,10 @@ class CSourceData {
   // Why the reader built no grid (MissingHalfSibGridMessage says it).
   ProbGridAbsence m_probGridAbsence = ProbGridAbsence::kNoProbFileLine;
   ProbGridAbsenceFacts m_probGridFacts;
+  // An edit took a chromosome's points or an individual's probabilities out
+  // of the grid, so m_probFileText no longer holds it: the writers write the
+  // grid as it is now (HalfSibGridText) to the probability file.
+  bool m_gridEdited = false;
 
   // Large trait set: every trait's name and values ([trait][individual]).
   std::vector<std::string> m_allTraitNames;

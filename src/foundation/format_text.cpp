@@ -86,13 +86,6 @@ bool HoldsDigits(const std::string& text, double value, int digits) {
   return std::strcmp(written, held) == 0;
 }
 
-// The shortest text that reads back as the same double.
-std::string ShortestText(double value) {
-  char text[64];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, end);
-}
-
 std::string KeptNumberText(std::string text, double value, int width, KeptDigits kept) {
   if (text.size() > kLongestEngineWord) return FormatText("%.17g", value);
   const bool all = kept == KeptDigits::kAll;
@@ -102,6 +95,12 @@ std::string KeptNumberText(std::string text, double value, int width, KeptDigits
 }
 
 }  // namespace
+
+std::string ShortestText(double value) {
+  char text[64];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, end);
+}
 
 std::string FormatFixedNumber(double value, int width, int precision, KeptDigits kept) {
   return KeptNumberText(FormatText("%*.*f", width, precision, value), value, width, kept);

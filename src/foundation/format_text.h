@@ -8,6 +8,9 @@
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* format, std::va_list arguments);
 
+// The shortest text that reads back as the same double ("0.5", "1e-300").
+std::string ShortestText(double value);
+
 // How much of a data value (a trait value, a marker position) a written text
 // keeps for the program that reads it back.
 enum class KeptDigits {

@@ -15,12 +15,14 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "dataset/half_sib_grid_absence.h"
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/whole_file.h"
 #include "mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 
@@ -28,6 +30,11 @@ namespace {
 
 using HalfSibGrid = InScratchFolder;
 using ::testing::HasSubstr;
+
+// What a window's refusal says to do once the grid is mended: the window
+// keeps the data set it was opened on.
+const std::string kAgainInAWindow =
+    "then close this window, open the data set again with File > Open and open the window again.";
 
 // Half-sib data of three chromosomes (c1 with markers at 0 and 2 cM: five
 // grid points; c2 and c3 at 0 and 1 cM: three each) and two individuals,
@@ -60,7 +67,7 @@ TEST_F(HalfSibGrid, LineOneMustNumberEachPointWithItsChromosome) {
       "gives point %d of chromosome %d the code %d on its line 1, not the chromosome's number %d, "
       "so the data set is read without the probability grid that half-sib mapping fits: line 1 "
       "must give each grid point the number of its chromosome, from 1 (1 1 ... 2 2 ... 3 3 ...): "
-      "write it so, and open the data set again.";
+      "write it so, and " + kAgainInAWindow;
   const std::string warned =
       "grid.txt, line 1: point %d of chromosome %d carries the code %d, not its chromosome's "
       "number %d: the data set is read without its probability grid\r\n";
@@ -100,6 +107,56 @@ TEST_F(HalfSibGrid, LineOneMustNumberEachPointWithItsChromosome) {
     EXPECT_EQ(MissingHalfSibGridMessage(d),
               FormatText(refused.c_str(), c.off[0], c.off[1], c.off[2], c.off[1]));
     EXPECT_EQ(d.m_warnings, FormatText(warned.c_str(), c.off[0], c.off[1], c.off[2], c.off[1]));
+  }
+}
+
+// A grid that does not fit the data set made the whole data set unreadable
+// (a chromosome deleted beside its unchanged grid, one position beyond its
+// chromosome, a row too long): as for line 1's numbering, the data set now
+// opens without its grid, the warning names the file, line and reason, and
+// every half-sib run is refused with the message that says what to do.
+TEST_F(HalfSibGrid, EveryGridFaultOpensTheDataSetWithoutItsGrid) {
+  // kThreeChromosomes without its chromosome 1 (markers h1, h2), beside the
+  // grid of all three: what deleting a chromosome left.
+  std::string twoChromosomes = Replaced(kThreeChromosomes, "-chromosomes 3", "-chromosomes 2");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"-Chromosome c1\nh1 0\nh2 2\n", ""},
+           {"sire1 1 2 1 2 1 2", "sire1 1 2 1 2"},
+           {"sire2 2 1 2 1 2 1", "sire2 2 1 2 1"},
+           {"I1 AA O1 AB AB BB AA", "I1 AB AB BB AA"},
+           {"I2 AB AB O3 BB AA AB", "I2 O3 BB AA AB"}}) {
+    twoChromosomes = Replaced(twoChromosomes, from, to);
+  }
+  const std::string fullGrid = std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest;
+  const struct {
+    const char* name;
+    std::string mcd, grid;
+    int line;
+    std::string reason;
+  } faults[] = {
+      {"a chromosome deleted beside its grid", twoChromosomes, fullGrid, 1,
+       "the grid codes hold more values than the 6 points of the grid: 5 more stand on the line"},
+      {"a position beyond its chromosome", kThreeChromosomes,
+       Replaced(fullGrid, "0 0.5 1 0 0.5 1", "0 0.5 1 0 0.5 1.6"), 2,
+       "the grid position 1.6 cM is not on chromosome 3 (0 to 1 cM)"},
+      {"codes beyond the points", kThreeChromosomes, "1 " + fullGrid, 1,
+       "the grid codes hold more values than the 11 points of the grid: 1 more stand on the line"},
+      {"an individual's row short", kThreeChromosomes, Replaced(fullGrid, " 0.1 0 1\n", "\n"), 4,
+       "the probabilities of individual 2 end before point 1 of chromosome 3"},
+  };
+  for (const auto& f : faults) {
+    SCOPED_TRACE(f.name);
+    folder().Write("grid.txt", f.grid);
+    const LoadedMcd loaded = LoadMcdText(f.mcd);
+    ExpectReadWithoutItsGrid(loaded, FormatText("grid.txt, line %d: ", f.line) + f.reason);
+    if (loaded.result != 1) continue;
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data),
+              FormatText("The probability file <grid.txt> that the half-sib data set's \"-ProbFile\" "
+                         "line names holds a grid that does not fit the data set (line %d: %s), so "
+                         "the data set is read without the probability grid that half-sib mapping "
+                         "fits: write the grid of the data set's chromosomes and individuals as they "
+                         "are into that file, and %s",
+                         f.line, f.reason.c_str(), kAgainInAWindow.c_str()));
   }
 }
 
@@ -151,6 +208,63 @@ TEST_F(HalfSibGrid, GridPositionsLieBetweenTheLowestAndTheHighestMarker) {
   EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), "");
 }
 
+// Grid positions are positions on the data set's map. A grid left where
+// it was when a chromosome's markers moved was read, and mapped at its own
+// positions, without a word: markers beyond its end took its last point's
+// probabilities. The reader names a chromosome whose grid leaves more than
+// its step of the markers' range uncovered at either end; the stretch under
+// 1 cM beyond the last whole cM of a chromosome's length, which the grid's
+// point count leaves to every grid, is not counted. The example's grid
+// (which make_examples.sh writes) and a grid on a chromosome of 2.9 cM
+// covering 0 to 2 cM are named by nothing.
+TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  folder().Write("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  const std::string example = ReadWholeFile(examples + "halfsib.mcd");
+  // The example with chromosome `c`'s markers (named c<c>m1...) moved by
+  // `by` cM.
+  const auto moved = [&](int c, double by) {
+    std::string text = example;
+    for (int m = 1; m <= 6; ++m) {
+      const std::string name = FormatText("c%dm%d ", c, m);
+      const std::size_t at = text.find(name);
+      const std::size_t end = text.find('\n', at);
+      const double position = std::stod(text.substr(at + name.size(), end - at - name.size()));
+      text.replace(at, end - at, name + FormatText("%.4f", position + by));
+    }
+    return text;
+  };
+  const std::string kept = "; a position there takes the probabilities of the grid's nearest point "
+                           "(grid positions are positions on the data set's map)\r\n";
+  const struct {
+    const char* name;
+    std::string mcd;
+    std::string warnings;
+  } cases[] = {
+      {"the example", example, ""},
+      {"chromosome 2's markers moved to 10-63.2 cM", moved(2, 10.0),
+       "halfsib.prob, line 2: the probability grid of chromosome 2 runs from 0 to 53 cM, its "
+       "markers from 10 to 63.2275 cM: the grid leaves 53 to 63.2275 cM uncovered, more than its "
+       "step of 0.5 cM" + kept},
+      {"chromosome 1's markers moved to -5-49.6 cM", moved(1, -5.0),
+       "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
+       "markers from -5 to 49.5875 cM: the grid leaves -5 to 0 cM uncovered, more than its step "
+       "of 0.5 cM" + kept},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const LoadedMcd loaded = LoadMcdText(c.mcd);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings, c.warnings);
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), "");
+  }
+
+  folder().Write("grid.txt", std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
+  const LoadedMcd tail = LoadMcdText(Replaced(kThreeChromosomes, "h2 2\n", "h2 2.9\n"));
+  ASSERT_EQ(tail.result, 1) << tail.Failure();
+  EXPECT_EQ(tail.data->m_warnings, "");
+}
+
 // Each reason why a half-sib data set holds no grid, with what the message
 // says to do: a line that names no file said that the file <> could not be
 // opened; a file that could not be opened is named with the path tried (a
@@ -172,39 +286,38 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
       {"",
        "The half-sib data set has no \"-ProbFile\" line, so it is " + without +
            "add a line \"-ProbFile <file>\" that names its probability file, below its trait "
-           "blocks and above any \"-quit\" line, and open the data set again.",
+           "blocks and above any \"-quit\" line, and " + kAgainInAWindow,
        ""},
       {"-ProbFile",
        "The half-sib data set's \"-ProbFile\" line names no file, so it is " + without +
-           "write the name of its probability file after \"-ProbFile\" on that line, and open "
-           "the data set again.",
+           "write the name of its probability file after \"-ProbFile\" on that line, and " +
+           kAgainInAWindow,
        "The -ProbFile line names no probability file (line '-ProbFile')\r\n"},
       {"-ProbFile empty.prob",
        "The probability file <empty.prob> " + named + "is empty, so the data set is " + without +
-           "write the grid into that file, or name the file that holds it, and open the data set "
-           "again.",
+           "write the grid into that file, or name the file that holds it, and " + kAgainInAWindow,
        ""},
       {"-ProbFile absent.prob",
        "The probability file <absent.prob> " + named + "could not be opened as <" + beside +
            ">, so the data set is " + without +
            "put the file there, or name it as it is called (a relative name is taken from the "
-           "data set's folder, an absolute one as written), and open the data set again.",
+           "data set's folder, an absolute one as written), and " + kAgainInAWindow,
        "File <" + beside + "> can not be opened"},
       {"-ProbFile " + elsewhere,
        "The probability file <" + elsewhere + "> " + named + "could not be opened as <" +
            elsewhere + ">, so the data set is " + without +
            "put the file there, or name it as it is called (a relative name is taken from the "
-           "data set's folder, an absolute one as written), and open the data set again.",
+           "data set's folder, an absolute one as written), and " + kAgainInAWindow,
        "File <" + elsewhere + "> can not be opened"},
       {"-ProbFile /dev/null",
        "The probability file </dev/null> " + named +
            "is a character device, not a regular file (</dev/null>), so the data set is " +
-           without + "name the file that holds the grid, and open the data set again.",
+           without + "name the file that holds the grid, and " + kAgainInAWindow,
        "File </dev/null> is a character device, not a regular file: it is not read\r\n"},
       {"-ProbFile grids",
        "The probability file <grids> " + named + "is a folder, not a regular file (<" +
            folder().File("data/grids") + ">), so the data set is " + without +
-           "name the file that holds the grid, and open the data set again.",
+           "name the file that holds the grid, and " + kAgainInAWindow,
        "File <" + folder().File("data/grids") +
            "> is a folder, not a regular file: it is not read\r\n"},
   };
@@ -216,7 +329,9 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), c.message);
     EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data, GridRetry::kRunChain),
-              Replaced(c.message, "open the data set again.", "run the analysis chain again."));
+              Replaced(c.message, kAgainInAWindow, "run the analysis chain again."));
+    EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data, GridRetry::kOpenDataSet),
+              Replaced(c.message, kAgainInAWindow, "open the data set again with File > Open."));
     EXPECT_EQ(loaded.data->m_warnings, c.warnings);
   }
 }
@@ -267,7 +382,7 @@ TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
               "names is a named pipe (FIFO), not a regular file (<" +
                   folder().File("grid.fifo") +
                   ">), so the data set is read without the probability grid that half-sib "
-                  "mapping fits: name the file that holds the grid, and open the data set again.");
+                  "mapping fits: name the file that holds the grid, and " + kAgainInAWindow);
   }
   const struct {
     std::string named;

@@ -70,6 +70,17 @@ inline constexpr const char* kHalfSibText =
     "I1 AA O1\nI2 AB AB\nI3 O3 BB\nI4 BB O2\nI5 O4 AA\nI6 -- AB\n-stop individuals markers\n"
     "-start traits\nt 1 2 4 3 5 .\n-stop traits\n-ProbFile probs.txt\n-quit\n";
 
+// A half-sib data set whose probability grid does not fit it opens without
+// the grid: the reader's warning names the file, the line and what is wrong
+// there (`fault`, as "p.txt, line 4: the probability ...").
+inline void ExpectReadWithoutItsGrid(const LoadedMcd& loaded, const std::string& fault) {
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  const CSourceData& d = *loaded.data;
+  EXPECT_TRUE(d.m_gridProbabilities.empty() && d.m_gridCodes.empty() && d.m_gridPositions.empty());
+  EXPECT_EQ(d.m_warnings, fault + ": the data set is read without its probability grid\r\n");
+  EXPECT_EQ(d.m_probGridAbsence, ProbGridAbsence::kGridNotRead);
+}
+
 // A population file on the backcross fixture's map: its "#FileID", the map,
 // a backcross of `individuals` and `traits` with the fixture's translation
 // table, then its `blocks` (genotypes and traits).

@@ -578,7 +578,10 @@ TEST_F(HalfSib, AShortCodeLineCutsTheGrid) {
   EXPECT_DOUBLE_EQ(loaded.data->m_gridProbabilities[1][0][1], 0.8);
 }
 
-TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
+// A grid value missing or out of its range leaves the data set without its
+// grid (it failed the whole read): the data set opens, the warning names the
+// file, the line and the value.
+TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingLeaveTheGridOut) {
   const std::string text =
       "#FileID hs\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
       "-start\n-Chromosome c1\nh1 0\nh2 2\n-stop\n#bycross\n-SampleSize 2\n-Cross HS-SF\n"
@@ -611,13 +614,14 @@ TEST_F(HalfSib, ProbabilitiesAndPositionsOutOfRangeOrMissingAreRefused) {
        "p.txt, line 4: the probabilities of individual 2 end before point 3 of chromosome 1"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     folder().Write("p.txt", c.file);
-    const LoadedMcd loaded = LoadMcdText(text);
-    EXPECT_EQ(loaded.result, 0) << c.file;
-    EXPECT_EQ(loaded.data->m_errorText, c.message);
+    ExpectReadWithoutItsGrid(LoadMcdText(text), c.message);
   }
   folder().Write("p.txt", codes + positions + row + row);
-  EXPECT_EQ(LoadMcdText(text).result, 1);
+  const LoadedMcd sound = LoadMcdText(text);
+  ASSERT_EQ(sound.result, 1);
+  EXPECT_EQ(sound.data->m_gridPointCounts, std::vector<int>({5}));
 }
 
 // The codes of the sire gametes and of the probability grid are read whole:
@@ -645,14 +649,15 @@ TEST_F(HalfSib, SireGametesAndGridCodesAreWholeNumbers) {
     EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, c.from, c.to)).Failure(), c.message);
   }
   folder().Write("probs.txt", Replaced(kHalfSibProbabilities, "1 1 1", "1 1.5 1"));
-  EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(),
-            "probs.txt, line 1: the grid code \"1.5\" is not a whole number");
+  ExpectReadWithoutItsGrid(LoadMcdText(kHalfSibText),
+                           "probs.txt, line 1: the grid code \"1.5\" is not a whole number");
 }
 
 // The half-sib tables hold what their counts say and no more: a third sire
 // gamete line under the two sires, values behind a grid row's points and a
-// row of probabilities behind the last individual's were passed over.
-// Blank lines among the rows read as the file written.
+// row of probabilities behind the last individual's were passed over. The
+// sire table is refused; a grid that holds more is left out of the data set,
+// with a warning. Blank lines among the rows read as the file written.
 TEST_F(HalfSib, TablesEndAtTheirRowsAndPoints) {
   folder().Write("probs.txt", kHalfSibProbabilities);
   EXPECT_EQ(LoadMcdText(Replaced(kHalfSibText, "sire2 2 1\n", "sire2 2 1\nsire3 1 1\n")).Failure(),
@@ -677,8 +682,9 @@ TEST_F(HalfSib, TablesEndAtTheirRowsAndPoints) {
        "set"},
   };
   for (const auto& c : grids) {
+    SCOPED_TRACE(c.message);
     folder().Write("probs.txt", c.file);
-    EXPECT_EQ(LoadMcdText(kHalfSibText).Failure(), c.message);
+    ExpectReadWithoutItsGrid(LoadMcdText(kHalfSibText), c.message);
   }
 
   folder().Write("probs.txt", probabilities);

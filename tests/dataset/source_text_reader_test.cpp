@@ -14,12 +14,15 @@ using SourceTextReader = InScratchFolder;
 // A text read on its own reads as its file opens, into a data set of its
 // own, and reaches no file it names, although each stands where the data
 // set's own read would look for it: the population file is not read (with a
-// warning), and the probability file (whose grid the own read refuses) is
-// named only.
+// warning), and the probability file (whose grid the own read leaves out,
+// with a warning) is named only.
 TEST_F(SourceTextReader, ReadsATextAsItsFileOpensAndReachesNoFileItNames) {
   folder().Write("pop2.mcd", kBackcrossPopulation2);
   folder().Write("probs.txt", "1 1 1 1 1\n");
-  ASSERT_EQ(LoadMcdText(kHalfSibText).result, 0) << "the data set's own read reads the grid";
+  ASSERT_EQ(LoadMcdText(kHalfSibText).data->m_warnings,
+            "probs.txt, line 2: the grid positions end before point 1 of chromosome 1: the data "
+            "set is read without its probability grid\r\n")
+      << "the data set's own read reads the grid";
   const struct {
     std::string text;
     bool byIndividual;

@@ -452,6 +452,11 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
     return refuse(row.line, ": " + GridRowBeyondPoints(name, total, more));
   };
   if (next < labelWords.size()) return beyondPoints(rows[0], "the grid codes");
+  // The analyses find a chromosome's points by its number, as in the data
+  // set's own grid.
+  if (const std::optional<GridPointOff> off = FirstPointOffItsChromosome(labels)) {
+    return refuse(rows[0].line, ": " + PointOffItsChromosomeText(*off));
+  }
 
   // The positions, then a row of probabilities per individual: one value
   // per point, each taken by read(c, token) or refused with what is wrong.

@@ -85,21 +85,23 @@ void CChromMarkerDlg::OnOK() {
     if (!AskYesNo(chromosome ? "Do you want to delete the selected chromosome? "
                              : "Do you want to delete the selected markers? "))
       return;
-    DeleteSelected();
+    if (!DeleteSelected()) return;
   } else if (!(m_addkind == 1 ? AppendChromosome() : InsertMarker())) {
     return;
   }
   EndDialog(platform::IDOK);
 }
 
-void CChromMarkerDlg::DeleteSelected() {
-  CSourceData& data = *m_pData;
+bool CChromMarkerDlg::DeleteSelected() {
+  const int c = m_chrsel;
   if (m_delkind == 1) {
-    data.DeleteChromosome(m_chrsel);
-    return;
+    return EditKeepingTheGrid(*m_pData, "Deleting the chromosome",
+                              [c](CSourceData& data) { data.DeleteChromosome(c); });
   }
-  DeleteListedItems(m_numbers, data.m_markerCounts[m_chrsel], kMinimumMarkers,
-                    [&](int marker) { data.DeleteMarker(m_chrsel, marker); });
+  return EditKeepingTheGrid(*m_pData, "Deleting the markers", [this, c](CSourceData& data) {
+    DeleteListedItems(m_numbers, data.m_markerCounts[c], kMinimumMarkers,
+                      [&](int marker) { data.DeleteMarker(c, marker); });
+  });
 }
 
 bool CChromMarkerDlg::AppendChromosome() {
@@ -136,8 +138,9 @@ bool CChromMarkerDlg::AppendChromosome() {
     for (int i = 0; i < n; ++i) line += records.Next() + " ";
     genotypes.push_back(line);
   }
-  data.AppendChromosome(t, name, names, positions, genotypes);
-  return true;
+  return EditKeepingTheGrid(data, "Adding the chromosome", [&](CSourceData& edited) {
+    edited.AppendChromosome(t, name, names, positions, genotypes);
+  });
 }
 
 bool CChromMarkerDlg::InsertMarker() {
@@ -149,6 +152,7 @@ bool CChromMarkerDlg::InsertMarker() {
   for (std::string value = records.Next(); !value.empty(); value = records.Next())
     values.push_back(value);
   if (!CheckPositionValue(values[1])) return false;
-  data.InsertMarker(m_chrsel, values);
-  return true;
+  const int c = m_chrsel;
+  return EditKeepingTheGrid(data, "Adding the marker",
+                            [&](CSourceData& edited) { edited.InsertMarker(c, values); });
 }

@@ -44,8 +44,9 @@ class CChromMarkerDlg : public CDataEditDlg {
 
  private:
   void OnSelchangeChromosome();
-  void DeleteSelected();
-  // False (the dialog stays open) when the input is refused.
+  // Each false (the dialog stays open) when the input or the edit is
+  // refused.
+  bool DeleteSelected();
   bool AppendChromosome();
   bool InsertMarker();
 };

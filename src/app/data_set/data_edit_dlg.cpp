@@ -4,6 +4,7 @@
 
 #include "app/data_set/source_grid_dlg.h"
 #include "dataset/edit_cells.h"
+#include "dataset/half_sib_grid_edits.h"
 #include "dataset/source_data.h"
 #include "foundation/clipboard_text.h"
 #include "foundation/format_text.h"
@@ -105,6 +106,16 @@ bool CheckPositionValue(const std::string& value) {
   if (ReadTraitCellText(value, number) == TraitCellText::kNumber) return true;
   platform::MessageBox("The marker position <" + value + "> is not a number.  ");
   return false;
+}
+
+bool EditKeepingTheGrid(CSourceData& data, const std::string& name,
+                        const std::function<void(CSourceData&)>& edit) {
+  if (const std::string refusal = HalfSibGridEditRefusal(data, name, edit); !refusal.empty()) {
+    platform::MessageBox(refusal);
+    return false;
+  }
+  edit(data);
+  return true;
 }
 
 CDataEditDlg::CDataEditDlg(int template_id, const std::string& file, ui::Window* owner)

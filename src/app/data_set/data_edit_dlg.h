@@ -63,6 +63,13 @@ bool CheckTraitValue(const CSourceData& data, const std::string& value);
 // Whether an input value can be a marker position (a number); refused with
 // a message otherwise.
 bool CheckPositionValue(const std::string& value);
+// Makes an edit of the data set's chromosomes, markers or individuals,
+// named as "Adding the chromosome", unless a half-sib data set would then
+// be read without its probability grid: that edit is refused with a message
+// that says why (HalfSibGridEditRefusal), and nothing changes. False when
+// refused.
+bool EditKeepingTheGrid(CSourceData& data, const std::string& name,
+                        const std::function<void(CSourceData&)>& edit);
 
 class CDataEditDlg : public platform::ui::Dialog {
  public:

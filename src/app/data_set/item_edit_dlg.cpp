@@ -198,8 +198,9 @@ bool CIndividualDlg::AppendItems(int count, const std::string& text) {
     if (!CheckTraitValues(data, values)) return false;
     others.push_back(ValueLine(records, data.m_otherTraitCount));
   }
-  data.AddIndividuals(names, genotypes, traits, others, count);
-  return true;
+  return EditKeepingTheGrid(data, "Adding the individuals", [&](CSourceData& edited) {
+    edited.AddIndividuals(names, genotypes, traits, others, count);
+  });
 }
 
 // --- Traits and other traits ---

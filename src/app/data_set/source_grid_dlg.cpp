@@ -537,38 +537,45 @@ bool CSourceGridDlg::ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool
   CSourceData& data = *m_pData;
   const int c = values.m_count;
   const int n = data.m_sampleSize;
+  const int chromosome = m_chr;
   switch (values.m_op) {
     case Op::kDeleteIndividual:
-      data.DeleteIndividual(values.m_indno - 1);
-      return true;
+      return EditKeepingTheGrid(data, "Deleting the individual", [&](CSourceData& edited) {
+        edited.DeleteIndividual(values.m_indno - 1);
+      });
     case Op::kAddIndividuals:
       if (!CheckTraitCells(data, values.m_newTraits, 0, 0)) return false;
-      data.InsertIndividuals(0, values.m_insertAfter, values.m_newGeno, values.m_newTraits,
-                             values.m_newOtraits, c);
-      return true;
+      return EditKeepingTheGrid(data, "Adding the individuals", [&](CSourceData& edited) {
+        edited.InsertIndividuals(0, values.m_insertAfter, values.m_newGeno, values.m_newTraits,
+                                 values.m_newOtraits, c);
+      });
     case Op::kDeleteChromosome:
       if (!AskYesNo("Do you want to delete the current chromosome and save your changes? "))
         return false;
-      data.DeleteChromosome(m_chr);
-      close = true;
-      return true;
+      close = EditKeepingTheGrid(data, "Deleting the chromosome", [&](CSourceData& edited) {
+        edited.DeleteChromosome(chromosome);
+      });
+      return close;
     case Op::kAddChromosome:
       for (const std::string& position : values.m_newPositions)
         if (!CheckPositionValue(position)) return false;
       if (!AskYesNo("Do you want to add the chromosome and save your changes? ")) return false;
-      data.InsertChromosome(c, values.m_newLabels, values.m_newPositions,
-                            MarkerMajor(values.m_newGeno, c, n));
-      close = true;
-      return true;
+      close = EditKeepingTheGrid(data, "Adding the chromosome", [&](CSourceData& edited) {
+        edited.InsertChromosome(c, values.m_newLabels, values.m_newPositions,
+                                MarkerMajor(values.m_newGeno, c, n));
+      });
+      return close;
     case Op::kDeleteMarker:
-      data.DeleteMarker(m_chr, m_selCol - 1);
-      return true;
+      return EditKeepingTheGrid(data, "Deleting the marker", [&](CSourceData& edited) {
+        edited.DeleteMarker(chromosome, m_selCol - 1);
+      });
     case Op::kAddMarkers:
       for (const std::vector<std::string>& marker : values.m_newMarkers)
         if (!CheckPositionValue(EditCell(marker, 1))) return false;
-      for (const std::vector<std::string>& marker : values.m_newMarkers)
-        data.InsertMarker(m_chr, marker);
-      return true;
+      return EditKeepingTheGrid(data, "Adding the markers", [&](CSourceData& edited) {
+        for (const std::vector<std::string>& marker : values.m_newMarkers)
+          edited.InsertMarker(chromosome, marker);
+      });
     case Op::kDeleteTrait:
       if (RefuseTraitEdits(data)) return false;
       data.DeleteTrait(m_first + m_selCol - 1);

@@ -93,7 +93,8 @@ class CSourceGridDlg : public CResizableDlg {
   bool ResolvePendingCell();
   void RestoreEditedCells();
   // Applies a confirmed Add / Delete Values operation; false when the user
-  // declined or a value was refused.
+  // declined, a value was refused or the edit would leave a half-sib data
+  // set without its grid (EditKeepingTheGrid).
   bool ApplyStructuralEdit(const CAddDeleteValuesDlg& values, bool& close);
 
   // The first old value of every edited cell.

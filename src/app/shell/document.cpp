@@ -154,8 +154,6 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
           " Note: Veltrixpad could not read files with Unicode text format. ");
       return false;
     }
-    // The reader's warnings go to the folder that is current while it reads.
-    const std::string reading_folder = platform::CurrentDirectory();
     if (!LoadSourceData(path, text, progress)) {
       ShowInTextEditor(path);
       return false;
@@ -168,8 +166,8 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
       m_srcnames.push_back(path);
     }
     // Once the title and the summary name the new file: they show while the
-    // warning box is up.
-    ShowReaderWarnings(reading_folder);
+    // warning box is up. The warnings are the data set's: they go beside it.
+    ShowReaderWarnings(GetPathPart(path, 0));
   } else if (type == kResultFileKind) {
     SetWorkingDirectory(GetPathPart(path, 0));
   }

@@ -250,8 +250,8 @@ class CVeltrixpadDoc : public platform::ui::Document {
   void OnMethodCommand(int command, int method, FormSlot slot, RunStateOnMethod run_state);
   bool LoadSourceData(const std::string& path, const std::string& text, LoadProgress progress);
   // The reader's warnings of the data set just read: written to a text file
-  // in `folder` that opens in the text view, and a message box that points
-  // to it.
+  // in `folder` (the data set's own) that opens in the text view, and a
+  // message box that points to it.
   void ShowReaderWarnings(const std::string& folder);
   bool ShowWorkingView(FormSlot slot);
   // Sets the document's title and the main window's caption.

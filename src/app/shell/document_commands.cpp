@@ -552,7 +552,8 @@ void CVeltrixpadDoc::OnToolsEqtlWorking() {
 void CVeltrixpadDoc::OnToolsMimScore() {
   if (m_pSrcData == nullptr) return;
   // Half-sib data are fitted on their probability grid.
-  if (const std::string missing = MissingHalfSibGridMessage(*m_pSrcData); !missing.empty()) {
+  if (const std::string missing = MissingHalfSibGridMessage(*m_pSrcData, GridRetry::kOpenDataSet);
+      !missing.empty()) {
     platform::MessageBox(missing);
     return;
   }

@@ -442,8 +442,9 @@ TEST(ReplicateProbabilitiesTest, PointsEveryHalfCentimorganPerChromosome) {
   EXPECT_EQ(data->m_gridPointCounts, (std::vector<int>{10, 0}));
 }
 
-// Rows and points are held to their counts and every value to its range,
-// naming the file's line; the tables then stay as they were. A row written
+// Rows and points are held to their counts, every value to its range and
+// every point's label to its chromosome's number (from 1, as the data set's
+// own grid), naming the file's line; the tables then stay as they were. A row written
 // twice moved every later individual's probabilities by one, a row's words
 // beyond its points were passed over, and a tab-only line was read as a row
 // of no probabilities.
@@ -491,6 +492,15 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
       // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
       {"1 1.5\n0 1\n1 1\n1 1\n1 1\n",
        "grid.txt, line 2: replicate 5: the grid code \"1.5\" is not a whole number"},
+      // Labels from 0, or numbering the points, were kept: every position
+      // then found no point of its chromosome and took the first point of
+      // another.
+      {"0 0\n0 1\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 2: replicate 5: point 1 of chromosome 1 carries the code 0, not its "
+       "chromosome's number 1"},
+      {"1 2\n0 1\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 2: replicate 5: point 2 of chromosome 1 carries the code 2, not its "
+       "chromosome's number 1"},
   };
   for (const auto& fault : faults) {
     EXPECT_EQ(ParseReplicateProbabilities(GridBlock(fault.block, 5), "grid.txt", record, *data),

@@ -1037,8 +1037,8 @@ TEST_F(MimWindowTest, OnHalfSibDataWithoutTheirGridNewAndRefineModelAreRefusedBe
   const std::string refusal =
       "The probability file <family.prob> that the half-sib data set's \"-ProbFile\" line names "
       "is empty, so the data set is read without the probability grid that half-sib mapping "
-      "fits: write the grid into that file, or name the file that holds it, and open the data "
-      "set again.";
+      "fits: write the grid into that file, or name the file that holds it, and then close this "
+      "window, open the data set again with File > Open and open the window again.";
   form.Press(Form::kNewModel);
   form.Press(Form::kRefineModel);
   script.PumpUntilIdle();

@@ -429,7 +429,8 @@ TEST_F(DocumentCommandsTest, TheMimScoreProfileOfHalfSibDataWithoutTheirGridIsRe
     const std::size_t messages = script.MessageBoxTexts().size();
     ASSERT_TRUE(Run(cmd::kToolsMimScore));
     ASSERT_EQ(script.MessageBoxTexts().size(), messages + 1);
-    EXPECT_EQ(script.MessageBoxTexts().back(), c.MessageIn(GetPathPart(source, 0)));
+    // The tool takes the current data set: opening it again is enough.
+    EXPECT_EQ(script.MessageBoxTexts().back(), c.MessageIn(GetPathPart(source, 0), false));
     EXPECT_FALSE(std::filesystem::exists(folder().File("hs-LR.txt")));
   }
 }

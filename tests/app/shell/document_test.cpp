@@ -159,7 +159,10 @@ TEST_F(DocumentTest, WithoutADesktopEditorAFileThatFailsIsShownInTheTextView) {
   }
 }
 
+// The warnings are written beside the data set they are about: they went
+// into the working folder, the folder of the data set opened before.
 TEST_F(DocumentTest, ReaderWarningsAreShownAsTextWhileTheSourceFileStaysCurrent) {
+  ASSERT_TRUE(Open(WriteFile("before/bc.mcd", BackcrossText()), kSourceFileKind));
   std::string source = BackcrossText();
   source.replace(source.find("2 1 1 2 - 1 2 2 1 2"), 1, "X");
   const std::string path = WriteFile("data/warned.mcd", source);
@@ -167,11 +170,11 @@ TEST_F(DocumentTest, ReaderWarningsAreShownAsTextWhileTheSourceFileStaysCurrent)
 
   EXPECT_THAT(Messages(),
               ElementsAre("  Please check warnning error messages in file <WarnErrMsg.txt>. "));
-  // Written where the current folder was when the file was read.
-  const std::string warnings = folder().Read("WarnErrMsg.txt");
+  EXPECT_FALSE(std::filesystem::exists(folder().File("before/WarnErrMsg.txt")));
+  const std::string warnings = folder().Read("data/WarnErrMsg.txt");
   EXPECT_THAT(warnings, ::testing::HasSubstr("isn't in TranslationTable"));
   EXPECT_EQ(warnings, CrLfToLf(doc().m_pSrcData->m_warnings));
-  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("warned.mcd"));
+  EXPECT_THAT(Listed(kSourceGroup), ElementsAre("bc.mcd", "warned.mcd"));
   EXPECT_THAT(Listed(kTextGroup), IsEmpty());
   EXPECT_EQ(doc().m_filetype, kSourceFileKind);
   EXPECT_EQ(text().Text().Content(), source);

@@ -157,8 +157,8 @@ TEST_F(MimDesign3OnScreen, NewModelOnHalfSibDataWithoutTheirGridIsRefused) {
                 "line names could not be opened as <" + folder_.File("family.prob") +
                 ">, so the data set is read without the probability grid that half-sib mapping "
                 "fits: put the file there, or name it as it is called (a relative name is taken "
-                "from the data set's folder, an absolute one as written), and open the data set "
-                "again."}));
+                "from the data set's folder, an absolute one as written), and then close this "
+                "window, open the data set again with File > Open and open the window again."}));
   EXPECT_FALSE(form->Running());
   EXPECT_EQ(form->Models().Count(), 0);
 }

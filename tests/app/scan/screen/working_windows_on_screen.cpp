@@ -249,9 +249,67 @@ TEST_F(WorkingWindowsOnScreen, HalfSibDataWithoutTheirGridAreRefusedInAMessageBo
                 "The probability file <family.prob> that the half-sib data set's \"-ProbFile\" "
                 "line names is empty, so the data set is read without the probability grid that "
                 "half-sib mapping fits: write the grid into that file, or name the file that holds "
-                "it, and open the data set again."}));
+                "it, and then close this window, open the data set again with File > Open and "
+                "open the window again."}));
   EXPECT_EQ(Doc().m_runstate, 0);
   EXPECT_TRUE(form->Item(Form::kStart).IsEnabled());
+}
+
+// The half-sib example opened as the first data set with a grid that does
+// not fit it (chromosome 1's last point moved to 70 cM, on a chromosome
+// ending at 54.6 cM) opens without its grid, and START is refused in a
+// message box that says what to do once the grid is mended (saved while it
+// is up). The message said to open the data set again: File > Open of the
+// mended data set while the window is up leaves the window refusing (it
+// keeps the data set it was opened on), and the first data set cannot be
+// closed. The steps that the message says now (close the window, open the
+// data set again with File > Open, open the window again) map the mended
+// grid.
+TEST_F(WorkingWindowsOnScreen, AGridThatDoesNotFitIsRefusedWithStepsThatReadItOnceMended) {
+  using Form = CVeltrixpadForm5View;
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  const std::string mended = ReadWholeFile(examples + "halfsib.prob");
+  const std::string last = " 53.5 54 0 ";
+  std::string beyond = mended;
+  beyond.replace(beyond.find(last), last.size(), " 53.5 70 0 ");
+  folder_.Write("halfsib.prob", beyond);
+  const std::string path = folder_.Write("halfsib.mcd", ReadWholeFile(examples + "halfsib.mcd"));
+  ASSERT_TRUE(StartOn(path));
+  EXPECT_FALSE(Frame().IsCommandEnabled(resources::cmd::kFileClose));
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  const std::vector<std::string> refused{
+      "The probability file <halfsib.prob> that the half-sib data set's \"-ProbFile\" line names "
+      "holds a grid that does not fit the data set (line 2: the grid position 70 cM is not on "
+      "chromosome 1 (0 to 54.5875 cM)), so the data set is read without the probability grid "
+      "that half-sib mapping fits: write the grid of the data set's chromosomes and individuals "
+      "as they are into that file, and then close this window, open the data set again with "
+      "File > Open and open the window again."};
+  EXPECT_EQ(screen_test::ShownOnScreen("im-halfsib-grid-not-fitting-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            refused);
+
+  folder_.Write("halfsib.prob", mended);
+  EXPECT_TRUE(Doc().OpenSourceFileAsRecent(path));
+  PumpFor(500ms);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-halfsib-grid-refused-in-the-open-window.png",
+                                       [&] { form->Press(Form::kStart); }),
+            refused);
+
+  form->Press(Form::kClose);
+  PumpFor(500ms);
+  EXPECT_TRUE(Doc().OpenSourceFileAsRecent(path));
+  PumpFor(500ms);
+  form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Press(Form::kStart);
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  const CMappingResult result(form->m_resultFile);
+  EXPECT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_cnum, 3);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+  Screenshot("im-halfsib-mended-grid-result.png");
 }
 
 // A chosen chromosome whose markers lie 0.0009 cM apart holds no position
@@ -359,6 +417,7 @@ TEST_F(WorkingWindowsOnScreen, TheRegressionTestWindowShowsItsForm) {
   ASSERT_NE(dynamic_cast<CVeltrixpadFormBView*>(Frame().InnerSplitter().Pane(0, 0)), nullptr);
   Screenshot("regression-test-window.png");
 }
+
 
 }  // namespace
 

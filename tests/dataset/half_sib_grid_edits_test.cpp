@@ -1,0 +1,181 @@
+// Edits of the map and the individuals of the half-sib example, whose
+// probability grid stands for its chromosomes and individuals as they are:
+// each edit either leaves a data set that, saved and read again, holds the
+// grid that matches it, or is refused before anything changes.
+
+#include "dataset/half_sib_grid_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../foundation/in_scratch_folder.h"
+#include "dataset/half_sib_grid_absence.h"
+#include "dataset/source_data.h"
+#include "foundation/format_text.h"
+#include "foundation/whole_file.h"
+#include "mcd_test_support.h"
+
+namespace {
+
+using HalfSibGridEdits = InScratchFolder;
+
+// The example's probability file as rows of words, each chromosome's points
+// told apart by line 1's numbers: the grid the test expects after an edit,
+// taken from the file itself.
+struct GridWords {
+  std::vector<std::vector<std::string>> rows;  // line 1, line 2, then one per individual
+  std::vector<int> chromosomeOf;              // of each point, from line 1
+
+  explicit GridWords(const std::string& text) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      rows.emplace_back();
+      for (std::string word; words >> word;) rows.back().push_back(word);
+    }
+    for (const std::string& code : rows[0]) chromosomeOf.push_back(std::stoi(code));
+  }
+  // Without chromosome `c` (from 1), the later ones numbered one less.
+  GridWords WithoutChromosome(int c) const {
+    GridWords kept = *this;
+    for (auto& row : kept.rows) row.clear();
+    kept.chromosomeOf.clear();
+    for (std::size_t k = 0; k < chromosomeOf.size(); ++k) {
+      if (chromosomeOf[k] == c) continue;
+      const int number = chromosomeOf[k] > c ? chromosomeOf[k] - 1 : chromosomeOf[k];
+      kept.chromosomeOf.push_back(number);
+      kept.rows[0].push_back(std::to_string(number));
+      for (std::size_t r = 1; r < rows.size(); ++r) kept.rows[r].push_back(rows[r][k]);
+    }
+    return kept;
+  }
+  // Without individual `i` (from 1).
+  GridWords WithoutIndividual(int i) const {
+    GridWords kept = *this;
+    kept.rows.erase(kept.rows.begin() + 1 + i);
+    return kept;
+  }
+};
+
+// The grid a data set holds, point by point, as the numbers of GridWords.
+void ExpectGrid(const CSourceData& d, const GridWords& expected) {
+  ASSERT_EQ(d.m_gridCodes.size(), static_cast<std::size_t>(d.m_chromosomeCount));
+  ASSERT_EQ(static_cast<int>(expected.rows.size()) - 2, d.m_sampleSize);
+  std::size_t k = 0;
+  for (int c = 0; c < d.m_chromosomeCount; ++c) {
+    for (std::size_t p = 0; p < d.m_gridCodes[c].size(); ++p, ++k) {
+      ASSERT_LT(k, expected.chromosomeOf.size());
+      EXPECT_EQ(d.m_gridCodes[c][p], expected.chromosomeOf[k]) << c << " " << p;
+      EXPECT_EQ(d.m_gridPositions[c][p], std::stod(expected.rows[1][k])) << c << " " << p;
+      for (int i = 0; i < d.m_sampleSize; ++i) {
+        EXPECT_EQ(d.m_gridProbabilities[c][p][i], std::stod(expected.rows[2 + i][k]))
+            << c << " " << p << " " << i;
+      }
+    }
+  }
+  EXPECT_EQ(k, expected.chromosomeOf.size());
+}
+
+// A line of `count` words.
+std::string Words(int count, const std::string& word) {
+  std::string line;
+  for (int k = 0; k < count; ++k) line += (k > 0 ? " " : "") + word;
+  return line;
+}
+
+// The half-sib example (3 chromosomes of 6 markers, 0 to 54.6, 53.2 and 48.2
+// cM; 100 individuals) and its grid of 109, 107 and 97 points. Deleting a
+// chromosome or an individual keeps the rest of the grid, written to the
+// probability file; an edit that keeps the chromosomes' lengths (a marker
+// inside a chromosome deleted or added) keeps the file as it is. Adding a
+// chromosome or individuals, for which the grid holds nothing, or making a
+// chromosome shorter than its points stand for, is refused: it left a data
+// set that did not read (deleting chromosome 1 left "the grid codes hold
+// more values than the 204 points of the grid").
+TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  const std::string exampleGrid = ReadWholeFile(examples + "halfsib.prob");
+  const std::string exampleText = ReadWholeFile(examples + "halfsib.mcd");
+  const GridWords grid(exampleGrid);
+  const std::string path = folder().File("halfsib.mcd");
+  const std::string refusal =
+      " is refused, and nothing is changed or written: the half-sib data set's probability file "
+      "<halfsib.prob> %s, so the data set would be read without the probability grid that "
+      "half-sib mapping fits. The workbench does not compute the grid: edit the data set's file "
+      "and its probability file together, then close the data set and open it again.";
+  const std::vector<std::string> twoMarkers{"n1", "n2"};
+  const struct {
+    const char* name;
+    std::function<void(CSourceData&)> edit;
+    std::string refused;     // the reason, "" when the edit is made
+    std::optional<GridWords> after;  // the grid it leaves; none: the example's file unchanged
+  } edits[] = {
+      {"Deleting the chromosome", [](CSourceData& d) { d.DeleteChromosome(0); }, "",
+       grid.WithoutChromosome(1)},
+      {"Deleting the chromosome", [](CSourceData& d) { d.DeleteChromosome(2); }, "",
+       grid.WithoutChromosome(3)},
+      {"Deleting the individuals",
+       [](CSourceData& d) {
+         d.DeleteIndividual(99);
+         d.DeleteIndividual(4);
+       },
+       "", grid.WithoutIndividual(100).WithoutIndividual(5)},
+      {"Deleting the markers", [](CSourceData& d) { d.DeleteMarker(0, 2); }, "", std::nullopt},
+      {"Adding the markers",
+       [](CSourceData& d) {
+         std::vector<std::string> cells{"n1", "30"};
+         for (int i = 0; i < d.m_sampleSize; ++i) cells.push_back("AA");
+         d.InsertMarker(1, cells);
+       },
+       "", std::nullopt},
+      {"Deleting the markers", [](CSourceData& d) { d.DeleteMarker(0, 5); },
+       "gives chromosome 1 109 grid points, two for each whole cM of its length and one more, "
+       "and the edit makes the chromosome 45.8119 cM long, which takes 91",
+       std::nullopt},
+      {"Adding the chromosome",
+       [&](CSourceData& d) {
+         d.AppendChromosome(2, "c4", twoMarkers, {"0", "10"},
+                            {Words(d.m_sampleSize, "AA"), Words(d.m_sampleSize, "Aa")});
+       },
+       "holds no grid points of chromosome 4, which the edit adds", std::nullopt},
+      {"Adding the individuals",
+       [](CSourceData& d) {
+         d.AddIndividuals({"new"}, {Words(d.GetTotalMarkerCount(), "AA")}, {"1 2"}, {""}, 1);
+       },
+       "holds no probabilities of individual 101, which the edit adds", std::nullopt},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(std::string(e.name) + " " + e.refused);
+    folder().Write("halfsib.prob", exampleGrid);
+    folder().Write("halfsib.mcd", exampleText);
+    const LoadedMcd loaded = LoadMcdText(exampleText, path);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    CSourceData& d = *loaded.data;
+    const std::string why = HalfSibGridEditRefusal(d, e.name, e.edit);
+    if (!e.refused.empty()) {
+      EXPECT_EQ(why, e.name + FormatText(refusal.c_str(), e.refused.c_str()));
+      EXPECT_EQ(d.m_chromosomeCount, 3);
+      EXPECT_EQ(d.m_sampleSize, 100);
+      EXPECT_EQ(d.GetTotalMarkerCount(), 18);
+      continue;
+    }
+    EXPECT_EQ(why, "");
+    e.edit(d);
+    d.WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
+    if (!e.after) {
+      EXPECT_EQ(ReadWholeFile(folder().File("halfsib.prob")), exampleGrid);
+    }
+    const LoadedMcd read = LoadMcdText(ReadWholeFile(path), path);
+    ASSERT_EQ(read.result, 1) << read.Failure();
+    EXPECT_EQ(read.data->m_warnings, "");
+    EXPECT_EQ(MissingHalfSibGridMessage(*read.data), "");
+    ExpectGrid(*read.data, e.after.value_or(grid));
+  }
+}
+
+}  // namespace
