@@ -213,9 +213,10 @@ TEST_F(MultiTraitEngineRunTest, EqualTraitsAreRefusedBeforeTheyRun) {
 
 // The example's second trait scaled by 1.5e-154: the joint fits fail at
 // some positions only (their statistic -666 in every piece). The result is
-// kept and shown, and the message over it counts the failed fits and names,
-// for each chromosome, the pieces and how many of its positions failed, as
-// the result's point lines give them (counted here from its text).
+// kept and shown, and the message before its graph counts the failed fits
+// and names, for each chromosome, the pieces and how many of its positions
+// failed, as the result's point lines give them (counted here from its
+// text).
 TEST_F(MultiTraitEngineRunTest, APartlyFailedRunIsKeptAndNamesTheFitsThatFailed) {
   MultiTraitScanForm& form = OpenExample();
   for (double& value : doc().m_pSrcData->m_traits[1].m_rawValues)

@@ -105,8 +105,8 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
 // Every fit of both traits fails on chromosome 4 of the backcross example
 // with aa scores there. Interval mapping and composite interval mapping
 // each show their result and name the chromosome, with the number of its
-// positions, in a message over the graph.
-TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedOverTheResult) {
+// positions, in a message before the graph opens.
+TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
   const auto with_aa_on_c4 = [](const std::string& example) {
     return WithScoresReplaced(example, "c4", "AA", "aa");
   };

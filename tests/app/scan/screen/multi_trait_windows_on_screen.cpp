@@ -230,9 +230,9 @@ TEST_F(MultiTraitWindowsOnScreen, APairThatCannotBeMappedIsLeftOutAndTheOthersRu
   Screenshot("mt-pairs-left-out-result.png");
 }
 
-// The example's second trait scaled by 1.5e-154: some joint fits fail. The
-// result shows, and a message over it says how many fits failed and where
-// (saved while it is up).
+// The example's second trait scaled by 1.5e-154: some joint fits fail. A
+// message before the result's graph says how many fits failed and where
+// (saved while it is up), and the result shows.
 TEST_F(MultiTraitWindowsOnScreen, APartlyFailedRunSaysHowManyFitsFailedAndWhere) {
   using Form = CVeltrixpadForm6View;
   Start("backcross", 1);

@@ -189,9 +189,9 @@ TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
 
 // The backcross example with aa scores on chromosome 4, which a backcross
 // to P1 cannot produce: interval mapping and composite interval mapping
-// each show their result and name the chromosome whose every fit failed in
-// a message over it (saved while it is up).
-TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedOverTheResult) {
+// each name the chromosome whose every fit failed in a message before their
+// result's graph opens (saved while it is up).
+TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
   const std::string example =
       ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
   ASSERT_TRUE(StartOn(folder_.Write("aa4.mcd", WithScoresReplaced(example, "c4", "AA", "aa"))));
