@@ -17,10 +17,12 @@
 // listings. Each mapping is asked, before any result is written, whether its
 // scan has a position on the map (the two scans of half-sib data place them
 // differently): one that has none is left out while the other runs, which
-// the run says at the start and at the end. Exits with 1 when the file
-// cannot be read, has no trait or no trait that can be mapped, no mapping
-// has a position to scan, or an engine step fails; with 3 when it left a
-// mapping out and the other ran to its end; else with 0.
+// the run says at the start and at the end. A mapping whose result has a
+// chromosome on which every fit of a trait failed names it after its peaks
+// and again at the end. Exits with 1 when the file cannot be read, has no
+// trait or no trait that can be mapped, no mapping has a position to scan,
+// or an engine step fails; with 3 when the runs ended but left a mapping
+// out or a chromosome whose every fit of a trait failed; else with 0.
 
 #include <stdlib.h>
 
@@ -35,18 +37,20 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/failed_chromosomes.h"
 #include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
-#include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
+#include "results/graphs/result_pictures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The exit status of a run that left an analysis out and ran the others.
+// The exit status of a run that left an analysis out and ran the others, or
+// whose results have a chromosome on which every fit of a trait failed.
 constexpr int kAnalysisLeftOut = 3;
 
 // The reader's texts end their lines with "\r\n" for the message boxes.
@@ -150,10 +154,19 @@ void PrintLeftOut(const CSourceData& data, const Mapping& mapping) {
   std::fprintf(stderr, "%s\n", ConsoleText(NoPositionFor(data, mapping)).c_str());
 }
 
-// Runs one mapping analysis into its subfolder and prints its peaks; false
-// when it failed.
-bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const std::string& source,
-                        const Mapping& mapping, const std::vector<std::string>& obstacles) {
+// How a mapping analysis ended.
+struct MappingEnd {
+  bool ok = false;
+  // The chromosomes on which every fit of a trait failed ("chromosome c4",
+  // "chromosomes c2 and c4"); empty when there are none.
+  std::string failed_chromosomes;
+};
+
+// Runs one mapping analysis into its subfolder and prints its peaks and the
+// chromosomes on which every fit of a trait failed.
+MappingEnd RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data,
+                              const std::string& source, const Mapping& mapping,
+                              const std::vector<std::string>& obstacles) {
   std::error_code error;
   fs::create_directory(mapping.folder, error);
   const std::string path =
@@ -162,22 +175,31 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const s
   const std::string model = MappingModelLine(data, mapping.method);
   if (!model.empty()) std::printf("%s\n", model.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
+  MappingEnd end;
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", ConsoleText(result.message).c_str());
-    return false;
+    return end;
   }
   std::printf(
       "Peaks of the main test with their 1-LOD support intervals (* at or above the "
       "threshold):\n%s",
       FormatPeakListing(*result.result, obstacles).c_str());
+  const std::string failed = FailedChromosomesMessage(*result.result, 0, obstacles);
+  if (!failed.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", failed.c_str());
+    end.failed_chromosomes =
+        ChromosomesPhrase(*result.result, ChromosomesWithoutFit(*result.result, 0, obstacles));
+  }
   const ResultPictures pictures = WriteResultPictures(std::move(result.result), path, mapping.title);
   std::printf("Pictures of its graphs:\n");
   for (const std::string& picture : pictures.written) std::printf("  %s\n", picture.c_str());
   if (!pictures.error.empty()) {
     std::fprintf(stderr, "%s\n", CannotCreateFileMessage(pictures.error).c_str());
-    return false;
+    return end;
   }
-  return true;
+  end.ok = true;
+  return end;
 }
 
 }  // namespace
@@ -277,17 +299,26 @@ int main(int argc, char** argv) {
     left_out.clear();
   }
   for (const Mapping* mapping : left_out) PrintLeftOut(data, *mapping);
+  std::vector<std::pair<const Mapping*, std::string>> failed_chromosomes;
   for (const Mapping* mapping : to_run) {
-    if (!RunAndPrintMapping(drivers, data, source, *mapping, obstacles)) {
+    const MappingEnd end = RunAndPrintMapping(drivers, data, source, *mapping, obstacles);
+    if (!end.ok) {
       std::fprintf(stderr, "The output folder is %s.\n", folder.c_str());
       return 1;
     }
+    if (!end.failed_chromosomes.empty())
+      failed_chromosomes.emplace_back(mapping, end.failed_chromosomes);
   }
   PrintOutputs(folder, report, data, source, to_run);
-  if (left_out.empty()) return 0;
+  if (left_out.empty() && failed_chromosomes.empty()) return 0;
+  std::fflush(stdout);
   for (const Mapping* mapping : left_out) {
     std::fprintf(stderr, "%s was left out: its scan has no position on this map.\n",
                  mapping->title);
+  }
+  for (const auto& [mapping, chromosomes] : failed_chromosomes) {
+    std::fprintf(stderr, "%s holds no test on %s: every fit of a trait failed there.\n",
+                 mapping->title, chromosomes.c_str());
   }
   return kAnalysisLeftOut;
 }

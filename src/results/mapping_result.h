@@ -107,6 +107,10 @@ class CMappingResult {
   // --- Profiles: [chromosome][trait] ---
   std::vector<std::vector<int>> m_ptnum;
   std::vector<std::vector<std::vector<QrtPoint>>> m_points;
+  // The indexes (into m_points) of the points whose main test the file
+  // gives as a failed fit's (kFailedFitLr): the layouts that limit their
+  // values keep such a point's statistic as 0, which a fit can also give.
+  std::vector<std::vector<std::vector<int>>> m_failedPoints;
 
   // --- Cross and result type ---
   std::string m_cross;

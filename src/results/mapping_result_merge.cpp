@@ -43,6 +43,15 @@ int CMappingResult::Merge(const CMappingResult& other) {
     AppendCopy(m_ptnum[c], other.m_ptnum[c]);
     AppendCopy(m_points[c], other.m_points[c]);
   }
+  // Results that were not read from a file have no failed points.
+  m_failedPoints.resize(m_cnum);
+  for (int c = 0; c < m_cnum; ++c) {
+    std::vector<std::vector<int>> failed;
+    if (c < static_cast<int>(other.m_failedPoints.size())) failed = other.m_failedPoints[c];
+    failed.resize(added);
+    m_failedPoints[c].resize(m_tnum);
+    AppendCopy(m_failedPoints[c], failed);
+  }
   // The added traits start without QTL information.
   m_qtlnum.resize(m_tnum + added, std::vector<int>(m_cnum, 0));
   m_qtls.resize(m_tnum + added, std::vector<std::vector<QtlInfoRecord>>(m_cnum));

@@ -101,12 +101,14 @@ bool CountBlocks(CMappingResult& result, const std::vector<std::string_view>& li
 
 double Limited(double value, double limit) { return std::fabs(value) > limit ? 0.0 : value; }
 
-// Fills a point from the tokens of its line by the layout.
-void FillPoint(const LineTokens& tokens, const QrtPointLayout& layout, QrtPoint& point) {
+// Fills a point from the tokens of its line by the layout; true when its
+// main test is a failed fit's (read before the values are limited).
+bool FillPoint(const LineTokens& tokens, const QrtPointLayout& layout, QrtPoint& point) {
   point.slot[1] = tokens.Integer(1);
   int token = layout.marker_label ? 3 : 2;
   point.slot[0] = tokens.Number(token++) * 100.0;
   for (int slot : layout.slots) point.slot[slot] = tokens.Number(token++);
+  const bool failed = point.slot[2] == kFailedFitLr;
   if (layout.limit_values) {
     for (int slot : {2, 3, 4, 11, 12, 13}) point.slot[slot] = Limited(point.slot[slot], kQrtValueLimit);
     point.slot[10] = Limited(point.slot[10], layout.slot10_limit);
@@ -115,6 +117,7 @@ void FillPoint(const LineTokens& tokens, const QrtPointLayout& layout, QrtPoint&
     point.slot[11] = point.slot[10];
     point.slot[13] = point.slot[12];
   }
+  return failed;
 }
 
 // What is wrong with a point: a value that is not finite, or a position
@@ -143,14 +146,17 @@ bool ReadBlocks(CMappingResult& result, const std::vector<std::string_view>& lin
         const bool on_x = x_file && chromosome + 1 == result.m_xchrom;
         const QrtPointLayout& chosen = on_x ? x_layout : layout;
         tokens.Assign(line, 4 + static_cast<int>(chosen.slots.size()));
-        std::vector<QrtPoint>& points =
-            result.m_points[chromosome][block / plan.chromosomes_per_block];
+        const long long trait = block / plan.chromosomes_per_block;
+        std::vector<QrtPoint>& points = result.m_points[chromosome][trait];
         QrtPoint point;
-        FillPoint(tokens, chosen, point);
+        const bool failed = FillPoint(tokens, chosen, point);
         const std::string problem = PointProblem(point, points);
         if (!problem.empty()) {
           result.m_errmsg = InputProblem(path, static_cast<int>(i) + 1, problem);
           return false;
+        }
+        if (failed) {
+          result.m_failedPoints[chromosome][trait].push_back(static_cast<int>(points.size()));
         }
         points.push_back(point);
         return true;

@@ -371,6 +371,7 @@ void CMappingResult::AllocateProfiles() {
   m_threshold.assign(m_tnum, kDefaultThreshold);
   m_ptnum.assign(m_cnum, std::vector<int>(m_tnum, 0));
   m_points.assign(m_cnum, std::vector<std::vector<QrtPoint>>(m_tnum));
+  m_failedPoints.assign(m_cnum, std::vector<std::vector<int>>(m_tnum));
 }
 
 void CMappingResult::AllocateQtlInformation() {

@@ -20,9 +20,6 @@ constexpr double kHalfLod = 2.3025;
 // LR differences up to this are taken as equal when interpolating.
 constexpr double kFlatLr = 0.00001;
 
-// The LR of a failed fit.
-constexpr double kFailedLr = -666.0;
-
 class ProfileView {
  public:
   ProfileView(const std::vector<QrtPoint>& points, int test_index)
@@ -32,7 +29,7 @@ class ProfileView {
   // peak, and no bound of a support interval.
   double Lr(int i) const {
     const double lr = points_[i].slot[slot_];
-    return std::isfinite(lr) ? lr : kFailedLr;
+    return std::isfinite(lr) ? lr : kFailedFitLr;
   }
   double Position(int i) const { return points_[i].slot[0]; }
 

@@ -25,6 +25,10 @@
 
 inline constexpr int kQrtSlotCount = 23;
 
+// The likelihood ratio of a failed fit, as the engine's scans write it in a
+// point line (with effects of 666).
+inline constexpr double kFailedFitLr = -666.0;
+
 // The slot of a result-row column of an F2-type cross.
 constexpr int F2ColumnSlot(int column) {
   switch (column) {

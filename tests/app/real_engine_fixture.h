@@ -5,6 +5,7 @@
 // example and chooses a Method command.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,14 @@ class RealEngineTest : public WorkbenchTest {
     ShellWindows().RegisterWindow<ResultGraphRequest>(
         [this](ResultGraphRequest& request) { graphs_.push_back(request); });
   }
-  // The window that the command opened on the example.
+  // The window that the command opened on the example, its text changed by
+  // `edit` when it is given.
   template <typename Form>
-  Form& OpenExample(int method_command) {
-    const std::string example =
+  Form& OpenExample(int method_command,
+                    const std::function<std::string(const std::string&)>& edit = {}) {
+    std::string example =
         ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
+    if (edit) example = edit(example);
     EXPECT_TRUE(Open(WriteFile("example/backcross.mcd", example), kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(method_command));
     script.PumpUntilIdle();

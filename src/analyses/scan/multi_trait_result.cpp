@@ -1,5 +1,6 @@
 #include "analyses/scan/multi_trait_result.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -13,6 +14,9 @@
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "foundation/word_list.h"
+#include "results/failed_fits.h"
+#include "results/mapping_result.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
@@ -104,6 +108,53 @@ bool EveryMultiTraitFitFailed(const MultiTraitRun& run) {
 
 void DeleteMultiTraitPieces(const MultiTraitRun& run) {
   for (const std::string& piece : RunPieces(run)) DeleteQuietly(piece);
+}
+
+namespace {
+
+constexpr std::size_t kMostFailedLines = 10;
+constexpr std::size_t kMostFailedStretches = 4;
+
+// Profiles of one chromosome with the same failed points.
+struct FailedGroup {
+  std::vector<std::string> traits;
+  FailedFits failed;
+};
+
+}  // namespace
+
+std::string PartlyFailedMultiTraitMessage(const CMappingResult& result) {
+  std::vector<FailedGroup> groups;
+  int failed_rows = 0;
+  for (const FailedFits& failed : FailedFitsOf(result)) {
+    failed_rows += static_cast<int>(failed.points.size());
+    const auto same = std::find_if(groups.begin(), groups.end(), [&](const FailedGroup& group) {
+      return group.failed.chromosome == failed.chromosome && group.failed.points == failed.points &&
+             group.failed.total == failed.total;
+    });
+    FailedGroup& group =
+        same != groups.end() ? *same : groups.emplace_back(FailedGroup{{}, failed});
+    group.traits.push_back(result.m_traitnames[failed.trait]);
+  }
+  if (groups.empty()) return "";
+  int rows = 0;
+  for (const std::vector<std::vector<QrtPoint>>& traits : result.m_points)
+    for (const std::vector<QrtPoint>& points : traits) rows += static_cast<int>(points.size());
+  std::string text = FormatText(
+      "%d of the %d fits of the multi-trait mapping failed (LR -666 in the result, drawn as 0):\n",
+      failed_rows, rows);
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    if (k == kMostFailedLines) {
+      text += FormatText("  ... and %d more\n", static_cast<int>(groups.size() - k));
+      break;
+    }
+    const FailedFits& failed = groups[k].failed;
+    text += FormatText(
+        "  %s on chromosome %s: %d of its %d positions (%s)\n", WordList(groups[k].traits).c_str(),
+        result.m_chrnames[failed.chromosome].c_str(), static_cast<int>(failed.points.size()),
+        failed.total, FailedPositionsText(result, failed, kMostFailedStretches).c_str());
+  }
+  return text + "\nThe result is kept: its other positions hold the fits that worked.";
 }
 
 void WriteQrtMultiTraitInfo(std::ostream& file, const CSourceData& data, const MultiTraitRun& run,

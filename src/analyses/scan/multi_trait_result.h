@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 
+class CMappingResult;
 class CSourceData;
 struct MultiTraitRun;
 
@@ -28,6 +29,17 @@ void AppendMultiTraitPieces(std::ostream& result, const MultiTraitRun& run);
 bool EveryMultiTraitFitFailed(const MultiTraitRun& run);
 // Deletes the run's pieces.
 void DeleteMultiTraitPieces(const MultiTraitRun& run);
+
+// What the user is told of a multi-trait result some of whose fits failed
+// (failed_fits.h): how many of its fits (the rows of its profiles), and
+// where, the profiles (trait pieces) with the same failed positions on a
+// chromosome named together; empty when every fit worked:
+//   "9 of the 450 fits of the multi-trait mapping failed (LR -666 in the
+//   result, drawn as 0):\n"
+//   "  t1, t2 and Joint-Trait on chromosome c1: 3 of its 75 positions (0.00-4.00 cM)\n"
+//   "\nThe result is kept: its other positions hold the fits that worked."
+// After ten such lines the rest are counted.
+std::string PartlyFailedMultiTraitMessage(const CMappingResult& result);
 
 // The information block of the run's result with the window's thresholds
 // (all traits jointly: entry 0 the joint test, entry t + 1 trait t; two

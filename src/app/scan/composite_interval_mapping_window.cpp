@@ -84,7 +84,7 @@ void CVeltrixpadForm3View::OnRunDone(const WorkingRunEnding& ending) {
   DeleteQuietly(kJointscanProgressFile);
   if (finished) {
     KeepCofactorTable();
-    OpenMappingResult(kNamesFrom123Txt);
+    OpenMappingResult(kNamesFrom123Txt, true);
   }
   ResetForm();
 }

@@ -134,7 +134,7 @@ void CVeltrixpadForm5View::OnRunDone(const WorkingRunEnding& ending) {
   const bool finished = EndRunControls(ending, "");
   DeleteQuietly(kStepscanProgressFile);
   DeleteQuietly(kJointscanProgressFile);
-  if (finished) OpenMappingResult(kNamesFromImTraitNames);
+  if (finished) OpenMappingResult(kNamesFromImTraitNames, true);
   ResetForm();
 }
 

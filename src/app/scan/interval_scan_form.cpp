@@ -6,6 +6,7 @@
 
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/engine_work_files.h"
+#include "analyses/scan/failed_chromosomes.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
 #include "app/scan/scan_form_controls.h"
@@ -256,13 +257,20 @@ bool IntervalScanForm::EndRunControls(const WorkingRunEnding& ending, const std:
   return !ending.stopped && !ending.Failed();
 }
 
-void IntervalScanForm::OpenMappingResult(int name_source) {
+void IntervalScanForm::OpenMappingResult(int name_source, bool engine_run) {
   platform::Pause(kBeforeOpeningMs);
   if (m_largeData == 0) {
     std::ofstream(m_resultFile, std::ios::app).close();
     doc_.OpenFileOfType(m_resultFile, kResultFileKind, LoadProgress::kShown);
     platform::Pause(kScanBeforeGraphMs);
-    doc_.ShowResultGraph(m_resultFile);
+    std::function<std::string(const CMappingResult&)> note;
+    if (engine_run && data_) {
+      note = [first = run_spec_.first_trait,
+              obstacles = TraitMappingObstacles(*data_)](const CMappingResult& result) {
+        return FailedChromosomesMessage(result, first, obstacles);
+      };
+    }
+    doc_.ShowResultGraph(m_resultFile, note);
   } else if (bool appended = false;
              ShowingUserErrors([&] {
                appended = AppendTraitBlockInfo(m_resultFile, *data_, m_traitSel, m_chromSel,

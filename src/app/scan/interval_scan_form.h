@@ -171,8 +171,10 @@ class IntervalScanForm : public platform::ui::FormView {
   bool EndRunControls(const WorkingRunEnding& ending, const std::string& elapsed);
   // The end of a mapping run that ended normally: the result opens as a
   // graph, or a run over trait blocks appends the information block (names
-  // from the run's names file) and says that the file was made.
-  void OpenMappingResult(int name_source);
+  // from the run's names file) and says that the file was made. An engine
+  // run's result first names the chromosomes on which every fit of a trait
+  // failed (failed_chromosomes.h), in a message before its graph.
+  void OpenMappingResult(int name_source, bool engine_run = false);
 
  private:
   // Tells the user which traits of the prepared run cannot be mapped (a

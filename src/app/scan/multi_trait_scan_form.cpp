@@ -1,5 +1,6 @@
 #include "app/scan/multi_trait_scan_form.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "analyses/scan/engine_work_files.h"
@@ -13,6 +14,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "foundation/word_list.h"
 #include "platform/clock.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
@@ -36,6 +38,20 @@ constexpr const char* kInstructions =
 
 constexpr const char* kChooseOtherTraits =
     "\nNothing was run: choose other traits with Method > Mutiple Traits IM-CIM Analysis.";
+// "\nThe pair 1,3 is left out; the others are mapped." for the pairs of the
+// window's selection that are not among those mapped.
+std::string LeftOutPairsText(const std::vector<std::pair<int, int>>& all,
+                             const std::vector<std::pair<int, int>>& mapped) {
+  std::vector<std::string> left_out;
+  for (const std::pair<int, int>& pair : all) {
+    if (std::find(mapped.begin(), mapped.end(), pair) == mapped.end())
+      left_out.push_back(FormatText("%d,%d", pair.first + 1, pair.second + 1));
+  }
+  return FormatText("\nThe %s %s %s left out; the others are mapped.",
+                    left_out.size() == 1 ? "pair" : "pairs", WordList(left_out).c_str(),
+                    left_out.size() == 1 ? "is" : "are");
+}
+
 constexpr const char* kEveryFitFailed =
     "Every fit of the multi-trait mapping failed (the traits' residual covariance was singular "
     "at every position, for example), so no result was written to <%s>.";
@@ -173,11 +189,17 @@ bool MultiTraitScanForm::PrepareRun() {
   run_spec_.permutations = m_permnum;
   run_spec_.independent = m_independent;
   TakeRunSettings(run_spec_);
-  // Traits whose fits would all fail are refused before anything runs.
-  const std::string obstacles = MultiTraitMappingObstacles(*data_, run_spec_);
-  if (!obstacles.empty()) {
-    platform::MessageBox(obstacles + kChooseOtherTraits);
-    return false;
+  // Traits whose fits would fail are refused before anything runs; two at a
+  // time, only the pairs they keep from being mapped, while one is left.
+  const MultiTraitObstacles obstacles = MultiTraitMappingObstacles(*data_, run_spec_);
+  if (!obstacles.text.empty()) {
+    if (!run_spec_.Pairwise() || obstacles.mappable_pairs.empty()) {
+      platform::MessageBox(obstacles.text + kChooseOtherTraits);
+      return false;
+    }
+    platform::MessageBox(obstacles.text +
+                         LeftOutPairsText(Doc().m_mtpairs, obstacles.mappable_pairs));
+    run_spec_.pairs = obstacles.mappable_pairs;
   }
   progress_->pair.store(0);
   progress_->replication.store(0);
@@ -222,7 +244,8 @@ void MultiTraitScanForm::OnRunDone(const WorkingRunEnding& ending) {
   // A stopped run is dropped: its pieces stay where Jointscan wrote them.
   if (!ending.stopped && !ending.Failed() && !DropFailedFits() && CompleteResult()) {
     platform::Pause(kBeforeResultMs);
-    Doc().ShowResultGraph(run_spec_.result_path);
+    // A run some of whose fits failed says so before its graph.
+    Doc().ShowResultGraph(run_spec_.result_path, PartlyFailedMultiTraitMessage);
     platform::Pause(kBeforeResultMs);
     ListResultInTree();
   }
@@ -245,8 +268,35 @@ bool MultiTraitScanForm::CompleteResult() {
     return false;
   }
   AppendMultiTraitPieces(result, run_spec_);
-  WriteQrtMultiTraitInfo(result, *data_, run_spec_, m_thresholds);
+  WriteQrtMultiTraitInfo(result, *data_, run_spec_, RunThresholds());
   return static_cast<bool>(result);
+}
+
+std::vector<std::size_t> MultiTraitScanForm::RunEntries() const {
+  std::vector<std::size_t> entries;
+  if (!run_spec_.Pairwise()) {
+    for (std::size_t entry = 0; entry < m_thresholds.size(); ++entry) entries.push_back(entry);
+    return entries;
+  }
+  const std::vector<std::pair<int, int>>& all = Doc().m_mtpairs;
+  for (const std::pair<int, int>& pair : run_spec_.pairs) {
+    const auto j = static_cast<std::size_t>(std::find(all.begin(), all.end(), pair) - all.begin());
+    for (std::size_t c = 0; c < 3; ++c) entries.push_back(3 * j + c);
+  }
+  return entries;
+}
+
+std::vector<double> MultiTraitScanForm::RunThresholds() const {
+  std::vector<double> thresholds;
+  for (const std::size_t entry : RunEntries())
+    thresholds.push_back(entry < m_thresholds.size() ? m_thresholds[entry] : kDefaultThreshold);
+  return thresholds;
+}
+
+void MultiTraitScanForm::KeepRunThresholds(const std::vector<double>& thresholds) {
+  const std::vector<std::size_t> entries = RunEntries();
+  for (std::size_t k = 0; k < entries.size() && k < thresholds.size(); ++k)
+    if (entries[k] < m_thresholds.size()) m_thresholds[entries[k]] = thresholds[k];
 }
 
 void MultiTraitScanForm::ListResultInTree() {
@@ -278,7 +328,9 @@ void MultiTraitScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   if (!ending.Failed()) {
     platform::Pause(kBeforeReportMs);
     Doc().OpenFileOfType(outcome_->report_path, kOtherFileKind, LoadProgress::kShown);
-    note = TakeMultiTraitThresholds(run_spec_, outcome_->tables, run_level_, m_thresholds);
+    std::vector<double> thresholds = RunThresholds();
+    note = TakeMultiTraitThresholds(run_spec_, outcome_->tables, run_level_, thresholds);
+    KeepRunThresholds(thresholds);
   }
   InitMtControls();
   if (!note.empty()) platform::MessageBox(note);

@@ -136,7 +136,9 @@ class MultiTraitScanForm : public platform::ui::FormView {
   // Reads the form and takes the run's traits, chromosome and settings;
   // false when a value failed its check, the chromosome choice has no
   // position to scan, or the traits cannot be mapped jointly
-  // (multi_trait_obstacles.h; said in a message).
+  // (multi_trait_obstacles.h; said in a message). Two traits at a time, the
+  // pairs that cannot be mapped are named and left out of the run, which
+  // maps the others; it is refused when none is left.
   bool PrepareRun();
   // The controls after a run and the progress files removed.
   void EndRunControls();
@@ -148,6 +150,13 @@ class MultiTraitScanForm : public platform::ui::FormView {
   // The pieces and the information block appended to the result file.
   bool CompleteResult();
   void ListResultInTree();
+  // The entries of m_thresholds that the run's traits take, in the run's
+  // layout: two traits at a time the three of each pair that runs (a pair
+  // that cannot be mapped is left out of a run); else all of them. The
+  // run's thresholds are read and written through them.
+  std::vector<std::size_t> RunEntries() const;
+  std::vector<double> RunThresholds() const;
+  void KeepRunThresholds(const std::vector<double>& thresholds);
 
   Setup setup_;
   CVeltrixpadDoc& doc_;

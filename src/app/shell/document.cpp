@@ -288,7 +288,8 @@ void CVeltrixpadDoc::ReturnToHomeView() {
   PostTreeCommand(kTreeReselectRemembered);
 }
 
-void CVeltrixpadDoc::ShowResultGraph(const std::string& path) {
+void CVeltrixpadDoc::ShowResultGraph(
+    const std::string& path, const std::function<std::string(const CMappingResult&)>& note) {
   auto result = std::make_shared<CMappingResult>(path);
   m_pResult = result;
   if (!result->m_warnmsg.empty()) platform::MessageBox(result->m_warnmsg);
@@ -296,6 +297,8 @@ void CVeltrixpadDoc::ShowResultGraph(const std::string& path) {
     platform::MessageBox("Veltrixpad cannot recognize the selected result file's format. ");
     return;
   }
+  if (const std::string text = note ? note(*result) : std::string(); !text.empty())
+    platform::MessageBox(text);
   ResultGraphRequest request{path, GetPathPart(path, 0), GetPathPart(path, 2), std::move(result)};
   ShellWindows().Open(request);
 }

@@ -10,6 +10,7 @@
 // source data set, moves the working directory, records the current file,
 // and tells the file tree (a posted private command) and the views.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -113,8 +114,11 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // file remembered when the method started.
   void ReturnToHomeView();
 
-  // Reads a result file and opens it in a result-graph window.
-  void ShowResultGraph(const std::string& path);
+  // Reads a result file and opens it in a result-graph window. A note on
+  // the result that `note` gives (empty for none) is shown before the
+  // window opens, so that the user reads it first.
+  void ShowResultGraph(const std::string& path,
+                       const std::function<std::string(const CMappingResult&)>& note = {});
 
   bool CanCloseFrame(platform::ui::Frame& frame) override;
 

@@ -11,7 +11,8 @@
 // carry "+" in "temp.00c") a result piece per trait and one for the joint
 // test (in its k-th run, the largest statistic of trait t's piece is
 // 10 t + k / 100, of the joint piece 100 + k / 100; or, when told so, the
-// statistic -666 of a failed fit in every row), Tallyer a statistics
+// statistic -666 of a failed fit in every row, or in the first row of each
+// piece: three rows of chromosome 1 at 0, 2 and 4 cM), Tallyer a statistics
 // report of its traits and Slopescan a regression table of the trait with
 // one row per marker (row m of trait t: LR 10 t + m, slope t + m / 10). A
 // module may be made to fail with an engine error at a chosen run.
@@ -130,6 +131,11 @@ class FakeEngine {
     std::lock_guard lock(Shared().mutex);
     Shared().every_fit_fails = true;
   }
+  // Jointscan's first fit fails: the first row of each piece holds -666.
+  void FailFirstFit() {
+    std::lock_guard lock(Shared().mutex);
+    Shared().first_fit_fails = true;
+  }
   // Called at the start of every module run (on the worker).
   void OnRun(std::function<void(const FakeRun&)> hook) {
     std::lock_guard lock(Shared().mutex);
@@ -148,9 +154,11 @@ class FakeEngine {
     int report_traits = 2;
     std::vector<int> report_markers = {2, 2};
     bool every_fit_fails = false;
+    bool first_fit_fails = false;
     void Reset() {
       std::lock_guard lock(mutex);
       every_fit_fails = false;
+      first_fit_fails = false;
       report_traits = 2;
       report_markers = {2, 2};
       runs.clear();
@@ -257,6 +265,16 @@ class FakeEngine {
 
   // The 1-based numbers of the traits whose names carry "+" in the cross
   // part that the window wrote for Popugen.
+  // Whether a line of the traits' block begins a trait: its first word is
+  // the trait's name, not a value (a number, or "." for a missing one) that
+  // goes on from the line before.
+  static bool StartsTrait(const std::string& line) {
+    const std::string word = line.substr(0, line.find(' '));
+    if (word.empty() || word == ".") return false;
+    char* end = nullptr;
+    std::strtod(word.c_str(), &end);
+    return *end != '\0';
+  }
   static std::vector<int> MarkedTraits() {
     std::ifstream cross("temp.00c");
     std::vector<int> marked;
@@ -267,7 +285,7 @@ class FakeEngine {
         in_traits = true;
       } else if (line.rfind("-stop traits", 0) == 0) {
         in_traits = false;
-      } else if (in_traits) {
+      } else if (in_traits && StartsTrait(line)) {
         ++number;
         if (line.rfind("+", 0) == 0) marked.push_back(number);
       }
@@ -275,16 +293,20 @@ class FakeEngine {
     return marked;
   }
   static void WritePiece(const std::string& path, double largest) {
-    bool failed = false;
+    bool every_failed = false;
+    bool first_failed = false;
     {
       std::lock_guard lock(Shared().mutex);
-      failed = Shared().every_fit_fails;
+      every_failed = Shared().every_fit_fails;
+      first_failed = Shared().first_fit_fails;
     }
     std::ofstream piece(path, std::ios::app);
     piece << "\n# Chromosome   Marker   MarkerName  Position    LR(H1:H0)\n-s";
-    for (double value : {largest / 2, largest, largest / 3}) {
-      piece << FormatText("\n     1          1     Mk-1-1  0.0000000 %10.4f",
-                          failed ? -666.0 : value);
+    const double values[] = {largest / 2, largest, largest / 3};
+    for (int row = 0; row < 3; ++row) {
+      const bool failed = every_failed || (first_failed && row == 0);
+      piece << FormatText("\n     1          1     Mk-1-1  %.7f %10.4f", 0.02 * row,
+                          failed ? -666.0 : values[row]);
     }
     piece << "\n-e\n";
   }

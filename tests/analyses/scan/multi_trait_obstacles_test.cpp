@@ -1,7 +1,8 @@
 // What keeps traits from being mapped jointly, named before a multi-trait
 // run: each degenerate trait set of a simulated cross gets its reason, and
 // the real engine, run on the same sets, fails every fit on exactly those
-// that are named.
+// that are named; sets of too few individuals for the joint fit get the
+// number it needs, and the real engine fails fits below it.
 
 #include "analyses/scan/multi_trait_obstacles.h"
 
@@ -19,12 +20,17 @@
 #include "analyses/scan/multi_trait_result.h"
 #include "analyses/scan/multi_trait_run.h"
 #include "analyses/scan/multi_trait_setting.h"
+#include "analyses/scan/other_trait_marks.h"
 #include "dataset/source_data.h"
 #include "engine/core/module_registry.h"
 #include "engine/modules/jointscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/popugen.h"
+#include "engine/modules/stepscan.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
+#include "foundation/text_scan.h"
+#include "foundation/whole_file.h"
 #include "simulated_cross.h"
 
 namespace {
@@ -37,6 +43,7 @@ class MultiTraitObstaclesTest : public InScratchFolder {
     modules_.add("Linkgen", engine::linkgen_main);
     modules_.add("Popugen", engine::popugen_main);
     modules_.add("Jointscan", engine::jointscan_main);
+    modules_.add("Stepscan", engine::stepscan_main);
   }
 
   // Three traits of 40 backcross individuals, each a QTL's effect plus noise
@@ -117,7 +124,10 @@ TEST_F(MultiTraitObstaclesTest, DegenerateTraitSetsAreNamedAndAreThoseWhoseFitsA
          std::fill(v[0].begin(), v[0].begin() + 20, kMissingValue);
          std::fill(v[1].begin() + 21, v[1].end(), kMissingValue);
        },
-       all_three + "fewer than two individuals have values of them all.\n"},
+       all_three +
+           "1 individual has values of them all, and the joint fit needs at least 5: the 2 "
+           "parameters of each trait (its mean and 1 QTL effect) and 3 more for the traits' "
+           "residual covariance.\n"},
       {"a trait constant where the others have values",
        [](std::vector<Values>& v) {
          std::fill(v[0].begin() + 20, v[0].end(), kMissingValue);
@@ -152,12 +162,118 @@ TEST_F(MultiTraitObstaclesTest, DegenerateTraitSetsAreNamedAndAreThoseWhoseFitsA
     c.spoil(values);
     for (int t = 0; t < 3; ++t) data.m_traits[t].m_rawValues = values[t];
     const MultiTraitRun run = Run(data, c.pairwise);
-    EXPECT_EQ(MultiTraitMappingObstacles(data, run), c.obstacles);
+    EXPECT_EQ(MultiTraitMappingObstacles(data, run).text, c.obstacles);
     if (c.pairwise) continue;
     // What the engine makes of the same traits.
     MultiTraitProgress progress;
     RunMultiTraitMapping(drivers_, data, run, ScanRunControl{}, progress);
     EXPECT_EQ(EveryMultiTraitFitFailed(run), !c.obstacles.empty());
+  }
+}
+
+// The rows of the run's pieces whose statistic (the fifth word) is the
+// failed fit's -666, counted from the pieces' text.
+int FailedRows(const MultiTraitRun& run) {
+  int failed = 0;
+  std::vector<std::string> pieces = {MultiTraitPiece(run.result_path, 0)};
+  for (const int t : run.traits) pieces.push_back(MultiTraitPiece(run.result_path, t + 1));
+  for (const std::string& piece : pieces) {
+    const std::string text = ReadTextFileChars(piece);
+    bool inside = false;
+    for (const std::string_view line : SplitLines(text)) {
+      if (line == "-s" || line == "-e") {
+        inside = line == "-s";
+        continue;
+      }
+      std::vector<std::string> words;
+      if (inside && SplitTokens(std::string(line), &words) >= 5 && std::stod(words[4]) == -666.0)
+        ++failed;
+    }
+  }
+  return failed;
+}
+
+// A set is refused when it has fewer individuals with all values than the
+// joint fit's parameters of each trait plus one per trait (the traits'
+// residual covariance), with that number; with one individual fewer the
+// real engine fails fits, with one more it fails none.
+TEST_F(MultiTraitObstaclesTest, TooFewIndividualsForTheFitsParametersAreRefusedWithTheNumber) {
+  struct Case {
+    const char* what;
+    bool intercross;
+    int traits;
+    bool composite;
+    bool other_trait;  // one of three categories, chosen as a background variable
+    int needed;
+    const char* parameters;  // of each trait, as the message counts them
+  };
+  const std::vector<Case> cases = {
+      {"backcross", false, 2, false, false, 4,
+       "2 parameters of each trait (its mean and 1 QTL effect)"},
+      {"backcross, three traits", false, 3, false, false, 5,
+       "2 parameters of each trait (its mean and 1 QTL effect)"},
+      {"intercross, a and d", true, 2, false, false, 5,
+       "3 parameters of each trait (its mean and 2 QTL effects)"},
+      {"backcross, an other trait of three categories", false, 2, false, true, 6,
+       "4 parameters of each trait (its mean, 2 effects of the chosen other traits and 1 QTL "
+       "effect)"},
+      {"backcross, five control markers", false, 2, true, false, 9,
+       "7 parameters of each trait (its mean, 5 effects of up to 5 control markers and 1 QTL "
+       "effect)"},
+      {"intercross, five control markers", true, 2, true, false, 15,
+       "13 parameters of each trait (its mean, 10 effects of up to 5 control markers and 2 QTL "
+       "effects)"},
+  };
+  for (const Case& c : cases) {
+    for (const int individuals : {c.needed - 1, c.needed + 1}) {
+      SCOPED_TRACE(FormatText("%s, %d individuals", c.what, individuals));
+      SimulatedCross cross;
+      cross.intercross = c.intercross;
+      cross.individuals = individuals;
+      cross.markers = 6;
+      cross.traits = c.traits;
+      cross.seed = 11 + individuals;
+      std::string text = SimulatedCrossText(cross);
+      if (c.other_trait) {
+        std::string labels;
+        for (int i = 0; i < individuals; ++i) labels += std::string(" ") + "ABC"[i % 3];
+        text.replace(text.find("-otraits 0"), 10, "-otraits 1");
+        text.insert(text.find("-quit"), "-start otraits\nblock" + labels + "\n-stop otraits\n");
+      }
+      loaded_ = LoadMcdText(text, "cross.mcd");
+      ASSERT_EQ(loaded_.result, 1) << loaded_.Failure();
+      CSourceData& data = *loaded_.data;
+      if (c.other_trait) MarkChosenOtherTraits(data, "1");
+      SelectTraitsByList(data, c.traits == 2 ? "1,2" : "1-3");
+      data.MarkSelectedTraitNames();
+      MultiTraitRun run;
+      run.method = c.composite ? MappingMethod::kComposite : MappingMethod::kInterval;
+      run.result_path = folder().File("cross.qrt");
+      run.hypothesis_code = c.intercross ? 30 : 1;
+      run.settings.walk = "2.0";
+      run.settings.regression_method = "0";
+      run.traits = SelectedTraits(data);
+      const bool refused = individuals < c.needed;
+      const std::string traits = c.traits == 2 ? "Traits 1 (qtl_trait) and 2 (qtl_trait2)"
+                                               : "Traits 1 (qtl_trait), 2 (qtl_trait2) and 3 "
+                                                 "(qtl_trait3)";
+      EXPECT_EQ(
+          MultiTraitMappingObstacles(data, run).text,
+          refused ? FormatText("%s cannot be mapped jointly: %d individuals have values of "
+                               "%s, and the joint fit needs at least %d: the %s and %d more "
+                               "for the traits' residual covariance%s.\n",
+                               traits.c_str(), individuals, c.traits == 2 ? "both" : "them all",
+                               c.needed, c.parameters, c.traits,
+                               c.composite ? "; fewer control markers (Control...) need fewer" : "")
+                  : "");
+      MultiTraitProgress progress;
+      RunMultiTraitMapping(drivers_, data, run, ScanRunControl{}, progress);
+      if (refused) {
+        EXPECT_GT(FailedRows(run), 0);
+      } else {
+        EXPECT_EQ(FailedRows(run), 0);
+      }
+    }
   }
 }
 

@@ -2,9 +2,11 @@
 // Small source-data texts made to measure for the analysis-run tests: any
 // cross, number of chromosomes (two markers each, 20 cM apart), traits
 // ("t1", "t2", ...; trait t holds t + 0.5, t + 1.25, t + 2 and t + 3, or,
-// varied, 1.5^t, 2^t, 2.5^t and 3^t, of which no three traits have a
-// singular covariance, as traits mapped jointly must not) and
-// other traits ("o1", ...), four individuals, and an optional X chromosome.
+// varied, 1.5^t, 2^t, 2.5^t, 3^t, ... (individual i: (1.5 + i / 2)^t), of
+// which no three traits have a singular covariance, as traits mapped
+// jointly must not) and other traits ("o1", ...), four individuals (or
+// more, whose scores, plain trait values and other traits repeat those of
+// the first four), and an optional X chromosome.
 // A chromosome may keep its first marker alone, or have its second marker
 // at 0 cM beside the first: nothing lies between its markers then. One
 // chromosome may have a map of its own.
@@ -28,6 +30,7 @@ struct SyntheticMcd {
   int own_map_chromosome = 0;
   std::vector<double> own_map = {};
   bool varied_traits = false;
+  int individuals = 4;
 };
 
 // The positions (cM) of the markers of chromosome c (from 1).
@@ -51,28 +54,42 @@ inline std::string SyntheticMcdText(const SyntheticMcd& spec) {
     for (std::size_t k = 0; k < positions.size(); ++k)
       text += FormatText("m%d_%zu %.10g\n", c, k + 1, positions[k]);
   }
-  text += "-stop\n#bycross\n-SampleSize 4\n-Cross " + spec.cross + "\n";
+  text +=
+      FormatText("-stop\n#bycross\n-SampleSize %d\n-Cross ", spec.individuals) + spec.cross + "\n";
   text += FormatText("-traits %d\n-otraits %d\n", spec.traits, spec.other_traits);
   text += "-missingtrait .\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n-- -1 -\n"
           "-start markers\n";
+  // The words of individual i, those of the first four repeated.
+  const auto row = [&spec](const auto& word) {
+    std::string words;
+    for (int i = 0; i < spec.individuals; ++i) words += " " + word(i);
+    return words;
+  };
   for (int c = 1; c <= spec.chromosomes; ++c) {
     const std::size_t markers = SyntheticMarkerPositions(spec, c).size();
-    for (std::size_t k = 0; k < markers; ++k)
-      text += FormatText("m%d_%zu %s\n", c, k + 1, k % 2 == 0 ? "2 1 2 1" : "1 1 2 2");
+    for (std::size_t k = 0; k < markers; ++k) {
+      const char* scores = k % 2 == 0 ? "2121" : "1122";
+      text += FormatText("m%d_%zu", c, k + 1) +
+              row([scores](int i) { return std::string(1, scores[i % 4]); }) + "\n";
+    }
   }
   text += "-stop markers\n-start traits\n";
   for (int t = 1; t <= spec.traits; ++t) {
-    if (spec.varied_traits) {
-      text += FormatText("t%d %.10g %.10g %.10g %.10g\n", t, std::pow(1.5, t), std::pow(2.0, t),
-                         std::pow(2.5, t), std::pow(3.0, t));
-    } else {
-      text += FormatText("t%d %d.5 %d.25 %d %d\n", t, t, t + 1, t + 2, t + 3);
-    }
+    const auto value = [&spec, t](int i) {
+      if (spec.varied_traits) return FormatText("%.10g", std::pow(1.5 + 0.5 * i, t));
+      const int k = i % 4;
+      if (k == 0) return FormatText("%d.5", t);
+      if (k == 1) return FormatText("%d.25", t + 1);
+      return FormatText("%d", t + k);
+    };
+    text += FormatText("t%d", t) + row(value) + "\n";
   }
   text += "-stop traits\n";
   if (spec.other_traits > 0) {
     text += "-start otraits\n";
-    for (int o = 1; o <= spec.other_traits; ++o) text += FormatText("o%d A B A B\n", o);
+    for (int o = 1; o <= spec.other_traits; ++o)
+      text += FormatText("o%d", o) +
+              row([](int i) { return std::string(i % 2 == 0 ? "A" : "B"); }) + "\n";
     text += "-stop otraits\n";
   }
   return text + "-quit\n";

@@ -211,6 +211,75 @@ TEST_F(MultiTraitEngineRunTest, EqualTraitsAreRefusedBeforeTheyRun) {
   }
 }
 
+// The example's second trait scaled by 1.5e-154: the joint fits fail at
+// some positions only (their statistic -666 in every piece). The result is
+// kept and shown, and the message before its graph counts the failed fits
+// and names, for each chromosome, the pieces and how many of its positions
+// failed, as the result's point lines give them (counted here from its
+// text).
+TEST_F(MultiTraitEngineRunTest, APartlyFailedRunIsKeptAndNamesTheFitsThatFailed) {
+  MultiTraitScanForm& form = OpenExample();
+  for (double& value : doc().m_pSrcData->m_traits[1].m_rawValues)
+    if (!IsMissingValue(value)) value *= 1.5e-154;
+  const std::size_t shown = script.MessageBoxTexts().size();
+  form.Press(form.StartId());
+  WaitForTheRunToEnd();
+  ASSERT_EQ(graphs_.size(), 1u);
+  // Per piece (weight, height, joint) and chromosome: its points and the
+  // failed ones.
+  std::vector<std::vector<int>> points(3, std::vector<int>(4, 0));
+  std::vector<std::vector<int>> failed(3, std::vector<int>(4, 0));
+  std::istringstream lines(ReadWholeFile(form.m_rltfile));
+  int piece = -1;
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s" || line == "-e") {
+      inside = line == "-s";
+      piece += inside ? 1 : 0;
+      continue;
+    }
+    std::istringstream words(line);
+    int chromosome = 0;
+    std::string marker, name, position, lr;
+    if (!inside || !(words >> chromosome >> marker >> name >> position >> lr)) continue;
+    ++points[piece][chromosome - 1];
+    failed[piece][chromosome - 1] += std::stod(lr) == -666.0 ? 1 : 0;
+  }
+  int failed_fits = 0;
+  int fits = 0;
+  // The message's lines up to the stretches of positions, which are the
+  // result reader's.
+  std::vector<std::string> expected;
+  for (int c = 0; c < 4; ++c) {
+    for (int k = 0; k < 3; ++k) {
+      fits += points[k][c];
+      failed_fits += failed[k][c];
+      // The joint fits fail together: every piece at the same positions.
+      EXPECT_EQ(failed[k][c], failed[0][c]) << k << " " << c;
+    }
+    if (failed[0][c] > 0) {
+      expected.push_back(
+          FormatText("  weight, height and Joint-Trait on chromosome c%d: %d of its %d positions (",
+                     c + 1, failed[0][c], points[0][c]));
+    }
+  }
+  ASSERT_GT(failed_fits, 0);
+  ASSERT_LT(failed_fits, fits);
+  expected.insert(expected.begin(),
+                  FormatText("%d of the %d fits of the multi-trait mapping failed (LR -666 in the "
+                             "result, drawn as 0):",
+                             failed_fits, fits));
+  expected.push_back("");
+  expected.push_back("The result is kept: its other positions hold the fits that worked.");
+  ASSERT_EQ(script.MessageBoxTexts().size(), shown + 1);
+  std::istringstream message(script.MessageBoxTexts().back());
+  std::vector<std::string> said;
+  for (std::string line; std::getline(message, line);) said.push_back(line);
+  ASSERT_EQ(said.size(), expected.size());
+  for (std::size_t k = 0; k < said.size(); ++k)
+    EXPECT_EQ(said[k].rfind(expected[k], 0), 0u) << said[k];
+}
+
 TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawReport) {
   MultiTraitScanForm& form = OpenExample();
   form.Edit(MultiTraitScanForm::kPermutationTimes).SetText("5");

@@ -56,9 +56,13 @@ class MultiTraitWindowTest : public WorkbenchTest {
         [this](ResultGraphRequest& request) { graphs.push_back(request.path); });
   }
 
-  // The data set with traits that can be mapped jointly.
+  // The data set with traits that can be mapped jointly, with individuals
+  // enough for every model these tests fit (composite interval mapping with
+  // five control markers and an other trait takes 15).
+  static constexpr int kIndividuals = 16;
   void OpenData(SyntheticMcd spec) {
     spec.varied_traits = true;
+    spec.individuals = kIndividuals;
     ASSERT_TRUE(Open(WriteFile("data/my cross.mcd", SyntheticMcdText(spec)), kSourceFileKind));
   }
   // Method > Multiple Traits IM-CIM Analysis with the answers.
@@ -367,9 +371,9 @@ TEST_F(MultiTraitWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
   }
 }
 
-// Traits whose joint fits would all fail are refused before anything runs,
-// by START and by the permutation test of either window, each with the
-// trait and the reason; no file is written and the thresholds stay.
+// Traits whose joint fits would fail are refused before anything runs, by
+// START and by the permutation test of either window, each with the trait
+// and the reason; no file is written and the thresholds stay.
 TEST_F(MultiTraitWindowTest, DegenerateTraitSetsAreRefusedBeforeTheyRun) {
   struct Case {
     const char* what;
@@ -378,32 +382,46 @@ TEST_F(MultiTraitWindowTest, DegenerateTraitSetsAreRefusedBeforeTheyRun) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"a constant trait", {"1,2"},
-       [](std::vector<CTraitInfo>& t) { t[1].m_rawValues.assign(4, 7.0); },
+      {"a constant trait",
+       {"1,2"},
+       [](std::vector<CTraitInfo>& t) { t[1].m_rawValues.assign(kIndividuals, 7.0); },
        "Trait 2 (t2) cannot be mapped: its values do not vary.\n"},
-      {"a trait of one value", {"1,2", 0, true},
+      {"a trait of one value",
+       {"1,2", 0, true},
        [](std::vector<CTraitInfo>& t) {
-         t[0].m_rawValues = {3.0, kMissingValue, kMissingValue, kMissingValue};
+         t[0].m_rawValues.assign(kIndividuals, kMissingValue);
+         t[0].m_rawValues[0] = 3.0;
        },
        "Trait 1 (t1) cannot be mapped: it has fewer than two values.\n"},
-      {"an extreme value", {"1-3", 3},
+      {"an extreme value",
+       {"1-3", 3},
        [](std::vector<CTraitInfo>& t) { t[2].m_rawValues[1] = 1e200; },
        "Trait 3 (t3) cannot be mapped: its values are so large that their variance is "
        "infinite.\n"},
-      {"two equal traits", {"1,2", 3, true},
+      {"two equal traits",
+       {"1,2", 3, true},
        [](std::vector<CTraitInfo>& t) { t[1].m_rawValues = t[0].m_rawValues; },
-       "Traits 1 (t1) and 2 (t2) cannot be mapped jointly: their covariance over the 4 "
+       "Traits 1 (t1) and 2 (t2) cannot be mapped jointly: their covariance over the 16 "
        "individuals with values of both is singular, as trait 2 (t2) is a linear function of "
        "trait 1 (t1) there (equal or proportional to it, for example).\n"},
-      {"two proportional traits in pairs", {"1-3", 0, false, true},
+      {"two proportional traits, the only pair",
+       {"1,3", 0, false, true},
        [](std::vector<CTraitInfo>& t) {
          for (double& value : t[2].m_rawValues) value *= 0.5;
          t[0].m_rawValues = t[2].m_rawValues;
          for (double& value : t[0].m_rawValues) value *= 3.0;
        },
-       "Traits 1 (t1) and 3 (t3) cannot be mapped jointly: their covariance over the 4 "
+       "Traits 1 (t1) and 3 (t3) cannot be mapped jointly: their covariance over the 16 "
        "individuals with values of both is singular, as trait 3 (t3) is a linear function of "
        "trait 1 (t1) there (equal or proportional to it, for example).\n"},
+      {"too few individuals with values of both",
+       {"1,2"},
+       [](std::vector<CTraitInfo>& t) {
+         std::fill(t[0].m_rawValues.begin() + 3, t[0].m_rawValues.end(), kMissingValue);
+       },
+       "Traits 1 (t1) and 2 (t2) cannot be mapped jointly: 3 individuals have values of both, "
+       "and the joint fit needs at least 4: the 2 parameters of each trait (its mean and 1 QTL "
+       "effect) and 2 more for the traits' residual covariance.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -452,6 +470,84 @@ TEST_F(MultiTraitWindowTest, ARunWhoseEveryFitFailedWritesNoResult) {
       EXPECT_EQ(entry.path().string().find(".qrt"), std::string::npos) << entry.path();
     EXPECT_TRUE(form.Item(form.StartId()).IsEnabled());
     EXPECT_EQ(form.ItemText(form.CloseId()), "Close");
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
+// Two traits at a time, a pair that cannot be mapped is named and left out
+// while the others run: the permutation test gives the other pairs their
+// thresholds (the pair left out keeps its own), and the mapping run of
+// either window writes their result with those thresholds.
+TEST_F(MultiTraitWindowTest, APairThatCannotBeMappedIsLeftOutAndTheOthersRun) {
+  const std::string left_out =
+      "Traits 1 (t1) and 3 (t3) cannot be mapped jointly: their covariance over the 16 "
+      "individuals with values of both is singular, as trait 3 (t3) is a linear function of "
+      "trait 1 (t1) there (equal or proportional to it, for example).\n\nThe pair 1,3 is left "
+      "out; the others are mapped.";
+  for (const bool cim : {false, true}) {
+    SCOPED_TRACE(cim);
+    TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, cim, true});
+    std::vector<CTraitInfo>& traits = doc().m_pSrcData->m_traits;
+    traits[2].m_rawValues = traits[0].m_rawValues;
+    for (double& value : traits[2].m_rawValues) value *= -2.0;
+    const std::size_t runs = engine.JointRuns().size();
+    if (!cim) {
+      form.Press(TraitScanForm::kPermutationStart);
+      EXPECT_EQ(Messages().back(), left_out);
+      WaitForTheRunToEnd();
+      // Ten replications of pair (1,2), then ten of pair (2,3).
+      EXPECT_THAT(form.m_thresholds,
+                  ElementsAre(10.1, 20.1, 100.1, 11.5, 11.5, 11.5, 20.2, 30.2, 100.2));
+    }
+    script.AnswerMessageBox(platform::IDYES);
+    form.Press(form.StartId());
+    EXPECT_EQ(Messages().back(), left_out);
+    WaitForTheRunToEnd();
+    ASSERT_EQ(engine.JointRuns().size(), runs + (cim ? 2 : 22));
+    EXPECT_THAT(engine.JointRuns()[engine.JointRuns().size() - 2].traits, ElementsAre(1, 2));
+    EXPECT_THAT(engine.JointRuns().back().traits, ElementsAre(2, 3));
+    EXPECT_THAT(graphs, ElementsAre(form.m_rltfile));
+    const std::string text = Bytes(cim ? "mycross-C-M.qrt" : "mycross-I-M1.qrt");
+    EXPECT_THAT(text, HasSubstr("\n-tnum 6  t1(1,2) t2(1,2) t1+t2 t2(2,3) t3(2,3) t2+t3 "));
+    EXPECT_THAT(text, HasSubstr(cim ? "\r\n-threshold 11.50 11.50 11.50 11.50 11.50 11.50 \n"
+                                    : "\r\n-threshold 10.10 20.10 100.10 20.20 30.20 100.20 \n"));
+    graphs.clear();
+    form.Press(form.CloseId());
+    script.PumpUntilIdle();
+  }
+}
+
+// A run some of whose fits failed keeps its result, shows it, and then says
+// how many fits failed and where: the trait pieces, the chromosome and the
+// positions (the fake engine fails the first of three rows of each piece).
+TEST_F(MultiTraitWindowTest, APartlyFailedRunIsKeptAndSaysHowManyFitsFailedAndWhere) {
+  struct Case {
+    Setting setting;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {{"1,2"},
+       "3 of the 9 fits of the multi-trait mapping failed (LR -666 in the result, drawn as 0):\n"
+       "  t1, t2 and Joint-Trait on chromosome c1: 1 of its 3 positions (0.00 cM)\n"},
+      {{"1-3", 0, true, true},
+       "9 of the 27 fits of the multi-trait mapping failed (LR -666 in the result, drawn as 0):\n"
+       "  t1(1,2), t2(1,2), t1+t2, t1(1,3), t3(1,3), t1+t3, t2(2,3), t3(2,3) and t2+t3 on "
+       "chromosome c1: 1 of its 3 positions (0.00 cM)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting.list);
+    TraitScanForm& form = OpenWindow({"B1", 2, 3}, c.setting);
+    engine.FailFirstFit();
+    const std::size_t shown = Messages().size();
+    form.Press(form.StartId());
+    WaitForTheRunToEnd();
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              c.message + "\nThe result is kept: its other positions hold the fits that worked.");
+    EXPECT_THAT(graphs, ElementsAre(form.m_rltfile));
+    EXPECT_TRUE(tree().Files().IsListed(form.m_rltfile));
+    graphs.clear();
     form.Press(form.CloseId());
     script.PumpUntilIdle();
   }

@@ -9,12 +9,16 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../real_engine_fixture.h"
+#include "../scores_replaced.h"
 #include "analyses/scan/permutation_thresholds.h"
+#include "app/scan/composite_interval_mapping_window.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/scan/single_marker_window.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
 
@@ -28,9 +32,45 @@ class ScanWindowsEngineRunTest : public RealEngineTest {
   void SetUp() override {
     RealEngineTest::SetUp();
     RegisterImWindow(ShellWindows(), drivers_);
+    RegisterCimWindow(ShellWindows(), drivers_);
     RegisterSingleMarkerWindow(ShellWindows(), drivers_);
   }
 };
+
+// Per trait block of a result text: the point lines of chromosome 4 and
+// those of them whose likelihood ratio (the fourth word) is -666, a failed
+// fit's; and the failed ones on the other chromosomes.
+struct FailedRows {
+  std::vector<int> on_c4;
+  std::vector<int> failed_on_c4;
+  int failed_elsewhere = 0;
+};
+FailedRows CountFailedRows(const std::string& result) {
+  FailedRows rows;
+  std::istringstream lines(result);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s" || line == "-e") {
+      inside = line == "-s";
+      if (inside) {
+        rows.on_c4.push_back(0);
+        rows.failed_on_c4.push_back(0);
+      }
+      continue;
+    }
+    std::istringstream words(line);
+    std::string chromosome, marker, position, lr;
+    if (!inside || !(words >> chromosome >> marker >> position >> lr)) continue;
+    const bool failed = std::stod(lr) == -666.0;
+    if (chromosome == "4") {
+      ++rows.on_c4.back();
+      rows.failed_on_c4.back() += failed ? 1 : 0;
+    } else {
+      rows.failed_elsewhere += failed ? 1 : 0;
+    }
+  }
+  return rows;
+}
 
 TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGetsThresholds) {
   using Form = CVeltrixpadForm5View;
@@ -59,6 +99,45 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
     const double largest = *std::max_element(maxima.begin(), maxima.end());
     EXPECT_GT(largest, 0.0);
     EXPECT_DOUBLE_EQ(form.m_thresholds[trait], std::floor(100.0 * largest + 0.5) / 100.0) << trait;
+  }
+}
+
+// Every fit of both traits fails on chromosome 4 of the backcross example
+// with aa scores there. Interval mapping and composite interval mapping
+// each show their result and name the chromosome, with the number of its
+// positions, in a message before the graph opens.
+TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
+  const auto with_aa_on_c4 = [](const std::string& example) {
+    return WithScoresReplaced(example, "c4", "AA", "aa");
+  };
+  for (const bool composite : {false, true}) {
+    SCOPED_TRACE(composite);
+    graphs_.clear();
+    const std::size_t shown = script.MessageBoxTexts().size();
+    if (composite) {
+      auto& form = OpenExample<CVeltrixpadForm3View>(resources::cmd::kMethodCim, with_aa_on_c4);
+      form.Press(CVeltrixpadForm3View::kStart);
+    } else {
+      auto& form = OpenExample<CVeltrixpadForm5View>(resources::cmd::kMethodIm, with_aa_on_c4);
+      form.Press(CVeltrixpadForm5View::kStart);
+    }
+    WaitUntil([this] { return doc().m_runstate == 0; });
+    ASSERT_EQ(graphs_.size(), 1u);
+    const FailedRows rows = CountFailedRows(
+        folder().Read(composite ? "example/backcross-C.qrt" : "example/backcross-I.qrt"));
+    ASSERT_EQ(rows.on_c4.size(), 2u);
+    EXPECT_GT(rows.on_c4[0], 100);
+    EXPECT_EQ(rows.failed_on_c4, rows.on_c4);
+    EXPECT_EQ(rows.failed_elsewhere, 0);
+    const std::vector<std::string> messages = script.MessageBoxTexts();
+    ASSERT_EQ(messages.size(), shown + 1);
+    EXPECT_EQ(messages.back(),
+              FormatText("Every fit of trait 1 (weight) failed on chromosome c4 (%d positions).\n"
+                         "Every fit of trait 2 (height) failed on chromosome c4 (%d positions).\n"
+                         "\nThe result holds no test there: the LR 0 that its graph draws there "
+                         "is no result. Genotypes that the cross cannot produce (aa scores in a "
+                         "backcross to P1, for example) make every fit of their chromosome fail.",
+                         rows.on_c4[0], rows.on_c4[1]));
   }
 }
 

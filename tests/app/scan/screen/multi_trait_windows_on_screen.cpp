@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "dataset/source_data.h"
+#include "foundation/missing_value.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
 #include "platform/wx/gui_session.h"
@@ -92,6 +94,16 @@ class MultiTraitWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     }
     ASSERT_TRUE(PumpUntil([&] { return !working(); }, 5min));
     PumpFor(1500ms);
+  }
+
+  // The messages that START of the window shows until its run ends, each
+  // saved as `picture` while it is up.
+  std::vector<std::string> MessagesOfRun(MultiTraitScanForm& form, const std::string& picture) {
+    return screen_test::ShownOnScreen(picture, [&] {
+      form.Press(form.StartId());
+      EXPECT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+      PumpFor(1000ms);
+    });
   }
 
   // The result shows as a graph and is listed under the result files.
@@ -176,6 +188,64 @@ TEST_F(MultiTraitWindowsOnScreen, EqualTraitsAreRefusedInAMessageBox) {
                 "Traits IM-CIM Analysis."}));
   EXPECT_EQ(Doc().m_runstate, 0);
   EXPECT_EQ(ResultGraphWindows().size(), 0u);
+}
+
+// Two traits with values of three individuals only: START is refused with
+// the number of individuals the joint fit needs (saved while it is up).
+TEST_F(MultiTraitWindowsOnScreen, TooFewIndividualsAreRefusedWithTheNumberTheFitNeeds) {
+  using Form = CVeltrixpadForm6View;
+  Start("backcross", 1);
+  auto* form = ChooseMethod<Form>({"1,2", 0, false, false});
+  ASSERT_NE(form, nullptr);
+  std::vector<double>& weights = Doc().m_pSrcData->m_traits[0].m_rawValues;
+  std::fill(weights.begin() + 3, weights.end(), kMissingValue);
+  EXPECT_EQ(screen_test::ShownOnScreen("mt-too-few-individuals-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "Traits 1 (weight1) and 2 (height1) cannot be mapped jointly: 3 individuals have "
+                "values of both, and the joint fit needs at least 4: the 2 parameters of each "
+                "trait (its mean and 1 QTL effect) and 2 more for the traits' residual "
+                "covariance.\n\nNothing was run: choose other traits with Method > Mutiple "
+                "Traits IM-CIM Analysis."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+}
+
+// Two traits at a time with trait 3 proportional to trait 1: the pair is
+// named and left out (saved while the message is up), and the other pairs
+// run to a result.
+TEST_F(MultiTraitWindowsOnScreen, APairThatCannotBeMappedIsLeftOutAndTheOthersRun) {
+  using Form = CVeltrixpadForm6View;
+  Start("backcross", 2);
+  auto* form = ChooseMethod<Form>({"1-3", 0, false, true});
+  ASSERT_NE(form, nullptr);
+  std::vector<CTraitInfo>& traits = Doc().m_pSrcData->m_traits;
+  traits[2].m_rawValues = traits[0].m_rawValues;
+  for (double& value : traits[2].m_rawValues)
+    if (!IsMissingValue(value)) value *= 2.0;
+  const std::vector<std::string> shown = MessagesOfRun(*form, "mt-pair-left-out.png");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("\n\nThe pair 1,3 is left out; the others are mapped."),
+            std::string::npos);
+  ExpectResultShown(form->m_rltfile);
+  Screenshot("mt-pairs-left-out-result.png");
+}
+
+// The example's second trait scaled by 1.5e-154: some joint fits fail. A
+// message before the result's graph says how many fits failed and where
+// (saved while it is up), and the result shows.
+TEST_F(MultiTraitWindowsOnScreen, APartlyFailedRunSaysHowManyFitsFailedAndWhere) {
+  using Form = CVeltrixpadForm6View;
+  Start("backcross", 1);
+  auto* form = ChooseMethod<Form>({"1,2", 0, false, false});
+  ASSERT_NE(form, nullptr);
+  for (double& value : Doc().m_pSrcData->m_traits[1].m_rawValues)
+    if (!IsMissingValue(value)) value *= 1.5e-154;
+  const std::vector<std::string> shown = MessagesOfRun(*form, "mt-partly-failed.png");
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find(" fits of the multi-trait mapping failed (LR -666 in the result, "
+                          "drawn as 0):\n  weight1, height1 and Joint-Trait on chromosome c1: "),
+            std::string::npos);
+  ExpectResultShown(form->m_rltfile);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../../mim/support/two_qtl_half_sib_data.h"
+#include "../../scores_replaced.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/one_page_graph_dlg.h"
 #include "app/graphs/result_graph_dlg.h"
@@ -184,6 +185,43 @@ TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
   EXPECT_EQ(graph.m_graph.m_chromslot, (std::vector<int>{-1, 2, -3}));
   PumpFor(1000ms);
   Screenshot("im-out-of-order-c2.png");
+}
+
+// The backcross example with aa scores on chromosome 4, which a backcross
+// to P1 cannot produce: interval mapping and composite interval mapping
+// each name the chromosome whose every fit failed in a message before their
+// result's graph opens (saved while it is up).
+TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  ASSERT_TRUE(StartOn(folder_.Write("aa4.mcd", WithScoresReplaced(example, "c4", "AA", "aa"))));
+  for (const bool composite : {false, true}) {
+    SCOPED_TRACE(composite);
+    const auto run = [this](auto* form, int start) {
+      ASSERT_NE(form, nullptr);
+      form->Press(start);
+      ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+      PumpFor(500ms);
+    };
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(
+        composite ? "cim-chromosome-without-fit.png" : "im-chromosome-without-fit.png", [&] {
+          if (composite) {
+            run(OpenForm<CVeltrixpadForm3View>(resources::cmd::kMethodCim),
+                CVeltrixpadForm3View::kStart);
+          } else {
+            run(OpenForm<CVeltrixpadForm5View>(resources::cmd::kMethodIm),
+                CVeltrixpadForm5View::kStart);
+          }
+        });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("Every fit of trait 1 (weight) failed on chromosome c4 (117 "
+                             "positions).\nEvery fit of trait 2 (height) failed on chromosome c4",
+                             0),
+              0u);
+    EXPECT_EQ(ResultGraphWindows().size(), 1u);
+    CloseResultGraphWindows();
+    PumpFor(500ms);
+  }
 }
 
 // Half-sib data mapped on one chosen chromosome: the window runs its own

@@ -1,0 +1,45 @@
+// Chromosomes on which every fit of a trait failed are named with the
+// trait's number in the data set; a trait named for an obstacle of its own
+// before the run, and a chromosome with a fit that worked, are not.
+
+#include "analyses/scan/failed_chromosomes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../../foundation/scratch_directory.h"
+#include "foundation/format_text.h"
+#include "results/mapping_result.h"
+
+namespace {
+
+TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
+  ScratchDirectory folder;
+  // Traits 2, 3 and 4 of a data set (the result's 1 to 3): c2 failed for
+  // each, c1 for trait 2 at one point of two.
+  std::string text =
+      "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n"
+      "-tnum 3 b c d\n-cnum 2\n\nc1 2 m1 0.0 m2 10.0\nc2 2 m3 0.0 m4 10.0\n-mtraits 210\n"
+      "-cross B1\n";
+  for (int t = 0; t < 3; ++t) {
+    text += FormatText("-s\n1 1 0.0 %s 0 0 0 0\n1 1 0.1 3.5 0 0 0 0\n", t == 0 ? "-666" : "2.0");
+    text += "2 1 0.0 -666 0 0 666 0\n2 1 0.1 -666 0 0 666 0\n-e\n";
+  }
+  const CMappingResult result(folder.Write("r.qrt", text));
+  ASSERT_EQ(result.m_errmsg, "");
+  const std::vector<std::string> obstacles = {"", "", "its values do not vary", ""};
+  EXPECT_EQ(FailedChromosomesMessage(result, 1, obstacles),
+            "Every fit of trait 2 (b) failed on chromosome c2 (2 positions).\n"
+            "Every fit of trait 4 (d) failed on chromosome c2 (2 positions).\n"
+            "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
+            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
+            "example) make every fit of their chromosome fail.");
+  EXPECT_EQ(ChromosomesPhrase(result, ChromosomesWithoutFit(result, 1, obstacles)),
+            "chromosome c2");
+  const std::vector<std::string> all_obstructed = {"", "x", "x", "x"};
+  EXPECT_EQ(FailedChromosomesMessage(result, 1, all_obstructed), "");
+}
+
+}  // namespace
