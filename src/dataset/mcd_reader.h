@@ -84,6 +84,10 @@ class McdReader {
   // without an X chromosome, with a warning; false for one that is no whole
   // number.
   bool ReadXChromosome();
+  // Once the data set is read: warns of an X chromosome whose word names no
+  // cross (naming the "-xchrom" line) and of X scores that its cross cannot
+  // produce (x_chromosome_cross.h).
+  void WarnOfXChromosomeCross();
   bool CountMapBlock(std::vector<int>& markerCounts);
   bool ReadMapBlock(const std::vector<int>& markerCounts);
   bool ConvertMapValues();
@@ -243,6 +247,7 @@ class McdReader {
   bool m_traitsByIndividual = false;
   std::string m_firstRowOfNoMarker;
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
+  std::string m_xChromosomeLine;  // the "-xchrom" line
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line
   bool m_genotypeWarned = false;
