@@ -8,12 +8,14 @@
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "app/scan/scan_form_controls.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
 #include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
@@ -164,7 +166,8 @@ void IntervalScanForm::OnResultFile() {
 
 bool IntervalScanForm::PrepareRun(bool permutation_test) {
   if (!RunAvailable() || !UpdateData(true) || !data_ ||
-      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_))) {
+      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_)) ||
+      !TellXChromosomeScan()) {
     return false;
   }
   run_spec_ = MappingRun();
@@ -192,6 +195,24 @@ bool IntervalScanForm::TellUnmappableTraits(bool permutation_test) const {
                                                      "out; its threshold stays."
                                                    : "\nThe result holds no QTL for such a trait."));
   return !none_mappable;
+}
+
+bool IntervalScanForm::TellXChromosomeScan() const {
+  const std::string note = RunsEngineScans() ? XChromosomeScanNote(*data_) : std::string();
+  const bool x_chosen = m_chromSel == 0 || m_chromSel == data_->m_xChromosome + 1;
+  if (note.empty() || !x_chosen) return true;
+  if (XChromosomeLeftOut(*data_)) {
+    if (data_->m_chromosomeCount == 1) {
+      platform::MessageBox(note + "\n\nThe data set has no other chromosome to scan.");
+      return false;
+    }
+    if (m_chromSel == data_->m_xChromosome + 1) {
+      platform::MessageBox(note + "\n\nChoose another chromosome or \"All Chromosomes\".");
+      return false;
+    }
+  }
+  platform::MessageBox(note);
+  return true;
 }
 
 void IntervalScanForm::StartRun(const WorkingRun::Kind& kind, RunWork work,

@@ -138,6 +138,51 @@ TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
   Screenshot("cim-permutation-result.png");
 }
 
+// A data set whose X chromosome's word names no cross ("-xchrom 2 XY"): the
+// reader warns when it opens; START of the X chromosome alone is refused,
+// START of every chromosome says that the X chromosome is left out and maps
+// the others (each message saved while it is up, and the result's graph).
+TEST_F(WorkingWindowsOnScreen, AnXChromosomeWithoutACrossIsLeftOutAndSaidSo) {
+  using Form = CVeltrixpadForm5View;
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  const std::string path = folder_.Write(
+      "xchrom.mcd", example.substr(0, example.find("-maximum")) + "-xchrom 2 XY\n" +
+                        example.substr(example.find("-maximum")));
+  EXPECT_EQ(screen_test::ShownOnScreen("x-chromosome-reader-warning.png",
+                                       [&] { ASSERT_TRUE(StartOn(path)); }),
+            (std::vector<std::string>{
+                "  Please check warnning error messages in file <WarnErrMsg.txt>. "}));
+  EXPECT_EQ(Doc().m_pSrcData->m_warnings.rfind(
+                "The X chromosome, chromosome 2 (c2), has no cross to be scanned with", 0),
+            0u);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  const std::string note =
+      "The X chromosome, chromosome 2 (c2), is left out: its cross \"XY\" on the -xchrom line is "
+      "no cross name that the analyses read (valid example: B1,SF2 etc.).";
+  form->Combo(Form::kChromosomeList).Choose(2);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                note + "\n\nChoose another chromosome or \"All Chromosomes\"."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  form->Combo(Form::kChromosomeList).Choose(0);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-left-out.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{note}));
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  const CMappingResult result(form->m_resultFile);
+  EXPECT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_ptnum[1][0], 0);
+  EXPECT_GT(result.m_ptnum[0][0], 0);
+  ASSERT_EQ(ResultGraphWindows().size(), 1u);
+  ResultGraphWindows().front()->ChooseMenuCommand(resources::graph_cmd::kAllChroms);
+  PumpFor(1000ms);
+  Screenshot("im-x-chromosome-left-out-result.png");
+}
+
 // A map listed out of order (c2: 50, 90, 50, 50 cM), opened and mapped from
 // the window: its graph over every chromosome gives c2 a panel from 50 to
 // 90 cM, on which its profile lies, and so do the one-page graph and the
