@@ -144,7 +144,7 @@ void RunSplitCompositeScans(const EngineDrivers& drivers, CSourceData& data, con
           CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
           return true;
         });
-    maxima.AddReplicate(ReadTextFile(output));
+    maxima.AddReplicate(ReadEngineOutput(output));
     WriteTextFile(maxima.Text(), kPermutationMaximaFile);
   }
 }

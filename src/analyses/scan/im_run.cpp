@@ -78,7 +78,7 @@ void RunPermutedIntervalScans(const EngineDrivers& drivers, CSourceData& data,
         }
         LogCommand(commands, scan);
         CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
-        if (split) maxima.AddChromosomeRun(ReadTextFile(kPermutationMaximaFile));
+        if (split) maxima.AddChromosomeRun(ReadEngineOutput(kPermutationMaximaFile));
         return true;
       });
   if (split) WriteTextFile(maxima.Text(), kPermutationMaximaFile);

@@ -23,19 +23,19 @@ void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const M
     traits.Reach(i, i == run.first_trait);
     DeleteQuietly(kPermutationMaximaFile);
     DeleteQuietly(kPermutationTableFile);
+    // The trait's file holds this run's replicates or none: an earlier
+    // run's maxima neither stay for a trait that this run started (and
+    // stopped, or failed in) nor mix with this run's.
     const std::string trait_file = PermutationFileName(run.result_path, i + 1);
+    DeleteQuietly(trait_file);
     // A trait that cannot be mapped has no permutation maxima (each of its
-    // scans would fail, slowly): its file goes, so that no earlier run's
-    // maxima are taken for it, and its threshold stays.
-    if (!data_set_mappable || !TraitValuesObstacle(data, traits.Record(i)).empty()) {
-      DeleteQuietly(trait_file);
-      continue;
-    }
+    // scans would fail, slowly), and its threshold stays.
+    if (!data_set_mappable || !TraitValuesObstacle(data, traits.Record(i)).empty()) continue;
     trait_runs(commands, traits, i);
     platform::Pause(kAfterPermutedTraitMs);
     // Intscan's replicate maxima replace what it wrote to the trait's
     // permutation file; without maxima that stays (and reads as none).
-    const std::string maxima = ReadTextFile(kPermutationMaximaFile);
+    const std::string maxima = ReadEngineOutput(kPermutationMaximaFile);
     if (!maxima.empty()) WriteTextFile(maxima, trait_file);
   }
 }

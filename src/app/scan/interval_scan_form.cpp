@@ -236,8 +236,19 @@ void IntervalScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   if (EndRunControls(ending, setup_.elapsed_after_permutation)) {
     platform::Pause(kBeforeTableMs);
     TakePermutationThresholds();
+  } else if (ending.stopped && !ending.Failed() && !ending.program_ends) {
+    TellStoppedPermutations();
   }
   ResetForm();
+}
+
+void IntervalScanForm::TellStoppedPermutations() const {
+  const int first = run_spec_.first_trait;
+  std::vector<std::string> started;
+  for (int i = first; i < run_.CurrentTrait(); ++i)
+    started.push_back(ReadTextFileChars(PermutationFileName(run_spec_.result_path, i + 1)));
+  platform::MessageBox(StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
+                                                 run_spec_.permutations));
 }
 
 bool IntervalScanForm::AskToOverwrite(const std::string& question) {

@@ -189,6 +189,9 @@ class IntervalScanForm : public platform::ui::FormView {
   // is the X chromosome alone and they leave it out.
   bool TellXChromosomeScan() const;
   void OnPermutationDone(const WorkingRunEnding& ending);
+  // A permutation test that the user stopped: how many replicates finished,
+  // and that no threshold changed.
+  void TellStoppedPermutations() const;
   // The permutation files of the run's traits turned into the threshold
   // table, which opens as text, and into their new thresholds.
   void TakePermutationThresholds();

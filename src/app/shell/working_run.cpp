@@ -80,6 +80,7 @@ void WorkingRun::Finish(const platform::ui::WorkerOutcome& outcome, const Done& 
   active_ = false;
   WorkingRunEnding ending;
   ending.stopped = worker_.Cancel() == kind_.stop_value;
+  ending.program_ends = end_program_;
   if (outcome.Failed()) ending.failure = outcome.message;
   done(ending);
   if (ending.Failed()) platform::MessageBox(ending.failure);

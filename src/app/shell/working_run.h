@@ -39,6 +39,7 @@ class CVeltrixpadDoc;
 struct WorkingRunEnding {
   bool stopped = false;  // the user stopped it (the cancel flag held the stop value)
   std::string failure;   // why it ended early, or empty; shown after the handler
+  bool program_ends = false;  // the user asked the program to end: it ends after the handler
   bool Failed() const { return !failure.empty(); }
 };
 

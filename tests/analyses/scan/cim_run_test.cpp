@@ -221,4 +221,33 @@ TEST_F(CimRunTest, EachPermutationReplicateMapsThePermutedTraitAsTheMappingRunDo
               ElementsAre(20.01, 20.02));
 }
 
+TEST_F(CimRunTest, ATraitsPermutationFileHoldsThisRunsReplicatesAlone) {
+  // An earlier run's maxima of trait 2 (Intscan appends each replicate's
+  // scan to the file) are gone once this run starts the trait, whether it
+  // stops before a replicate finished or an engine run fails in it.
+  CSourceData& data = Load({"B1", 2, 3});
+  MappingRun run = Run(1, 1, 0);
+  run.permutations = 4;
+  const std::string earlier = "#  Repetition    GlobalMax  -start  \n    1        99.00000\n";
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed" : "stopped");
+    folder().Write("my cross-C-t2-pm.txt", earlier);
+    FakeEngine engine;
+    int started = 0;
+    control_.trait_started = [&started](int trait) { started = trait; };
+    control_.stop_requested = [&started, fails] { return !fails && started == 2; };
+    if (fails) engine.FailAt("Intscan", 1);
+    try {
+      RunCimPermutations(engine.Drivers(), data, run, control_);
+    } catch (const ScanRunError&) {
+      EXPECT_TRUE(fails);
+    }
+    EXPECT_EQ(engine.Described().size(), fails ? 2u : 0u);  // Stepscan, the Intscan that failed
+    EXPECT_THAT(ReadPermutationMaxima(Exists("my cross-C-t2-pm.txt")
+                                          ? folder().Read("my cross-C-t2-pm.txt")
+                                          : std::string()),
+                ::testing::IsEmpty());
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "../../mim/support/two_qtl_half_sib_data.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/one_page_graph_dlg.h"
 #include "app/graphs/result_graph_dlg.h"
@@ -32,7 +33,9 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "platform/message_box.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -136,6 +139,69 @@ TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
   PumpFor(1000ms);
   EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
   Screenshot("cim-permutation-result.png");
+}
+
+// The screen's message boxes (each saved while it is up), but for the
+// question whether the program ends, which is answered No at once: a run
+// may end, and its completion show its message, while the question is up.
+class NoToEndingTheProgram : public screen_test::ScreenMessageBoxes {
+ public:
+  using ScreenMessageBoxes::ScreenMessageBoxes;
+  int ShowMessageBox(const std::string& text, const std::string& caption,
+                     unsigned style) override {
+    if (text != WorkingRun::kEndProgramQuestion)
+      return ScreenMessageBoxes::ShowMessageBox(text, caption, style);
+    texts.push_back(text);
+    return platform::IDNO;
+  }
+};
+
+// Cancel in the composite interval mapping window's permutation test of
+// both traits, once a replicate has finished: the question whether the
+// program ends (No), then a message box (saved while it is up) that says how
+// many replicates finished and that no threshold changed; the first trait's
+// file holds the replicates that finished, and the second trait's file, of
+// an earlier run, stays as it was.
+TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
+  using Form = CVeltrixpadForm3View;
+  Start("backcross", 1);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodCim);
+  ASSERT_NE(form, nullptr);
+  const std::string second = form->m_resultFile.substr(0, form->m_resultFile.size() - 4) +
+                             "-t2-pm.txt";
+  WriteTextFile("an earlier run's maxima\n#  Rep\n1 99.0\n", second);
+  form->Edit(Form::kPermutationTimes).SetText("50");
+  form->Press(Form::kPermutationStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
+  ASSERT_TRUE(PumpUntil(
+      [form] {
+        const std::string progress = form->ItemText(Form::kProgress);
+        return progress.find("Replication: ") != std::string::npos &&
+               progress.find("Replication: 0 ") == std::string::npos;
+      },
+      2min));
+  const std::vector<double> thresholds = form->m_thresholds;
+  platform::DesktopServices& answering = platform::CurrentDesktop();
+  NoToEndingTheProgram boxes(answering, "cim-permutation-cancelled.png");
+  platform::InstallDesktop(&boxes);
+  form->Press(Form::kClose);
+  const bool ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+  PumpFor(2500ms);
+  platform::InstallDesktop(&answering);
+  ASSERT_TRUE(ended);
+  const std::vector<std::string>& shown = boxes.texts;
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
+  const int finished = static_cast<int>(ReadPermutationMaxima(ReadWholeFile(
+      form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt")).size());
+  EXPECT_GT(finished, 0);
+  EXPECT_EQ(shown[1], FormatText("The permutation test was cancelled after %d of its 100 "
+                                 "replicates (trait 1: %d of 50, trait 2: 0 of 50).\nNo threshold "
+                                 "changed.",
+                                 finished, finished));
+  EXPECT_EQ(form->m_thresholds, thresholds);
+  // The second trait's file is not this run's: the earlier run's is kept.
+  EXPECT_EQ(ReadWholeFile(second), "an earlier run's maxima\n#  Rep\n1 99.0\n");
 }
 
 // A data set whose X chromosome's word names no cross ("-xchrom 2 XY"): the
