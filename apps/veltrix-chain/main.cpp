@@ -17,13 +17,18 @@
 // listings. Each mapping is asked, before any result is written, whether its
 // scan has a position on the map (the two scans of half-sib data place them
 // differently): one that has none is left out while the other runs, which
-// the run says at the start and at the end. Exits with 1 when the file
-// cannot be read, has no trait or no trait that can be mapped, no mapping
-// has a position to scan, or an engine step fails; with 3 when it left a
-// mapping out and the other ran to its end; else with 0.
+// the run says at the start and at the end. An X chromosome that the
+// engine's scans leave out (its "-xchrom" word names no cross), or whose
+// scores they take as missing where its cross cannot produce them, is named
+// under each title of such a scan; one left out is named again at the end.
+// Exits with 1 when the file cannot be read, has no trait or no trait that
+// can be mapped, no mapping has a position to scan, or an engine step fails;
+// with 3 when it left a mapping or the X chromosome out and the rest ran to
+// its end; else with 0.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +42,8 @@
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
+#include "analyses/scan/x_chromosome_scan.h"
+#include "dataset/x_chromosome_cross.h"
 #include "results/graphs/result_pictures.h"
 #include "engine/modules/module_list.h"
 #include "foundation/whole_file.h"
@@ -150,6 +157,13 @@ void PrintLeftOut(const CSourceData& data, const Mapping& mapping) {
   std::fprintf(stderr, "%s\n", ConsoleText(NoPositionFor(data, mapping)).c_str());
 }
 
+// What the mapping's scan does with the data set's X chromosome; empty when
+// it does nothing of note (or, on half-sib data, interval mapping walks the
+// half-sib scan, which has no X chromosome of its own).
+std::string XChromosomeLine(const CSourceData& data, const Mapping& mapping) {
+  return MapsWithHalfSibModel(data, mapping.method) ? std::string() : XChromosomeScanNote(data);
+}
+
 // Runs one mapping analysis into its subfolder and prints its peaks; false
 // when it failed.
 bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const std::string& source,
@@ -161,6 +175,8 @@ bool RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data, const s
   std::printf("\n%s: %s\n", mapping.title, path.c_str());
   const std::string model = MappingModelLine(data, mapping.method);
   if (!model.empty()) std::printf("%s\n", model.c_str());
+  const std::string x_chromosome = XChromosomeLine(data, mapping);
+  if (!x_chromosome.empty()) std::printf("%s\n", x_chromosome.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", ConsoleText(result.message).c_str());
@@ -284,10 +300,15 @@ int main(int argc, char** argv) {
     }
   }
   PrintOutputs(folder, report, data, source, to_run);
-  if (left_out.empty()) return 0;
+  const bool x_left_out =
+      XChromosomeLeftOut(data) && std::any_of(to_run.begin(), to_run.end(), [&](const Mapping* m) {
+        return !XChromosomeLine(data, *m).empty();
+      });
+  if (left_out.empty() && !x_left_out) return 0;
   for (const Mapping* mapping : left_out) {
     std::fprintf(stderr, "%s was left out: its scan has no position on this map.\n",
                  mapping->title);
   }
+  if (x_left_out) std::fprintf(stderr, "%s\n", XChromosomeScanNote(data).c_str());
   return kAnalysisLeftOut;
 }

@@ -129,13 +129,6 @@ bool McdReader::ReadXChromosome() {
   return true;
 }
 
-void McdReader::WarnOfXChromosomeCross() {
-  if (const std::string word = XChromosomeCrossWarning(m_data); !word.empty())
-    Warn(word + McdLineShown(m_xChromosomeLine) + "\r\n");
-  if (const std::string scores = XScoresOutsideItsCrossWarning(m_data); !scores.empty())
-    Warn(scores + "\r\n");
-}
-
 bool McdReader::CountMapBlock(std::vector<int>& markerCounts) {
   m_cursor.Seek(m_mapBlockStart);
   m_cursor.NextLine();
@@ -350,4 +343,11 @@ bool McdReader::CheckMarkerPositions() {
     }
   }
   return true;
+}
+
+void McdReader::WarnOfXChromosomeCross() {
+  if (const std::string word = XChromosomeCrossWarning(m_data); !word.empty())
+    Warn(word + McdLineShown(m_xChromosomeLine) + "\r\n");
+  if (const std::string scores = XScoresOutsideItsCrossWarning(m_data); !scores.empty())
+    Warn(scores + "\r\n");
 }

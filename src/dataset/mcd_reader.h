@@ -84,10 +84,6 @@ class McdReader {
   // without an X chromosome, with a warning; false for one that is no whole
   // number.
   bool ReadXChromosome();
-  // Once the data set is read: warns of an X chromosome whose word names no
-  // cross (naming the "-xchrom" line) and of X scores that its cross cannot
-  // produce (x_chromosome_cross.h).
-  void WarnOfXChromosomeCross();
   bool CountMapBlock(std::vector<int>& markerCounts);
   bool ReadMapBlock(const std::vector<int>& markerCounts);
   bool ConvertMapValues();
@@ -100,6 +96,10 @@ class McdReader {
   // Every marker's position in cM (SNP data: rescaled) on a genetic map
   // (MarkerPositionProblem); the message names the marker and its line.
   bool CheckMarkerPositions();
+  // Once the data set is read: warns of an X chromosome whose word names no
+  // cross (naming the "-xchrom" line) and of X scores that its cross cannot
+  // produce (x_chromosome_cross.h).
+  void WarnOfXChromosomeCross();
 
   // Cross part (mcd_cross_reader.cpp).
   bool ReadCrossPart();
