@@ -25,12 +25,16 @@ void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const M
     DeleteQuietly(kPermutationTableFile);
     // The trait's file holds this run's replicates or none: an earlier
     // run's maxima neither stay for a trait that this run started (and
-    // stopped, or failed in) nor mix with this run's.
+    // stopped, or failed in) nor mix with this run's. It starts empty, as
+    // Intscan reads it (for the statistics of the data as they are).
     const std::string trait_file = PermutationFileName(run.result_path, i + 1);
-    DeleteQuietly(trait_file);
     // A trait that cannot be mapped has no permutation maxima (each of its
     // scans would fail, slowly), and its threshold stays.
-    if (!data_set_mappable || !TraitValuesObstacle(data, traits.Record(i)).empty()) continue;
+    if (!data_set_mappable || !TraitValuesObstacle(data, traits.Record(i)).empty()) {
+      DeleteQuietly(trait_file);
+      continue;
+    }
+    WriteTextFile("", trait_file);
     trait_runs(commands, traits, i);
     platform::Pause(kAfterPermutedTraitMs);
     // Intscan's replicate maxima replace what it wrote to the trait's

@@ -254,8 +254,8 @@ TEST_F(CimRunTest, OnAnXChromosomeEachReplicateScansAsTheMappingRunDoes) {
 }
 
 TEST_F(CimRunTest, ATraitsPermutationFileHoldsThisRunsReplicatesAlone) {
-  // An earlier run's maxima of trait 2 (Intscan appends each replicate's
-  // scan to the file) are gone once this run starts the trait, whether it
+  // An earlier run's maxima of trait 2 (to which the fake Intscan would
+  // append its scan) are gone once this run starts the trait, whether it
   // stops before a replicate finished or an engine run fails in it.
   CSourceData& data = Load({"B1", 2, 3});
   MappingRun run = Run(1, 1, 0);
