@@ -215,7 +215,7 @@ TEST_F(WorkingWindowsOnScreen, AnXChromosomeWithoutACrossIsLeftOutAndSaidSo) {
   const std::string path = folder_.Write(
       "xchrom.mcd", example.substr(0, example.find("-maximum")) + "-xchrom 2 XY\n" +
                         example.substr(example.find("-maximum")));
-  EXPECT_EQ(screen_test::ShownOnScreen("x-chromosome-reader-warning.png",
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-reader-warning.png",
                                        [&] { ASSERT_TRUE(StartOn(path)); }),
             (std::vector<std::string>{
                 "  Please check warnning error messages in file <WarnErrMsg.txt>. "}));
