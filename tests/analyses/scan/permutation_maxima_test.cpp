@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -173,80 +174,87 @@ class EnginePermutations {
   std::vector<int> order_;
 };
 
-using XChromosomePermutationMaximaTest = CimPermutationMaximaTest;
+class XChromosomePermutationMaximaTest : public CimPermutationMaximaTest {
+ protected:
+  using Work = void (*)(const EngineDrivers&, CSourceData&, const MappingRun&,
+                        const ScanRunControl&);
+
+  // The maxima of the window's permutation test of the data set's trait,
+  // its permutations drawn from the data set's stream seeded so.
+  std::vector<double> TestMaxima(Work test, CSourceData& data, const std::string& stem,
+                                 int replicates, int32_t stream) {
+    MappingRun run;
+    run.result_path = folder().File(stem + ".qrt");
+    run.permutations = replicates;
+    SeedTraitPermutations(stream);
+    test(drivers_, data, run, ScanRunControl{});
+    return ReadPermutationMaxima(folder().Read(stem + "-t1-pm.txt"));
+  }
+  // Each replicate's maximum against the largest statistic of the mapping
+  // run (`map`) of that replicate's trait, which `permute` gives the data
+  // set; the number of replicates whose largest statistic lay on the X
+  // chromosome (2).
+  int ExpectMappingRunMaxima(const std::vector<double>& maxima, Work map, CSourceData& mapped,
+                             const std::function<void(int replicate)>& permute) {
+    int on_x = 0;
+    for (std::size_t r = 0; r < maxima.size(); ++r) {
+      SCOPED_TRACE(FormatText("replicate %zu", r + 1));
+      permute(static_cast<int>(r));
+      MappingRun mapping;
+      mapping.result_path = folder().File(FormatText("scan%zu.qrt", r + 1));
+      map(drivers_, mapped, mapping, ScanRunControl{});
+      const LargestRow largest = LargestStatisticRow(ReadTextFileChars(mapping.result_path));
+      EXPECT_NEAR(maxima[r], largest.statistic, 2e-5);
+      on_x += largest.chromosome == 2 ? 1 : 0;
+    }
+    return on_x;
+  }
+};
 
 TEST_F(XChromosomePermutationMaximaTest, EachIntervalMappingReplicateIsTheMappingRunsMaximum) {
   constexpr int kReplicates = 12;
-  constexpr int32_t kSeed = 20260301;
+  constexpr int32_t kStream = 20260301;
   const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(XIntercross()));
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   CSourceData& data = *loaded.data;
-
-  MappingRun run;
-  run.result_path = folder().File("cross-I.qrt");
-  run.permutations = kReplicates;
-  SeedTraitPermutations(kSeed);
-  RunImPermutations(drivers_, data, run, ScanRunControl{});
-  const std::vector<double> maxima = ReadPermutationMaxima(folder().Read("cross-I-t1-pm.txt"));
+  const std::vector<double> maxima =
+      TestMaxima(RunImPermutations, data, "cross-I", kReplicates, kStream);
   ASSERT_EQ(maxima.size(), static_cast<std::size_t>(kReplicates));
 
   // The same permutations (from the seed that the run drew from the data
   // set's stream; drawn before any module runs again, as the modules draw
   // from the engine's generator too), each trait mapped as the mapping run
   // maps it.
-  SeedTraitPermutations(kSeed);
+  SeedTraitPermutations(kStream);
   EnginePermutations permutations(DrawPermutationSeed(), data.m_sampleSize);
   const std::vector<double> trait(data.m_traits[0].m_rawValues.begin(),
                                   data.m_traits[0].m_rawValues.begin() + data.m_sampleSize);
   std::vector<std::vector<double>> replicates;
   for (int r = 0; r < kReplicates; ++r) replicates.push_back(permutations.Next(trait));
-  int on_x = 0;
-  for (int r = 0; r < kReplicates; ++r) {
-    SCOPED_TRACE(FormatText("replicate %d", r + 1));
+  const int on_x = ExpectMappingRunMaxima(maxima, RunImTraits, data, [&](int r) {
     const std::vector<double>& permuted = replicates[static_cast<std::size_t>(r)];
     std::copy(permuted.begin(), permuted.end(), data.m_traits[0].m_rawValues.begin());
-    MappingRun mapping;
-    mapping.result_path = folder().File(FormatText("scan%d.qrt", r + 1));
-    RunImTraits(drivers_, data, mapping, ScanRunControl{});
-    const LargestRow largest = LargestStatisticRow(folder().Read(FormatText("scan%d.qrt", r + 1)));
-    EXPECT_NEAR(maxima[static_cast<std::size_t>(r)], largest.statistic, 2e-5);
-    on_x += largest.chromosome == 2 ? 1 : 0;
-  }
-  // Some replicates had their maximum on the X chromosome.
+  });
   EXPECT_GT(on_x, 0);
 }
 
 TEST_F(XChromosomePermutationMaximaTest, EachCompositeReplicateIsTheMappingRunsMaximum) {
   constexpr int kReplicates = 6;
-  constexpr int32_t kSeed = 14;
+  constexpr int32_t kStream = 14;
   const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(XIntercross()));
   const LoadedMcd mapped = LoadMcdText(SimulatedCrossText(XIntercross()));
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   CSourceData& data = *loaded.data;
-
-  MappingRun run;
-  run.result_path = folder().File("cross-C.qrt");
-  run.permutations = kReplicates;
-  SeedTraitPermutations(kSeed);
-  RunCimPermutations(drivers_, data, run, ScanRunControl{});
-  const std::vector<double> maxima = ReadPermutationMaxima(folder().Read("cross-C-t1-pm.txt"));
+  const std::vector<double> maxima =
+      TestMaxima(RunCimPermutations, data, "cross-C", kReplicates, kStream);
   ASSERT_EQ(maxima.size(), static_cast<std::size_t>(kReplicates));
 
   // The same permutations, each trait mapped as the mapping run maps it.
-  SeedTraitPermutations(kSeed);
-  int on_x = 0;
-  for (int r = 0; r < kReplicates; ++r) {
-    SCOPED_TRACE(FormatText("replicate %d", r + 1));
+  SeedTraitPermutations(kStream);
+  const int on_x = ExpectMappingRunMaxima(maxima, RunCimTraits, *mapped.data, [&](int) {
     data.PermuteTraitValues(0, 1);
     mapped.data->m_traits[0].m_rawValues = data.m_traits[0].m_workingValues;
-    MappingRun mapping;
-    mapping.result_path = folder().File(FormatText("scan%d.qrt", r + 1));
-    RunCimTraits(drivers_, *mapped.data, mapping, ScanRunControl{});
-    const LargestRow largest = LargestStatisticRow(folder().Read(FormatText("scan%d.qrt", r + 1)));
-    EXPECT_NEAR(maxima[static_cast<std::size_t>(r)], largest.statistic, 2e-5);
-    on_x += largest.chromosome == 2 ? 1 : 0;
-  }
-  // A replicate had its maximum on the X chromosome.
+  });
   EXPECT_GT(on_x, 0);
 }
 
