@@ -9,12 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
@@ -35,37 +32,17 @@ constexpr double kSpacingCm = 5.0;
 constexpr int kXChromosome = 5;
 
 // The ".mcd" text of the F2: genotypes drawn along each chromosome with
-// Haldane's map function, the X chromosome's with one recombining gamete
-// (the other the first parent's); the trait has a QTL at the 8th marker of
+// Haldane's map function, the X chromosome's from one recombining gamete
+// and the first parent's; the trait has a QTL at the 8th marker of
 // chromosome 2 (additive effect 0.3) and normal noise.
 std::string SimulatedF2WithX() {
-  std::mt19937 random(300);
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::normal_distribution<double> noise(0.0, 1.0);
-  const double r = 0.5 * (1.0 - std::exp(-2.0 * kSpacingCm / 100.0));
-  const int qtl = kMarkers + 7;
-  std::vector<std::string> genotypes(kChromosomes * kMarkers);
-  std::vector<double> trait(kIndividuals);
-  for (int i = 0; i < kIndividuals; ++i) {
-    for (int c = 0; c < kChromosomes; ++c) {
-      const bool x = c + 1 == kXChromosome;
-      int first = uniform(random) < 0.5 ? 1 : 0;
-      int second = x ? 1 : uniform(random) < 0.5 ? 1 : 0;
-      for (int m = 0; m < kMarkers; ++m) {
-        if (m > 0 && uniform(random) < r) first = 1 - first;
-        if (!x && m > 0 && uniform(random) < r) second = 1 - second;
-        const int g = c * kMarkers + m;
-        genotypes[g] += static_cast<char>('0' + first + second);
-        if (g == qtl) trait[i] = 10.0 + 0.3 * (first + second - 1);
-      }
-    }
-    trait[i] += noise(random);
-  }
-  std::string text =
-      SimulatedF2Text("xperm", kChromosomes, kMarkers, kSpacingCm, genotypes, {trait});
-  const std::string count = FormatText("-chromosomes %d\n", kChromosomes);
-  text.insert(text.find(count) + count.size(), FormatText("-xchrom %d B1\n", kXChromosome));
-  return text;
+  return SimulatedQtlF2Text("xperm", {.seed = 300,
+                                      .individuals = kIndividuals,
+                                      .chromosomes = kChromosomes,
+                                      .markers_per_chromosome = kMarkers,
+                                      .spacing_cm = kSpacingCm,
+                                      .qtl_marker = kMarkers + 7,
+                                      .x_chromosome = kXChromosome});
 }
 
 using PermutationTest = void (*)(const EngineDrivers&, CSourceData&, const MappingRun&,
