@@ -16,7 +16,7 @@
 
 namespace {
 
-// The marker values of the engine's cross data by class: 2 AA, 1 Aa, 0 aa.
+// A missing marker value in the engine's cross data (the classes: 2 AA, 1 Aa, 0 aa).
 constexpr int kMissingValue = -1;
 
 // A word's whole number as the engine writes it; 0 for none.
