@@ -35,7 +35,6 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
-#include "platform/message_box.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/frame.h"
@@ -141,25 +140,11 @@ TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
   Screenshot("cim-permutation-result.png");
 }
 
-// The screen's message boxes (each saved while it is up), but for the
-// question whether the program ends, which is answered No at once: a run
-// may end, and its completion show its message, while the question is up.
-class NoToEndingTheProgram : public screen_test::ScreenMessageBoxes {
- public:
-  using ScreenMessageBoxes::ScreenMessageBoxes;
-  int ShowMessageBox(const std::string& text, const std::string& caption,
-                     unsigned style) override {
-    if (text != WorkingRun::kEndProgramQuestion)
-      return ScreenMessageBoxes::ShowMessageBox(text, caption, style);
-    texts.push_back(text);
-    return platform::IDNO;
-  }
-};
-
 // Cancel in the composite interval mapping window's permutation test of
 // both traits, once a replicate has finished: the question whether the
-// program ends (No), then a message box (saved while it is up) that says how
-// many replicates finished and that no threshold changed; the first trait's
+// program ends (No, by Escape), then, once it is answered (the run may end
+// while it is up), a message box (saved while it is up) that says how many
+// replicates finished and that no threshold changed; the first trait's
 // file holds the replicates that finished, and the second trait's file, of
 // an earlier run, stays as it was.
 TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
@@ -181,15 +166,14 @@ TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFin
       },
       2min));
   const std::vector<double> thresholds = form->m_thresholds;
-  platform::DesktopServices& answering = platform::CurrentDesktop();
-  NoToEndingTheProgram boxes(answering, "cim-permutation-cancelled.png");
-  platform::InstallDesktop(&boxes);
-  form->Press(Form::kClose);
-  const bool ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
-  PumpFor(2500ms);
-  platform::InstallDesktop(&answering);
+  bool ended = false;
+  const std::vector<std::string> shown =
+      screen_test::ShownOnScreen("cim-permutation-cancelled.png", [&] {
+        form->Press(Form::kClose);
+        ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+        PumpFor(2500ms);
+      });
   ASSERT_TRUE(ended);
-  const std::vector<std::string>& shown = boxes.texts;
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
   const int finished = static_cast<int>(ReadPermutationMaxima(ReadWholeFile(
