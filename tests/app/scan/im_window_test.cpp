@@ -253,8 +253,8 @@ TEST_F(ImWindowTest, AnXChromosomeLeftOutOrWithScoresTakenAsMissingIsSaidBeforeA
   form.Press(ImForm::kStart);
   WaitForTheRunToEnd();
   EXPECT_EQ(Messages().back(),
-            "The X chromosome, chromosome 2 (c2), is left out: its cross \"XY\" on the -xchrom line "
-            "is no cross name that the analyses read (valid example: B1,SF2 etc.).");
+            "The X chromosome, chromosome 2 (c2), is left out: its cross \"XY\" on the -xchrom "
+            "line is no cross name that the analyses read (valid example: B1,SF2 etc.).");
   EXPECT_THAT(engine.Described(),
               ElementsAre("Intscan t1 +1 c1 tmp.00c", "Intscan t1 +1 c3 tmp.00c"));
   // Chosen alone, it is refused; nothing runs.
@@ -262,7 +262,8 @@ TEST_F(ImWindowTest, AnXChromosomeLeftOutOrWithScoresTakenAsMissingIsSaidBeforeA
   form.Combo(ImForm::kChromosomeList).Choose(2);
   form.Press(ImForm::kPermutationStart);
   EXPECT_THAT(Messages().back(), HasSubstr("is left out: its cross \"XY\""));
-  EXPECT_THAT(Messages().back(), HasSubstr("\n\nChoose another chromosome or \"All Chromosomes\"."));
+  EXPECT_THAT(Messages().back(),
+              HasSubstr("\n\nChoose another chromosome or \"All Chromosomes\"."));
   EXPECT_EQ(doc().m_runstate, 0);
   // Chromosome 1 alone holds no X chromosome: nothing to say.
   const std::size_t said = Messages().size();
