@@ -6,12 +6,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/bayesian_scan_library.h"
@@ -34,29 +31,12 @@ constexpr int kPermutations = 20;
 // Haldane's map function; the trait has a QTL at the 8th marker of
 // chromosome 2 (additive effect 0.3) and normal noise.
 std::string SimulatedF2() {
-  std::mt19937 random(600);
-  std::uniform_real_distribution<double> uniform(0.0, 1.0);
-  std::normal_distribution<double> noise(0.0, 1.0);
-  const double r = 0.5 * (1.0 - std::exp(-2.0 * kSpacingCm / 100.0));
-  const int markers = kChromosomes * kMarkers;
-  const int qtl = kMarkers + 7;
-  std::vector<std::string> genotypes(markers);
-  std::vector<double> trait(kIndividuals);
-  for (int i = 0; i < kIndividuals; ++i) {
-    for (int c = 0; c < kChromosomes; ++c) {
-      int first = uniform(random) < 0.5 ? 1 : 0;
-      int second = uniform(random) < 0.5 ? 1 : 0;
-      for (int m = 0; m < kMarkers; ++m) {
-        if (m > 0 && uniform(random) < r) first = 1 - first;
-        if (m > 0 && uniform(random) < r) second = 1 - second;
-        const int g = c * kMarkers + m;
-        genotypes[g] += static_cast<char>('0' + first + second);
-        if (g == qtl) trait[i] = 10.0 + 0.3 * (first + second - 1);
-      }
-    }
-    trait[i] += noise(random);
-  }
-  return SimulatedF2Text("cimperm", kChromosomes, kMarkers, kSpacingCm, genotypes, {trait});
+  return SimulatedQtlF2Text("cimperm", {.seed = 600,
+                                      .individuals = kIndividuals,
+                                      .chromosomes = kChromosomes,
+                                      .markers_per_chromosome = kMarkers,
+                                      .spacing_cm = kSpacingCm,
+                                      .qtl_marker = kMarkers + 7});
 }
 
 void BM_CimPermutationTest(benchmark::State& state) {

@@ -2,8 +2,11 @@
 // The ".mcd" source text of an F2 simulated by a benchmark: chromosomes
 // C1.. of equally spaced markers c<chromosome>m<marker> (Haldane's map
 // function, cM), the usual translation table (with "-" for a missing
-// genotype) and traits trait1.. with four decimals.
+// genotype) and traits trait1.. with four decimals. And an F2 of one trait
+// with one QTL simulated so.
 
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -43,4 +46,51 @@ inline std::string SimulatedF2Text(const char* file_id, int chromosomes, int mar
     text += '\n';
   }
   return text + "-stop traits\n-quit\n-end\n";
+}
+
+// An F2 of one trait with one QTL at a marker: each individual's genotypes
+// drawn along each chromosome from its two gametes, each recombining with
+// Haldane's fraction of the spacing (on the X chromosome, when there is
+// one, one gamete recombines and the other is the first parent's: AA and
+// Aa, "-xchrom <x> B1"), and the trait 10 + effect x (A alleles at the QTL
+// marker - 1) + a standard normal noise.
+struct SimulatedQtlF2 {
+  unsigned seed = 1;
+  int individuals = 100;
+  int chromosomes = 1;
+  int markers_per_chromosome = 11;
+  double spacing_cm = 5.0;
+  int qtl_marker = 0;  // counted over all chromosomes' markers, from 0
+  double effect = 0.3;
+  int x_chromosome = 0;  // from 1; 0 none
+};
+inline std::string SimulatedQtlF2Text(const char* file_id, const SimulatedQtlF2& f2) {
+  std::mt19937 random(f2.seed);
+  std::uniform_real_distribution<double> uniform(0.0, 1.0);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  const double r = 0.5 * (1.0 - std::exp(-2.0 * f2.spacing_cm / 100.0));
+  std::vector<std::string> genotypes(f2.chromosomes * f2.markers_per_chromosome);
+  std::vector<double> trait(f2.individuals);
+  for (int i = 0; i < f2.individuals; ++i) {
+    for (int c = 0; c < f2.chromosomes; ++c) {
+      const bool x = c + 1 == f2.x_chromosome;
+      int first = uniform(random) < 0.5 ? 1 : 0;
+      int second = x ? 1 : uniform(random) < 0.5 ? 1 : 0;
+      for (int m = 0; m < f2.markers_per_chromosome; ++m) {
+        if (m > 0 && uniform(random) < r) first = 1 - first;
+        if (!x && m > 0 && uniform(random) < r) second = 1 - second;
+        const int g = c * f2.markers_per_chromosome + m;
+        genotypes[g] += static_cast<char>('0' + first + second);
+        if (g == f2.qtl_marker) trait[i] = 10.0 + f2.effect * (first + second - 1);
+      }
+    }
+    trait[i] += noise(random);
+  }
+  std::string text = SimulatedF2Text(file_id, f2.chromosomes, f2.markers_per_chromosome,
+                                     f2.spacing_cm, genotypes, {trait});
+  if (f2.x_chromosome > 0) {
+    const std::string count = FormatText("-chromosomes %d\n", f2.chromosomes);
+    text.insert(text.find(count) + count.size(), FormatText("-xchrom %d B1\n", f2.x_chromosome));
+  }
+  return text;
 }

@@ -17,15 +17,20 @@
 // listings. Each mapping is asked, before any result is written, whether its
 // scan has a position on the map (the two scans of half-sib data place them
 // differently): one that has none is left out while the other runs, which
-// the run says at the start and at the end. A mapping whose result has a
-// chromosome on which every fit of a trait failed names it after its peaks
-// and again at the end. Exits with 1 when the file cannot be read, has no
-// trait or no trait that can be mapped, no mapping has a position to scan,
-// or an engine step fails; with 3 when the runs ended but left a mapping
-// out or a chromosome whose every fit of a trait failed; else with 0.
+// the run says at the start and at the end. An X chromosome that the
+// engine's scans leave out (its "-xchrom" word names no cross), or whose
+// scores they take as missing where its cross cannot produce them, is named
+// under each title of such a scan; one left out is named again at the end.
+// A mapping whose result has a chromosome on which every fit of a trait
+// failed names it after its peaks and again at the end. Exits with 1 when
+// the file cannot be read, has no trait or no trait that can be mapped, no
+// mapping has a position to scan, or an engine step fails; with 3 when the
+// runs ended but left a mapping or the X chromosome out, or a chromosome
+// whose every fit of a trait failed; else with 0.
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +45,8 @@
 #include "analyses/scan/failed_chromosomes.h"
 #include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
+#include "analyses/scan/x_chromosome_scan.h"
+#include "dataset/x_chromosome_cross.h"
 #include "engine/modules/module_list.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
@@ -154,6 +161,13 @@ void PrintLeftOut(const CSourceData& data, const Mapping& mapping) {
   std::fprintf(stderr, "%s\n", ConsoleText(NoPositionFor(data, mapping)).c_str());
 }
 
+// What the mapping's scan does with the data set's X chromosome; empty when
+// it does nothing of note (or, on half-sib data, interval mapping walks the
+// half-sib scan, which has no X chromosome of its own).
+std::string XChromosomeLine(const CSourceData& data, const Mapping& mapping) {
+  return MapsWithHalfSibModel(data, mapping.method) ? std::string() : XChromosomeScanNote(data);
+}
+
 // How a mapping analysis ended.
 struct MappingEnd {
   bool ok = false;
@@ -174,6 +188,8 @@ MappingEnd RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data,
   std::printf("\n%s: %s\n", mapping.title, path.c_str());
   const std::string model = MappingModelLine(data, mapping.method);
   if (!model.empty()) std::printf("%s\n", model.c_str());
+  const std::string x_chromosome = XChromosomeLine(data, mapping);
+  if (!x_chromosome.empty()) std::printf("%s\n", x_chromosome.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   MappingEnd end;
   if (!result.ok) {
@@ -310,7 +326,11 @@ int main(int argc, char** argv) {
       failed_chromosomes.emplace_back(mapping, end.failed_chromosomes);
   }
   PrintOutputs(folder, report, data, source, to_run);
-  if (left_out.empty() && failed_chromosomes.empty()) return 0;
+  const bool x_left_out =
+      XChromosomeLeftOut(data) && std::any_of(to_run.begin(), to_run.end(), [&](const Mapping* m) {
+        return !XChromosomeLine(data, *m).empty();
+      });
+  if (left_out.empty() && failed_chromosomes.empty() && !x_left_out) return 0;
   std::fflush(stdout);
   for (const Mapping* mapping : left_out) {
     std::fprintf(stderr, "%s was left out: its scan has no position on this map.\n",
@@ -320,5 +340,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s holds no test on %s: every fit of a trait failed there.\n",
                  mapping->title, chromosomes.c_str());
   }
+  if (x_left_out) std::fprintf(stderr, "%s\n", XChromosomeScanNote(data).c_str());
   return kAnalysisLeftOut;
 }

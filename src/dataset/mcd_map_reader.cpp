@@ -8,6 +8,7 @@
 
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_tokens.h"
+#include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/map_functions.h"
@@ -111,6 +112,7 @@ bool McdReader::ReadXChromosome() {
   const int found = Find("-xchrom", 0);
   if (found < 0) return true;
   const std::vector<std::string> tokens = KeywordLine(found);
+  m_xChromosomeLine = m_cursor.Line();
   int number = 0;
   if (!ReadWholeValue(tokens.size() > 1 ? tokens[1] : std::string(), "X chromosome number",
                       number)) {
@@ -364,4 +366,11 @@ bool McdReader::CheckMarkerPositions() {
     }
   }
   return true;
+}
+
+void McdReader::WarnOfXChromosomeCross() {
+  if (const std::string word = XChromosomeCrossWarning(m_data); !word.empty())
+    Warn(word + McdLineShown(m_xChromosomeLine) + "\r\n");
+  if (const std::string scores = XScoresOutsideItsCrossWarning(m_data); !scores.empty())
+    Warn(scores + "\r\n");
 }

@@ -101,6 +101,10 @@ class McdReader {
   // Every marker's position in cM (SNP data: rescaled) on a genetic map
   // (MarkerPositionProblem); the message names the marker and its line.
   bool CheckMarkerPositions();
+  // Once the data set is read: warns of an X chromosome whose word names no
+  // cross (naming the "-xchrom" line) and of X scores that its cross cannot
+  // produce (x_chromosome_cross.h).
+  void WarnOfXChromosomeCross();
 
   // Cross part (mcd_cross_reader.cpp).
   bool ReadCrossPart();
@@ -241,6 +245,7 @@ class McdReader {
   bool m_traitsByIndividual = false;
   std::string m_firstRowOfNoMarker;
   int m_mapBlockStart = 0;  // position of the first line after the map's "-start"
+  std::string m_xChromosomeLine;  // the "-xchrom" line
   int m_mapEnd = 0;         // position behind the map block's "-stop" line
   int m_crossStart = 0;     // the "#bycross" line
   bool m_genotypeWarned = false;

@@ -602,3 +602,6 @@ class CSourceData {
 // wants its own stream (or a repeatable one) seeds it; otherwise the stream
 // is seeded from the clock when it is first used.
 void SeedTraitPermutations(int32_t seed);
+// A seed drawn from that stream, for a generator that permutes on its own
+// (the engine's permutation test), from 1 to 2147483646.
+int32_t DrawPermutationSeed();

@@ -24,16 +24,28 @@ class PermutationStream {
 
   std::vector<int> Draw(int n) {
     std::lock_guard lock(m_mutex);
-    if (!m_seeded || m_seed < 1) {
-      m_seed = SeedFromClock();
-      m_seeded = true;
-    }
+    SeedOnFirstUse();
     std::vector<int> permutation(static_cast<size_t>(n));
     RandomPermutation(permutation.data(), n, &m_seed);
     return permutation;
   }
 
+  int32_t DrawSeed() {
+    std::lock_guard lock(m_mutex);
+    SeedOnFirstUse();
+    return RandomInteger(&m_seed, kLargestSeed);
+  }
+
  private:
+  static constexpr int32_t kLargestSeed = 2147483646;
+
+  void SeedOnFirstUse() {
+    if (!m_seeded || m_seed < 1) {
+      m_seed = SeedFromClock();
+      m_seeded = true;
+    }
+  }
+
   std::mutex m_mutex;
   bool m_seeded = false;
   int32_t m_seed = 0;
@@ -47,6 +59,8 @@ PermutationStream& Stream() {
 }  // namespace
 
 void SeedTraitPermutations(int32_t seed) { Stream().Seed(seed); }
+
+int32_t DrawPermutationSeed() { return Stream().DrawSeed(); }
 
 void CSourceData::ClearTraitSelection() {
   const int records = TraitsInMemory();

@@ -349,6 +349,23 @@ std::string CrossTypeProblem(const std::string& name) {
   return FormatText("Cross type <%s> is not valid (valid example: B1,SF2 etc.)", name.c_str());
 }
 
+GenotypeClasses ProducedGenotypeClasses(const CrossName& cross) {
+  constexpr GenotypeClasses kFirstParent = {true, true, false};
+  constexpr GenotypeClasses kSecondParent = {false, true, true};
+  switch (cross.form) {
+    case CrossForm::kBackcross:
+      return cross.parent == CrossParent::kFirst ? kFirstParent : kSecondParent;
+    case CrossForm::kTestCross:
+      if (cross.tester == CrossTester::kFirstParent) return kFirstParent;
+      if (cross.tester == CrossTester::kSecondParent) return kSecondParent;
+      return {true, true, true};
+    case CrossForm::kRecombinantInbred:
+      return {true, false, true};
+    default:
+      return {true, true, true};
+  }
+}
+
 void ParseCrossCode(std::string crossText, int& crossCode, int& firstGeneration,
                     int& secondGeneration, int& classCount) {
   const CrossName c = ReadCrossName(crossText, CrossNameRules::kGenotypeTest);

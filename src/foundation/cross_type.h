@@ -6,6 +6,7 @@
 // ParseCrossCode below, and the engine's parse_cross_type, turn what it read
 // into the values their callers keep.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -81,6 +82,17 @@ int ParseCrossType(std::string name, int* generation, int* design_iii, int* half
 // not valid (valid example: B1,SF2 etc.)" when ParseCrossType refuses it;
 // the empty text when it takes it.
 std::string CrossTypeProblem(const std::string& name);
+
+// The codominant genotype classes a cross produces, in the order of the
+// translation table (AA, Aa, aa), as the window side reads its name: all
+// three in selfed and random-mated generations, in their test crosses to a
+// selfed line or to the Design III backcrosses, and in half-sib data; the
+// parent's homozygote and the heterozygote in a backcross or in a test cross
+// to a parent; the two homozygotes in recombinant inbred lines (also in the
+// other names beginning "R", which the engine reads as such lines). A name
+// of no form produces all three.
+using GenotypeClasses = std::array<bool, 3>;
+GenotypeClasses ProducedGenotypeClasses(const CrossName& cross);
 
 // Reads a generation number from the name at `position`: digits are
 // collected, "(" and ")" passed over, and the first other character stops

@@ -57,7 +57,8 @@ TEST(McdHeaderValues, AnXChromosomeNumberIsWhollyAWholeNumber) {
   const LoadedMcd second = LoadMcdText(WithXChromosome("2"));
   ASSERT_EQ(second.result, 1) << second.Failure();
   EXPECT_EQ(second.data->m_xChromosome, 1);
-  EXPECT_EQ(second.data->m_warnings, "");
+  // The number reads; the word names no cross (x_chromosome_cross_test.cpp).
+  EXPECT_EQ(second.data->m_warnings.find("-xchrom line names no chromosome"), std::string::npos);
 }
 
 // The parameter of a map function is the whole "-parameter" value as a

@@ -114,7 +114,10 @@ TEST(McdReader, ReadsAnIntercrossWithCommentsMorgansAndLooseLabels) {
   const LoadedMcd loaded = LoadMcdText(McdFixture("intercross.mcd"));
   ASSERT_EQ(loaded.result, 1) << loaded.data->m_errorText;
   const CSourceData& d = *loaded.data;
-  EXPECT_EQ(d.m_warnings, "");
+  // Its X chromosome's word names no cross (x_chromosome_cross_test.cpp).
+  EXPECT_EQ(d.m_warnings.rfind("The X chromosome, chromosome 2 (X), has no cross", 0), 0u)
+      << d.m_warnings;
+  EXPECT_EQ(d.m_warnings.find("\r\n"), d.m_warnings.size() - 2) << d.m_warnings;
   EXPECT_EQ(d.m_fileId, "F2demo");
   EXPECT_EQ(d.m_mapFunction, "2");
   EXPECT_EQ(d.m_mapType, "position");

@@ -13,6 +13,8 @@
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
 #include "analyses/scan/run_traits.h"
+#include "analyses/scan/split_scan_maxima.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -78,25 +80,72 @@ void AlignPermutationFiles(const std::string& model) {
   }
 }
 
+// A replicate's data set: the permuted trait values converted for the
+// engine, with the X chromosome's cross data where the data set has one.
+void ConvertReplicate(const EngineDrivers& drivers, CSourceData& data) {
+  ConvertPermutedDataSet(drivers, data, kOnePermutation);
+  if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);
+}
+
 // The replicates of one trait (see cim_run.h), until the window asks the
-// test to stop.
+// test to stop; each replicate is one composite scan with "-r 1".
 void RunPermutedCompositeScans(const EngineDrivers& drivers, CSourceData& data,
                                const MappingRun& run, const ScanRunControl& control,
                                std::ofstream& commands, const RunTraits& traits, int i) {
   const int trait = traits.Number(i);
   const std::string stepscan = CofactorSelectionCommand(trait, run.settings);
-  const std::string scan =
-      CimPermutationCommand(run.result_path, i + 1, trait, run.chromosome, run.settings);
   LogCommand(commands, stepscan);
-  LogCommand(commands, scan);
   DeleteQuietly(ModelPermutationFile(run.settings.model, 'e'));
   DeleteQuietly(ModelPermutationFile(run.settings.model, 'c'));
   for (int r = 1; r <= run.permutations; ++r) {
     if (control.stop_requested()) return;
-    ConvertPermutedDataSet(drivers, data, kOnePermutation);
+    ConvertReplicate(drivers, data);
     CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
-    CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
-    AlignPermutationFiles(run.settings.model);
+    ScanChromosomes(
+        data, run.chromosome,
+        [&](int chromosome) {
+          return CimPermutationCommand(run.result_path, i + 1, trait, chromosome, run.settings);
+        },
+        [&](const std::string& scan) {
+          if (r == 1) LogCommand(commands, scan);
+          CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
+          AlignPermutationFiles(run.settings.model);
+          return true;
+        });
+  }
+}
+
+// The replicates of one trait whose mapping run scans chromosome by
+// chromosome (the X chromosome with its own cross): each replicate's
+// chromosomes are scanned as the mapping run scans them, into the trait's
+// permutation file, and the largest statistic of the scans is the
+// replicate's maximum; the maxima so far stay in "veltrix.z3e".
+void RunSplitCompositeScans(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
+                            const ScanRunControl& control, std::ofstream& commands,
+                            const RunTraits& traits, int i) {
+  const int trait = traits.Number(i);
+  const std::string stepscan = CofactorSelectionCommand(trait, run.settings);
+  const std::string output = PermutationFileName(run.result_path, i + 1);
+  LogCommand(commands, stepscan);
+  SplitScanMaxima maxima;
+  for (int r = 1; r <= run.permutations; ++r) {
+    if (control.stop_requested()) return;
+    ConvertReplicate(drivers, data);
+    CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
+    DeleteQuietly(output);
+    ScanChromosomes(
+        data, run.chromosome,
+        [&](int chromosome) {
+          return WithoutNoOutput(
+              CompositeIntervalMappingCommand(output, trait, chromosome, run.settings));
+        },
+        [&](const std::string& scan) {
+          if (r == 1) LogCommand(commands, scan);
+          CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
+          return true;
+        });
+    maxima.AddReplicate(ReadEngineOutput(output));
+    WriteTextFile(maxima.Text(), kPermutationMaximaFile);
   }
 }
 
@@ -137,15 +186,18 @@ void RunCimTraits(const EngineDrivers& drivers, CSourceData& data, const Mapping
           CheckEngineRun("Intscan", drivers.RunIntscanWithCofactors(scan, traits.Extra()));
           stopped = control.stop_requested();
           return !stopped;
-        });
+        },
+        [&] { AppendLeftOutXChromosomeBlock(run.result_path); });
   }
 }
 
 void RunCimPermutations(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                         const ScanRunControl& control) {
+  const bool split = ScannedChromosomes(data, run.chromosome).size() > 1;
   RunPermutationTest(drivers, data, run, control,
                      [&](std::ofstream& commands, const RunTraits& traits, int i) {
-                       RunPermutedCompositeScans(drivers, data, run, control, commands, traits, i);
+                       (split ? RunSplitCompositeScans : RunPermutedCompositeScans)(
+                           drivers, data, run, control, commands, traits, i);
                      });
 }
 

@@ -7,10 +7,11 @@
 // "tmp.00r" (the user may edit them then), and Intscan, which scans with them
 // and appends the trait's profile to the result file. A data set with an X
 // chromosome is scanned chromosome by chromosome, the X chromosome on
-// "tmp.0xc" (the cross data with the X chromosome's cross type). A data set
-// of more than 320 traits is paged through the engine's cross data in blocks
-// (trait_blocks.h); its trait names and standard deviations are collected in
-// "123.txt", from which the information block is written at the end.
+// "tmp.0xc" (the cross data with the X chromosome's cross type,
+// x_chromosome_scan.h). A data set of more than 320 traits is paged through
+// the engine's cross data in blocks (trait_blocks.h); its trait names and
+// standard deviations are collected in "123.txt", from which the information
+// block is written at the end.
 //
 // The permutation test thresholds the statistic that the mapping run draws,
 // so each of its replicates runs the mapping of a trait on a permuted copy
@@ -19,8 +20,11 @@
 // Intscan scans with them, with the window's model, control markers and
 // window size, keeping only the genome-wide maximum ("-r 1": one pass over
 // the data as they are, which adds the replicate's maximum to Intscan's
-// permutation files). The trait's replicate maxima become its permutation
-// file (permutation_thresholds.h).
+// permutation files). Where the mapping run scans chromosome by chromosome
+// (an X chromosome), so does each replicate, with the mapping run's Intscan
+// commands writing to the trait's permutation file, and the largest
+// statistic of its scans is its maximum (split_scan_maxima.h). The trait's
+// replicate maxima become its permutation file (permutation_thresholds.h).
 //
 // Both runs write their commands to "cmd.txt" and stop before the next trait
 // when the window asks (the mapping run on the X chromosome path also before

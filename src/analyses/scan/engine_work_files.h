@@ -38,3 +38,7 @@ inline constexpr const char* kPermutedScansFile = "LRvals.txt";
 // Deletes the file; false when it is missing or cannot be deleted (nothing
 // is reported).
 bool DeleteQuietly(const std::string& path);
+
+// The text of a file that an engine module writes, as ReadTextFile reads
+// it (tabs as blanks); the empty text when the module left none.
+std::string ReadEngineOutput(const std::string& path);

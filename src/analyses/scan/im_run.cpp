@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/permutation_run.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
 #include "analyses/scan/run_traits.h"
+#include "analyses/scan/split_scan_maxima.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -37,25 +40,59 @@ void RunImTraits(const EngineDrivers& drivers, CSourceData& data, const MappingR
   for (int i = run.first_trait; i <= run.last_trait && !stopped; ++i) {
     control.trait_started(i + 1);
     traits.Reach(i, i == run.first_trait);
-    ScanChromosomes(data, run.chromosome, command(traits.Number(i)), [&](const std::string& scan) {
-      if (!traits.Paged()) LogCommand(commands, scan);
-      CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
-      stopped = control.stop_requested();
-      return !stopped;
-    });
+    ScanChromosomes(
+        data, run.chromosome, command(traits.Number(i)),
+        [&](const std::string& scan) {
+          if (!traits.Paged()) LogCommand(commands, scan);
+          CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
+          stopped = control.stop_requested();
+          return !stopped;
+        },
+        [&] { AppendLeftOutXChromosomeBlock(run.result_path); });
   }
 }
 
+namespace {
+
+// The permutation test of a trait (im_run.h): one Intscan run, or one per
+// chromosome where the mapping run scans chromosome by chromosome. Every
+// chromosome's run then draws the same permutations from one seed, and a
+// replicate's maximum is the largest of its chromosomes' ("veltrix.z3e").
+void RunPermutedIntervalScans(const EngineDrivers& drivers, CSourceData& data,
+                              const MappingRun& run, std::ofstream& commands,
+                              const RunTraits& traits, int i) {
+  const bool split = ScannedChromosomes(data, run.chromosome).size() > 1;
+  const std::string seed = split ? FormatText("-s %d ", DrawPermutationSeed()) : std::string();
+  SplitScanMaxima maxima;
+  ScanChromosomes(
+      data, run.chromosome,
+      [&](int chromosome) {
+        return ImPermutationCommand(run.result_path, i + 1, traits.Number(i), chromosome,
+                                    run.settings, run.permutations) +
+               seed;
+      },
+      [&](const std::string& scan) {
+        if (split) {
+          DeleteQuietly(kPermutationMaximaFile);
+          DeleteQuietly(kPermutationTableFile);
+        }
+        LogCommand(commands, scan);
+        CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
+        if (split) maxima.AddChromosomeRun(ReadEngineOutput(kPermutationMaximaFile));
+        return true;
+      });
+  if (split) WriteTextFile(maxima.Text(), kPermutationMaximaFile);
+}
+
+}  // namespace
+
 void RunImPermutations(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                        const ScanRunControl& control) {
-  RunPermutationTest(drivers, data, run, control,
-                     [&drivers, &run](std::ofstream& commands, const RunTraits& traits, int i) {
-                       const std::string scan =
-                           ImPermutationCommand(run.result_path, i + 1, traits.Number(i),
-                                                run.chromosome, run.settings, run.permutations);
-                       LogCommand(commands, scan);
-                       CheckEngineRun("Intscan", drivers.RunIntscan(scan, traits.Extra(false)));
-                     });
+  RunPermutationTest(
+      drivers, data, run, control,
+      [&drivers, &data, &run](std::ofstream& commands, const RunTraits& traits, int i) {
+        RunPermutedIntervalScans(drivers, data, run, commands, traits, i);
+      });
 }
 
 std::string ImRunProgress(int current, int first, int last, const std::string& intscan_progress) {

@@ -5,14 +5,18 @@
 // The mapping run converts the data set for the engine, then runs Intscan
 // (interval mapping, model 3) for each trait of its range; each run appends
 // the trait's profile to the result file. A data set with an X chromosome
-// is scanned chromosome by chromosome, the X chromosome on "tmp.0xc". A
-// data set of more than 320 traits is paged through the engine's cross data
-// in blocks (run_traits.h); its trait names and standard deviations are
-// collected in "123.t~t", from which the information block is written at
-// the end.
+// is scanned chromosome by chromosome, the X chromosome on "tmp.0xc"
+// (x_chromosome_scan.h). A data set of more than 320 traits is paged through
+// the engine's cross data in blocks (run_traits.h); its trait names and
+// standard deviations are collected in "123.t~t", from which the information
+// block is written at the end.
 //
 // The permutation test runs Intscan with "-r N" for each trait and keeps the
 // trait's replicate maxima in its permutation file (permutation_thresholds.h).
+// Where the mapping run scans chromosome by chromosome, so does the test:
+// each chromosome's run, "-s <seed>" with one seed drawn for the trait from
+// the data set's permutation stream, permutes the trait alike, and a
+// replicate's maximum is the largest of its chromosomes' (split_scan_maxima.h).
 //
 // Both runs write their commands to "cmd.txt" and stop before the next trait
 // when the window asks (the mapping run on the X chromosome path also before

@@ -9,6 +9,7 @@
 #include "analyses/scan/im_run.h"
 #include "analyses/scan/run_traits.h"
 #include "analyses/scan/trait_blocks.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
@@ -96,7 +97,8 @@ int RunMappingOfEveryTrait(const EngineDrivers& drivers, CSourceData& data, Mapp
           run(scan, interval ? &EngineDrivers::RunIntscan : &EngineDrivers::RunIntscanWithCofactors,
               extra);
           return true;
-        });
+        },
+        [&] { AppendLeftOutXChromosomeBlock(result_path); });
   }
   if (!interval) KeepCofactorTable();
   return failed;
@@ -111,33 +113,16 @@ std::vector<int> ScannedChromosomes(const CSourceData& data, int selection) {
 
 void ScanChromosomes(const CSourceData& data, int selection,
                      const std::function<std::string(int chromosome)>& command,
-                     const std::function<bool(const std::string& scan)>& run) {
+                     const std::function<bool(const std::string& scan)>& run,
+                     const std::function<void()>& left_out) {
   for (int chromosome : ScannedChromosomes(data, selection)) {
+    const bool x = data.m_xChromosome >= 0 && chromosome == data.m_xChromosome + 1;
+    if (x && XChromosomeLeftOut(data)) {
+      if (left_out) left_out();
+      continue;
+    }
     std::string scan = command(chromosome);
-    if (data.m_xChromosome >= 0 && chromosome == data.m_xChromosome + 1) UseXChromosomeCross(scan);
+    if (x) UseXChromosomeCross(scan);
     if (!run(scan)) return;
   }
-}
-
-void UseXChromosomeCross(std::string& command) {
-  const std::string input = std::string("-i ") + kEngineCrossFile;
-  const std::size_t at = command.find(input);
-  if (at != std::string::npos)
-    command.replace(at, input.size(), std::string("-i ") + kXChromosomeCrossFile);
-}
-
-void WriteXChromosomeCross(const CSourceData& data) {
-  const std::string source = ReadTextFileChars(kEngineCrossFile);
-  std::string copy;
-  bool cross_replaced = false;
-  for (std::string_view line : SplitLines(source)) {
-    if (cross_replaced && (line == "-e" || line == "-q")) break;
-    if (!cross_replaced && line.starts_with("-cross")) {
-      copy += FormatText("-cross   %s   is the type of cross\n", data.m_xChromosomeWord.c_str());
-      cross_replaced = true;
-    } else {
-      copy.append(line).push_back('\n');
-    }
-  }
-  WriteTextFile(copy + "-e\n-q\n", kXChromosomeCrossFile);
 }

@@ -86,7 +86,8 @@ bool AppendTraitBlockInfo(const std::string& result_path, const CSourceData& dat
 // block again at the end. A data set with an X chromosome is scanned
 // chromosome by chromosome (one block per trait and chromosome, as the
 // result format wants it there), the X chromosome on "tmp.0xc", which holds
-// the X chromosome's cross type. The commands go to "cmd.txt" as they run
+// the X chromosome's cross type (x_chromosome_scan.h); an X chromosome left
+// out gets an empty block. The commands go to "cmd.txt" as they run
 // (nothing runs when that file cannot be created: FileError says so; nor
 // when the trait file cannot be opened or a block cannot be converted:
 // ScanRunError). Composite interval mapping leaves the last trait's cofactor
@@ -105,23 +106,14 @@ std::vector<int> ScannedChromosomes(const CSourceData& data, int selection);
 // One trait's scans over the chromosomes of the selection
 // (ScannedChromosomes): for each chromosome the command that `command` makes
 // for it, reading "tmp.0xc" on the X chromosome, is handed to `run`; the
-// scans end early when `run` returns false. Every scan of the workbench and
-// of the headless chain goes through here.
+// scans end early when `run` returns false. An X chromosome that the scans
+// leave out (XChromosomeLeftOut) is not scanned: it goes to `left_out`
+// instead, when given. Every scan of the workbench and of the headless chain
+// goes through here.
 void ScanChromosomes(const CSourceData& data, int selection,
                      const std::function<std::string(int chromosome)>& command,
-                     const std::function<bool(const std::string& scan)>& run);
-
-// The engine's cross data of the X chromosome.
-inline constexpr const char* kXChromosomeCrossFile = "tmp.0xc";
-
-// Writes "tmp.0xc": "tmp.00c" with its "-cross" line giving the cross type
-// of the data set's X chromosome, cut before its closing "-e" or "-q" line
-// and closed with "-e" and "-q".
-void WriteXChromosomeCross(const CSourceData& data);
-
-// The command reading the X chromosome's cross data: its "-i tmp.00c"
-// becomes "-i tmp.0xc".
-void UseXChromosomeCross(std::string& command);
+                     const std::function<bool(const std::string& scan)>& run,
+                     const std::function<void()>& left_out = {});
 
 // Keeps the cofactor table of a composite-interval-mapping run's last trait
 // ("tmp.00r") as "Cofactor.txt"; an old "Cofactor.txt" goes either way.

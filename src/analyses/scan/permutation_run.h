@@ -1,12 +1,15 @@
 #pragma once
 // The permutation test of the interval mapping windows, whose modules
 // differ: for each trait of the run, until the window asks it to stop, the
-// engine's permutation files ("veltrix.z3e", "veltrix.z3c") are deleted, the
-// window's engine runs of the trait (Intscan with "-r") run, and after a
-// pause Intscan's replicate maxima ("veltrix.z3e") become the trait's
-// permutation file (permutation_thresholds.h); runs that stop within a trait
-// leave the replicates that finished in it. The commands go to "cmd.txt";
-// "LRvals.txt", Intscan's log of the permuted scans, starts empty. Traits
+// engine's permutation files ("veltrix.z3e", "veltrix.z3c") are deleted and
+// the trait's permutation file emptied, the window's engine runs of the
+// trait (Intscan with "-r") run, and after a pause Intscan's replicate
+// maxima ("veltrix.z3e") become the trait's permutation file
+// (permutation_thresholds.h): it holds this run's replicates alone, and
+// runs that stop within a trait leave the replicates that finished in it.
+// The commands go to "cmd.txt"; "LRvals.txt", Intscan's log of the permuted
+// scans, starts empty. The data set is converted for the engine, with the X
+// chromosome's cross data where it has one (x_chromosome_scan.h); traits
 // beyond the trait records are paged through the engine's cross data
 // (run_traits.h). A trait that cannot be mapped (TraitMappingObstacles) is
 // left out: its permutation file is removed.

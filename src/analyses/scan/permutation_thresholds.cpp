@@ -53,6 +53,25 @@ int PermutationThresholdIndex(int permutations, double level) {
   return index;
 }
 
+std::string StoppedPermutationMessage(int first_trait, int traits,
+                                      std::span<const std::string> started_texts,
+                                      int permutations) {
+  int finished = 0;
+  std::string each;
+  for (int t = 0; t < traits; ++t) {
+    const std::size_t k = static_cast<std::size_t>(t);
+    const int count =
+        k < started_texts.size() ? static_cast<int>(ReadPermutationMaxima(started_texts[k]).size())
+                                 : 0;
+    finished += count;
+    each += FormatText("%strait %d: %d of %d", t == 0 ? "" : ", ", first_trait + t + 1, count,
+                       permutations);
+  }
+  return FormatText("The permutation test was cancelled after %d of its %d replicates", finished,
+                    traits * permutations) +
+         (traits > 1 ? " (" + each + ")" : std::string()) + ".\nNo threshold changed.";
+}
+
 double RoundToHundredths(double value) { return std::trunc(100.0 * value + 0.5) / 100.0; }
 
 double RoundToTenths(double value) { return std::trunc(10.0 * value + 0.5) / 10.0; }

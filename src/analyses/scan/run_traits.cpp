@@ -2,6 +2,7 @@
 
 #include "analyses/scan/mapping_runs.h"
 #include "analyses/scan/scan_run_control.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"

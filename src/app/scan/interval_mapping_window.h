@@ -68,6 +68,8 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   const char* PermutationHeading() const override { return kImPermutationHeading; }
   // The category and half-sib paths run every permutation asked for.
   NumberBoxRule PermutationTimesBox() const override;
+  // The half-sib scan is the workbench's own.
+  bool RunsEngineScans() const override { return !IsHalfSib(); }
 
  private:
   void OnRunDone(const WorkingRunEnding& ending);

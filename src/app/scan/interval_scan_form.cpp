@@ -9,12 +9,14 @@
 #include "analyses/scan/failed_chromosomes.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/run_progress.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "app/scan/scan_form_controls.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
 #include "app/shell/number_boxes.h"
 #include "app/shell/user_errors.h"
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
@@ -165,7 +167,8 @@ void IntervalScanForm::OnResultFile() {
 
 bool IntervalScanForm::PrepareRun(bool permutation_test) {
   if (!RunAvailable() || !UpdateData(true) || !data_ ||
-      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_))) {
+      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_)) ||
+      !TellXChromosomeScan()) {
     return false;
   }
   run_spec_ = MappingRun();
@@ -195,6 +198,24 @@ bool IntervalScanForm::TellUnmappableTraits(bool permutation_test) const {
   return !none_mappable;
 }
 
+bool IntervalScanForm::TellXChromosomeScan() const {
+  const std::string note = RunsEngineScans() ? XChromosomeScanNote(*data_) : std::string();
+  const bool x_chosen = m_chromSel == 0 || m_chromSel == data_->m_xChromosome + 1;
+  if (note.empty() || !x_chosen) return true;
+  if (XChromosomeLeftOut(*data_)) {
+    if (data_->m_chromosomeCount == 1) {
+      platform::MessageBox(note + "\n\nThe data set has no other chromosome to scan.");
+      return false;
+    }
+    if (m_chromSel == data_->m_xChromosome + 1) {
+      platform::MessageBox(note + "\n\nChoose another chromosome or \"All Chromosomes\".");
+      return false;
+    }
+  }
+  platform::MessageBox(note);
+  return true;
+}
+
 void IntervalScanForm::StartRun(const WorkingRun::Kind& kind, RunWork work,
                                 std::function<void(const WorkingRunEnding&)> done,
                                 std::function<void()> edit_cofactors) {
@@ -216,8 +237,19 @@ void IntervalScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   if (EndRunControls(ending, setup_.elapsed_after_permutation)) {
     platform::Pause(kBeforeTableMs);
     TakePermutationThresholds();
+  } else if (ending.stopped && !ending.Failed() && !ending.program_ends) {
+    TellStoppedPermutations();
   }
   ResetForm();
+}
+
+void IntervalScanForm::TellStoppedPermutations() const {
+  const int first = run_spec_.first_trait;
+  std::vector<std::string> started;
+  for (int i = first; i < run_.CurrentTrait(); ++i)
+    started.push_back(ReadTextFileChars(PermutationFileName(run_spec_.result_path, i + 1)));
+  platform::MessageBox(StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
+                                                 run_spec_.permutations));
 }
 
 bool IntervalScanForm::AskToOverwrite(const std::string& question) {

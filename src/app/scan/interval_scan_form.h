@@ -130,6 +130,9 @@ class IntervalScanForm : public platform::ui::FormView {
   // Whether the window can run on this data set (false after telling the
   // user why not).
   virtual bool RunAvailable() { return true; }
+  // Whether the window's runs on this data set are the engine's scans, which
+  // scan an X chromosome with its own cross (x_chromosome_scan.h).
+  virtual bool RunsEngineScans() const { return true; }
   // The window's own settings of a run.
   virtual void TakeRunSettings(MappingSettings& /*settings*/) const {}
   // The permutation counts the box takes: those a run makes (Intscan's
@@ -150,7 +153,9 @@ class IntervalScanForm : public platform::ui::FormView {
   // settings, naming the traits of the run that cannot be mapped; false
   // when the run is not available, a value failed its check, no data set is
   // loaded, the chromosome choice has no position to scan (said in a
-  // message) or no trait of the run can be mapped.
+  // message), the choice is an X chromosome that the scans leave out, or no
+  // trait of the run can be mapped. What the scans do with the X chromosome
+  // (left out, or scores taken as missing) is said first.
   bool PrepareRun(bool permutation_test = false);
   // Starts the prepared run's work on the worker; `edit_cofactors` becomes
   // the worker's dialog call (working_run.h).
@@ -181,7 +186,14 @@ class IntervalScanForm : public platform::ui::FormView {
   // mapping run scans them without finding a QTL, a permutation test leaves
   // them out); false when none of them can.
   bool TellUnmappableTraits(bool permutation_test) const;
+  // Tells the user what the engine's scans do with the data set's X
+  // chromosome when the chromosome choice holds it; false when the choice
+  // is the X chromosome alone and they leave it out.
+  bool TellXChromosomeScan() const;
   void OnPermutationDone(const WorkingRunEnding& ending);
+  // A permutation test that the user stopped: how many replicates finished,
+  // and that no threshold changed.
+  void TellStoppedPermutations() const;
   // The permutation files of the run's traits turned into the threshold
   // table, which opens as text, and into their new thresholds.
   void TakePermutationThresholds();

@@ -65,12 +65,18 @@ void WorkingRun::RequestStop() {
 }
 
 void WorkingRun::AskToEndProgram() {
-  if (platform::MessageBox(kEndProgramQuestion, "Veltrixpad", platform::MB_YESNO) !=
-      platform::IDYES) {
-    return;
+  asking_ = true;
+  const bool yes = platform::MessageBox(kEndProgramQuestion, "Veltrixpad", platform::MB_YESNO) ==
+                   platform::IDYES;
+  asking_ = false;
+  if (yes) end_program_ = true;
+  if (completion_) {
+    std::function<void()> completion = std::move(completion_);
+    completion_ = nullptr;
+    completion();
+  } else if (yes && !active_) {
+    EndProgram();
   }
-  if (active_) end_program_ = true;
-  else EndProgram();
 }
 
 void WorkingRun::Finish(const platform::ui::WorkerOutcome& outcome, const Done& done) {
@@ -81,6 +87,17 @@ void WorkingRun::Finish(const platform::ui::WorkerOutcome& outcome, const Done& 
   WorkingRunEnding ending;
   ending.stopped = worker_.Cancel() == kind_.stop_value;
   if (outcome.Failed()) ending.failure = outcome.message;
+  // Its messages would stand over the question, which they would keep from
+  // its answer.
+  if (asking_) {
+    completion_ = [this, done, ending] { Complete(done, ending); };
+    return;
+  }
+  Complete(done, ending);
+}
+
+void WorkingRun::Complete(const Done& done, WorkingRunEnding ending) {
+  ending.program_ends = end_program_;
   done(ending);
   if (ending.Failed()) platform::MessageBox(ending.failure);
   if (end_program_) EndProgram();

@@ -37,8 +37,9 @@ class CVeltrixpadDoc;
 
 // How a run ended, for the window's completion handler.
 struct WorkingRunEnding {
-  bool stopped = false;  // the user stopped it (the cancel flag held the stop value)
-  std::string failure;   // why it ended early, or empty; shown after the handler
+  bool stopped = false;       // the user stopped it (the cancel flag held the stop value)
+  std::string failure;        // why it ended early, or empty; shown after the handler
+  bool program_ends = false;  // the user asked the program to end: it ends after the handler
   bool Failed() const { return !failure.empty(); }
 };
 
@@ -84,11 +85,15 @@ class WorkingRun {
   // finishes its trait).
   void RequestStop();
   // Asks the user whether the program should end at once; Yes ends it as
-  // soon as the run has stopped.
+  // soon as the run has stopped. A run that ends while the question is up
+  // completes (its handler and messages) once the user has answered it.
   void AskToEndProgram();
 
  private:
   void Finish(const platform::ui::WorkerOutcome& outcome, const Done& done);
+  // The completion handler and the failure's message, then the end of the
+  // program when the user asked for it.
+  void Complete(const Done& done, WorkingRunEnding ending);
   void EndProgram();
 
   platform::ui::Window& window_;
@@ -96,6 +101,8 @@ class WorkingRun {
   Kind kind_;
   bool active_ = false;
   bool end_program_ = false;
+  bool asking_ = false;               // the question whether the program ends is up
+  std::function<void()> completion_;  // a completion that waits for its answer
   int blink_ = -1;
   std::atomic<int> current_trait_{0};
   mutable std::mutex status_mutex_;

@@ -221,4 +221,65 @@ TEST_F(CimRunTest, EachPermutationReplicateMapsThePermutedTraitAsTheMappingRunDo
               ElementsAre(20.01, 20.02));
 }
 
+TEST_F(CimRunTest, OnAnXChromosomeEachReplicateScansAsTheMappingRunDoes) {
+  // Chromosome 2 of 3 is the X: each replicate converts its permuted data
+  // set (and the X chromosome's cross data), chooses the cofactors, and
+  // scans every chromosome alone with the mapping run's commands, into the
+  // trait's permutation file; its maximum is the largest statistic of those
+  // scans (the fake's rows hold the trait's number, 2).
+  CSourceData& data = Load({"B1", 3, 2, 0, 2});
+  MappingRun run = Run(1, 1, 0);
+  run.permutations = 3;
+  RunCimPermutations(engine_.Drivers(), data, run, control_);
+  const std::string scan = "Intscan -V -A -i tmp.00c -o " + folder().File("my cross-C") +
+                           "-t2-pm.txt -m tmp.00m  -S tmp.00r -M 6 -t 2 -c ";
+  std::string x_scan = scan;
+  x_scan.replace(x_scan.find("tmp.00c"), 7, "tmp.0xc");
+  EXPECT_THAT(Commands(),
+              ElementsAre("Stepscan -V -A -i tmp.00c -o tmp.00r -m tmp.00m -M 1 -t 2 -F 0.1 -B 0.1 > NULL",
+                          scan + "1 -d 1.0 -n 5 -w 10.0", x_scan + "2 -d 1.0 -n 5 -w 10.0",
+                          scan + "3 -d 1.0 -n 5 -w 10.0"));
+  std::vector<std::string> replicate = {"Linkgen", "Popugen", "Stepscan t2 +1",
+                                        "Intscan t2 +1 c1 tmp.00c", "Intscan t2 +1 c2 tmp.0xc",
+                                        "Intscan t2 +1 c3 tmp.00c"};
+  std::vector<std::string> runs;
+  for (const FakeRun& r : engine_.Runs())
+    runs.push_back(r.module == "Linkgen" || r.module == "Popugen" ? r.module : r.Describe());
+  std::vector<std::string> expected = {"Linkgen", "Popugen"};
+  for (int r = 0; r < run.permutations; ++r)
+    expected.insert(expected.end(), replicate.begin(), replicate.end());
+  EXPECT_EQ(runs, expected);
+  EXPECT_THAT(ReadPermutationMaxima(folder().Read("my cross-C-t2-pm.txt")),
+              ElementsAre(2.0, 2.0, 2.0));
+}
+
+TEST_F(CimRunTest, ATraitsPermutationFileHoldsThisRunsReplicatesAlone) {
+  // An earlier run's maxima of trait 2 (to which the fake Intscan would
+  // append its scan) are gone once this run starts the trait, whether it
+  // stops before a replicate finished or an engine run fails in it.
+  CSourceData& data = Load({"B1", 2, 3});
+  MappingRun run = Run(1, 1, 0);
+  run.permutations = 4;
+  const std::string earlier = "#  Repetition    GlobalMax  -start  \n    1        99.00000\n";
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "failed" : "stopped");
+    folder().Write("my cross-C-t2-pm.txt", earlier);
+    FakeEngine engine;
+    int started = 0;
+    control_.trait_started = [&started](int trait) { started = trait; };
+    control_.stop_requested = [&started, fails] { return !fails && started == 2; };
+    if (fails) engine.FailAt("Intscan", 1);
+    try {
+      RunCimPermutations(engine.Drivers(), data, run, control_);
+    } catch (const ScanRunError&) {
+      EXPECT_TRUE(fails);
+    }
+    EXPECT_EQ(engine.Described().size(), fails ? 2u : 0u);  // Stepscan, the Intscan that failed
+    EXPECT_THAT(ReadPermutationMaxima(Exists("my cross-C-t2-pm.txt")
+                                          ? folder().Read("my cross-C-t2-pm.txt")
+                                          : std::string()),
+                ::testing::IsEmpty());
+  }
+}
+
 }  // namespace

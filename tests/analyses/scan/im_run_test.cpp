@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyses/scan/permutation_thresholds.h"
+#include "foundation/format_text.h"
 #include "mapping_run_fixture.h"
 
 namespace {
@@ -116,6 +117,43 @@ TEST_F(ImRunTest, ThePermutationTestKeepsEachTraitsMaximaUnderItsOwnNumber) {
   EXPECT_EQ(Commands().back(), "Intscan -V -A -i tmp.00c -o " + stem +
                                    "-t321-pm.txt -m tmp.00m -M 3 -t 1 -c 0 -d 1.0 -r 5 ");
   EXPECT_EQ(ReadPermutationMaxima(folder().Read("my cross-I-t1-pm.txt")).size(), 5u);
+}
+
+TEST_F(ImRunTest, OnAnXChromosomeThePermutationTestScansAsTheMappingRunDoes) {
+  // Chromosome 2 of 3 is the X. Every chromosome alone, each run drawing
+  // the same permutations from one seed, the X chromosome on its own cross
+  // data; the X chromosome chosen alone, one run on it; a word that names
+  // no cross, the X chromosome left out.
+  CSourceData& data = Load({"B1", 3, 2, 0, 2});
+  constexpr int32_t kStream = 4242;
+  SeedTraitPermutations(kStream);
+  const std::string seed = FormatText("-s %d ", DrawPermutationSeed());
+  const std::string head = "Intscan -V -A -i tmp.00c -o " + folder().File("my cross-I") +
+                           "-t1-pm.txt -m tmp.00m -M 3 -t 1 -c ";
+  const std::string x_head = "Intscan -V -A -i tmp.0xc -o " + folder().File("my cross-I") +
+                             "-t1-pm.txt -m tmp.00m -M 3 -t 1 -c ";
+  struct Case {
+    int chromosome;
+    const char* word;
+    std::vector<std::string> commands;
+  };
+  const Case cases[] = {
+      {0, "B1", {head + "1 -d 1.0 -r 5 " + seed, x_head + "2 -d 1.0 -r 5 " + seed,
+                 head + "3 -d 1.0 -r 5 " + seed}},
+      {2, "B1", {x_head + "2 -d 1.0 -r 5 "}},
+      {0, "XY", {head + "1 -d 1.0 -r 5 " + seed, head + "3 -d 1.0 -r 5 " + seed}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(FormatText("chromosome %d, %s", c.chromosome, c.word));
+    data.m_xChromosomeWord = c.word;
+    MappingRun run = Run(0, 0, c.chromosome);
+    run.permutations = 5;
+    SeedTraitPermutations(kStream);
+    FakeEngine engine;
+    RunImPermutations(engine.Drivers(), data, run, control_);
+    EXPECT_EQ(Commands(), c.commands);
+    EXPECT_EQ(ReadPermutationMaxima(folder().Read("my cross-I-t1-pm.txt")).size(), 5u);
+  }
 }
 
 TEST_F(ImRunTest, APermutationTestLeavesOutATraitThatCannotBeMapped) {

@@ -8,6 +8,7 @@
 
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_work_files.h"
 #include "results/qrt_format.h"
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
@@ -114,16 +115,33 @@ TEST_F(MappingRunsTest, CompositeIntervalMappingTakesStepscansCofactors) {
 }
 
 TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
-  const LoadedMcd x_data = LoadMcdText(McdFixture("intercross.mcd"));  // X is chromosome 2 of 2
+  // X is chromosome 2 of 2 (markers M3 and M4); the fixture's word XY names
+  // no cross, B1 names one.
+  const LoadedMcd x_data = LoadMcdText(McdFixture("intercross.mcd"));
   ASSERT_EQ(x_data.result, 1) << x_data.Failure();
-  folder().Write("tmp.00c",
-                 "# header\n-n 6\n-cross   SF2   is the type of cross\n-t 1\ndata\n-e\n-q\n\n");
+  x_data.data->m_xChromosomeWord = "B1";
+  // Popugen's layout: per individual its number and group, a line of marker
+  // values per chromosome (2 AA, 1 Aa, 0 aa, 10 a-, 12 A-, -1 missing), then
+  // the trait and the two other traits.
+  const std::string records =
+      "  1  1 \n      2   1   0 \n      1   0 \n           1.5\n           M\n           1\n"
+      "  2  1 \n      0  10  12 \n      0   2 \n           25\n           F\n           2\n";
+  const std::string head =
+      "# header\n-n 2\n-cross   SF2   is the type of cross\n-traits     1   is the number of "
+      "traits\n-otraits    2   is the number of other traits\n-s\n";
+  folder().Write("tmp.00c", head + records + "-e\n-q\n\n");
   RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kInterval, "r.qrt",
                          "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1 c1 tmp.00c",
                                             "Intscan t1 M3 +1 c2 tmp.0xc"}));
-  EXPECT_EQ(folder().Read("tmp.0xc"),
-            "# header\n-n 6\n-cross   XY   is the type of cross\n-t 1\ndata\n-e\n-q\n");
+  // The X chromosome's cross, and its aa scores (0), which a backcross to
+  // the first parent cannot produce, missing; the other chromosome's kept.
+  std::string x_records = records;
+  x_records.replace(x_records.find("      1   0 "), 12, "      1  -1 ");
+  x_records.replace(x_records.find("      0   2 "), 12, "     -1   2 ");
+  std::string x_head = head;
+  x_head.replace(x_head.find("SF2"), 3, "B1");
+  EXPECT_EQ(folder().Read("tmp.0xc"), x_head + x_records + "-e\n-q\n");
 
   runs.clear();
   cofactor_table = "-start\n              -end\n";
@@ -131,6 +149,21 @@ TEST_F(MappingRunsTest, AnXChromosomeIsScannedOnItsOwnCrossData) {
                          "", MappingSettings());
   EXPECT_EQ(runs, (std::vector<std::string>{"Stepscan t1 M1 +1", "Intscan t1 M3 +1 c1 tmp.00c",
                                             "Intscan t1 M3 +1 c2 tmp.0xc"}));
+
+  // A word that names no cross: the X chromosome is left out, its block of
+  // the result empty (one block per trait and chromosome, as the file says).
+  for (const char* word : {"XY", ""}) {
+    SCOPED_TRACE(word);
+    runs.clear();
+    x_data.data->m_xChromosomeWord = word;
+    DeleteQuietly("x.qrt");
+    RunMappingOfEveryTrait(drivers_, *x_data.data, MappingMethod::kInterval, "x.qrt", "",
+                           MappingSettings());
+    EXPECT_EQ(runs, (std::vector<std::string>{"Intscan t1 M3 +1 c1 tmp.00c"}));
+    EXPECT_EQ(folder().Read("x.qrt"),
+              "\n-s\n-e\n\n#  The X chromosome is left out: it has no cross to be scanned "
+              "with.\n-s\n-e\n");
+  }
 }
 
 }  // namespace

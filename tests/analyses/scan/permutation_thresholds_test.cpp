@@ -79,6 +79,30 @@ TEST(PermutationThresholds, OnlyTheLastRunsMaximaCountAndTooFewLeaveTheThreshold
                   "\nTrait-7: only 0 of 20 permutation maxima were read; its threshold is unchanged.\n"));
 }
 
+TEST(PermutationThresholds, AStoppedTestSaysHowManyReplicatesFinished) {
+  struct Case {
+    int first, traits;
+    std::vector<std::string> started;
+    std::string message;
+  };
+  const Case cases[] = {
+      // One trait, stopped within its replicates.
+      {1, 1, {MaximaFile(2, 1, 37)},
+       "The permutation test was cancelled after 37 of its 50 replicates.\nNo threshold changed."},
+      // Three traits: the first finished, the second stopped, the third
+      // never started.
+      {0, 3, {MaximaFile(1, 1, 50), MaximaFile(2, 1, 12)},
+       "The permutation test was cancelled after 62 of its 150 replicates (trait 1: 50 of 50, "
+       "trait 2: 12 of 50, trait 3: 0 of 50).\nNo threshold changed."},
+      // Stopped before a replicate finished: the trait's file holds none.
+      {4, 2, {"\n-trait 5\n-s\n 1 1 0.0 5.0\n-e\n"},
+       "The permutation test was cancelled after 0 of its 100 replicates (trait 5: 0 of 50, "
+       "trait 6: 0 of 50).\nNo threshold changed."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(StoppedPermutationMessage(c.first, c.traits, c.started, 50), c.message);
+}
+
 TEST(PermutationThresholds, FileNamesFollowTheResultPath) {
   EXPECT_EQ(PermutationFileName("/w/my data-C.qrt", 12), "/w/my data-C-t12-pm.txt");
   EXPECT_EQ(PermutationTableName("/w/my data-C.qrt"), "/w/my data-C-all-pm.txt");

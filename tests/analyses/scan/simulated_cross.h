@@ -27,9 +27,11 @@ struct SimulatedCross {
   int traits = 1;
   // The map: each chromosome's first marker at `start` cM (the QTL's
   // position counts from it), and chromosome `x_chromosome` (from 1; 0
-  // none) the X chromosome, scanned as a backcross.
+  // none) the X chromosome, a backcross to the first parent in either cross
+  // (its scores AA and Aa), named by `x_word`.
   double start = 0.0;
   int x_chromosome = 0;
+  std::string x_word = "B1";
 };
 
 // A small generator of our own so that the data are the same everywhere.
@@ -89,7 +91,7 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
   for (int i = 0; i < cross.individuals; ++i) {
     for (int c = 0; c < cross.chromosomes; ++c) {
       gamete(first);
-      if (cross.intercross) {
+      if (cross.intercross && c + 1 != cross.x_chromosome) {
         gamete(second);
       } else {
         std::fill(second.begin(), second.end(), 1);  // the backcross parent gives A
@@ -102,7 +104,8 @@ inline std::string SimulatedCrossText(const SimulatedCross& cross) {
 
   std::string text = "#FileID 20261214\n#bychromosome\n-type position\n-function 1\n-Units cM\n";
   text += FormatText("-chromosomes %d\n", cross.chromosomes);
-  if (cross.x_chromosome > 0) text += FormatText("-xchrom %d B1\n", cross.x_chromosome);
+  if (cross.x_chromosome > 0)
+    text += FormatText("-xchrom %d %s\n", cross.x_chromosome, cross.x_word.c_str());
   text += FormatText("-maximum %d\n-named yes\n-start\n", cross.markers);
   for (int c = 0; c < cross.chromosomes; ++c) {
     text += FormatText("-Chromosome c%d\n", c + 1);

@@ -193,6 +193,54 @@ TEST_F(SimulatedQtlTest, IntervalMappingOfADataSetWithAnXChromosomeReadsBack) {
   }
 }
 
+// The X chromosome of an F2 scanned as a backcross to the first parent,
+// whose scores hold aa at two markers (every tenth individual), a class the
+// backcross cannot produce: its profile is the profile of the same data with
+// those scores missing, where every fit of the X chromosome failed. A word
+// that names no cross leaves the X chromosome out: the result reads back
+// with no point on it.
+TEST_F(SimulatedQtlTest, AnXChromosomeTakesScoresItsCrossCannotProduceAsMissing) {
+  SimulatedCross cross;
+  cross.intercross = true;
+  cross.individuals = 200;
+  cross.x_chromosome = 2;
+  cross.qtl_chromosome = 2;
+  LoadedMcd outside = LoadMcdText(SimulatedCrossText(cross));
+  LoadedMcd missing = LoadMcdText(SimulatedCrossText(cross));
+  ASSERT_EQ(outside.result, 1) << outside.Failure();
+  for (int i = 0; i < cross.individuals; i += 10) {
+    for (const int m : {3, 7}) {
+      outside.data->m_markers[1][m].m_genotypes.Set(i, "0");
+      missing.data->m_markers[1][m].m_genotypes.Set(i, "-");
+    }
+  }
+  const auto scan = [&](CSourceData& data, const std::string& name) {
+    MappingRun run;
+    run.result_path = folder().File(name);
+    RunImTraits(drivers_, data, run, ScanRunControl());
+    return folder().Read(name);
+  };
+  const std::string with_outside = scan(*outside.data, "outside.qrt");
+  EXPECT_EQ(with_outside, scan(*missing.data, "missing.qrt"));
+  EXPECT_EQ(with_outside.find("-666"), std::string::npos);
+
+  outside.data->m_xChromosomeWord = "XY";
+  const std::string path = folder().File("left-out.qrt");
+  {
+    std::ofstream head(path, std::ios::binary);
+    head << kQrtTitleLine1 << "\n" << kQrtTitleLine2 << "\n\n";
+    WriteQrtInfoBlockIm(head, *outside.data, 0, 0, std::vector<double>(2, 11.5), kNamesFromDataSet,
+                        0, QrtProfiles::kEngineScan);
+  }
+  MappingRun run;
+  run.result_path = path;
+  RunImTraits(drivers_, *outside.data, run, ScanRunControl());
+  const CMappingResult result(path);
+  ASSERT_EQ(result.m_errmsg, "");
+  EXPECT_GT(result.m_ptnum[0][0], 20);
+  EXPECT_EQ(result.m_ptnum[1][0], 0);
+}
+
 // Selective genotyping: the individuals of the middle half of the
 // phenotypes are untyped at every other marker of chromosome 1 (their
 // neighbours typed). The R2 column of the single marker tables is that of

@@ -6,7 +6,8 @@
 // which no three traits have a singular covariance, as traits mapped
 // jointly must not) and other traits ("o1", ...), four individuals (or
 // more, whose scores, plain trait values and other traits repeat those of
-// the first four), and an optional X chromosome.
+// the first four), and an optional X chromosome (a backcross to the first
+// parent, as its scores are).
 // A chromosome may keep its first marker alone, or have its second marker
 // at 0 cM beside the first: nothing lies between its markers then. One
 // chromosome may have a map of its own.
@@ -43,7 +44,7 @@ inline std::vector<double> SyntheticMarkerPositions(const SyntheticMcd& spec, in
 inline std::string SyntheticMcdText(const SyntheticMcd& spec) {
   std::string text = "#FileID synthetic\n#bychromosome\n-type position\n";
   text += FormatText("-chromosomes %d\n", spec.chromosomes);
-  if (spec.x_chromosome > 0) text += FormatText("-xchrom %d XY\n", spec.x_chromosome);
+  if (spec.x_chromosome > 0) text += FormatText("-xchrom %d B1\n", spec.x_chromosome);
   std::size_t maximum = 2;
   for (int c = 1; c <= spec.chromosomes; ++c)
     maximum = std::max(maximum, SyntheticMarkerPositions(spec, c).size());

@@ -301,8 +301,10 @@ TEST_F(DataSummaryFormTest, ViewsWithoutTheirValuesOrWindowSaySo) {
   Form& home = OpenAndPaint(WriteFile("bc0.mcd", text));
   home.Item(Form::kOtherTraitView).Enable(true);
   home.Press(Form::kOtherTraitView);
+  // The intercross's X chromosome names no cross: the reader warns first.
   EXPECT_THAT(script.MessageBoxTexts(),
-              ElementsAre(WindowNotAvailableText("individuals editing"),
+              ElementsAre("  Please check warnning error messages in file <WarnErrMsg.txt>. ",
+                          WindowNotAvailableText("individuals editing"),
                           "There is no other trait in the source data.  "));
 }
 

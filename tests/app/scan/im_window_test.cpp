@@ -224,6 +224,64 @@ TEST_F(ImWindowTest, ThePermutationThresholdOfAOneTraitDataSetGoesIntoTheNextRes
   EXPECT_THAT(folder().Read("data/one-I.qrt"), HasSubstr("\n-threshold 10.20 \n"));
 }
 
+TEST_F(ImWindowTest, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
+  // Cancel during trait 2 of 3: Intscan finishes that trait's 20
+  // replicates, the test stops before trait 3, and no threshold changes.
+  ImForm& form = OpenWindow({"B1", 2, 3});
+  Gate gate;
+  HoldTheRunAt(gate, "Intscan", "2");
+  form.Edit(ImForm::kPermutationTimes).SetText("20");
+  form.Press(ImForm::kPermutationStart);
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  const std::vector<double> thresholds = form.m_thresholds;
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(ImForm::kClose);
+  gate.Open();
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(),
+            "The permutation test was cancelled after 40 of its 60 replicates (trait 1: 20 of 20, "
+            "trait 2: 20 of 20, trait 3: 0 of 20).\nNo threshold changed.");
+  EXPECT_EQ(form.m_thresholds, thresholds);
+  EXPECT_FALSE(Exists("data/mycross-I-all-pm.txt"));
+}
+
+TEST_F(ImWindowTest, AnXChromosomeLeftOutOrWithScoresTakenAsMissingIsSaidBeforeARun) {
+  // X is chromosome 2 of 3 ("-xchrom 2 B1"): its scores are AA and Aa.
+  ImForm& form = OpenWindow({"B1", 3, 1, 0, 2});
+  CSourceData& data = *doc().m_pSrcData;
+  data.m_xChromosomeWord = "XY";
+  form.Press(ImForm::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(),
+            "The X chromosome, chromosome 2 (c2), is left out: its cross \"XY\" on the -xchrom "
+            "line is no cross name that the analyses read (valid example: B1,SF2 etc.).");
+  EXPECT_THAT(engine.Described(),
+              ElementsAre("Intscan t1 +1 c1 tmp.00c", "Intscan t1 +1 c3 tmp.00c"));
+  // Chosen alone, it is refused; nothing runs.
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+  form.Combo(ImForm::kChromosomeList).Choose(2);
+  form.Press(ImForm::kPermutationStart);
+  EXPECT_THAT(Messages().back(), HasSubstr("is left out: its cross \"XY\""));
+  EXPECT_THAT(Messages().back(),
+              HasSubstr("\n\nChoose another chromosome or \"All Chromosomes\"."));
+  EXPECT_EQ(doc().m_runstate, 0);
+  // Chromosome 1 alone holds no X chromosome: nothing to say.
+  const std::size_t said = Messages().size();
+  engine.OnRun(nullptr);
+  form.Combo(ImForm::kChromosomeList).Choose(1);
+  form.Press(ImForm::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().size(), said);
+  // B2 cannot produce AA: the scores are taken as missing, and said so.
+  data.m_xChromosomeWord = "B2";
+  form.Combo(ImForm::kChromosomeList).Choose(0);
+  form.Press(ImForm::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages()[said],
+            "4 scores of the X chromosome, chromosome 2 (c2), lie in a class that its cross B2 "
+            "cannot produce (AA): such scores are taken as missing on it.");
+}
+
 TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationTest) {
   ImForm& form = OpenWindow({"B1", 2, 3});
   std::vector<double>& values = doc().m_pSrcData->m_traits[1].m_rawValues;

@@ -21,6 +21,7 @@
 
 #include "../../mim/support/two_qtl_half_sib_data.h"
 #include "../../scores_replaced.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/one_page_graph_dlg.h"
 #include "app/graphs/result_graph_dlg.h"
@@ -33,6 +34,7 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/workbench_windows.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/controls.h"
@@ -137,6 +139,99 @@ TEST_F(WorkingWindowsOnScreen, TheCompositePermutationTestCountsItsReplicates) {
   PumpFor(1000ms);
   EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
   Screenshot("cim-permutation-result.png");
+}
+
+// Cancel in the composite interval mapping window's permutation test of
+// both traits, once a replicate has finished: the question whether the
+// program ends (No, by Escape), then, once it is answered (the run may end
+// while it is up), a message box (saved while it is up) that says how many
+// replicates finished and that no threshold changed; the first trait's
+// file holds the replicates that finished, and the second trait's file, of
+// an earlier run, stays as it was.
+TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
+  using Form = CVeltrixpadForm3View;
+  Start("backcross", 1);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodCim);
+  ASSERT_NE(form, nullptr);
+  const std::string second = form->m_resultFile.substr(0, form->m_resultFile.size() - 4) +
+                             "-t2-pm.txt";
+  WriteTextFile("an earlier run's maxima\n#  Rep\n1 99.0\n", second);
+  form->Edit(Form::kPermutationTimes).SetText("50");
+  form->Press(Form::kPermutationStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
+  ASSERT_TRUE(PumpUntil(
+      [form] {
+        const std::string progress = form->ItemText(Form::kProgress);
+        return progress.find("Replication: ") != std::string::npos &&
+               progress.find("Replication: 0 ") == std::string::npos;
+      },
+      2min));
+  const std::vector<double> thresholds = form->m_thresholds;
+  bool ended = false;
+  const std::vector<std::string> shown =
+      screen_test::ShownOnScreen("cim-permutation-cancelled.png", [&] {
+        form->Press(Form::kClose);
+        ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+        PumpFor(2500ms);
+      });
+  ASSERT_TRUE(ended);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
+  const int finished = static_cast<int>(ReadPermutationMaxima(ReadWholeFile(
+      form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt")).size());
+  EXPECT_GT(finished, 0);
+  EXPECT_EQ(shown[1], FormatText("The permutation test was cancelled after %d of its 100 "
+                                 "replicates (trait 1: %d of 50, trait 2: 0 of 50).\nNo threshold "
+                                 "changed.",
+                                 finished, finished));
+  EXPECT_EQ(form->m_thresholds, thresholds);
+  // The second trait's file is not this run's: the earlier run's is kept.
+  EXPECT_EQ(ReadWholeFile(second), "an earlier run's maxima\n#  Rep\n1 99.0\n");
+}
+
+// A data set whose X chromosome's word names no cross ("-xchrom 2 XY"): the
+// reader warns when it opens; START of the X chromosome alone is refused,
+// START of every chromosome says that the X chromosome is left out and maps
+// the others (each message saved while it is up, and the result's graph).
+TEST_F(WorkingWindowsOnScreen, AnXChromosomeWithoutACrossIsLeftOutAndSaidSo) {
+  using Form = CVeltrixpadForm5View;
+  const std::string example =
+      ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  const std::string path = folder_.Write(
+      "xchrom.mcd", example.substr(0, example.find("-maximum")) + "-xchrom 2 XY\n" +
+                        example.substr(example.find("-maximum")));
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-reader-warning.png",
+                                       [&] { ASSERT_TRUE(StartOn(path)); }),
+            (std::vector<std::string>{
+                "  Please check warnning error messages in file <WarnErrMsg.txt>. "}));
+  EXPECT_EQ(Doc().m_pSrcData->m_warnings.rfind(
+                "The X chromosome, chromosome 2 (c2), has no cross to be scanned with", 0),
+            0u);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  const std::string note =
+      "The X chromosome, chromosome 2 (c2), is left out: its cross \"XY\" on the -xchrom line is "
+      "no cross name that the analyses read (valid example: B1,SF2 etc.).";
+  form->Combo(Form::kChromosomeList).Choose(2);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-refused.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                note + "\n\nChoose another chromosome or \"All Chromosomes\"."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  form->Combo(Form::kChromosomeList).Choose(0);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-left-out.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{note}));
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  const CMappingResult result(form->m_resultFile);
+  EXPECT_EQ(result.m_errmsg, "");
+  EXPECT_EQ(result.m_ptnum[1][0], 0);
+  EXPECT_GT(result.m_ptnum[0][0], 0);
+  ASSERT_EQ(ResultGraphWindows().size(), 1u);
+  ResultGraphWindows().front()->ChooseMenuCommand(resources::graph_cmd::kAllChroms);
+  PumpFor(1000ms);
+  Screenshot("im-x-chromosome-left-out-result.png");
 }
 
 // A map listed out of order (c2: 50, 90, 50, 50 cM), opened and mapped from
