@@ -5,25 +5,25 @@
 
 namespace {
 
-TwoClassSide SideOfParent(bool first) {
-  return first ? TwoClassSide::kFirstParent : TwoClassSide::kSecondParent;
+// The side of a cross from the classes it produces; a cross that produces
+// all three has no side.
+TwoClassSide SideOfClasses(const GenotypeClasses& classes) {
+  if (!classes[2]) return TwoClassSide::kFirstParent;
+  if (!classes[0]) return TwoClassSide::kSecondParent;
+  if (!classes[1]) return TwoClassSide::kHomozygotes;
+  return TwoClassSide::kUnknown;
 }
 
 }  // namespace
 
 TwoClassCross::TwoClassCross(const std::string& crossName, int t) {
   const CrossName name = ReadCrossName(crossName, CrossNameRules::kSourceData);
-  if (name.form == CrossForm::kRecombinantInbred) side_ = TwoClassSide::kHomozygotes;
-  if (!name.valid) return;
-  if (name.form == CrossForm::kBackcross) {
-    side_ = SideOfParent(name.parent == CrossParent::kFirst);
-    return;
-  }
-  const bool toParent = name.tester == CrossTester::kFirstParent ||
-                        name.tester == CrossTester::kSecondParent;
-  if (name.form != CrossForm::kTestCross || !toParent) return;
-  const bool first = name.tester == CrossTester::kFirstParent;
-  side_ = SideOfParent(first);
+  // Names of the recombinant-inbred form keep their classes even where the
+  // parser refuses the name; other refused names have none.
+  if (!name.valid && name.form != CrossForm::kRecombinantInbred) return;
+  side_ = SideOfClasses(ProducedGenotypeClasses(name));
+  if (name.form != CrossForm::kTestCross || side_ == TwoClassSide::kUnknown) return;
+  const bool first = side_ == TwoClassSide::kFirstParent;
   testCross_ = true;
   // The engine's fields of the test cross, as its cross reader sets them.
   cross_.cross = name.randomMatedLine ? engine::kRandomMated : engine::kSelfed;

@@ -3,8 +3,9 @@
 // reads its name (source-data rules, any letter case): backcrosses and test
 // crosses of a selfed or random-mated line to the first parent hold AA and
 // Aa, those to the second parent Aa and aa, recombinant inbred lines AA and
-// aa. Every model that codes the classes of a two-class cross reads the name
-// here, so that all of them give a name the same classes.
+// aa (the classes ProducedGenotypeClasses gives the name). Every model that
+// codes the classes of a two-class cross reads the name here, so that all of
+// them give a name the same classes.
 //
 // A test cross also brings the transitions and class frequencies of its own
 // population, interval mapping's (engine/core/genotype_probs.h): the tester's
