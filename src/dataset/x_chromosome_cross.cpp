@@ -38,10 +38,13 @@ std::string XChromosomeCrossProblem(const CSourceData& data) {
       word.c_str());
 }
 
+GenotypeClasses XChromosomeClasses(const CSourceData& data) {
+  return ProducedGenotypeClasses(ReadCrossName(data.m_xChromosomeWord, CrossNameRules::kSourceData));
+}
+
 ScoresOutsideXCross XScoresOutsideItsCross(const CSourceData& data) {
   if (!HasXChromosome(data) || !XChromosomeCrossProblem(data).empty()) return {};
-  const GenotypeClasses produced =
-      ProducedGenotypeClasses(ReadCrossName(data.m_xChromosomeWord, CrossNameRules::kSourceData));
+  const GenotypeClasses produced = XChromosomeClasses(data);
   GenotypeClasses seen = {false, false, false};
   int count = 0;
   const int x = data.m_xChromosome;

@@ -13,12 +13,18 @@
 
 #include <string>
 
+#include "foundation/cross_type.h"
+
 class CSourceData;
 
 // Why the data set's X chromosome has no cross to be scanned with: its word
 // on the "-xchrom" line, which names none; empty when it names one or the
 // data set has no X chromosome.
 std::string XChromosomeCrossProblem(const CSourceData& data);
+
+// The genotype classes (AA, Aa, aa) that the X chromosome's cross produces,
+// as the cross-type parser reads its word.
+GenotypeClasses XChromosomeClasses(const CSourceData& data);
 
 // The scores of the X chromosome's markers (the data set's symbols of AA,
 // Aa and aa) that its cross cannot produce: how many, and the classes they

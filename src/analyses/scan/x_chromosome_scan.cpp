@@ -52,8 +52,7 @@ std::string WithoutUnproducedClasses(std::string_view line, const GenotypeClasse
 
 void WriteXChromosomeCross(const CSourceData& data) {
   const std::string source = ReadTextFileChars(kEngineCrossFile);
-  const GenotypeClasses produced =
-      ProducedGenotypeClasses(ReadCrossName(data.m_xChromosomeWord, CrossNameRules::kSourceData));
+  const GenotypeClasses produced = XChromosomeClasses(data);
   // Each individual's record in the data block: its number and group, a
   // line of marker values per chromosome, a line per trait and other trait.
   int record_lines = 1 + data.m_chromosomeCount;
