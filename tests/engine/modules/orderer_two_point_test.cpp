@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -813,7 +814,10 @@ TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceIsA
     EXPECT_EQ(groups, apart);
 
     // The given map improved by either objective: the map of the run with x
-    // unscored.
+    // unscored, in which x stands at its given distances from its
+    // neighbours (the given positions of the markers in cM).
+    const std::map<std::string, double> given_cm = {
+        {"c1m1", 0.0}, {"x", 12.0}, {"c1m2", 19.0}, {"c1m3", 28.0}};
     for (const char* objective : {"0", "1"}) {
       SCOPED_TRACE(objective);
       const std::vector<MapChromosome> improved =
@@ -825,6 +829,13 @@ TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceIsA
       for (std::size_t k = 0; k < 2; ++k) {
         EXPECT_EQ(improved[k].names, unscored[k].names) << k;
         EXPECT_EQ(improved[k].intervals, unscored[k].intervals) << k;
+      }
+      const std::vector<std::string>& names = unscored[0].names;
+      ASSERT_EQ(names.size(), 4u);
+      for (std::size_t j = 0; j + 1 < names.size(); ++j) {
+        if (names[j] != "x" && names[j + 1] != "x") continue;
+        const double given = std::abs(given_cm.at(names[j + 1]) - given_cm.at(names[j]));
+        EXPECT_NEAR(unscored[0].intervals[j], given, 1e-4) << names[j] << ' ' << names[j + 1];
       }
     }
   }
