@@ -30,17 +30,10 @@ using testing::names_of;
 using testing::reversed;
 using Order = testing::MarkerOrder;
 
+// The genotype code of a score; -3 (missing) for '-'.
 int genotype_code(char score) {
-  switch (score) {
-    case 'A':
-      return 1;
-    case 'H':
-      return 0;
-    case 'B':
-      return -1;
-    default:
-      return -3;  // missing
-  }
+  if (score == '-') return -3;
+  return score == 'A' ? 1 : (score == 'H' ? 0 : -1);
 }
 
 // The backcross log-likelihood of a pair at its estimate, from the scores.
