@@ -134,6 +134,17 @@ MarkerOrderSearch::MarkerOrderSearch(params* P) : P_(P) {
   }
   const double unset = std::numeric_limits<double>::quiet_NaN();
   estimates_.assign(size, Estimate{unset, unset});
+
+  given_position_.assign(static_cast<std::size_t>(M_) + 1, 0.0);
+  given_interval_.assign(static_cast<std::size_t>(M_) + 1, 0.0);
+  for (int k = 1; k <= M_; ++k) {
+    const genome_node* node = nodes_[k];
+    given_interval_[k] = P->markermap->intervals[node->chromosome][node->marker];
+    if (k > 1 && nodes_[k - 1]->chromosome == node->chromosome) {
+      given_position_[k] =
+          given_position_[k - 1] + mapfunc_convert(given_interval_[k - 1], kFractionToMorgans);
+    }
+  }
 }
 
 MarkerOrderSearch::~MarkerOrderSearch() {
@@ -331,13 +342,19 @@ int MarkerOrderSearch::relocate_marker_step(int c) {
   return moved != nullptr ? 1 : 0;
 }
 
+double MarkerOrderSearch::given_fraction(int i, int j) const {
+  if (i > j) std::swap(i, j);
+  if (j == i + 1) return given_interval_[i];
+  return mapfunc_convert(given_position_[j] - given_position_[i], kMorgansToFraction);
+}
+
 void MarkerOrderSearch::store_intervals() {
   markermap* map = P_->markermap;
   for (int k = 1; k <= M_; ++k) {
     const genome_node* node = nodes_[k];
     if (node->marker >= map->markers_per_chrom[node->chromosome]) continue;
-    if (node->mxo == kUnlinkedFraction) continue;
-    map->intervals[node->chromosome][node->marker] = node->mxo;
+    map->intervals[node->chromosome][node->marker] =
+        node->mxo == kUnlinkedFraction ? given_fraction(k, node->next->qtl_flag) : node->mxo;
   }
 }
 

@@ -80,8 +80,10 @@ class MarkerOrderSearch {
 
   // The adjacent fractions become the map's intervals. A pair the data leave
   // unlinked (an exact 0.5, also the value of a pair without an estimate) has
-  // no distance: the map keeps its interval at that place, as it keeps the
-  // interval behind the last marker of a chromosome.
+  // no distance of its own: it keeps the distance the map put between its two
+  // markers when the search began (their interval where they were
+  // neighbours), as the map keeps the interval behind the last marker of a
+  // chromosome.
   void store_intervals();
 
  private:
@@ -90,6 +92,7 @@ class MarkerOrderSearch {
     double loglik;
   };
   Estimate pair_estimate(int i, int j);
+  double given_fraction(int i, int j) const;
   genome_node* node_at(int c, int position) const;
   void move_after(genome_node* x, genome_node* target);
   void move_before(genome_node* x, genome_node* target);
@@ -105,6 +108,11 @@ class MarkerOrderSearch {
   std::vector<int> count_;
   std::vector<std::size_t> table_;
   std::vector<Estimate> estimates_;
+  // The map as the search found it, by node index: each marker's distance in
+  // Morgans from the first marker of its chromosome, and its interval (a
+  // fraction) to the next marker.
+  std::vector<double> given_position_;
+  std::vector<double> given_interval_;
 };
 
 // Improves the order of every chromosome with steps 1 .. d (d 1: exchanges;

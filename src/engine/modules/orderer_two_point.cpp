@@ -28,52 +28,79 @@ std::uint8_t genotype_class(int code) {
 // count x ln p, with 0 x ln 0 (and 0 x ln anything) counted as 0.
 double loglik_term(double count, double p) { return count == 0.0 ? 0.0 : count * std::log(p); }
 
-double no_estimate(const PairCounts& N, double* loglik) {
-  *loglik = loglik_term(N[0], 0.5);
-  return 0.5;
+constexpr double kUnlinked = 0.5;
+
+// The fraction of unlinked markers, with the log-likelihood of `scored`
+// individuals at it.
+double unlinked(double scored, double* loglik) {
+  *loglik = loglik_term(scored, kUnlinked);
+  return kUnlinked;
 }
 
-// The closed form of a two-class pair: r = rec / N0 and its log-likelihood.
-// Without a recombinant or a non-recombinant (every individual scored at
-// both in a class the cross cannot produce) the pair has no estimate.
-double proportion_estimate(int rec, int non, const PairCounts& N, double* loglik) {
-  if (rec + non == 0) return no_estimate(N, loglik);
-  const double r = static_cast<double>(rec) / N[0];
-  *loglik = loglik_term(non, 1.0 - r) + loglik_term(rec, r);
+// A pair without an estimate: unlinked, over the individuals scored at both.
+double no_estimate(const PairCounts& N, double* loglik) { return unlinked(N[0], loglik); }
+
+// A pair of which no individual says anything (every one scored at both is
+// in a class the cross cannot produce, or scored so that the cross cannot
+// tell its classes apart): unlinked and scored as if it had no scores, so
+// that such a marker weighs in the order search as a marker that is not
+// scored at all.
+double uninformed(double* loglik) { return unlinked(0.0, loglik); }
+
+// A closed-form estimate beyond the range of recombination fractions (more
+// recombinants than non-recombinants, as unlinked markers give by chance, or
+// a formula without a value) means the pair is unlinked.
+double within_range(double r) { return r >= 0.0 && r <= kUnlinked ? r : kUnlinked; }
+
+// The log-likelihood of non non-recombinants of probability p_non and rec
+// recombinants of probability p_rec. Where the two are equal (at 0.5), it is
+// one term, so that every unlinked pair over the same individuals scores
+// exactly alike in the order search.
+double two_class_loglik(int non, double p_non, int rec, double p_rec) {
+  if (p_non == p_rec) return loglik_term(non + rec, p_non);
+  return loglik_term(non, p_non) + loglik_term(rec, p_rec);
+}
+
+// The closed form of a two-class pair: r = rec / (rec + non), at most 0.5,
+// and its log-likelihood. An individual in a class the cross cannot produce
+// counts as not scored.
+double proportion_estimate(int rec, int non, double* loglik) {
+  if (rec + non == 0) return uninformed(loglik);
+  const double r = within_range(static_cast<double>(rec) / (rec + non));
+  *loglik = two_class_loglik(non, 1.0 - r, rec, r);
   return r;
 }
 
 double ri_selfing_loglik(int rec, int non, double r) {
-  return loglik_term(non, 1.0 / (2.0 * (1.0 + 2.0 * r))) + loglik_term(rec, r / (1.0 + 2.0 * r));
+  return two_class_loglik(non, 1.0 / (2.0 * (1.0 + 2.0 * r)), rec, r / (1.0 + 2.0 * r));
 }
 
 double ri_sib_loglik(int rec, int non, double r) {
-  return loglik_term(non, (1.0 + 2.0 * r) / (2.0 * (1.0 + 6.0 * r))) +
-         loglik_term(rec, 2.0 * r / (1.0 + 6.0 * r));
+  return two_class_loglik(non, (1.0 + 2.0 * r) / (2.0 * (1.0 + 6.0 * r)), rec,
+                          2.0 * r / (1.0 + 6.0 * r));
 }
 
 bool known_marker_type(int type) { return type == 0 || type == 1 || type == -1; }
 
 // Recombinant inbred lines: rec = N3 + N7 (AA-bb, aa-BB), non = N1 + N9.
-// A generation formula without a value (all scored lines recombinant) gives
-// the estimate 0.5 of unlinked markers; a pair without a homozygous line at
-// both has none.
+// A generation formula without a value (all scored lines recombinant) or
+// beyond 0.5 (at least as many recombinant lines as non-recombinant ones)
+// gives the estimate 0.5 of unlinked markers; a pair without a homozygous
+// line at both is uninformed.
 double recombinant_inbred_estimate(int generation, const PairCounts& N, double* loglik) {
   const int rec = N[3] + N[7];
   const int non = N[1] + N[9];
-  if (rec + non == 0) return no_estimate(N, loglik);
+  if (rec + non == 0) return uninformed(loglik);
   switch (generation) {
     case 0:
-      return proportion_estimate(rec, non, N, loglik);
+      return proportion_estimate(rec, non, loglik);
     case 1: {
-      double r = static_cast<double>(rec) / (2.0 * non);
-      if (!std::isfinite(r) || !(r >= 0.0)) r = 0.5;
+      const double r = within_range(static_cast<double>(rec) / (2.0 * non));
       *loglik = ri_selfing_loglik(rec, non, r);
       return r;
     }
     case 2: {
-      double r = static_cast<double>(rec) / (2.0 * (2.0 * non - rec));
-      if (!std::isfinite(r) || !(r >= 0.0)) r = 0.5;
+      const double r = within_range(static_cast<double>(rec) / (2.0 * (2.0 * non - rec)));
       *loglik = ri_sib_loglik(rec, non, r);
       return r;
     }
@@ -251,15 +278,15 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
   if (N[0] == 0) return no_estimate(N, loglik);
   switch (P->cross) {
     case kBackcrossP1:
-      return proportion_estimate(N[2] + N[4], N[1] + N[5], N, loglik);
+      return proportion_estimate(N[2] + N[4], N[1] + N[5], loglik);
     case kBackcrossP2:
-      return proportion_estimate(N[6] + N[8], N[5] + N[9], N, loglik);
+      return proportion_estimate(N[6] + N[8], N[5] + N[9], loglik);
     case kSelfed:
     case kRandomMated: {
       if (!known_marker_type(type_i) || !known_marker_type(type_j)) return no_estimate(N, loglik);
       if (uninformative_marker_type(*P, type_i) || uninformative_marker_type(*P, type_j) ||
           !has_producible_class(*P, type_i, type_j, N)) {
-        return no_estimate(N, loglik);
+        return uninformed(loglik);
       }
       double r = 0.5;
       *loglik = search_two_point_rf(P, N, &r, type_i, type_j);

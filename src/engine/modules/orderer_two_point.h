@@ -22,12 +22,15 @@ struct params;
 using PairCounts = std::array<int, 10>;
 
 // The recombination fraction of a pair with these counts and its
-// log-likelihood. Backcrosses and recombinant inbred lines have closed forms;
-// selfed and random-mated generations use the grid search. A pair without an
-// estimate (no individual scored at both in classes the cross produces, a
-// formula without a value, an unknown cross, generation or marker type, a
-// marker that a test cross to a parent cannot read) gets 0.5 with N0 ln 0.5.
-// Terms 0 x ln 0 count as 0.
+// log-likelihood. Backcrosses and recombinant inbred lines have closed forms,
+// over the individuals in classes the cross produces; a closed form beyond
+// 0.5, or without a value, gives 0.5 (unlinked) with the log-likelihood at
+// 0.5. Selfed and random-mated generations use the grid search. A pair of
+// which no individual says anything (none scored at both in classes the
+// cross produces, a marker that a test cross to a parent cannot read) gets
+// 0.5 with log-likelihood 0, as a pair scored in no individual; a pair of an
+// unknown cross, generation or marker type gets 0.5 with N0 ln 0.5. Terms
+// 0 x ln 0 count as 0.
 double two_point_fraction(const params* P, const PairCounts& N, int type_i, int type_j,
                           double* loglik);
 

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -29,7 +30,11 @@ using testing::names_of;
 using testing::reversed;
 using Order = testing::MarkerOrder;
 
-int genotype_code(char score) { return score == 'A' ? 1 : (score == 'H' ? 0 : -1); }
+// The genotype code of a score; -3 (missing) for '-'.
+int genotype_code(char score) {
+  if (score == '-') return -3;
+  return score == 'A' ? 1 : (score == 'H' ? 0 : -1);
+}
 
 // The backcross log-likelihood of a pair at its estimate, from the scores.
 double backcross_loglik(const SimulatedMarker& a, const SimulatedMarker& b) {
@@ -159,6 +164,46 @@ TEST_F(OrderImprovementTest, IntervalsBecomeTheAdjacentFractions) {
   }
   EXPECT_EQ(P->markermap->intervals[1][6], 0.0);
   EXPECT_EQ(P->markermap->intervals[3][1], 0.0);
+}
+
+TEST_F(OrderImprovementTest, AMovedUnscoredMarkerKeepsItsGivenDistancesToItsNewNeighbours) {
+  // u, scored in no individual, is unlinked to every marker. Given at the end
+  // of the chromosome, it is moved inside by either objective (no pair with u
+  // counts in it); each pair with u then keeps the distance the given map put
+  // between its two markers, not the interval given at its new place.
+  SimulatedMarker unscored{"u", 1, 7,
+                           std::string(static_cast<std::size_t>(cross_.individuals), '-')};
+  Order given = chromosome(1);
+  given.push_back(&unscored);
+  const std::vector<double> given_cm = {3.0, 5.0, 7.0, 11.0, 13.0, 17.0};
+  for (int objective : {0, 1}) {
+    SCOPED_TRACE(objective);
+    create_params(P, 0, nullptr);
+    P = create_params(nullptr, 1, nullptr);
+    P->ordererobj = objective;
+    load({given});
+    for (std::size_t j = 0; j < given_cm.size(); ++j) {
+      P->markermap->intervals[1][j + 1] = testing::haldane_fraction(given_cm[j]);
+    }
+    improve_order(P, 1, 3);
+    const std::vector<std::string> result = names(1);
+    const auto place = std::find(result.begin(), result.end(), "u") - result.begin();
+    ASSERT_GT(place, 0);
+    ASSERT_LT(place, 6);
+    // The given distance of a marker from the first one, in cM.
+    const auto given_position = [&](const std::string& name) {
+      double cm = 0.0;
+      for (std::size_t j = 0; given[j]->name != name; ++j) cm += given_cm[j];
+      return cm;
+    };
+    for (const auto neighbour : {place - 1, place + 1}) {
+      const std::string& name = result[static_cast<std::size_t>(neighbour)];
+      const double cm = std::abs(given_position(name) - given_position("u"));
+      EXPECT_NEAR(P->markermap->intervals[1][std::min(place, neighbour) + 1],
+                  testing::haldane_fraction(cm), 1e-12)
+          << name;
+    }
+  }
 }
 
 TEST_F(OrderImprovementTest, TheLastDigitChoosesTheSteps) {

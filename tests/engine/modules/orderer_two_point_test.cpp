@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -287,20 +288,35 @@ TEST(TwoPointEstimate, RandomMatedAndTestCrossLikelihoodsFollowTheirPopulations)
   }
 }
 
-TEST(TwoPointEstimate, ATestCrossLeavesOutScoresItCannotProduce) {
-  // A test cross to P1 has no aa: a few such scores leave the estimate and
-  // its log-likelihood as they are instead of making every fraction
-  // impossible.
-  const params P = two_point_block(kSelfed, 3, kTesterP1);
-  double clean_loglik = 0.0;
-  double stray_loglik = 0.0;
-  const double clean =
-      two_point_fraction(&P, counts_of({400, 50, 0, 45, 410, 0, 0, 0, 0}), 0, 0, &clean_loglik);
-  const double stray =
-      two_point_fraction(&P, counts_of({400, 50, 3, 45, 410, 2, 1, 0, 4}), 0, 0, &stray_loglik);
-  EXPECT_GT(clean, 0.01);
-  EXPECT_EQ(stray, clean);
-  EXPECT_EQ(stray_loglik, clean_loglik);
+TEST(TwoPointEstimate, ScoresInClassesTheCrossCannotProduceCountAsMissing) {
+  // A few individuals scored in a class the cross cannot produce (aa with P1,
+  // AA with P2, Aa in recombinant inbred lines) leave the estimate and its
+  // log-likelihood as they are without them, instead of making every
+  // fraction impossible or diluting the recombinants.
+  struct Case {
+    int cross;
+    int generation;
+    std::array<int, 9> clean;
+    std::array<int, 9> stray;
+    int tester = kNoTester;
+  };
+  const Case cases[] = {
+      {kSelfed, 3, {400, 50, 0, 45, 410, 0, 0, 0, 0}, {400, 50, 3, 45, 410, 2, 1, 0, 4}, kTesterP1},
+      {kBackcrossP1, 1, {400, 50, 0, 45, 410, 0, 0, 0, 0}, {400, 50, 3, 45, 410, 2, 1, 0, 4}},
+      {kBackcrossP2, 1, {0, 0, 0, 0, 410, 45, 0, 50, 400}, {4, 0, 1, 2, 410, 45, 3, 50, 400}},
+      {kRecombinantInbred, 0, {400, 0, 50, 0, 0, 0, 45, 0, 410}, {400, 3, 50, 2, 1, 4, 45, 0, 410}},
+      {kRecombinantInbred, 2, {400, 0, 50, 0, 0, 0, 45, 0, 410}, {400, 3, 50, 2, 1, 4, 45, 0, 410}},
+  };
+  for (const Case& c : cases) {
+    const params P = two_point_block(c.cross, c.generation, c.tester);
+    double clean_loglik = 0.0;
+    double stray_loglik = 0.0;
+    const double clean = two_point_fraction(&P, counts_of(c.clean), 0, 0, &clean_loglik);
+    const double stray = two_point_fraction(&P, counts_of(c.stray), 0, 0, &stray_loglik);
+    EXPECT_GT(clean, 0.01) << c.cross;
+    EXPECT_EQ(stray, clean) << c.cross << ' ' << c.generation;
+    EXPECT_EQ(stray_loglik, clean_loglik) << c.cross << ' ' << c.generation;
+  }
 }
 
 TEST(TwoPointEstimate, SelfedEstimatesAreTheMaximumLikelihoodOnTheGrid) {
@@ -373,6 +389,61 @@ TEST(TwoPointEstimate, RecombinantInbredFormulasAreTheMaximumLikelihood) {
   EXPECT_DOUBLE_EQ(two_point_fraction(&sib, N, 0, 0, &loglik), 12.0 / (2.0 * (2.0 * 88.0 - 12.0)));
 }
 
+TEST(TwoPointEstimate, ClosedFormsStopAtUnlinked) {
+  // Recombinants and non-recombinants below, at and beyond the half that
+  // unlinked markers give: the estimate is the maximum of the cross's
+  // likelihood over the fractions 0 .. 0.5, so a pair with at least as many
+  // recombinants as unlinked markers have is unlinked (0.5), never beyond.
+  const std::function<double(double)> ri_fraction[] = {
+      [](double r) { return r; },
+      [](double r) { return 2.0 * r / (1.0 + 2.0 * r); },
+      [](double r) { return 4.0 * r / (1.0 + 6.0 * r); },
+  };
+  struct Case {
+    int cross;
+    int generation;
+    int rec;
+    int non;
+  };
+  std::vector<Case> cases;
+  for (const auto& [cross, generation] :
+       {std::pair{kBackcrossP1, 1}, std::pair{kBackcrossP2, 1}, std::pair{kRecombinantInbred, 0},
+        std::pair{kRecombinantInbred, 1}, std::pair{kRecombinantInbred, 2}}) {
+    for (const auto& [rec, non] : {std::pair{30, 270}, std::pair{140, 160}, std::pair{150, 150},
+                                   std::pair{160, 140}, std::pair{290, 10}}) {
+      cases.push_back({cross, generation, rec, non});
+    }
+  }
+  for (const Case& c : cases) {
+    // The classes of each cross's recombinants and non-recombinants.
+    std::array<int, 9> classes{};
+    if (c.cross == kBackcrossP1) {
+      classes = {c.non - c.non / 2, c.rec / 2, 0, c.rec - c.rec / 2, c.non / 2, 0, 0, 0, 0};
+    } else if (c.cross == kBackcrossP2) {
+      classes = {0, 0, 0, 0, c.non / 2, c.rec / 2, 0, c.rec - c.rec / 2, c.non - c.non / 2};
+    } else {
+      classes = {c.non / 2, 0, c.rec / 2, 0, 0, 0, c.rec - c.rec / 2, 0, c.non - c.non / 2};
+    }
+    const bool backcross = c.cross != kRecombinantInbred;
+    const auto loglik = [&](double r) {
+      const double R = backcross ? r : ri_fraction[c.generation](r);
+      const double pair_scale = backcross || c.generation == 0 ? 1.0 : 0.5;
+      return c.non * std::log((1.0 - R) * pair_scale) + c.rec * std::log(R * pair_scale);
+    };
+    const params P = two_point_block(c.cross, c.generation);
+    double estimate_loglik = 0.0;
+    const double r = two_point_fraction(&P, counts_of(classes), 0, 0, &estimate_loglik);
+    SCOPED_TRACE(::testing::Message()
+                 << c.cross << ' ' << c.generation << ' ' << c.rec << '/' << c.non);
+    EXPECT_LE(r, 0.5);
+    EXPECT_NEAR(r, argmax(loglik, 1e-9, 0.5), 1e-7);
+    if (c.rec >= c.non) {
+      EXPECT_EQ(r, 0.5);
+    }
+    EXPECT_NEAR(estimate_loglik, loglik(r), 1e-9);
+  }
+}
+
 TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
   struct Case {
     int cross;
@@ -389,19 +460,20 @@ TEST(TwoPointEstimate, PairsWithoutAnEstimateAreUnlinked) {
       {kRecombinantInbred, 4, 0, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},  // unknown generation
       {kSelfed, 2, -99, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},           // unknown marker type
       {kFourWay, 1, 0, {10, 0, 0, 0, 0, 0, 0, 0, 10}, 20 * std::log(0.5)},            // unknown cross
-      // A- scores cannot tell the two classes of a test cross to P1 apart, nor
-      // a- scores those of a test cross to P2.
-      {kSelfed, 3, 1, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP1},
-      {kRandomMated, 3, -1, {0, 0, 0, 0, 0, 0, 0, 10, 30}, 40 * std::log(0.5), kTesterP2},
+      // Pairs of which no individual says anything score as pairs scored in
+      // no individual. A- scores cannot tell the two classes of a test cross
+      // to P1 apart, nor a- scores those of a test cross to P2.
+      {kSelfed, 3, 1, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 0.0, kTesterP1},
+      {kRandomMated, 3, -1, {0, 0, 0, 0, 0, 0, 0, 10, 30}, 0.0, kTesterP2},
       // Every individual scored at both markers in a class the cross cannot
       // produce at the first: aa with P1 in the line, AA with P2, Aa in
       // recombinant inbred lines.
-      {kSelfed, 3, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5), kTesterP1},
-      {kRandomMated, 3, 0, {30, 0, 10, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5), kTesterP2},
-      {kBackcrossP1, 1, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 40 * std::log(0.5)},
-      {kBackcrossP2, 1, 0, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 40 * std::log(0.5)},
-      {kRecombinantInbred, 0, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
-      {kRecombinantInbred, 1, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 40 * std::log(0.5)},
+      {kSelfed, 3, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 0.0, kTesterP1},
+      {kRandomMated, 3, 0, {30, 0, 10, 0, 0, 0, 0, 0, 0}, 0.0, kTesterP2},
+      {kBackcrossP1, 1, 0, {0, 0, 0, 0, 0, 0, 30, 10, 0}, 0.0},
+      {kBackcrossP2, 1, 0, {30, 10, 0, 0, 0, 0, 0, 0, 0}, 0.0},
+      {kRecombinantInbred, 0, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 0.0},
+      {kRecombinantInbred, 1, 0, {0, 0, 0, 30, 0, 10, 0, 0, 0}, 0.0},
   };
   for (const Case& c : cases) {
     const params P = two_point_block(c.cross, c.generation, c.tester);
@@ -441,9 +513,10 @@ TEST_F(MarkerPairsTest, CountsClassPairsOfTheScoredIndividuals) {
   const MarkerPairs pairs(P, nodes, 2);
   EXPECT_EQ(pairs.counts(1, 2), (PairCounts{10, 2, 1, 1, 1, 1, 1, 1, 1, 1}));
   double loglik = 0.0;
-  // Recombinants N2 + N4 = 2, non-recombinants N1 + N5 = 3, 10 scored.
-  EXPECT_DOUBLE_EQ(pairs.estimate(1, 2, &loglik), 0.2);
-  EXPECT_NEAR(loglik, 3 * std::log(0.8) + 2 * std::log(0.2), 1e-12);
+  // Recombinants N2 + N4 = 2, non-recombinants N1 + N5 = 3; the 5 individuals
+  // scored aa at either marker count as not scored.
+  EXPECT_DOUBLE_EQ(pairs.estimate(1, 2, &loglik), 0.4);
+  EXPECT_NEAR(loglik, 3 * std::log(0.6) + 2 * std::log(0.4), 1e-12);
   free_lsvector(nodes, 1, 2);
   create_params(P, 0, nullptr);
 }
@@ -585,11 +658,13 @@ class OrdererCrossModelsTest : public testing::ModuleTest {
   // The map Orderer writes for the data file: estimated from the data alone
   // (no segregation test: the random-mated lines drift a little), or, with a
   // given map, the given map after three steps of order improvement.
-  std::string orderer_map(const std::string& data, const std::string& given = "") {
+  // The objective of the improvement is SAL ("0") or SAR ("1").
+  std::string orderer_map(const std::string& data, const std::string& given = "",
+                          const std::string& objective = "0") {
     const std::string method = given.empty() ? "10" : "13";
     EXPECT_EQ(run(orderer_main, {"Orderer", "-A", "-V", "-i", data, "-o", "veltrix.cro", "-m",
                                  given, "-l", "target.map", "-s", "1234", "-M", method, "-S", "0",
-                                 "-L", "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", "0"}),
+                                 "-L", "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", objective}),
               testing::ran_to_end(1));
     return read_file("target.map");
   }
@@ -648,18 +723,17 @@ TEST_F(OrdererCrossModelsTest, NeighbourFractionsAreTheMaximaOfEachCrosssOwnLike
 }
 
 // The crosses whose two classes an A- score (with P1) or an a- score (with
-// P2) cannot tell apart, and the class each cannot produce.
+// P2) cannot tell apart.
 struct TwoClassCross {
   CrossModel model;
   char uninformative;  // 'D' A-, 'C' a-
-  char impossible;     // 'B' aa, 'A' AA
 };
 
 const TwoClassCross kTwoClassCrosses[] = {
-    {{"B1", kBackcrossP1, Mating::kSelfing, 1, Tester::kP1}, 'D', 'B'},
-    {{"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1}, 'D', 'B'},
-    {{"B2", kBackcrossP2, Mating::kSelfing, 1, Tester::kP2}, 'C', 'A'},
-    {{"T(B2)RF3", kRandomMated, Mating::kRandom, 3, Tester::kP2}, 'C', 'A'},
+    {{"B1", kBackcrossP1, Mating::kSelfing, 1, Tester::kP1}, 'D'},
+    {{"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1}, 'D'},
+    {{"B2", kBackcrossP2, Mating::kSelfing, 1, Tester::kP2}, 'C'},
+    {{"T(B2)RF3", kRandomMated, Mating::kRandom, 3, Tester::kP2}, 'C'},
 };
 
 TEST_F(OrdererCrossModelsTest, AStrayDominantScoreThatSaysNothingIsReadAsMissing) {
@@ -691,19 +765,29 @@ TEST_F(OrdererCrossModelsTest, AStrayDominantScoreThatSaysNothingIsReadAsMissing
   }
 }
 
-TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceLinksToNothing) {
+// The crosses of two classes and the class each cannot produce.
+struct ImpossibleClass {
+  const char* cross;
+  char impossible;  // 'B' aa, 'A' AA, 'H' Aa
+};
+
+const ImpossibleClass kImpossibleClasses[] = {
+    {"B1", 'B'},  {"T(B1)SF3", 'B'}, {"B2", 'A'},  {"T(B2)RF3", 'A'},
+    {"RI0", 'H'}, {"RI1", 'H'},      {"RI2", 'H'},
+};
+
+TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceIsAsIfUnscored) {
   // c1m1 .. c1m3 as simulated; d1 .. d3 the same chromosome of other
   // individuals (individual k takes the scores of k + 1000), unlinked to it,
-  // the rows of the two alternating; x scored in every second individual,
-  // always in the class the cross cannot produce.
+  // the rows of the two alternating; x scored in every individual, always in
+  // the class the cross cannot produce.
   testing::write_interval_map("given.inp",
-                              {{0.0, {{"c1m1", 10.0}, {"x", 10.0}, {"c1m2", 10.0}, {"c1m3", 0.0}}},
-                               {0.0, {{"d1", 10.0}, {"d2", 10.0}, {"d3", 0.0}}}});
-  constexpr double kGivenCm = 10.0;
+                              {{0.0, {{"c1m1", 12.0}, {"x", 7.0}, {"c1m2", 9.0}, {"c1m3", 0.0}}},
+                               {0.0, {{"d1", 11.0}, {"d2", 13.0}, {"d3", 0.0}}}});
   int seed = 301;
-  for (const TwoClassCross& c : kTwoClassCrosses) {
-    SCOPED_TRACE(c.model.name);
-    simulate(c.model.name, seed++);
+  for (const ImpossibleClass& c : kImpossibleClasses) {
+    SCOPED_TRACE(c.cross);
+    simulate(c.cross, seed++);
     const std::vector<std::string> scores = simulated_scores();
     Markers markers;
     for (std::size_t j = 0; j < scores.size(); ++j) {
@@ -711,10 +795,10 @@ TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceLin
       markers.emplace_back("c1m" + std::to_string(j + 1), s);
       markers.emplace_back("d" + std::to_string(j + 1), s.substr(1000) + s.substr(0, 1000));
     }
-    std::string x(kIndividuals, '-');
-    for (std::size_t k = 0; k < x.size(); k += 2) x[k] = c.impossible;
-    markers.emplace_back("x", x);
-    write_data("impossible.inp", c.model.name, markers);
+    markers.emplace_back("x", std::string(kIndividuals, c.impossible));
+    write_data("impossible.inp", c.cross, markers);
+    markers.back().second = std::string(kIndividuals, '-');
+    write_data("missing.inp", c.cross, markers);
 
     // The map from the data: the two chromosomes apart, x in neither.
     const std::vector<MapChromosome> made = map_chromosomes(orderer_map("impossible.inp"));
@@ -729,24 +813,100 @@ TEST_F(OrdererCrossModelsTest, AMarkerScoredOnlyInAClassItsCrossCannotProduceLin
                                                          {"d1", "d2", "d3"}};
     EXPECT_EQ(groups, apart);
 
-    // The given map: every pair of neighbours with x keeps the given
-    // interval, every other pair gets its estimate.
-    const std::vector<MapChromosome> improved =
-        map_chromosomes(orderer_map("impossible.inp", "given.inp"));
-    ASSERT_EQ(improved.size(), 2u);
-    const MapChromosome& first = improved[0];
-    ASSERT_EQ(first.names.size(), 4u);
-    for (std::size_t j = 0; j + 1 < first.names.size(); ++j) {
-      const std::string& left = first.names[j];
-      const std::string& right = first.names[j + 1];
-      SCOPED_TRACE(left + " " + right);
-      if (left == "x" || right == "x") {
-        EXPECT_NEAR(first.intervals[j], kGivenCm, 1e-4);
-      } else {
-        const std::size_t a = static_cast<std::size_t>(left.back() - '1');
-        const std::size_t b = static_cast<std::size_t>(right.back() - '1');
-        EXPECT_NEAR(testing::haldane_fraction(first.intervals[j]),
-                    independent_fraction(c.model, scores[a], scores[b]), 0.002);
+    // The given map improved by either objective: the map of the run with x
+    // unscored, in which x stands at its given distances from its
+    // neighbours (the given positions of the markers in cM).
+    const std::map<std::string, double> given_cm = {
+        {"c1m1", 0.0}, {"x", 12.0}, {"c1m2", 19.0}, {"c1m3", 28.0}};
+    for (const char* objective : {"0", "1"}) {
+      SCOPED_TRACE(objective);
+      const std::vector<MapChromosome> improved =
+          map_chromosomes(orderer_map("impossible.inp", "given.inp", objective));
+      const std::vector<MapChromosome> unscored =
+          map_chromosomes(orderer_map("missing.inp", "given.inp", objective));
+      ASSERT_EQ(improved.size(), 2u);
+      ASSERT_EQ(unscored.size(), 2u);
+      for (std::size_t k = 0; k < 2; ++k) {
+        EXPECT_EQ(improved[k].names, unscored[k].names) << k;
+        EXPECT_EQ(improved[k].intervals, unscored[k].intervals) << k;
+      }
+      const std::vector<std::string>& names = unscored[0].names;
+      ASSERT_EQ(names.size(), 4u);
+      for (std::size_t j = 0; j + 1 < names.size(); ++j) {
+        if (names[j] != "x" && names[j + 1] != "x") continue;
+        const double given = std::abs(given_cm.at(names[j + 1]) - given_cm.at(names[j]));
+        EXPECT_NEAR(unscored[0].intervals[j], given, 1e-4) << names[j] << ' ' << names[j + 1];
+      }
+    }
+  }
+}
+
+TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterval) {
+  // m1 .. m4 with 200 recombinants of 2,000 between m1 and m2 and between m3
+  // and m4, and between m2 and m3 exactly as many recombinants as
+  // non-recombinants, or more: the data leave m2 and m3 unlinked, and every
+  // other pair but the two tight ones too. The given map keeps its order and
+  // the unlinked pair its given 150 cM (0 cM would place the two together;
+  // no fraction beyond 0.5 has a distance).
+  testing::write_interval_map(
+      "given.inp", {{0.0, {{"m1", 12.0}, {"m2", 150.0}, {"m3", 9.0}, {"m4", 0.0}}}});
+  struct Scores {
+    const char* cross;
+    char first;  // the two classes of the cross
+    char second;
+  };
+  const Scores crosses[] = {{"B1", 'A', 'H'}, {"B2", 'H', 'B'}, {"RI0", 'A', 'B'},
+                            {"RI1", 'A', 'B'}, {"RI2", 'A', 'B'}};
+  // The recombination fraction r of a fraction R of recombinant lines
+  // (inverting R = 2r / (1 + 2r) of selfing and R = 4r / (1 + 6r) of sib
+  // mating); R itself otherwise.
+  const auto fraction_of_lines = [](const std::string& cross, double R) {
+    if (cross == "RI1") return R / (2.0 * (1.0 - R));
+    if (cross == "RI2") return R / (4.0 - 6.0 * R);
+    return R;
+  };
+  constexpr int kTight = 200;
+  for (const Scores& c : crosses) {
+    for (int recombinants : {kIndividuals / 2, kIndividuals / 2 + 100}) {
+      std::string m1(kIndividuals, c.first);
+      for (int k = 0; k < kIndividuals; k += 3) m1[static_cast<std::size_t>(k)] = c.second;
+      const auto flipped = [&c](std::string scores, const std::vector<int>& at) {
+        for (int k : at) {
+          char& score = scores[static_cast<std::size_t>(k)];
+          score = score == c.first ? c.second : c.first;
+        }
+        return scores;
+      };
+      // Disjoint sets of individuals recombinant in each interval.
+      std::vector<int> first_interval;
+      std::vector<int> last_interval;
+      std::vector<int> middle;
+      for (int k = 0; k < kIndividuals; ++k) {
+        if (k % 10 == 0) {
+          first_interval.push_back(k);
+        } else if (k % 10 == 5) {
+          last_interval.push_back(k);
+        } else if (static_cast<int>(middle.size()) < recombinants) {
+          middle.push_back(k);
+        }
+      }
+      const std::string m2 = flipped(m1, first_interval);
+      const std::string m3 = flipped(m2, middle);
+      const std::string m4 = flipped(m3, last_interval);
+      write_data("unlinked.inp", c.cross, {{"m1", m1}, {"m2", m2}, {"m3", m3}, {"m4", m4}});
+      const double tight_share = static_cast<double>(kTight) / kIndividuals;
+      const double tight_cm = testing::haldane_cm(fraction_of_lines(c.cross, tight_share));
+      for (const char* objective : {"0", "1"}) {
+        SCOPED_TRACE(::testing::Message()
+                     << c.cross << ' ' << recombinants << " objective " << objective);
+        const std::vector<MapChromosome> map =
+            map_chromosomes(orderer_map("unlinked.inp", "given.inp", objective));
+        ASSERT_EQ(map.size(), 1u);
+        EXPECT_EQ(map[0].names, (std::vector<std::string>{"m1", "m2", "m3", "m4"}));
+        ASSERT_EQ(map[0].intervals.size(), 3u);
+        EXPECT_NEAR(map[0].intervals[0], tight_cm, 1e-4);
+        EXPECT_NEAR(map[0].intervals[1], 150.0, 1e-4);
+        EXPECT_NEAR(map[0].intervals[2], tight_cm, 1e-4);
       }
     }
   }
