@@ -9,7 +9,14 @@
 namespace engine {
 namespace {
 
-void no_tester(params* P) {
+// The fields of the cross as a fresh parameter block holds them: the forms
+// set only the fields they name, and what they leave must not come from a
+// cross read before (an earlier run's cross in the resource file, the X
+// chromosome's test cross among them).
+void start_cross_fields(params* P) {
+  P->crosspattern = 1;
+  P->nclasses = 2;
+  P->crossgen = 0;
   P->testcross = kNoTester;
   P->testgen = 0;
 }
@@ -18,7 +25,6 @@ int backcross(params* P, const CrossName& c) {
   const bool first = c.parent == CrossParent::kFirst;
   if (!first) P->crosspattern = 2;
   P->crossgen = *c.generation;
-  no_tester(P);
   return first ? kBackcrossP1 : kBackcrossP2;
 }
 
@@ -70,7 +76,6 @@ int cross_code(params* P, const CrossName& c, const std::string& text) {
       P->crosspattern = c.code;
       P->crossgen = text[0] == '3' ? 2 : 1;
       if (text[0] == '3') P->nclasses = 3;
-      no_tester(P);
       return c.code;
     case CrossForm::kBackcross:
       return backcross(P, c);
@@ -92,7 +97,6 @@ int cross_code(params* P, const CrossName& c, const std::string& text) {
       return test_cross(P, c);
     default:
       P->crossgen = 1;
-      no_tester(P);
       P->Thecross = "B1";
       return kBackcrossP1;
   }
@@ -107,8 +111,7 @@ bool shifts_text(CrossForm form) {
 }  // namespace
 
 int parse_cross_type(params* P, std::string& text) {
-  P->crosspattern = 1;
-  P->nclasses = 2;
+  start_cross_fields(P);
   P->Thecross = text;
   const CrossName c = ReadCrossName(text, CrossNameRules::kEngine);
   const int code = cross_code(P, c, text);

@@ -21,6 +21,7 @@
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/cim_run.h"
 #include "analyses/scan/engine_drivers.h"
+#include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/im_run.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "engine/core/offset_vector.h"
@@ -60,7 +61,8 @@ struct LargestRow {
   double statistic = 0.0;
   int chromosome = 0;
 };
-LargestRow LargestStatisticRow(const std::string& result) {
+// The rows of chromosome `skipped` are left out.
+LargestRow LargestStatisticRow(const std::string& result, int skipped = 0) {
   std::istringstream lines(result);
   LargestRow largest;
   bool rows = false;
@@ -73,7 +75,8 @@ LargestRow LargestStatisticRow(const std::string& result) {
       std::istringstream row(line);
       int chromosome = 0, marker = 0;
       double position = 0.0, statistic = 0.0;
-      if (row >> chromosome >> marker >> position >> statistic && statistic > largest.statistic)
+      if (row >> chromosome >> marker >> position >> statistic && chromosome != skipped &&
+          statistic > largest.statistic)
         largest = {statistic, chromosome};
     }
   }
@@ -149,6 +152,18 @@ SimulatedCross XIntercross() {
   return cross;
 }
 
+// An F2 of 100 on three chromosomes of 7 markers whose second is the X
+// chromosome, a test cross named by `word`: a scan of the third follows the
+// X chromosome's.
+SimulatedCross TestCrossXIntercross(const char* word) {
+  SimulatedCross cross = XIntercross();
+  cross.individuals = 100;
+  cross.chromosomes = 3;
+  cross.markers = 7;
+  cross.x_word = word;
+  return cross;
+}
+
 // The engine's permutations of a trait's values from a seed, as a module
 // given "-s <seed>" draws them: its generator seeded, one draw seeding its
 // second generator, then before each replicate the order of the individuals
@@ -174,6 +189,38 @@ class EnginePermutations {
   std::vector<int> order_;
 };
 
+// The replicates of the data set's trait that interval mapping's test draws
+// when it runs on the stream seeded so: drawn at once, before any module
+// runs again (the modules draw from the engine's generator too).
+std::vector<std::vector<double>> ImTestReplicates(CSourceData& data, int32_t stream,
+                                                  int replicates) {
+  SeedTraitPermutations(stream);
+  EnginePermutations permutations(DrawPermutationSeed(), data.m_sampleSize);
+  const std::vector<double> trait(data.m_traits[0].m_rawValues.begin(),
+                                  data.m_traits[0].m_rawValues.begin() + data.m_sampleSize);
+  std::vector<std::vector<double>> drawn;
+  for (int r = 0; r < replicates; ++r) drawn.push_back(permutations.Next(trait));
+  return drawn;
+}
+
+// The replicates of the data set's trait that composite interval mapping's
+// test draws when it runs on the stream seeded so.
+std::vector<std::vector<double>> CimTestReplicates(CSourceData& data, int32_t stream,
+                                                   int replicates) {
+  SeedTraitPermutations(stream);
+  std::vector<std::vector<double>> drawn;
+  for (int r = 0; r < replicates; ++r) {
+    data.PermuteTraitValues(0, 1);
+    drawn.push_back(data.m_traits[0].m_workingValues);
+  }
+  return drawn;
+}
+
+// The values of the data set's trait, as a mapping run reads them.
+void SetTraitValues(CSourceData& data, const std::vector<double>& values) {
+  std::copy(values.begin(), values.end(), data.m_traits[0].m_rawValues.begin());
+}
+
 class XChromosomePermutationMaximaTest : public CimPermutationMaximaTest {
  protected:
   using Work = void (*)(const EngineDrivers&, CSourceData&, const MappingRun&,
@@ -190,6 +237,18 @@ class XChromosomePermutationMaximaTest : public CimPermutationMaximaTest {
     test(drivers_, data, run, ScanRunControl{});
     return ReadPermutationMaxima(folder().Read(stem + "-t1-pm.txt"));
   }
+  // The result text of the mapping run (`map`) of the data set over the
+  // chromosome (0 all) into a new result file of that name (the runs append
+  // to their results).
+  std::string MappingRunResult(Work map, CSourceData& data, const std::string& name,
+                               int chromosome = 0) {
+    MappingRun run;
+    run.result_path = folder().File(name);
+    run.chromosome = chromosome;
+    DeleteQuietly(run.result_path);
+    map(drivers_, data, run, ScanRunControl{});
+    return ReadTextFileChars(run.result_path);
+  }
   // Each replicate's maximum against the largest statistic of the mapping
   // run (`map`) of that replicate's trait, which `permute` gives the data
   // set; the number of replicates whose largest statistic lay on the X
@@ -200,14 +259,35 @@ class XChromosomePermutationMaximaTest : public CimPermutationMaximaTest {
     for (std::size_t r = 0; r < maxima.size(); ++r) {
       SCOPED_TRACE(FormatText("replicate %zu", r + 1));
       permute(static_cast<int>(r));
-      MappingRun mapping;
-      mapping.result_path = folder().File(FormatText("scan%zu.qrt", r + 1));
-      map(drivers_, mapped, mapping, ScanRunControl{});
-      const LargestRow largest = LargestStatisticRow(ReadTextFileChars(mapping.result_path));
+      const LargestRow largest =
+          LargestStatisticRow(MappingRunResult(map, mapped, FormatText("scan%zu.qrt", r + 1)));
       EXPECT_NEAR(maxima[r], largest.statistic, 2e-5);
       on_x += largest.chromosome == 2 ? 1 : 0;
     }
     return on_x;
+  }
+  // Each replicate's maximum against the largest statistic of the mapping
+  // runs (`map`) of that replicate's trait, which `permute` gives both data
+  // sets: on the data set without its X chromosome over the autosomes, and
+  // on the data set over its X chromosome (2) alone. The number of
+  // replicates whose largest statistic lay on the chromosome that the test
+  // scans after the X chromosome (3).
+  int ExpectAutosomeAndXMaxima(const std::vector<double>& maxima, Work map, CSourceData& with_x,
+                               CSourceData& without_x,
+                               const std::function<void(int replicate)>& permute) {
+    int behind_x = 0;
+    for (std::size_t r = 0; r < maxima.size(); ++r) {
+      SCOPED_TRACE(FormatText("replicate %zu", r + 1));
+      permute(static_cast<int>(r));
+      constexpr int kX = 2;
+      const LargestRow autosome =
+          LargestStatisticRow(MappingRunResult(map, without_x, "autosomes.qrt"), kX);
+      const double largest = std::max(
+          autosome.statistic, LargestStatistic(MappingRunResult(map, with_x, "x.qrt", kX)));
+      EXPECT_NEAR(maxima[r], largest, 2e-5);
+      behind_x += largest == autosome.statistic && autosome.chromosome == 3 ? 1 : 0;
+    }
+    return behind_x;
   }
 };
 
@@ -222,18 +302,11 @@ TEST_F(XChromosomePermutationMaximaTest, EachIntervalMappingReplicateIsTheMappin
   ASSERT_EQ(maxima.size(), static_cast<std::size_t>(kReplicates));
 
   // The same permutations (from the seed that the run drew from the data
-  // set's stream; drawn before any module runs again, as the modules draw
-  // from the engine's generator too), each trait mapped as the mapping run
-  // maps it.
-  SeedTraitPermutations(kStream);
-  EnginePermutations permutations(DrawPermutationSeed(), data.m_sampleSize);
-  const std::vector<double> trait(data.m_traits[0].m_rawValues.begin(),
-                                  data.m_traits[0].m_rawValues.begin() + data.m_sampleSize);
-  std::vector<std::vector<double>> replicates;
-  for (int r = 0; r < kReplicates; ++r) replicates.push_back(permutations.Next(trait));
+  // set's stream), each trait mapped as the mapping run maps it.
+  const std::vector<std::vector<double>> replicates =
+      ImTestReplicates(data, kStream, kReplicates);
   const int on_x = ExpectMappingRunMaxima(maxima, RunImTraits, data, [&](int r) {
-    const std::vector<double>& permuted = replicates[static_cast<std::size_t>(r)];
-    std::copy(permuted.begin(), permuted.end(), data.m_traits[0].m_rawValues.begin());
+    SetTraitValues(data, replicates[static_cast<std::size_t>(r)]);
   });
   EXPECT_GT(on_x, 0);
 }
@@ -256,6 +329,50 @@ TEST_F(XChromosomePermutationMaximaTest, EachCompositeReplicateIsTheMappingRunsM
     mapped.data->m_traits[0].m_rawValues = data.m_traits[0].m_workingValues;
   });
   EXPECT_GT(on_x, 0);
+}
+
+// On a data set whose X chromosome is a test cross, each replicate's scan
+// of the autosome behind it reads the data set's own cross, not the one
+// that the X chromosome's scan leaves in the engine's resource file: its
+// maximum is that of the data set without an X chromosome there, in both
+// windows' tests.
+TEST_F(XChromosomePermutationMaximaTest, BehindATestCrossXEachReplicateScansTheDataSetsCross) {
+  const SimulatedCross cross = TestCrossXIntercross("T(B1)SF3");
+  const LoadedMcd loaded = LoadMcdText(SimulatedCrossText(cross));
+  const LoadedMcd with_x = LoadMcdText(SimulatedCrossText(cross));
+  const LoadedMcd without_x = LoadMcdText(SimulatedCrossText(cross));
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  CSourceData& data = *loaded.data;
+  without_x.data->m_xChromosome = -1;
+  const std::vector<CSourceData*> mapped = {with_x.data.get(), without_x.data.get()};
+  struct WindowTest {
+    const char* name;
+    Work test;
+    Work map;
+    const char* stem;
+    int replicates;
+    int32_t stream;
+    std::vector<std::vector<double>> (*drawn)(CSourceData&, int32_t, int);
+  };
+  const WindowTest tests[] = {
+      {"interval mapping", RunImPermutations, RunImTraits, "cross-I", 8, 20260301,
+       ImTestReplicates},
+      {"composite", RunCimPermutations, RunCimTraits, "cross-C", 6, 14, CimTestReplicates},
+  };
+  for (const WindowTest& window : tests) {
+    SCOPED_TRACE(window.name);
+    const std::vector<double> maxima =
+        TestMaxima(window.test, data, window.stem, window.replicates, window.stream);
+    ASSERT_EQ(maxima.size(), static_cast<std::size_t>(window.replicates));
+    const std::vector<std::vector<double>> replicates =
+        window.drawn(data, window.stream, window.replicates);
+    const int behind_x =
+        ExpectAutosomeAndXMaxima(maxima, window.map, *with_x.data, *without_x.data, [&](int r) {
+          for (CSourceData* one : mapped)
+            SetTraitValues(*one, replicates[static_cast<std::size_t>(r)]);
+        });
+    EXPECT_GT(behind_x, 0);
+  }
 }
 
 }  // namespace

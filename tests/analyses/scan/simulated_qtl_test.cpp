@@ -11,10 +11,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/cim_run.h"
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_temp_files.h"
 #include "analyses/scan/im_run.h"
@@ -239,6 +243,86 @@ TEST_F(SimulatedQtlTest, AnXChromosomeTakesScoresItsCrossCannotProduceAsMissing)
   ASSERT_EQ(result.m_errmsg, "");
   EXPECT_GT(result.m_ptnum[0][0], 20);
   EXPECT_EQ(result.m_ptnum[1][0], 0);
+}
+
+// The rows of the data blocks of a scan's result text, by chromosome (the
+// first number of a row): each chromosome's rows of every trait, in the
+// order of the file.
+std::map<int, std::vector<std::string>> ScanRowsByChromosome(const std::string& result) {
+  std::map<int, std::vector<std::string>> rows;
+  std::istringstream lines(result);
+  bool in_block = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("-s")) {
+      in_block = true;
+    } else if (line.starts_with("-e")) {
+      in_block = false;
+    } else if (int chromosome = 0; in_block && std::istringstream(line) >> chromosome) {
+      rows[chromosome].push_back(line);
+    }
+  }
+  return rows;
+}
+
+// "" when the rows are equal, else how many differ and the first of them.
+std::string RowDifference(const std::vector<std::string>& rows,
+                          const std::vector<std::string>& expected) {
+  if (rows.size() != expected.size())
+    return FormatText("%zu rows, %zu expected", rows.size(), expected.size());
+  std::size_t differing = 0;
+  std::string first;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (rows[k] == expected[k]) continue;
+    if (differing++ == 0) first = "row " + rows[k] + "\n expected " + expected[k];
+  }
+  return differing == 0 ? "" : FormatText("%zu rows differ; first: ", differing) + first;
+}
+
+// An F2 with two traits whose X chromosome is a test cross, the second of
+// three chromosomes (a scan of the same trait follows its scan) or the last
+// (the next trait's cofactor selection and first scan follow): each run
+// reads the cross of the data it is given, never one that the X
+// chromosome's scan left in the engine's resource file, so every
+// autosome's rows of both traits are those of the same data without an X
+// chromosome, in interval and composite interval mapping.
+TEST_F(SimulatedQtlTest, AutosomesOfADataSetWithATestCrossXScanAsWithoutIt) {
+  const std::pair<const char*, int> x_chromosomes[] = {{"T(B1)SF3", 3}, {"T(D3)SF3", 2}};
+  for (const auto& [word, x] : x_chromosomes) {
+    SCOPED_TRACE(FormatText("X chromosome %d, %s", x, word));
+    SimulatedCross cross;
+    cross.intercross = true;
+    cross.individuals = 120;
+    cross.chromosomes = 3;
+    cross.markers = 7;
+    cross.traits = 2;
+    cross.effect = 0.6;
+    cross.x_chromosome = x;
+    cross.x_word = word;
+    const LoadedMcd with_x = LoadMcdText(SimulatedCrossText(cross));
+    const LoadedMcd without_x = LoadMcdText(SimulatedCrossText(cross));
+    ASSERT_EQ(with_x.result, 1) << with_x.Failure();
+    without_x.data->m_xChromosome = -1;
+    for (const auto map_traits : {RunImTraits, RunCimTraits}) {
+      SCOPED_TRACE(map_traits == RunImTraits ? "interval mapping" : "composite");
+      const auto scan = [&](CSourceData& data, const std::string& name) {
+        MappingRun run;
+        run.result_path = folder().File(name);
+        run.last_trait = 1;
+        run.settings.walk = "2.0";
+        DeleteQuietly(run.result_path);
+        map_traits(drivers_, data, run, ScanRunControl());
+        return ScanRowsByChromosome(folder().Read(name));
+      };
+      std::map<int, std::vector<std::string>> rows = scan(*with_x.data, "x.qrt");
+      const std::map<int, std::vector<std::string>> expected = scan(*without_x.data, "no-x.qrt");
+      ASSERT_EQ(rows.size(), 3u);
+      rows.erase(x);
+      for (const auto& [chromosome, autosome] : rows) {
+        EXPECT_EQ(RowDifference(autosome, expected.at(chromosome)), "")
+            << "chromosome " << chromosome;
+      }
+    }
+  }
 }
 
 // Selective genotyping: the individuals of the middle half of the
