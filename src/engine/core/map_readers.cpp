@@ -278,6 +278,7 @@ LinkgenHeader read_linkgen_header(FILE* stream) {
   LinkgenHeader header;
   EngineState& engine = engine_state();
   engine.map_function = 1;
+  engine.map_parameter = 0.0;
   int found = 0;
   std::string line;
   while (true) {

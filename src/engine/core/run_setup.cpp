@@ -33,7 +33,10 @@ params* new_params() {
   log_allocation("In create_params(), allocated 1 param node  at %p\n", static_cast<void*>(P));
   P->workcode = engine_state().module_type == kEstsum ? "ZMjbp" : "smprtSeC";
   P->seed = time_seed();
+  // A run starts with Haldane's function and no parameter: what an earlier
+  // run's map set must not reach a map that gives no "-p" line.
   engine_state().map_function = 1;
+  engine_state().map_parameter = 0.0;
   set_file_stem("veltrix", P);
   return P;
 }

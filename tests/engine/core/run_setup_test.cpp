@@ -28,6 +28,8 @@ class RunSetupTest : public testing::EngineTest {
 };
 
 TEST_F(RunSetupTest, FreshBlockHasTheDefaults) {
+  engine_state().map_function = 5;  // as an earlier run's map left them
+  engine_state().map_parameter = 0.7;
   P = create_params(nullptr, 1, nullptr);
   EXPECT_EQ(P->rcfile, "veltrix.rc");
   EXPECT_EQ(P->error, "veltrix.log");
@@ -52,6 +54,7 @@ TEST_F(RunSetupTest, FreshBlockHasTheDefaults) {
   EXPECT_EQ(P->Environ, -1.0);
   EXPECT_EQ(P->markermap, nullptr);
   EXPECT_EQ(engine_state().map_function, 1);
+  EXPECT_EQ(engine_state().map_parameter, 0.0);
 }
 
 TEST_F(RunSetupTest, SummaryModuleStartsWithItsOwnWorkCode) {
