@@ -91,6 +91,26 @@ class ScreenMessageBoxes : public platform::DesktopServices {
   std::string picture_;
 };
 
+// Message boxes answered at once and recorded as AnsweringDesktop does,
+// except those whose text begins with `shown`: each of these shows on the
+// screen and is saved as `picture` while it is up (ScreenMessageBoxes).
+class ScreenShowsSome : public AnsweringDesktop {
+ public:
+  ScreenShowsSome(platform::DesktopServices& screen, std::string shown, std::string picture)
+      : AnsweringDesktop(screen), shown_(std::move(shown)), boxes_(screen, std::move(picture)) {}
+  int ShowMessageBox(const std::string& text, const std::string& caption,
+                     unsigned style) override {
+    if (!text.starts_with(shown_)) return AnsweringDesktop::ShowMessageBox(text, caption, style);
+    return boxes_.ShowMessageBox(text, caption, style);
+  }
+  // The texts of the boxes shown on the screen, and how many were closed.
+  const std::vector<std::string>& Shown() const { return boxes_.texts; }
+  int ShownClosed() const { return boxes_.closed; }
+
+ private:
+  std::string shown_;
+  ScreenMessageBoxes boxes_;
+};
 
 // Runs `action` with the screen's own message boxes, each saved as `picture`
 // while it is up; the texts of those shown.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "analyses/mim/mim_map_function.h"
 #include "analyses/mim/mim_scan_positions.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
@@ -83,7 +84,7 @@ int BuildMimData(int trait, const CSourceData& source, CMimData& data,
   bool outOfRange = false;
   CopyTraits(trait, source, data, traitList, outOfRange);
   data.crosstype = source.m_genotypeClassCount;
-  data.mapfunc = source.m_mapFunction == "1" ? 1 : 2;
+  data.mapfunc = MimMapFunctionFlag(source.m_mapFunction);
   CopyMap(source, data);
   for (int s = 0; s < 6; ++s) data.symbols[s] = source.m_genotypeSymbols[s];
   data.hsflag = source.m_halfSib == 1 ? 1 : 0;

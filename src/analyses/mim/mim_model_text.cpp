@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "dataset/source_data.h"
+#include "analyses/mim/mim_map_function.h"
 #include "analyses/mim/qtl_map_position.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
@@ -16,7 +17,9 @@
 
 namespace {
 
-bool IsHaldane(const CSourceData& data) { return data.m_mapFunction == "1"; }
+bool IsHaldane(const CSourceData& data) {
+  return MimMapFunction(data.m_mapFunction) == MapFunction::kHaldane;
+}
 
 bool IsMarker(const CSourceData& data, int chromosome, int marker) {
   return chromosome >= 1 && chromosome <= data.m_chromosomeCount && marker >= 1 &&

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analyses/mim/mim_map_function.h"
 #include "dataset/source_data.h"
 
 namespace {
@@ -131,7 +132,7 @@ int BuildMtMimData(const CSourceData& source, CMtMimData& data, const CMtMimSele
   data.popnum = selection.popnum;
   data.popindex.assign(selection.popindex.begin(), selection.popindex.begin() + data.popnum);
   CopyMap(source, data);
-  data.mapfunc = source.m_mapFunction == "1" ? 1 : 2;
+  data.mapfunc = MimMapFunctionFlag(source.m_mapFunction);
   data.crosstype = source.m_genotypeClassCount;
   data.crossname = source.m_crossType;
   data.generation = source.m_generation;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analyses/mim/half_sib/half_sib_mim.h"
+#include "analyses/mim/mim_map_function.h"
 #include "analyses/mim/mim_model_text.h"
 #include "analyses/mim/mim_parameters.h"
 #include "analyses/mim_library/engine_data_set.h"
@@ -341,7 +342,9 @@ int HandBack(Call& call, CallReport& job, JobContext& context, const MulscanArgu
     heading.model_file = call.job == Job::kForward ? "none" : arguments.model_file;
     heading.work_code = arguments.work_code;
     heading.cross = context.source->m_crossType;
-    heading.map_function = context.source->m_mapFunction == "1" ? "Haldane" : "Kosambi";
+    heading.map_function =
+        MimMapFunction(context.source->m_mapFunction) == MapFunction::kHaldane ? "Haldane"
+                                                                                : "Kosambi";
     heading.criterion = arguments.criterion;
     heading.penalty = context.rules.penalty;
     report = ModelReportText(heading, outcome.model, three, fitter.Individuals(),

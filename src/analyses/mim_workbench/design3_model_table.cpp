@@ -1,4 +1,5 @@
 #include "analyses/mim/half_sib/half_sib_mim.h"
+#include "analyses/mim/mim_map_function.h"
 #include "analyses/mim_workbench/design3_job_record.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -19,7 +20,7 @@ void BuildD3ModelTable(const CSourceData& source, int b1Trait, int b2Trait, int 
     data.b1values[i] = table.markers.traitlist[i][0];
     data.b2values[i] = table.markers.traitlist[i][1];
   }
-  data.mapfunc = source.m_mapFunction == "1" ? 1 : 2;
+  data.mapfunc = MimMapFunctionFlag(source.m_mapFunction);
   data.precision = precision;
   data.adjustw = adjustW;
   const CD3ModelSpec flags = InitialD3Spec();

@@ -1,9 +1,11 @@
 #include "app/mim/expr_mim_dlg.h"
 
 #include <optional>
+#include <utility>
 
 #include "analyses/mim/mim_configurations.h"
 #include "analyses/mim/mim_progress_page.h"
+#include "analyses/scan/map_reading_note.h"
 #include "app/shell/number_boxes.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/window_registry.h"
@@ -148,6 +150,7 @@ void CExprMimDlg::OnStart() {
     platform::MessageBox(problem);
     return;
   }
+  if (!TellMapReading()) return;
   command_ = BuildEqtlMimCommandLine(settings);
   running_ = true;
   cancelled_ = false;
@@ -161,6 +164,18 @@ void CExprMimDlg::OnStart() {
         if (ended.Failed()) outcome_ = {false, ended.message, {}};
         ui::PostToWindow(worker_.OwnerHandle(), kDoneMessage, 10, 20);
       });
+}
+
+bool CExprMimDlg::TellMapReading() {
+  if (m_flag != 1 || m_pData == nullptr) return true;
+  if (const std::string refusal = EngineMapRefusal(*m_pData); !refusal.empty()) {
+    platform::MessageBox(refusal);
+    return false;
+  }
+  if (std::exchange(mapReadingSaid_, true)) return true;
+  const std::string note = MapReadingNote(*m_pData, ModelMapReading::kMim);
+  if (!note.empty()) platform::MessageBox(note);
+  return true;
 }
 
 void CExprMimDlg::OnTimer(int timer_id) {

@@ -79,9 +79,15 @@ class CExprMimDlg : public platform::ui::Dialog {
   void OnRandomSeed();
   void OnExprMimDone();
   EqtlMimSettings Settings() const;
+  // Opened on a data set, whose files the run maps: false, with the message
+  // that says why shown, where the data set's map function lacks its
+  // parameter; else true, with the note of how the models read the map
+  // (map_reading_note.h) shown before the dialog's first run.
+  bool TellMapReading();
 
   bool running_ = false;
   bool cancelled_ = false;
+  bool mapReadingSaid_ = false;
   int sign_ = -1;  // which decoration the status line gets next
   std::string command_;
   EqtlMimOutcome outcome_;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "analyses/mim/mim_progress_page.h"
+#include "analyses/scan/map_reading_note.h"
 #include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -126,6 +127,10 @@ void CMimBootstrapDlg::OnStart() {
     EnableItem(platform::IDOK, true);
     return;
   }
+  // The search reads the data set's map (also for the replicates) with the
+  // models' map function; a dialog runs one search.
+  if (const std::string note = MapReadingNote(m_data, ModelMapReading::kMim); !note.empty())
+    platform::MessageBox(note);
   MimBootstrapFiles files;
   files.internal = m_internal != 0;
   files.simulation = m_simfile;

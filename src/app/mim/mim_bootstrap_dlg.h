@@ -8,7 +8,9 @@
 // disabled once a search has started. The search reads the replicates into
 // a copy of the data set of its own, so the user's data set stays as it is.
 // Cancel during a run stops the search between two candidates; the dialog
-// stays open until it has.
+// stays open until it has. Before the search, where its models read the
+// data set's map with another function than interval mapping, a message
+// says so (map_reading_note.h).
 
 #include <atomic>
 #include <cstdint>

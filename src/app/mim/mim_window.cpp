@@ -96,6 +96,7 @@ void CVeltrixpadForm4View::OnInitialUpdate() {
   EnterDataFolder();
   trait_ = Doc().m_mimtrait;
   running_ = cancelled_ = false;
+  mapReadingSaid_ = false;
   dominance_ = Data().IsF2TypeCross() != 0 ? 1 : 0;
   int generation = 0;
   design3_ = Data().GetDesignIIIInfo(generation) != 0 && generation >= 2;
@@ -270,7 +271,7 @@ void CVeltrixpadForm4View::OnSaveModel() {
 }
 
 void CVeltrixpadForm4View::OnLoadModel() {
-  if (running_) return;
+  if (running_ || RefusedWithoutEngineMap()) return;
   ui::FileDialogRequest request;
   request.filters = ModelFileFilters();
   request.default_extension = "mds";

@@ -23,6 +23,12 @@
 // the job, or opens the effect table, the summary report and the MIM graph.
 // On Design III data every job runs in process on the Design III models
 // (mim_window_design3.cpp).
+//
+// Where the models read the data set's marker distances with another map
+// function than interval mapping, the window says so before its first job
+// (map_reading_note.h); on one population whose map function lacks its
+// parameter, New Model and Load Model are refused, since every estimate
+// reads the engine's map of the data set, which then has no interval.
 
 #include <array>
 #include <cstdint>
@@ -205,8 +211,18 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   // fails: true, with the message that says why shown, before the dialogs of
   // New Model and Refine Model ask for what a job would run with.
   bool RefusedWithoutHalfSibGrid();
+  // One population whose map function lacks its parameter: the map that
+  // the engine makes of it, on which the library estimates every model, has
+  // no marker interval. True, with the message that says so shown, before
+  // New Model's dialogs or Load Model's file dialog.
+  bool RefusedWithoutEngineMap();
+  // Before the window's first job: where the models read the data set's
+  // marker distances with another map function than interval mapping, the
+  // note that says so (map_reading_note.h), once.
+  void SayMapReadingOnce();
   bool StartJob(int job_code, int timer_id);
-  // What every job of the window does when it starts on a worker: the job
+  // What every job of the window does when it starts on a worker: the map
+  // reading's note before the first (SayMapReadingOnce), the job
   // controls locked, "Cell Update" reads "Cancel", the document's run state
   // set and the job's progress timer started; and when its worker has ended:
   // the timer stopped, the run state back to 0 and the progress label
@@ -295,6 +311,7 @@ class CVeltrixpadForm4View : public platform::ui::FormView, public MimModelContr
   bool cancelled_ = false;
   int blinkSign_ = -1;
   bool newModelEstimate_ = false;  // the job is the first estimate of a new model
+  bool mapReadingSaid_ = false;    // the map reading's note was shown
   // Grid state: the pair of the pair editor (found in the model or new) and
   // the highlighted cell with its former colours (row -1 when none).
   CMimEpistasisRow selectedPair_;

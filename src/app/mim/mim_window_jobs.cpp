@@ -18,6 +18,7 @@
 #include "analyses/mim_workbench/mim_model.h"
 #include "analyses/mim_workbench/mim_progress_lines.h"
 #include "analyses/mim_workbench/mim_result_words.h"
+#include "analyses/scan/map_reading_note.h"
 #include "analyses/scan/scan_run_control.h"
 #include "app/mim/mim_window.h"
 #include "app/shell/document.h"
@@ -304,7 +305,14 @@ bool CVeltrixpadForm4View::ReadJobModel(MimModel& model, const std::string& fail
   return true;
 }
 
+void CVeltrixpadForm4View::SayMapReadingOnce() {
+  if (std::exchange(mapReadingSaid_, true)) return;
+  const std::string note = MapReadingNote(Data(), ModelMapReading::kMim);
+  if (!note.empty()) platform::MessageBox(note);
+}
+
 void CVeltrixpadForm4View::BeginJob(int job_code, int timer_id, int period_ms) {
+  SayMapReadingOnce();
   running_ = true;
   cancelled_ = false;
   blinkSign_ = -1;

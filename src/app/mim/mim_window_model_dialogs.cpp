@@ -4,6 +4,7 @@
 // their probability grid, which no job can fit, both are refused before
 // their dialogs are filled in.
 
+#include "analyses/scan/map_reading_note.h"
 #include "app/mim/create_new_mim_model_dlg.h"
 #include "app/mim/mim_window.h"
 #include "app/mim/model_selection_criterion_dlgs.h"
@@ -36,8 +37,16 @@ bool CVeltrixpadForm4View::RefusedWithoutHalfSibGrid() {
   return true;
 }
 
+bool CVeltrixpadForm4View::RefusedWithoutEngineMap() {
+  if (design3_ || Data().m_halfSib == 1) return false;
+  const std::string refusal = EngineMapRefusal(Data());
+  if (refusal.empty()) return false;
+  platform::MessageBox(refusal);
+  return true;
+}
+
 void CVeltrixpadForm4View::OnNewModel() {
-  if (running_ || RefusedWithoutHalfSibGrid()) return;
+  if (running_ || RefusedWithoutHalfSibGrid() || RefusedWithoutEngineMap()) return;
   if (!design3_ && !ChooseFirstModel()) return;
   CMimSearchParamsDlg search(this);
   search.m_criterionCode = design3_ ? criterion_ : 7;

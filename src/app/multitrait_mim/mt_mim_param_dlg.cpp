@@ -14,6 +14,7 @@
 #include "analyses/multitrait_mim/mt_mim_control_file.h"
 #include "analyses/multitrait_mim/mt_mim_text_file.h"
 #include "analyses/multitrait_mim/mt_mim_trait_pair_file.h"
+#include "analyses/scan/map_reading_note.h"
 #include "app/shell/number_boxes.h"
 #include "app/shell/window_registry.h"
 #include "app/shell/window_requests.h"
@@ -686,7 +687,14 @@ void CMtMimParamDlg::OnGo() {
     }
     m_traitPairs.open(m_settings.traitPairFile);
   }
+  SayMapReadingOnce();
   StartRun();
+}
+
+void CMtMimParamDlg::SayMapReadingOnce() {
+  if (std::exchange(m_mapReadingSaid, true)) return;
+  const std::string note = MapReadingNote(m_source, ModelMapReading::kMim);
+  if (!note.empty()) platform::MessageBox(note);
 }
 
 void CMtMimParamDlg::StartRun() {

@@ -204,6 +204,10 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   // GO's steps.
   std::string PrepareRun();
   std::string RefusalOfTask() const;
+  // Before the dialog's first run: where the models read the data set's
+  // marker distances with another map function than interval mapping, the
+  // note that says so (map_reading_note.h), once.
+  void SayMapReadingOnce();
   void StartRun();
   void EnableSettingControls(bool on);
   std::string ProgressText(int task, bool first) const;
@@ -224,6 +228,7 @@ class CMtMimParamDlg : public platform::ui::Dialog {
   MtMimTaskStatus m_status = MtMimTaskStatus::kDone;
   std::atomic<bool> m_cancel{false};
   bool m_running = false;
+  bool m_mapReadingSaid = false;
   int m_timer = 0;
   // Last: the worker ends before the members it uses go.
   platform::ui::WorkerThread m_worker;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "analyses/multitrait_mim/mim_score_profile.h"
+#include "analyses/scan/map_reading_note.h"
 #include "app/shell/document.h"
 #include "app/shell/shell_requests.h"
 #include "app/shell/user_errors.h"
@@ -389,7 +390,13 @@ void CVeltrixpadDoc::OnMethodCategoryTrait() {
     m_runstate = 0;
     m_method = code;
     UpdateTitle();
-    ShowWorkingView(slot);
+    if (!ShowWorkingView(slot)) return;
+    // Both category windows read the map with the category-trait models,
+    // which say how as their window opens, before it runs anything.
+    if (const std::string note = MapReadingNote(*m_pSrcData, ModelMapReading::kCategory);
+        !note.empty()) {
+      platform::MessageBox(note);
+    }
   };
   switch (method.choice) {
     case 0: {

@@ -58,8 +58,10 @@ class CategoryMimWindowTest : public WorkbenchTest {
 
   // A backcross whose ordinal trait (3 categories) has one QTL at 40 cM of
   // its second chromosome, in a file whose name has capitals; the
-  // individuals of `withoutGrade` have the missing symbol for the trait.
-  CategoryForm& OpenWindow(const std::vector<int>& withoutGrade = {}) {
+  // individuals of `withoutGrade` have the missing symbol for the trait;
+  // its map function is `function`.
+  CategoryForm& OpenWindow(const std::vector<int>& withoutGrade = {},
+                           const std::string& function = "1") {
     OrdinalCrossSpec spec;
     spec.individuals = 150;
     spec.chromosomes = 2;
@@ -67,8 +69,9 @@ class CategoryMimWindowTest : public WorkbenchTest {
     spec.spacing = 20.0;
     spec.qtl = {{1, 40.0, 3.0}};
     spec.withoutGrade = withoutGrade;
-    EXPECT_TRUE(Open(WriteFile("Grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec))),
-                     kSourceFileKind));
+    std::string text = OrdinalCrossText(SimulateOrdinalCross(spec));
+    text.replace(text.find("-function 1\n"), 11, "-function " + function);
+    EXPECT_TRUE(Open(WriteFile("Grades.mcd", text), kSourceFileKind));
     return ShowWindow();
   }
   // Method > Category Trait Analysis on the open data set.
@@ -197,6 +200,21 @@ TEST_F(CategoryMimWindowTest, TellsHowManyIndividualsHaveNoValueOfTheTrait) {
   form.Press(CategoryForm::kQtlEffects);
   WaitForTheJob(form);
   EXPECT_EQ(form.ItemText(CategoryForm::kStatus), leftOut);
+}
+
+// The category-trait models read the map with Haldane's function under
+// every map function: on a data set of Kosambi's function the window says
+// so as it opens, before anything runs, and not again at its jobs.
+TEST_F(CategoryMimWindowTest, TheMapFunctionTheModelsDoNotReadIsSaidOnceAsTheWindowOpens) {
+  CategoryForm& form = OpenWindow({}, "2");
+  const std::string note =
+      "The data set's map function is Kosambi's function (2).\n\nThe category-trait models of "
+      "this window read marker distances with Haldane's function (1) under every map function.";
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(note));
+  ASSERT_TRUE(form.AddModel(OneQtlModel(1, 40.0)));
+  form.Press(CategoryForm::kQtlEffects);
+  WaitForTheJob(form);
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(note));
 }
 
 TEST_F(CategoryMimWindowTest, ModelsAreCountedSavedAndEdited) {

@@ -159,6 +159,48 @@ TEST_F(MimToolDialogsTest, AnEqtlRunOnTheDataSetsFilesPutsTheQtlTraitAboveTheOth
   EXPECT_THAT(ReadWholeFile(tests), HasSubstr("\n3 gene3 1 "));
 }
 
+// The library maps the files made from the data set: under Sturt's
+// function without its parameter their map has no marker interval, and
+// Start is refused, saying what to do; under the arctangent form the
+// models read the map with Kosambi's function, which the dialog says before
+// its first run.
+TEST_F(MimToolDialogsTest, TheEqtlDialogRefusesAMapWithoutIntervalsAndNamesTheModelsFunction) {
+  using Dlg = CExprMimDlg;
+  std::string text = FiveTraitText();
+  text.replace(text.find("-function 1\n"), 11, "-function 6");
+  ASSERT_TRUE(Open(WriteFile("expr/liver.mcd", text), kSourceFileKind));
+  script.OnModal<CMimTraitSelectDlg>(resources::kMimTraitSelectDialog, [](CMimTraitSelectDlg& d) {
+    d.Press(CMimTraitSelectDlg::kEqtlMim);
+  });
+  script.OnModal<Dlg>(resources::kExprMimDialog, [&](Dlg& d) {
+    script.OnModal(resources::kExportDataDialog, [](ui::Dialog& e) { e.Press(platform::IDOK); });
+    d.Press(Dlg::kCreate);
+    d.Edit(Dlg::kWalkSpeed).Type("5");
+    d.Edit(Dlg::kPermutations).Type("5");
+    d.Edit(Dlg::kMaxQtl).Type("2");
+    d.Press(platform::IDOK);
+    EXPECT_FALSE(d.Running());
+    doc().m_pSrcData->m_mapFunction = "4";
+    script.OnModal(resources::kExportDataDialog, [](ui::Dialog& e) { e.Press(platform::IDOK); });
+    d.Press(Dlg::kCreate);
+    d.Press(platform::IDOK);
+    EXPECT_TRUE(d.Running());
+    EXPECT_TRUE(script.PumpUntil([&] { return !d.Running(); }, std::chrono::minutes(5)));
+  });
+  ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodMim));
+  script.PumpUntilIdle();
+  const std::vector<std::string> texts = script.MessageBoxTexts();
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_THAT(texts[1], HasSubstr("that map has no marker interval"));
+  EXPECT_THAT(texts[1], HasSubstr("Map function 6 takes a parameter"));
+  EXPECT_EQ(texts[3],
+            "The data set's map function is the arctangent form (4).\n\nInterval mapping reads "
+            "marker distances with it; the models of this window read them with Kosambi's "
+            "function (2), as they do under every map function code but \"1\".");
+  EXPECT_THAT(texts[4], HasSubstr("eMIM operation has finished"));
+  EXPECT_THAT(ReadWholeFile(folder().File("expr/liver-LR-p.txt")), HasSubstr("\n3 gene3 1 "));
+}
+
 TEST_F(MimToolDialogsTest, TheSoftPlatformDialogWritesTheTraitList) {
   const std::string platform =
       WriteFile("gpl.soft", "!Platform_data_row_count = 3\nID SPOT_ID a b c d e f\n");

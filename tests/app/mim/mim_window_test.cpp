@@ -47,12 +47,14 @@ class MimWindowTest : public RealEngineTest {
     RegisterMimWindow(ShellWindows(), drivers_);
   }
 
-  // Opens the backcross example and chooses Method > MIM with the trait.
-  Form& OpenMim(int trait = 0) {
+  // Opens the backcross example (under the map function `function` when
+  // one is given) and chooses Method > MIM with the trait.
+  Form& OpenMim(int trait = 0, const std::string& function = "") {
     const std::string example =
         ReadWholeFile(std::string(VELTRIX_TEST_DATA) + "/../../examples/backcross.mcd");
     source_ = WriteFile("example/backcross.mcd", example);
     EXPECT_TRUE(Open(source_, kSourceFileKind));
+    if (!function.empty()) doc().m_pSrcData->m_mapFunction = function;
     script.OnModal<CMimTraitSelectDlg>(resources::kMimTraitSelectDialog,
                                        [trait](CMimTraitSelectDlg& dialog) {
                                          dialog.Combo(CMimTraitSelectDlg::kTraitList).Choose(trait);
@@ -154,6 +156,44 @@ TEST_F(MimWindowTest, MethodMimChoosesTheTraitAndOpensAnEmptyWindow) {
   script.PumpUntilIdle();
   EXPECT_EQ(doc().m_working, 0);
   EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(Form::kFinishQuestion));
+}
+
+// Under the arctangent form (4) interval mapping and the models read other
+// recombination fractions between the markers: the window says so before
+// its first job, once.
+TEST_F(MimWindowTest, AMapFunctionTheModelsReadAsKosambisIsSaidOnceBeforeTheFirstJob) {
+  Form& form = OpenMim(0, "4");
+  EXPECT_TRUE(script.MessageBoxTexts().empty());
+  Load(form, ModelFile("one.mds", {{0, 40.0}}));
+  Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("The data set's map function is the arctangent form (4).\n\nInterval "
+                          "mapping reads marker distances with it; the models of this window read "
+                          "them with Kosambi's function (2), as they do under every map function "
+                          "code but \"1\"."));
+  ASSERT_EQ(form.Models().Count(), 2);
+  EXPECT_LT(form.Models().Slot(1).logLikelihood, 0.0);
+}
+
+// Under Sturt's function without its parameter the engine's map of the
+// data set, on which the library estimates every model, has no marker
+// interval: New Model and Load Model are refused before their dialogs.
+TEST_F(MimWindowTest, WithoutTheMapFunctionsParameterNewAndLoadModelAreRefused) {
+  Form& form = OpenMim(0, "6");
+  const std::size_t dialogs = script.ModalDialogs().size();
+  form.Press(Form::kNewModel);
+  form.Press(Form::kLoadModel);
+  script.PumpUntilIdle();
+  const std::vector<std::string> texts = script.MessageBoxTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], texts[1]);
+  EXPECT_THAT(texts[0], ::testing::StartsWith("Multiple interval mapping in this window fits its "
+                                              "models on the map that the engine makes of the "
+                                              "data set"));
+  EXPECT_THAT(texts[0], ::testing::HasSubstr("Map function 6 takes a parameter"));
+  EXPECT_EQ(script.ModalDialogs().size(), dialogs);
+  EXPECT_EQ(form.Models().Count(), 0);
+  EXPECT_FALSE(form.Running());
 }
 
 TEST_F(MimWindowTest, TheListTakesTenModelsAndItsLabelFollowsTheSelection) {

@@ -91,6 +91,15 @@ class MtMimParamDlgTest : public WorkbenchTest {
     return texts.empty() ? "" : texts.back();
   }
   static bool Enabled(Dlg& dialog, int id) { return dialog.Item(id).IsEnabled(); }
+  // The main QTL search for a second QTL behind the one of chromosome 1,
+  // every 5 cM, run to its end.
+  void SearchASecondQtl(Dlg& dialog) {
+    Type(dialog, Dlg::kQtlCount, "2");
+    Type(dialog, Dlg::kChromosomes, "1 0");
+    ChooseTask(dialog, 3);
+    Type(dialog, Dlg::kSpeed, "5");
+    Go(dialog);
+  }
 
   std::vector<std::string> graphs;
 };
@@ -485,17 +494,40 @@ TEST_F(MtMimParamDlgTest, TheMainQtlSearchFillsTheOpenSlotBehindTheListedQtl) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {
     // The 0 behind the listed QTL is the slot that the search fills.
-    Type(d, Dlg::kQtlCount, "2");
-    Type(d, Dlg::kChromosomes, "1 0");
-    ChooseTask(d, 3);
-    Type(d, Dlg::kSpeed, "5");
-    Go(d);
+    SearchASecondQtl(d);
     EXPECT_EQ(LastMessage(), "End of Multi-Trait MIM Main QTL Search!");
     EXPECT_EQ(d.ItemText(Dlg::kQtlCount), "2");
     EXPECT_EQ(d.ItemText(Dlg::kChromosomes), "1  2  ");  // the simulated QTL's chromosome
     EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).substr(6).c_str()), 35.0, 5.0);
     d.Press(platform::IDCANCEL);
   });
+}
+
+// Under Sturt's function without its parameter interval mapping refuses
+// the data set, while the multi-trait models read it with Kosambi's
+// function: the dialog says so before its first run, once, and the search
+// finds the QTL.
+TEST_F(MtMimParamDlgTest, AMapFunctionThatIntervalMappingRefusesIsSaidOnceAndTheTasksRun) {
+  std::unique_ptr<CSourceData> source = TwoPopulations();
+  source->m_mapFunction = "6";
+  source->m_mapParameter = "";
+  RunDialog(*source, [&](Dlg& d) {
+    SearchASecondQtl(d);
+    EXPECT_NEAR(std::atof(d.ItemText(Dlg::kPositions).substr(6).c_str()), 35.0, 5.0);
+    ChooseTask(d, 0);
+    Go(d);
+    d.Press(platform::IDCANCEL);
+  });
+  const std::vector<std::string> texts = script.MessageBoxTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0],
+            "The data set's map function is Sturt's function (6), without the parameter L that it "
+            "takes (the data set gives none, or 0).\n\nInterval mapping reads marker distances "
+            "with it; the models of this window read them with Kosambi's function (2), as they do "
+            "under every map function code but \"1\".\n\nInterval mapping refuses this data "
+            "set, since Sturt's function has no value without its parameter; this window runs it "
+            "with Kosambi's function.");
+  EXPECT_EQ(texts[1], "End of Multi-Trait MIM Main QTL Search!");
 }
 
 // A control-file name is read when it has been typed: when its box loses

@@ -80,9 +80,11 @@ class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
   // Starts the workbench on a backcross of four chromosomes whose ordinal
   // trait "grade" (3 categories) has one QTL at 40 cM of chromosome 2, each
   // marker genotype unscored with the chance `missingShare` and the trait
-  // missing for four individuals (the windows say so), and answers the
-  // method dialog with `method`.
-  void Start(int method, double missingShare = 0.0) {
+  // missing for four individuals (the windows say so), under the map
+  // function `function`, and answers the method dialog with `method`; the
+  // message boxes of the window's opening show on the screen (saved as
+  // "category-map-reading-note.png"), and their texts are kept.
+  void Start(int method, double missingShare = 0.0, const std::string& function = "1") {
     ShellWindows().RegisterWindow<CategoryMethodRequest>(
         [method](CategoryMethodRequest& request) { request.choice = method; });
     ShellWindows().RegisterWindow<MimTraitSelectRequest>([](MimTraitSelectRequest& request) {
@@ -96,13 +98,29 @@ class CategoryWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     spec.qtl = {{1, 40.0, 2.0}};
     spec.missingShare = missingShare;
     spec.withoutGrade = {5, 60, 61, 200};
-    const std::string path =
-        folder_.Write("grades.mcd", OrdinalCrossText(SimulateOrdinalCross(spec)));
-    ASSERT_TRUE(StartOn(path));
-    ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
+    std::string text = OrdinalCrossText(SimulateOrdinalCross(spec));
+    text.replace(text.find("-function 1\n"), 11, "-function " + function);
+    ASSERT_TRUE(StartOn(folder_.Write("grades.mcd", text)));
+    opening_ = screen_test::ShownOnScreen("category-map-reading-note.png", [this] {
+      ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodCategoryTrait));
+    });
     PumpFor(500ms);
   }
+  std::vector<std::string> opening_;
 };
+
+// The category-trait models read the map with Haldane's function: on a data
+// set of Kosambi's function the category MIM window says so as it opens
+// (saved while the message is up).
+TEST_F(CategoryWindowsOnScreen, TheCategoryMimWindowSaysHowItsModelsReadTheMapAsItOpens) {
+  Start(3, 0.0, "2");
+  EXPECT_EQ(opening_, (std::vector<std::string>{
+                          "The data set's map function is Kosambi's function (2).\n\nThe "
+                          "category-trait models of this window read marker distances with "
+                          "Haldane's function (1) under every map function."}));
+  EXPECT_NE(dynamic_cast<CVeltrixpadForm8View*>(Frame().InnerSplitter().Pane(0, 0)), nullptr);
+  Screenshot("category-mim-window-kosambi-map.png");
+}
 
 TEST_F(CategoryWindowsOnScreen, TheMethodAndTestDialogsShowTheirControls) {
   {

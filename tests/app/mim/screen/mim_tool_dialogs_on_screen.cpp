@@ -55,6 +55,37 @@ bool ShotWhileRunning(platform::ui::Dialog& dialog, int status, bool running, st
   return true;
 }
 
+// The steps that find the eQTL dialog open, have it create the engine's
+// files of the data set through the export dialog, and wait until its
+// boxes name them.
+std::vector<screen_test::Steps::Step> CreateTheEqtlFiles(CExprMimDlg*& dialog,
+                                                         screen_test::Wait& wait) {
+  return {
+      [&] { return (dialog = OpenDialogOf<CExprMimDlg>()) != nullptr; },
+      [&] { return wait.For(500ms); },
+      [&] {
+        // The export dialog opens on the engine's files; posted, so that its
+        // modal loop runs outside this step.
+        platform::ui::Loop().PostCall([&] { dialog->Press(CExprMimDlg::kCreate); });
+        return true;
+      },
+      [&] {
+        CExportDataDlg* exporter = OpenDialogOf<CExportDataDlg>();
+        if (exporter == nullptr) return false;
+        exporter->Press(platform::IDOK);
+        return true;
+      },
+      [&] { return !dialog->ItemText(CExprMimDlg::kCrossFile).empty(); },
+  };
+}
+
+// The steps followed by more.
+std::vector<screen_test::Steps::Step> Then(std::vector<screen_test::Steps::Step> first,
+                                           std::vector<screen_test::Steps::Step> more) {
+  first.insert(first.end(), more.begin(), more.end());
+  return first;
+}
+
 TEST_F(MimToolDialogsOnScreen, TheEqtlDialogMapsTheTraitsOfTheFilesItCreated) {
   using Dlg = CExprMimDlg;
   Start("backcross", 2);
@@ -68,40 +99,27 @@ TEST_F(MimToolDialogsOnScreen, TheEqtlDialogMapsTheTraitsOfTheFilesItCreated) {
   screen_test::Wait wait;
   std::string first;
   bool runningShot = false;
-  screen_test::Steps steps({
-      [&] { return (dialog = OpenDialogOf<Dlg>()) != nullptr; },
-      [&] { return wait.For(500ms); },
-      [&] {
-        // The export dialog opens on the engine's files; posted, so that its
-        // modal loop runs outside this step.
-        platform::ui::Loop().PostCall([&] { dialog->Press(Dlg::kCreate); });
-        return true;
-      },
-      [&] {
-        CExportDataDlg* exporter = OpenDialogOf<CExportDataDlg>();
-        if (exporter == nullptr) return false;
-        exporter->Press(platform::IDOK);
-        return true;
-      },
-      [&] { return !dialog->ItemText(Dlg::kCrossFile).empty(); },
-      [&] {
-        dialog->Edit(Dlg::kWalkSpeed).Type("1");
-        dialog->Edit(Dlg::kPermutations).Type("20");
-        return wait.For(500ms);
-      },
-      [&] {
-        Screenshot("eqtl-dialog.png");
-        dialog->Press(platform::IDOK);
-        EXPECT_TRUE(dialog->Running()) << "Start did not start the run";
-        return true;
-      },
-      [&] {
-        // The dialog closes when its run has written its files.
-        if (OpenDialogOf<Dlg>() == nullptr) return true;
-        return ShotWhileRunning(*dialog, Dlg::kStatus, dialog->Running(), first,
-                                "eqtl-running.png", runningShot);
-      },
-  });
+  screen_test::Steps steps(
+      Then(CreateTheEqtlFiles(dialog, wait),
+           {
+               [&] {
+                 dialog->Edit(Dlg::kWalkSpeed).Type("1");
+                 dialog->Edit(Dlg::kPermutations).Type("20");
+                 return wait.For(500ms);
+               },
+               [&] {
+                 Screenshot("eqtl-dialog.png");
+                 dialog->Press(platform::IDOK);
+                 EXPECT_TRUE(dialog->Running()) << "Start did not start the run";
+                 return true;
+               },
+               [&] {
+                 // The dialog closes when its run has written its files.
+                 if (OpenDialogOf<Dlg>() == nullptr) return true;
+                 return ShotWhileRunning(*dialog, Dlg::kStatus, dialog->Running(), first,
+                                         "eqtl-running.png", runningShot);
+               },
+           }));
   steps.Start();
   ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodEqtlMim));
   screen_test::PumpUntil([&] { return steps.Finished(); }, 2s);
@@ -156,6 +174,67 @@ TEST_F(MimToolDialogsOnScreen, TheScoreSearchRunsOnTheDataSetToItsEnd) {
   const std::vector<std::string> texts = desktop.Texts();
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "Simulation operation has finished");
+}
+
+// Under the arctangent form (4) the eQTL dialog, on the files it made of
+// the data set, and the score-test search say before their run that their
+// models read the map with Kosambi's function (saved while the message is
+// up); then the run goes to its end.
+TEST_F(MimToolDialogsOnScreen, TheEqtlAndScoreSearchDialogsNameTheModelsMapFunctionFirst) {
+  Start("backcross", 2);
+  Doc().m_pSrcData->m_mapFunction = "4";
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  const std::string note = "The data set's map function is the arctangent form (4).";
+  // Runs the steps in the dialog of the command; then the one message on the
+  // screen is the note and the last one answered `last`.
+  const auto run = [&](screen_test::ScreenShowsSome& desktop, int command,
+                       const std::vector<screen_test::Steps::Step>& steps,
+                       const std::string& last) {
+    platform::InstallDesktop(&desktop);
+    screen_test::Steps running(steps);
+    running.Start();
+    ASSERT_TRUE(Frame().RouteCommand(command));
+    screen_test::PumpUntil([&] { return running.Finished(); }, 2s);
+    running.Stop();
+    platform::InstallDesktop(&screen);
+    EXPECT_TRUE(running.Finished());
+    ASSERT_EQ(desktop.Shown().size(), 1u);
+    EXPECT_TRUE(desktop.Shown()[0].starts_with(note)) << desktop.Shown()[0];
+    ASSERT_FALSE(desktop.Texts().empty());
+    EXPECT_TRUE(desktop.Texts().back().starts_with(last)) << desktop.Texts().back();
+  };
+  screen_test::Wait wait;
+  CExprMimDlg* eqtl = nullptr;
+  screen_test::ScreenShowsSome eqtlDesktop(screen, note, "eqtl-map-reading-note.png");
+  run(eqtlDesktop, resources::cmd::kMethodEqtlMim,
+      Then(CreateTheEqtlFiles(eqtl, wait),
+           {
+               [&] {
+                 eqtl->Edit(CExprMimDlg::kWalkSpeed).Type("5");
+                 platform::ui::Loop().PostCall([&] { eqtl->Press(platform::IDOK); });
+                 return true;
+               },
+               // The dialog closes when its run has written its files.
+               [&] { return OpenDialogOf<CExprMimDlg>() == nullptr; },
+           }),
+      "eMIM operation has finished");
+  CMimBootstrapDlg* search = nullptr;
+  screen_test::ScreenShowsSome searchDesktop(screen, note, "score-search-map-reading-note.png");
+  run(searchDesktop, resources::cmd::kMethodMimScoreSearch,
+      {
+          [&] { return (search = OpenDialogOf<CMimBootstrapDlg>()) != nullptr; },
+          [&] { return wait.For(500ms); },
+          [&] {
+            platform::ui::Loop().PostCall([&] { search->Press(platform::IDOK); });
+            return true;
+          },
+          [&] { return searchDesktop.ShownClosed() == 1 && !search->Running(); },
+          [&] {
+            search->Press(platform::IDCANCEL);
+            return true;
+          },
+      },
+      "Simulation operation has finished");
 }
 
 // The two MIM forms that no command opens, shown through their form slots:

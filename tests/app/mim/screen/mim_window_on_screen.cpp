@@ -13,6 +13,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "../../screen_steps.h"
 #include "../../screen_test_support.h"
@@ -70,11 +71,15 @@ class MimWindowOnScreen : public screen_test::WorkbenchOnScreen {
     PumpFor(300ms);
   }
 
-  // Starts the workbench on the backcross example and opens the MIM window
-  // through Method > MIM and its trait dialog; nullptr when it did not open.
-  Form* OpenMimWindow() {
-    source_ = folder_.Write(
-        "backcross.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd"));
+  // Starts the workbench on the backcross example (under the map function
+  // `function`) and opens the MIM window through Method > MIM and its trait
+  // dialog; nullptr when it did not open.
+  Form* OpenMimWindow(const std::string& function = "1") {
+    std::string example =
+        ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+    const std::string line = "-function           1";
+    example.replace(example.find(line), line.size(), "-function           " + function);
+    source_ = folder_.Write("backcross.mcd", example);
     if (!StartOn(source_)) return nullptr;
     CMainFrame& frame = *app_->MainFrame();
     std::atomic<bool> answered = false;
@@ -178,6 +183,22 @@ TEST_F(MimWindowOnScreen, ARefineJobRunsAndItsModelIsShown) {
   EXPECT_EQ(model.qtl[1].chromosome, 1);
   EXPECT_LT(model.logLikelihood, 0.0);
   Screenshot("mim-window-finished.png");
+}
+
+// Under the arctangent form (4) the window says before its first estimate
+// that its models read the map with Kosambi's function (saved while the
+// message is up), and the estimate runs.
+TEST_F(MimWindowOnScreen, TheMapFunctionTheModelsReadOtherwiseIsSaidBeforeTheFirstEstimate) {
+  Form* form = OpenMimWindow("4");
+  ASSERT_NE(form, nullptr) << "the MIM window did not open";
+  const std::vector<std::string> shown = screen_test::ShownOnScreen(
+      "mim-map-reading-note.png", [&] { LoadModel(*form, {{0, 35.0}, {1, 62.0}}); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0].starts_with("The data set's map function is the arctangent form (4)."))
+      << shown[0];
+  PumpFor(300ms);
+  EXPECT_EQ(form->Models().Count(), 1);
+  Screenshot("mim-map-reading-estimated.png");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "platform/desktop_services.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/message_loop.h"
 #include "resources/resource_ids.h"
 #include "resources/result_graph_ids.h"
 
@@ -42,7 +43,20 @@ using screen_test::Screenshot;
 using screen_test::Steps;
 using screen_test::Wait;
 
-class MtMimDialogOnScreen : public screen_test::WorkbenchOnScreen {};
+class MtMimDialogOnScreen : public screen_test::WorkbenchOnScreen {
+ protected:
+  // Runs the steps while the dialog of Method > Multi-trait MIM waits in its
+  // modal loop; true when every step ran.
+  bool RunInTheDialog(Steps& steps) {
+    steps.Start();
+    if (!Frame().RouteCommand(resources::cmd::kMethodMultiTraitMim)) return false;
+    // A step that the helper is handing over when the dialog has closed runs
+    // from here.
+    screen_test::PumpUntil([&] { return steps.Finished(); }, 2s);
+    steps.Stop();
+    return steps.Finished();
+  }
+};
 
 TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTheirEnd) {
   Start("backcross", 1);
@@ -169,6 +183,45 @@ TEST_F(MtMimDialogOnScreen, TheMenuOpensTheDialogWhoseSearchAndGraphTasksRunToTh
                 "holds one that does, numbered 1. The Speed box gives the trait-pair task's first "
                 "line (its label reads Start while the task is chosen). "});
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
+}
+
+// Under Sturt's function without its parameter (the example gives 0)
+// interval mapping refuses the data set: GO says so before the dialog's
+// first task, and that the models read the map with Kosambi's function
+// (saved while the message is up); then the search runs to its end.
+TEST_F(MtMimDialogOnScreen, AMapFunctionThatIntervalMappingRefusesIsSaidBeforeTheFirstTask) {
+  Start("backcross", 1);
+  Doc().m_pSrcData->m_mapFunction = "6";
+  platform::DesktopServices& screen = platform::CurrentDesktop();
+  screen_test::ScreenShowsSome desktop(screen, "The data set's map function",
+                                       "mtmim-map-reading-note.png");
+  platform::InstallDesktop(&desktop);
+  Dlg* dialog = nullptr;
+  Wait wait;
+  Steps steps({
+      [&] { return (dialog = screen_test::OpenDialogOf<Dlg>()) != nullptr && wait.For(800ms); },
+      [&] {
+        dialog->Edit(Dlg::kChromosomes).Type("0");
+        dialog->Combo(Dlg::kTaskList).Choose(3);
+        dialog->Edit(Dlg::kSpeed).Type("5");
+        platform::ui::Loop().PostCall([&] { dialog->Press(Dlg::kGo); });
+        return true;
+      },
+      [&] { return desktop.ShownClosed() == 1 && !dialog->Running() && wait.For(500ms); },
+      [&] {
+        Screenshot("mtmim-map-reading-search-done.png");
+        dialog->Press(platform::IDCANCEL);
+        return true;
+      },
+  });
+  EXPECT_TRUE(RunInTheDialog(steps));
+  platform::InstallDesktop(&screen);
+  ASSERT_EQ(desktop.Shown().size(), 1u);
+  EXPECT_TRUE(desktop.Shown()[0].ends_with(
+      "Interval mapping refuses this data set, since Sturt's function has no value without its "
+      "parameter; this window runs it with Kosambi's function."))
+      << desktop.Shown()[0];
+  EXPECT_EQ(desktop.Texts(), std::vector<std::string>{"End of Multi-Trait MIM Main QTL Search!"});
 }
 
 // The half-sib example opened without its probability file beside it: GO
