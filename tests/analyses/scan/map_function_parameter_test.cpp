@@ -98,14 +98,26 @@ class MapFunctionParameterTest : public InScratchFolder {
   }
   ~MapFunctionParameterTest() override { std::fclose(quiet_); }
 
+  // A backcross of one chromosome with markers 25 cM apart and a QTL at 40
+  // cM, its map given under the "-function" line (and "-parameter" line)
+  // of `lines`.
+  static LoadedMcd BackcrossUnder(const std::string& lines) {
+    SimulatedCross cross;
+    cross.chromosomes = 1;
+    cross.markers = 5;
+    cross.spacing = 25.0;
+    cross.qtl_position = 40.0;
+    return LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", lines));
+  }
+
   engine::ModuleRegistry modules_;
   BayesianIntervalMapping bayesian_;
   FILE* quiet_ = std::tmpfile();
   EngineDrivers drivers_{modules_, bayesian_, {nullptr, quiet_, quiet_}};
 };
 
-// A backcross of one chromosome with markers 25 cM apart and a QTL at 40 cM,
-// a fifth of its genotypes unscored, its map given under each function.
+// The backcross, a fifth of its genotypes unscored, its map given under
+// each function.
 TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsParameter) {
   const struct {
     const char* name;
@@ -126,15 +138,9 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
       {"Kosambi's, with a parameter it does not use", "-function 2\n-parameter 4\n", Under(2),
        1e-3},
   };
-  SimulatedCross cross;
-  cross.chromosomes = 1;
-  cross.markers = 5;
-  cross.spacing = 25.0;
-  cross.qtl_position = 40.0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const LoadedMcd loaded =
-        LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", c.lines));
+    const LoadedMcd loaded = BackcrossUnder(c.lines);
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& data = *loaded.data;
     for (int i = 0; i < data.m_sampleSize; ++i)
@@ -175,14 +181,9 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
       {"-function 7\n-parameter 4\n", "gives K = 4, outside that range"},
       {"-function 8\n-parameter 0.0000\n", "N, any number but 0, which sets the interference"},
   };
-  SimulatedCross cross;
-  cross.chromosomes = 1;
-  cross.markers = 5;
-  cross.spacing = 25.0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
-    const LoadedMcd loaded =
-        LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", c.lines));
+    const LoadedMcd loaded = BackcrossUnder(c.lines);
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& data = *loaded.data;
     const std::string refusal = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);

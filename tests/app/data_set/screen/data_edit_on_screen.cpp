@@ -168,11 +168,7 @@ TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
   std::ostringstream traits;
   ASSERT_EQ(data.ReadMcd(traits, text, LoadProgress::kHidden), 1);
   CBasicInfoDlg dialog;
-  dialog.m_chrnum = data.m_chromosomeCount;
-  dialog.m_traitnum = data.m_traitCount;
-  dialog.m_indnum = data.m_sampleSize;
-  dialog.m_otraitnum = data.m_otherTraitCount;
-  dialog.m_choices = ReadBasicInfo(data, text);
+  dialog.FillFrom(data, text);
   dialog.CreateModeless();
   dialog.Show();
   dialog.Combo(CBasicInfoDlg::kMapFunctionList).Choose(CBasicInfoDlg::kKosambi);
