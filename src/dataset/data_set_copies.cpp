@@ -16,13 +16,12 @@ namespace {
 
 // The interval of d Morgans under the map function `from` as a distance
 // under `to`, through its recombination fraction. An interval that runs
-// backwards keeps its direction under a function whose fraction is not
-// Haldane's or Kosambi's formula (found by bisection, or limited to 0.5).
+// backwards (a map out of order) keeps its direction and has its length
+// converted: a negative distance has no fraction (Haldane's formula gave
+// one below -0.5, of which Kosambi's distance is not a number).
 double ConvertedInterval(double d, const StatedMapFunction& from, MapFunction to) {
-  if (from.function == MapFunction::kHaldane || from.function == MapFunction::kKosambi)
-    return MapDistance(RecombinationFraction(d, from.function), to);
-  const double length = MapDistance(
-      RecombinationFraction(std::fabs(d), from.function, from.parameter), to);
+  const double length =
+      MapDistance(RecombinationFraction(std::fabs(d), from.function, from.parameter), to);
   return d < 0.0 ? -length : length;
 }
 

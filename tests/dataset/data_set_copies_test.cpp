@@ -122,6 +122,13 @@ TEST_F(DataSetCopy, ConvertsTheMapFromEveryMapFunction) {
   auto morgan = Map("3", "m1 0\nm2 40\nm3 41\n");
   morgan->ConvertMapFunction("1");
   EXPECT_NEAR(Positions(*morgan)[1], 80.47, 0.005);
+
+  // A map out of order keeps its backward interval, its length converted
+  // (40 cM back under Haldane's function gave no number under Kosambi's).
+  auto backwards = Map("1", "m1 0\nm2 50\nm3 10\n");
+  backwards->ConvertMapFunction("2");
+  EXPECT_NEAR(Positions(*backwards)[1], HaldaneToKosambi(50), 1e-9);
+  EXPECT_NEAR(Positions(*backwards)[2], HaldaneToKosambi(50) - HaldaneToKosambi(40), 1e-9);
 }
 
 TEST_F(DataSetCopy, CopiesATraitToAnOtherTraitAndBack) {
