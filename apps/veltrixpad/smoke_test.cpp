@@ -14,7 +14,6 @@
 #include "app/shell/main_frame.h"
 #include "app/shell/text_view.h"
 #include "dataset/source_data.h"
-#include "dataset/source_header_rewrite.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
 #include "platform/message_box.h"
@@ -272,11 +271,7 @@ int RunSmokeTest(platform::wx::GuiSession& session, CVeltrixpadApp& app, const s
     const CSourceData& data = *app.m_pDoc->m_pSrcData;
     // The basic-information dialog of the data set, cancelled once saved.
     ScreenshotOnceDrawn<CBasicInfoDlg> dialog(basic_png, platform::IDCANCEL, form);
-    dialog.m_chrnum = data.m_chromosomeCount;
-    dialog.m_traitnum = data.m_traitCount;
-    dialog.m_indnum = data.m_sampleSize;
-    dialog.m_otraitnum = data.m_otherTraitCount;
-    dialog.m_choices = ReadBasicInfo(data, text);
+    dialog.FillFrom(data, text);
     dialog.DoModal();
     basic_info = CheckScreenshot(dialog.shot, basic_png);
   }

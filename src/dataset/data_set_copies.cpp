@@ -1,15 +1,31 @@
 // Copies of a data set and between its traits and other traits, and the
-// conversion of the map between the Haldane and Kosambi map functions.
+// conversion of the map to the Haldane or Kosambi map function.
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "dataset/dataset_statistics.h"
 #include "dataset/selection_marks.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/missing_value.h"
+
+namespace {
+
+// The interval of d Morgans under the map function `from` as a distance
+// under `to`, through its recombination fraction. An interval that runs
+// backwards (a map out of order) keeps its direction and has its length
+// converted: a negative distance has no fraction (Haldane's formula gave
+// one below -0.5, of which Kosambi's distance is not a number).
+double ConvertedInterval(double d, const StatedMapFunction& from, MapFunction to) {
+  const double length =
+      MapDistance(RecombinationFraction(std::fabs(d), from.function, from.parameter), to);
+  return d < 0.0 ? -length : length;
+}
+
+}  // namespace
 
 void CSourceData::CopyTo(CSourceData& destination) const {
   if (&destination == this) return;
@@ -25,8 +41,8 @@ void CSourceData::CopyTo(CSourceData& destination) const {
 void CSourceData::ConvertMapFunction(const std::string& newFunction) {
   const int target = std::atoi(newFunction.c_str());
   if (newFunction == m_mapFunction || (target != 1 && target != 2)) return;
-  const bool fromHaldane = m_mapFunction == "1";
-  const bool toHaldane = target == 1;
+  const StatedMapFunction from = ReadStatedMapFunction(m_mapFunction, m_mapParameter);
+  const MapFunction to = static_cast<MapFunction>(target);
   for (int c = 0; c < m_chromosomeCount; ++c) {
     auto& markers = m_markers[c];
     const int n = m_markerCounts[c];
@@ -37,7 +53,7 @@ void CSourceData::ConvertMapFunction(const std::string& newFunction) {
     for (int j = 1; j < n; ++j) {
       const double d = (markers[j].m_position - previous) * 0.01;
       previous = markers[j].m_position;
-      sum += MapDistance(RecombinationFraction(d, fromHaldane), toHaldane) * 100.0;
+      sum += ConvertedInterval(d, from, to) * 100.0;
       markers[j].m_position = sum;
     }
     UpdateChromosomeLength(c);

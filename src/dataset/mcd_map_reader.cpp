@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 
 #include "dataset/mcd_reader.h"
@@ -11,7 +12,7 @@
 #include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/text_case.h"
 
 namespace {
@@ -37,6 +38,20 @@ std::string PositionToken(const std::string& markerLine) {
   cursor.NextLine();
   cursor.NextLineToken();
   return cursor.NextLineToken();
+}
+
+// The distance in Morgans of a fraction stated in the map under the map
+// function (not finite for a fraction of 0.5 or more). Haldane's and
+// Kosambi's take any fraction by their formulas; the others take a negative
+// fraction, which only a last marker's dropped value may be, as the
+// negative of the distance of its size.
+double DistanceOfStatedFraction(double fraction, const StatedMapFunction& stated) {
+  const MapFunction function = stated.function;
+  if (function == MapFunction::kHaldane || function == MapFunction::kKosambi)
+    return MapDistance(fraction, function);
+  if (std::fabs(fraction) >= 0.5) return std::numeric_limits<double>::infinity();
+  const double distance = MapDistance(std::fabs(fraction), function, stated.parameter);
+  return fraction < 0.0 ? -distance : distance;
 }
 
 bool IsMorgan(const std::string& units) { return units == "M" || units == "m"; }
@@ -289,11 +304,22 @@ void McdReader::ConvertMorgans() {
 
 bool McdReader::ConvertRecombinationFractions() {
   CSourceData& d = m_data;
-  const bool haldane = d.m_mapFunction == "1";
+  StatedMapFunction stated = ReadStatedMapFunction(d.m_mapFunction, d.m_mapParameter);
+  // The fractions become distances under the map function that the engine
+  // maps them with, so that it meets the stated fractions again. A function
+  // that lacks its parameter or has one outside its range maps nothing (an
+  // analysis refuses it before it runs): its fractions are read as
+  // Kosambi's distances, as they always were.
+  if (const std::string problem = MapParameterProblem(d.m_mapFunction, d.m_mapParameter);
+      !problem.empty()) {
+    Warn("The map's recombination fractions (-Units r) are read as distances under Kosambi's "
+         "function (2): " + problem + "\r\n");
+    stated = {2, MapFunction::kKosambi, 0.0};
+  }
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
     for (int k = 0; k < d.m_markerCounts[c]; ++k) {
       double& value = d.m_markers[c][k].m_position;
-      value = MapDistance(value, haldane) * 100.0;
+      value = DistanceOfStatedFraction(value, stated) * 100.0;
       // A fraction of 0.5 or more has no map distance.
       if (!std::isfinite(value)) return Fail("Marker position data are not correct");
     }

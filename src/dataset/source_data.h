@@ -394,8 +394,12 @@ class CSourceData {
   // error text and warnings stay its own.
   void CopyTo(CSourceData& destination) const;
   // Recomputes the marker positions for the map function "1" (Haldane) or
-  // "2" (Kosambi) when it differs from m_mapFunction; the caller records
-  // the new function.
+  // "2" (Kosambi) when it differs from m_mapFunction: each interval's
+  // recombination fraction under the data set's map function with its
+  // parameter (m_mapParameter), as the engine reads them, becomes a
+  // distance under the new one. The caller records the new function, and
+  // first makes sure the data set's function maps with its parameter
+  // (MapParameterProblem) and gives every interval a fraction below 0.5.
   void ConvertMapFunction(const std::string& newFunction);
   // Appends an other trait made from trait record t ("%.0f" of each raw
   // value; a missing value stays missing, written ".").

@@ -1,12 +1,14 @@
 #include "dataset/source_header_rewrite.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
+#include "dataset/half_sib_grid_edits.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/text_case.h"
 #include "foundation/text_scan.h"
 
@@ -91,16 +93,63 @@ std::vector<double> MarkerValues(const CSourceData& data, int c, int position_ty
   const int n = data.m_markerCounts[c];
   std::vector<double> values(static_cast<std::size_t>(n), 0.0);
   const bool intervals = position_type == 1 || units == 2;
-  const bool haldane = data.m_mapFunction == "1";
+  const StatedMapFunction stated = ReadStatedMapFunction(data.m_mapFunction, data.m_mapParameter);
   for (int j = 0; j < n; ++j) {
     const double position = data.m_markers[c][j].m_position;
     double value = position;
     if (intervals) value = j + 1 < n ? data.m_markers[c][j + 1].m_position - position : 0.0;
     if (units == 1) value *= 0.01;
-    if (units == 2) value = RecombinationFraction(value * 0.01, haldane);
+    if (units == 2) value = RecombinationFraction(value * 0.01, stated.function, stated.parameter);
     values[static_cast<std::size_t>(j)] = value;
   }
   return values;
+}
+
+// The marker positions the rewritten file gives when it is read again with
+// the new map function: converted to it (ConvertMapFunction), or, where the
+// file states recombination fractions under the Fixed (Morgan's) function,
+// each interval's fraction under the old function as its distance.
+void PositionsReadAgain(CSourceData& data, const std::string& function, int units) {
+  if (function != "3" || units != 2) {
+    data.ConvertMapFunction(function);
+    return;
+  }
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    const std::vector<double> fractions = MarkerValues(data, c, 1, 2);
+    double position = 0.0;
+    double last = 0.0;
+    for (int j = 0; j < data.m_markerCounts[c]; ++j) {
+      data.m_markers[c][j].m_position = last = position;
+      position += 100.0 * fractions[static_cast<std::size_t>(j)];
+    }
+    data.m_chromosomeLengths[c] = last;
+  }
+}
+
+// Why the positions cannot be given under another map function: the data
+// set's function lacks its parameter or has one outside its range, or
+// gives an interval no recombination fraction below 0.5; "" when they can.
+std::string UnconvertibleMap(const CSourceData& data) {
+  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+  if (!problem.empty()) {
+    return "The marker positions cannot be converted from the data set's map function. " +
+           problem + " Nothing has been changed.  ";
+  }
+  const StatedMapFunction stated = ReadStatedMapFunction(data.m_mapFunction, data.m_mapParameter);
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    const auto& markers = data.m_markers[c];
+    for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j) {
+      const double interval = std::fabs(markers[j + 1].m_position - markers[j].m_position);
+      if (RecombinationFraction(0.01 * interval, stated.function, stated.parameter) < 0.5) continue;
+      return FormatText(
+          "The interval of %g cM from marker %s to marker %s on chromosome %d has no "
+          "recombination fraction below 0.5 under the data set's map function %s, so the marker "
+          "positions cannot be converted to another map function. Nothing has been changed.  ",
+          interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1,
+          data.m_mapFunction.c_str());
+    }
+  }
+  return "";
 }
 
 bool PositionsAscend(const CSourceData& data) {
@@ -238,6 +287,15 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
           "as recombination fractions. Nothing has been changed.  ";
       return {};
     }
+    refusal = UnconvertibleMap(data);
+    // A half-sib data set's probability grid stands for the positions as
+    // they are: new ones are refused where the grid would no longer be read.
+    if (refusal.empty()) {
+      refusal = HalfSibGridEditRefusal(data, "Changing the map function", [&](CSourceData& d) {
+        PositionsReadAgain(d, function, choices.units);
+      });
+    }
+    if (!refusal.empty()) return {};
     InsertHeaderValue(text, function, kMapFunctionValue);
     data.ConvertMapFunction(function);
     RewriteMarkerPositions(text, data, choices.position_type, choices.units);

@@ -64,7 +64,7 @@ void InsertHeaderValue(std::string& text, const std::string& value, int code);
 // its line, from the data set's positions: distances to the next marker (0 for
 // a chromosome's last) for the interval type, positions otherwise; in
 // Morgans for units 1 and as recombination fractions of the distances
-// under the data set's map function for units 2.
+// under the data set's map function with its parameter for units 2.
 void RewriteMarkerPositions(std::string& text, const CSourceData& data, int position_type,
                             int units);
 
@@ -74,6 +74,11 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
 // The text with every changed fact written into it; the data set's marker
 // positions are converted when the map function changes. Returns the empty
 // text (with the reason in `refusal`) when the positions cannot be given in
-// the new map: recombination fractions need ascending positions.
+// the new map: recombination fractions need ascending positions, and a
+// conversion needs each interval's fraction below 0.5 under the data set's
+// map function, which needs its parameter in its range
+// (MapParameterProblem); on half-sib data the probability grid must still
+// fit the positions as the rewritten file gives them
+// (HalfSibGridEditRefusal).
 std::string RewriteSourceHeader(const std::string& text, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal);

@@ -53,14 +53,17 @@ double FelsensteinFraction(double d, double k) {
 }
 
 // Karlin's function has no value at N = 0; beyond d = N/2 it stays at 0.5.
+// The powers are taken through logarithms near 1 (log1p, expm1), so that a
+// large N, whose base differs from 1 by less than a double resolves, gives
+// the function's limit, Haldane's, not a fraction of 0.
 double KarlinDistance(double r, double n) {
   if (n == 0.0) return std::nan("");
-  return 0.5 * n * (1.0 - std::pow(1.0 - 2.0 * r, 1.0 / n));
+  return -0.5 * n * std::expm1(std::log1p(-2.0 * r) / n);
 }
 double KarlinFraction(double d, double n) {
   if (n == 0.0) return std::nan("");
   if (n > 0.0 && d >= 0.5 * n) return 0.5;
-  return 0.5 * (1.0 - std::pow(1.0 - 2.0 * d / n, n));
+  return -0.5 * std::expm1(n * std::log1p(-2.0 * d / n));
 }
 
 // The argument in [lo, hi] at which the increasing function `value` is within
@@ -104,6 +107,8 @@ double SturtDistance(double target, double length) {
 }  // namespace
 
 double MapDistance(double r, MapFunction function, double parameter) {
+  // No distance, no recombination: also where a value is searched for.
+  if (r == 0.0) return 0.0;
   switch (function) {
     case MapFunction::kKosambi:
       return KosambiDistance(r);
@@ -125,6 +130,7 @@ double MapDistance(double r, MapFunction function, double parameter) {
 }
 
 double RecombinationFraction(double d, MapFunction function, double parameter) {
+  if (d == 0.0) return 0.0;
   switch (function) {
     case MapFunction::kKosambi:
       return KosambiFraction(d);

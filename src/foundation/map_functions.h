@@ -11,10 +11,11 @@
 // 0.00001 to 0.49999 (Sturt's distance by steps of one Morgan first) to
 // within 0.00001; a target out of reach gives the nearest end.
 //
-// The functions check nothing: a fraction of 0.5 or more, a negative value or
-// a parameter for which a function has no value gives what the formula gives
-// (an infinity or not a number); callers that need guard values add them
-// (the engine's mapfunc_convert).
+// A value of 0 gives 0 under every function (also where the other would be
+// searched for). Beyond that the functions check nothing: a fraction of 0.5
+// or more, a negative value or a parameter for which a function has no
+// value gives what the formula gives (an infinity or not a number); callers
+// that need guard values add them (the engine's mapfunc_convert).
 
 enum class MapFunction : int {
   kHaldane = 1,

@@ -5,6 +5,7 @@
 
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
+#include "../foundation/map_function_formulas.h"
 #include "mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 
@@ -85,6 +86,49 @@ TEST_F(DataSetCopy, ConvertsTheMapBetweenMapFunctions) {
     unchanged->ConvertMapFunction(same);
     EXPECT_THAT(Positions(*unchanged), ElementsAre(5.0, 15.0, 40.0)) << same;
   }
+}
+
+// The intervals' fractions come from the data set's own map function with
+// its parameter, whatever its code: a 40 cM interval under Morgan's
+// function (Fixed) is a fraction of 0.4, 80.47 cM under Haldane's (it was
+// read as Kosambi's and became 54.5 cM).
+TEST_F(DataSetCopy, ConvertsTheMapFromEveryMapFunction) {
+  const struct {
+    const char* function;
+    const char* parameter;
+    int code;
+    double value;
+  } cases[] = {{"3", "", 3, 0.0},     {"4", "", 4, 0.0},      {"5", "0.7", 5, 0.7},
+               {"6", "2", 6, 2.0},    {"7", "1.5", 7, 1.5},   {"8", "3", 8, 3.0},
+               {"8", "-2", 8, -2.0}};
+  for (const auto& c : cases) {
+    for (const char* to : {"1", "2"}) {
+      SCOPED_TRACE(testing::Message() << c.function << " " << c.parameter << " to " << to);
+      auto map = Map(c.function, "m1 5\nm2 15\nm3 55\n");
+      map->m_mapParameter = c.parameter;
+      map->ConvertMapFunction(to);
+      const auto converted = [&](double cm) {
+        const double r = map_formulas::Fraction(c.code, c.value, cm / 100.0);
+        return 100.0 * map_formulas::Distance(to[0] - '0', 0.0, r);
+      };
+      const std::vector<double> positions = Positions(*map);
+      EXPECT_DOUBLE_EQ(positions[0], 0.0);
+      // Fractions found by bisection are within 0.00001 Morgans.
+      const double tolerance = c.code == 4 || c.code == 5 ? 3e-3 : 1e-6;
+      EXPECT_NEAR(positions[1], converted(10.0), tolerance);
+      EXPECT_NEAR(positions[2], converted(10.0) + converted(40.0), 2.0 * tolerance);
+    }
+  }
+  auto morgan = Map("3", "m1 0\nm2 40\nm3 41\n");
+  morgan->ConvertMapFunction("1");
+  EXPECT_NEAR(Positions(*morgan)[1], 80.47, 0.005);
+
+  // A map out of order keeps its backward interval, its length converted
+  // (40 cM back under Haldane's function gave no number under Kosambi's).
+  auto backwards = Map("1", "m1 0\nm2 50\nm3 10\n");
+  backwards->ConvertMapFunction("2");
+  EXPECT_NEAR(Positions(*backwards)[1], HaldaneToKosambi(50), 1e-9);
+  EXPECT_NEAR(Positions(*backwards)[2], HaldaneToKosambi(50) - HaldaneToKosambi(40), 1e-9);
 }
 
 TEST_F(DataSetCopy, CopiesATraitToAnOtherTraitAndBack) {

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "dataset/source_data.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/missing_value.h"
+#include "../foundation/map_function_formulas.h"
 #include "mcd_test_support.h"
 #include "platform/desktop_services.h"
 #include "platform/headless_services.h"
@@ -302,6 +304,77 @@ TEST(McdReader, ConvertsRecombinationFractionsWithEitherMapFunction) {
   const LoadedMcd half = LoadMcdText(Replaced(haldane, "a 0.1", "a 0.5"));
   EXPECT_EQ(half.result, 0);
   EXPECT_EQ(half.data->m_errorText, "Marker position data are not correct");
+}
+
+// Under every map function the stated fractions become the distances that
+// the function gives them, so that the engine, which maps with the stated
+// function, meets the stated fractions again ("-function 3" read them as
+// Kosambi's distances: 0.1437 reached the engine as 0.1478, 0.30 as 0.347).
+TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
+  const std::string base = Replaced(
+      Replaced(TwoMarkerFile("a 0.1437\nb 0.30\nc 0\n", "a 1 1\nb 1 1\nc 1 1\n"),
+               "-type position", "-type interval\n-Units r"),
+      "-maximum 2", "-maximum 3");
+  const struct {
+    const char* lines;
+    int code;
+    double parameter;
+    double tolerance;  // cM
+  } cases[] = {
+      {"-function 1\n", 1, 0.0, 1e-9},
+      {"-function 2\n", 2, 0.0, 1e-9},
+      {"-function 3\n", 3, 0.0, 1e-9},
+      {"-function 4\n", 4, 0.0, 1e-9},
+      {"-function 5\n-parameter 0.7\n", 5, 0.7, 1e-9},
+      // Sturt's distance is searched to within 0.00001 of the fraction.
+      {"-function 6\n-parameter 2\n", 6, 2.0, 3e-3},
+      {"-function 7\n-parameter 1.5\n", 7, 1.5, 1e-9},
+      {"-function 8\n-parameter 3\n", 8, 3.0, 1e-9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const LoadedMcd loaded = LoadMcdText(Replaced(base, "-chromosomes", c.lines + std::string("-chromosomes")));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_warnings, "");
+    const double first = 100.0 * map_formulas::Distance(c.code, c.parameter, 0.1437);
+    const double second = 100.0 * map_formulas::Distance(c.code, c.parameter, 0.30);
+    EXPECT_NEAR(loaded.data->m_markers[0][1].m_position, first, c.tolerance);
+    EXPECT_NEAR(loaded.data->m_markers[0][2].m_position, first + second, 2.0 * c.tolerance);
+  }
+  // Morgan's function takes a fraction as its distance, but a fraction of
+  // one half or more is none.
+  const LoadedMcd half =
+      LoadMcdText(Replaced(base, "-chromosomes", "-function 3\n-chromosomes"));
+  ASSERT_EQ(half.result, 1);
+  EXPECT_DOUBLE_EQ(half.data->m_markers[0][1].m_position, 14.37);
+  for (const char* fraction : {"a 0.5", "a 0.7", "a -0.6"}) {
+    const LoadedMcd refused = LoadMcdText(
+        Replaced(Replaced(base, "a 0.1437", fraction), "-chromosomes", "-function 3\n-chromosomes"));
+    EXPECT_EQ(refused.result, 0) << fraction;
+    EXPECT_EQ(refused.data->m_errorText, "Marker position data are not correct") << fraction;
+  }
+}
+
+// A map function that lacks its parameter, or has one outside its range,
+// maps nothing: the file still reads, its fractions taken as Kosambi's
+// distances as they always were, and the reader says so.
+TEST(McdReader, ReadsFractionsAsKosambisWhereTheMapFunctionHasNoParameterInItsRange) {
+  const std::string base = Replaced(
+      Replaced(TwoMarkerFile("a 0.1437\nb 0\n", "a 1 1\nb 1 1\n"), "-type position",
+               "-type interval\n-Units r"),
+      "-chromosomes", "-function 6\n-chromosomes");
+  for (const char* parameter : {"", "-parameter -1\n", "-parameter 0.0000\n"}) {
+    SCOPED_TRACE(parameter);
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(base, "-chromosomes", parameter + std::string("-chromosomes")));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_NEAR(loaded.data->m_markers[0][1].m_position,
+                100.0 * map_formulas::Distance(2, 0.0, 0.1437), 1e-9);
+    EXPECT_EQ(loaded.data->m_warnings,
+              "The map's recombination fractions (-Units r) are read as distances under "
+              "Kosambi's function (2): " +
+                  MapParameterProblem("6", loaded.data->m_mapParameter) + "\r\n");
+  }
 }
 
 TEST(McdReader, WarnsAboutMapValuesAsSpecified) {

@@ -13,7 +13,7 @@
 #include "engine/modules/linkgen.h"
 #include "engine/modules/test_positions.h"
 #include "foundation/format_text.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
 
 namespace {
 
@@ -26,7 +26,6 @@ enum class Reason {
   kCloseOutOfOrder,
   kBeyondMapFunction,
   kShortenedByMapFunction,
-  kMapFunctionWithoutParameter,
   kLastNotBehindFirst,
   kLastBeforeFirstInWholeCm,
 };
@@ -63,11 +62,6 @@ ReasonTexts TextsOf(Reason reason) {
               "into it.",
               "marker intervals longer than 0.01 cM that the map function shortens to 0.01 cM "
               "or less"};
-    case Reason::kMapFunctionWithoutParameter:
-      return {"the data set's map function gives its marker intervals no recombination fraction "
-              "without the parameter it needs, which the data set does not give (or gives as 0).",
-              "marker intervals that the map function gives no recombination fraction without "
-              "its parameter"};
     case Reason::kLastNotBehindFirst:
       return {"its last marker does not lie behind its first, and the scan walks from the "
               "first to the last.",
@@ -97,14 +91,6 @@ engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
   return {engine::to_int32(data.m_mapFunction), engine::to_double(data.m_mapParameter)};
 }
 
-// Whether the map function has no value for want of a parameter that the
-// data set does not give, or gives as 0 (the engine's default): Sturt's (a
-// chromosome length) and Karlin's (a count) have none at 0.
-bool LacksItsParameter(const engine::MapFunctionChoice& function) {
-  return function.parameter == 0.0 && (function.code == static_cast<int>(MapFunction::kSturt) ||
-                                       function.code == static_cast<int>(MapFunction::kKarlin));
-}
-
 // Whether an interval of the data set's map (cM) is longer than 0.01 cM
 // where the engine's map holds it, to four decimals, before any map
 // function: a map function that gives it no position shortens it.
@@ -132,10 +118,7 @@ Reason EngineReason(const CSourceData& data, int c) {
     }
   }
   if (AtOnePosition(data, c)) return Reason::kOnePosition;
-  if (beyond) {
-    return LacksItsParameter(function) ? Reason::kMapFunctionWithoutParameter
-                                       : Reason::kBeyondMapFunction;
-  }
+  if (beyond) return Reason::kBeyondMapFunction;
   if (shortened) return Reason::kShortenedByMapFunction;
   return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;
 }
@@ -186,28 +169,14 @@ std::string WhatAScanNeeds(ScanPositionRule rule) {
 // Whether what a scan needs of the map (WhatAScanNeeds) explains the reason:
 // not where the map function, not the map, takes the positions away.
 bool ExplainedByWhatAScanNeeds(Reason reason) {
-  return reason != Reason::kBeyondMapFunction && reason != Reason::kShortenedByMapFunction &&
-         reason != Reason::kMapFunctionWithoutParameter;
-}
-
-// What to do about a map function that lacks its parameter.
-std::string MapFunctionWithoutParameter(const CSourceData& data) {
-  return FormatText(
-      "Map function %d takes a parameter, which the data set does not give (or gives as 0): give "
-      "it in a \"-parameter\" line below the \"-function\" line, or give the data set a map "
-      "function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.",
-      EngineMapFunction(data).code);
+  return reason != Reason::kBeyondMapFunction && reason != Reason::kShortenedByMapFunction;
 }
 
 // The paragraph behind the reasons of a map without any position: what a
-// scan needs, where that explains every reason, or what to do about a map
-// function without its parameter.
-std::string AfterTheReasons(const CSourceData& data, ScanPositionRule rule,
-                            const std::vector<Reason>& occurring) {
+// scan needs, where that explains every reason.
+std::string AfterTheReasons(ScanPositionRule rule, const std::vector<Reason>& occurring) {
   if (std::ranges::all_of(occurring, ExplainedByWhatAScanNeeds))
     return "\n\n" + WhatAScanNeeds(rule);
-  if (std::ranges::find(occurring, Reason::kMapFunctionWithoutParameter) != occurring.end())
-    return "\n\n" + MapFunctionWithoutParameter(data);
   return "";
 }
 
@@ -229,7 +198,7 @@ std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule r
   std::vector<Reason> occurring = reasons;
   std::ranges::sort(occurring);
   occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
-  const std::string after = AfterTheReasons(data, rule, occurring);
+  const std::string after = AfterTheReasons(rule, occurring);
   if (reasons.size() == 1) return WithoutPosition(data, 0, reasons[0]) + after;
   std::vector<const char*> listed;
   for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);
@@ -249,6 +218,13 @@ std::string ChromosomeListEntry(const CSourceData& data, int c) {
 
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule) {
   if (choice < 0 || choice > data.m_chromosomeCount) return "";
+  // The engine's map is made with the data set's map function: one that
+  // lacks its parameter, or has one outside its range, makes no map of
+  // any chromosome.
+  if (rule == ScanPositionRule::kEngineTestPositions) {
+    std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+    if (!problem.empty()) return problem;
+  }
   std::vector<Reason> reasons;
   for (int c = 0; c < data.m_chromosomeCount; ++c) reasons.push_back(ReasonOf(data, c, rule));
   if (std::ranges::find(reasons, Reason::kScanned) == reasons.end())

@@ -9,10 +9,10 @@
 //   than 0.01 cM there. An interval that runs backwards (a marker before the
 //   one in front of it) holds none, and neither does one that the map
 //   function, with the data set's parameter, gives no recombination
-//   fraction below 0.5 (under Sturt's or Karlin's function every interval
-//   where the data set gives no parameter, or 0) or shortens to 0.01 cM or
-//   less (the arctangent form and Rao's find a fraction by bisection, to
-//   within 0.001 cM);
+//   fraction below 0.5 or shortens to 0.01 cM or less (the arctangent form
+//   and Rao's find a fraction by bisection, to within 0.001 cM). A map
+//   function that lacks its parameter or has one outside its range
+//   (MapParameterProblem) makes no map of any chromosome;
 // - the half-sib scan walks from a chromosome's first marker's position
 //   while below its last marker's: it scans nothing when the last does not
 //   lie behind the first;
@@ -50,9 +50,10 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // position (a single marker; all its markers at one position; its
 // neighbouring markers at most 0.01 cM apart; ...) and the advice to choose
 // another chromosome or "All Chromosomes"; when no chromosome has a
-// position, what a scan needs of the map where that explains every reason,
-// or how to give the parameter, or which map functions to choose, where the
-// data set's map function lacks its parameter. A choice that names no
+// position, what a scan needs of the map where that explains every reason.
+// For the engine's scans the data set's map function comes first: where it
+// lacks its parameter or has one outside its range, the message is
+// MapParameterProblem's, whatever the choice. A choice that names no
 // chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);
 

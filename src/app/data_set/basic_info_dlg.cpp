@@ -1,5 +1,6 @@
 #include "app/data_set/basic_info_dlg.h"
 
+#include "dataset/source_data.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 
@@ -17,6 +18,14 @@ CBasicInfoDlg::CBasicInfoDlg(platform::ui::Window* owner)
   OnNotification(kMapFunctionList, Notify::kSelChange, [this] { OnMapFunctionChange(); });
   OnNotification(kUnitsList, Notify::kSelChange, [this] { OnUnitsChange(); });
   OnNotification(kPositionTypeList, Notify::kSelChange, [this] { OnPosTypeChange(); });
+}
+
+void CBasicInfoDlg::FillFrom(const CSourceData& data, const std::string& text) {
+  m_chrnum = data.m_chromosomeCount;
+  m_traitnum = data.m_traitCount;
+  m_indnum = data.m_sampleSize;
+  m_otraitnum = data.m_otherTraitCount;
+  m_choices = ReadBasicInfo(data, text);
 }
 
 void CBasicInfoDlg::DoDataExchange(platform::ui::DataExchange& exchange) {

@@ -45,6 +45,10 @@ class CBasicInfoDlg : public platform::ui::Dialog {
   int m_otraitnum = 0;
   BasicInfoChoices m_choices;  // the editable facts
 
+  // Shows the data set's counts and the facts of it and of its file's text
+  // (ReadBasicInfo).
+  void FillFrom(const CSourceData& data, const std::string& text);
+
  private:
   // Opens the symbol boxes (and the generation) that the cross uses.
   void EnableSymbols();

@@ -297,11 +297,7 @@ void CVeltrixpadFormView::OnBasicInfo() {
     return;
   }
   CBasicInfoDlg dialog(this);
-  dialog.m_chrnum = data->m_chromosomeCount;
-  dialog.m_traitnum = data->m_traitCount;
-  dialog.m_indnum = data->m_sampleSize;
-  dialog.m_otraitnum = data->m_otherTraitCount;
-  dialog.m_choices = ReadBasicInfo(*data, text);
+  dialog.FillFrom(*data, text);
   if (dialog.DoModal() != platform::IDOK) return;
   // The positions are converted in a copy: the document's data set stays as
   // it is until the file is read again.

@@ -26,6 +26,7 @@
 #include "engine/modules/popugen.h"
 #include "engine/modules/tallyer.h"
 #include "foundation/format_text.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/whole_file.h"
 #include "profile_lines.h"
 #include "simulated_cross.h"
@@ -294,19 +295,11 @@ TEST_F(ChromosomeScanPositionsTest, AMapFunctionThatShortensTheIntervalsIsNamed)
 }
 
 // Over every chromosome, what a scan needs of the map follows the reasons
-// only where it explains each of them; a map function that needs a
-// parameter, which the data set does not give (or gives as 0), is named
-// with how to give it
-// and the functions to choose instead. Linkgen's map gives no interval a
+// only where it explains each of them. Linkgen's map gives no interval a
 // position in any case.
 TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunctionDoes) {
-  const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
   const std::vector<double> close = {0.0, 0.0009, 0.0018, 0.0027};
   const std::vector<double> shortened = {30.0, 30.0101, 30.0202, 30.0303};
-  const std::string withoutParameter =
-      " takes a parameter, which the data set does not give (or gives as 0): give it in a "
-      "\"-parameter\" line below the \"-function\" line, or give the data set a map function "
-      "without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.";
   const struct {
     const char* name;
     const char* function;
@@ -319,12 +312,6 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
       {"arctangent, close or shortened", "4", {close, shortened},
        "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
        "0.01 cM that the map function shortens to 0.01 cM or less."},
-      {"Sturt's without its parameter", "6", {even, even},
-       "each has marker intervals that the map function gives no recombination fraction without "
-       "its parameter.\n\nMap function 6" + withoutParameter},
-      {"Karlin's without its parameter, a single marker", "8", {{30.0}, even},
-       "each has a single marker or marker intervals that the map function gives no "
-       "recombination fraction without its parameter.\n\nMap function 8" + withoutParameter},
       {"Haldane's, an interval beyond it", "1", {close, {0.0, 2000.0, 2000.0, 2000.0}},
        "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
        "0.01 cM that the map function gives no recombination fraction below 0.5."},
@@ -350,13 +337,26 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
 
 // Sturt's and Karlin's functions with the data set's parameter give the
 // intervals their fractions: the engine scans every chromosome, as the
-// check says.
+// check says. Without it (or with 0, the engine's default) the engine's map
+// gives no interval a position, and the check refuses every chromosome
+// choice with what the parameter is and how to give it, before the reasons
+// of any chromosome (here, one with a single marker).
 TEST_F(ChromosomeScanPositionsTest, SturtsAndKarlinsFunctionsWithTheirParameterHavePositions) {
   const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
   for (const char* function : {"6", "8"}) {
     SCOPED_TRACE(function);
-    const std::unique_ptr<CSourceData> data = BackcrossOnTheMaps(function, {even, even});
+    const std::unique_ptr<CSourceData> data = BackcrossOnTheMaps(function, {{30.0}, even});
     ASSERT_TRUE(data);
+    const std::string withoutParameter = MapParameterProblem(function, "");
+    EXPECT_NE(withoutParameter.find("The data set does not give it (or gives it as 0)"),
+              std::string::npos);
+    for (int choice : {0, 1, 2})
+      EXPECT_EQ(NoScanPositionMessage(*data, choice, ScanPositionRule::kEngineTestPositions),
+                withoutParameter);
+    ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);
+    EXPECT_THAT(EngineIntervals(2, 4), testing::Each(testing::Le(0.01)));
+    data->m_markerCounts[0] = 4;
+    for (int m = 0; m < 4; ++m) data->m_markers[0][m].m_position = even[m];
     data->m_mapParameter = "2";
     EXPECT_EQ(NoScanPositionMessage(*data, 0, ScanPositionRule::kEngineTestPositions), "");
     ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);

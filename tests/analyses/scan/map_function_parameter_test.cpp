@@ -1,5 +1,5 @@
 // Interval mapping of a data set whose map is given under a map function
-// with a parameter ("-function 7" with "-parameter 4"): the engine maps the
+// with a parameter ("-function 7" with "-parameter 1.5"): the engine maps the
 // data set's own map, so each position's likelihood ratio is the backcross
 // mixture's with the QTL genotype probabilities of a chain over the stated
 // map function. The map functions, the chain and the mixture fit are the
@@ -10,21 +10,26 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/chromosome_scan_positions.h"
 #include "analyses/scan/bayesian_scan_library.h"
 #include "analyses/scan/engine_drivers.h"
 #include "engine/modules/intscan.h"
 #include "engine/modules/linkgen.h"
 #include "engine/modules/popugen.h"
 #include "engine/modules/tallyer.h"
+#include "foundation/map_function_parameters.h"
+#include "foundation/whole_file.h"
 #include "results/mapping_result.h"
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/in_scratch_folder.h"
+#include "../../foundation/map_function_formulas.h"
 #include "simulated_cross.h"
 #include "two_class_mixture.h"
 
@@ -33,34 +38,9 @@ namespace {
 // A map function: the recombination fraction of a distance in Morgans.
 using FractionOf = std::function<double(double)>;
 
-double HaldaneFraction(double d) { return 0.5 * (1.0 - std::exp(-2.0 * d)); }
-
-double KosambiFraction(double d) { return 0.5 * std::tanh(2.0 * d); }
-
-// Felsenstein's function with its parameter K.
-double FelsensteinFraction(double d, double k) {
-  const double e = std::exp(2.0 * (k - 2.0) * d);
-  return (1.0 - e) / (2.0 * (1.0 - (k - 1.0) * e));
-}
-
-// Rao et al.'s function with its parameter p, which gives the distance of a
-// fraction; its fraction is found by bisection to the precision of a double.
-double RaoDistance(double r, double p) {
-  const double y = 2.0 * r;
-  return p / 3.0 *
-             ((1.0 - p) * (1.0 + 4.0 * p) * std::log((1.0 + y) / (1.0 - y)) +
-              8.0 * (p - 1.0) * (2.0 * p - 1.0) * std::atan(y)) +
-         (1.0 - 4.0 * p) *
-             (p * (2.0 * p - 1.0) / 6.0 * std::log(1.0 - y) + (1.0 - 2.0 * p) * (1.0 - p) * r);
-}
-double RaoFraction(double d, double p) {
-  double lo = 0.0;
-  double hi = 0.5;
-  for (int halving = 0; halving < 60; ++halving) {
-    const double mid = 0.5 * (lo + hi);
-    (RaoDistance(mid, p) > d ? hi : lo) = mid;
-  }
-  return 0.5 * (lo + hi);
+// The fraction under map function `code` with its parameter.
+FractionOf Under(int code, double parameter = 0.0) {
+  return [code, parameter](double d) { return map_formulas::Fraction(code, parameter, d); };
 }
 
 // P(AA) of backcross individual i at x cM on chromosome c: the forward and
@@ -118,14 +98,26 @@ class MapFunctionParameterTest : public InScratchFolder {
   }
   ~MapFunctionParameterTest() override { std::fclose(quiet_); }
 
+  // A backcross of one chromosome with markers 25 cM apart and a QTL at 40
+  // cM, its map given under the "-function" line (and "-parameter" line)
+  // of `lines`.
+  static LoadedMcd BackcrossUnder(const std::string& lines) {
+    SimulatedCross cross;
+    cross.chromosomes = 1;
+    cross.markers = 5;
+    cross.spacing = 25.0;
+    cross.qtl_position = 40.0;
+    return LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", lines));
+  }
+
   engine::ModuleRegistry modules_;
   BayesianIntervalMapping bayesian_;
   FILE* quiet_ = std::tmpfile();
   EngineDrivers drivers_{modules_, bayesian_, {nullptr, quiet_, quiet_}};
 };
 
-// A backcross of one chromosome with markers 25 cM apart and a QTL at 40 cM,
-// a fifth of its genotypes unscored, its map given under each function.
+// The backcross, a fifth of its genotypes unscored, its map given under
+// each function.
 TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsParameter) {
   const struct {
     const char* name;
@@ -133,26 +125,22 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
     FractionOf fraction;
     double tolerance;
   } cases[] = {
-      {"Felsenstein's, K = 4", "-function 7\n-parameter 4\n",
-       [](double d) { return FelsensteinFraction(d, 4.0); }, 1e-3},
-      {"Felsenstein's, K = 0.5", "-function 7\n-parameter 0.5\n",
-       [](double d) { return FelsensteinFraction(d, 0.5); }, 1e-3},
+      {"Felsenstein's, K = 1.5", "-function 7\n-parameter 1.5\n", Under(7, 1.5), 1e-3},
+      {"Felsenstein's, K = 0.5", "-function 7\n-parameter 0.5\n", Under(7, 0.5), 1e-3},
       // The engine finds Rao's fractions by bisection to within 0.001 cM.
-      {"Rao's, p = 0.7", "-function 5\n-parameter 0.7\n",
-       [](double d) { return RaoFraction(d, 0.7); }, 3e-3},
-      {"Haldane's", "-function 1\n", HaldaneFraction, 1e-3},
-      {"Kosambi's, with a parameter it does not use", "-function 2\n-parameter 4\n",
-       KosambiFraction, 1e-3},
+      {"Rao's, p = 0.7", "-function 5\n-parameter 0.7\n", Under(5, 0.7), 3e-3},
+      // Above Haldane's p = 1 the function still rises toward 0.5.
+      {"Rao's, p = 1.5", "-function 5\n-parameter 1.5\n", Under(5, 1.5), 3e-3},
+      // Sturt's fraction is found back by search to within 0.00001.
+      {"Sturt's, L = 2", "-function 6\n-parameter 2\n", Under(6, 2.0), 3e-3},
+      {"Karlin's, N = 3", "-function 8\n-parameter 3\n", Under(8, 3.0), 1e-3},
+      {"Haldane's", "-function 1\n", Under(1), 1e-3},
+      {"Kosambi's, with a parameter it does not use", "-function 2\n-parameter 4\n", Under(2),
+       1e-3},
   };
-  SimulatedCross cross;
-  cross.chromosomes = 1;
-  cross.markers = 5;
-  cross.spacing = 25.0;
-  cross.qtl_position = 40.0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const LoadedMcd loaded =
-        LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", c.lines));
+    const LoadedMcd loaded = BackcrossUnder(c.lines);
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& data = *loaded.data;
     for (int i = 0; i < data.m_sampleSize; ++i)
@@ -172,6 +160,44 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
       EXPECT_NEAR(point.slot[2], MixtureLr(values, pAA), c.tolerance) << "at " << x << " cM";
     }
     EXPECT_FALSE(mapped.result->m_points[0][0].empty());
+  }
+}
+
+// A parameter outside its function's range is refused before anything
+// runs, by the check that each working window asks before a run and by the
+// analysis chain of the main job, with one text that names the parameter,
+// its value and its range; the functions without a parameter given (Sturt's
+// and Karlin's, whose default 0 is none) are refused the same way.
+TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythingRuns) {
+  const struct {
+    const char* lines;
+    const char* names;  // what the refusal names
+  } cases[] = {
+      {"-function 5\n-parameter -100\n", "p, from 0 to 1.9933, which places the function"},
+      {"-function 5\n-parameter 1000\n", "gives p = 1000, outside that range"},
+      {"-function 6\n-parameter -1\n", "gives L = -1, outside that range"},
+      {"-function 6\n", "The data set does not give it (or gives it as 0)"},
+      {"-function 7\n-parameter 1e300\n", "K, at most 2, the coincidence of crossovers"},
+      {"-function 7\n-parameter 4\n", "gives K = 4, outside that range"},
+      {"-function 8\n-parameter 0.0000\n", "N, any number but 0, which sets the interference"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const LoadedMcd loaded = BackcrossUnder(c.lines);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    CSourceData& data = *loaded.data;
+    const std::string refusal = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+    EXPECT_NE(refusal.find(c.names), std::string::npos) << refusal;
+    for (int choice : {0, 1})
+      EXPECT_EQ(NoScanPositionMessage(data, choice, ScanPositionRule::kEngineTestPositions),
+                refusal);
+    for (MappingMethod method : {MappingMethod::kInterval, MappingMethod::kComposite}) {
+      const MappingChainResult mapped = RunMappingChain(drivers_, data, method, "r.qrt");
+      EXPECT_FALSE(mapped.ok);
+      EXPECT_EQ(mapped.message, refusal);
+      EXPECT_FALSE(std::filesystem::exists("r.qrt"));
+      EXPECT_FALSE(std::filesystem::exists(PartialFileName("r.qrt")));
+    }
   }
 }
 

@@ -10,12 +10,15 @@
 #include <sstream>
 
 #include "../workbench_fixture.h"
+#include "../../dataset/mcd_test_support.h"
 #include "analyses/scan/analysis_chain.h"
 #include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/data_summary_form.h"
+#include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_header_rewrite.h"
 #include "foundation/format_text.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
+#include "../../foundation/map_function_formulas.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 
@@ -152,6 +155,10 @@ TEST_F(BasicInfoTest, RecombinationUnitsGiveTheFractionsOfTheIntervalsNotRelabel
   std::unique_ptr<CSourceData> data = Read(rewritten);
   EXPECT_EQ(data->m_mapFunction, "3");
   EXPECT_EQ(data->m_markerCounts[0], 3);
+  // Read again under the Fixed (Morgan's) function, which the engine maps
+  // with, the fractions are the intervals' lengths: the engine meets them.
+  EXPECT_NEAR(Positions(*data)[1], 100.0 * r1, 1e-4);
+  EXPECT_NEAR(Positions(*data)[2], 100.0 * (r1 + r2), 2e-4);
 
   // Positions that do not ascend have no fractions: refused, nothing written.
   std::string refusal;
@@ -164,6 +171,104 @@ TEST_F(BasicInfoTest, RecombinationUnitsGiveTheFractionsOfTheIntervalsNotRelabel
                     &refusal),
             "");
   EXPECT_THAT(refusal, HasSubstr("cannot be given as recombination fractions"));
+}
+
+// The positions are converted from the map function the data set states,
+// with its parameter, as the engine maps them: Haldane's from the Fixed
+// (Morgan's) function makes a 40 cM interval 80.47 cM (it was read as
+// Kosambi's and became 54.5 cM).
+TEST_F(BasicInfoTest, ANewMapFunctionConvertsFromTheFunctionTheDataSetStates) {
+  const struct {
+    const char* lines;
+    int code;
+    double parameter;
+  } cases[] = {{"-function 3", 3, 0.0},
+               {"-function 4", 4, 0.0},
+               {"-function 5\n-parameter 0.7", 5, 0.7},
+               {"-function 6\n-parameter 2", 6, 2.0},
+               {"-function 7\n-parameter 1.5", 7, 1.5},
+               {"-function 8\n-parameter 3", 8, 3.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text =
+        Replaced(SmallText("positions", "0.0 10.0 50.0"), "-function 1  Haldane", c.lines);
+    const std::string rewritten = Rewrite(text, [](BasicInfoChoices& b) { b.map_function = 0; });
+    const auto haldane = [&](double cm) {
+      return 100.0 * map_formulas::Distance(1, 0.0,
+                                            map_formulas::Fraction(c.code, c.parameter, cm / 100.0));
+    };
+    // Four decimals are written; bisection finds fractions within 0.00001.
+    const double tolerance = c.code == 4 || c.code == 5 ? 3e-3 : 2e-4;
+    std::unique_ptr<CSourceData> data = Read(rewritten);
+    EXPECT_EQ(data->m_mapFunction, "1");
+    EXPECT_NEAR(Positions(*data)[1], haldane(10.0), tolerance);
+    EXPECT_NEAR(Positions(*data)[2], haldane(10.0) + haldane(40.0), 2.0 * tolerance);
+    if (c.code == 3) {
+      EXPECT_NEAR(Positions(*data)[2] - Positions(*data)[1], 80.47, 0.005);
+    }
+  }
+}
+
+// Positions that have no recombination fraction under the data set's map
+// function cannot be given under another: its parameter missing, or an
+// interval at or beyond 0.5 (50 cM under Morgan's function). Refused with
+// the reason, and nothing is written.
+TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
+  const struct {
+    const char* lines;
+    const char* values;
+    std::string refusal;
+  } cases[] = {
+      {"-function 6", "0.0 10.0 50.0",
+       "The marker positions cannot be converted from the data set's map function. " +
+           MapParameterProblem("6", "") + " Nothing has been changed.  "},
+      {"-function 3", "0.0 10.0 65.0",
+       "The interval of 55 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
+       "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
+       "be converted to another map function. Nothing has been changed.  "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const std::string text =
+        Replaced(SmallText("positions", c.values), "-function 1  Haldane", c.lines);
+    for (int choice : {0, 1}) {
+      std::string refusal;
+      EXPECT_EQ(Rewrite(text, [choice](BasicInfoChoices& b) { b.map_function = choice; }, &refusal),
+                "");
+      EXPECT_EQ(refusal, c.refusal);
+    }
+  }
+}
+
+// A half-sib data set's probability grid stands for its positions as they
+// are: a new map function, which rescales them, is refused before anything
+// changes (the file was rewritten and read again without its grid).
+TEST_F(BasicInfoTest, AMapFunctionChangeOnHalfSibDataIsRefusedWithNothingChanged) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  const std::string grid = WriteFile("hs/halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  const std::string path = WriteFile("hs/halfsib.mcd", ReadWholeFile(examples + "halfsib.mcd"));
+  ASSERT_TRUE(Open(path, kSourceFileKind));
+  auto& form = dynamic_cast<CVeltrixpadFormView&>(*frame().InnerSplitter().Pane(0, 0));
+  script.Paint(form);
+  const std::vector<double> positions = Positions(*doc().m_pSrcData);
+  for (int choice : {CBasicInfoDlg::kKosambi, CBasicInfoDlg::kFixed}) {
+    SCOPED_TRACE(choice);
+    script.OnModal(resources::kBasicInfoDialog, [choice](ui::Dialog& d) {
+      d.Combo(CBasicInfoDlg::kMapFunctionList).Choose(choice);
+      d.Press(platform::IDOK);
+    });
+    form.Press(CVeltrixpadFormView::kBasicInfo);
+    script.PumpUntilIdle();
+    ASSERT_FALSE(script.MessageBoxTexts().empty());
+    EXPECT_THAT(script.MessageBoxTexts().back(),
+                testing::StartsWith("Changing the map function is refused, and nothing is changed "
+                                    "or written: the half-sib data set's probability file "
+                                    "<halfsib.prob> gives chromosome 1 "));
+    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(examples + "halfsib.mcd"));
+    EXPECT_EQ(ReadWholeFile(grid), ReadWholeFile(examples + "halfsib.prob"));
+    EXPECT_EQ(Positions(*doc().m_pSrcData), positions);
+    EXPECT_EQ(MissingHalfSibGridMessage(*doc().m_pSrcData), "");
+  }
 }
 
 TEST_F(BasicInfoTest, TheDialogKeepsTheMapListsConsistent) {

@@ -1,7 +1,9 @@
 // The source-data grid dialog on a real (virtual) screen with the bundled
 // backcross example: the marker, trait and other-trait views, and the grid
-// following the dialog when it is made larger. The screenshots (PNG files in
-// this build folder) are for the eye; a blank picture fails the test.
+// following the dialog when it is made larger; the editing dialogs; Basic
+// Info and its refusal of a map function change on half-sib data. The
+// screenshots (PNG files in this build folder) are for the eye; a blank
+// picture fails the test.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +16,15 @@
 #include "../../../foundation/scratch_directory.h"
 #include "../../screen_test_support.h"
 #include "app/data_set/add_delete_values_dlg.h"
+#include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/chrom_marker_dlg.h"
 #include "app/data_set/item_edit_dlg.h"
 #include "app/data_set/source_grid_dlg.h"
 #include "dataset/mcd_text.h"
+#include "dataset/source_header_rewrite.h"
 #include "dataset/source_data.h"
 #include "foundation/whole_file.h"
+#include "platform/message_box.h"
 #include "platform/settings.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
@@ -145,6 +150,38 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
   PumpFor(500ms);
   Screenshot("add-delete-values.png");
   values.Destroy();
+  PumpFor(200ms);
+}
+
+// Basic Info on the half-sib example with Kosambi's function chosen, and
+// the message box that refuses the change (the grid stands for the
+// positions as they are), as the data-summary form shows it.
+TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  const std::string text = ReadWholeFile(examples + "halfsib.mcd");
+  int individuals = 0;
+  int chromosomes = 0;
+  int markers = 0;
+  ASSERT_EQ(CheckSourceHeader(text, individuals, chromosomes, markers), "");
+  CSourceData data(individuals, chromosomes, markers);
+  data.m_folder = examples;
+  std::ostringstream traits;
+  ASSERT_EQ(data.ReadMcd(traits, text, LoadProgress::kHidden), 1);
+  CBasicInfoDlg dialog;
+  dialog.FillFrom(data, text);
+  dialog.CreateModeless();
+  dialog.Show();
+  dialog.Combo(CBasicInfoDlg::kMapFunctionList).Choose(CBasicInfoDlg::kKosambi);
+  PumpFor(500ms);
+  Screenshot("basic-info-halfsib.png");
+  dialog.UpdateData(true);
+  std::string refusal;
+  EXPECT_EQ(RewriteSourceHeader(text, data, dialog.m_choices, refusal), "");
+  const std::vector<std::string> shown = screen_test::ShownOnScreen(
+      "basic-info-halfsib-refused.png", [&] { platform::MessageBox(refusal); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("Changing the map function is refused", 0), 0u) << shown[0];
+  dialog.Destroy();
   PumpFor(200ms);
 }
 

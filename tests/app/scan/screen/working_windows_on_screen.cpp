@@ -467,10 +467,12 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeOfMarkersWithin0_01cMIsRefusedInAMessa
 }
 
 // Under Sturt's map function without the parameter it needs (the backcross
-// example gives 0, for which it has no value), the engine's map gives no
-// interval a position: START over every chromosome is refused in a message
-// box that says so, how to give the parameter and which map functions to
-// choose instead (saved while it is up), and nothing runs.
+// example gives 0, for which it has no value), START over every chromosome
+// is refused in a message box that says what the parameter is, how to give
+// it and which map functions to choose instead (saved while it is up), and
+// nothing runs; Rao's function with a parameter outside its range is
+// refused by the permutation test the same way, with the parameter's value
+// and range.
 TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessageBox) {
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
@@ -480,12 +482,24 @@ TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessag
   EXPECT_EQ(screen_test::ShownOnScreen("im-map-function-without-parameter-refused.png",
                                        [&] { form->Press(Form::kStart); }),
             (std::vector<std::string>{
-                "No chromosome has a position to scan: each has marker intervals that the map "
-                "function gives no recombination fraction without its parameter.\n\nMap "
-                "function 6 takes a parameter, which the data set does not give (or gives as 0): "
-                "give it in a \"-parameter\" line below the \"-function\" line, or give the data "
-                "set a map function without one, Haldane's (1) or Kosambi's (2), in its "
-                "\"-function\" line."}));
+                "Map function 6, Sturt's, takes a parameter, L, above 0, the chromosome's length "
+                "in Morgans, at which the recombination fraction reaches 0.5. The data set does "
+                "not give it (or gives it as 0): give it in a \"-parameter\" line below the "
+                "\"-function\" line, or give the data set a map function without one, Haldane's "
+                "(1) or Kosambi's (2), in its \"-function\" line."}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  Doc().m_pSrcData->m_mapFunction = "5";
+  Doc().m_pSrcData->m_mapParameter = "-100";
+  EXPECT_EQ(screen_test::ShownOnScreen("im-map-parameter-out-of-range-refused.png",
+                                       [&] { form->Press(Form::kPermutationStart); }),
+            (std::vector<std::string>{
+                "Map function 5, Rao's, takes a parameter, p, from 0 to 1.9933, which places the "
+                "function between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). "
+                "The data set's \"-parameter\" line gives p = -100, outside that range, where "
+                "the function's recombination fraction does not rise from 0 toward 0.5 with the "
+                "distance: give a p in the range in that line, or give the data set a map "
+                "function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" "
+                "line."}));
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 

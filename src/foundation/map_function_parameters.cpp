@@ -1,0 +1,100 @@
+#include "foundation/map_function_parameters.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "foundation/format_text.h"
+
+namespace {
+
+// The largest double at which Rao's distance still rises over every
+// fraction below 0.5 (the root of the discriminant lies just above it).
+constexpr double kRaoLargestP = 1.9933012158864907;
+
+// A parameter's name, range and meaning, as the messages give them.
+struct ParameterFacts {
+  const char* owner;    // "Rao's"
+  const char* name;     // "p"
+  const char* range;    // "from 0 to 1.9933"
+  const char* meaning;  // what the parameter sets
+};
+
+ParameterFacts FactsOf(MapFunction function) {
+  switch (function) {
+    case MapFunction::kRao:
+      return {"Rao's", "p", "from 0 to 1.9933",
+              "which places the function between Morgan's (p = 0), Kosambi's (p = 0.5) and "
+              "Haldane's (p = 1)"};
+    case MapFunction::kSturt:
+      return {"Sturt's", "L", "above 0",
+              "the chromosome's length in Morgans, at which the recombination fraction reaches 0.5"};
+    case MapFunction::kFelsenstein:
+      return {"Felsenstein's", "K", "at most 2",
+              "the coincidence of crossovers in short intervals (K = 0 gives Kosambi's function, "
+              "K = 1 Haldane's)"};
+    case MapFunction::kKarlin:
+      return {"Karlin's", "N", "any number but 0",
+              "which sets the interference (N = 1 gives Morgan's function up to 0.5 Morgans, and "
+              "the function nears Haldane's as N grows)"};
+    default:
+      return {"", "", "", ""};
+  }
+}
+
+// Whether the engine's default 0, where the data set gives no parameter, is
+// no parameter of the function: it is Morgan's function for Rao's and
+// Kosambi's for Felsenstein's, but Sturt's and Karlin's have no value there.
+bool ZeroIsNoParameter(MapFunction function) {
+  return function == MapFunction::kSturt || function == MapFunction::kKarlin;
+}
+
+constexpr const char* kOrAnotherFunction =
+    "or give the data set a map function without one, Haldane's (1) or Kosambi's (2), in its "
+    "\"-function\" line.";
+
+}  // namespace
+
+StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::string& parameter) {
+  StatedMapFunction stated;
+  stated.code = std::strtol(function.c_str(), nullptr, 10);
+  if (stated.code >= 1 && stated.code <= 8) stated.function = static_cast<MapFunction>(stated.code);
+  stated.parameter = std::strtod(parameter.c_str(), nullptr);
+  return stated;
+}
+
+bool ParameterInRange(MapFunction function, double parameter) {
+  if (TakesParameter(static_cast<long>(function)) && !std::isfinite(parameter)) return false;
+  switch (function) {
+    case MapFunction::kRao:
+      return parameter >= 0.0 && parameter <= kRaoLargestP;
+    case MapFunction::kSturt:
+      return parameter > 0.0;
+    case MapFunction::kFelsenstein:
+      return parameter <= 2.0;
+    case MapFunction::kKarlin:
+      return parameter != 0.0;
+    default:
+      return true;
+  }
+}
+
+std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
+  const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
+  if (ParameterInRange(stated.function, stated.parameter)) return "";
+  const ParameterFacts facts = FactsOf(stated.function);
+  const std::string takes =
+      FormatText("Map function %ld, %s, takes a parameter, %s, %s, %s. ", stated.code, facts.owner,
+                 facts.name, facts.range, facts.meaning);
+  if (ZeroIsNoParameter(stated.function) && stated.parameter == 0.0) {
+    return takes +
+           "The data set does not give it (or gives it as 0): give it in a \"-parameter\" line "
+           "below the \"-function\" line, " +
+           kOrAnotherFunction;
+  }
+  return takes +
+         FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, where "
+                    "the function's recombination fraction does not rise from 0 toward 0.5 with "
+                    "the distance: give a %s in the range in that line, ",
+                    facts.name, parameter.c_str(), facts.name) +
+         kOrAnotherFunction;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// The parameter of map functions 5 to 8, and the range in which each is a
+// map function: its recombination fraction rises from 0 as the distance
+// grows, toward 0.5 and never beyond, so that every fraction below 0.5 has
+// a distance and every distance a fraction. Worked out from the functions'
+// formulas (map_functions.h):
+// - Rao's p: from 0 to 1.99330121588649. The slope of the distance,
+//   d'(r) = P(y) / (3 (1 - y^2)(1 + y^2)) with y = 2r and P a quartic in y
+//   whose value at y = 1 is 12p, stays positive over 0 <= r < 0.5 exactly
+//   for p from 0 to the largest real root of the discriminant of P, about
+//   1.99330121588649 (above it P dips below 0 near r = 0.32; below 0 the
+//   distance falls as r nears 0.5). p = 0 is Morgan's function, 0.5
+//   Kosambi's, 1 Haldane's.
+// - Sturt's L (the chromosome's length in Morgans): above 0. The fraction
+//   rises to 0.5 at L; at L <= 0 every distance gives 0.5.
+// - Felsenstein's K: at most 2. dr/dd = (1 - 2r)(1 - 2(K - 1)r), so the
+//   fraction rises toward the smaller of 0.5 and 1 / (2(K - 1)): above 2 it
+//   stays below 1 / (2(K - 1)) < 0.5, and larger fractions have no distance.
+//   At 2 the function is its limit d / (1 + 2d). K = 0 is Kosambi's
+//   function, 1 Haldane's.
+// - Karlin's N: any number but 0. dr/dd = (1 - 2d/N)^(N - 1): above 0 the
+//   fraction reaches 0.5 at N/2, below 0 it nears 0.5 as the distance
+//   grows; at 0 the function has no value. N = 1 is Morgan's function up to
+//   0.5 Morgans, and it nears Haldane's as N grows.
+
+#include <string>
+
+#include "foundation/map_functions.h"
+
+// A data set's map function as the engine takes it from the "-function"
+// and "-parameter" values: the code as atoi reads it (1 to 8; any other is
+// Haldane's function) and the parameter as atof reads it (0 when there is
+// none).
+struct StatedMapFunction {
+  long code = 1;
+  MapFunction function = MapFunction::kHaldane;
+  double parameter = 0.0;
+};
+StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::string& parameter);
+
+// Whether the function is a map function with the parameter (see above);
+// functions 1 to 4 take none and always are.
+bool ParameterInRange(MapFunction function, double parameter);
+
+// Why the data set's map function cannot map with the parameter it gives:
+// the function named with its parameter, the parameter's range and what it
+// means, then that the data set gives none (Sturt's and Karlin's functions,
+// where the engine's default 0 is no parameter of theirs) or the value
+// outside the range as written, and how to give one or choose another
+// function. "" when the function maps with it.
+std::string MapParameterProblem(const std::string& function, const std::string& parameter);
