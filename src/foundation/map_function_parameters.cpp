@@ -41,13 +41,6 @@ ParameterFacts FactsOf(MapFunction function) {
   }
 }
 
-// Whether the engine's default 0, where the data set gives no parameter, is
-// no parameter of the function: it is Morgan's function for Rao's and
-// Kosambi's for Felsenstein's, but Sturt's and Karlin's have no value there.
-bool ZeroIsNoParameter(MapFunction function) {
-  return function == MapFunction::kSturt || function == MapFunction::kKarlin;
-}
-
 constexpr const char* kOrAnotherFunction =
     "or give the data set a map function without one, Haldane's (1) or Kosambi's (2), in its "
     "\"-function\" line.";
@@ -60,6 +53,11 @@ StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::
   if (stated.code >= 1 && stated.code <= 8) stated.function = static_cast<MapFunction>(stated.code);
   stated.parameter = std::strtod(parameter.c_str(), nullptr);
   return stated;
+}
+
+bool LacksItsParameter(const StatedMapFunction& stated) {
+  return stated.parameter == 0.0 &&
+         (stated.function == MapFunction::kSturt || stated.function == MapFunction::kKarlin);
 }
 
 bool ParameterInRange(MapFunction function, double parameter) {
@@ -85,7 +83,7 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
   const std::string takes =
       FormatText("Map function %ld, %s, takes a parameter, %s, %s, %s. ", stated.code, facts.owner,
                  facts.name, facts.range, facts.meaning);
-  if (ZeroIsNoParameter(stated.function) && stated.parameter == 0.0) {
+  if (LacksItsParameter(stated)) {
     return takes +
            "The data set does not give it (or gives it as 0): give it in a \"-parameter\" line "
            "below the \"-function\" line, " +

@@ -42,6 +42,11 @@ StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::
 // functions 1 to 4 take none and always are.
 bool ParameterInRange(MapFunction function, double parameter);
 
+// Whether the function lacks the parameter it takes: the engine's default
+// 0, where the data set gives none, is no parameter of Sturt's or Karlin's
+// function (for Rao's it is Morgan's function, for Felsenstein's Kosambi's).
+bool LacksItsParameter(const StatedMapFunction& stated);
+
 // Why the data set's map function cannot map with the parameter it gives:
 // the function named with its parameter, the parameter's range and what it
 // means, then that the data set gives none (Sturt's and Karlin's functions,

@@ -233,15 +233,3 @@ std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPosit
   return WithoutPosition(data, choice - 1, reasons[choice - 1]) +
          "\n\nChoose another chromosome or \"All Chromosomes\".";
 }
-
-engine::MapFunctionChoice EngineMapFunctionOf(const CSourceData& data) {
-  return EngineMapFunction(data);
-}
-
-bool MapFunctionLacksItsParameter(const engine::MapFunctionChoice& function) {
-  return LacksItsParameter(function);
-}
-
-std::string MapFunctionParameterAdvice(const CSourceData& data) {
-  return MapFunctionWithoutParameter(data);
-}

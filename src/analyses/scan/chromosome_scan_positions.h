@@ -56,21 +56,3 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // MapParameterProblem's, whatever the choice. A choice that names no
 // chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);
-
-namespace engine {
-struct MapFunctionChoice;
-}
-
-// The map function with which the engine reads the data set's map, as
-// interval mapping does: the code of its "-function" line and the value of
-// its "-parameter" line as Linkgen reads them.
-engine::MapFunctionChoice EngineMapFunctionOf(const CSourceData& data);
-
-// Whether the function has no value for want of a parameter that the map
-// does not give, or gives as 0: then the engine's map has no marker
-// interval, and interval mapping refuses the data set.
-bool MapFunctionLacksItsParameter(const engine::MapFunctionChoice& function);
-
-// What to do about a data set's map function that lacks its parameter: give
-// the parameter, or choose Haldane's or Kosambi's function.
-std::string MapFunctionParameterAdvice(const CSourceData& data);

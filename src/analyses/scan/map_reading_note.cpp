@@ -1,58 +1,63 @@
 #include "analyses/scan/map_reading_note.h"
 
 #include "analyses/mim/mim_map_function.h"
-#include "analyses/scan/chromosome_scan_positions.h"
 #include "dataset/source_data.h"
-#include "engine/core/map_function.h"
 #include "foundation/format_text.h"
-#include "foundation/map_functions.h"
+#include "foundation/map_function_parameters.h"
 
 namespace {
 
-// The function the engine takes for a code: any code outside 2 to 8 is
-// Haldane's.
-int EngineFunctionCode(int code) { return code >= 2 && code <= 8 ? code : 1; }
-
 // A map function by its code (1 to 8), as the notes name it.
-const char* FunctionName(int code) {
+const char* FunctionName(MapFunction function) {
   static constexpr const char* kNames[] = {"Haldane's function",     "Kosambi's function",
                                            "Morgan's function",      "the arctangent form",
                                            "Rao et al.'s function",  "Sturt's function",
                                            "Felsenstein's function", "Karlin's function"};
-  return kNames[EngineFunctionCode(code) - 1];
+  return kNames[static_cast<int>(function) - 1];
 }
 
 // The name of the parameter of functions 5 to 8.
-const char* ParameterName(int code) {
+const char* ParameterName(MapFunction function) {
   static constexpr const char* kNames[] = {"p", "L", "K", "N"};
-  return kNames[code - 5];
+  return kNames[static_cast<int>(function) - 5];
+}
+
+StatedMapFunction StatedOf(const CSourceData& data) {
+  return ReadStatedMapFunction(data.m_mapFunction, data.m_mapParameter);
+}
+
+// Whether the engine makes no map with the data set's map function: it
+// lacks its parameter or has one outside its range.
+bool EngineMakesNoMap(const CSourceData& data) {
+  return !MapParameterProblem(data.m_mapFunction, data.m_mapParameter).empty();
 }
 
 // The data set's function and its parameter, as interval mapping reads
 // them: "Morgan's function (3)", "Rao et al.'s function (5) with parameter
 // p = 0.3", "Sturt's function (6), without the parameter L that it takes
-// (the data set gives none, or 0)"; a code that is not one of 1 to 8 as it
-// stands is quoted and named as the engine reads it.
+// (the data set gives none, or 0)", "Felsenstein's function (7) with
+// parameter K = 4, outside its range"; a code that is not one of 1 to 8 as
+// it stands is quoted and named as the engine reads it.
 std::string StatedFunction(const CSourceData& data) {
-  const engine::MapFunctionChoice stated = EngineMapFunctionOf(data);
-  const int code = EngineFunctionCode(stated.code);
-  const std::string named = FormatText("%s (%d)", FunctionName(code), code);
+  const StatedMapFunction stated = StatedOf(data);
+  const int code = static_cast<int>(stated.function);
+  const std::string named = FormatText("%s (%d)", FunctionName(stated.function), code);
   std::string text = data.m_mapFunction == FormatText("%d", code)
                          ? named
                          : FormatText("\"%s\", which interval mapping reads as %s",
                                       data.m_mapFunction.c_str(), named.c_str());
   if (!TakesParameter(code)) return text;
-  if (MapFunctionLacksItsParameter(stated)) {
+  const char* name = ParameterName(stated.function);
+  if (LacksItsParameter(stated)) {
     return text + FormatText(
                       ", without the parameter %s that it takes (the data set gives "
                       "none, or 0)",
-                      ParameterName(code));
+                      name);
   }
   if (data.m_mapParameter.empty())
-    return text +
-           FormatText(" with parameter %s = 0 (the data set gives none)", ParameterName(code));
-  return text +
-         FormatText(" with parameter %s = %s", ParameterName(code), data.m_mapParameter.c_str());
+    return text + FormatText(" with parameter %s = 0 (the data set gives none)", name);
+  text += FormatText(" with parameter %s = %s", name, data.m_mapParameter.c_str());
+  return EngineMakesNoMap(data) ? text + ", outside its range" : text;
 }
 
 MapFunction ModelFunction(const CSourceData& data, ModelMapReading reading) {
@@ -64,9 +69,9 @@ MapFunction ModelFunction(const CSourceData& data, ModelMapReading reading) {
 
 std::string MapReadingNote(const CSourceData& data, ModelMapReading reading) {
   if (reading == ModelMapReading::kMim && data.m_halfSib == 1) return "";
-  const engine::MapFunctionChoice stated = EngineMapFunctionOf(data);
-  const int models = static_cast<int>(ModelFunction(data, reading));
-  if (models == EngineFunctionCode(stated.code)) return "";
+  const StatedMapFunction stated = StatedOf(data);
+  const MapFunction models = ModelFunction(data, reading);
+  if (models == stated.function) return "";
   std::string note = "The data set's map function is " + StatedFunction(data) + ".\n\n";
   if (reading == ModelMapReading::kCategory) {
     return note +
@@ -77,19 +82,21 @@ std::string MapReadingNote(const CSourceData& data, ModelMapReading reading) {
       "Interval mapping reads marker distances with it; the models of this window "
       "read them with %s (%d), as they do under every map function code but "
       "\"1\".",
-      FunctionName(models), models);
-  if (!MapFunctionLacksItsParameter(stated)) return note;
+      FunctionName(models), static_cast<int>(models));
+  if (!EngineMakesNoMap(data)) return note;
+  const char* why = LacksItsParameter(stated) ? "has no value without its parameter"
+                                              : "does not map with that parameter";
   return note + FormatText(
-                    "\n\nInterval mapping refuses this data set, since %s has no value "
-                    "without its parameter; this window runs it with %s.",
-                    FunctionName(stated.code), FunctionName(models));
+                    "\n\nInterval mapping refuses this data set, since %s %s; this window "
+                    "runs it with %s.",
+                    FunctionName(stated.function), why, FunctionName(models));
 }
 
 std::string EngineMapRefusal(const CSourceData& data) {
-  if (!MapFunctionLacksItsParameter(EngineMapFunctionOf(data))) return "";
+  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+  if (problem.empty()) return "";
   return "Multiple interval mapping in this window fits its models on the map that the engine "
-         "makes of the data set, as interval mapping scans it, and that map has no marker "
-         "interval: the data set's map function gives none a recombination fraction without its "
-         "parameter.\n\n" +
-         MapFunctionParameterAdvice(data);
+         "makes of the data set, as interval mapping scans it, and the engine makes no map with "
+         "the data set's map function as it stands.\n\n" +
+         problem;
 }

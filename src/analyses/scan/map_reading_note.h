@@ -8,8 +8,9 @@
 // multi-trait) read them with Haldane's function under the code "1" and
 // with Kosambi's under every other (mim_map_function.h): under codes 3 to 8
 // the two take other recombination fractions between the same markers, and
-// under Sturt's or Karlin's function without its parameter interval mapping
-// refuses the data set while MIM fits it. The category-trait models read
+// where the data set's function lacks its parameter or has one outside its
+// range (MapParameterProblem) interval mapping refuses the data set while
+// MIM fits it. The category-trait models read
 // them with Haldane's function under every code. On half-sib data the MIM
 // models take their genotype probabilities from the data set's grid, and
 // no map function enters.
@@ -26,15 +27,16 @@ enum class ModelMapReading {
 // Empty when the models read the distances with the function interval
 // mapping reads them with; else the note: the data set's map function (its
 // name and code, and its parameter where it takes one), the function the
-// models read the distances with, and, where the data set's function has
-// no value without a parameter it lacks, that interval mapping refuses the
-// data set while this window runs it (MIM models).
+// models read the distances with, and, where the data set's function
+// lacks its parameter or has one outside its range, that interval mapping
+// refuses the data set while this window runs it (MIM models).
 std::string MapReadingNote(const CSourceData& data, ModelMapReading reading);
 
-// Empty unless the data set's map function lacks its parameter; else the
-// message that refuses the jobs of our MIM library (the MIM window's on one
-// population, the eQTL MIM analysis), which fit their models on the map
-// that the engine makes of the data set, as interval mapping scans it: that
-// map has no marker interval, so that every estimate would fail and a
-// search would find nothing. It says what to do.
+// Empty unless the data set's map function lacks its parameter or has one
+// outside its range; else the message that refuses the jobs of our MIM
+// library (the MIM window's on one population, the eQTL MIM analysis),
+// which fit their models on the map that the engine makes of the data set,
+// as interval mapping scans it: the engine makes no such map (without the
+// parameter every estimate failed and a search found nothing). It says
+// what to do.
 std::string EngineMapRefusal(const CSourceData& data);

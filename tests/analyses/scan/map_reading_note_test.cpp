@@ -53,8 +53,8 @@ const std::vector<NoteCase> kNoteCases = {
      "Rao et al.'s function (5) with parameter p = 0.3"},
     {"5", "", "Rao et al.'s function (5) with parameter p = 0 (the data set gives none)",
      "Rao et al.'s function (5) with parameter p = 0 (the data set gives none)"},
-    {"7", "4", "Felsenstein's function (7) with parameter K = 4",
-     "Felsenstein's function (7) with parameter K = 4"},
+    {"7", "1.5", "Felsenstein's function (7) with parameter K = 1.5",
+     "Felsenstein's function (7) with parameter K = 1.5"},
     {"8", "12", "Karlin's function (8) with parameter N = 12",
      "Karlin's function (8) with parameter N = 12"},
     // Texts that are no code as they stand: interval mapping reads "1.0" as
@@ -94,18 +94,28 @@ TEST(MapReadingNote, AFunctionWithoutItsParameterIsRefusedByIntervalMappingAndSa
                 kCategoryReading);
   EXPECT_EQ(EngineMapRefusal(sturt),
             "Multiple interval mapping in this window fits its models on the map that the engine "
-            "makes of the data set, as interval mapping scans it, and that map has no marker "
-            "interval: the data set's map function gives none a recombination fraction without "
-            "its parameter.\n\nMap function 6 takes a parameter, which the data set does not give "
-            "(or gives as 0): give it in a \"-parameter\" line below the \"-function\" line, or "
-            "give the data set a map function without one, Haldane's (1) or Kosambi's (2), in "
-            "its \"-function\" line.");
+            "makes of the data set, as interval mapping scans it, and the engine makes no map "
+            "with the data set's map function as it stands.\n\nMap function 6, Sturt's, takes a "
+            "parameter, L, above 0, the chromosome's length in Morgans, at which the "
+            "recombination fraction reaches 0.5. The data set does not give it (or gives it as "
+            "0): give it in a \"-parameter\" line below the \"-function\" line, or give the data "
+            "set a map function without one, Haldane's (1) or Kosambi's (2), in its "
+            "\"-function\" line.");
   const CSourceData karlin = MapData("8", "0.0000");
   EXPECT_THAT(MapReadingNote(karlin, ModelMapReading::kMim),
               HasSubstr("Karlin's function (8), without the parameter N that it takes"));
   EXPECT_THAT(MapReadingNote(karlin, ModelMapReading::kMim),
               HasSubstr("Interval mapping refuses this data set, since Karlin's function"));
-  EXPECT_THAT(EngineMapRefusal(karlin), HasSubstr("Map function 8 takes a parameter"));
+  EXPECT_THAT(EngineMapRefusal(karlin), HasSubstr("Map function 8, Karlin's, takes a parameter"));
+  // A parameter outside its range is said as such, and refused alike.
+  const CSourceData felsenstein = MapData("7", "4");
+  EXPECT_THAT(MapReadingNote(felsenstein, ModelMapReading::kMim),
+              HasSubstr("Felsenstein's function (7) with parameter K = 4, outside its range."));
+  EXPECT_THAT(MapReadingNote(felsenstein, ModelMapReading::kMim),
+              HasSubstr("Interval mapping refuses this data set, since Felsenstein's function "
+                        "does not map with that parameter; this window runs it with Kosambi's "
+                        "function."));
+  EXPECT_THAT(EngineMapRefusal(felsenstein), HasSubstr("K = 4, outside that range"));
   // With its parameter Sturt's function has a value: nothing is refused.
   const CSourceData given = MapData("6", "2.5");
   EXPECT_THAT(MapReadingNote(given, ModelMapReading::kMim),

@@ -191,8 +191,8 @@ TEST_F(MimToolDialogsTest, TheEqtlDialogRefusesAMapWithoutIntervalsAndNamesTheMo
   script.PumpUntilIdle();
   const std::vector<std::string> texts = script.MessageBoxTexts();
   ASSERT_EQ(texts.size(), 5u);
-  EXPECT_THAT(texts[1], HasSubstr("that map has no marker interval"));
-  EXPECT_THAT(texts[1], HasSubstr("Map function 6 takes a parameter"));
+  EXPECT_THAT(texts[1], HasSubstr("the engine makes no map"));
+  EXPECT_THAT(texts[1], HasSubstr("Map function 6, Sturt's, takes a parameter"));
   EXPECT_EQ(texts[3],
             "The data set's map function is the arctangent form (4).\n\nInterval mapping reads "
             "marker distances with it; the models of this window read them with Kosambi's "

@@ -190,7 +190,7 @@ TEST_F(MimWindowTest, WithoutTheMapFunctionsParameterNewAndLoadModelAreRefused) 
   EXPECT_THAT(texts[0], ::testing::StartsWith("Multiple interval mapping in this window fits its "
                                               "models on the map that the engine makes of the "
                                               "data set"));
-  EXPECT_THAT(texts[0], ::testing::HasSubstr("Map function 6 takes a parameter"));
+  EXPECT_THAT(texts[0], ::testing::HasSubstr("Map function 6, Sturt's, takes a parameter"));
   EXPECT_EQ(script.ModalDialogs().size(), dialogs);
   EXPECT_EQ(form.Models().Count(), 0);
   EXPECT_FALSE(form.Running());
