@@ -12,6 +12,7 @@
 #include "dataset/mcd_reader.h"
 #include "dataset/mcd_text.h"
 #include "dataset/mcd_tokens.h"
+#include "dataset/scores_outside_cross.h"
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
@@ -708,4 +709,9 @@ bool McdReader::ReadIndividualMajorOtherTraits(const std::vector<std::string>& o
   // A row that begins with '-' (a value "-1") cannot be told from the
   // block's closing line: such a row behind the last passes unseen.
   return CheckNoRowBeyond("other-trait block", d.m_sampleSize, kOfTheIndividuals);
+}
+
+void McdReader::WarnOfScoresOutsideTheCross() {
+  if (const std::string scores = ScoresOutsideTheCrossWarning(m_data); !scores.empty())
+    Warn(scores + "\r\n");
 }

@@ -17,7 +17,10 @@ constexpr int kProgressRange = 20;
 
 bool McdReader::Read() {
   const bool read = ReadMapPart() && ReadCrossPart();
-  if (read) WarnOfXChromosomeCross();
+  if (read) {
+    WarnOfXChromosomeCross();
+    WarnOfScoresOutsideTheCross();
+  }
   // A token that a data set cannot hold stood among those read before the
   // read ended: it is the first fault.
   const std::string token = TokenProblem();

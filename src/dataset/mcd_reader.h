@@ -105,6 +105,9 @@ class McdReader {
   // cross (naming the "-xchrom" line) and of X scores that its cross cannot
   // produce (x_chromosome_cross.h).
   void WarnOfXChromosomeCross();
+  // Once the data set is read: warns of scores off the X chromosome in a
+  // class that the data set's cross cannot produce (scores_outside_cross.h).
+  void WarnOfScoresOutsideTheCross();
 
   // Cross part (mcd_cross_reader.cpp).
   bool ReadCrossPart();

@@ -1,7 +1,6 @@
 #include "dataset/x_chromosome_cross.h"
 
-#include <algorithm>
-
+#include "dataset/scores_outside_cross.h"
 #include "dataset/source_data.h"
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
@@ -12,16 +11,6 @@ constexpr const char* kMappings = "interval and composite interval mapping";
 
 bool HasXChromosome(const CSourceData& data) {
   return data.m_xChromosome >= 0 && data.m_xChromosome < data.m_chromosomeCount;
-}
-
-// The names of the classes marked, joined by "and".
-std::string ClassNames(const GenotypeClasses& marked) {
-  static constexpr const char* kNames[] = {"AA", "Aa", "aa"};
-  std::string names;
-  for (std::size_t k = 0; k < marked.size(); ++k) {
-    if (marked[k]) names += (names.empty() ? "" : " and ") + std::string(kNames[k]);
-  }
-  return names;
 }
 
 }  // namespace
@@ -44,23 +33,9 @@ GenotypeClasses XChromosomeClasses(const CSourceData& data) {
 
 ScoresOutsideXCross XScoresOutsideItsCross(const CSourceData& data) {
   if (!HasXChromosome(data) || !XChromosomeCrossProblem(data).empty()) return {};
-  const GenotypeClasses produced = XChromosomeClasses(data);
-  GenotypeClasses seen = {false, false, false};
-  int count = 0;
-  const int x = data.m_xChromosome;
-  for (int k = 0; k < data.m_markerCounts[x]; ++k) {
-    const GenotypeColumn& scores = data.m_markers[x][k].m_genotypes;
-    const std::size_t individuals =
-        std::min(scores.size(), static_cast<std::size_t>(std::max(data.m_sampleSize, 0)));
-    for (std::size_t i = 0; i < individuals; ++i) {
-      for (std::size_t c = 0; c < produced.size(); ++c) {
-        if (produced[c] || scores[i] != data.m_genotypeSymbols[c]) continue;
-        seen[c] = true;
-        ++count;
-      }
-    }
-  }
-  return {count, ClassNames(seen)};
+  ScoresOutsideCross outside;
+  CountScoresOutsideClasses(data, data.m_xChromosome, XChromosomeClasses(data), outside);
+  return {outside.Total(), outside.ClassNames()};
 }
 
 std::string XChromosomeName(const CSourceData& data) {

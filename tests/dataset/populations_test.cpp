@@ -299,7 +299,8 @@ TEST_F(Populations, APopulationOnAnotherMapOrOfAnotherCrossIsLeftOutWithAWarning
 // the analyses read a symbol outside the data set's table; kept as written
 // it could be one of the data set's symbols. A file of other symbols was
 // read with its symbols as they stand, none of them a genotype of the data
-// set, and a stray "2" in it as the genotype AA.
+// set, and a stray "2" in it as the genotype AA. Its aa scores, which a
+// backcross cannot produce, are counted in its reader's warnings.
 TEST_F(Populations, APopulationsGenotypesAreTakenInTheDataSetsSymbols) {
   const auto population = [](const std::string& table, const std::string& first) {
     return Replaced(BackcrossPopulationFile("P2", 2, 1,
@@ -316,6 +317,11 @@ TEST_F(Populations, APopulationsGenotypesAreTakenInTheDataSetsSymbols) {
            std::to_string(marker < 3 ? 1 : 2) + ", mk-" + std::to_string(marker % 3 + 1) +
            ", ind-1 isn't in TranslationTable\r\n";
   };
+  const std::string aaScores =
+      "2 scores lie in a class that the cross B1 cannot produce (2 aa): the MIM models, the "
+      "category analyses and the map estimation read such scores as missing, and interval and "
+      "composite interval mapping cannot fit the intervals beside them\r\n";
+  const std::string inPopulation = "In the population file <pop2.mcd>: " + aaScores;
   const struct {
     const char* what;
     std::string population;
@@ -323,19 +329,19 @@ TEST_F(Populations, APopulationsGenotypesAreTakenInTheDataSetsSymbols) {
     std::string warnings;
   } cases[] = {
       {"the data set's table", population(own, "2 1 - 12 10 0"), {"2", "1", "-", "12", "10", "0"},
-       ""},
+       inPopulation},
       {"a table of its own", population(other, "A H NA D C B"), {"2", "1", "-", "12", "10", "0"},
-       ""},
+       inPopulation},
       {"a table of the same symbols in another order",
        population("AA 2 0\nAa 1 1\naa 0 2\nA- 12 10\na- 10 12\n-- -1 -\n", "2 1 - 12 10 0"),
        {"0", "1", "-", "10", "12", "2"},
-       ""},
+       inPopulation},
       {"a symbol outside the data set's table too", population(own, "2 X 1 2 2 1"),
        {"2", "-", "1", "2", "2", "1"},
        outside("X", 1)},
       {"a data set's symbol outside its own table", population(other, "A B 2 H H A"),
        {"2", "0", "-", "1", "1", "2"},
-       outside("2", 2)},
+       outside("2", 2) + aaScores},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

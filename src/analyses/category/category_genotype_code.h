@@ -6,7 +6,9 @@
 //
 // Three-class crosses (cross kind 2: selfed and random-mated generations and
 // their test crosses) code AA 2, Aa 1, aa 0, A- 12, a- 10; "--" and any
-// other text take the caller's unknown code. Two-class crosses code their two
+// other text take the caller's unknown code, and so does the class that a
+// test cross to a parent cannot produce (TwoClassCross: aa with the first
+// parent, AA with the second). Two-class crosses code their two
 // classes (TwoClassCross) 1 and 0 in the order the multi-trait models use
 // (backcross to the first parent "B1": AA 1, Aa 0; backcross to the second
 // parent "B2": aa 1, Aa 0; recombinant inbred lines "RI": AA 1, aa 0; any

@@ -67,7 +67,7 @@ MimNormalMixture::ReportLabels CMimTwoGenotypeModel::SummaryLabels() const {
           "Weighted Sum                            "};
 }
 
-const int* CMimTwoGenotypeModel::CrossCodes() const {
+CMimTwoGenotypeModel::CrossReading CMimTwoGenotypeModel::ReadingOfCross() const {
   // Codes of the symbols AA, Aa, aa by the two classes the cross produces:
   // backcrosses and test crosses to the first parent hold AA (index 0) and
   // Aa (index 1), those to the second parent Aa (index 0) and aa (index 1);
@@ -77,32 +77,36 @@ const int* CMimTwoGenotypeModel::CrossCodes() const {
   static constexpr int kOther[3] = {2, 0, 1};
   switch (TwoClassCross(data->crossname, generation).Side()) {
     case TwoClassSide::kFirstParent:
-      return kFirstParent;
+      return {kFirstParent, true};
     case TwoClassSide::kSecondParent:
-      return kSecondParent;
+      return {kSecondParent, true};
+    case TwoClassSide::kHomozygotes:
+      return {kOther, true};
     default:
-      return kOther;
+      // A cross without a side (half-sib data) produces every class: its
+      // heterozygote is a score read at its marker, which tells nothing of
+      // the QTL's class.
+      return {kOther, false};
   }
 }
 
 CMimTwoGenotypeModel::Flank CMimTwoGenotypeModel::FlankCode(int c, int k, int j, int step,
-                                                            const int* codes) const {
+                                                            const CrossReading& cross) const {
   for (int marker = k; marker >= 0 && marker < data->mknum[c]; marker += step) {
     const std::string& genotype = data->genotype[c][marker][j];
     int code = -1;
     for (int s = 0; s < 3 && code < 0; ++s) {
-      if (genotype == data->symbols[s]) code = codes[s];
+      if (genotype == data->symbols[s]) code = cross.codes[s];
     }
-    // A genotype the cross does not produce (code 0) says no more than a
-    // missing one.
-    if (code > 0) return {code, marker};
+    // A genotype the cross cannot produce says no more than a missing one.
+    if (code > 0 || (code == 0 && !cross.passOverCodeZero)) return {code, marker};
   }
   return {};
 }
 
 void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
   const bool haldane = mapfunc == 1;
-  const int* codes = CrossCodes();
+  const CrossReading cross = ReadingOfCross();
   const std::vector<int>& present = PresentIndividuals();
   CheckQtlChromosomes();
   for (int q = 0; q < qtlnum; ++q) {
@@ -124,9 +128,11 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
     const double flankRatio = left >= 0 && right >= 0 ? ratio(left, right) : 0.0;
     for (int i = 0; i < validnum; ++i) {
       const int j = present[i];
-      const Flank l = left >= 0 ? FlankCode(c, left, j, -1, codes) : Flank{};
-      const Flank r = right >= 0 ? FlankCode(c, right, j, +1, codes) : Flank{};
-      double first = 0.5;  // P(index 0); neither side typed: the prior
+      const Flank l = left >= 0 ? FlankCode(c, left, j, -1, cross) : Flank{};
+      const Flank r = right >= 0 ? FlankCode(c, right, j, +1, cross) : Flank{};
+      // P(index 0); the prior where neither side is typed, or where a side
+      // holds a score of code 0 that is read (a half-sib heterozygote).
+      double first = 0.5;
       if (l.code > 0 && r.code > 0) {
         if (l.code == r.code) {
           first = l.code == 2 ? 1.0 : 0.0;
@@ -135,7 +141,7 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
               l.marker == left && r.marker == right ? flankRatio : ratio(l.marker, r.marker);
           first = l.code == 2 ? 1.0 - R : R;
         }
-      } else if (l.code > 0 || r.code > 0) {
+      } else if ((l.code > 0 && r.code < 0) || (l.code < 0 && r.code > 0)) {
         // A side without a typed marker says nothing: the QTL has the typed
         // marker's class unless the two recombine.
         const Flank& typed = l.code > 0 ? l : r;

@@ -78,18 +78,27 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   bool ScoringStep(const std::vector<uint8_t>& held);
   // The EM loop shared by Fit and FitRestricted.
   double RunFit(int resetStart, int emFirst, bool fromTables, const std::vector<uint8_t>& held);
-  // The marker codes of the symbols AA, Aa, aa in this cross (2 stands for
-  // index 0, 1 for index 1, 0 for the genotype the cross does not have).
-  const int* CrossCodes() const;
-  // A flank of a QTL for one individual: the code (2 or 1) of the nearest
-  // marker whose genotype is one of the cross's two classes, and that
-  // marker's index (code -1 and marker -1 when there is none).
+  // How this cross reads the symbols AA, Aa, aa: their marker codes (2
+  // stands for index 0, 1 for index 1, 0 for the class outside the cross's
+  // two), and whether a score of code 0 is one the cross cannot produce,
+  // passed over like a missing one (crosses with a side: backcrosses, test
+  // crosses to a parent, recombinant inbred lines), or a score read at its
+  // marker that leaves the QTL at its prior (half-sib data).
+  struct CrossReading {
+    const int* codes;
+    bool passOverCodeZero;
+  };
+  CrossReading ReadingOfCross() const;
+  // A flank of a QTL for one individual: the code of the nearest marker
+  // whose genotype the cross reads (2 or 1, or 0 where code 0 is not passed
+  // over), and that marker's index (code -1 and marker -1 when there is
+  // none).
   struct Flank {
     int code = -1;
     int marker = -1;
   };
   // The flank from marker k of chromosome c for record individual j,
   // searching outwards in direction step (-1 left, +1 right) past markers
-  // whose genotype is missing, dominant or one the cross does not produce.
-  Flank FlankCode(int c, int k, int j, int step, const int* codes) const;
+  // whose genotype is missing, dominant or one the cross cannot produce.
+  Flank FlankCode(int c, int k, int j, int step, const CrossReading& cross) const;
 };

@@ -12,6 +12,7 @@
 #include "../../dataset/mcd_test_support.h"
 #include "../../foundation/scratch_directory.h"
 #include "analyses/category/category_genotype_code.h"
+#include "analyses/category/category_mim_fit.h"
 #include "analyses/category/category_mim_model.h"
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
@@ -172,7 +173,11 @@ TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
   const Case cases[] = {
       {"B1", 1, {1, 0, 9, 9, 9, 9}},     {"B2", 1, {9, 0, 1, 9, 9, 9}},
       {"RI1", 1, {1, 9, 0, 9, 9, 9}},    {"SF2", 2, {2, 1, 0, 12, 10, -1}},
-      {"RF3", 2, {2, 1, 0, 12, 10, -1}}, {"T(B1)SF3", 2, {2, 1, 0, 12, 10, -1}},
+      {"RF3", 2, {2, 1, 0, 12, 10, -1}},
+      // Test crosses to a parent take the class they cannot produce as
+      // missing; the others produce all three.
+      {"T(B1)SF3", 2, {2, 1, -1, 12, 10, -1}}, {"t(b2)rf3", 2, {-1, 1, 0, 12, 10, -1}},
+      {"T(D3)SF3", 2, {2, 1, 0, 12, 10, -1}},  {"T(SF2)SF3", 2, {2, 1, 0, 12, 10, -1}},
   };
   for (const Case& c : cases) {
     const LoadedMcd loaded = LoadWithCross(c.cross, "low high mid mid low high");
@@ -184,7 +189,19 @@ TEST(FillCategoryTraitData, CodesTheObservedClassesOfEachCross) {
     const CategoryGenotypeCoder mimCoder(*loaded.data, kMimUnknownGenotype);
     EXPECT_EQ(mimCoder.Code("-"), c.crossKind == 2 ? 15 : 9) << c.cross;
     EXPECT_EQ(mimCoder.Code("x"), c.crossKind == 2 ? 15 : 9) << c.cross;
+    for (int s = 0; s < 3; ++s) {
+      if (c.codes[s] == -1) {
+        EXPECT_EQ(mimCoder.Code(loaded.data->m_genotypeSymbols[s]), 15) << c.cross;
+      }
+    }
   }
+  // Half-sib data (symbols AA, AB, BB) keep the codes of the two classes.
+  const LoadedMcd halfSib = LoadMcdText(kHalfSibText);
+  ASSERT_EQ(halfSib.result, 1) << halfSib.Failure();
+  const CategoryGenotypeCoder halfSibCoder(*halfSib.data, kBlockUnknownGenotype);
+  EXPECT_EQ(halfSibCoder.Code("AA"), 1);
+  EXPECT_EQ(halfSibCoder.Code("AB"), 0);
+  EXPECT_EQ(halfSibCoder.Code("BB"), 9);
 }
 
 // The individual without a value stays out of the permutations: they
@@ -298,6 +315,78 @@ TEST(CategoryMissingValues, LeaveTheIndividualsOutOfTheScanAndTheMimRecords) {
   design.m_leftOut = 0;
   EXPECT_EQ(CategoryIndividualsText(design),
             "The search used 145 of 149 individuals: 4 left out, with no value of the trait. ");
+}
+
+// A test cross to a parent keeps the three-class fit, and every category
+// analysis reads a score in the class it cannot produce (aa with the first
+// parent, AA with the second) as missing: the scan's profile and the MIM
+// engine's two-QTL fit are those of the same data with those scores
+// unscored.
+TEST(CategoryTestCrosses, ReadScoresTheirCrossCannotProduceAsMissing) {
+  struct Case {
+    const char* cross;
+    int shift;       // added to the simulated backcross's A alleles (1, 2)
+    int impossible;  // the A alleles of the class the cross cannot produce
+  };
+  for (const Case& c : {Case{"T(B1)RF2", 0, 0}, Case{"T(B2)SF4", -1, 2}}) {
+    SCOPED_TRACE(c.cross);
+    OrdinalCrossSpec spec;
+    spec.individuals = 400;
+    spec.chromosomes = 2;
+    spec.qtl = {{0, 30.0, 1.5}, {1, 60.0, -1.2}};
+    OrdinalCross cross = SimulateOrdinalCross(spec);
+    OrdinalCross unscored = cross;
+    TestRandom random(11);
+    for (std::size_t k = 0; k < cross.alleles.size(); ++k) {
+      for (std::size_t i = 0; i < cross.alleles[k].size(); ++i) {
+        for (std::size_t m = 0; m < cross.alleles[k][i].size(); ++m) {
+          int& allele = cross.alleles[k][i][m];
+          allele += c.shift;
+          unscored.alleles[k][i][m] = allele;
+          if (random.Uniform() < 0.08) {
+            allele = c.impossible;
+            unscored.alleles[k][i][m] = -1;
+          }
+        }
+      }
+    }
+    const std::string testCross = std::string("-Cross ") + c.cross;
+    const LoadedMcd read = LoadMcdText(Replaced(OrdinalCrossText(cross), "-Cross B1", testCross));
+    const LoadedMcd expected =
+        LoadMcdText(Replaced(OrdinalCrossText(unscored), "-Cross B1", testCross));
+    ASSERT_EQ(read.result, 1) << read.Failure();
+    ASSERT_EQ(expected.result, 1) << expected.Failure();
+
+    ScratchDirectory folder;
+    CategoryWorkArrays work;
+    CategoryScanProgress progress;
+    for (const LoadedMcd* loaded : {&read, &expected}) {
+      CCategoryTraitData block;
+      ASSERT_TRUE(FillCategoryTraitData(block, *loaded->data, 0));
+      EXPECT_EQ(block.m_crossKind, 2);
+      const std::string path = folder.File(loaded == &read ? "read.qrt" : "expected.qrt");
+      ASSERT_TRUE(ScanOneQtl(block, path, 0, work, progress).error.empty());
+    }
+    EXPECT_EQ(ReadWholeFile(folder.File("read.qrt")), ReadWholeFile(folder.File("expected.qrt")));
+
+    double value[2] = {0.0, 0.0};
+    for (const LoadedMcd* loaded : {&read, &expected}) {
+      CCategoryData data;
+      CCategoryDesign design;
+      ASSERT_EQ(BuildCategoryData(*loaded->data, 0, data, design), "");
+      CodeCategoryGenotypes(data, design);
+      ComputeGridGenotypeProbs(data, design);
+      CCategoryModel model;
+      model.m_qtlCount = 2;
+      model.m_qtlChromosome = {0, 1};
+      model.m_qtlPosition = {30, 60};
+      model.m_parameters.assign(design.m_categoryCount - 1 + 2 * design.m_effectsPerQtl, 0.0);
+      CategoryMimWork mimWork;
+      BuildQtlConfigurations(data, design, model, mimWork);
+      value[loaded == &read ? 0 : 1] = FitQtlModel(data, design, model, mimWork).value;
+    }
+    EXPECT_EQ(value[0], value[1]);
+  }
 }
 
 // A data set whose missing symbol is "-": copies between its traits and other

@@ -192,19 +192,26 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
       EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
     }
   }
-  // Recombinant inbred lines code AA 2, aa 1 and Aa 0 (a class they do not
-  // have); so does a name the cross-type parser refuses.
-  for (const char* cross : {"RI1", "B3"}) {
-    fixture.cross = cross;
+  // Recombinant inbred lines code AA 2, aa 1 and Aa 0, a class they cannot
+  // produce, which is passed over. A cross without a side (half-sib data,
+  // and a name the cross-type parser refuses) codes the same, but produces
+  // Aa: a heterozygote at a flank is read there and leaves the QTL at 1/2.
+  const double homozygotes[7] = {0.0, r(5), r(5), r(15), r(5), 0.5, ratio};
+  const double withoutSide[7] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio};
+  const struct {
+    const char* cross;
+    const double* p1;
+  } others[] = {{"RI1", homozygotes}, {"HS-SF", withoutSide}, {"B3", withoutSide}};
+  for (const auto& c : others) {
+    fixture.cross = c.cross;
     Loaded data(fixture);
     CMimTwoGenotypeModel model(1, 1, &data.record);
     const int chromosome = 0;
     const double position = 5.0;
     model.SetQtlPositions(&chromosome, &position);
     model.FillQtlGenotypeProbabilities();
-    const double p1[7] = {0.0, r(5), r(5), r(15), r(5), 0.5, ratio};
     for (int i = 0; i < 7; ++i) {
-      EXPECT_NEAR(model.QtlProbability(0, i, 1), p1[i], 1e-12) << cross << " " << i;
+      EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
     }
   }
 }

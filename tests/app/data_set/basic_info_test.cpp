@@ -319,13 +319,17 @@ TEST_F(BasicInfoTest, TheFormWritesTheFileAndOpensItAgainOrLeavesItOnCancel) {
   script.PumpUntilIdle();
   EXPECT_THAT(ReadWholeFile(path), HasSubstr("-Cross b2 // B1"));
   EXPECT_EQ(doc().m_pSrcData->m_crossType, "b2");
-  EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+  // Read as b2, its AA scores lie in a class the cross cannot produce, of
+  // which the reader warns.
+  const std::string warned = "  Please check warnning error messages in file <WarnErrMsg.txt>. ";
+  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre(warned));
 
   // A file removed meanwhile is said to be missing, not written anew.
   std::filesystem::remove(path);
   form.Press(CVeltrixpadFormView::kBasicInfo);
   EXPECT_FALSE(std::filesystem::exists(path));
-  EXPECT_THAT(script.MessageBoxTexts(), ElementsAre("Veltrixpad cannot open the file <" + path + ">. "));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre(warned, "Veltrixpad cannot open the file <" + path + ">. "));
 }
 
 }  // namespace

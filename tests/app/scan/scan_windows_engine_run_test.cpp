@@ -103,9 +103,10 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
 }
 
 // Every fit of both traits fails on chromosome 4 of the backcross example
-// with aa scores there. Interval mapping and composite interval mapping
-// each show their result and name the chromosome, with the number of its
-// positions, in a message before the graph opens.
+// with aa scores there, of which the reader warns when the data set opens.
+// Interval mapping and composite interval mapping each show their result
+// and name the chromosome, with the number of its positions, in a message
+// before the graph opens.
 TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
   const auto with_aa_on_c4 = [](const std::string& example) {
     return WithScoresReplaced(example, "c4", "AA", "aa");
@@ -130,7 +131,8 @@ TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsG
     EXPECT_EQ(rows.failed_on_c4, rows.on_c4);
     EXPECT_EQ(rows.failed_elsewhere, 0);
     const std::vector<std::string> messages = script.MessageBoxTexts();
-    ASSERT_EQ(messages.size(), shown + 1);
+    ASSERT_EQ(messages.size(), shown + 2);
+    EXPECT_EQ(messages[shown], "  Please check warnning error messages in file <WarnErrMsg.txt>. ");
     EXPECT_EQ(messages.back(),
               FormatText("Every fit of trait 1 (weight) failed on chromosome c4 (%d positions).\n"
                          "Every fit of trait 2 (height) failed on chromosome c4 (%d positions).\n"
