@@ -422,23 +422,7 @@ TEST_F(CimWindowTest, AnXChromosomeLeftOutWithNothingElseToScanIsRefused) {
 // chromosome on which every fit of a trait failed, the first ten traits one
 // by one and the others counted.
 TEST_F(CimWindowTest, TheMessageOfALargeSetsResultNamesTheChromosomesWhereEveryFitFailed) {
-  CimForm& form = OpenWindow({"B1", 2, 330}, "big.mcd");
-  engine.FailEveryIntscanFit();
-  form.Press(CimForm::kStart);
-  WaitForTheRunToEnd();
-  std::string named;
-  for (int t = 1; t <= 10; ++t)
-    named +=
-        FormatText("Every fit of trait %d (t%d) failed on chromosome c1 (1 position).\n", t, t);
-  EXPECT_THAT(
-      Messages(),
-      ElementsAre("The result file (" + folder().File("data/big-C.qrt") +
-                  ") has been created. \n\n" + named +
-                  "Every fit of 320 more traits failed on chromosome c1 too.\n"
-                  "\nThe result holds no test there: the LR 0 that its graph draws there "
-                  "is no result. Genotypes that the cross cannot produce (aa scores in a "
-                  "backcross to P1, for example) make every fit of their chromosome fail."));
-  EXPECT_THAT(graphs, IsEmpty());
+  ExpectTheLargeSetsMessageToNameWhereEveryFitFailed();
 }
 
 TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedNotOpened) {

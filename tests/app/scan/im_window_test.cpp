@@ -286,81 +286,12 @@ TEST_F(ImWindowTest, AnXChromosomeLeftOutOrWithScoresTakenAsMissingIsSaidBeforeA
             "cannot produce (AA): such scores are taken as missing on it.");
 }
 
-// An X chromosome whose word names no cross is left out of the scans: where
-// no other chromosome has a position to scan, START and the permutation test
-// of every chromosome are refused before anything runs or is written, naming
-// the X chromosome and why the others have no position, and the thresholds
-// stay.
-TEST_F(ImWindowTest, AnXChromosomeLeftOutWithNothingElseToScanIsRefusedBeforeAnythingRuns) {
-  const std::string left_out =
-      ", is left out: its cross \"XY\" on the -xchrom line is no cross name that the analyses "
-      "read (valid example: B1,SF2 etc.).\n\n";
-  const std::string needs =
-      "\n\nA scan needs a chromosome with a marker more than 0.01 cM behind the one before it: "
-      "the first position of a marker interval lies 0.01 cM behind its marker.";
-  const struct {
-    SyntheticMcd data;
-    std::string message;
-  } cases[] = {
-      {{.chromosomes = 2, .x_chromosome = 2, .single_marker_chromosome = 1},
-       "The X chromosome, chromosome 2 (c2)" + left_out +
-           "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
-      {{.chromosomes = 3,
-        .x_chromosome = 1,
-        .single_marker_chromosome = 2,
-        .one_position_chromosome = 3},
-       "The X chromosome, chromosome 1 (c1)" + left_out +
-           "No other chromosome has a position to scan: each has a single marker or all its "
-           "markers at one position." +
-           needs},
-      {{.chromosomes = 1, .x_chromosome = 1},
-       "The X chromosome, chromosome 1 (c1)" + left_out +
-           "The data set has no other chromosome to scan."},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.message);
-    ImForm& form = OpenWindow(c.data);
-    doc().m_pSrcData->m_xChromosomeWord = "XY";
-    const std::vector<double> thresholds = form.m_thresholds;
-    engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
-    form.Edit(ImForm::kPermutationTimes).SetText("20");
-    for (const int button : {ImForm::kPermutationStart, ImForm::kStart}) {
-      form.Press(button);
-      ASSERT_FALSE(Messages().empty());
-      EXPECT_EQ(Messages().back(), c.message);
-      EXPECT_EQ(doc().m_runstate, 0);
-      EXPECT_TRUE(form.Item(ImForm::kStart).IsEnabled());
-    }
-    EXPECT_EQ(form.m_thresholds, thresholds);
-    EXPECT_FALSE(std::filesystem::exists(Result()));
-    EXPECT_THAT(engine.Described(), IsEmpty());
-    form.Press(ImForm::kClose);
-    script.PumpUntilIdle();
-  }
-}
-
 // A data set of more than 320 traits is mapped block by block and its
 // result is not opened: the message that says the file was made names the
 // chromosome on which every fit of a trait failed, the first ten traits one
 // by one and the others counted.
 TEST_F(ImWindowTest, TheMessageOfALargeSetsResultNamesTheChromosomesWhereEveryFitFailed) {
-  ImForm& form = OpenWindow({"B1", 2, 330}, "big.mcd");
-  engine.FailEveryIntscanFit();
-  form.Press(ImForm::kStart);
-  WaitForTheRunToEnd();
-  std::string named;
-  for (int t = 1; t <= 10; ++t)
-    named +=
-        FormatText("Every fit of trait %d (t%d) failed on chromosome c1 (1 position).\n", t, t);
-  EXPECT_THAT(
-      Messages(),
-      ElementsAre("The result file (" + folder().File("data/big-I.qrt") +
-                  ") has been created. \n\n" + named +
-                  "Every fit of 320 more traits failed on chromosome c1 too.\n"
-                  "\nThe result holds no test there: the LR 0 that its graph draws there "
-                  "is no result. Genotypes that the cross cannot produce (aa scores in a "
-                  "backcross to P1, for example) make every fit of their chromosome fail."));
-  EXPECT_THAT(graphs, IsEmpty());
+  ExpectTheLargeSetsMessageToNameWhereEveryFitFailed();
 }
 
 TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationTest) {
@@ -401,7 +332,10 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
 // START and the permutation test of it are refused with a message that
 // names it, before anything runs or is written, and the thresholds stay;
 // over all chromosomes the others are mapped as before. A data set where no
-// chromosome has a position is refused whatever is chosen.
+// chromosome has a position is refused whatever is chosen, and so is one
+// of all chromosomes where none but an X chromosome that the scans leave
+// out (its word names no cross) has one: the message names it and why the
+// others have none.
 TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
   const std::string choose_another = "\n\nChoose another chromosome or \"All Chromosomes\".";
   const std::string needs =
@@ -410,6 +344,9 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
   const std::string none =
       "No chromosome has a position to scan: each has a single marker or all its markers at one "
       "position.";
+  const std::string left_out =
+      ", is left out: its cross \"XY\" on the -xchrom line is no cross name that the analyses "
+      "read (valid example: B1,SF2 etc.).\n\n";
   const struct {
     SyntheticMcd data;
     int chosen;  // the chromosome list's entry
@@ -431,6 +368,24 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
       {{.chromosomes = 1, .single_marker_chromosome = 1},
        0,
        "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
+      {{.chromosomes = 2, .x_chromosome = 2, .x_word = "XY", .single_marker_chromosome = 1},
+       0,
+       "The X chromosome, chromosome 2 (c2)" + left_out +
+           "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
+      {{.chromosomes = 3,
+        .x_chromosome = 1,
+        .x_word = "XY",
+        .single_marker_chromosome = 2,
+        .one_position_chromosome = 3},
+       0,
+       "The X chromosome, chromosome 1 (c1)" + left_out +
+           "No other chromosome has a position to scan: each has a single marker or all its "
+           "markers at one position." +
+           needs},
+      {{.chromosomes = 1, .x_chromosome = 1, .x_word = "XY"},
+       0,
+       "The X chromosome, chromosome 1 (c1)" + left_out +
+           "The data set has no other chromosome to scan."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

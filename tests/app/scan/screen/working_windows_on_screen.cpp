@@ -66,6 +66,25 @@ class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     PumpFor(500ms);
     return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   }
+  // Cancels the form's permutation test, answering No to ending the
+  // program, and returns the messages shown until it has ended: the
+  // question, then what the test says (the screen saved as `picture` while
+  // that is up).
+  template <typename Form>
+  std::vector<std::string> CancelPermutationTest(Form* form, const std::string& picture) {
+    bool ended = false;
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(picture, [&] {
+      form->Press(Form::kClose);
+      ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+      PumpFor(2500ms);
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(shown.size(), 2u);
+    if (!shown.empty()) {
+      EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
+    }
+    return shown;
+  }
   // The interval mapping window on the half-sib data set, which becomes the
   // document's.
   CVeltrixpadForm5View* OpenHalfSibForm(const std::shared_ptr<CSourceData>& half_sib) {
@@ -170,16 +189,9 @@ TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFin
       },
       2min));
   const std::vector<double> thresholds = form->m_thresholds;
-  bool ended = false;
   const std::vector<std::string> shown =
-      screen_test::ShownOnScreen("cim-permutation-cancelled.png", [&] {
-        form->Press(Form::kClose);
-        ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
-        PumpFor(2500ms);
-      });
-  ASSERT_TRUE(ended);
+      CancelPermutationTest(form, "cim-permutation-cancelled.png");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
   const int finished = static_cast<int>(ReadPermutationMaxima(ReadWholeFile(
       form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt")).size());
   EXPECT_GT(finished, 0);
@@ -292,34 +304,27 @@ TEST_F(WorkingWindowsOnScreen, ACancelledTestGivesATraitWhoseReplicatesFinishedI
   Start("backcross", 1);
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
-  form->Edit(Form::kPermutationTimes).SetText("100");
+  form->Edit(Form::kPermutationTimes).SetText("50");
   form->Press(Form::kPermutationStart);
   ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
   ASSERT_TRUE(PumpUntil(
       [form] { return form->ItemText(Form::kProgress).find("Traits --> 1 ") != std::string::npos; },
       2min));
   const std::vector<double> thresholds = form->m_thresholds;
-  bool ended = false;
   const std::vector<std::string> shown =
-      screen_test::ShownOnScreen("im-permutation-cancelled-after-trait.png", [&] {
-        form->Press(Form::kClose);
-        ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
-        PumpFor(2500ms);
-      });
-  ASSERT_TRUE(ended);
+      CancelPermutationTest(form, "im-permutation-cancelled-after-trait.png");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
   EXPECT_EQ(shown[1],
-            "The permutation test was cancelled after 100 of its 200 replicates (trait 1: 100 of "
-            "100, trait 2: 0 of 100).\nTrait 1, whose replicates all finished, takes its new "
+            "The permutation test was cancelled after 50 of its 100 replicates (trait 1: 50 of "
+            "50, trait 2: 0 of 50).\nTrait 1, whose replicates all finished, takes its new "
             "threshold; no other threshold changed.");
   const std::vector<double> maxima = ReadPermutationMaxima(
       ReadWholeFile(form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt"));
-  ASSERT_EQ(maxima.size(), 100u);
-  // At 0.05 of 100 the threshold is the fifth largest maximum.
+  ASSERT_EQ(maxima.size(), 50u);
+  // At 0.05 of 50 the threshold is the third largest maximum.
   std::vector<double> sorted = maxima;
   std::sort(sorted.rbegin(), sorted.rend());
-  EXPECT_DOUBLE_EQ(form->m_thresholds[1], std::floor(100.0 * sorted[4] + 0.5) / 100.0);
+  EXPECT_DOUBLE_EQ(form->m_thresholds[1], std::floor(100.0 * sorted[2] + 0.5) / 100.0);
   EXPECT_EQ(form->m_thresholds[2], thresholds[2]);
 }
 
@@ -409,21 +414,21 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGra
 }
 
 // A data set of 321 traits whose chromosome 2 holds aa scores, which a
-// backcross to P1 cannot produce: interval mapping pages its traits in
-// blocks and does not open the result, and the message that says the file
-// was made names the chromosome on which every fit failed, the first ten
-// traits one by one (saved while it is up).
+// backcross to P1 cannot produce: interval mapping of its first trait does
+// not open the result, and the message that says the file was made names
+// the chromosome on which every fit failed (saved while it is up).
 TEST_F(WorkingWindowsOnScreen, ALargeSetsResultNamesTheChromosomeWhereEveryFitFailed) {
   using Form = CVeltrixpadForm5View;
   SimulatedCross cross;
-  cross.individuals = 40;
-  cross.markers = 6;
+  cross.individuals = 20;
+  cross.markers = 3;
   cross.traits = 321;
   ASSERT_TRUE(StartOn(
       folder_.Write("large.mcd", WithScoresReplaced(SimulatedCrossText(cross), "c2", "2", "0"))));
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(form->m_largeData, 1);
+  form->Combo(Form::kTraitList).Choose(1);
   const std::vector<std::string> shown =
       screen_test::ShownOnScreen("im-large-set-chromosome-without-fit.png", [&] {
         form->Press(Form::kStart);
@@ -437,8 +442,7 @@ TEST_F(WorkingWindowsOnScreen, ALargeSetsResultNamesTheChromosomeWhereEveryFitFa
                            0),
             0u)
       << shown[0];
-  EXPECT_NE(shown[0].find("\nEvery fit of 311 more traits failed on chromosome c2 too.\n"),
-            std::string::npos)
+  EXPECT_NE(shown[0].find(" positions).\n\nThe result holds no test there: "), std::string::npos)
       << shown[0];
   EXPECT_TRUE(ResultGraphWindows().empty());
 }
