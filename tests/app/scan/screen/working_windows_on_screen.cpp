@@ -85,6 +85,20 @@ class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     }
     return shown;
   }
+  // The one-page graph of what the result graph shows, saved as `picture`,
+  // then closed.
+  void ShowOnePageGraph(CResultGraphDlg& graph, const std::string& picture) {
+    COnePageGraphDlg page(&graph);
+    page.m_page.m_result = &graph.m_graph.Shown();
+    page.m_page.m_traitsel = graph.m_graph.m_traitsel;
+    page.m_page.m_chromslot = graph.m_graph.m_chromslot;
+    page.CreateModeless();
+    page.Show();
+    PumpFor(1000ms);
+    Screenshot(picture);
+    page.Destroy();
+    PumpFor(300ms);
+  }
   // The interval mapping window on the half-sib data set, which becomes the
   // document's.
   CVeltrixpadForm5View* OpenHalfSibForm(const std::shared_ptr<CSourceData>& half_sib) {
@@ -249,16 +263,7 @@ TEST_F(WorkingWindowsOnScreen, AnXChromosomeWithoutACrossIsLeftOutAndSaidSo) {
   PumpFor(1000ms);
   Screenshot("im-x-chromosome-left-out-result.png");
   // Its empty panel says why, in the one-page graph too.
-  COnePageGraphDlg page(&graph);
-  page.m_page.m_result = &graph.m_graph.Shown();
-  page.m_page.m_traitsel = graph.m_graph.m_traitsel;
-  page.m_page.m_chromslot = graph.m_graph.m_chromslot;
-  page.CreateModeless();
-  page.Show();
-  PumpFor(1000ms);
-  Screenshot("im-x-chromosome-left-out-page.png");
-  page.Destroy();
-  PumpFor(300ms);
+  ShowOnePageGraph(graph, "im-x-chromosome-left-out-page.png");
 }
 
 // The X chromosome, whose word names no cross, is the only chromosome with
@@ -358,16 +363,7 @@ TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
   EXPECT_EQ(graph.m_graph.m_chromend, (std::vector<double>{40, 90, 50}));
   PumpFor(1000ms);
   Screenshot("im-out-of-order-graph.png");
-  COnePageGraphDlg page(&graph);
-  page.m_page.m_result = &graph.m_graph.Shown();
-  page.m_page.m_traitsel = graph.m_graph.m_traitsel;
-  page.m_page.m_chromslot = graph.m_graph.m_chromslot;
-  page.CreateModeless();
-  page.Show();
-  PumpFor(1000ms);
-  Screenshot("im-out-of-order-page.png");
-  page.Destroy();
-  PumpFor(300ms);
+  ShowOnePageGraph(graph, "im-out-of-order-page.png");
   // c2 alone, from 50 to 90 cM.
   graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
   graph.ChooseMenuCommand(resources::graph_cmd::kNextChrom);
