@@ -24,7 +24,8 @@
 // A mapping whose result has a chromosome on which every fit of a trait
 // failed names it after its peaks and again at the end. Exits with 1 when
 // the file cannot be read, has no trait or no trait that can be mapped, no
-// mapping has a position to scan, or an engine step fails; with 3 when the
+// mapping has a position to scan (but on an X chromosome that its scans
+// leave out), or an engine step fails; with 3 when the
 // runs ended but left a mapping or the X chromosome out, or a chromosome
 // whose every fit of a trait failed; else with 0.
 
@@ -144,12 +145,12 @@ void PrintOutputs(const std::string& folder, const std::string& report, const CS
   std::printf("  veltrix.rc           the engine's settings, carried from run to run\n");
 }
 
-// Why the mapping's scan has no position on the data set's map; empty when
-// it has one. On half-sib data interval mapping walks the half-sib scan and
-// composite interval mapping the engine's, so one may have positions where
-// the other has none.
+// Why the mapping's scan has no position on the data set's map (but on an
+// X chromosome that it leaves out); empty when it has one. On half-sib data
+// interval mapping walks the half-sib scan and composite interval mapping
+// the engine's, so one may have positions where the other has none.
 std::string NoPositionFor(const CSourceData& data, const Mapping& mapping) {
-  return NoScanPositionMessage(data, 0, MappingScanPositionRule(data, mapping.method));
+  return NoMappingScanPositionMessage(data, 0, mapping.method);
 }
 
 // Says, before any result is written, that the mapping is left out, with
@@ -188,7 +189,10 @@ MappingEnd RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data,
   std::printf("\n%s: %s\n", mapping.title, path.c_str());
   const std::string model = MappingModelLine(data, mapping.method);
   if (!model.empty()) std::printf("%s\n", model.c_str());
-  const std::string x_chromosome = XChromosomeLine(data, mapping);
+  // A mapping refused for want of a position names the X chromosome in its
+  // refusal.
+  const std::string x_chromosome =
+      NoPositionFor(data, mapping).empty() ? XChromosomeLine(data, mapping) : std::string();
   if (!x_chromosome.empty()) std::printf("%s\n", x_chromosome.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   MappingEnd end;

@@ -17,7 +17,10 @@ bool HasXChromosome(const CSourceData& data) {
 
 std::string XChromosomeCrossProblem(const CSourceData& data) {
   if (!HasXChromosome(data)) return {};
-  const std::string& word = data.m_xChromosomeWord;
+  return XCrossWordProblem(data.m_xChromosomeWord);
+}
+
+std::string XCrossWordProblem(const std::string& word) {
   if (word.empty()) return "the -xchrom line names no cross for it";
   const bool engine_reads = ReadCrossName(word, CrossNameRules::kEngine).form != CrossForm::kNone;
   if (CrossTypeProblem(word).empty() && engine_reads) return {};

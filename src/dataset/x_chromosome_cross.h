@@ -21,6 +21,8 @@ class CSourceData;
 // on the "-xchrom" line, which names none; empty when it names one or the
 // data set has no X chromosome.
 std::string XChromosomeCrossProblem(const CSourceData& data);
+// The same of the word itself (as a result file's "-xchrom" line keeps it).
+std::string XCrossWordProblem(const std::string& word);
 
 // The genotype classes (AA, Aa, aa) that the X chromosome's cross produces,
 // as the cross-type parser reads its word.

@@ -281,8 +281,9 @@ MappingChainResult RunMappingChain(const EngineDrivers& drivers, CSourceData& da
                                    const MappingSettings& settings) {
   MappingChainResult chain;
   // A map on which the method's scan places no position on any chromosome
-  // would give a result of no scan.
-  chain.message = NoScanPositionMessage(data, 0, MappingScanPositionRule(data, method));
+  // (but on an X chromosome that it leaves out) would give a result of no
+  // scan.
+  chain.message = NoMappingScanPositionMessage(data, 0, method);
   if (!chain.message.empty()) return chain;
   const bool halfSib = MapsWithHalfSibModel(data, method);
   // The half-sib model fits the probability grid, which a data set of more

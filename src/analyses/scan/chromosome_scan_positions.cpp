@@ -7,7 +7,9 @@
 #include "analyses/category/category_searches.h"
 #include "analyses/category/category_trait_data.h"
 #include "analyses/scan/mapping_model.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "engine/core/map_writers.h"
 #include "engine/core/number_text.h"
 #include "engine/modules/linkgen.h"
@@ -190,19 +192,51 @@ std::string ListedWithOr(const std::vector<const char*>& items) {
   return text;
 }
 
-// Every chromosome is without a position (reasons[c] for chromosome c): the
-// one chromosome's reason, or each reason that occurs, in a fixed order;
-// then what the reasons call for.
-std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule rule,
-                                     const std::vector<Reason>& reasons) {
+// The chromosomes (from 0) are without a position, reasons[k] for
+// chromosomes[k]: the one chromosome's reason, or "<none> has a position to
+// scan: each has ..." with each reason that occurs, in a fixed order; then
+// what the reasons call for.
+std::string WithoutPositions(const CSourceData& data, ScanPositionRule rule,
+                             const std::vector<int>& chromosomes,
+                             const std::vector<Reason>& reasons, const char* none) {
   std::vector<Reason> occurring = reasons;
   std::ranges::sort(occurring);
   occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
   const std::string after = AfterTheReasons(rule, occurring);
-  if (reasons.size() == 1) return WithoutPosition(data, 0, reasons[0]) + after;
+  if (reasons.size() == 1) return WithoutPosition(data, chromosomes[0], reasons[0]) + after;
   std::vector<const char*> listed;
   for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);
-  return "No chromosome has a position to scan: each has " + ListedWithOr(listed) + "." + after;
+  return std::string(none) + " has a position to scan: each has " + ListedWithOr(listed) + "." +
+         after;
+}
+
+// Every chromosome is without a position (reasons[c] for chromosome c).
+std::string NoChromosomeWithPosition(const CSourceData& data, ScanPositionRule rule,
+                                     const std::vector<Reason>& reasons) {
+  std::vector<int> chromosomes;
+  for (int c = 0; c < static_cast<int>(reasons.size()); ++c) chromosomes.push_back(c);
+  return WithoutPositions(data, rule, chromosomes, reasons, "No chromosome");
+}
+
+// The engine's scans of every chromosome would scan none but the X
+// chromosome, which they leave out: the X chromosome named with why it is
+// left out, then the other chromosomes with why each has no position;
+// empty when another chromosome has one.
+std::string NothingScannedBesideLeftOutX(const CSourceData& data) {
+  const ScanPositionRule rule = ScanPositionRule::kEngineTestPositions;
+  std::vector<int> others;
+  std::vector<Reason> reasons;
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    if (c == data.m_xChromosome) continue;
+    const Reason reason = ReasonOf(data, c, rule);
+    if (reason == Reason::kScanned) return "";
+    others.push_back(c);
+    reasons.push_back(reason);
+  }
+  const std::string others_text =
+      others.empty() ? "The data set has no other chromosome to scan."
+                     : WithoutPositions(data, rule, others, reasons, "No other chromosome");
+  return XChromosomeScanNote(data) + "\n\n" + others_text;
 }
 
 }  // namespace
@@ -232,4 +266,15 @@ std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPosit
   if (choice == 0 || reasons[choice - 1] == Reason::kScanned) return "";
   return WithoutPosition(data, choice - 1, reasons[choice - 1]) +
          "\n\nChoose another chromosome or \"All Chromosomes\".";
+}
+
+std::string NoMappingScanPositionMessage(const CSourceData& data, int choice,
+                                         MappingMethod method) {
+  const ScanPositionRule rule = MappingScanPositionRule(data, method);
+  const std::string refusal = NoScanPositionMessage(data, choice, rule);
+  if (!refusal.empty() || choice != 0 || rule != ScanPositionRule::kEngineTestPositions ||
+      !XChromosomeLeftOut(data)) {
+    return refusal;
+  }
+  return NothingScannedBesideLeftOutX(data);
 }

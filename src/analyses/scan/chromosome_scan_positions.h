@@ -56,3 +56,12 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // MapParameterProblem's, whatever the choice. A choice that names no
 // chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);
+
+// NoScanPositionMessage for interval or composite interval mapping by the
+// method (under MappingScanPositionRule). The engine's scans of these leave
+// out an X chromosome whose word names no cross (XChromosomeLeftOut): a run
+// of every chromosome that would scan nothing else is refused as well, and
+// the message names the X chromosome left out (XChromosomeScanNote), then
+// the other chromosomes with why each has no position and what a scan
+// needs, or says that the data set has no other chromosome.
+std::string NoMappingScanPositionMessage(const CSourceData& data, int choice, MappingMethod method);

@@ -17,13 +17,37 @@ std::vector<FailedFits> ChromosomesWithoutFit(const CMappingResult& result, int 
   return without;
 }
 
+namespace {
+
+// "Every fit of 311 more traits failed on chromosome c4 too.\n": the
+// profiles not named one by one.
+std::string MoreFailedTraits(const CMappingResult& result, const std::vector<FailedFits>& more) {
+  std::vector<int> traits;
+  for (const FailedFits& profile : more) traits.push_back(profile.trait);
+  std::sort(traits.begin(), traits.end());
+  const auto count = std::unique(traits.begin(), traits.end()) - traits.begin();
+  return FormatText("Every fit of %d more trait%s failed on %s too.\n", static_cast<int>(count),
+                    count == 1 ? "" : "s", ChromosomesPhrase(result, more).c_str());
+}
+
+}  // namespace
+
 std::string FailedChromosomesMessage(const CMappingResult& result, int first_trait,
-                                     std::span<const std::string> obstacles) {
+                                     std::span<const std::string> obstacles,
+                                     std::size_t most_named) {
+  const std::vector<FailedFits> without = ChromosomesWithoutFit(result, first_trait, obstacles);
   std::string text;
-  for (const FailedFits& failed : ChromosomesWithoutFit(result, first_trait, obstacles)) {
-    text += FormatText("Every fit of trait %d (%s) failed on chromosome %s (%d positions).\n",
+  for (std::size_t k = 0; k < without.size() && k < most_named; ++k) {
+    const FailedFits& failed = without[k];
+    text += FormatText("Every fit of trait %d (%s) failed on chromosome %s (%d position%s).\n",
                        first_trait + failed.trait + 1, result.m_traitnames[failed.trait].c_str(),
-                       result.m_chrnames[failed.chromosome].c_str(), failed.total);
+                       result.m_chrnames[failed.chromosome].c_str(), failed.total,
+                       failed.total == 1 ? "" : "s");
+  }
+  if (without.size() > most_named) {
+    text += MoreFailedTraits(
+        result, std::vector<FailedFits>(without.begin() + static_cast<std::ptrdiff_t>(most_named),
+                                        without.end()));
   }
   if (text.empty()) return text;
   return text +

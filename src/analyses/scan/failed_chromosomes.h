@@ -10,6 +10,7 @@
 // set's traits; the empty text for none) was named before the run and is
 // left out here.
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -28,8 +29,12 @@ std::vector<FailedFits> ChromosomesWithoutFit(const CMappingResult& result, int 
 //   "\nThe result holds no test there: the LR 0 that its graph draws there is
 //   no result. Genotypes that the cross cannot produce (aa scores in a
 //   backcross to P1, for example) make every fit of their chromosome fail."
+// Beyond the first `most_named` profiles (a message box of a result of
+// many traits) the others are counted in one line:
+//   "Every fit of 311 more traits failed on chromosome c4 too.\n"
 std::string FailedChromosomesMessage(const CMappingResult& result, int first_trait,
-                                     std::span<const std::string> obstacles);
+                                     std::span<const std::string> obstacles,
+                                     std::size_t most_named = SIZE_MAX);
 
 // The chromosomes of the profiles, each once, in the result's order:
 // "chromosome c4", "chromosomes c2 and c4", "chromosomes c1, c2 and c4".

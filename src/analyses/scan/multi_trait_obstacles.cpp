@@ -278,11 +278,13 @@ std::string TooFewIndividuals(const TraitParameters& parameters, int traits, int
   const int needed = parameters.Count() + traits;
   if (individuals >= needed) return "";
   return FormatText(
-             "%s %s values of %s, and the joint fit needs at least %d: the %d parameters of "
-             "each trait (%s) and %d more for the traits' residual covariance",
+             "%s %s values of %s, and the joint fit needs at least %d = %d + %d: %d for the "
+             "parameters of each trait's fit (%s), which count once as every trait is fitted "
+             "on the same individuals, and 1 for each of the %d traits for their residual "
+             "covariance",
              Counted(individuals, "individual", "individuals").c_str(),
-             individuals == 1 ? "has" : "have", all, needed, parameters.Count(),
-             parameters.Text().c_str(), traits) +
+             individuals == 1 ? "has" : "have", all, needed, parameters.Count(), traits,
+             parameters.Count(), parameters.Text().c_str(), traits) +
          (parameters.HasControlMarkers() ? "; fewer control markers (Control...) need fewer" : "");
 }
 

@@ -7,6 +7,7 @@
 #include "dataset/bubble_sorts.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
+#include "foundation/word_list.h"
 
 namespace {
 
@@ -53,11 +54,29 @@ int PermutationThresholdIndex(int permutations, double level) {
   return index;
 }
 
+namespace {
+
+// Which thresholds a stopped test changed: those of the traits (their
+// numbers) whose replicates all finished, of `traits` traits.
+std::string ChangedThresholds(const std::vector<std::string>& complete, int traits) {
+  if (complete.empty()) return "No threshold changed.";
+  if (traits == 1) return "Its replicates all finished, so the trait takes its new threshold.";
+  if (static_cast<int>(complete.size()) == traits)
+    return "The replicates of every trait finished, so each takes its new threshold.";
+  return (complete.size() == 1 ? "Trait " : "Traits ") + WordList(complete) +
+         (complete.size() == 1 ? ", whose replicates all finished, takes its new threshold"
+                               : ", whose replicates all finished, take their new thresholds") +
+         "; no other threshold changed.";
+}
+
+}  // namespace
+
 std::string StoppedPermutationMessage(int first_trait, int traits,
                                       std::span<const std::string> started_texts,
                                       int permutations) {
   int finished = 0;
   std::string each;
+  std::vector<std::string> complete;
   for (int t = 0; t < traits; ++t) {
     const std::size_t k = static_cast<std::size_t>(t);
     const int count =
@@ -66,10 +85,12 @@ std::string StoppedPermutationMessage(int first_trait, int traits,
     finished += count;
     each += FormatText("%strait %d: %d of %d", t == 0 ? "" : ", ", first_trait + t + 1, count,
                        permutations);
+    if (count >= permutations) complete.push_back(FormatText("%d", first_trait + t + 1));
   }
   return FormatText("The permutation test was cancelled after %d of its %d replicates", finished,
                     traits * permutations) +
-         (traits > 1 ? " (" + each + ")" : std::string()) + ".\nNo threshold changed.";
+         (traits > 1 ? " (" + each + ")" : std::string()) + ".\n" +
+         ChangedThresholds(complete, traits);
 }
 
 double RoundToHundredths(double value) { return std::trunc(100.0 * value + 0.5) / 100.0; }

@@ -61,10 +61,13 @@ PermutationThresholds ComputePermutationThresholds(int first_trait,
 // What a permutation test of the traits first_trait + 0, 1, ... (0-based)
 // that the user stopped says: how many of its replicates finished, from the
 // permutation files of the traits it started (their texts; a trait it did
-// not start finished none), each trait's when it had several, and that no
-// threshold changed. For example "The permutation test was cancelled after
-// 537 of its 1500 replicates (trait 1: 500 of 500, trait 2: 37 of 500,
-// trait 3: 0 of 500).\nNo threshold changed."
+// not start finished none), each trait's when it had several, and which
+// thresholds changed: a trait whose replicates all finished takes its new
+// threshold (ComputePermutationThresholds of the same texts gives it), the
+// others keep theirs. For example "The permutation test was cancelled
+// after 537 of its 1500 replicates (trait 1: 500 of 500, trait 2: 37 of
+// 500, trait 3: 0 of 500).\nTrait 1, whose replicates all finished, takes
+// its new threshold; no other threshold changed."
 std::string StoppedPermutationMessage(int first_trait, int traits,
                                       std::span<const std::string> started_texts,
                                       int permutations);

@@ -1,5 +1,8 @@
 #include "app/data_set/chrom_marker_dlg.h"
 
+#include <filesystem>
+#include <fstream>
+
 #include "app/shell/number_boxes.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -10,6 +13,41 @@
 #include "resources/data_edit_ids.h"
 
 namespace ui = platform::ui;
+
+namespace {
+
+// What the chromosome's input holds, for the messages about an input
+// without any value.
+constexpr const char* kChromosomeInput =
+    "the chromosome's number of markers (2 to 300) and its name, then each marker's name, "
+    "position and genotypes";
+
+// Why the chromosome's input (a file, or the clipboard for an empty path)
+// holds no value at all: the file cannot be opened (where it was looked
+// for), or it is empty, or the clipboard is.
+std::string EmptyChromosomeInputMessage(const std::string& path) {
+  if (path.empty()) {
+    return FormatText(
+        "The clipboard holds no value: copy %s there, or clear \"From clipboard\" "
+        "and choose a file with \"Filename...\".",
+        kChromosomeInput);
+  }
+  if (!std::ifstream(path)) {
+    // A relative name is looked for in the working directory.
+    std::error_code unknown;
+    const std::string where = std::filesystem::absolute(path, unknown).string();
+    const std::string looked_for =
+        unknown || where == path ? "" : FormatText(" (looked for as <%s>)", where.c_str());
+    return FormatText(
+        "The file <%s> cannot be opened%s: choose the file that holds the "
+        "chromosome with \"Filename...\", or tick \"From clipboard\".",
+        path.c_str(), looked_for.c_str());
+  }
+  return FormatText("The file <%s> holds no value: it should hold %s.", path.c_str(),
+                    kChromosomeInput);
+}
+
+}  // namespace
 
 CChromMarkerDlg::CChromMarkerDlg(ui::Window* owner)
     : CDataEditDlg(resources::kChromMarkerDialog, "null.txt", owner) {
@@ -109,6 +147,10 @@ bool CChromMarkerDlg::AppendChromosome() {
   const std::string path = InputPath();
   const std::string text = ReadInputText(path);
   const int found = CountInputValues(text);
+  if (found == 0) {
+    platform::MessageBox(EmptyChromosomeInputMessage(path));
+    return false;
+  }
   InputRecords records(text);
   const std::string count = records.Next();
   const int t = WholeNumber(count).value_or(0);

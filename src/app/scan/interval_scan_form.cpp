@@ -23,6 +23,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/controls.h"
+#include "results/mapping_result.h"
 #include "results/qrt_format.h"
 #include "results/qrt_info_block.h"
 
@@ -35,6 +36,9 @@ constexpr int kSpinHighest = 16;
 constexpr int kBeforeOpeningMs = 200;
 constexpr int kScanBeforeGraphMs = 300;
 constexpr int kBeforeTableMs = 300;
+// The profiles whose every fit failed that a message names one by one; it
+// counts the others, so that it fits on the screen.
+constexpr std::size_t kMostNamedFailedProfiles = 10;
 
 }  // namespace
 
@@ -167,8 +171,7 @@ void IntervalScanForm::OnResultFile() {
 
 bool IntervalScanForm::PrepareRun(bool permutation_test) {
   if (!RunAvailable() || !UpdateData(true) || !data_ ||
-      !ChoiceHasScanPosition(*data_, m_chromSel, MappingScanPositionRule(*data_, method_)) ||
-      !TellXChromosomeScan()) {
+      !MappingChoiceHasScanPosition(*data_, m_chromSel, method_) || !TellXChromosomeScan()) {
     return false;
   }
   run_spec_ = MappingRun();
@@ -202,15 +205,11 @@ bool IntervalScanForm::TellXChromosomeScan() const {
   const std::string note = RunsEngineScans() ? XChromosomeScanNote(*data_) : std::string();
   const bool x_chosen = m_chromSel == 0 || m_chromSel == data_->m_xChromosome + 1;
   if (note.empty() || !x_chosen) return true;
-  if (XChromosomeLeftOut(*data_)) {
-    if (data_->m_chromosomeCount == 1) {
-      platform::MessageBox(note + "\n\nThe data set has no other chromosome to scan.");
-      return false;
-    }
-    if (m_chromSel == data_->m_xChromosome + 1) {
-      platform::MessageBox(note + "\n\nChoose another chromosome or \"All Chromosomes\".");
-      return false;
-    }
+  // Every chromosome with nothing to scan but the X chromosome left out was
+  // refused with the check of the scan positions.
+  if (XChromosomeLeftOut(*data_) && m_chromSel == data_->m_xChromosome + 1) {
+    platform::MessageBox(note + "\n\nChoose another chromosome or \"All Chromosomes\".");
+    return false;
   }
   platform::MessageBox(note);
   return true;
@@ -243,11 +242,14 @@ void IntervalScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   ResetForm();
 }
 
-void IntervalScanForm::TellStoppedPermutations() const {
+void IntervalScanForm::TellStoppedPermutations() {
   const int first = run_spec_.first_trait;
   std::vector<std::string> started;
   for (int i = first; i < run_.CurrentTrait(); ++i)
     started.push_back(ReadTextFileChars(PermutationFileName(run_spec_.result_path, i + 1)));
+  TakeNewThresholds(
+      first,
+      ComputePermutationThresholds(first, started, run_spec_.permutations, run_level_).thresholds);
   platform::MessageBox(StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
                                                  run_spec_.permutations));
 }
@@ -296,12 +298,7 @@ void IntervalScanForm::OpenMappingResult(int name_source, bool engine_run) {
     doc_.OpenFileOfType(m_resultFile, kResultFileKind, LoadProgress::kShown);
     platform::Pause(kScanBeforeGraphMs);
     std::function<std::string(const CMappingResult&)> note;
-    if (engine_run && data_) {
-      note = [first = run_spec_.first_trait,
-              obstacles = TraitMappingObstacles(*data_)](const CMappingResult& result) {
-        return FailedChromosomesMessage(result, first, obstacles);
-      };
-    }
+    if (engine_run && data_) note = FailedChromosomesNote();
     doc_.ShowResultGraph(m_resultFile, note);
   } else if (bool appended = false;
              ShowingUserErrors([&] {
@@ -309,9 +306,23 @@ void IntervalScanForm::OpenMappingResult(int name_source, bool engine_run) {
                                                m_thresholds, name_source);
              }) &&
              appended) {
+    // The result is not opened: it is read for the chromosomes to name.
+    std::string failed;
+    if (engine_run) {
+      const CMappingResult result(m_resultFile);
+      if (result.m_errmsg.empty()) failed = FailedChromosomesNote()(result);
+    }
     platform::MessageBox(
-        FormatText("The result file (%s) has been created. ", m_resultFile.c_str()));
+        FormatText("The result file (%s) has been created. ", m_resultFile.c_str()) +
+        (failed.empty() ? "" : "\n\n" + failed));
   }
+}
+
+std::function<std::string(const CMappingResult&)> IntervalScanForm::FailedChromosomesNote() const {
+  return [first = run_spec_.first_trait,
+          obstacles = TraitMappingObstacles(*data_)](const CMappingResult& result) {
+    return FailedChromosomesMessage(result, first, obstacles, kMostNamedFailedProfiles);
+  };
 }
 
 void IntervalScanForm::TakePermutationThresholds() {
@@ -324,12 +335,17 @@ void IntervalScanForm::TakePermutationThresholds() {
   const std::string table = PermutationTableName(run_spec_.result_path);
   if (ShowingUserErrors([&] { WriteTextFile(found.table, table); }))
     doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
+  TakeNewThresholds(first, found.thresholds);
+}
+
+void IntervalScanForm::TakeNewThresholds(int first_trait,
+                                         const std::vector<std::optional<double>>& thresholds) {
   // Each threshold goes to the entry that the window shows and the
   // information block reads.
-  for (std::size_t k = 0; k < found.thresholds.size(); ++k) {
-    if (!found.thresholds[k]) continue;
-    const std::size_t slot = ThresholdSlot(first + static_cast<int>(k) + 1, TraitCount());
-    if (slot < m_thresholds.size()) m_thresholds[slot] = *found.thresholds[k];
+  for (std::size_t k = 0; k < thresholds.size(); ++k) {
+    if (!thresholds[k]) continue;
+    const std::size_t slot = ThresholdSlot(first_trait + static_cast<int>(k) + 1, TraitCount());
+    if (slot < m_thresholds.size()) m_thresholds[slot] = *thresholds[k];
   }
 }
 

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "platform/ui/view.h"
 #include "results/qrt_info_block.h"
 
+class CMappingResult;
 class CSourceData;
 class CVeltrixpadDoc;
 class EngineDrivers;
@@ -152,10 +154,11 @@ class IntervalScanForm : public platform::ui::FormView {
   // Reads the form and takes the run's data set, traits, chromosomes and
   // settings, naming the traits of the run that cannot be mapped; false
   // when the run is not available, a value failed its check, no data set is
-  // loaded, the chromosome choice has no position to scan (said in a
-  // message), the choice is an X chromosome that the scans leave out, or no
-  // trait of the run can be mapped. What the scans do with the X chromosome
-  // (left out, or scores taken as missing) is said first.
+  // loaded, the chromosome choice has no position to scan but on an X
+  // chromosome that the scans leave out (said in a message), the choice is
+  // that X chromosome alone, or no trait of the run can be mapped. What the
+  // scans do with the X chromosome (left out, or scores taken as missing)
+  // is said first.
   bool PrepareRun(bool permutation_test = false);
   // Starts the prepared run's work on the worker; `edit_cofactors` becomes
   // the worker's dialog call (working_run.h).
@@ -177,8 +180,9 @@ class IntervalScanForm : public platform::ui::FormView {
   // The end of a mapping run that ended normally: the result opens as a
   // graph, or a run over trait blocks appends the information block (names
   // from the run's names file) and says that the file was made. An engine
-  // run's result first names the chromosomes on which every fit of a trait
-  // failed (failed_chromosomes.h), in a message before its graph.
+  // run's result names the chromosomes on which every fit of a trait failed
+  // (failed_chromosomes.h): in a message before its graph, or in the
+  // message that says that the file was made.
   void OpenMappingResult(int name_source, bool engine_run = false);
 
  private:
@@ -190,13 +194,20 @@ class IntervalScanForm : public platform::ui::FormView {
   // chromosome when the chromosome choice holds it; false when the choice
   // is the X chromosome alone and they leave it out.
   bool TellXChromosomeScan() const;
+  // The message that names the chromosomes of the run's result on which
+  // every fit of a trait failed (empty when there are none).
+  std::function<std::string(const CMappingResult&)> FailedChromosomesNote() const;
   void OnPermutationDone(const WorkingRunEnding& ending);
-  // A permutation test that the user stopped: how many replicates finished,
-  // and that no threshold changed.
-  void TellStoppedPermutations() const;
+  // A permutation test that the user stopped: each trait whose replicates
+  // all finished takes its new threshold; the message says how many
+  // replicates finished and which thresholds changed.
+  void TellStoppedPermutations();
   // The permutation files of the run's traits turned into the threshold
   // table, which opens as text, and into their new thresholds.
   void TakePermutationThresholds();
+  // The thresholds found for the traits first_trait + 0, 1, ... (0-based;
+  // none: the trait keeps its own).
+  void TakeNewThresholds(int first_trait, const std::vector<std::optional<double>>& thresholds);
   void UpdateThresholdControls();
   void OnThresholdEdited();
   void OnWalkScrolled(int position);

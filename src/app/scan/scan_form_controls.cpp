@@ -21,10 +21,22 @@ std::optional<std::string> ChooseResultFile(const std::string& current) {
 
 std::string WalkSpeedText(int spin_position) { return FormatText("%3.1f", spin_position * 0.5); }
 
-bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule rule) {
-  const std::string refusal = NoScanPositionMessage(data, choice, rule);
+namespace {
+
+// Says the refusal, when there is one; true when there is none.
+bool NoRefusal(const std::string& refusal) {
   if (!refusal.empty()) platform::MessageBox(refusal);
   return refusal.empty();
+}
+
+}  // namespace
+
+bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule rule) {
+  return NoRefusal(NoScanPositionMessage(data, choice, rule));
+}
+
+bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMethod method) {
+  return NoRefusal(NoMappingScanPositionMessage(data, choice, method));
 }
 
 bool AssignToAll(double value, std::vector<double>& thresholds) {

@@ -50,6 +50,10 @@ std::string WalkSpeedText(int spin_position);
 // k) scans a position; when it would scan none, the message says so
 // (NoScanPositionMessage) and the run is not to start (false).
 bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule rule);
+// The same for a run of interval or composite interval mapping by the
+// method (NoMappingScanPositionMessage): its scans leave out an X chromosome
+// whose word names no cross.
+bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMethod method);
 
 // Asks whether every threshold becomes the value; Yes sets them (true).
 bool AssignToAll(double value, std::vector<double>& thresholds);

@@ -6,6 +6,7 @@
 #include "foundation/format_text.h"
 #include "platform/ui/canvas.h"
 #include "results/graphs/chromosome_span.h"
+#include "results/graphs/left_out_x_chromosome.h"
 #include "results/graphs/result_graph_display.h"
 
 namespace ui = platform::ui;
@@ -215,4 +216,6 @@ void OnePageGraph::PaintPanel(ui::Canvas& canvas, const Panel& panel, ui::Size s
     if (stroke.size() >= 2) canvas.Polyline(stroke);
   }
   canvas.SelectPen(black);
+  if (LeftOutXChromosome(*m_result, k))
+    DrawLeftOutXChromosomeNote(canvas, *m_result, k, {x0, ty, x1, y0});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The one-page graph: the LR or LOD profiles of a mapping result as a page
 // of small panels, one per shown chromosome, in rows and columns, so that a
-// whole genome fits on one screen or one printed page. Toolkit-free: the
+// whole genome fits on one screen or one printed page; the empty panel of
+// an X chromosome that the scans left out says so. Toolkit-free: the
 // window (app/graphs/one_page_graph_dlg.h) holds one, steps its settings from its
 // menu and asks it to paint; the headless chain paints it into a file.
 

@@ -310,6 +310,9 @@ class ResultGraphDisplay {
   void DrawBlockProfiles(platform::ui::Canvas& canvas);
   void DrawXScale(platform::ui::Canvas& canvas);
   void DrawThresholdLine(platform::ui::Canvas& canvas, int trait, int offset);
+  // In the empty panel of each shown X chromosome that the scans left out
+  // (LeftOutXChromosome), a note that says so.
+  void DrawLeftOutXChromosomeNotes(platform::ui::Canvas& canvas);
   void DrawEffectWindow(platform::ui::Canvas& canvas, int left, int top, int right, int bottom);
   void DrawEffectCurves(platform::ui::Canvas& canvas);
   void DrawLegend(platform::ui::Canvas& canvas);

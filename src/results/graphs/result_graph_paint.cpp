@@ -6,6 +6,7 @@
 
 #include "foundation/format_text.h"
 #include "platform/ui/canvas.h"
+#include "results/graphs/left_out_x_chromosome.h"
 #include "results/graphs/result_graph_display.h"
 
 namespace ui = platform::ui;
@@ -60,6 +61,7 @@ void ResultGraphDisplay::Paint(ui::Canvas& canvas, ui::Rect area) {
   if (m_showlod == 1) {
     DrawProfileWindow(canvas);
     if (m_nolodline != 1) DrawProfiles(canvas);
+    DrawLeftOutXChromosomeNotes(canvas);
   }
   if (m_effkind > kNoEffect) {
     DrawEffectWindow(canvas, m_drawrect.left + Wx(m_effplot.left),
@@ -225,6 +227,15 @@ void ResultGraphDisplay::DrawProfiles(ui::Canvas& canvas) {
         if (m_showthresh == 1) DrawThresholdLine(canvas, t, dx);
       }
   canvas.SelectPen(m_thinpen);
+}
+
+void ResultGraphDisplay::DrawLeftOutXChromosomeNotes(ui::Canvas& canvas) {
+  for (int k : SelectedChromosomes()) {
+    if (!LeftOutXChromosome(Shown(), k)) continue;
+    DrawLeftOutXChromosomeNote(
+        canvas, Shown(), k,
+        {PositionToX(k, m_chromstart[k]), Y0(), PositionToX(k, m_chromend[k]), Y1()});
+  }
 }
 
 void ResultGraphDisplay::DrawThresholdLine(ui::Canvas& canvas, int trait, int offset) {

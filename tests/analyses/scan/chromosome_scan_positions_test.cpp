@@ -257,6 +257,41 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionNamesEachReason) {
             "its last marker not before its first in whole cM.");
 }
 
+// Interval and composite interval mapping leave out an X chromosome whose
+// word names no cross: a run of every chromosome that would scan nothing
+// else is refused, naming it and why the others have no position. A chosen
+// chromosome is checked as before, and the half-sib scan, which scans the X
+// chromosome with the others, is not refused.
+TEST_F(ChromosomeScanPositionsTest, AnXChromosomeLeftOutWithNothingElseToScanIsRefused) {
+  SimulatedMap map{.chromosomes = 3, .markers = 4, .spacing = 20.0};
+  const auto lay = [](CSourceData& d) {
+    d.m_markerCounts[0] = 1;
+    for (int k = 0; k < 4; ++k) d.m_markers[1][k].m_position = 30.0;
+    d.m_xChromosome = 2;
+    d.m_xChromosomeWord = "XY";
+    d.m_halfSib = 1;
+  };
+  const std::unique_ptr<CSourceData> data = SimulatedHalfSibData(map, 20, {}, 3, lay);
+  const std::string refusal =
+      "The X chromosome, chromosome 3 (C3), is left out: its cross \"XY\" on the -xchrom line is "
+      "no cross name that the analyses read (valid example: B1,SF2 etc.).\n\nNo other "
+      "chromosome has a position to scan: each has a single marker or all its markers at one "
+      "position.\n\nA scan needs a chromosome with a marker more than 0.01 cM behind the one "
+      "before it: the first position of a marker interval lies 0.01 cM behind its marker.";
+  // Composite interval mapping scans half-sib data with the engine.
+  EXPECT_EQ(NoMappingScanPositionMessage(*data, 0, MappingMethod::kComposite), refusal);
+  EXPECT_EQ(NoMappingScanPositionMessage(*data, 0, MappingMethod::kInterval), "");
+  EXPECT_EQ(NoMappingScanPositionMessage(*data, 2, MappingMethod::kComposite),
+            ChromosomeListEntry(*data, 1) + " has no position to scan: " + kOnePosition +
+                "\n\nChoose another chromosome or \"All Chromosomes\".");
+  data->m_crossType = "B1";
+  data->m_halfSib = 0;
+  EXPECT_EQ(NoMappingScanPositionMessage(*data, 0, MappingMethod::kInterval), refusal);
+  // With a cross the X chromosome is scanned.
+  data->m_xChromosomeWord = "B1";
+  EXPECT_EQ(NoMappingScanPositionMessage(*data, 0, MappingMethod::kInterval), "");
+}
+
 // The lengths (cM) that Linkgen's map "tmp.00m" gives the marker intervals
 // of chromosome c (from 1): its "-l" rows, first marker's row to the last's.
 std::vector<double> EngineIntervals(int c, int markers) {

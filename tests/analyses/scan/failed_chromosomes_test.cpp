@@ -38,6 +38,13 @@ TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
             "example) make every fit of their chromosome fail.");
   EXPECT_EQ(ChromosomesPhrase(result, ChromosomesWithoutFit(result, 1, obstacles)),
             "chromosome c2");
+  // A message box names the first profiles and counts the others.
+  EXPECT_EQ(FailedChromosomesMessage(result, 1, obstacles, 1),
+            "Every fit of trait 2 (b) failed on chromosome c2 (2 positions).\n"
+            "Every fit of 1 more trait failed on chromosome c2 too.\n"
+            "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
+            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
+            "example) make every fit of their chromosome fail.");
   const std::vector<std::string> all_obstructed = {"", "x", "x", "x"};
   EXPECT_EQ(FailedChromosomesMessage(result, 1, all_obstructed), "");
 }

@@ -4,11 +4,12 @@
 // text) and write the files that the window side reads: Linkgen and Popugen
 // the engine inputs, Stepscan a cofactor table ("tmp.00r"; without a cofactor
 // on chosen runs), Intscan one profile block per run into its result file
-// and, with "-r N", replicate maxima into the permutation files of its model
-// ("veltrix.z3e" for model 3), continued from earlier runs as the engine
-// continues them (maximum r of trait t: 10 t + r / 100, so the thresholds
-// are known in advance), Jointscan (on the traits whose names
-// carry "+" in "temp.00c") a result piece per trait and one for the joint
+// (one row, chromosome 1 at 0 cM, statistic t for trait t, or, when told
+// so, a failed fit's -666) and, with "-r N", replicate maxima into the
+// permutation files of its model ("veltrix.z3e" for model 3), continued
+// from earlier runs as the engine continues them (maximum r of trait t:
+// 10 t + r / 100, so the thresholds are known in advance), Jointscan (on
+// the traits whose names carry "+" in "temp.00c") a result piece per trait and one for the joint
 // test (in its k-th run, the largest statistic of trait t's piece is
 // 10 t + k / 100, of the joint piece 100 + k / 100; or, when told so, the
 // statistic -666 of a failed fit in every row, or in the first row of each
@@ -136,6 +137,11 @@ class FakeEngine {
     std::lock_guard lock(Shared().mutex);
     Shared().first_fit_fails = true;
   }
+  // Intscan's fits all fail: the row of each of its blocks holds -666.
+  void FailEveryIntscanFit() {
+    std::lock_guard lock(Shared().mutex);
+    Shared().every_intscan_fit_fails = true;
+  }
   // Called at the start of every module run (on the worker).
   void OnRun(std::function<void(const FakeRun&)> hook) {
     std::lock_guard lock(Shared().mutex);
@@ -155,10 +161,12 @@ class FakeEngine {
     std::vector<int> report_markers = {2, 2};
     bool every_fit_fails = false;
     bool first_fit_fails = false;
+    bool every_intscan_fit_fails = false;
     void Reset() {
       std::lock_guard lock(mutex);
       every_fit_fails = false;
       first_fit_fails = false;
+      every_intscan_fit_fails = false;
       report_traits = 2;
       report_markers = {2, 2};
       runs.clear();
@@ -238,7 +246,13 @@ class FakeEngine {
   static int Intscan(int argc, char** argv) {
     if (Record("Intscan", argc, argv)) return Fail(argc, argv);
     const int trait = std::atoi(Option(argc, argv, "-t").c_str());
-    std::string point = FormatText(" 1  1  0.0000  %d.0", trait);
+    bool failed = false;
+    {
+      std::lock_guard lock(Shared().mutex);
+      failed = Shared().every_intscan_fit_fails;
+    }
+    std::string point =
+        failed ? std::string(" 1  1  0.0000  -666.0") : FormatText(" 1  1  0.0000  %d.0", trait);
     for (int value = 1; value < 19; ++value) point += " 0.0";
     std::ofstream(Option(argc, argv, "-o"), std::ios::app)
         << FormatText("\n-trait %d\n-s\n", trait) << point << "\n-e\n";

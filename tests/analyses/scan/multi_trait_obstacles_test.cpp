@@ -125,9 +125,10 @@ TEST_F(MultiTraitObstaclesTest, DegenerateTraitSetsAreNamedAndAreThoseWhoseFitsA
          std::fill(v[1].begin() + 21, v[1].end(), kMissingValue);
        },
        all_three +
-           "1 individual has values of them all, and the joint fit needs at least 5: the 2 "
-           "parameters of each trait (its mean and 1 QTL effect) and 3 more for the traits' "
-           "residual covariance.\n"},
+           "1 individual has values of them all, and the joint fit needs at least 5 = 2 + 3: 2 "
+           "for the parameters of each trait's fit (its mean and 1 QTL effect), which count once "
+           "as every trait is fitted on the same individuals, and 1 for each of the 3 traits for "
+           "their residual covariance.\n"},
       {"a trait constant where the others have values",
        [](std::vector<Values>& v) {
          std::fill(v[0].begin() + 20, v[0].end(), kMissingValue);
@@ -205,24 +206,24 @@ TEST_F(MultiTraitObstaclesTest, TooFewIndividualsForTheFitsParametersAreRefusedW
     bool composite;
     bool other_trait;  // one of three categories, chosen as a background variable
     int needed;
-    const char* parameters;  // of each trait, as the message counts them
+    const char* parameters;  // of each trait's fit, as the message counts them
   };
   const std::vector<Case> cases = {
       {"backcross", false, 2, false, false, 4,
-       "2 parameters of each trait (its mean and 1 QTL effect)"},
+       "2 for the parameters of each trait's fit (its mean and 1 QTL effect)"},
       {"backcross, three traits", false, 3, false, false, 5,
-       "2 parameters of each trait (its mean and 1 QTL effect)"},
+       "2 for the parameters of each trait's fit (its mean and 1 QTL effect)"},
       {"intercross, a and d", true, 2, false, false, 5,
-       "3 parameters of each trait (its mean and 2 QTL effects)"},
+       "3 for the parameters of each trait's fit (its mean and 2 QTL effects)"},
       {"backcross, an other trait of three categories", false, 2, false, true, 6,
-       "4 parameters of each trait (its mean, 2 effects of the chosen other traits and 1 QTL "
-       "effect)"},
+       "4 for the parameters of each trait's fit (its mean, 2 effects of the chosen other "
+       "traits and 1 QTL effect)"},
       {"backcross, five control markers", false, 2, true, false, 9,
-       "7 parameters of each trait (its mean, 5 effects of up to 5 control markers and 1 QTL "
-       "effect)"},
+       "7 for the parameters of each trait's fit (its mean, 5 effects of up to 5 control "
+       "markers and 1 QTL effect)"},
       {"intercross, five control markers", true, 2, true, false, 15,
-       "13 parameters of each trait (its mean, 10 effects of up to 5 control markers and 2 QTL "
-       "effects)"},
+       "13 for the parameters of each trait's fit (its mean, 10 effects of up to 5 control "
+       "markers and 2 QTL effects)"},
   };
   for (const Case& c : cases) {
     for (const int individuals : {c.needed - 1, c.needed + 1}) {
@@ -260,10 +261,11 @@ TEST_F(MultiTraitObstaclesTest, TooFewIndividualsForTheFitsParametersAreRefusedW
       EXPECT_EQ(
           MultiTraitMappingObstacles(data, run).text,
           refused ? FormatText("%s cannot be mapped jointly: %d individuals have values of "
-                               "%s, and the joint fit needs at least %d: the %s and %d more "
-                               "for the traits' residual covariance%s.\n",
+                               "%s, and the joint fit needs at least %d = %d + %d: %s, which "
+                               "count once as every trait is fitted on the same individuals, "
+                               "and 1 for each of the %d traits for their residual covariance%s.\n",
                                traits.c_str(), individuals, c.traits == 2 ? "both" : "them all",
-                               c.needed, c.parameters, c.traits,
+                               c.needed, c.needed - c.traits, c.traits, c.parameters, c.traits,
                                c.composite ? "; fewer control markers (Control...) need fewer" : "")
                   : "");
       MultiTraitProgress progress;

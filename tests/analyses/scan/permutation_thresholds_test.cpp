@@ -79,28 +79,51 @@ TEST(PermutationThresholds, OnlyTheLastRunsMaximaCountAndTooFewLeaveTheThreshold
                   "\nTrait-7: only 0 of 20 permutation maxima were read; its threshold is unchanged.\n"));
 }
 
+// A stopped test says how many replicates finished and which thresholds
+// changed: those of the traits whose replicates all finished, for which the
+// same files give a threshold, and no other.
 TEST(PermutationThresholds, AStoppedTestSaysHowManyReplicatesFinished) {
   struct Case {
     int first, traits;
     std::vector<std::string> started;
+    std::vector<bool> takes;  // per trait started: it gets a threshold
     std::string message;
   };
   const Case cases[] = {
       // One trait, stopped within its replicates.
-      {1, 1, {MaximaFile(2, 1, 37)},
+      {1, 1, {MaximaFile(2, 1, 37)}, {false},
        "The permutation test was cancelled after 37 of its 50 replicates.\nNo threshold changed."},
+      // One trait, stopped after its last replicate.
+      {1, 1, {MaximaFile(2, 1, 50)}, {true},
+       "The permutation test was cancelled after 50 of its 50 replicates.\nIts replicates all "
+       "finished, so the trait takes its new threshold."},
       // Three traits: the first finished, the second stopped, the third
       // never started.
-      {0, 3, {MaximaFile(1, 1, 50), MaximaFile(2, 1, 12)},
+      {0, 3, {MaximaFile(1, 1, 50), MaximaFile(2, 1, 12)}, {true, false},
        "The permutation test was cancelled after 62 of its 150 replicates (trait 1: 50 of 50, "
-       "trait 2: 12 of 50, trait 3: 0 of 50).\nNo threshold changed."},
+       "trait 2: 12 of 50, trait 3: 0 of 50).\nTrait 1, whose replicates all finished, takes its "
+       "new threshold; no other threshold changed."},
+      {0, 3, {MaximaFile(1, 1, 50), MaximaFile(2, 1, 50)}, {true, true},
+       "The permutation test was cancelled after 100 of its 150 replicates (trait 1: 50 of 50, "
+       "trait 2: 50 of 50, trait 3: 0 of 50).\nTraits 1 and 2, whose replicates all finished, "
+       "take their new thresholds; no other threshold changed."},
+      {0, 2, {MaximaFile(1, 1, 50), MaximaFile(2, 1, 50)}, {true, true},
+       "The permutation test was cancelled after 100 of its 100 replicates (trait 1: 50 of 50, "
+       "trait 2: 50 of 50).\nThe replicates of every trait finished, so each takes its new "
+       "threshold."},
       // Stopped before a replicate finished: the trait's file holds none.
-      {4, 2, {"\n-trait 5\n-s\n 1 1 0.0 5.0\n-e\n"},
+      {4, 2, {"\n-trait 5\n-s\n 1 1 0.0 5.0\n-e\n"}, {false},
        "The permutation test was cancelled after 0 of its 100 replicates (trait 5: 0 of 50, "
        "trait 6: 0 of 50).\nNo threshold changed."},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
     EXPECT_EQ(StoppedPermutationMessage(c.first, c.traits, c.started, 50), c.message);
+    const PermutationThresholds found = ComputePermutationThresholds(c.first, c.started, 50, 0.05);
+    std::vector<bool> takes;
+    for (const auto& threshold : found.thresholds) takes.push_back(threshold.has_value());
+    EXPECT_EQ(takes, c.takes);
+  }
 }
 
 TEST(PermutationThresholds, FileNamesFollowTheResultPath) {

@@ -7,7 +7,7 @@
 // jointly must not) and other traits ("o1", ...), four individuals (or
 // more, whose scores, plain trait values and other traits repeat those of
 // the first four), and an optional X chromosome (a backcross to the first
-// parent, as its scores are).
+// parent, as its scores are, or named by another word).
 // A chromosome may keep its first marker alone, or have its second marker
 // at 0 cM beside the first: nothing lies between its markers then. One
 // chromosome may have a map of its own.
@@ -25,6 +25,7 @@ struct SyntheticMcd {
   int traits = 2;
   int other_traits = 0;
   int x_chromosome = 0;  // 1-based; 0 none
+  std::string x_word = "B1";         // its word on the "-xchrom" line
   int single_marker_chromosome = 0;  // 1-based; 0 none
   int one_position_chromosome = 0;   // 1-based; 0 none
   // A chromosome (1-based; 0 none) whose markers lie at these positions (cM).
@@ -44,7 +45,8 @@ inline std::vector<double> SyntheticMarkerPositions(const SyntheticMcd& spec, in
 inline std::string SyntheticMcdText(const SyntheticMcd& spec) {
   std::string text = "#FileID synthetic\n#bychromosome\n-type position\n";
   text += FormatText("-chromosomes %d\n", spec.chromosomes);
-  if (spec.x_chromosome > 0) text += FormatText("-xchrom %d B1\n", spec.x_chromosome);
+  if (spec.x_chromosome > 0)
+    text += FormatText("-xchrom %d %s\n", spec.x_chromosome, spec.x_word.c_str());
   std::size_t maximum = 2;
   for (int c = 1; c <= spec.chromosomes; ++c)
     maximum = std::max(maximum, SyntheticMarkerPositions(spec, c).size());

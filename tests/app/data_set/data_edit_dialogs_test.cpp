@@ -73,6 +73,39 @@ std::string ChromosomeInput(int t, int values_less = 0) {
   return values_less == 0 ? text : text.substr(0, text.size() - 2 * values_less);
 }
 
+// An input without any value (the default file "null.txt", which is not
+// there; an empty file; an empty clipboard) is named with what is wrong
+// with it; the dialog stays open and the data set as it was.
+TEST_F(DataEditDialogsTest, AChromosomeInputWithoutAnyValueIsNamedWithWhatIsWrong) {
+  const std::string input =
+      "the chromosome's number of markers (2 to 300) and its name, then each marker's name, "
+      "position and genotypes";
+  const std::string empty = folder().Write("empty.txt", "\n \n");
+  ui::SetClipboardText("");
+  RunChrom([&](Chrom& d) {
+    d.Radio(Chrom::kAdd).Click();
+    d.Radio(Chrom::kAppendChromosome).Click();
+    EXPECT_EQ(d.ItemText(Chrom::kFile), "null.txt");
+    d.Press(platform::IDOK);
+    d.SetItemText(Chrom::kFile, empty);
+    d.Press(platform::IDOK);
+    d.Check(Chrom::kFromClipboard).Click();
+    d.Press(platform::IDOK);
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_THAT(
+      script.MessageBoxTexts(),
+      ElementsAre("The file <null.txt> cannot be opened (looked for as <" +
+                      folder().File("null.txt") +
+                      ">): choose the file that holds the chromosome with \"Filename...\", or "
+                      "tick \"From clipboard\".",
+                  "The file <" + empty + "> holds no value: it should hold " + input + ".",
+                  "The clipboard holds no value: copy " + input +
+                      " there, or clear \"From clipboard\" and choose a file with "
+                      "\"Filename...\"."));
+  EXPECT_EQ(data().m_chromosomeCount, 2);
+}
+
 TEST_F(DataEditDialogsTest, AChromosomeIsAppendedFromTheClipboardAndItsMarkersDeletedDownToFour) {
   ui::SetClipboardText(ChromosomeInput(3, 1));
   EXPECT_EQ(RunChrom([](Chrom& d) {

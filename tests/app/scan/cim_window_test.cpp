@@ -16,6 +16,7 @@
 #include "app/scan/cim_markers_dlg.h"
 #include "app/scan/composite_interval_mapping_window.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/flex_grid.h"
 #include "resources/resource_ids.h"
@@ -347,6 +348,30 @@ TEST_F(CimWindowTest, ThePermutationTestGivesTheChosenTraitsNewThresholds) {
   EXPECT_EQ(single.ItemText(CimForm::kThreshold), "10.2");
 }
 
+// Cancel while the last replicate of the only trait runs: the test ends
+// with every replicate, so the trait takes its threshold (the largest
+// maximum, 10.2), and the message says so.
+TEST_F(CimWindowTest, ACancelAfterTheLastReplicateKeepsTheTraitsNewThreshold) {
+  CimForm& form = OpenWindow({"B1", 2, 1}, "one.mcd");
+  Gate gate;
+  int intscans = 0;
+  engine.OnRun([&gate, &intscans](const FakeRun& run) {
+    if (run.module == "Intscan" && ++intscans == 20) gate.Wait();
+  });
+  form.Edit(CimForm::kPermutationTimes).SetText("20");
+  form.Press(CimForm::kPermutationStart);
+  ASSERT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+  script.AnswerMessageBox(platform::IDNO);
+  form.Press(CimForm::kClose);
+  gate.Open();
+  WaitForTheRunToEnd();
+  EXPECT_EQ(Messages().back(),
+            "The permutation test was cancelled after 20 of its 20 replicates.\nIts replicates "
+            "all finished, so the trait takes its new threshold.");
+  EXPECT_THAT(form.m_thresholds, ElementsAre(10.2, 11.5));
+  EXPECT_EQ(form.ItemText(CimForm::kThreshold), "10.2");
+}
+
 // A chosen chromosome whose markers sit at one position has no position to
 // scan: START and the permutation test of it are refused with a message
 // that names it, and nothing runs.
@@ -364,6 +389,40 @@ TEST_F(CimWindowTest, AChosenChromosomeWithoutAPositionToScanIsRefused) {
   }
   EXPECT_THAT(engine.Described(), IsEmpty());
   EXPECT_FALSE(std::filesystem::exists(Result()));
+}
+
+// The X chromosome, whose word names no cross, is the only chromosome with a
+// position to scan: the scans would leave it out, so START and the
+// permutation test are refused, naming it and chromosome 1's reason, before
+// anything runs or is written; the thresholds stay.
+TEST_F(CimWindowTest, AnXChromosomeLeftOutWithNothingElseToScanIsRefused) {
+  CimForm& form = OpenWindow({.chromosomes = 2, .x_chromosome = 2, .one_position_chromosome = 1});
+  doc().m_pSrcData->m_xChromosomeWord = "";
+  const std::vector<double> thresholds = form.m_thresholds;
+  engine.OnRun([](const FakeRun&) { ADD_FAILURE() << "a run started"; });
+  form.Edit(CimForm::kPermutationTimes).SetText("20");
+  for (const int button : {CimForm::kPermutationStart, CimForm::kStart}) {
+    form.Press(button);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(),
+              "The X chromosome, chromosome 2 (c2), is left out: the -xchrom line names no cross "
+              "for it.\n\nChr1 -- c1 has no position to scan: all its markers sit at one "
+              "position.\n\nA scan needs a chromosome with a marker more than 0.01 cM behind the "
+              "one before it: the first position of a marker interval lies 0.01 cM behind its "
+              "marker.");
+    EXPECT_EQ(doc().m_runstate, 0);
+  }
+  EXPECT_EQ(form.m_thresholds, thresholds);
+  EXPECT_THAT(engine.Described(), IsEmpty());
+  EXPECT_FALSE(std::filesystem::exists(Result()));
+}
+
+// A data set of more than 320 traits is mapped block by block and its
+// result is not opened: the message that says the file was made names the
+// chromosome on which every fit of a trait failed, the first ten traits one
+// by one and the others counted.
+TEST_F(CimWindowTest, TheMessageOfALargeSetsResultNamesTheChromosomesWhereEveryFitFailed) {
+  ExpectTheLargeSetsMessageToNameWhereEveryFitFailed();
 }
 
 TEST_F(CimWindowTest, TraitsBeyondTheTraitRecordsRunInBlocksAndTheResultIsNamedNotOpened) {

@@ -18,6 +18,7 @@
 #include "app/scan/other_trait_select_dlg.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 #include "support/interval_mapping_window_fixture.h"
@@ -226,7 +227,9 @@ TEST_F(ImWindowTest, ThePermutationThresholdOfAOneTraitDataSetGoesIntoTheNextRes
 
 TEST_F(ImWindowTest, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
   // Cancel during trait 2 of 3: Intscan finishes that trait's 20
-  // replicates, the test stops before trait 3, and no threshold changes.
+  // replicates, the test stops before trait 3, and the traits whose
+  // replicates all finished take their thresholds (the largest maxima,
+  // 10 t + 0.2); no table is written.
   ImForm& form = OpenWindow({"B1", 2, 3});
   Gate gate;
   HoldTheRunAt(gate, "Intscan", "2");
@@ -240,8 +243,9 @@ TEST_F(ImWindowTest, ACancelledPermutationTestSaysHowManyReplicatesFinished) {
   WaitForTheRunToEnd();
   EXPECT_EQ(Messages().back(),
             "The permutation test was cancelled after 40 of its 60 replicates (trait 1: 20 of 20, "
-            "trait 2: 20 of 20, trait 3: 0 of 20).\nNo threshold changed.");
-  EXPECT_EQ(form.m_thresholds, thresholds);
+            "trait 2: 20 of 20, trait 3: 0 of 20).\nTraits 1 and 2, whose replicates all "
+            "finished, take their new thresholds; no other threshold changed.");
+  EXPECT_THAT(form.m_thresholds, ElementsAre(thresholds[0], 10.2, 20.2, thresholds[3]));
   EXPECT_FALSE(Exists("data/mycross-I-all-pm.txt"));
 }
 
@@ -282,6 +286,14 @@ TEST_F(ImWindowTest, AnXChromosomeLeftOutOrWithScoresTakenAsMissingIsSaidBeforeA
             "cannot produce (AA): such scores are taken as missing on it.");
 }
 
+// A data set of more than 320 traits is mapped block by block and its
+// result is not opened: the message that says the file was made names the
+// chromosome on which every fit of a trait failed, the first ten traits one
+// by one and the others counted.
+TEST_F(ImWindowTest, TheMessageOfALargeSetsResultNamesTheChromosomesWhereEveryFitFailed) {
+  ExpectTheLargeSetsMessageToNameWhereEveryFitFailed();
+}
+
 TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationTest) {
   ImForm& form = OpenWindow({"B1", 2, 3});
   std::vector<double>& values = doc().m_pSrcData->m_traits[1].m_rawValues;
@@ -320,7 +332,10 @@ TEST_F(ImWindowTest, TraitsThatCannotBeMappedAreNamedAndLeftOutOfThePermutationT
 // START and the permutation test of it are refused with a message that
 // names it, before anything runs or is written, and the thresholds stay;
 // over all chromosomes the others are mapped as before. A data set where no
-// chromosome has a position is refused whatever is chosen.
+// chromosome has a position is refused whatever is chosen, and so is one
+// of all chromosomes where none but an X chromosome that the scans leave
+// out (its word names no cross) has one: the message names it and why the
+// others have none.
 TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
   const std::string choose_another = "\n\nChoose another chromosome or \"All Chromosomes\".";
   const std::string needs =
@@ -329,6 +344,9 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
   const std::string none =
       "No chromosome has a position to scan: each has a single marker or all its markers at one "
       "position.";
+  const std::string left_out =
+      ", is left out: its cross \"XY\" on the -xchrom line is no cross name that the analyses "
+      "read (valid example: B1,SF2 etc.).\n\n";
   const struct {
     SyntheticMcd data;
     int chosen;  // the chromosome list's entry
@@ -350,6 +368,24 @@ TEST_F(ImWindowTest, ARunThatWouldScanNoPositionIsRefusedBeforeAnythingRuns) {
       {{.chromosomes = 1, .single_marker_chromosome = 1},
        0,
        "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
+      {{.chromosomes = 2, .x_chromosome = 2, .x_word = "XY", .single_marker_chromosome = 1},
+       0,
+       "The X chromosome, chromosome 2 (c2)" + left_out +
+           "Chr1 -- c1 has no position to scan: it has a single marker." + needs},
+      {{.chromosomes = 3,
+        .x_chromosome = 1,
+        .x_word = "XY",
+        .single_marker_chromosome = 2,
+        .one_position_chromosome = 3},
+       0,
+       "The X chromosome, chromosome 1 (c1)" + left_out +
+           "No other chromosome has a position to scan: each has a single marker or all its "
+           "markers at one position." +
+           needs},
+      {{.chromosomes = 1, .x_chromosome = 1, .x_word = "XY"},
+       0,
+       "The X chromosome, chromosome 1 (c1)" + left_out +
+           "The data set has no other chromosome to scan."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

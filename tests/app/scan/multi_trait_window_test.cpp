@@ -420,8 +420,9 @@ TEST_F(MultiTraitWindowTest, DegenerateTraitSetsAreRefusedBeforeTheyRun) {
          std::fill(t[0].m_rawValues.begin() + 3, t[0].m_rawValues.end(), kMissingValue);
        },
        "Traits 1 (t1) and 2 (t2) cannot be mapped jointly: 3 individuals have values of both, "
-       "and the joint fit needs at least 4: the 2 parameters of each trait (its mean and 1 QTL "
-       "effect) and 2 more for the traits' residual covariance.\n"},
+       "and the joint fit needs at least 4 = 2 + 2: 2 for the parameters of each trait's fit "
+       "(its mean and 1 QTL effect), which count once as every trait is fitted on the same "
+       "individuals, and 1 for each of the 2 traits for their residual covariance.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -131,6 +131,25 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
     PumpFor(200ms);
   }
 
+  // A chromosome appended from the default input file "null.txt", which is
+  // not there: the message names the file and where it was looked for.
+  {
+    CChromMarkerDlg dialog;
+    dialog.m_pData = data.get();
+    dialog.CreateModeless();
+    dialog.Show();
+    dialog.Radio(CChromMarkerDlg::kAdd).Click();
+    dialog.Radio(CChromMarkerDlg::kAppendChromosome).Click();
+    PumpFor(300ms);
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(
+        "edit-chromosome-input-missing.png", [&] { dialog.Press(platform::IDOK); });
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].rfind("The file <null.txt> cannot be opened (looked for as <", 0), 0u)
+        << shown[0];
+    dialog.Destroy();
+    PumpFor(200ms);
+  }
+
   // Add / Delete Values on the marker view's third individual, adding a
   // chromosome.
   CAddDeleteValuesDlg values;

@@ -203,10 +203,11 @@ TEST_F(MultiTraitWindowsOnScreen, TooFewIndividualsAreRefusedWithTheNumberTheFit
                                        [&] { form->Press(Form::kStart); }),
             (std::vector<std::string>{
                 "Traits 1 (weight1) and 2 (height1) cannot be mapped jointly: 3 individuals have "
-                "values of both, and the joint fit needs at least 4: the 2 parameters of each "
-                "trait (its mean and 1 QTL effect) and 2 more for the traits' residual "
-                "covariance.\n\nNothing was run: choose other traits with Method > Mutiple "
-                "Traits IM-CIM Analysis."}));
+                "values of both, and the joint fit needs at least 4 = 2 + 2: 2 for the parameters "
+                "of each trait's fit (its mean and 1 QTL effect), which count once as every trait "
+                "is fitted on the same individuals, and 1 for each of the 2 traits for their "
+                "residual covariance.\n\nNothing was run: choose other traits with Method > "
+                "Mutiple Traits IM-CIM Analysis."}));
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 

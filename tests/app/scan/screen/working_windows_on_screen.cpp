@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "../../../analyses/scan/simulated_cross.h"
 #include "../../mim/support/two_qtl_half_sib_data.h"
 #include "../../scores_replaced.h"
 #include "analyses/scan/permutation_thresholds.h"
@@ -62,6 +65,39 @@ class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     EXPECT_TRUE(Frame().RouteCommand(command));
     PumpFor(500ms);
     return dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  }
+  // Cancels the form's permutation test, answering No to ending the
+  // program, and returns the messages shown until it has ended: the
+  // question, then what the test says (the screen saved as `picture` while
+  // that is up).
+  template <typename Form>
+  std::vector<std::string> CancelPermutationTest(Form* form, const std::string& picture) {
+    bool ended = false;
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(picture, [&] {
+      form->Press(Form::kClose);
+      ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+      PumpFor(2500ms);
+    });
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(shown.size(), 2u);
+    if (!shown.empty()) {
+      EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
+    }
+    return shown;
+  }
+  // The one-page graph of what the result graph shows, saved as `picture`,
+  // then closed.
+  void ShowOnePageGraph(CResultGraphDlg& graph, const std::string& picture) {
+    COnePageGraphDlg page(&graph);
+    page.m_page.m_result = &graph.m_graph.Shown();
+    page.m_page.m_traitsel = graph.m_graph.m_traitsel;
+    page.m_page.m_chromslot = graph.m_graph.m_chromslot;
+    page.CreateModeless();
+    page.Show();
+    PumpFor(1000ms);
+    Screenshot(picture);
+    page.Destroy();
+    PumpFor(300ms);
   }
   // The interval mapping window on the half-sib data set, which becomes the
   // document's.
@@ -167,16 +203,9 @@ TEST_F(WorkingWindowsOnScreen, ACancelledPermutationTestSaysHowManyReplicatesFin
       },
       2min));
   const std::vector<double> thresholds = form->m_thresholds;
-  bool ended = false;
   const std::vector<std::string> shown =
-      screen_test::ShownOnScreen("cim-permutation-cancelled.png", [&] {
-        form->Press(Form::kClose);
-        ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
-        PumpFor(2500ms);
-      });
-  ASSERT_TRUE(ended);
+      CancelPermutationTest(form, "cim-permutation-cancelled.png");
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
   const int finished = static_cast<int>(ReadPermutationMaxima(ReadWholeFile(
       form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt")).size());
   EXPECT_GT(finished, 0);
@@ -229,9 +258,79 @@ TEST_F(WorkingWindowsOnScreen, AnXChromosomeWithoutACrossIsLeftOutAndSaidSo) {
   EXPECT_EQ(result.m_ptnum[1][0], 0);
   EXPECT_GT(result.m_ptnum[0][0], 0);
   ASSERT_EQ(ResultGraphWindows().size(), 1u);
-  ResultGraphWindows().front()->ChooseMenuCommand(resources::graph_cmd::kAllChroms);
+  CResultGraphDlg& graph = *ResultGraphWindows().front();
+  graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
   PumpFor(1000ms);
   Screenshot("im-x-chromosome-left-out-result.png");
+  // Its empty panel says why, in the one-page graph too.
+  ShowOnePageGraph(graph, "im-x-chromosome-left-out-page.png");
+}
+
+// The X chromosome, whose word names no cross, is the only chromosome with
+// a position to scan: START of interval mapping and the permutation test of
+// composite interval mapping are refused in a message that names it and why
+// chromosome 1 has no position (each saved while it is up).
+TEST_F(WorkingWindowsOnScreen, AnXChromosomeLeftOutWithNothingElseToScanIsRefused) {
+  ASSERT_TRUE(StartOn(
+      folder_.Write("xonly.mcd", ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) +
+                                               "/tests/data/apps/x_chromosome_only_to_scan.mcd"))));
+  const std::string refusal =
+      "The X chromosome, chromosome 2 (X), is left out: its cross \"XY\" on the -xchrom line is "
+      "no cross name that the analyses read (valid example: B1,SF2 etc.).\n\nChr1 -- c1 has no "
+      "position to scan: its neighbouring markers lie at most 0.01 cM apart.\n\nA scan needs a "
+      "chromosome with a marker more than 0.01 cM behind the one before it: the first position "
+      "of a marker interval lies 0.01 cM behind its marker.";
+  auto* im = OpenForm<CVeltrixpadForm5View>(resources::cmd::kMethodIm);
+  ASSERT_NE(im, nullptr);
+  EXPECT_EQ(screen_test::ShownOnScreen("im-x-chromosome-only-refused.png",
+                                       [&] { im->Press(CVeltrixpadForm5View::kStart); }),
+            (std::vector<std::string>{refusal}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  im->Press(CVeltrixpadForm5View::kClose);
+  PumpFor(500ms);
+  auto* cim = OpenForm<CVeltrixpadForm3View>(resources::cmd::kMethodCim);
+  ASSERT_NE(cim, nullptr);
+  const std::vector<double> thresholds = cim->m_thresholds;
+  EXPECT_EQ(
+      screen_test::ShownOnScreen("cim-x-chromosome-only-refused.png",
+                                 [&] { cim->Press(CVeltrixpadForm3View::kPermutationStart); }),
+      (std::vector<std::string>{refusal}));
+  EXPECT_EQ(Doc().m_runstate, 0);
+  EXPECT_EQ(cim->m_thresholds, thresholds);
+  EXPECT_FALSE(std::filesystem::exists(cim->m_resultFile));
+}
+
+// Interval mapping's permutation test cancelled during trait 1 of 2:
+// Intscan finishes that trait's replicates, so trait 1 takes its new
+// threshold and trait 2 keeps its own, which the message says (saved while
+// it is up).
+TEST_F(WorkingWindowsOnScreen, ACancelledTestGivesATraitWhoseReplicatesFinishedItsThreshold) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Edit(Form::kPermutationTimes).SetText("50");
+  form->Press(Form::kPermutationStart);
+  ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
+  ASSERT_TRUE(PumpUntil(
+      [form] { return form->ItemText(Form::kProgress).find("Traits --> 1 ") != std::string::npos; },
+      2min));
+  const std::vector<double> thresholds = form->m_thresholds;
+  const std::vector<std::string> shown =
+      CancelPermutationTest(form, "im-permutation-cancelled-after-trait.png");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1],
+            "The permutation test was cancelled after 50 of its 100 replicates (trait 1: 50 of "
+            "50, trait 2: 0 of 50).\nTrait 1, whose replicates all finished, takes its new "
+            "threshold; no other threshold changed.");
+  const std::vector<double> maxima = ReadPermutationMaxima(
+      ReadWholeFile(form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt"));
+  ASSERT_EQ(maxima.size(), 50u);
+  // At 0.05 of 50 the threshold is the third largest maximum.
+  std::vector<double> sorted = maxima;
+  std::sort(sorted.rbegin(), sorted.rend());
+  EXPECT_DOUBLE_EQ(form->m_thresholds[1], std::floor(100.0 * sorted[2] + 0.5) / 100.0);
+  EXPECT_EQ(form->m_thresholds[2], thresholds[2]);
 }
 
 // A map listed out of order (c2: 50, 90, 50, 50 cM), opened and mapped from
@@ -264,16 +363,7 @@ TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
   EXPECT_EQ(graph.m_graph.m_chromend, (std::vector<double>{40, 90, 50}));
   PumpFor(1000ms);
   Screenshot("im-out-of-order-graph.png");
-  COnePageGraphDlg page(&graph);
-  page.m_page.m_result = &graph.m_graph.Shown();
-  page.m_page.m_traitsel = graph.m_graph.m_traitsel;
-  page.m_page.m_chromslot = graph.m_graph.m_chromslot;
-  page.CreateModeless();
-  page.Show();
-  PumpFor(1000ms);
-  Screenshot("im-out-of-order-page.png");
-  page.Destroy();
-  PumpFor(300ms);
+  ShowOnePageGraph(graph, "im-out-of-order-page.png");
   // c2 alone, from 50 to 90 cM.
   graph.ChooseMenuCommand(resources::graph_cmd::kAllChroms);
   graph.ChooseMenuCommand(resources::graph_cmd::kNextChrom);
@@ -317,6 +407,40 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGra
     CloseResultGraphWindows();
     PumpFor(500ms);
   }
+}
+
+// A data set of 321 traits whose chromosome 2 holds aa scores, which a
+// backcross to P1 cannot produce: interval mapping of its first trait does
+// not open the result, and the message that says the file was made names
+// the chromosome on which every fit failed (saved while it is up).
+TEST_F(WorkingWindowsOnScreen, ALargeSetsResultNamesTheChromosomeWhereEveryFitFailed) {
+  using Form = CVeltrixpadForm5View;
+  SimulatedCross cross;
+  cross.individuals = 20;
+  cross.markers = 3;
+  cross.traits = 321;
+  ASSERT_TRUE(StartOn(
+      folder_.Write("large.mcd", WithScoresReplaced(SimulatedCrossText(cross), "c2", "2", "0"))));
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  ASSERT_EQ(form->m_largeData, 1);
+  form->Combo(Form::kTraitList).Choose(1);
+  const std::vector<std::string> shown =
+      screen_test::ShownOnScreen("im-large-set-chromosome-without-fit.png", [&] {
+        form->Press(Form::kStart);
+        ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+        PumpFor(500ms);
+      });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].rfind("The result file (" + form->m_resultFile +
+                               ") has been created. \n\nEvery fit of trait 1 (qtl_trait) failed "
+                               "on chromosome c2 (",
+                           0),
+            0u)
+      << shown[0];
+  EXPECT_NE(shown[0].find(" positions).\n\nThe result holds no test there: "), std::string::npos)
+      << shown[0];
+  EXPECT_TRUE(ResultGraphWindows().empty());
 }
 
 // Half-sib data mapped on one chosen chromosome: the window runs its own
