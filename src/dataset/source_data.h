@@ -346,16 +346,25 @@ class CSourceData {
   // m_folder; one that cannot be read there throws FileError before
   // anything is written). Such a file that is there already with the same
   // text is left as it is; one with other text is replaced, so the window
-  // side asks first (FilesReplacedBeside). A `path` that bears the name of
-  // one of the files it names (its folder and that name) is refused before
-  // anything is written, in this folder or another: it throws UserError
-  // ("The data set cannot be saved as <path>: it names a population file of
-  // that name, which is kept beside it. Choose another name. ", or "a
+  // side asks first (FilesReplacedBeside). A grid that an edit changed
+  // (m_gridEdited) goes beside `path`, in any folder, as the file of the
+  // saved data set's name with ".prob" ("copy.prob" beside "copy.mcd"),
+  // which its "-ProbFile" line names: the probability file that the data
+  // set's own file names keeps the grid it was read with, and a `path` whose
+  // grid would go there (but the data set's own file) is refused with a
+  // UserError ("The data set cannot be saved as <path>: its edited
+  // probability grid would be written to <file>, the probability file of the
+  // data set it was read from. Choose another name. "). A `path` that bears
+  // the name of one of the files it names (its folder and that name) is
+  // refused before anything is written, in this folder or another: it throws
+  // UserError ("The data set cannot be saved as <path>: it names a population
+  // file of that name, which is kept beside it. Choose another name. ", or "a
   // probability file").
   //
   // The files beside `path` that `writer` would replace there: each file it
   // writes beside a file at `path` (above) that exists already with other
-  // text (or cannot be read), as the path written. Throws FileError, as the
+  // text (or cannot be read), as the path written; not the data set's own
+  // probability file when the data set is saved over its own file. Throws FileError, as the
   // writer would, when a population file cannot be read in m_folder, and
   // UserError for a `path` the writer refuses (above).
   std::vector<std::string> FilesReplacedBeside(const std::string& path,
