@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,12 @@ class GridRows {
   std::optional<GridFault> ReadCodes();
   std::optional<GridFault> ReadPositions();
   std::optional<GridFault> ReadProbabilities();
+  // The grid read so far does not fit into memory.
+  GridFault OutOfMemory() const {
+    GridFault fault = Fault("there is not enough memory to hold the grid up to this line");
+    fault.absence = ProbGridAbsence::kNotEnoughMemory;
+    return fault;
+  }
   // The line of the positions (from 1).
   int PositionsLine() const { return positionsLine_; }
 
@@ -130,10 +137,11 @@ std::optional<GridFault> GridRows::ReadPositions() {
 
 std::optional<GridFault> GridRows::ReadProbabilities() {
   const int chromosomes = d_.m_chromosomeCount;
+  // Each point's probabilities grow by the rows read: the memory follows
+  // what the file holds, not the points and individuals it should hold.
   d_.m_gridProbabilities.assign(static_cast<std::size_t>(chromosomes), {});
   for (int c = 0; c < chromosomes; ++c) {
-    d_.m_gridProbabilities[c].assign(static_cast<std::size_t>(d_.m_gridPointCounts[c]),
-                                     std::vector<double>(static_cast<std::size_t>(d_.m_sampleSize)));
+    d_.m_gridProbabilities[c].resize(static_cast<std::size_t>(d_.m_gridPointCounts[c]));
   }
   for (int i = 0; i < d_.m_sampleSize; ++i) {
     if (!grid_.NextLine()) {
@@ -149,8 +157,10 @@ std::optional<GridFault> GridRows::ReadProbabilities() {
               FormatText("the probabilities of individual %d end before point %d of chromosome %d",
                          i + 1, static_cast<int>(k) + 1, c + 1));
         }
-        const std::string wrong = ReadGridProbability(token, d_.m_gridProbabilities[c][k][i]);
+        double probability = 0.0;
+        const std::string wrong = ReadGridProbability(token, probability);
         if (!wrong.empty()) return Fault(wrong);
+        d_.m_gridProbabilities[c][k].push_back(probability);
       }
     }
     if (std::optional<GridFault> beyond =
@@ -164,7 +174,18 @@ std::optional<GridFault> GridRows::ReadProbabilities() {
         "the file holds a row of probabilities beyond the %d individuals of the data set",
         d_.m_sampleSize));
   }
+  for (auto& points : d_.m_gridProbabilities) {
+    for (std::vector<double>& point : points) point.shrink_to_fit();
+  }
   return std::nullopt;
+}
+
+// Leaves the data set without a grid.
+void ClearGrid(CSourceData& data) {
+  data.m_gridPointCounts = {};
+  data.m_gridCodes = {};
+  data.m_gridPositions = {};
+  data.m_gridProbabilities = {};
 }
 
 // "a to b cM".
@@ -209,14 +230,18 @@ std::string UncoveredStretches(const CSourceData& data, int c) {
 std::vector<std::string> ReadHalfSibGrid(CSourceData& data, const std::string& file,
                                          const std::string& text) {
   GridRows rows(data, text);
-  std::optional<GridFault> fault = rows.ReadCodes();
-  if (!fault) fault = rows.ReadPositions();
-  if (!fault) fault = rows.ReadProbabilities();
+  std::optional<GridFault> fault;
+  try {
+    fault = rows.ReadCodes();
+    if (!fault) fault = rows.ReadPositions();
+    if (!fault) fault = rows.ReadProbabilities();
+  } catch (const std::bad_alloc&) {
+    // What was read is let go first: saying why takes memory too.
+    ClearGrid(data);
+    fault = rows.OutOfMemory();
+  }
   if (fault) {
-    data.m_gridPointCounts.clear();
-    data.m_gridCodes.clear();
-    data.m_gridPositions.clear();
-    data.m_gridProbabilities.clear();
+    ClearGrid(data);
     data.m_probGridAbsence = fault->absence;
     data.m_probGridFacts.line = fault->line;
     data.m_probGridFacts.reason = fault->reason;

@@ -97,20 +97,23 @@ enum class TraitValues { kRaw, kWorking };
 
 // Why a half-sib data set was read without its probability grid: no
 // "-ProbFile" line; a line that names no file; a file that is empty, could
-// not be opened, or is no regular file (a named pipe, a device); a file whose
-// line 1 does not give each grid point its chromosome's number; a file whose
-// grid does not fit the data set's map and individuals (a value that is
-// missing, out of its range or beyond a row's points, a row beyond the
-// individuals); a data set of more than 320 traits, whose probability file is
-// not read.
+// not be opened, or is no regular file (a named pipe, a device), or a binary
+// file, not text; a file whose line 1 does not give each grid point its
+// chromosome's number; a file whose grid does not fit the data set's map and
+// individuals (a value that is missing, out of its range or beyond a row's
+// points, a row beyond the individuals); a file or grid larger than the
+// memory can hold; a data set of more than 320 traits, whose probability
+// file is not read.
 enum class ProbGridAbsence {
   kNoProbFileLine,
   kNoFileNamed,
   kEmptyFile,
   kFileNotOpened,
   kNotRegularFile,
+  kBinaryFile,
   kCodesNotChromosomes,
   kGridNotRead,
+  kNotEnoughMemory,
   kLargeTraitSet
 };
 
@@ -121,8 +124,8 @@ struct ProbGridAbsenceFacts {
   int chromosome = 0;    // the first point of line 1 whose code is not its chromosome's
   int point = 0;         // number: its chromosome and point (from 0) and the code
   int code = 0;
-  int line = 0;          // a grid not read: the line of the file (from 1) and what is
-  std::string reason;    // wrong there
+  int line = 0;          // a grid not read: the line of the file (from 1; 0 for the
+  std::string reason;    // file as a whole) and what is wrong there
 };
 
 // The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
