@@ -143,6 +143,14 @@ std::optional<int> WholeNumber(std::string_view token) {
   return value;
 }
 
+bool IsWholeNumberBeyondRange(std::string_view token) {
+  token = WithoutPlus(token);
+  int value = 0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc::result_out_of_range && stop == end;
+}
+
 std::optional<double> TypedNumber(std::string_view text) {
   return FiniteNumber(TrimWhitespace(text));
 }

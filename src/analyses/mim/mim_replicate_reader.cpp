@@ -325,6 +325,7 @@ std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) 
   }
   // Every block of the file has been read, each held to its place.
   held_ = read_;
+  if (line_ == 1) return name_ + ": the file is empty";  // not a line read
   return InputProblem(name_, line_ - 1, WhatTheFileHolds(read_, first_, place));
 }
 

@@ -155,6 +155,14 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   ReplicateBlocks noBlocks(none, "rep.dat");
   EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
+  // An empty file was refused "at line 0", a replicate file and the
+  // probability file beside it alike.
+  std::istringstream empty("");
+  ReplicateBlocks emptyBlocks(empty, "rep.dat");
+  EXPECT_EQ(emptyBlocks.Read(1, block), "rep.dat: the file is empty");
+  std::istringstream emptyGrid("");
+  ReplicateBlocks emptyGridBlocks(emptyGrid, "grid.dat", 1001);
+  EXPECT_EQ(emptyGridBlocks.Read(1, block), "grid.dat: the file is empty");
 }
 
 // A block closed by an "#EReplicate" line without a number, as other
@@ -494,6 +502,9 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
       // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
       {"1 1.5\n0 1\n1 1\n1 1\n1 1\n",
        "grid.txt, line 2: replicate 5: the grid code \"1.5\" is not a whole number"},
+      // A whole number beyond an int's range was "not a whole number".
+      {"1 99999999999\n0 1\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 2: replicate 5: the grid code \"99999999999\" is out of range"},
       // Labels from 0, or numbering the points, were kept: every position
       // then found no point of its chromosome and took the first point of
       // another.
