@@ -110,7 +110,8 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
       " is refused, and nothing is changed or written: the half-sib data set's probability file "
       "<halfsib.prob> %s, so the data set would be read without the probability grid that "
       "half-sib mapping fits. The workbench does not compute the grid: edit the data set's file "
-      "and its probability file together, then close the data set and open it again.";
+      "and its probability file together, then close this window and open the data set again "
+      "with File > Open.";
   const std::vector<std::string> twoMarkers{"n1", "n2"};
   const struct {
     const char* name;
@@ -179,6 +180,20 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
     EXPECT_EQ(MissingHalfSibGridMessage(*read.data), "");
     ExpectGrid(*read.data, e.after.value_or(grid));
   }
+
+  // Deleting the last chromosome was refused as if the edit added
+  // individual 1 ("holds no probabilities of individual 1").
+  folder().Write("halfsib.mcd", exampleText);
+  const LoadedMcd loaded = LoadMcdText(exampleText, path);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(HalfSibGridEditRefusal(*loaded.data, "Deleting the chromosome",
+                                   [](CSourceData& d) {
+                                     while (d.m_chromosomeCount > 0) d.DeleteChromosome(0);
+                                   }),
+            "Deleting the chromosome is refused, and nothing is changed or written: it would leave "
+            "the half-sib data set without a chromosome, and its probability file <halfsib.prob> "
+            "without a grid point.");
+  EXPECT_EQ(loaded.data->m_chromosomeCount, 3);
 }
 
 // An edited grid exists only in memory until the data set is saved; the
