@@ -193,10 +193,11 @@ std::string Stretch(double from, double to) { return FormatText("%g to %g cM", f
 
 // Chromosome c's grid leaves more than its step of the markers' range
 // uncovered at either end: where, or "" when it covers them. A grid of the
-// points that the chromosome's length gives, every half cM from its lowest
-// marker, covers the markers up to the last whole cM of the length; the
-// rest, under 1 cM, is the format's own and is not counted.
+// points that the chromosome's length gives, every half cM, spans the whole
+// cM of the length; the rest, under 1 cM, is the format's own and is not
+// counted, at whichever end the grid leaves it.
 std::string UncoveredStretches(const CSourceData& data, int c) {
+  if (c >= static_cast<int>(data.m_gridPositions.size())) return {};
   const int count = data.m_markerCounts[c];
   const std::vector<double>& positions = data.m_gridPositions[c];
   if (count < 1 || positions.empty()) return {};
@@ -210,10 +211,11 @@ std::string UncoveredStretches(const CSourceData& data, int c) {
   const double step = positions.size() > 1
                           ? (*last - *first) / static_cast<double>(positions.size() - 1)
                           : kOnePointStep;
-  const double reach = lowest + std::floor(highest - lowest);
+  const double spare = (highest - lowest) - std::floor(highest - lowest);
+  const double allowed = spare + step + kPositionTolerance;
   std::string stretches;
-  if (*first - lowest > step + kPositionTolerance) stretches = Stretch(lowest, *first);
-  if (reach - *last > step + kPositionTolerance) {
+  if (*first - lowest > allowed) stretches = Stretch(lowest, *first);
+  if (highest - *last > allowed) {
     stretches += (stretches.empty() ? "" : " and ") + Stretch(*last, highest);
   }
   if (stretches.empty()) return {};
@@ -226,6 +228,18 @@ std::string UncoveredStretches(const CSourceData& data, int c) {
 }
 
 }  // namespace
+
+std::string HalfSibGridCoverageNote(const CSourceData& data) {
+  if (data.m_halfSib == 0) return {};
+  std::string note;
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    std::string uncovered = UncoveredStretches(data, c);
+    if (uncovered.empty()) continue;
+    uncovered[0] = 'T';  // "the probability grid of chromosome ..."
+    note += (note.empty() ? "" : "\n") + uncovered + ".";
+  }
+  return note;
+}
 
 std::vector<std::string> ReadHalfSibGrid(CSourceData& data, const std::string& file,
                                          const std::string& text) {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dataset/half_sib_grid_absence.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
@@ -218,10 +219,13 @@ TEST_F(HalfSibGrid, GridPositionsLieBetweenTheLowestAndTheHighestMarker) {
 // positions, without a word: markers beyond its end took its last point's
 // probabilities. The reader names a chromosome whose grid leaves more than
 // its step of the markers' range uncovered at either end; the stretch under
-// 1 cM beyond the last whole cM of a chromosome's length, which the grid's
-// point count leaves to every grid, is not counted. The example's grid
-// (which make_examples.sh writes) and a grid on a chromosome of 2.9 cM
-// covering 0 to 2 cM are named by nothing.
+// 1 cM beyond the whole cM of a chromosome's length, which the grid's point
+// count leaves to every grid, is not counted, at either end: it was counted
+// at the low end, so that a grid ending at its chromosome's last marker was
+// named for the 0.5875 cM the example leaves uncovered at its top. The
+// example's grid (which make_examples.sh writes) and a grid on a chromosome
+// of 2.9 cM covering 0 to 2 cM are named by nothing. The half-sib runs say
+// the same before they start (HalfSibGridCoverageNote).
 TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
   folder().Write("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
@@ -255,6 +259,18 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
        "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
        "markers from -5 to 49.5875 cM: the grid leaves -5 to 0 cM uncovered, more than its step "
        "of 0.5 cM" + kept},
+      // The 0.5875 cM beyond the whole cM of chromosome 1's 54.5875 cM, and
+      // a step, are left at either end; more is named.
+      {"the grid ending at chromosome 1's last marker", moved(1, -0.5875), ""},
+      {"chromosome 1's markers 1.2 cM below the grid", moved(1, -1.2),
+       "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
+       "markers from -1.2 to 53.3875 cM: the grid leaves -1.2 to 0 cM uncovered, more than its "
+       "step of 0.5 cM" + kept},
+      {"chromosome 1's markers 0.5 cM above the grid", moved(1, 0.5), ""},
+      {"chromosome 1's markers 0.6 cM above the grid", moved(1, 0.6),
+       "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
+       "markers from 0.6 to 55.1875 cM: the grid leaves 54 to 55.1875 cM uncovered, more than its "
+       "step of 0.5 cM" + kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -262,6 +278,9 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_warnings, c.warnings);
     EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), "");
+    std::string note = Replaced(c.warnings, "halfsib.prob, line 2: the", "The");
+    if (!note.empty()) note = Replaced(note, "\r\n", ".");
+    EXPECT_EQ(HalfSibGridCoverageNote(*loaded.data), note);
   }
 
   folder().Write("grid.txt", std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
