@@ -271,7 +271,7 @@ void McdReader::ReadProbabilityFile() {
     d.m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
     return;
   } catch (const std::bad_alloc&) {
-    d.m_probGridFacts.reason = "the file is larger than the memory can hold";
+    d.m_probGridFacts.reason = "the file could not be read into memory";
     Warn(FormatText("File <%s> is larger than the memory can hold", path.c_str()) + without);
     d.m_probGridAbsence = ProbGridAbsence::kNotEnoughMemory;
     return;

@@ -1055,11 +1055,7 @@ TEST_F(MimWindowTest, OnHalfSibDataWithoutTheirGridNewAndRefineModelAreRefusedBe
 TEST_F(MimWindowTest, OnHalfSibDataAGridThatLeavesMarkersUncoveredIsNamedAsAJobStarts) {
   Form& form = OpenHalfSibMim();
   // Chromosome 2's grid ends at 40 cM, its markers at 50 cM.
-  CSourceData& data = *doc().m_pSrcData;
-  data.m_gridPointCounts[1] = 81;
-  data.m_gridCodes[1].resize(81);
-  data.m_gridPositions[1].resize(81);
-  data.m_gridProbabilities[1].resize(81);
+  CutHalfSibGrid(*doc().m_pSrcData, 1, 81);
   Load(form, ModelFile("halfsib.mds", {{0, 20.0}, {1, 30.0}}));
   EXPECT_THAT(script.MessageBoxTexts(),
               ElementsAre("The probability grid of chromosome 2 runs from 0 to 40 cM, its markers "

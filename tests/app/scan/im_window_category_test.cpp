@@ -491,11 +491,7 @@ TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
 TEST_F(ImWindowPathsTest, HalfSibRunsNameAGridThatLeavesMarkersUncovered) {
   Form& form = OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
   // Chromosome 2's grid ends at 40 cM, its markers at 60 cM.
-  CSourceData& data = *doc().m_pSrcData;
-  data.m_gridPointCounts[1] = 81;
-  data.m_gridCodes[1].resize(81);
-  data.m_gridPositions[1].resize(81);
-  data.m_gridProbabilities[1].resize(81);
+  CutHalfSibGrid(*doc().m_pSrcData, 1, 81);
   const std::string note =
       "The probability grid of chromosome 2 runs from 0 to 40 cM, its markers from 0 to 60 cM: "
       "the grid leaves 40 to 60 cM uncovered, more than its step of 0.5 cM; a position there "

@@ -144,10 +144,7 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
 // starts (here New Model's search; saved while it is up), and the job runs.
 TEST_F(MimDesign3OnScreen, AHalfSibJobNamesAGridThatLeavesMarkersUncovered) {
   std::shared_ptr<CSourceData> halfSib = TwoQtlHalfSibData();
-  halfSib->m_gridPointCounts[1] = 81;
-  halfSib->m_gridCodes[1].resize(81);
-  halfSib->m_gridPositions[1].resize(81);
-  halfSib->m_gridProbabilities[1].resize(81);
+  CutHalfSibGrid(*halfSib, 1, 81);
   Form* form = OpenMimOnHalfSib(halfSib);
   ASSERT_NE(form, nullptr);
   EXPECT_EQ(screen_test::ShownOnScreen("mim-halfsib-grid-uncovered-named.png",

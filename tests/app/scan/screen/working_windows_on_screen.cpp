@@ -371,10 +371,7 @@ TEST_F(WorkingWindowsOnScreen, AHalfSibGridThatLeavesMarkersUncoveredIsNamedBefo
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
   std::shared_ptr<CSourceData> data = TwoQtlHalfSibData();
-  data->m_gridPointCounts[1] = 81;
-  data->m_gridCodes[1].resize(81);
-  data->m_gridPositions[1].resize(81);
-  data->m_gridProbabilities[1].resize(81);
+  CutHalfSibGrid(*data, 1, 81);
   auto* form = OpenHalfSibForm(data);
   ASSERT_NE(form, nullptr);
   form->Edit(Form::kWalk).SetText("2.0");
