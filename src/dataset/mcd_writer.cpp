@@ -405,7 +405,8 @@ struct FileBeside {
 // The file the data set was read from, and the probability file it names
 // there; empty for a data set that was read from no file.
 std::string FileReadFrom(const CSourceData& d) {
-  return d.m_fileName.empty() ? std::string() : PathInFolder(d.m_folder, GetPathPart(d.m_fileName, 1));
+  if (d.m_fileName.empty()) return {};
+  return PathInFolder(d.m_folder, GetPathPart(d.m_fileName, 1));
 }
 std::string ProbabilityFileReadFrom(const CSourceData& d) {
   return d.m_probFileName.starts_with('/') ? d.m_probFileName

@@ -324,7 +324,8 @@ void CVeltrixpadFormView::SaveAndReopen() {
   // may be another's.
   if (!MayReplaceFiles(
           [&] { return data.FilesReplacedBeside(doc->m_srcpath, OwnedMcdWriter::kWhole); }) ||
-      !ShowingUserErrors([&] { data.WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw); }))
+      !ShowingUserErrors(
+          [&] { data.WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw); }))
     return;
   doc->OpenFileOfType(doc->m_srcpath, kSourceFileKind, LoadProgress::kShown);
 }

@@ -530,7 +530,8 @@ TEST(ReplicateProbabilitiesTest, ABlockTakesTheMemoryOfWhatItHolds) {
   if (!HeapPeak::Known()) GTEST_SKIP() << "the heap is counted in a build with AddressSanitizer";
   MimFixture fixture;
   fixture.positions = {{0.0, 20000.0}};
-  fixture.genotypes = {{std::vector<std::string>(3000, "AA"), std::vector<std::string>(3000, "Aa")}};
+  fixture.genotypes = {
+      {std::vector<std::string>(3000, "AA"), std::vector<std::string>(3000, "Aa")}};
   fixture.traits = {std::vector<double>(3000, 1.0)};
   fixture.traitNames = {"T1"};
   auto data = fixture.Build();
