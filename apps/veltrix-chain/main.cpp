@@ -17,7 +17,9 @@
 // listings. Each mapping is asked, before any result is written, whether its
 // scan has a position on the map (the two scans of half-sib data place them
 // differently): one that has none is left out while the other runs, which
-// the run says at the start and at the end. An X chromosome that the
+// the run says at the start and at the end. A half-sib grid that leaves
+// its markers uncovered is named under the half-sib scan's title, as the
+// reader warned of it. An X chromosome that the
 // engine's scans leave out (its "-xchrom" word names no cross), or whose
 // scores they take as missing where its cross cannot produce them, is named
 // under each title of such a scan; one left out is named again at the end.
@@ -35,6 +37,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +50,7 @@
 #include "analyses/scan/mapping_model.h"
 #include "analyses/scan/peak_listing.h"
 #include "analyses/scan/x_chromosome_scan.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/x_chromosome_cross.h"
 #include "engine/modules/module_list.h"
 #include "foundation/whole_file.h"
@@ -169,6 +173,12 @@ std::string XChromosomeLine(const CSourceData& data, const Mapping& mapping) {
   return MapsWithHalfSibModel(data, mapping.method) ? std::string() : XChromosomeScanNote(data);
 }
 
+// What the half-sib scan says of a grid that leaves its markers uncovered,
+// as the reader warned; empty for the other scans.
+std::string GridCoverageLines(const CSourceData& data, const Mapping& mapping) {
+  return MapsWithHalfSibModel(data, mapping.method) ? HalfSibGridCoverageNote(data) : std::string();
+}
+
 // How a mapping analysis ended.
 struct MappingEnd {
   bool ok = false;
@@ -194,6 +204,8 @@ MappingEnd RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data,
   const std::string x_chromosome =
       NoPositionFor(data, mapping).empty() ? XChromosomeLine(data, mapping) : std::string();
   if (!x_chromosome.empty()) std::printf("%s\n", x_chromosome.c_str());
+  const std::string grid = GridCoverageLines(data, mapping);
+  if (!grid.empty()) std::printf("%s\n", grid.c_str());
   MappingChainResult result = RunMappingChain(drivers, data, mapping.method, path);
   MappingEnd end;
   if (!result.ok) {
@@ -222,9 +234,8 @@ MappingEnd RunAndPrintMapping(const EngineDrivers& drivers, CSourceData& data,
   return end;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The chain of the command line; main's exit status.
+int RunChain(int argc, char** argv) {
   std::string named_source;
   std::string named_folder;
   for (int i = 1; i < argc; ++i) {
@@ -242,6 +253,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s FILE.mcd [--out DIR]\n", argv[0]);
     return 2;
   }
+  // Each line goes out as it is printed, so that a message on the standard
+  // error stream stands among the lines of the output where it was said
+  // (also when both go to one file or pipe), not ahead of them all.
+  std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
   const std::string source = fs::absolute(named_source).string();
   const std::string folder = MakeOutputFolder(named_folder, source);
   if (folder.empty()) {
@@ -346,4 +361,16 @@ int main(int argc, char** argv) {
   }
   if (x_left_out) std::fprintf(stderr, "%s\n", XChromosomeScanNote(data).c_str());
   return kAnalysisLeftOut;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return RunChain(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "There is not enough memory for the analysis chain: it stops here.\n");
+    return 1;
+  }
 }

@@ -35,6 +35,13 @@ const std::string& PathTried(const CSourceData& data) {
   return data.m_probGridFacts.path.empty() ? data.m_probFileName : data.m_probGridFacts.path;
 }
 
+// "line 3: what is wrong there", or what is wrong with the whole file.
+std::string WhereInTheFile(const CSourceData& data) {
+  const ProbGridAbsenceFacts& facts = data.m_probGridFacts;
+  if (facts.line < 1) return facts.reason;
+  return FormatText("line %d: %s", facts.line, facts.reason.c_str());
+}
+
 std::string CodesNotChromosomesMessage(const CSourceData& data, const std::string& again) {
   const ProbGridAbsenceFacts& facts = data.m_probGridFacts;
   const int number = facts.chromosome + 1;
@@ -76,15 +83,26 @@ std::string MissingHalfSibGridMessage(const CSourceData& data, GridRetry retry) 
           FormatText("is %s, not a regular file (<%s>)", data.m_probGridFacts.fileKind.c_str(),
                      PathTried(data).c_str()),
           FormatText("name the file that holds the grid, and %s", again));
+    case ProbGridAbsence::kBinaryFile:
+      return NamedFileMessage(
+          data, FormatText("is a binary file, not a text file (<%s>)", PathTried(data).c_str()),
+          FormatText("name the text file that holds the grid, and %s", again));
     case ProbGridAbsence::kCodesNotChromosomes:
       return CodesNotChromosomesMessage(data, again);
     case ProbGridAbsence::kGridNotRead:
       return NamedFileMessage(
           data,
-          FormatText("holds a grid that does not fit the data set (line %d: %s)",
-                     data.m_probGridFacts.line, data.m_probGridFacts.reason.c_str()),
+          FormatText("holds a grid that does not fit the data set (%s)",
+                     WhereInTheFile(data).c_str()),
           FormatText("write the grid of the data set's chromosomes and individuals as they are "
                      "into that file, and %s",
+                     again));
+    case ProbGridAbsence::kNotEnoughMemory:
+      return NamedFileMessage(
+          data,
+          FormatText("holds more than the memory can hold (%s)", WhereInTheFile(data).c_str()),
+          FormatText("check that the file holds the grid of the data set's chromosomes and "
+                     "individuals and no more, and %s",
                      again));
     case ProbGridAbsence::kLargeTraitSet:
       return FormatText(

@@ -115,6 +115,12 @@ std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& n
   CSourceData edited(data.m_sampleSize, data.m_chromosomeCount, data.m_maxMarkers);
   data.CopyTo(edited);
   edit(edited);
+  if (edited.m_chromosomeCount < 1) {
+    return FormatText(
+        "%s is refused, and nothing is changed or written: it would leave the half-sib data set "
+        "without a chromosome, and its probability file <%s> without a grid point.",
+        name.c_str(), data.m_probFileName.c_str());
+  }
   std::string reason = ValuesMissing(edited);
   if (reason.empty()) {
     // The grid is read back from the text its file would then hold.
@@ -134,6 +140,6 @@ std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& n
       "%s is refused, and nothing is changed or written: the half-sib data set's probability file "
       "<%s> %s, so the data set would be read without the probability grid that half-sib mapping "
       "fits. The workbench does not compute the grid: edit the data set's file and its probability "
-      "file together, then close the data set and open it again.",
+      "file together, then close this window and open the data set again with File > Open.",
       name.c_str(), data.m_probFileName.c_str(), reason.c_str());
 }

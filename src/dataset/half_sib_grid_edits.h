@@ -28,7 +28,10 @@ void DeleteGridIndividual(CSourceData& data, int i);
 
 // Why the `edit` of the half-sib data set, named as "Adding the chromosome",
 // is refused: a copy of the data set made so would be read without its
-// grid, which half-sib mapping fits. "" when the edit may be made (it keeps
-// the grid readable, or the data set holds none).
+// grid, which half-sib mapping fits, or would hold no chromosome. "" when
+// the edit may be made (it keeps the grid readable, or the data set holds
+// none). The refusal says what to do: the edits are made in a window of the
+// data set, which is closed, and the data set opened again with File > Open
+// once its files are edited.
 std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& name,
                                    const std::function<void(CSourceData&)>& edit);

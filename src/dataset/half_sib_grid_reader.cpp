@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -38,6 +39,12 @@ class GridRows {
   std::optional<GridFault> ReadCodes();
   std::optional<GridFault> ReadPositions();
   std::optional<GridFault> ReadProbabilities();
+  // The grid read so far does not fit into memory.
+  GridFault OutOfMemory() const {
+    GridFault fault = Fault("there is not enough memory to hold the grid up to this line");
+    fault.absence = ProbGridAbsence::kNotEnoughMemory;
+    return fault;
+  }
   // The line of the positions (from 1).
   int PositionsLine() const { return positionsLine_; }
 
@@ -130,10 +137,11 @@ std::optional<GridFault> GridRows::ReadPositions() {
 
 std::optional<GridFault> GridRows::ReadProbabilities() {
   const int chromosomes = d_.m_chromosomeCount;
+  // Each point's probabilities grow by the rows read: the memory follows
+  // what the file holds, not the points and individuals it should hold.
   d_.m_gridProbabilities.assign(static_cast<std::size_t>(chromosomes), {});
   for (int c = 0; c < chromosomes; ++c) {
-    d_.m_gridProbabilities[c].assign(static_cast<std::size_t>(d_.m_gridPointCounts[c]),
-                                     std::vector<double>(static_cast<std::size_t>(d_.m_sampleSize)));
+    d_.m_gridProbabilities[c].resize(static_cast<std::size_t>(d_.m_gridPointCounts[c]));
   }
   for (int i = 0; i < d_.m_sampleSize; ++i) {
     if (!grid_.NextLine()) {
@@ -149,8 +157,10 @@ std::optional<GridFault> GridRows::ReadProbabilities() {
               FormatText("the probabilities of individual %d end before point %d of chromosome %d",
                          i + 1, static_cast<int>(k) + 1, c + 1));
         }
-        const std::string wrong = ReadGridProbability(token, d_.m_gridProbabilities[c][k][i]);
+        double probability = 0.0;
+        const std::string wrong = ReadGridProbability(token, probability);
         if (!wrong.empty()) return Fault(wrong);
+        d_.m_gridProbabilities[c][k].push_back(probability);
       }
     }
     if (std::optional<GridFault> beyond =
@@ -164,7 +174,18 @@ std::optional<GridFault> GridRows::ReadProbabilities() {
         "the file holds a row of probabilities beyond the %d individuals of the data set",
         d_.m_sampleSize));
   }
+  for (auto& points : d_.m_gridProbabilities) {
+    for (std::vector<double>& point : points) point.shrink_to_fit();
+  }
   return std::nullopt;
+}
+
+// Leaves the data set without a grid.
+void ClearGrid(CSourceData& data) {
+  data.m_gridPointCounts = {};
+  data.m_gridCodes = {};
+  data.m_gridPositions = {};
+  data.m_gridProbabilities = {};
 }
 
 // "a to b cM".
@@ -172,10 +193,11 @@ std::string Stretch(double from, double to) { return FormatText("%g to %g cM", f
 
 // Chromosome c's grid leaves more than its step of the markers' range
 // uncovered at either end: where, or "" when it covers them. A grid of the
-// points that the chromosome's length gives, every half cM from its lowest
-// marker, covers the markers up to the last whole cM of the length; the
-// rest, under 1 cM, is the format's own and is not counted.
+// points that the chromosome's length gives, every half cM, spans the whole
+// cM of the length; the rest, under 1 cM, is the format's own and is not
+// counted, at whichever end the grid leaves it.
 std::string UncoveredStretches(const CSourceData& data, int c) {
+  if (c >= static_cast<int>(data.m_gridPositions.size())) return {};
   const int count = data.m_markerCounts[c];
   const std::vector<double>& positions = data.m_gridPositions[c];
   if (count < 1 || positions.empty()) return {};
@@ -189,10 +211,11 @@ std::string UncoveredStretches(const CSourceData& data, int c) {
   const double step = positions.size() > 1
                           ? (*last - *first) / static_cast<double>(positions.size() - 1)
                           : kOnePointStep;
-  const double reach = lowest + std::floor(highest - lowest);
+  const double spare = (highest - lowest) - std::floor(highest - lowest);
+  const double allowed = spare + step + kPositionTolerance;
   std::string stretches;
-  if (*first - lowest > step + kPositionTolerance) stretches = Stretch(lowest, *first);
-  if (reach - *last > step + kPositionTolerance) {
+  if (*first - lowest > allowed) stretches = Stretch(lowest, *first);
+  if (highest - *last > allowed) {
     stretches += (stretches.empty() ? "" : " and ") + Stretch(*last, highest);
   }
   if (stretches.empty()) return {};
@@ -206,17 +229,33 @@ std::string UncoveredStretches(const CSourceData& data, int c) {
 
 }  // namespace
 
+std::string HalfSibGridCoverageNote(const CSourceData& data) {
+  if (data.m_halfSib == 0) return {};
+  std::string note;
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    std::string uncovered = UncoveredStretches(data, c);
+    if (uncovered.empty()) continue;
+    uncovered[0] = 'T';  // "the probability grid of chromosome ..."
+    note += (note.empty() ? "" : "\n") + uncovered + ".";
+  }
+  return note;
+}
+
 std::vector<std::string> ReadHalfSibGrid(CSourceData& data, const std::string& file,
                                          const std::string& text) {
   GridRows rows(data, text);
-  std::optional<GridFault> fault = rows.ReadCodes();
-  if (!fault) fault = rows.ReadPositions();
-  if (!fault) fault = rows.ReadProbabilities();
+  std::optional<GridFault> fault;
+  try {
+    fault = rows.ReadCodes();
+    if (!fault) fault = rows.ReadPositions();
+    if (!fault) fault = rows.ReadProbabilities();
+  } catch (const std::bad_alloc&) {
+    // What was read is let go first: saying why takes memory too.
+    ClearGrid(data);
+    fault = rows.OutOfMemory();
+  }
   if (fault) {
-    data.m_gridPointCounts.clear();
-    data.m_gridCodes.clear();
-    data.m_gridPositions.clear();
-    data.m_gridProbabilities.clear();
+    ClearGrid(data);
     data.m_probGridAbsence = fault->absence;
     data.m_probGridFacts.line = fault->line;
     data.m_probGridFacts.reason = fault->reason;

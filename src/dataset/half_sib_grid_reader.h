@@ -21,6 +21,13 @@ class CSourceData;
 // and the data set is then read without its grid. Returns the warnings of
 // the read: the grid not built, with the file, line and reason; or, for a
 // grid built, each chromosome whose grid leaves more than a grid step of its
-// markers' range uncovered at either end.
+// markers' range uncovered at either end (the part under 1 cM beyond the
+// whole cM of the range, which a grid's point count leaves, not counted).
 std::vector<std::string> ReadHalfSibGrid(CSourceData& data, const std::string& file,
                                          const std::string& text);
+
+// What the half-sib runs say before they start, as the reader warned of it:
+// a sentence per chromosome whose grid leaves its markers uncovered (above),
+// one a line; "" when the grid covers them all, or the data are not half-sib
+// data or hold no grid.
+std::string HalfSibGridCoverageNote(const CSourceData& data);

@@ -39,6 +39,8 @@ std::string PointOffItsChromosomeText(const GridPointOff& off) {
 
 std::string ReadGridCode(const std::string& token, int& value) {
   const std::optional<int> number = WholeNumber(token);
+  if (!number && IsWholeNumberBeyondRange(token))
+    return FormatText("the grid code \"%s\" is out of range", token.c_str());
   if (!number) return FormatText("the grid code \"%s\" is not a whole number", token.c_str());
   value = *number;
   return {};

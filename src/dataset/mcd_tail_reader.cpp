@@ -2,6 +2,7 @@
 // population files, the population tables and the SNP flag.
 
 #include <algorithm>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@
 #include "foundation/whole_file.h"
 
 namespace {
+
+// True when the file holds a NUL byte: it is no text file. A file that
+// cannot be read again is taken for what its text said.
+bool HoldsNulByte(const std::string& path) {
+  try {
+    return ReadWholeFile(path).find('\0') != std::string::npos;
+  } catch (const FileError&) {
+  } catch (const std::bad_alloc&) {
+  }
+  return false;
+}
 
 // Searches for "-SNPflag" start here when no "-population" line says where.
 constexpr int kSnpFlagSearchStart = 100;
@@ -251,20 +263,32 @@ void McdReader::ReadProbabilityFile() {
     d.m_probGridAbsence = ProbGridAbsence::kNotRegularFile;
     return;
   }
+  const std::string without = ": the data set is read without its probability grid\r\n";
   try {
     d.m_probFileText = ReadTextFile(path);
   } catch (const FileError& error) {
     Warn(error.what());
     d.m_probGridAbsence = ProbGridAbsence::kFileNotOpened;
     return;
-  }
-  if (d.m_probFileText.empty()) {
-    d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
+  } catch (const std::bad_alloc&) {
+    d.m_probGridFacts.reason = "the file could not be read into memory";
+    Warn(FormatText("File <%s> is larger than the memory can hold", path.c_str()) + without);
+    d.m_probGridAbsence = ProbGridAbsence::kNotEnoughMemory;
     return;
   }
-  for (std::string& warning : ReadHalfSibGrid(d, d.m_probFileName, d.m_probFileText)) {
-    Warn(std::move(warning));
+  // The text ends at a file's first NUL byte, which no text file holds: a
+  // binary file reads as empty, or as what stands before that byte.
+  std::vector<std::string> warnings;
+  if (!d.m_probFileText.empty()) warnings = ReadHalfSibGrid(d, d.m_probFileName, d.m_probFileText);
+  if (d.m_gridProbabilities.empty() && HoldsNulByte(path)) {
+    d.m_probFileText.clear();
+    warnings = {FormatText("File <%s> is a binary file, not a text file", path.c_str()) + without};
+    d.m_probGridAbsence = ProbGridAbsence::kBinaryFile;
+  } else if (d.m_probFileText.empty()) {
+    warnings = {FormatText("File <%s> is empty", path.c_str()) + without};
+    d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
   }
+  for (std::string& warning : warnings) Warn(std::move(warning));
 }
 
 void McdReader::ReadSnpFlag(int from) {

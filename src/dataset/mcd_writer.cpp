@@ -281,8 +281,8 @@ class McdTextWriter {
 
   void WriteTail() {
     const CSourceData& d = m_d;
-    if (m_layout.readData && m_layout.probabilityFile && d.m_halfSib && !d.m_probFileName.empty()) {
-      m_out += FormatText("-ProbFile %s\n", d.m_probFileName.c_str());
+    if (m_layout.readData && !m_layout.probabilityFile.empty()) {
+      m_out += FormatText("-ProbFile %s\n", m_layout.probabilityFile.c_str());
     }
     if (d.m_populationCount > 1) {
       m_out += FormatText("-population %d ", d.m_populationCount);
@@ -350,13 +350,27 @@ std::vector<char> ParseChromosomeList(std::string list, int chromosomes) {
   return marked;
 }
 
-// The layout every writer of a file the user owns starts from: what only a
-// saved file needs, and the "-ProbFile" line where the writer writes it.
-McdLayout OwnedLayout(OwnedMcdWriter writer) {
+// The name of the probability file of an edited grid saved with the data
+// set at `path`: the data set's own name with ".prob" ("copy.prob" beside
+// "copy.mcd").
+std::string EditedGridFileName(const std::string& path) {
+  const std::string stem = GetPathPart(path, 2);
+  return (stem.empty() ? GetPathPart(path, 1) : stem) + ".prob";
+}
+
+// The layout every writer of a file the user owns starts from when it writes
+// the data set to `path`: what only a saved file needs, and the "-ProbFile"
+// line where the writer writes it. The line names the data set's probability
+// file, or after an edit of its grid (which the data set's file and that
+// probability file still hold as they were) the file of the saved data set's
+// own name that the edited grid goes to.
+McdLayout OwnedLayout(const CSourceData& d, OwnedMcdWriter writer, const std::string& path) {
   McdLayout layout;
   layout.readData = true;
-  layout.probabilityFile =
+  const bool writesLine =
       writer == OwnedMcdWriter::kWhole || writer == OwnedMcdWriter::kSelectedTraits;
+  if (writesLine && d.m_halfSib && !d.m_probFileName.empty())
+    layout.probabilityFile = d.m_gridEdited ? EditedGridFileName(path) : d.m_probFileName;
   return layout;
 }
 
@@ -368,8 +382,8 @@ std::vector<std::pair<std::string, const std::string*>> NamedFiles(const CSource
   std::vector<std::pair<std::string, const std::string*>> files;
   for (int p = 1; p < d.m_populationCount && p < static_cast<int>(d.m_populations.size()); ++p)
     files.emplace_back(d.m_populations[p].m_fileName, nullptr);
-  if (layout.readData && layout.probabilityFile && d.m_halfSib && !d.m_probFileName.empty())
-    files.emplace_back(d.m_probFileName, &d.m_probFileText);
+  if (layout.readData && !layout.probabilityFile.empty())
+    files.emplace_back(layout.probabilityFile, &d.m_probFileText);
   return files;
 }
 
@@ -383,30 +397,60 @@ bool SameFile(const std::string& a, const std::string& b) {
 struct FileBeside {
   std::string path;
   std::string text;
+  // The probability file of the data set saved over its own file: it is
+  // replaced as that file is, and nobody is asked again.
+  bool replacedWithItsFile = false;
 };
+
+// The file the data set was read from, and the probability file it names
+// there; empty for a data set that was read from no file.
+std::string FileReadFrom(const CSourceData& d) {
+  if (d.m_fileName.empty()) return {};
+  return PathInFolder(d.m_folder, GetPathPart(d.m_fileName, 1));
+}
+std::string ProbabilityFileReadFrom(const CSourceData& d) {
+  return d.m_probFileName.starts_with('/') ? d.m_probFileName
+                                           : PathInFolder(d.m_folder, d.m_probFileName);
+}
+
+// An edited grid goes to `target`, beside the data set saved at `path`. The
+// data set's file still names its probability file, which holds the grid as
+// it was: the edited grid never goes there, unless the data set is saved
+// over its own file, which then names it no more (true). Such a name is
+// refused with a UserError.
+bool EditedGridReplacesItsOriginal(const CSourceData& d, const std::string& target,
+                                   const std::string& path) {
+  if (!SameFile(target, ProbabilityFileReadFrom(d))) return false;
+  const std::string original = FileReadFrom(d);
+  if (!original.empty() && SameFile(path, original)) return true;
+  throw UserError(FormatText(
+      "The data set cannot be saved as <%s>: its edited probability grid would be written to "
+      "<%s>, the probability file of the data set it was read from. Choose another name. ",
+      path.c_str(), target.c_str()));
+}
 
 // A file the user owns names files without a folder, and they are read
 // beside it, so each such file is written there too when the file goes to
 // another folder than the data set's: a population file copied from the
-// data set's folder, the probability file from the text the data set holds
-// (or, after an edit of its grid, the grid as it is now, also in the data
-// set's folder). The population files are read here, before anything is written: one that
-// cannot be read throws FileError. A file at `path` that bears the name of
-// one of those files would be written over by it, or (in the data set's
-// folder) write over it: that name is refused with a UserError.
+// data set's folder, the probability file from the text the data set holds.
+// After an edit of its grid the grid as it is now goes beside the file,
+// whatever folder it goes to, under the name the file gives it
+// (OwnedLayout); the probability file that the data set was read with is
+// left as it is. The population files are read here, before anything is
+// written: one that cannot be read throws FileError. A file at `path` that
+// bears the name of one of those files would be written over by it, or (in
+// the data set's folder) write over it: that name is refused with a
+// UserError.
 std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layout,
                                     const std::string& path) {
   const std::string folder = GetPathPart(path, 0);
   std::vector<FileBeside> files;
   for (const auto& [name, held] : NamedFiles(d, layout)) {
-    // A grid that an edit changed goes to the file that the written data set
-    // names, wherever it lies: the file as it was read is the grid before the
-    // edit.
     const bool editedGrid = held != nullptr && d.m_gridEdited;
     const bool absolute = name.starts_with('/');
-    if (name.empty() || (absolute && !editedGrid)) continue;
+    if (name.empty() || absolute) continue;
     const std::string source = PathInFolder(d.m_folder, name);
-    const std::string target = absolute ? name : PathInFolder(folder, name);
+    const std::string target = PathInFolder(folder, name);
     if (SameFile(target, path)) {
       throw UserError(FormatText(
           "The data set cannot be saved as <%s>: it names a %s file of that name, which is kept "
@@ -414,7 +458,7 @@ std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layou
           path.c_str(), held != nullptr ? "probability" : "population"));
     }
     if (editedGrid) {
-      files.push_back({target, HalfSibGridText(d)});
+      files.push_back({target, HalfSibGridText(d), EditedGridReplacesItsOriginal(d, target, path)});
       continue;
     }
     if (SameFile(source, target)) continue;
@@ -477,7 +521,8 @@ std::vector<McdTraitColumn> EveryTrait(const CSourceData& data, bool workingValu
 void CSourceData::WriteMcd(const std::string& path, McdPart part, TraitValues values,
                            KeptDigits digits) const {
   const bool working = values == TraitValues::kWorking;
-  McdLayout layout = part == McdPart::kWhole ? OwnedLayout(OwnedMcdWriter::kWhole) : McdLayout{};
+  McdLayout layout =
+      part == McdPart::kWhole ? OwnedLayout(*this, OwnedMcdWriter::kWhole, path) : McdLayout{};
   layout.digits = digits;
   layout.map = part == McdPart::kWhole || part == McdPart::kMap;
   layout.cross = part == McdPart::kWhole || part == McdPart::kCross;
@@ -508,7 +553,7 @@ void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
   int number = 0;
   std::string value;
   ParseOtherTraitSelection(selection, number, value);
-  McdLayout layout = OwnedLayout(OwnedMcdWriter::kWithoutOtherTraitValue);
+  McdLayout layout = OwnedLayout(*this, OwnedMcdWriter::kWithoutOtherTraitValue, path);
   layout.mapStyle = McdMapStyle::kShortPositions;
   layout.traits = EveryTrait(*this, false);
   // A number that names no other trait leaves every individual in.
@@ -521,7 +566,7 @@ void CSourceData::WriteMcdWithoutOtherTraitValue(const std::string& path,
 }
 
 void CSourceData::WriteMcdReversed(const std::string& path, const std::string& chromosomeList) const {
-  McdLayout layout = OwnedLayout(OwnedMcdWriter::kReversed);
+  McdLayout layout = OwnedLayout(*this, OwnedMcdWriter::kReversed, path);
   layout.reversed = ParseChromosomeList(chromosomeList, m_chromosomeCount);
   layout.traits = EveryTrait(*this, false);
   WriteOwnedMcd(*this, layout, path);
@@ -537,7 +582,7 @@ void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<in
     if (flags.empty()) flags.resize(1);
     flags[0] = 1;
   }
-  McdLayout layout = OwnedLayout(OwnedMcdWriter::kSelectedTraits);
+  McdLayout layout = OwnedLayout(*this, OwnedMcdWriter::kSelectedTraits, path);
   for (int t = 0; t < count; ++t) {
     if (flagged(t)) layout.traits.push_back(traits[t]);
   }
@@ -547,9 +592,10 @@ void CSourceData::WriteMcdSelectedTraits(const std::string& path, std::vector<in
 std::vector<std::string> CSourceData::FilesReplacedBeside(const std::string& path,
                                                           OwnedMcdWriter writer) const {
   std::vector<std::string> replaced;
-  for (const FileBeside& file : FilesBeside(*this, OwnedLayout(writer), path)) {
+  for (const FileBeside& file : FilesBeside(*this, OwnedLayout(*this, writer, path), path)) {
     std::error_code unknown;
-    if (std::filesystem::exists(file.path, unknown) && !HoldsText(file.path, file.text))
+    if (!file.replacedWithItsFile && std::filesystem::exists(file.path, unknown) &&
+        !HoldsText(file.path, file.text))
       replaced.push_back(file.path);
   }
   return replaced;

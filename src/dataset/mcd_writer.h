@@ -41,7 +41,9 @@ struct McdLayout {
   // the names of traits and other traits as the user gave them (without the
   // analyses' selection marks).
   bool readData = false;
-  bool probabilityFile = false;  // the "-ProbFile" line of half-sib data
+  // The probability file that the "-ProbFile" line of half-sib data names;
+  // empty: no such line.
+  std::string probabilityFile;
   // How much of each position and trait value the file keeps: the engine
   // reads its files with all of it.
   KeptDigits digits = KeptDigits::kFirstSix;

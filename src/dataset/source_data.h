@@ -97,20 +97,23 @@ enum class TraitValues { kRaw, kWorking };
 
 // Why a half-sib data set was read without its probability grid: no
 // "-ProbFile" line; a line that names no file; a file that is empty, could
-// not be opened, or is no regular file (a named pipe, a device); a file whose
-// line 1 does not give each grid point its chromosome's number; a file whose
-// grid does not fit the data set's map and individuals (a value that is
-// missing, out of its range or beyond a row's points, a row beyond the
-// individuals); a data set of more than 320 traits, whose probability file is
-// not read.
+// not be opened, or is no regular file (a named pipe, a device), or a binary
+// file, not text; a file whose line 1 does not give each grid point its
+// chromosome's number; a file whose grid does not fit the data set's map and
+// individuals (a value that is missing, out of its range or beyond a row's
+// points, a row beyond the individuals); a file or grid larger than the
+// memory can hold; a data set of more than 320 traits, whose probability
+// file is not read.
 enum class ProbGridAbsence {
   kNoProbFileLine,
   kNoFileNamed,
   kEmptyFile,
   kFileNotOpened,
   kNotRegularFile,
+  kBinaryFile,
   kCodesNotChromosomes,
   kGridNotRead,
+  kNotEnoughMemory,
   kLargeTraitSet
 };
 
@@ -121,8 +124,8 @@ struct ProbGridAbsenceFacts {
   int chromosome = 0;    // the first point of line 1 whose code is not its chromosome's
   int point = 0;         // number: its chromosome and point (from 0) and the code
   int code = 0;
-  int line = 0;          // a grid not read: the line of the file (from 1) and what is
-  std::string reason;    // wrong there
+  int line = 0;          // a grid not read: the line of the file (from 1; 0 for the
+  std::string reason;    // file as a whole) and what is wrong there
 };
 
 // The writers of a file the user owns: WriteMcd with McdPart::kWhole and the
@@ -346,16 +349,25 @@ class CSourceData {
   // m_folder; one that cannot be read there throws FileError before
   // anything is written). Such a file that is there already with the same
   // text is left as it is; one with other text is replaced, so the window
-  // side asks first (FilesReplacedBeside). A `path` that bears the name of
-  // one of the files it names (its folder and that name) is refused before
-  // anything is written, in this folder or another: it throws UserError
-  // ("The data set cannot be saved as <path>: it names a population file of
-  // that name, which is kept beside it. Choose another name. ", or "a
+  // side asks first (FilesReplacedBeside). A grid that an edit changed
+  // (m_gridEdited) goes beside `path`, in any folder, as the file of the
+  // saved data set's name with ".prob" ("copy.prob" beside "copy.mcd"),
+  // which its "-ProbFile" line names: the probability file that the data
+  // set's own file names keeps the grid it was read with, and a `path` whose
+  // grid would go there (but the data set's own file) is refused with a
+  // UserError ("The data set cannot be saved as <path>: its edited
+  // probability grid would be written to <file>, the probability file of the
+  // data set it was read from. Choose another name. "). A `path` that bears
+  // the name of one of the files it names (its folder and that name) is
+  // refused before anything is written, in this folder or another: it throws
+  // UserError ("The data set cannot be saved as <path>: it names a population
+  // file of that name, which is kept beside it. Choose another name. ", or "a
   // probability file").
   //
   // The files beside `path` that `writer` would replace there: each file it
   // writes beside a file at `path` (above) that exists already with other
-  // text (or cannot be read), as the path written. Throws FileError, as the
+  // text (or cannot be read), as the path written; not the data set's own
+  // probability file when the data set is saved over its own file. Throws FileError, as the
   // writer would, when a population file cannot be read in m_folder, and
   // UserError for a `path` the writer refuses (above).
   std::vector<std::string> FilesReplacedBeside(const std::string& path,

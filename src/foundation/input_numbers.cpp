@@ -13,6 +13,16 @@ std::string_view WithoutPlus(std::string_view token) {
   return token.size() > 1 && token[0] == '+' && token[1] != '-' ? token.substr(1) : token;
 }
 
+// The whole token is a number of the kind `Number` reads, beyond its range.
+template <typename Number>
+bool IsBeyondRangeOf(std::string_view token) {
+  token = WithoutPlus(token);
+  Number value{};
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  return error == std::errc::result_out_of_range && stop == end;
+}
+
 // A bound of a number box as the message shows it: "8", "0.5", "1000000".
 std::string BoundText(double bound) {
   return bound == std::floor(bound) && std::fabs(bound) < 1e15 ? FormatText("%.0f", bound)
@@ -126,13 +136,7 @@ std::optional<double> FiniteNumber(std::string_view token) {
   return value;
 }
 
-bool IsNumberBeyondRange(std::string_view token) {
-  token = WithoutPlus(token);
-  double value = 0.0;
-  const char* end = token.data() + token.size();
-  const auto [stop, error] = std::from_chars(token.data(), end, value);
-  return error == std::errc::result_out_of_range && stop == end;
-}
+bool IsNumberBeyondRange(std::string_view token) { return IsBeyondRangeOf<double>(token); }
 
 std::optional<int> WholeNumber(std::string_view token) {
   token = WithoutPlus(token);
@@ -142,6 +146,8 @@ std::optional<int> WholeNumber(std::string_view token) {
   if (token.empty() || error != std::errc() || stop != end) return std::nullopt;
   return value;
 }
+
+bool IsWholeNumberBeyondRange(std::string_view token) { return IsBeyondRangeOf<int>(token); }
 
 std::optional<double> TypedNumber(std::string_view text) {
   return FiniteNumber(TrimWhitespace(text));

@@ -27,6 +27,11 @@ bool IsNumberBeyondRange(std::string_view token);
 // otherwise ("2147483648", "1e9" and "3.5" are not).
 std::optional<int> WholeNumber(std::string_view token);
 
+// True when the whole token is a decimal integer beyond the range of int
+// ("2147483648", "-99999999999"): a reader refuses it as out of range, not
+// as a token that is no whole number.
+bool IsWholeNumberBeyondRange(std::string_view token);
+
 // The whole text of an edit box as a finite number or an integer (as
 // FiniteNumber and WholeNumber), blanks around it allowed: "0.12.5", "12a"
 // and "" are none.

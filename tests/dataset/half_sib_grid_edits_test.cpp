@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/path_parts.h"
+#include "foundation/user_error.h"
 #include "foundation/whole_file.h"
 #include "mcd_test_support.h"
 
@@ -107,7 +110,8 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
       " is refused, and nothing is changed or written: the half-sib data set's probability file "
       "<halfsib.prob> %s, so the data set would be read without the probability grid that "
       "half-sib mapping fits. The workbench does not compute the grid: edit the data set's file "
-      "and its probability file together, then close the data set and open it again.";
+      "and its probability file together, then close this window and open the data set again "
+      "with File > Open.";
   const std::vector<std::string> twoMarkers{"n1", "n2"};
   const struct {
     const char* name;
@@ -175,6 +179,102 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
     EXPECT_EQ(read.data->m_warnings, "");
     EXPECT_EQ(MissingHalfSibGridMessage(*read.data), "");
     ExpectGrid(*read.data, e.after.value_or(grid));
+  }
+
+  // Deleting the last chromosome was refused as if the edit added
+  // individual 1 ("holds no probabilities of individual 1").
+  folder().Write("halfsib.mcd", exampleText);
+  const LoadedMcd loaded = LoadMcdText(exampleText, path);
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  EXPECT_EQ(HalfSibGridEditRefusal(*loaded.data, "Deleting the chromosome",
+                                   [](CSourceData& d) {
+                                     while (d.m_chromosomeCount > 0) d.DeleteChromosome(0);
+                                   }),
+            "Deleting the chromosome is refused, and nothing is changed or written: it would leave "
+            "the half-sib data set without a chromosome, and its probability file <halfsib.prob> "
+            "without a grid point.");
+  EXPECT_EQ(loaded.data->m_chromosomeCount, 3);
+}
+
+// An edited grid exists only in memory until the data set is saved; the
+// file its data set was opened from still names the grid as it was. Saved
+// under another name, the edited data set wrote its grid over the file that
+// the unchanged original names (in the same folder, or wherever an absolute
+// "-ProbFile" pointed), and the original then opened without its grid. The
+// edited grid now goes beside the saved data set under that data set's own
+// name, which its "-ProbFile" line gives; a name whose grid file would be the
+// original's is refused before anything is written. A data set saved over
+// its own file leaves a grid file of another name, which another data set
+// may name, as it is too.
+TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  const std::string exampleGrid = ReadWholeFile(examples + "halfsib.prob");
+  const std::string exampleText = ReadWholeFile(examples + "halfsib.mcd");
+  const GridWords edited = GridWords(exampleGrid).WithoutChromosome(1);
+  const std::string absoluteGrid = folder().File("orig/halfsib.prob");
+  const struct {
+    const char* name;
+    std::string original;  // the original data set, its grid "halfsib.prob" beside it
+    std::string probFile;  // what its "-ProbFile" line names
+    std::string saved;     // where the edited data set is saved
+    std::string refused;   // the refusal, "" when it is saved
+  } cases[] = {
+      {"the same folder", "orig/halfsib.mcd", "halfsib.prob", "orig/copy.mcd", ""},
+      {"another folder, an absolute name", "orig/halfsib.mcd", absoluteGrid, "other/copy.mcd", ""},
+      {"a name without an extension", "orig/halfsib.mcd", "halfsib.prob", "other/copy", ""},
+      {"over its own file, beside another's grid", "orig/copy.mcd", "halfsib.prob",
+       "orig/copy.mcd", ""},
+      {"the original's grid under the saved name", "orig/a.mcd", "halfsib.prob",
+       "orig/halfsib.mcd",
+       "The data set cannot be saved as <" + folder().File("orig/halfsib.mcd") +
+           ">: its edited probability grid would be written to <" +
+           folder().File("orig/halfsib.prob") +
+           ">, the probability file of the data set it was read from. Choose another name. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(folder().File("orig"));
+    std::filesystem::remove_all(folder().File("other"));
+    std::filesystem::create_directories(folder().File("orig"));
+    std::filesystem::create_directories(folder().File("other"));
+    folder().Write("orig/halfsib.prob", exampleGrid);
+    const std::string originalText =
+        Replaced(exampleText, "-ProbFile halfsib.prob", "-ProbFile " + c.probFile);
+    folder().Write(c.original, originalText);
+    const LoadedMcd loaded = LoadMcdText(originalText, folder().File(c.original));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    CSourceData& d = *loaded.data;
+    d.DeleteChromosome(0);
+    const std::string saved = folder().File(c.saved);
+    try {
+      EXPECT_EQ(d.FilesReplacedBeside(saved, OwnedMcdWriter::kWhole), std::vector<std::string>());
+      d.WriteMcd(saved, McdPart::kWhole, TraitValues::kRaw);
+      EXPECT_EQ(c.refused, "");
+    } catch (const UserError& error) {
+      EXPECT_EQ(error.what(), c.refused);
+    }
+    // The original (unless it was saved over) and its grid are as they
+    // were, and it opens with its grid.
+    EXPECT_TRUE(folder().Read("orig/halfsib.prob") == exampleGrid) << "its grid written over";
+    if (c.original != c.saved) {
+      EXPECT_TRUE(folder().Read(c.original) == originalText) << "it was written over";
+    }
+    const LoadedMcd original = LoadMcdText(originalText, folder().File(c.original));
+    ASSERT_EQ(original.result, 1) << original.Failure();
+    EXPECT_EQ(original.data->m_warnings, "");
+    ExpectGrid(*original.data, GridWords(exampleGrid));
+    if (!c.refused.empty()) {
+      EXPECT_FALSE(std::filesystem::exists(saved));
+      continue;
+    }
+    // The copy names its own grid, beside it, and opens with the edited grid.
+    const std::string copyText = ReadWholeFile(saved);
+    EXPECT_NE(copyText.find("\n-ProbFile copy.prob\n"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(GetPathPart(saved, 0) + "/copy.prob"));
+    const LoadedMcd copy = LoadMcdText(copyText, saved);
+    ASSERT_EQ(copy.result, 1) << copy.Failure();
+    EXPECT_EQ(copy.data->m_warnings, "");
+    ExpectGrid(*copy.data, edited);
   }
 }
 

@@ -19,10 +19,12 @@
 #include <vector>
 
 #include "dataset/half_sib_grid_absence.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/half_sib_grid_values.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
+#include "../foundation/heap_peak.h"
 #include "mcd_test_support.h"
 #include "../foundation/in_scratch_folder.h"
 
@@ -141,6 +143,10 @@ TEST_F(HalfSibGrid, EveryGridFaultOpensTheDataSetWithoutItsGrid) {
        "the grid position 1.6 cM is not on chromosome 3 (0 to 1 cM)"},
       {"codes beyond the points", kThreeChromosomes, "1 " + fullGrid, 1,
        "the grid codes hold more values than the 11 points of the grid: 1 more stand on the line"},
+      // It was "not a whole number".
+      {"a code out of range", kThreeChromosomes,
+       Replaced(fullGrid, "1 1 1 1 1 2", "1 1 1 1 99999999999 2"), 1,
+       "the grid code \"99999999999\" is out of range"},
       {"an individual's row short", kThreeChromosomes, Replaced(fullGrid, " 0.1 0 1\n", "\n"), 4,
        "the probabilities of individual 2 end before point 1 of chromosome 3"},
   };
@@ -213,10 +219,13 @@ TEST_F(HalfSibGrid, GridPositionsLieBetweenTheLowestAndTheHighestMarker) {
 // positions, without a word: markers beyond its end took its last point's
 // probabilities. The reader names a chromosome whose grid leaves more than
 // its step of the markers' range uncovered at either end; the stretch under
-// 1 cM beyond the last whole cM of a chromosome's length, which the grid's
-// point count leaves to every grid, is not counted. The example's grid
-// (which make_examples.sh writes) and a grid on a chromosome of 2.9 cM
-// covering 0 to 2 cM are named by nothing.
+// 1 cM beyond the whole cM of a chromosome's length, which the grid's point
+// count leaves to every grid, is not counted, at either end: it was counted
+// at the low end, so that a grid ending at its chromosome's last marker was
+// named for the 0.5875 cM the example leaves uncovered at its top. The
+// example's grid (which make_examples.sh writes) and a grid on a chromosome
+// of 2.9 cM covering 0 to 2 cM are named by nothing. The half-sib runs say
+// the same before they start (HalfSibGridCoverageNote).
 TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
   folder().Write("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
@@ -250,6 +259,18 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
        "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
        "markers from -5 to 49.5875 cM: the grid leaves -5 to 0 cM uncovered, more than its step "
        "of 0.5 cM" + kept},
+      // The 0.5875 cM beyond the whole cM of chromosome 1's 54.5875 cM, and
+      // a step, are left at either end; more is named.
+      {"the grid ending at chromosome 1's last marker", moved(1, -0.5875), ""},
+      {"chromosome 1's markers 1.2 cM below the grid", moved(1, -1.2),
+       "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
+       "markers from -1.2 to 53.3875 cM: the grid leaves -1.2 to 0 cM uncovered, more than its "
+       "step of 0.5 cM" + kept},
+      {"chromosome 1's markers 0.5 cM above the grid", moved(1, 0.5), ""},
+      {"chromosome 1's markers 0.6 cM above the grid", moved(1, 0.6),
+       "halfsib.prob, line 2: the probability grid of chromosome 1 runs from 0 to 54 cM, its "
+       "markers from 0.6 to 55.1875 cM: the grid leaves 54 to 55.1875 cM uncovered, more than its "
+       "step of 0.5 cM" + kept},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -257,6 +278,9 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_warnings, c.warnings);
     EXPECT_EQ(MissingHalfSibGridMessage(*loaded.data), "");
+    std::string note = Replaced(c.warnings, "halfsib.prob, line 2: the", "The");
+    if (!note.empty()) note = Replaced(note, "\r\n", ".");
+    EXPECT_EQ(HalfSibGridCoverageNote(*loaded.data), note);
   }
 
   folder().Write("grid.txt", std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest);
@@ -270,7 +294,10 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
 // opened; a file that could not be opened is named with the path tried (a
 // relative name beside the data set, an absolute one as written). The
 // headless chain, which reads the data set on each run, says to run it
-// again.
+// again. An empty file was not warned of as the data set opened, and a
+// binary file opened without a word (its text ends at its first NUL byte)
+// and was then called empty, or a grid that does not fit: each is warned of
+// for what it is. A text grid followed by a NUL byte reads as before.
 TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
   const std::string without = "read without the probability grid that half-sib mapping fits: ";
   const std::string named = "that the half-sib data set's \"-ProbFile\" line names ";
@@ -278,6 +305,16 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
   const std::string beside = folder().File("data/absent.prob");
   std::filesystem::create_directories(folder().File("data/grids"));
   folder().Write("data/empty.prob", "");
+  folder().Write("data/binary.prob", std::string("\0\x01\x02\n\x03", 5));
+  folder().Write("data/picture.prob", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+  folder().Write("data/nul-after.prob",
+                 std::string("1 1 1 1 1 2 2 2 3 3 3\n") + kFullGridRest + std::string(1, '\0'));
+  const std::string binary = "is a binary file, not a text file (<" + folder().File("data/%s") +
+                             ">), so the data set is " + without +
+                             "name the text file that holds the grid, and " + kAgainInAWindow;
+  const std::string binaryWarning =
+      "File <" + folder().File("data/%s") +
+      "> is a binary file, not a text file: the data set is read without its probability grid\r\n";
   const struct {
     std::string line;  // the "-ProbFile" line, "" for none
     std::string message;
@@ -296,7 +333,15 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
       {"-ProbFile empty.prob",
        "The probability file <empty.prob> " + named + "is empty, so the data set is " + without +
            "write the grid into that file, or name the file that holds it, and " + kAgainInAWindow,
-       ""},
+       "File <" + folder().File("data/empty.prob") +
+           "> is empty: the data set is read without its probability grid\r\n"},
+      {"-ProbFile binary.prob",
+       "The probability file <binary.prob> " + named + FormatText(binary.c_str(), "binary.prob"),
+       FormatText(binaryWarning.c_str(), "binary.prob")},
+      {"-ProbFile picture.prob",
+       "The probability file <picture.prob> " + named + FormatText(binary.c_str(), "picture.prob"),
+       FormatText(binaryWarning.c_str(), "picture.prob")},
+      {"-ProbFile nul-after.prob", "", ""},
       {"-ProbFile absent.prob",
        "The probability file <absent.prob> " + named + "could not be opened as <" + beside +
            ">, so the data set is " + without +
@@ -404,6 +449,70 @@ TEST_F(HalfSibGrid, NamedPipesAndDevicesAreRefusedWithoutBeingRead) {
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     EXPECT_EQ(loaded.data->m_populationCount, 1);
     EXPECT_EQ(loaded.data->m_warnings, p.warning);
+  }
+}
+
+// Half-sib data of one chromosome of `length` cM (markers at its ends) and
+// `individuals` individuals, whose probability file "grid.txt" holds the
+// grid's codes, its positions and `rows` rows of probabilities.
+std::string OneChromosomeHalfSibData(double length, int individuals) {
+  std::string text = FormatText(
+      "#FileID big\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 2\n-named yes\n"
+      "-start\n-Chromosome c1\nh1 0\nh2 %g\n-stop\n#bycross\n-SampleSize %d\n-Cross HS-SF\n"
+      "-traits 1\n-TranslationTable\nAA 2 AA\nAa 1 AB\naa 0 BB\nA- 12 A-\na- 10 B-\n-- -1 --\n"
+      "o- O1\noo O2\nAo O3\nao O4\n-start sire gametes\nsire1 1 2\nsire2 2 1\n"
+      "-stop sire gametes\n-start individuals markers\n",
+      length, individuals);
+  for (int i = 0; i < individuals; ++i) text += FormatText("I%d AA AB\n", i + 1);
+  text += "-stop individuals markers\n-start traits\nt";
+  for (int i = 0; i < individuals; ++i) text += FormatText(" %d", i % 7);
+  return text + "\n-stop traits\n-ProbFile grid.txt\n-quit\n";
+}
+std::string OneChromosomeGrid(double length, int rows) {
+  const long long points = GridPointsOfLength(length);
+  std::string codes, positions, row;
+  for (long long k = 0; k < points; ++k) {
+    codes += k > 0 ? " 1" : "1";
+    positions += FormatText(k > 0 ? " %g" : "%g", 0.5 * static_cast<double>(k));
+    row += k > 0 ? " 0.5" : "0.5";
+  }
+  std::string grid = codes + "\n" + positions + "\n";
+  for (int r = 0; r < rows; ++r) grid += row + "\n";
+  return grid;
+}
+
+// The reader made room for the whole grid, from the data set's lengths and
+// individuals, before it read a row: 3,000 individuals and a chromosome of
+// 99,000 cM took 4.75 GB for a file of 2.5 MB holding one row (a run under
+// a limit of 4 GB ended on the failed allocation), one of 20,000 cM 0.96 GB
+// to refuse its file at line 3. The memory now follows the rows read: the
+// grid takes a few times its file's bytes beyond what the data set takes
+// with a grid of three points.
+TEST_F(HalfSibGrid, AGridTakesTheMemoryOfWhatItsFileHolds) {
+  if (!HeapPeak::Known()) GTEST_SKIP() << "the heap is counted in a build with AddressSanitizer";
+  constexpr int kIndividuals = 3000;
+  const auto read = [&](double length, const std::string& grid) {
+    folder().Write("grid.txt", grid);
+    const std::string mcd = OneChromosomeHalfSibData(length, kIndividuals);
+    LoadedMcd loaded;
+    const long long peak = HeapPeak::Of([&] { loaded = LoadMcdText(mcd); });
+    EXPECT_EQ(loaded.result, 1) << loaded.Failure();
+    return std::make_pair(peak, loaded.result == 1 ? loaded.data->m_warnings : "");
+  };
+  const long long withoutGrid = read(1, OneChromosomeGrid(1, kIndividuals)).first;
+  const struct {
+    double length;
+    long long limit;  // bytes
+  } cases[] = {{99000, 4LL << 30}, {20000, 300LL << 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.length);
+    const std::string grid = OneChromosomeGrid(c.length, 1);
+    const auto [peak, warnings] = read(c.length, grid);
+    EXPECT_EQ(warnings,
+              "grid.txt, line 3: the file ends before the probabilities of individual 2: the data "
+              "set is read without its probability grid\r\n");
+    EXPECT_LT(peak, c.limit);
+    EXPECT_LT(peak - withoutGrid, 8 * static_cast<long long>(grid.size())) << peak;
   }
 }
 

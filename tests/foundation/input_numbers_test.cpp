@@ -13,6 +13,7 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
     std::optional<double> number;
     std::optional<int> whole;
     bool beyond = false;
+    bool wholeBeyond = false;
   } cases[] = {
       {"12", 12.0, 12},
       {"-3.5", -3.5, std::nullopt},
@@ -20,8 +21,9 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
       {"1e9", 1e9, std::nullopt},
       {"-0", -0.0, 0},
       {"2147483647", 2147483647.0, 2147483647},
-      {"2147483648", 2147483648.0, std::nullopt},
-      {"-2147483649", -2147483649.0, std::nullopt},
+      {"2147483648", 2147483648.0, std::nullopt, false, true},
+      {"-2147483649", -2147483649.0, std::nullopt, false, true},
+      {"+99999999999", 99999999999.0, std::nullopt, false, true},
       {"1e400", std::nullopt, std::nullopt, true},
       {"+1e400", std::nullopt, std::nullopt, true},
       {"-1e400", std::nullopt, std::nullopt, true},
@@ -44,6 +46,7 @@ TEST(InputNumbersTest, OnlyWholeFiniteTokensAreNumbers) {
     EXPECT_EQ(FiniteNumber(c.token), c.number) << c.token;
     EXPECT_EQ(WholeNumber(c.token), c.whole) << c.token;
     EXPECT_EQ(IsNumberBeyondRange(c.token), c.beyond) << c.token;
+    EXPECT_EQ(IsWholeNumberBeyondRange(c.token), c.wholeBeyond) << c.token;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -324,6 +325,7 @@ std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) 
   }
   // Every block of the file has been read, each held to its place.
   held_ = read_;
+  if (line_ == 1) return name_ + ": the file is empty";  // not a line read
   return InputProblem(name_, line_ - 1, WhatTheFileHolds(read_, first_, place));
 }
 
@@ -405,8 +407,10 @@ std::string ParseReplicateData(const MimReplicateBlock& block, const std::string
   return {};
 }
 
-std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const std::string& file,
-                                        CMimData& record, CSourceData& data) {
+namespace {
+
+std::string ParseBlockProbabilities(const MimReplicateBlock& block, const std::string& file,
+                                    CMimData& record, CSourceData& data) {
   const int chromosomes = data.m_chromosomeCount;
   const int n = data.m_sampleSize;
   const int replicate = block.number;
@@ -485,19 +489,21 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
                                   positions[c].push_back(x);
                                   return wrong;
                                 });
+  // Each point's probabilities grow by the rows read: the memory follows
+  // the rows the block holds, not the individuals it should hold.
   std::vector<std::vector<std::vector<double>>> probabilities(chromosomes);
-  for (int c = 0; c < chromosomes; ++c) {
-    probabilities[c].assign(counts[c], std::vector<double>(n));
-  }
+  for (int c = 0; c < chromosomes; ++c) probabilities[c].resize(counts[c]);
   for (int i = 0; i < n && problem.empty(); ++i) {
     std::vector<int> filled(chromosomes, 0);
     problem = readRow(2 + static_cast<std::size_t>(i),
                       FormatText("genotype probabilities for individual %d", i + 1),
                       FormatText("the probabilities of individual %d", i + 1),
                       [&](int c, const std::string& token) {
-                        std::string wrong =
-                            ReadGridProbability(token, probabilities[c][filled[c]++][i]);
-                        return wrong.empty() ? wrong : FormatText("individual %d: ", i + 1) + wrong;
+                        double probability = 0.0;
+                        std::string wrong = ReadGridProbability(token, probability);
+                        if (!wrong.empty()) return FormatText("individual %d: ", i + 1) + wrong;
+                        probabilities[c][filled[c]++].push_back(probability);
+                        return wrong;
                       });
   }
   if (problem.empty() && rows.size() > 2 + static_cast<std::size_t>(n)) {
@@ -506,14 +512,32 @@ std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const st
                FormatText(" holds a row of genotype probabilities beyond its %d individuals", n));
   }
   if (!problem.empty()) return problem;
-  data.m_gridPointCounts = counts;
-  data.m_gridCodes = labels;
-  data.m_gridPositions = positions;
-  data.m_gridProbabilities = probabilities;
+  for (auto& points : probabilities) {
+    for (std::vector<double>& point : points) point.shrink_to_fit();
+  }
+  // The tables change whole or not at all.
+  data.m_gridPointCounts = std::move(counts);
+  data.m_gridCodes = std::move(labels);
+  data.m_gridPositions = std::move(positions);
+  data.m_gridProbabilities = std::move(probabilities);
   record.hsflag = 1;
   record.probnum = &data.m_gridPointCounts;
   record.prob = &data.m_gridProbabilities;
   record.problabel = &data.m_gridCodes;
   record.probpos = &data.m_gridPositions;
   return {};
+}
+
+}  // namespace
+
+std::string ParseReplicateProbabilities(const MimReplicateBlock& block, const std::string& file,
+                                        CMimData& record, CSourceData& data) {
+  try {
+    return ParseBlockProbabilities(block, file, record, data);
+  } catch (const std::bad_alloc&) {
+    return InputProblem(file, block.firstLine,
+                        FormatText("replicate %d: there is not enough memory to hold its genotype "
+                                   "probabilities",
+                                   block.number));
+  }
 }

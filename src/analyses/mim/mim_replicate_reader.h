@@ -72,7 +72,8 @@ class ReplicateBlocks {
   // (of any size, whole or decimal), the end of the file inside a block, or
   // the end of the file before the block asked for, said with the replicates
   // the file holds: "the file holds 2 replicates, #SReplicate 1001 to 1002,
-  // and no block 3".
+  // and no block 3"; a file without a line is refused "<name>: the file is
+  // empty".
   std::string Read(int place, MimReplicateBlock& block);
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a

@@ -315,8 +315,13 @@ void CVeltrixpadFormView::OnBasicInfo() {
 
 void CVeltrixpadFormView::SaveAndReopen() {
   CVeltrixpadDoc* doc = m_pDoc;
-  if (!ShowingUserErrors(
-          [&] { doc->m_pSrcData->WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw); }))
+  CSourceData& data = *doc->m_pSrcData;
+  // An edited half-sib grid goes to a file of the data set's own name, which
+  // may be another's.
+  if (!MayReplaceFiles(
+          [&] { return data.FilesReplacedBeside(doc->m_srcpath, OwnedMcdWriter::kWhole); }) ||
+      !ShowingUserErrors(
+          [&] { data.WriteMcd(doc->m_srcpath, McdPart::kWhole, TraitValues::kRaw); }))
     return;
   doc->OpenFileOfType(doc->m_srcpath, kSourceFileKind, LoadProgress::kShown);
 }

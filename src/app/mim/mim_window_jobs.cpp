@@ -22,6 +22,7 @@
 #include "analyses/scan/scan_run_control.h"
 #include "app/mim/mim_window.h"
 #include "app/shell/document.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
@@ -77,6 +78,10 @@ MimInProcessJobs WindowInProcessJobs() {
 
 bool CVeltrixpadForm4View::StartJob(int job_code, int timer_id) {
   if (running_) return false;
+  // Half-sib jobs fit the probability grid: a grid that leaves markers
+  // uncovered is named again as each starts.
+  if (const std::string note = HalfSibGridCoverageNote(Data()); !note.empty())
+    platform::MessageBox(note);
   EnterDataFolder();
   // The library reads the engine's map and cross files of the data set; it
   // takes half-sib data from memory, and the score-test search runs in

@@ -20,6 +20,7 @@
 #include "app/shell/window_requests.h"
 #include "dataset/bubble_sorts.h"
 #include "dataset/half_sib_grid_absence.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/source_data.h"
 #include "foundation/date_text.h"
 #include "foundation/format_text.h"
@@ -676,6 +677,10 @@ void CMtMimParamDlg::OnGo() {
     platform::MessageBox(failure);
     return;
   }
+  // Half-sib data are fitted on their grid: one that leaves markers
+  // uncovered is named again before the run.
+  if (const std::string note = HalfSibGridCoverageNote(m_source); !note.empty())
+    platform::MessageBox(note);
   if (m_settings.task == kTraitPairs) {
     m_traitPairs = std::ifstream();
     if (!std::ifstream(m_settings.traitPairFile)) {

@@ -14,6 +14,7 @@
 #include "app/shell/user_errors.h"
 #include "app/shell/window_registry.h"
 #include "dataset/half_sib_grid_absence.h"
+#include "dataset/half_sib_grid_reader.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
@@ -112,6 +113,7 @@ void CVeltrixpadForm5View::OnStart() {
     return;
   }
   if (!HalfSibGridRead() || !PrepareRun()) return;
+  TellHalfSibGridCoverage();
   // The question names the file: the path may have been typed just now.
   if (!AskToOverwrite(FormatText("The file <%s> exist, do you want to overwriter it?  ",
                                  m_resultFile.c_str()))) {
@@ -302,8 +304,15 @@ bool CVeltrixpadForm5View::HalfSibGridRead() const {
   return missing.empty();
 }
 
+void CVeltrixpadForm5View::TellHalfSibGridCoverage() const {
+  if (!IsHalfSib()) return;
+  if (const std::string note = HalfSibGridCoverageNote(*Data()); !note.empty())
+    platform::MessageBox(note);
+}
+
 void CVeltrixpadForm5View::StartHalfSibPermutations() {
   if (!HalfSibGridRead() || !PrepareRun(true)) return;
+  TellHalfSibGridCoverage();
   EnableRunControls(false);
   PrepareHalfSibRun(m_permTimes);
   level_ = m_sigLevel;

@@ -88,9 +88,12 @@ class CVeltrixpadForm5View : public IntervalScanForm {
 
   // The half-sib path: whether the data set holds the probability grid
   // that the half-sib runs fit (when it does not, a message box says why);
-  // the run of the chosen traits (a mapping run without permutations) with
-  // a new progress record.
+  // a message box naming the stretches of the markers that the grid leaves
+  // uncovered, before a run starts (HalfSibGridCoverageNote); the run of the
+  // chosen traits (a mapping run without permutations) with a new progress
+  // record.
   bool HalfSibGridRead() const;
+  void TellHalfSibGridCoverage() const;
   void PrepareHalfSibRun(int permutations);
   void StartHalfSibMapping();
   void StartHalfSibPermutations();

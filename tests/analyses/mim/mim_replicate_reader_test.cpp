@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "../../dataset/mcd_test_support.h"
+#include "../../foundation/heap_peak.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "foundation/whole_file.h"
 #include "mim_fixture.h"
@@ -153,6 +155,14 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   ReplicateBlocks noBlocks(none, "rep.dat");
   EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
+  // An empty file was refused "at line 0", a replicate file and the
+  // probability file beside it alike.
+  std::istringstream empty("");
+  ReplicateBlocks emptyBlocks(empty, "rep.dat");
+  EXPECT_EQ(emptyBlocks.Read(1, block), "rep.dat: the file is empty");
+  std::istringstream emptyGrid("");
+  ReplicateBlocks emptyGridBlocks(emptyGrid, "grid.dat", 1001);
+  EXPECT_EQ(emptyGridBlocks.Read(1, block), "grid.dat: the file is empty");
 }
 
 // A block closed by an "#EReplicate" line without a number, as other
@@ -492,6 +502,9 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
       // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
       {"1 1.5\n0 1\n1 1\n1 1\n1 1\n",
        "grid.txt, line 2: replicate 5: the grid code \"1.5\" is not a whole number"},
+      // A whole number beyond an int's range was "not a whole number".
+      {"1 99999999999\n0 1\n1 1\n1 1\n1 1\n",
+       "grid.txt, line 2: replicate 5: the grid code \"99999999999\" is out of range"},
       // Labels from 0, or numbering the points, were kept: every position
       // then found no point of its chromosome and took the first point of
       // another.
@@ -507,6 +520,37 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
               fault.message);
     EXPECT_EQ(data->m_gridProbabilities, read);
   }
+}
+
+// A block's probabilities took room for every point and individual before
+// a row was read: a block of one row on a chromosome of 20,000 cM, for 3,000
+// individuals, took 0.96 GB to be refused. The memory now follows the rows
+// the block holds.
+TEST(ReplicateProbabilitiesTest, ABlockTakesTheMemoryOfWhatItHolds) {
+  if (!HeapPeak::Known()) GTEST_SKIP() << "the heap is counted in a build with AddressSanitizer";
+  MimFixture fixture;
+  fixture.positions = {{0.0, 20000.0}};
+  fixture.genotypes = {
+      {std::vector<std::string>(3000, "AA"), std::vector<std::string>(3000, "Aa")}};
+  fixture.traits = {std::vector<double>(3000, 1.0)};
+  fixture.traitNames = {"T1"};
+  auto data = fixture.Build();
+  std::string codes, positions, row;
+  for (int k = 0; k <= 40000; ++k) {
+    codes += k > 0 ? " 1" : "1";
+    positions += FormatText(k > 0 ? " %g" : "%g", 0.5 * k);
+    row += k > 0 ? " 0.5" : "0.5";
+  }
+  const MimReplicateBlock block = GridBlock(codes + "\n" + positions + "\n" + row + "\n", 1);
+  CMimData record;
+  BuildMimData(0, *data, record);
+  std::string refusal;
+  const long long peak = HeapPeak::Of(
+      [&] { refusal = ParseReplicateProbabilities(block, "grid.txt", record, *data); });
+  EXPECT_EQ(refusal,
+            "grid.txt, line 5: replicate 1 holds too few genotype probabilities for individual 2");
+  // Its words and tables take a few times its bytes.
+  EXPECT_LT(peak, 16 * static_cast<long long>(block.text.size())) << peak;
 }
 
 class SimulatedReplicatesTest : public SimulationFilesTest {};

@@ -186,3 +186,12 @@ inline void AddHalfSibGrid(CSourceData& source) {
     source.m_gridProbabilities.push_back(probabilities);
   }
 }
+
+// Leaves chromosome c (from 0) of a grid of AddHalfSibGrid its first
+// `points` points: a grid that ends before the chromosome's last marker.
+inline void CutHalfSibGrid(CSourceData& source, int c, int points) {
+  source.m_gridPointCounts[c] = points;
+  source.m_gridCodes[c].resize(points);
+  source.m_gridPositions[c].resize(points);
+  source.m_gridProbabilities[c].resize(points);
+}

@@ -122,8 +122,8 @@ TEST_F(DataEditWindowsTest, AHalfSibDataSetsGridFollowsItsChromosomesOrTheEditIs
             "data set's probability file <halfsib.prob> holds no grid points of chromosome 3, "
             "which the edit adds, so the data set would be read without the probability grid "
             "that half-sib mapping fits. The workbench does not compute the grid: edit the data "
-            "set's file and its probability file together, then close the data set and open it "
-            "again.");
+            "set's file and its probability file together, then close this window and open the "
+            "data set again with File > Open.");
   EXPECT_EQ(doc().m_pSrcData->m_chromosomeCount, 2);
   EXPECT_EQ(ReadWholeFile(path), saved);
   EXPECT_EQ(ReadWholeFile(grid), savedGrid);

@@ -1088,6 +1088,23 @@ TEST_F(MimWindowTest, OnHalfSibDataWithoutTheirGridNewAndRefineModelAreRefusedBe
   EXPECT_EQ(form.Models().Count(), 1);
 }
 
+// A grid that leaves a chromosome's markers uncovered was named only as
+// the data set opened: each half-sib job names it again as it starts (here
+// the estimate of a model loaded), as the interval mapping window names it
+// before its runs, and the job runs.
+TEST_F(MimWindowTest, OnHalfSibDataAGridThatLeavesMarkersUncoveredIsNamedAsAJobStarts) {
+  Form& form = OpenHalfSibMim();
+  // Chromosome 2's grid ends at 40 cM, its markers at 50 cM.
+  CutHalfSibGrid(*doc().m_pSrcData, 1, 81);
+  Load(form, ModelFile("halfsib.mds", {{0, 20.0}, {1, 30.0}}));
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("The probability grid of chromosome 2 runs from 0 to 40 cM, its markers "
+                          "from 0 to 50 cM: the grid leaves 40 to 50 cM uncovered, more than its "
+                          "step of 0.5 cM; a position there takes the probabilities of the grid's "
+                          "nearest point (grid positions are positions on the data set's map)."));
+  EXPECT_LT(form.Models().Current().logLikelihood, 0.0);  // estimated
+}
+
 TEST_F(MimWindowTest, QtlEffectsWhoseTableCannotBeCreatedFailsAndOpensNothing) {
   Form& form = OpenMim();
   Load(form, ModelFile("two.mds", {{0, 40.0}, {1, 30.0}}));

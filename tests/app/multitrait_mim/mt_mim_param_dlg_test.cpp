@@ -246,6 +246,39 @@ TEST_F(MtMimParamDlgTest, HalfSibDataWithoutTheirGridAreRefusedBeforeAnyFile) {
   }
 }
 
+// A grid that leaves a chromosome's markers uncovered was named only as the
+// data set opened: GO names it again before the run (as the interval
+// mapping window names it before its runs), and the run goes on.
+TEST_F(MtMimParamDlgTest, HalfSibDataWhoseGridLeavesMarkersUncoveredAreNamedBeforeTheRun) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  WriteFile("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  // Chromosome 3's markers (at 0 to 48.2 cM) 10 cM further on, beyond its grid.
+  std::string text = HalfSibExampleText("-ProbFile halfsib.prob");
+  const std::vector<std::pair<std::string, std::string>> moved = {
+      {"c3m1  0.0000", "c3m1 10.0000"}, {"c3m2  8.5180", "c3m2 18.5180"},
+      {"c3m3 23.3749", "c3m3 33.3749"}, {"c3m4 36.0871", "c3m4 46.0871"},
+      {"c3m5 41.5108", "c3m5 51.5108"}, {"c3m6 48.2424", "c3m6 58.2424"}};
+  for (const auto& [from, to] : moved) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  std::ostringstream traits;
+  const SourceFile source = ReadSourceFile(WriteFile("hs.mcd", text), traits);
+  ASSERT_EQ(source.result, 1) << source.error;
+  RunDialog(*source.data, [&](Dlg& d) {
+    Go(d);
+    const std::vector<std::string> messages = script.MessageBoxTexts();
+    ASSERT_GE(messages.size(), 2u);  // the note, then the run's end
+    EXPECT_EQ(messages[0],
+              "The probability grid of chromosome 3 runs from 0 to 48 cM, its markers from 10 to "
+              "58.2424 cM: the grid leaves 48 to 58.2424 cM uncovered, more than its step of 0.5 "
+              "cM; a position there takes the probabilities of the grid's nearest point (grid "
+              "positions are positions on the data set's map).");
+    d.Press(platform::IDCANCEL);
+  });
+  EXPECT_TRUE(Exists("result.txt"));
+}
+
 TEST_F(MtMimParamDlgTest, UpdateTakesTheNumberStringsSortsTheQtlAndRenumbersThePairs) {
   std::unique_ptr<CSourceData> source = TwoPopulations();
   RunDialog(*source, [&](Dlg& d) {

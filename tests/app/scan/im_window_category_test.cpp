@@ -335,6 +335,7 @@ TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
     std::string message;
     const char* result;
     int mapped;  // a chromosome that a run over all chromosomes maps
+    int notes = 0;  // messages of the runs over all chromosomes
   };
   const Case cases[] = {
       {"half-sib, single marker",
@@ -360,7 +361,9 @@ TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
        "Chr2 -- C2 has no position to scan: its last marker does not lie behind its first, and "
        "the scan walks from the first to the last." +
            choose,
-       "hs-I.qrt", 3},
+       // Its grid, made up to its last marker (30 cM), leaves its marker at
+       // 40 cM uncovered: each run names it.
+       "hs-I.qrt", 3, 2},
       {"category, single marker", [this]() -> Form& { return OpenCategoryWindow(1, {}, 0, 1); }, 1,
        "Chr1 -- c1 has no position to scan: it has a single marker." + choose, "grades-CT-I.qrt",
        2},
@@ -397,7 +400,7 @@ TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
     WaitForTheRunToEnd();
     EXPECT_NE(form.m_thresholds, thresholds);
     for (const double threshold : form.m_thresholds) EXPECT_GT(threshold, 0.0);
-    EXPECT_EQ(Messages().size(), messages);
+    EXPECT_EQ(Messages().size(), messages + c.notes);
     graphs.clear();
     form.Press(Form::kClose);
     script.PumpUntilIdle();
@@ -480,6 +483,31 @@ TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
   EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
   EXPECT_THAT(ReadWholeFile(folder().File("data/hs-I-all-pm.txt")),
               testing::EndsWith("      -  \n"));
+}
+
+// A grid that leaves a chromosome's markers uncovered was named only as the
+// data set opened: START and the permutation test now name it again before
+// they run, as the X chromosome's note is said, and the run goes on.
+TEST_F(ImWindowPathsTest, HalfSibRunsNameAGridThatLeavesMarkersUncovered) {
+  Form& form = OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
+  // Chromosome 2's grid ends at 40 cM, its markers at 60 cM.
+  CutHalfSibGrid(*doc().m_pSrcData, 1, 81);
+  const std::string note =
+      "The probability grid of chromosome 2 runs from 0 to 40 cM, its markers from 0 to 60 cM: "
+      "the grid leaves 40 to 60 cM uncovered, more than its step of 0.5 cM; a position there "
+      "takes the probabilities of the grid's nearest point (grid positions are positions on the "
+      "data set's map).";
+  form.Edit(Form::kWalk).SetText("5.0");
+  form.Edit(IntervalScanForm::kPermutationTimes).SetText("2");
+  form.Press(Form::kStart);
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(), ElementsAre(note));
+  form.Press(Form::kPermutationStart);
+  WaitForTheRunToEnd();
+  EXPECT_THAT(Messages(), ElementsAre(note, note));
+  const std::string result = folder().File("data/hs-I.qrt");
+  EXPECT_THAT(graphs, ElementsAre(result));
+  EXPECT_TRUE(std::filesystem::exists(PermutationTableName(result)));
 }
 
 // The half-sib example read without its probability grid (no "-ProbFile"

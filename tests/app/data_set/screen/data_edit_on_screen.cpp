@@ -18,6 +18,7 @@
 #include "app/data_set/add_delete_values_dlg.h"
 #include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/chrom_marker_dlg.h"
+#include "app/data_set/data_edit_dlg.h"
 #include "app/data_set/item_edit_dlg.h"
 #include "app/data_set/source_grid_dlg.h"
 #include "dataset/mcd_text.h"
@@ -200,6 +201,48 @@ TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
       "basic-info-halfsib-refused.png", [&] { platform::MessageBox(refusal); });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].rfind("Changing the map function is refused", 0), 0u) << shown[0];
+  dialog.Destroy();
+  PumpFor(200ms);
+}
+
+// An edit of the half-sib example that its grid would no longer fit
+// (deleting chromosome 1's last marker makes it shorter than its grid's
+// points stand for) is refused in a message box over the editing dialog
+// (saved while it is up), which says the steps that work.
+TEST(EditDialogsOnScreen, AnEditTheHalfSibGridWouldNotFitIsRefusedWithItsSteps) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples";
+  const std::string text = ReadWholeFile(examples + "/halfsib.mcd");
+  int individuals = 0;
+  int chromosomes = 0;
+  int markers = 0;
+  ASSERT_EQ(CheckSourceHeader(text, individuals, chromosomes, markers), "");
+  CSourceData data(individuals, chromosomes, markers);
+  data.m_fileName = "halfsib.mcd";
+  data.m_folder = examples;
+  std::ostringstream traits;
+  ASSERT_EQ(data.ReadMcd(traits, text, LoadProgress::kHidden), 1);
+  CChromMarkerDlg dialog;
+  dialog.m_pData = &data;
+  dialog.CreateModeless();
+  dialog.Show();
+  dialog.Radio(CChromMarkerDlg::kDelete).Click();
+  PumpFor(300ms);
+  EXPECT_EQ(screen_test::ShownOnScreen("edit-halfsib-refused.png",
+                                       [&] {
+                                         EditKeepingTheGrid(data, "Deleting the markers",
+                                                            [](CSourceData& edited) {
+                                                              edited.DeleteMarker(0, 5);
+                                                            });
+                                       }),
+            (std::vector<std::string>{
+                "Deleting the markers is refused, and nothing is changed or written: the half-sib "
+                "data set's probability file <halfsib.prob> gives chromosome 1 109 grid points, "
+                "two for each whole cM of its length and one more, and the edit makes the "
+                "chromosome 45.8119 cM long, which takes 91, so the data set would be read "
+                "without the probability grid that half-sib mapping fits. The workbench does not "
+                "compute the grid: edit the data set's file and its probability file together, "
+                "then close this window and open the data set again with File > Open."}));
+  EXPECT_EQ(data.m_markerCounts[0], 6);
   dialog.Destroy();
   PumpFor(200ms);
 }

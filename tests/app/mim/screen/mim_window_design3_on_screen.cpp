@@ -139,6 +139,28 @@ TEST_F(MimDesign3OnScreen, AModelEstimatedOnHalfSibData) {
   Screenshot("mim-window-halfsib.png");
 }
 
+// A half-sib grid that leaves chromosome 2's markers uncovered (its grid
+// ends at 40 cM, its markers at 50 cM) is named in a message box as a job
+// starts (here New Model's search; saved while it is up), and the job runs.
+TEST_F(MimDesign3OnScreen, AHalfSibJobNamesAGridThatLeavesMarkersUncovered) {
+  std::shared_ptr<CSourceData> halfSib = TwoQtlHalfSibData();
+  CutHalfSibGrid(*halfSib, 1, 81);
+  Form* form = OpenMimOnHalfSib(halfSib);
+  ASSERT_NE(form, nullptr);
+  EXPECT_EQ(screen_test::ShownOnScreen("mim-halfsib-grid-uncovered-named.png",
+                                       [form] { form->StartNewModelSearch(1, 2.0, 0.05); }),
+            (std::vector<std::string>{
+                "The probability grid of chromosome 2 runs from 0 to 40 cM, its markers from 0 "
+                "to 50 cM: the grid leaves 40 to 50 cM uncovered, more than its step of 0.5 cM; "
+                "a position there takes the probabilities of the grid's nearest point (grid "
+                "positions are positions on the data set's map)."}));
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // the search
+  PumpFor(300ms);
+  ASSERT_TRUE(PumpUntil([form] { return !form->Running(); }, 2min));  // its estimate
+  PumpFor(500ms);
+  EXPECT_EQ(form->Models().Count(), 1);
+}
+
 // Half-sib data read without their probability grid (its file was not
 // found): New Model is refused in a message box that names the path tried
 // and says what to do (saved while it is up), before its dialogs open.

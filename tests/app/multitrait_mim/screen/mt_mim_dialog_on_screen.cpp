@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../../scan/screen/workbench_on_screen.h"
@@ -27,6 +28,7 @@
 #include "app/graphs/result_graph_windows.h"
 #include "app/multitrait_mim/mt_mim_param_dlg.h"
 #include "app/shell/workbench_windows.h"
+#include "foundation/whole_file.h"
 #include "platform/desktop_services.h"
 #include "platform/message_box.h"
 #include "platform/ui/controls.h"
@@ -263,6 +265,51 @@ TEST_F(MtMimDialogOnScreen, HalfSibDataWithoutTheirGridAreRefusedOnGo) {
                 "fits: put the file there, or name it as it is called (a relative name is taken "
                 "from the data set's folder, an absolute one as written), and then close this "
                 "window, open the data set again with File > Open and open the window again."});
+}
+
+// The half-sib example whose chromosome 3 lies 10 cM further on than its
+// grid: GO names the stretch the grid leaves uncovered in a message box
+// (saved while it is up), and the task runs to its end.
+TEST_F(MtMimDialogOnScreen, AHalfSibGridThatLeavesMarkersUncoveredIsNamedOnGo) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  folder_.Write("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  std::string text = ReadWholeFile(examples + "halfsib.mcd");
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"c3m1  0.0000", "c3m1 10.0000"}, {"c3m2  8.5180", "c3m2 18.5180"},
+           {"c3m3 23.3749", "c3m3 33.3749"}, {"c3m4 36.0871", "c3m4 46.0871"},
+           {"c3m5 41.5108", "c3m5 51.5108"}, {"c3m6 48.2424", "c3m6 58.2424"}}) {
+    ASSERT_NE(text.find(from), std::string::npos) << from;
+    text.replace(text.find(from), from.size(), to);
+  }
+  ASSERT_TRUE(StartOn(folder_.Write("halfsib.mcd", text)));
+  Dlg* dialog = nullptr;
+  Wait wait;
+  std::vector<std::string> named;
+  Steps steps({
+      [&] { return (dialog = screen_test::OpenDialogOf<Dlg>()) != nullptr; },
+      [&] { return wait.For(800ms); },
+      [&] {
+        named = screen_test::ShownOnScreen("mtmim-halfsib-grid-uncovered-named.png",
+                                           [&] { dialog->Press(Dlg::kGo); });
+        return true;
+      },
+      [&] { return !dialog->Running(); },
+      [&] {
+        dialog->Press(platform::IDCANCEL);
+        return true;
+      },
+  });
+  steps.Start();
+  ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodMultiTraitMim));
+  screen_test::PumpUntil([&] { return steps.Finished(); }, 2min);
+  steps.Stop();
+  EXPECT_TRUE(steps.Finished());
+  EXPECT_EQ(named, std::vector<std::string>{
+                       "The probability grid of chromosome 3 runs from 0 to 48 cM, its markers "
+                       "from 10 to 58.2424 cM: the grid leaves 48 to 58.2424 cM uncovered, more "
+                       "than its step of 0.5 cM; a position there takes the probabilities of the "
+                       "grid's nearest point (grid positions are positions on the data set's "
+                       "map)."});
 }
 
 }  // namespace

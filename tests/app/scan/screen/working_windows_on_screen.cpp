@@ -488,6 +488,30 @@ TEST_F(WorkingWindowsOnScreen, AHalfSibChromosomeWithoutAPositionIsRefusedInAMes
   EXPECT_EQ(form->m_thresholds, thresholds);
 }
 
+// A half-sib grid that leaves chromosome 2's markers uncovered (its grid
+// ends at 40 cM, its markers at 50 cM) is named in a message box as START
+// begins (saved while it is up), and the run goes on to its result.
+TEST_F(WorkingWindowsOnScreen, AHalfSibGridThatLeavesMarkersUncoveredIsNamedBeforeTheRun) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  std::shared_ptr<CSourceData> data = TwoQtlHalfSibData();
+  CutHalfSibGrid(*data, 1, 81);
+  auto* form = OpenHalfSibForm(data);
+  ASSERT_NE(form, nullptr);
+  form->Edit(Form::kWalk).SetText("2.0");
+  EXPECT_EQ(screen_test::ShownOnScreen("im-halfsib-grid-uncovered-named.png",
+                                       [&] { form->Press(Form::kStart); }),
+            (std::vector<std::string>{
+                "The probability grid of chromosome 2 runs from 0 to 40 cM, its markers from 0 "
+                "to 50 cM: the grid leaves 40 to 50 cM uncovered, more than its step of 0.5 cM; "
+                "a position there takes the probabilities of the grid's nearest point (grid "
+                "positions are positions on the data set's map)."}));
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1500ms);
+  EXPECT_EQ(Doc().m_filepath, form->m_resultFile);
+  EXPECT_EQ(ResultGraphWindows().size(), 1u);
+}
+
 // Half-sib data read without their probability grid (here the file that the
 // "-ProbFile" line names was empty): Start is refused in a message box that
 // says so and what to do (saved while it is up); nothing runs.
