@@ -75,7 +75,7 @@ class WorkingWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     bool ended = false;
     const std::vector<std::string> shown = screen_test::ShownOnScreen(picture, [&] {
       form->Press(Form::kClose);
-      ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 2min);
+      ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 5min);
       PumpFor(2500ms);
     });
     EXPECT_TRUE(ended);
@@ -303,33 +303,38 @@ TEST_F(WorkingWindowsOnScreen, AnXChromosomeLeftOutWithNothingElseToScanIsRefuse
 // Interval mapping's permutation test cancelled during trait 1 of 2:
 // Intscan finishes that trait's replicates, so trait 1 takes its new
 // threshold and trait 2 keeps its own, which the message says (saved while
-// it is up).
+// it is up). Trait 1's 500 replicates outlast the first progress tick; a
+// machine that runs them all before it leaves nothing to cancel.
 TEST_F(WorkingWindowsOnScreen, ACancelledTestGivesATraitWhoseReplicatesFinishedItsThreshold) {
   using Form = CVeltrixpadForm5View;
   Start("backcross", 1);
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
-  form->Edit(Form::kPermutationTimes).SetText("50");
+  form->Edit(Form::kPermutationTimes).SetText("500");
   form->Press(Form::kPermutationStart);
   ASSERT_EQ(Doc().m_runstate, Form::kPermutationRun.run_state);
   ASSERT_TRUE(PumpUntil(
-      [form] { return form->ItemText(Form::kProgress).find("Traits --> 1 ") != std::string::npos; },
-      2min));
+      [this, form] {
+        return Doc().m_runstate == 0 ||
+               form->ItemText(Form::kProgress).find("Traits --> 1 ") != std::string::npos;
+      },
+      5min));
+  if (Doc().m_runstate == 0) GTEST_SKIP() << "every replicate finished before the first tick";
   const std::vector<double> thresholds = form->m_thresholds;
   const std::vector<std::string> shown =
       CancelPermutationTest(form, "im-permutation-cancelled-after-trait.png");
   ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[1],
-            "The permutation test was cancelled after 50 of its 100 replicates (trait 1: 50 of "
-            "50, trait 2: 0 of 50).\nTrait 1, whose replicates all finished, takes its new "
+            "The permutation test was cancelled after 500 of its 1000 replicates (trait 1: 500 "
+            "of 500, trait 2: 0 of 500).\nTrait 1, whose replicates all finished, takes its new "
             "threshold; no other threshold changed.");
   const std::vector<double> maxima = ReadPermutationMaxima(
       ReadWholeFile(form->m_resultFile.substr(0, form->m_resultFile.size() - 4) + "-t1-pm.txt"));
-  ASSERT_EQ(maxima.size(), 50u);
-  // At 0.05 of 50 the threshold is the third largest maximum.
+  ASSERT_EQ(maxima.size(), 500u);
+  // At 0.05 of 500 the threshold is the 25th largest maximum.
   std::vector<double> sorted = maxima;
   std::sort(sorted.rbegin(), sorted.rend());
-  EXPECT_DOUBLE_EQ(form->m_thresholds[1], std::floor(100.0 * sorted[2] + 0.5) / 100.0);
+  EXPECT_DOUBLE_EQ(form->m_thresholds[1], std::floor(100.0 * sorted[24] + 0.5) / 100.0);
   EXPECT_EQ(form->m_thresholds[2], thresholds[2]);
 }
 
