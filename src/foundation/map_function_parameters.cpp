@@ -7,22 +7,18 @@
 
 namespace {
 
-// The largest double at which Rao's distance still rises over every
-// fraction below 0.5 (the root of the discriminant lies just above it).
-constexpr double kRaoLargestP = 1.9933012158864907;
-
 // A parameter's name, range and meaning, as the messages give them.
 struct ParameterFacts {
   const char* owner;    // "Rao's"
   const char* name;     // "p"
-  const char* range;    // "from 0 to 1.9933"
+  const char* range;    // "from 0 to 1"
   const char* meaning;  // what the parameter sets
 };
 
 ParameterFacts FactsOf(MapFunction function) {
   switch (function) {
     case MapFunction::kRao:
-      return {"Rao's", "p", "from 0 to 1.9933",
+      return {"Rao's", "p", "from 0 to 1",
               "which places the function between Morgan's (p = 0), Kosambi's (p = 0.5) and "
               "Haldane's (p = 1)"};
     case MapFunction::kSturt:
@@ -64,7 +60,7 @@ bool ParameterInRange(MapFunction function, double parameter) {
   if (TakesParameter(static_cast<long>(function)) && !std::isfinite(parameter)) return false;
   switch (function) {
     case MapFunction::kRao:
-      return parameter >= 0.0 && parameter <= kRaoLargestP;
+      return parameter >= 0.0 && parameter <= 1.0;
     case MapFunction::kSturt:
       return parameter > 0.0;
     case MapFunction::kFelsenstein:

@@ -4,13 +4,14 @@
 // grows, toward 0.5 and never beyond, so that every fraction below 0.5 has
 // a distance and every distance a fraction. Worked out from the functions'
 // formulas (map_functions.h):
-// - Rao's p: from 0 to 1.99330121588649. The slope of the distance,
-//   d'(r) = P(y) / (3 (1 - y^2)(1 + y^2)) with y = 2r and P a quartic in y
-//   whose value at y = 1 is 12p, stays positive over 0 <= r < 0.5 exactly
-//   for p from 0 to the largest real root of the discriminant of P, about
-//   1.99330121588649 (above it P dips below 0 near r = 0.32; below 0 the
-//   distance falls as r nears 0.5). p = 0 is Morgan's function, 0.5
-//   Kosambi's, 1 Haldane's.
+// - Rao's p: from 0 to 1, the family's range from Morgan's function
+//   (p = 0) through Kosambi's (0.5) to Haldane's (1). The slope of the
+//   distance, d'(r) = P(y) / (3 (1 - y^2)(1 + y^2)) with y = 2r and P a
+//   quartic in y whose value at y = 1 is 12p, turns negative as r nears
+//   0.5 for any p below 0, so that the distance falls there. (It stays
+//   positive above 1 too, up to the largest real root of the discriminant
+//   of P, about 1.9933, but beyond Haldane's function the formula is no
+//   member of the family.)
 // - Sturt's L (the chromosome's length in Morgans): above 0. The fraction
 //   rises to 0.5 at L; at L <= 0 every distance gives 0.5.
 // - Felsenstein's K: at most 2. dr/dd = (1 - 2r)(1 - 2(K - 1)r), so the

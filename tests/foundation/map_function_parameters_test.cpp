@@ -43,7 +43,8 @@ bool DistanceRises(const std::function<double(double)>& distance) {
 
 // Each function takes exactly the parameters for which it is a map
 // function, each boundary decided by the formula: Rao's p from 0 (Morgan's)
-// to 1.99330121588649 (where the slope of its distance first touches 0),
+// to 1 (Haldane's), the family's range (below 0 its distance falls as the
+// fraction nears 0.5),
 // Sturt's L above 0, Felsenstein's K at most 2 (above, its fraction stays
 // below 1 / (2(K - 1))), Karlin's N any but 0.
 TEST(MapFunctionParametersTest, AFunctionTakesTheParametersForWhichItRisesTowardOneHalf) {
@@ -54,7 +55,7 @@ TEST(MapFunctionParametersTest, AFunctionTakesTheParametersForWhichItRisesToward
   } cases[] = {
       {MapFunction::kRao, 0.0, true},      {MapFunction::kRao, 0.25, true},
       {MapFunction::kRao, 0.7, true},      {MapFunction::kRao, 1.0, true},
-      {MapFunction::kRao, 1.5, true},      {MapFunction::kRao, 1.9933, true},
+      {MapFunction::kRao, 1.0001, false},  {MapFunction::kRao, 1.5, false},
       {MapFunction::kRao, 1.9934, false},  {MapFunction::kRao, 2.0, false},
       {MapFunction::kRao, 1000.0, false},  {MapFunction::kRao, -0.01, false},
       {MapFunction::kRao, -100.0, false},  {MapFunction::kSturt, 2.0, true},
@@ -74,7 +75,10 @@ TEST(MapFunctionParametersTest, AFunctionTakesTheParametersForWhichItRisesToward
     bool rises = false;
     switch (c.function) {
       case MapFunction::kRao:
-        rises = DistanceRises([x](double r) { return RaoDistance(r, x); });
+        // The family runs from Morgan's function (p = 0) to Haldane's
+        // (p = 1); beyond 1 its formula still rises, up to about 1.9933,
+        // but names no function of the family.
+        rises = x <= 1.0 && DistanceRises([x](double r) { return RaoDistance(r, x); });
         break;
       case MapFunction::kSturt:
         rises = RisesTowardOneHalf([x](double d) { return SturtFraction(d, x); });
@@ -99,7 +103,7 @@ TEST(MapFunctionParametersTest, AFunctionTakesTheParametersForWhichItRisesToward
 // and the parameter the data set gives (as written) or that it gives none.
 TEST(MapFunctionParametersTest, TheProblemNamesTheParameterItsRangeAndItsValue) {
   EXPECT_EQ(MapParameterProblem("5", "-100"),
-            "Map function 5, Rao's, takes a parameter, p, from 0 to 1.9933, which places the "
+            "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the "
             "function between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). The "
             "data set's \"-parameter\" line gives p = -100, outside that range, where the "
             "function's recombination fraction does not rise from 0 toward 0.5 with the "

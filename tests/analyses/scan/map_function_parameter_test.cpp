@@ -129,8 +129,7 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
       {"Felsenstein's, K = 0.5", "-function 7\n-parameter 0.5\n", Under(7, 0.5), 1e-3},
       // The engine finds Rao's fractions by bisection to within 0.001 cM.
       {"Rao's, p = 0.7", "-function 5\n-parameter 0.7\n", Under(5, 0.7), 3e-3},
-      // Above Haldane's p = 1 the function still rises toward 0.5.
-      {"Rao's, p = 1.5", "-function 5\n-parameter 1.5\n", Under(5, 1.5), 3e-3},
+      {"Rao's, p = 0.25", "-function 5\n-parameter 0.25\n", Under(5, 0.25), 3e-3},
       // Sturt's fraction is found back by search to within 0.00001.
       {"Sturt's, L = 2", "-function 6\n-parameter 2\n", Under(6, 2.0), 3e-3},
       {"Karlin's, N = 3", "-function 8\n-parameter 3\n", Under(8, 3.0), 1e-3},
@@ -173,7 +172,7 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
     const char* lines;
     const char* names;  // what the refusal names
   } cases[] = {
-      {"-function 5\n-parameter -100\n", "p, from 0 to 1.9933, which places the function"},
+      {"-function 5\n-parameter -100\n", "p, from 0 to 1, which places the function"},
       {"-function 5\n-parameter 1000\n", "gives p = 1000, outside that range"},
       {"-function 6\n-parameter -1\n", "gives L = -1, outside that range"},
       {"-function 6\n", "The data set does not give it (or gives it as 0)"},

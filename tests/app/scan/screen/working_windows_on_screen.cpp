@@ -646,7 +646,7 @@ TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessag
   EXPECT_EQ(screen_test::ShownOnScreen("im-map-parameter-out-of-range-refused.png",
                                        [&] { form->Press(Form::kPermutationStart); }),
             (std::vector<std::string>{
-                "Map function 5, Rao's, takes a parameter, p, from 0 to 1.9933, which places the "
+                "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the "
                 "function between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). "
                 "The data set's \"-parameter\" line gives p = -100, outside that range, where "
                 "the function's recombination fraction does not rise from 0 toward 0.5 with the "
