@@ -72,13 +72,22 @@ bool ParameterInRange(MapFunction function, double parameter) {
   }
 }
 
+namespace {
+
+// "Map function 8, Karlin's, takes a parameter, N, any number but 0, which
+// sets ... . "
+std::string TakesParameterSentence(const StatedMapFunction& stated, const ParameterFacts& facts) {
+  return FormatText("Map function %ld, %s, takes a parameter, %s, %s, %s. ", stated.code,
+                    facts.owner, facts.name, facts.range, facts.meaning);
+}
+
+}  // namespace
+
 std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
   if (ParameterInRange(stated.function, stated.parameter)) return "";
   const ParameterFacts facts = FactsOf(stated.function);
-  const std::string takes =
-      FormatText("Map function %ld, %s, takes a parameter, %s, %s, %s. ", stated.code, facts.owner,
-                 facts.name, facts.range, facts.meaning);
+  const std::string takes = TakesParameterSentence(stated, facts);
   if (LacksItsParameter(stated)) {
     return takes +
            "The data set does not give it (or gives it as 0): give it in a \"-parameter\" line "
@@ -90,5 +99,17 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
                     "the function's recombination fraction does not rise from 0 toward 0.5 with "
                     "the distance: give a %s in the range in that line, ",
                     facts.name, parameter.c_str(), facts.name) +
+         kOrAnotherFunction;
+}
+
+std::string MapParameterGiven(const std::string& function, const std::string& parameter) {
+  const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
+  if (!TakesParameter(static_cast<long>(stated.function))) return "";
+  const ParameterFacts facts = FactsOf(stated.function);
+  const std::string given = parameter.empty() ? "0 (the data set gives none)" : parameter;
+  return TakesParameterSentence(stated, facts) +
+         FormatText("The data set's \"-parameter\" line gives %s = %s: give another %s in that "
+                    "line, ",
+                    facts.name, given.c_str(), facts.name) +
          kOrAnotherFunction;
 }

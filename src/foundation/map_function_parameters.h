@@ -55,3 +55,10 @@ bool LacksItsParameter(const StatedMapFunction& stated);
 // outside the range as written, and how to give one or choose another
 // function. "" when the function maps with it.
 std::string MapParameterProblem(const std::string& function, const std::string& parameter);
+
+// The map function of the data set with the parameter it gives, where the
+// function takes one, and how to choose another: for a run refused because
+// the function with that parameter leaves the map no position to scan
+// (Karlin's N near 0 makes every interval unlinked). "" for functions 1 to
+// 4.
+std::string MapParameterGiven(const std::string& function, const std::string& parameter);

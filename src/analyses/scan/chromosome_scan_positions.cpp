@@ -175,11 +175,14 @@ bool ExplainedByWhatAScanNeeds(Reason reason) {
 }
 
 // The paragraph behind the reasons of a map without any position: what a
-// scan needs, where that explains every reason.
-std::string AfterTheReasons(ScanPositionRule rule, const std::vector<Reason>& occurring) {
+// scan needs, where that explains every reason; else, where the map
+// function takes a parameter, the parameter the data set gives it.
+std::string AfterTheReasons(const CSourceData& data, ScanPositionRule rule,
+                            const std::vector<Reason>& occurring) {
   if (std::ranges::all_of(occurring, ExplainedByWhatAScanNeeds))
     return "\n\n" + WhatAScanNeeds(rule);
-  return "";
+  const std::string given = MapParameterGiven(data.m_mapFunction, data.m_mapParameter);
+  return given.empty() ? "" : "\n\n" + given;
 }
 
 // "a", "a or b", "a, b or c", ...
@@ -202,7 +205,7 @@ std::string WithoutPositions(const CSourceData& data, ScanPositionRule rule,
   std::vector<Reason> occurring = reasons;
   std::ranges::sort(occurring);
   occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
-  const std::string after = AfterTheReasons(rule, occurring);
+  const std::string after = AfterTheReasons(data, rule, occurring);
   if (reasons.size() == 1) return WithoutPosition(data, chromosomes[0], reasons[0]) + after;
   std::vector<const char*> listed;
   for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);

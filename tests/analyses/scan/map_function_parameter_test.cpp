@@ -200,4 +200,23 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
   }
 }
 
+// Karlin's function with an N near 0 is a map function, but it makes every
+// interval longer than N/2 Morgans unlinked: the map then has no position
+// to scan, and the refusal names the parameter the data set gives.
+TEST_F(MapFunctionParameterTest, AParameterThatLeavesNoPositionIsNamedInTheRefusal) {
+  const LoadedMcd loaded = BackcrossUnder("-function 8\n-parameter 1e-300\n");
+  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+  CSourceData& data = *loaded.data;
+  EXPECT_EQ(MapParameterProblem(data.m_mapFunction, data.m_mapParameter), "");
+  const std::string refusal =
+      NoScanPositionMessage(data, 0, ScanPositionRule::kEngineTestPositions);
+  EXPECT_NE(refusal.find("no recombination fraction below 0.5"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("\n\nMap function 8, Karlin's, takes a parameter, N, any number but 0"),
+            std::string::npos)
+      << refusal;
+  EXPECT_NE(refusal.find("The data set's \"-parameter\" line gives N = 1e-300: give another N"),
+            std::string::npos)
+      << refusal;
+}
+
 }  // namespace
