@@ -5,6 +5,7 @@
 
 #include "analyses/scan/bim_parameter_file.h"
 #include "app/scan/bim_params_dlg.h"
+#include "app/scan/scan_form_controls.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
 #include "app/shell/number_boxes.h"
@@ -120,6 +121,9 @@ void CVeltrixpadForm2View::EnableRunControls(bool on) {
 void CVeltrixpadForm2View::OnStart() {
   // What the form shows now is what runs (a seed or path typed last included).
   if (!UpdateData(true) || !data_) return;
+  // The library maps the engine's map of the data set, which the map
+  // function makes only with a parameter in its range.
+  if (!EngineMapsWithTheMapFunction(*data_)) return;
   // Yes keeps the file until the new result replaces it whole.
   if (std::ifstream(m_rltfile) &&
       platform::MessageBox("The file exist, do you want to overwriter it?  ", "Veltrixpad",

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/map_function_parameters.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/window.h"
@@ -37,6 +39,10 @@ bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule
 
 bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMethod method) {
   return NoRefusal(NoMappingScanPositionMessage(data, choice, method));
+}
+
+bool EngineMapsWithTheMapFunction(const CSourceData& data) {
+  return NoRefusal(MapParameterProblem(data.m_mapFunction, data.m_mapParameter));
 }
 
 bool AssignToAll(double value, std::vector<double>& thresholds) {

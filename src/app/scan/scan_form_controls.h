@@ -55,6 +55,11 @@ bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule
 // whose word names no cross.
 bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMethod method);
 
+// Whether the engine maps with the data set's map function and the
+// parameter it gives; when it does not, the message says why and what to do
+// (MapParameterProblem) and the run is not to start (false).
+bool EngineMapsWithTheMapFunction(const CSourceData& data);
+
 // Asks whether every threshold becomes the value; Yes sets them (true).
 bool AssignToAll(double value, std::vector<double>& thresholds);
 

@@ -49,7 +49,10 @@ class BayesianWindowTest : public WorkbenchTest {
 
   // Opens the data set and chooses Method > Bayesian Interval Mapping.
   BayesianForm& OpenWindow(const SyntheticMcd& spec, const std::string& name = "my cross.mcd") {
-    EXPECT_TRUE(Open(WriteFile("data/" + name, SyntheticMcdText(spec)), kSourceFileKind));
+    return OpenWindowOn(SyntheticMcdText(spec), name);
+  }
+  BayesianForm& OpenWindowOn(const std::string& text, const std::string& name = "my cross.mcd") {
+    EXPECT_TRUE(Open(WriteFile("data/" + name, text), kSourceFileKind));
     EXPECT_TRUE(frame().RouteCommand(resources::cmd::kMethodBayesian));
     script.PumpUntilIdle();
     auto* form = dynamic_cast<BayesianForm*>(frame().InnerSplitter().Pane(0, 0));
@@ -179,6 +182,34 @@ TEST_F(BayesianWindowTest, ATraitTheLibraryCannotMapEndsTheRunAndKeepsTheTraitsB
                 " Bayscan trait 2: The trait has no variance.\n");
   EXPECT_EQ(doc().m_filepath, Result());
   EXPECT_TRUE(RunControlsEnabled(form));
+}
+
+// The library maps the engine's map of the data set, which a map function
+// without its parameter, or with one outside its range, does not make:
+// START refuses the run with the text that names the parameter, before
+// anything is written or runs.
+TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAnythingRuns) {
+  const struct {
+    const char* lines;  // the map's function and parameter lines
+    const char* says;   // what the refusal names
+  } cases[] = {
+      {"-function 6\n", "Map function 6, Sturt's, takes a parameter"},
+      {"-function 5\n-parameter -100\n", "gives p = -100, outside that range"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    std::string text = SyntheticMcdText({"B1", 2, 2});
+    text.insert(text.find("-chromosomes"), c.lines);
+    BayesianForm& form = OpenWindowOn(text);
+    form.Press(BayesianForm::kStart);
+    EXPECT_EQ(doc().m_runstate, 0);
+    EXPECT_THAT(library.Calls(), IsEmpty());
+    EXPECT_THAT(Messages(), ::testing::Contains(HasSubstr(c.says)));
+    EXPECT_FALSE(std::filesystem::exists(Result()));
+    EXPECT_TRUE(RunControlsEnabled(form));
+    form.Press(BayesianForm::kClose);
+    script.PumpUntilIdle();
+  }
 }
 
 TEST_F(BayesianWindowTest, TheTimerShowsTheElapsedTimeTheTraitAndTheLibrarysStatus) {
