@@ -99,7 +99,7 @@ CMimTwoGenotypeModel::Flank CMimTwoGenotypeModel::FlankCode(int c, int k, int j,
       if (genotype == data->symbols[s]) code = cross.codes[s];
     }
     // A genotype the cross cannot produce says no more than a missing one.
-    if (code > 0 || (code == 0 && !cross.passOverCodeZero)) return {code, marker};
+    if (code > 0 || (code == 0 && !cross.hasSide)) return {code, marker};
   }
   return {};
 }
@@ -130,8 +130,9 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
       const int j = present[i];
       const Flank l = left >= 0 ? FlankCode(c, left, j, -1, cross) : Flank{};
       const Flank r = right >= 0 ? FlankCode(c, right, j, +1, cross) : Flank{};
-      // P(index 0); the prior where neither side is typed, or where a side
-      // holds a score of code 0 that is read (a half-sib heterozygote).
+      // P(index 0); the prior where neither side is typed, where a side
+      // holds a score of code 0 that is read (a half-sib heterozygote), and
+      // for a cross without a side where one side is untyped.
       double first = 0.5;
       if (l.code > 0 && r.code > 0) {
         if (l.code == r.code) {
@@ -141,7 +142,7 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
               l.marker == left && r.marker == right ? flankRatio : ratio(l.marker, r.marker);
           first = l.code == 2 ? 1.0 - R : R;
         }
-      } else if ((l.code > 0 && r.code < 0) || (l.code < 0 && r.code > 0)) {
+      } else if (cross.hasSide && ((l.code > 0 && r.code < 0) || (l.code < 0 && r.code > 0))) {
         // A side without a typed marker says nothing: the QTL has the typed
         // marker's class unless the two recombine.
         const Flank& typed = l.code > 0 ? l : r;

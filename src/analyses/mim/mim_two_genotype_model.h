@@ -80,13 +80,15 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   double RunFit(int resetStart, int emFirst, bool fromTables, const std::vector<uint8_t>& held);
   // How this cross reads the symbols AA, Aa, aa: their marker codes (2
   // stands for index 0, 1 for index 1, 0 for the class outside the cross's
-  // two), and whether a score of code 0 is one the cross cannot produce,
-  // passed over like a missing one (crosses with a side: backcrosses, test
-  // crosses to a parent, recombinant inbred lines), or a score read at its
-  // marker that leaves the QTL at its prior (half-sib data).
+  // two), and whether the cross has a side (backcrosses, test crosses to a
+  // parent, recombinant inbred lines). A cross with a side passes over a
+  // score of code 0, which it cannot produce, like a missing one, and reads
+  // a QTL typed on one side only from that side. A cross without one
+  // (half-sib data) reads a score of code 0 at its marker, and leaves the
+  // QTL at its prior unless both sides give a class.
   struct CrossReading {
     const int* codes;
-    bool passOverCodeZero;
+    bool hasSide;
   };
   CrossReading ReadingOfCross() const;
   // A flank of a QTL for one individual: the code of the nearest marker

@@ -152,6 +152,7 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
       {"AA", "--", "--", "Aa"},  // the right flank from the marker at 30
       {"--", "--", "--", "--"},  // nothing typed
       {"AA", "aa", "aa", "aa"},  // aa: the genotype a B1 cross lacks
+      {"AA", "--", "--", "--"},  // the right side untyped
   };
   // Individual 4's right code comes from the marker at 30 cM, whose
   // distance counts.
@@ -169,8 +170,8 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   // Crosses to the first parent hold AA (index 0) and Aa (index 1), those
   // to the second parent Aa (index 0) and aa (index 1), in every spelling
   // of a backcross and for every test cross.
-  const double first[7] = {0.0, ratio, 1 - ratio, 1.0, farther, 0.5, r(5)};
-  const double second[7] = {r(15), r(5), r(5), 0.0, r(25), 0.5, 1 - r(5)};
+  const double first[8] = {0.0, ratio, 1 - ratio, 1.0, farther, 0.5, r(5), r(5)};
+  const double second[8] = {r(15), r(5), r(5), 0.0, r(25), 0.5, 1 - r(5), 0.5};
   const struct {
     const char* cross;
     const double* p1;  // P(index 1) of each individual
@@ -187,7 +188,7 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
     const double position = 5.0;
     model.SetQtlPositions(&chromosome, &position);
     model.FillQtlGenotypeProbabilities();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
       EXPECT_NEAR(model.QtlProbability(0, i, 0), 1 - c.p1[i], 1e-12) << c.cross << " " << i;
     }
@@ -195,9 +196,10 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
   // Recombinant inbred lines code AA 2, aa 1 and Aa 0, a class they cannot
   // produce, which is passed over. A cross without a side (half-sib data,
   // and a name the cross-type parser refuses) codes the same, but produces
-  // Aa: a heterozygote at a flank is read there and leaves the QTL at 1/2.
-  const double homozygotes[7] = {0.0, r(5), r(5), r(15), r(5), 0.5, ratio};
-  const double withoutSide[7] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio};
+  // Aa: a heterozygote at a flank is read there and leaves the QTL at 1/2,
+  // as does a side without any score.
+  const double homozygotes[8] = {0.0, r(5), r(5), r(15), r(5), 0.5, ratio, r(5)};
+  const double withoutSide[8] = {0.0, 0.5, 0.5, 0.5, 0.5, 0.5, ratio, 0.5};
   const struct {
     const char* cross;
     const double* p1;
@@ -210,7 +212,7 @@ TEST(TwoGenotypeModelTest, FlankingMarkersGiveTheQtlGenotypeProbabilities) {
     const double position = 5.0;
     model.SetQtlPositions(&chromosome, &position);
     model.FillQtlGenotypeProbabilities();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
       EXPECT_NEAR(model.QtlProbability(0, i, 1), c.p1[i], 1e-12) << c.cross << " " << i;
     }
   }
