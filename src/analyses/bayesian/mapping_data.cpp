@@ -50,6 +50,16 @@ std::vector<engine::genome_node*> ChromosomeNodes(engine::genome_node* genome, i
   return nodes;
 }
 
+// The first of the chromosome's intervals whose length is negative or no
+// number (the map holds an interval that its map function gives no
+// recombination fraction below 0.5 as -2 cM); nullptr when there is none.
+const engine::genome_node* IntervalWithoutLength(const std::vector<engine::genome_node*>& nodes) {
+  for (const engine::genome_node* node : nodes) {
+    if (!(node->distance >= 0.0)) return node;
+  }
+  return nullptr;
+}
+
 // The position (cM) of the chromosome's last grid point: the whole
 // centiMorgans of its length.
 int LastGridCm(const std::vector<engine::genome_node*>& nodes) {
@@ -166,7 +176,14 @@ std::string LoadMappingData(const std::string& map_file, const std::string& cros
   for (int c = 1; c <= map->chromosomes; ++c) {
     if (chromosome != 0 && c != chromosome) continue;
     const std::vector<engine::genome_node*> nodes = ChromosomeNodes(P->genome, c);
-    if (!nodes.empty()) points += static_cast<std::size_t>(LastGridCm(nodes)) + 1;
+    if (nodes.empty()) continue;
+    if (const engine::genome_node* node = IntervalWithoutLength(nodes)) {
+      return FormatText("Chromosome %d of the map file %s holds the interval behind marker %d "
+                        "with a negative length: the grid needs a length of 0 or more for every "
+                        "interval.",
+                        c, map_file.c_str(), node->marker);
+    }
+    points += static_cast<std::size_t>(LastGridCm(nodes)) + 1;
   }
   if (points == 0) return "The analysed chromosomes have no markers.";
   if (points * rows.size() * kClasses > kMaxProbabilities) {

@@ -271,6 +271,29 @@ std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPosit
          "\n\nChoose another chromosome or \"All Chromosomes\".";
 }
 
+std::string IntervalWithoutDistanceMessage(const CSourceData& data, int choice) {
+  if (choice < 0 || choice > data.m_chromosomeCount) return "";
+  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+  if (!problem.empty()) return problem;
+  const engine::MapFunctionChoice function = EngineMapFunction(data);
+  for (int c = 0; c < data.m_chromosomeCount; ++c) {
+    if (choice != 0 && c != choice - 1) continue;
+    for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k) {
+      const double interval = Position(data, c, k + 1) - Position(data, c, k);
+      if (interval < 0.0 || engine::linkgen_interval_morgans(interval, function) >= 0.0) continue;
+      const std::string given = MapParameterGiven(data.m_mapFunction, data.m_mapParameter);
+      return ChromosomeListEntry(data, c) +
+             FormatText(": the map function gives the marker interval from %s to %s (%g cM) no "
+                        "recombination fraction below 0.5, so the engine's map has no distance "
+                        "for it, and the run maps every interval.",
+                        data.m_markers[c][k].m_name.c_str(),
+                        data.m_markers[c][k + 1].m_name.c_str(), interval) +
+             (given.empty() ? "" : "\n\n" + given);
+    }
+  }
+  return "";
+}
+
 std::string NoMappingScanPositionMessage(const CSourceData& data, int choice,
                                          MappingMethod method) {
   const ScanPositionRule rule = MappingScanPositionRule(data, method);

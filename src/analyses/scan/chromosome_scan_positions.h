@@ -57,6 +57,15 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 // chromosome of the data set is left to the run.
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);
 
+// Empty when the engine's map gives a distance to every marker interval of
+// the chromosome choice (0 every chromosome, k chromosome k); else the
+// message that refuses a run which maps every interval of that map (the
+// Bayesian chain): the data set's map function without its parameter or
+// with one outside its range (MapParameterProblem), or the first interval
+// it gives no recombination fraction below 0.5, named with its chromosome
+// and markers, then the parameter the data set gives (MapParameterGiven).
+std::string IntervalWithoutDistanceMessage(const CSourceData& data, int choice);
+
 // NoScanPositionMessage for interval or composite interval mapping by the
 // method (under MappingScanPositionRule). The engine's scans of these leave
 // out an X chromosome whose word names no cross (XChromosomeLeftOut): a run

@@ -4,7 +4,6 @@
 
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
-#include "foundation/map_function_parameters.h"
 #include "platform/message_box.h"
 #include "platform/ui/common_dialogs.h"
 #include "platform/ui/window.h"
@@ -41,8 +40,8 @@ bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMe
   return NoRefusal(NoMappingScanPositionMessage(data, choice, method));
 }
 
-bool EngineMapsWithTheMapFunction(const CSourceData& data) {
-  return NoRefusal(MapParameterProblem(data.m_mapFunction, data.m_mapParameter));
+bool EngineMapsEveryInterval(const CSourceData& data, int choice) {
+  return NoRefusal(IntervalWithoutDistanceMessage(data, choice));
 }
 
 bool AssignToAll(double value, std::vector<double>& thresholds) {

@@ -55,10 +55,11 @@ bool ChoiceHasScanPosition(const CSourceData& data, int choice, ScanPositionRule
 // whose word names no cross.
 bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMethod method);
 
-// Whether the engine maps with the data set's map function and the
-// parameter it gives; when it does not, the message says why and what to do
-// (MapParameterProblem) and the run is not to start (false).
-bool EngineMapsWithTheMapFunction(const CSourceData& data);
+// Whether the engine's map gives a distance to every marker interval of the
+// chromosome choice (k) under the data set's map function and the parameter
+// it gives; when it does not, the message says why and what to do
+// (IntervalWithoutDistanceMessage) and the run is not to start (false).
+bool EngineMapsEveryInterval(const CSourceData& data, int choice);
 
 // Asks whether every threshold becomes the value; Yes sets them (true).
 bool AssignToAll(double value, std::vector<double>& thresholds);

@@ -108,6 +108,16 @@ TEST_F(BayscanTest, CallsThatCannotMapStopTheRunAndSayWhy) {
   WriteInputs(constant, ParameterText(100, 10));
   EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
   EXPECT_EQ(Page().ReadText(), "Bayscan trait 1: Trait 1 has the same value everywhere.");
+  // An interval of negative length, as the engine's map holds one that its
+  // map function gives no recombination fraction below 0.5 (-2 cM).
+  ScanCross backwards = Backcross();
+  backwards.chromosomes[0].markers[3] = backwards.chromosomes[0].markers[2] - 0.02;
+  WriteInputs(backwards, ParameterText(100, 10));
+  EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
+  EXPECT_EQ(Page().ReadText(),
+            "Bayscan trait 1: Chromosome 1 of the map file tmp.00m holds the interval behind "
+            "marker 3 with a negative length: the grid needs a length of 0 or more for every "
+            "interval.");
   EXPECT_EQ(RunBayscan("Bayscan -V -x"), 0);
   EXPECT_EQ(Page().ReadText().rfind("Bayscan: Unknown option -x", 0), 0u);
 

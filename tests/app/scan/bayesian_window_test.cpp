@@ -184,10 +184,12 @@ TEST_F(BayesianWindowTest, ATraitTheLibraryCannotMapEndsTheRunAndKeepsTheTraitsB
   EXPECT_TRUE(RunControlsEnabled(form));
 }
 
-// The library maps the engine's map of the data set, which a map function
-// without its parameter, or with one outside its range, does not make:
-// START refuses the run with the text that names the parameter, before
-// anything is written or runs.
+// The library maps every interval of the engine's map of the data set,
+// which a map function without its parameter, or with one outside its
+// range, does not make, and to which one that gives an interval no
+// recombination fraction below 0.5 gives no distance: START refuses the run
+// with the text that names the interval or the parameter, before anything
+// is written or runs.
 TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAnythingRuns) {
   const struct {
     const char* lines;  // the map's function and parameter lines
@@ -195,6 +197,8 @@ TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAny
   } cases[] = {
       {"-function 6\n", "Map function 6, Sturt's, takes a parameter"},
       {"-function 5\n-parameter -100\n", "gives p = -100, outside that range"},
+      {"-function 8\n-parameter 1e-300\n",
+       "no recombination fraction below 0.5, so the engine's map has no distance"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);

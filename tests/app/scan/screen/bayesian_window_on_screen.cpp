@@ -122,6 +122,30 @@ TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   Screenshot("bayesian-result.png");
 }
 
+// A map function whose parameter gives the backcross example's intervals no
+// recombination fraction below 0.5 leaves the engine's map without their
+// distances: START refuses the run in a message box that names the first
+// interval and the parameter, and nothing runs.
+TEST_F(BayesianWindowOnScreen, AMapWithoutTheDistanceOfAnIntervalIsRefusedInAMessageBox) {
+  std::string text = ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
+  text.replace(text.find("-function           1"), 21, "-function           8");
+  text.replace(text.find("-parameter     0.0000"), 21, "-parameter     1e-300");
+  ASSERT_TRUE(StartOn(folder_.Write("karlin.mcd", text)));
+  ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodBayesian));
+  PumpFor(500ms);
+  auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
+  ASSERT_NE(form, nullptr);
+  const std::vector<std::string> shown =
+      screen_test::ShownOnScreen("bayesian-interval-refused.png", [&] { form->Press(Form::kStart); });
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("no recombination fraction below 0.5, so the engine's map has no "
+                          "distance for it"),
+            std::string::npos)
+      << shown[0];
+  EXPECT_NE(shown[0].find("N = 1e-300"), std::string::npos) << shown[0];
+  EXPECT_EQ(Doc().m_runstate, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
