@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,17 +34,21 @@ class HelperPool {
   // threads, and returns when every job that started has ended; false, with
   // nothing run, when the pool is in use. A helper that wakes only after
   // job(0) has returned skips the call: job(0) returns once nothing is left
-  // to hand out.
+  // to hand out. Where the machine starts no further thread, the job runs
+  // on the helpers the pool has.
   bool Run(int helpers, const std::function<void(int)>& job) {
     bool idle = false;
     if (!m_inUse.compare_exchange_strong(idle, true)) return false;
     {
       const std::lock_guard<std::mutex> lock(m_mutex);
-      for (; m_started < helpers; ++m_started) {
-        std::thread([this, number = m_started + 1] { Serve(number); }).detach();
+      try {
+        for (; m_started < helpers; ++m_started) {
+          std::thread([this, number = m_started + 1] { Serve(number); }).detach();
+        }
+      } catch (const std::system_error&) {
       }
       m_job = &job;
-      m_wanted = helpers;
+      m_wanted = std::min(helpers, m_started);
       m_open = true;
       ++m_generation;
     }
@@ -118,9 +123,14 @@ bool ParallelFor(int count, int workers, const std::function<void(int worker, in
   };
   const int threads = std::max(1, std::min(workers, count));
   if (threads == 1 || !Helpers().Run(threads - 1, run)) {
+    // The threads the machine starts; the calling thread's run(0) takes
+    // what they leave.
     std::vector<std::thread> helpers;
     helpers.reserve(static_cast<size_t>(threads - 1));
-    for (int w = 1; w < threads; ++w) helpers.emplace_back(run, w);
+    try {
+      for (int w = 1; w < threads; ++w) helpers.emplace_back(run, w);
+    } catch (const std::system_error&) {
+    }
     run(0);
     for (std::thread& helper : helpers) helper.join();
   }

@@ -1,11 +1,13 @@
 #include "foundation/parallel_for.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -132,6 +134,49 @@ TEST(ParallelForTest, NestedAndSimultaneousCallsEachRunEveryIndexOnce) {
     EXPECT_EQ(first[k].load(), 1);
     EXPECT_EQ(second[k].load(), 1);
   }
+}
+
+// A machine that cannot start another thread (memory or a thread limit
+// reached) runs every index on the threads it has: the pool's and, for a
+// call made while the pool is in use, the calling thread. Threads are made
+// unstartable here by a default stack no memory holds.
+TEST(ParallelForTest, ThreadsThatCannotStartLeaveTheWorkToThoseThatRun) {
+  pthread_attr_t saved;
+  ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+  size_t savedStack = 0;
+  pthread_attr_getstacksize(&saved, &savedStack);
+  pthread_attr_t huge;
+  pthread_attr_init(&huge);
+  pthread_attr_setstacksize(&huge, size_t{1} << 46);
+  ASSERT_EQ(pthread_setattr_default_np(&huge), 0);
+  bool threadStarts = true;
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error&) {
+    threadStarts = false;
+  }
+  std::vector<std::atomic<int>> outer(50);
+  std::vector<std::atomic<int>> inner(50 * 20);
+  std::exception_ptr failure;
+  try {
+    ParallelFor(50, 1000, [&](int, int index) {
+      ++outer[index];
+      ParallelFor(20, 8, [&](int, int k) { ++inner[index * 20 + k]; });
+    });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  pthread_attr_t restored;
+  pthread_attr_init(&restored);
+  pthread_attr_setstacksize(&restored, savedStack);
+  ASSERT_EQ(pthread_setattr_default_np(&restored), 0);
+  pthread_attr_destroy(&huge);
+  pthread_attr_destroy(&restored);
+  pthread_attr_destroy(&saved);
+  if (threadStarts) GTEST_SKIP() << "this machine starts a thread with any stack";
+  EXPECT_FALSE(failure) << "a thread that could not start ended the call";
+  for (const auto& runs : outer) EXPECT_EQ(runs.load(), 1);
+  for (const auto& runs : inner) EXPECT_EQ(runs.load(), 1);
 }
 
 }  // namespace
