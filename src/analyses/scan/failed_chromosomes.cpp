@@ -36,18 +36,23 @@ std::string FailedChromosomesMessage(const CMappingResult& result, int first_tra
                                      std::span<const std::string> obstacles,
                                      std::size_t most_named) {
   const std::vector<FailedFits> without = ChromosomesWithoutFit(result, first_trait, obstacles);
+  // The profiles named one by one: the first `most_named`, and the rest of
+  // the last named trait's, so that the others are whole traits.
+  std::size_t named = std::min(most_named, without.size());
+  while (named > 0 && named < without.size() && without[named].trait == without[named - 1].trait)
+    ++named;
   std::string text;
-  for (std::size_t k = 0; k < without.size() && k < most_named; ++k) {
+  for (std::size_t k = 0; k < named; ++k) {
     const FailedFits& failed = without[k];
     text += FormatText("Every fit of trait %d (%s) failed on chromosome %s (%d position%s).\n",
                        first_trait + failed.trait + 1, result.m_traitnames[failed.trait].c_str(),
                        result.m_chrnames[failed.chromosome].c_str(), failed.total,
                        failed.total == 1 ? "" : "s");
   }
-  if (without.size() > most_named) {
+  if (without.size() > named) {
     text += MoreFailedTraits(
-        result, std::vector<FailedFits>(without.begin() + static_cast<std::ptrdiff_t>(most_named),
-                                        without.end()));
+        result,
+        std::vector<FailedFits>(without.begin() + static_cast<std::ptrdiff_t>(named), without.end()));
   }
   if (text.empty()) return text;
   return text +

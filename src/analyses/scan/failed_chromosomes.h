@@ -30,7 +30,8 @@ std::vector<FailedFits> ChromosomesWithoutFit(const CMappingResult& result, int 
 //   no result. Genotypes that the cross cannot produce (aa scores in a
 //   backcross to P1, for example) make every fit of their chromosome fail."
 // Beyond the first `most_named` profiles (a message box of a result of
-// many traits) the others are counted in one line:
+// many traits), and the rest of the last named trait's, the other traits
+// are counted in one line:
 //   "Every fit of 311 more traits failed on chromosome c4 too.\n"
 std::string FailedChromosomesMessage(const CMappingResult& result, int first_trait,
                                      std::span<const std::string> obstacles,

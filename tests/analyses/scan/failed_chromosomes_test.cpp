@@ -49,4 +49,30 @@ TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
   EXPECT_EQ(FailedChromosomesMessage(result, 1, all_obstructed), "");
 }
 
+// A trait whose profiles straddle the last one a message box names is named
+// on each of its chromosomes, and the count is of the traits not named.
+TEST(FailedChromosomes, AreCountedByTheTraitsNotNamed) {
+  ScratchDirectory folder;
+  // Trait b failed on c1 and c2, trait c on c2.
+  std::string text =
+      "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n"
+      "-tnum 2 b c\n-cnum 2\n\nc1 2 m1 0.0 m2 10.0\nc2 2 m3 0.0 m4 10.0\n-mtraits 210\n"
+      "-cross B1\n";
+  for (int t = 0; t < 2; ++t) {
+    text += FormatText("-s\n1 1 0.0 %s 0 0 0 0\n1 1 0.1 %s 0 0 0 0\n", t == 0 ? "-666" : "2.0",
+                       t == 0 ? "-666" : "3.5");
+    text += "2 1 0.0 -666 0 0 666 0\n2 1 0.1 -666 0 0 666 0\n-e\n";
+  }
+  const CMappingResult result(folder.Write("r.qrt", text));
+  ASSERT_EQ(result.m_errmsg, "");
+  const std::vector<std::string> obstacles = {"", "", ""};
+  EXPECT_EQ(FailedChromosomesMessage(result, 0, obstacles, 1),
+            "Every fit of trait 1 (b) failed on chromosome c1 (2 positions).\n"
+            "Every fit of trait 1 (b) failed on chromosome c2 (2 positions).\n"
+            "Every fit of 1 more trait failed on chromosome c2 too.\n"
+            "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
+            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
+            "example) make every fit of their chromosome fail.");
+}
+
 }  // namespace
