@@ -274,16 +274,15 @@ double search_two_point_rf(const params* P, const PairCounts& N, double* r, int 
     }
     centre = best_x;
   }
-  // A likelihood still rising at the last grid point below 0.5 and at
-  // least as large at 0.5 has its maximum at the top of the range: the pair
-  // is unlinked, as the closed forms give it (within_range), not a fraction
-  // a rounding step below 0.5 with a distance of some 1,800 cM.
+  // A likelihood still rising at the last grid point below 0.5 (which the
+  // summed steps may place a rounding step below it) has its maximum at the
+  // top of the range, within the last step: the pair is unlinked, as the
+  // closed forms give it (within_range), not a fraction that a given map
+  // writes as some 1,800 cM. Its log-likelihood is the one at 0.5 (the
+  // likelihoods there differ in rounding only).
   if (rose_to_top) {
-    const double at_top = two_locus_loglik(P, type_i, type_j, N, kUnlinked);
-    if (at_top >= best) {
-      *r = kUnlinked;
-      return at_top;
-    }
+    *r = kUnlinked;
+    return two_locus_loglik(P, type_i, type_j, N, kUnlinked);
   }
   *r = centre;
   return best;

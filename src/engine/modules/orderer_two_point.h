@@ -38,8 +38,8 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
 // Five passes of a grid refinement of r in (0, 0.5) for the selfed (3) and
 // random-mated (4) crosses of P; returns the largest log-likelihood found and
 // leaves its r in *r (a multiple of 0.0000025 on the last grid). Where the
-// likelihood still rises at the last grid point below 0.5 and is at least as
-// large at 0.5, *r is exactly 0.5 with the log-likelihood there.
+// likelihood still rises at the last grid point below 0.5, its maximum lies
+// at the top of the range: *r is exactly 0.5, with the log-likelihood there.
 double search_two_point_rf(const params* P, const PairCounts& N, double* r, int type_i,
                            int type_j);
 

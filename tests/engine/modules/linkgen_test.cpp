@@ -152,7 +152,7 @@ TEST_F(LinkgenTest, TheScansReadTheMapFunctionsParameterToFourDecimals) {
   const std::vector<double> intervals = {0.03, 0.062, 0.064, 0.07, 5.0, 0.0};
   for (const auto& [function, parameter] :
        {std::pair{8, 0.00126}, std::pair{6, 0.123449}, std::pair{5, 0.33333}}) {
-    SCOPED_TRACE(testing::Message() << function << ' ' << parameter);
+    SCOPED_TRACE(::testing::Message() << function << ' ' << parameter);
     std::string source = FormatText(
         "#FileID 1\n#bychromosome\n-type interval\n-function %d\n-parameter %.10g\n-Units cM\n"
         "-chromosomes 1\n-maximum %zu\n-named yes\n-start\n-Chromosome c1\n",
