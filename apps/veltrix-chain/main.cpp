@@ -14,10 +14,12 @@
 // as a backcross, as their windows do; a line under each title names the
 // model. A trait that cannot be mapped
 // (TraitMappingObstacles) is named with the reason at the start and in the
-// listings. Each mapping is asked, before any result is written, whether its
-// scan has a position on the map (the two scans of half-sib data place them
-// differently): one that has none is left out while the other runs, which
-// the run says at the start and at the end. A half-sib grid that leaves
+// listings. Before any engine module runs or anything is written, the run is
+// refused where the data set's map function cannot map with its parameter
+// (MapParameterProblem) or no mapping's scan has a position on the map; a
+// mapping whose scan has none (the two scans of half-sib data place them
+// differently) is left out while the other runs, which the run says at the
+// start and at the end. A half-sib grid that leaves
 // its markers uncovered is named under the half-sib scan's title, as the
 // reader warned of it. An X chromosome that the
 // engine's scans leave out (its "-xchrom" word names no cross), or whose
@@ -25,9 +27,11 @@
 // under each title of such a scan; one left out is named again at the end.
 // A mapping whose result has a chromosome on which every fit of a trait
 // failed names it after its peaks and again at the end. Exits with 1 when
-// the file cannot be read, has no trait or no trait that can be mapped, no
-// mapping has a position to scan (but on an X chromosome that its scans
-// leave out), or an engine step fails; with 3 when the
+// the file cannot be read, has no trait or no trait that can be mapped, a
+// map function that cannot map with its parameter, no mapping has a
+// position to scan (but on an X chromosome that its scans leave out), or an
+// engine step fails (a refusal before any engine step leaves no output
+// folder that the run made); with 3 when the
 // runs ended but left a mapping or the X chromosome out, or a chromosome
 // whose every fit of a trait failed; else with 0.
 
@@ -38,6 +42,7 @@
 #include <filesystem>
 #include <fstream>
 #include <new>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +58,7 @@
 #include "dataset/half_sib_grid_reader.h"
 #include "dataset/x_chromosome_cross.h"
 #include "engine/modules/module_list.h"
+#include "foundation/map_function_parameters.h"
 #include "foundation/whole_file.h"
 #include "platform/current_directory.h"
 #include "results/graphs/result_pictures.h"
@@ -93,6 +99,14 @@ std::string MakeOutputFolder(const std::string& named, const std::string& source
     if (error) return {};
   }
   return {};
+}
+
+// Takes back what a run that ends before any engine module ran wrote: the
+// trait file the reader wrote, and the output folder when the run made it.
+void RemoveUnusedOutput(const std::string& folder, bool folder_named, const std::string& source) {
+  std::error_code ignored;
+  fs::remove(fs::path(folder) / TraitFileName(source), ignored);
+  if (!folder_named) fs::remove(folder, ignored);  // only while it is empty
 }
 
 // Reads the source file; the trait file (written only for more than 320
@@ -155,6 +169,22 @@ void PrintOutputs(const std::string& folder, const std::string& report, const CS
 // the engine's, so one may have positions where the other has none.
 std::string NoPositionFor(const CSourceData& data, const Mapping& mapping) {
   return NoMappingScanPositionMessage(data, 0, mapping.method);
+}
+
+// Why the run is refused before any engine module runs: the map function's
+// problem with the data set's parameter (MapParameterProblem; on half-sib
+// data too, whose engine steps make the map with it), else, where no
+// mapping's scan has a position, the first mapping's reason; empty when
+// the run goes on.
+std::string RefusalBeforeAnyRun(const CSourceData& data, std::span<const Mapping> mappings) {
+  if (std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
+      !problem.empty()) {
+    return problem;
+  }
+  for (const Mapping& mapping : mappings) {
+    if (NoPositionFor(data, mapping).empty()) return "";
+  }
+  return NoPositionFor(data, mappings[0]);
 }
 
 // Says, before any result is written, that the mapping is left out, with
@@ -272,8 +302,7 @@ int RunChain(int argc, char** argv) {
   if (file.result != 1) {
     std::fprintf(stderr, "%s cannot be read:\n%s\n", source.c_str(),
                  ConsoleText(file.error).c_str());
-    std::error_code ignored;
-    if (named_folder.empty()) fs::remove(folder, ignored);  // only while it is empty
+    RemoveUnusedOutput(folder, !named_folder.empty(), source);
     return 1;
   }
   CSourceData& data = *file.data;
@@ -282,8 +311,19 @@ int RunChain(int argc, char** argv) {
               data.m_otherTraitCount);
   if (data.m_traitCount < 1) {
     std::fprintf(stderr, "The data set has no trait: there is nothing to map.\n");
-    std::error_code ignored;
-    if (named_folder.empty()) fs::remove(folder, ignored);  // only while it is empty
+    RemoveUnusedOutput(folder, !named_folder.empty(), source);
+    return 1;
+  }
+  const Mapping mappings[] = {
+      {MappingMethod::kInterval, "IM", "Interval mapping"},
+      {MappingMethod::kComposite, "CIM", "Composite interval mapping"},
+  };
+  // Refused before any engine module runs or anything is written: a map
+  // function that cannot map with the data set's parameter, and a map on
+  // which no mapping has a position to scan.
+  if (const std::string refusal = RefusalBeforeAnyRun(data, mappings); !refusal.empty()) {
+    std::fprintf(stderr, "%s\n", ConsoleText(refusal).c_str());
+    RemoveUnusedOutput(folder, !named_folder.empty(), source);
     return 1;
   }
   const std::vector<std::string> obstacles = TraitMappingObstacles(data);
@@ -319,20 +359,13 @@ int RunChain(int argc, char** argv) {
                  folder.c_str());
     return 1;
   }
-  const Mapping mappings[] = {
-      {MappingMethod::kInterval, "IM", "Interval mapping"},
-      {MappingMethod::kComposite, "CIM", "Composite interval mapping"},
-  };
   // Before any result is written: a mapping whose scan has no position is
-  // left out while another has one; where none has, the first refuses below.
+  // left out while another has one (RefusalBeforeAnyRun refused a map where
+  // none has).
   std::vector<const Mapping*> to_run;
   std::vector<const Mapping*> left_out;
   for (const Mapping& mapping : mappings)
     (NoPositionFor(data, mapping).empty() ? to_run : left_out).push_back(&mapping);
-  if (to_run.empty()) {
-    to_run = std::move(left_out);
-    left_out.clear();
-  }
   for (const Mapping* mapping : left_out) PrintLeftOut(data, *mapping);
   std::vector<std::pair<const Mapping*, std::string>> failed_chromosomes;
   for (const Mapping* mapping : to_run) {

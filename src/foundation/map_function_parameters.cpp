@@ -7,12 +7,20 @@
 
 namespace {
 
-// A parameter's name, range and meaning, as the messages give them.
+// Where the function's recombination fraction fails a map function outside
+// the parameter's range.
+constexpr const char* kDoesNotRise =
+    "where the function's recombination fraction does not rise from 0 toward 0.5 with the "
+    "distance";
+
+// A parameter's name, range and meaning, and what a value outside the range
+// means, as the messages give them.
 struct ParameterFacts {
   const char* owner;    // "Rao's"
   const char* name;     // "p"
   const char* range;    // "from 0 to 1"
   const char* meaning;  // what the parameter sets
+  const char* outside;  // what lies outside the range
 };
 
 ParameterFacts FactsOf(MapFunction function) {
@@ -20,20 +28,26 @@ ParameterFacts FactsOf(MapFunction function) {
     case MapFunction::kRao:
       return {"Rao's", "p", "from 0 to 1",
               "which places the function between Morgan's (p = 0), Kosambi's (p = 0.5) and "
-              "Haldane's (p = 1)"};
+              "Haldane's (p = 1)",
+              // Above 1 the formula still rises (up to about 1.9933), so the
+              // range is the family's, not where it stops rising.
+              "the family from Morgan's function (p = 0) to Haldane's (p = 1)"};
     case MapFunction::kSturt:
       return {"Sturt's", "L", "above 0",
-              "the chromosome's length in Morgans, at which the recombination fraction reaches 0.5"};
+              "the chromosome's length in Morgans, at which the recombination fraction reaches 0.5",
+              kDoesNotRise};
     case MapFunction::kFelsenstein:
       return {"Felsenstein's", "K", "at most 2",
               "the coincidence of crossovers in short intervals (K = 0 gives Kosambi's function, "
-              "K = 1 Haldane's)"};
+              "K = 1 Haldane's)",
+              kDoesNotRise};
     case MapFunction::kKarlin:
       return {"Karlin's", "N", "any number but 0",
               "which sets the interference (N = 1 gives Morgan's function up to 0.5 Morgans, and "
-              "the function nears Haldane's as N grows)"};
+              "the function nears Haldane's as N grows)",
+              kDoesNotRise};
     default:
-      return {"", "", "", ""};
+      return {"", "", "", "", ""};
   }
 }
 
@@ -72,6 +86,10 @@ bool ParameterInRange(MapFunction function, double parameter) {
   }
 }
 
+double ParameterAsTheEngineMapHoldsIt(double parameter) {
+  return std::strtod(FormatText("%.4f", parameter).c_str(), nullptr);
+}
+
 namespace {
 
 // "Map function 8, Karlin's, takes a parameter, N, any number but 0, which
@@ -85,7 +103,9 @@ std::string TakesParameterSentence(const StatedMapFunction& stated, const Parame
 
 std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
-  if (ParameterInRange(stated.function, stated.parameter)) return "";
+  const bool stated_in_range = ParameterInRange(stated.function, stated.parameter);
+  const double held = ParameterAsTheEngineMapHoldsIt(stated.parameter);
+  if (stated_in_range && ParameterInRange(stated.function, held)) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   const std::string takes = TakesParameterSentence(stated, facts);
   if (LacksItsParameter(stated)) {
@@ -94,11 +114,15 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
            "below the \"-function\" line, " +
            kOrAnotherFunction;
   }
+  // "-1e-6, which the engine's map keeps to four decimals as -0.0000"
+  const std::string value =
+      stated_in_range ? FormatText("%s, which the engine's map keeps to four decimals as %.4f",
+                                   parameter.c_str(), held)
+                      : parameter;
   return takes +
-         FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, where "
-                    "the function's recombination fraction does not rise from 0 toward 0.5 with "
-                    "the distance: give a %s in the range in that line, ",
-                    facts.name, parameter.c_str(), facts.name) +
+         FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, %s: "
+                    "give a %s in the range in that line, ",
+                    facts.name, value.c_str(), facts.outside, facts.name) +
          kOrAnotherFunction;
 }
 

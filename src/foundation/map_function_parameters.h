@@ -43,6 +43,11 @@ StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::
 // functions 1 to 4 take none and always are.
 bool ParameterInRange(MapFunction function, double parameter);
 
+// The parameter as the engine maps with it: Linkgen's map of the data set
+// keeps it to four decimals (its "-p" line, "%8.4f"), and every scan reads
+// it from there, so Karlin's N = -1e-6 reaches the scans as -0.0000.
+double ParameterAsTheEngineMapHoldsIt(double parameter);
+
 // Whether the function lacks the parameter it takes: the engine's default
 // 0, where the data set gives none, is no parameter of Sturt's or Karlin's
 // function (for Rao's it is Morgan's function, for Felsenstein's Kosambi's).
@@ -52,8 +57,12 @@ bool LacksItsParameter(const StatedMapFunction& stated);
 // the function named with its parameter, the parameter's range and what it
 // means, then that the data set gives none (Sturt's and Karlin's functions,
 // where the engine's default 0 is no parameter of theirs) or the value
-// outside the range as written, and how to give one or choose another
-// function. "" when the function maps with it.
+// outside the range as written (for Rao's function: outside the family from
+// Morgan's to Haldane's; for the others: where the fraction does not rise
+// toward 0.5), and how to give one or choose another function. A value in
+// the range whose four decimals, as the engine's map holds it
+// (ParameterAsTheEngineMapHoldsIt), lie outside is refused too, naming
+// both. "" when the function maps with it.
 std::string MapParameterProblem(const std::string& function, const std::string& parameter);
 
 // The map function of the data set with the parameter it gives, where the

@@ -105,10 +105,10 @@ TEST(MapFunctionParametersTest, TheProblemNamesTheParameterItsRangeAndItsValue) 
   EXPECT_EQ(MapParameterProblem("5", "-100"),
             "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the "
             "function between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). The "
-            "data set's \"-parameter\" line gives p = -100, outside that range, where the "
-            "function's recombination fraction does not rise from 0 toward 0.5 with the "
-            "distance: give a p in the range in that line, or give the data set a map function "
-            "without one, Haldane's (1) or Kosambi's (2), in its \"-function\" line.");
+            "data set's \"-parameter\" line gives p = -100, outside that range, the family "
+            "from Morgan's function (p = 0) to Haldane's (p = 1): give a p in the range in that "
+            "line, or give the data set a map function without one, Haldane's (1) or Kosambi's "
+            "(2), in its \"-function\" line.");
   EXPECT_EQ(MapParameterProblem("6", ""),
             "Map function 6, Sturt's, takes a parameter, L, above 0, the chromosome's length in "
             "Morgans, at which the recombination fraction reaches 0.5. The data set does not give "
@@ -121,8 +121,20 @@ TEST(MapFunctionParametersTest, TheProblemNamesTheParameterItsRangeAndItsValue) 
     const char* names;  // "" for no problem
   } cases[] = {
       {"8", "0.0000", "Karlin's, takes a parameter, N, any number but 0,"},
-      {"7", "1e300", "K = 1e300, outside"},
-      {"6", "-1", "L = -1, outside"},
+      {"7", "1e300", "K = 1e300, outside that range, where the function's recombination "
+                     "fraction does not rise"},
+      {"6", "-1", "L = -1, outside that range, where"},
+      // Above 1 Rao's formula still rises: p lies outside the family.
+      {"5", "1.5", "p = 1.5, outside that range, the family from Morgan's"},
+      // In the range as stated, outside it as the engine's map holds it.
+      {"8", "-1e-6", "N = -1e-6, which the engine's map keeps to four decimals as -0.0000, "
+                     "outside that range, where"},
+      {"8", "0.00004", "N = 0.00004, which the engine's map keeps to four decimals as 0.0000,"},
+      {"6", "0.00001", "L = 0.00001, which the engine's map keeps to four decimals as 0.0000,"},
+      // Outside as stated, inside in four decimals: refused as stated.
+      {"7", "2.00004", "K = 2.00004, outside"},
+      {"5", "1.00004", "p = 1.00004, outside"},
+      {"6", "0.00006", ""},  // held as 0.0001
       {"5", "", ""},      // p = 0: Morgan's function
       {"7", "", ""},      // K = 0: Kosambi's function
       {"8", "1e300", ""},

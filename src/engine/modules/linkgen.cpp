@@ -23,6 +23,7 @@
 #include "engine/core/uniform_generator.h"
 #include "engine/modules/map_gnuplot.h"
 #include "foundation/input_numbers.h"
+#include "foundation/map_function_parameters.h"
 
 namespace engine {
 namespace {
@@ -80,10 +81,12 @@ double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function)
   const double fraction = mapfunc_convert(centimorgans, kCentiMorgansToFraction, function);
   const std::string cell =
       linkgen_interval_cell(mapfunc_convert(fraction, kFractionToCentiMorgans, function));
-  // The scan reads the cell in cM as Morgans, then as a fraction.
+  // The scan reads the cell in cM as Morgans, then as a fraction, under the
+  // function with the parameter of the map's "-p" line.
   const double read = 0.01 * TypedNumber(cell).value_or(-1.0);
-  return mapfunc_convert(mapfunc_convert(read, kMorgansToFraction, function), kFractionToMorgans,
-                         function);
+  const MapFunctionChoice scanned{function.code, ParameterAsTheEngineMapHoldsIt(function.parameter)};
+  return mapfunc_convert(mapfunc_convert(read, kMorgansToFraction, scanned), kFractionToMorgans,
+                         scanned);
 }
 
 int draw_marker_count(int mean, double sd, std::int32_t* seed) {

@@ -33,8 +33,10 @@ markermap* simulate_map(params* P);
 // `centimorgans` in the workbench's interval map ("-Units cM", the interval
 // from each marker to the next) under the map function: Linkgen reads the
 // interval as a recombination fraction and writes it back in cM to four
-// decimals (linkgen_interval_cell); the scan reads that as a fraction again
-// and its genome list holds the fraction's length in Morgans
+// decimals (linkgen_interval_cell); the scan reads that as a fraction again,
+// under the function with the parameter as the map's "-p" line holds it
+// (ParameterAsTheEngineMapHoldsIt), and its genome list holds the fraction's
+// length in Morgans
 // (map_to_genome). An interval that has no length there (a negative one, or
 // one whose fraction reaches 0.5 or that the function gives none) comes out
 // as one of mapfunc_convert's impossible values, -1.0 or -2.0.

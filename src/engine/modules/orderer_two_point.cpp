@@ -252,22 +252,37 @@ double search_two_point_rf(const params* P, const PairCounts& N, double* r, int 
   double centre = 0.25;
   double step = 0.25;
   double best = 0.0;
+  bool rose_to_top = false;
   for (int pass = 0; pass < 5; ++pass) {
     const double low = std::max(centre - step, 0.0);
-    const double upper = std::min(centre + step, 0.5);
+    const double upper = std::min(centre + step, kUnlinked);
     step /= 10.0;
     double x = low + step;
     best = two_locus_loglik(P, type_i, type_j, N, x);
     double best_x = x;
+    rose_to_top = false;
     for (;;) {
       x += step;
-      if (x >= upper) break;
+      if (x >= upper) {
+        rose_to_top = upper == kUnlinked;
+        break;
+      }
       const double L = two_locus_loglik(P, type_i, type_j, N, x);
       if (!(L > best)) break;
       best = L;
       best_x = x;
     }
     centre = best_x;
+  }
+  // A likelihood still rising at the last grid point below 0.5 (which the
+  // summed steps may place a rounding step below it) has its maximum at the
+  // top of the range, within the last step: the pair is unlinked, as the
+  // closed forms give it (within_range), not a fraction that a given map
+  // writes as some 1,800 cM. Its log-likelihood is the one at 0.5 (the
+  // likelihoods there differ in rounding only).
+  if (rose_to_top) {
+    *r = kUnlinked;
+    return two_locus_loglik(P, type_i, type_j, N, kUnlinked);
   }
   *r = centre;
   return best;

@@ -25,7 +25,8 @@ using PairCounts = std::array<int, 10>;
 // log-likelihood. Backcrosses and recombinant inbred lines have closed forms,
 // over the individuals in classes the cross produces; a closed form beyond
 // 0.5, or without a value, gives 0.5 (unlinked) with the log-likelihood at
-// 0.5. Selfed and random-mated generations use the grid search. A pair of
+// 0.5. Selfed and random-mated generations use the grid search, which gives
+// 0.5 likewise where the likelihood's maximum lies at 0.5. A pair of
 // which no individual says anything (none scored at both in classes the
 // cross produces, a marker that a test cross to a parent cannot read) gets
 // 0.5 with log-likelihood 0, as a pair scored in no individual; a pair of an
@@ -36,7 +37,9 @@ double two_point_fraction(const params* P, const PairCounts& N, int type_i, int 
 
 // Five passes of a grid refinement of r in (0, 0.5) for the selfed (3) and
 // random-mated (4) crosses of P; returns the largest log-likelihood found and
-// leaves its r in *r (a multiple of 0.0000025 on the last grid).
+// leaves its r in *r (a multiple of 0.0000025 on the last grid). Where the
+// likelihood still rises at the last grid point below 0.5, its maximum lies
+// at the top of the range: *r is exactly 0.5, with the log-likelihood there.
 double search_two_point_rf(const params* P, const PairCounts& N, double* r, int type_i,
                            int type_j);
 

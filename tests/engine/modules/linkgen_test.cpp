@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine_state.h"
@@ -140,6 +142,41 @@ TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLink
   }
   EXPECT_TRUE(holds(49.99, 3));
   EXPECT_FALSE(holds(60.0, 3));
+}
+
+// The engine's map keeps the map function's parameter to four decimals in
+// its "-p" line, and the scans map with that: Karlin's N = 0.00126 becomes
+// 0.0013, under which an interval up to 0.065 cM (N/2 Morgans) has a
+// fraction below 0.5, where 0.063 cM is the limit of 0.00126.
+TEST_F(LinkgenTest, TheScansReadTheMapFunctionsParameterToFourDecimals) {
+  const std::vector<double> intervals = {0.03, 0.062, 0.064, 0.07, 5.0, 0.0};
+  for (const auto& [function, parameter] :
+       {std::pair{8, 0.00126}, std::pair{6, 0.123449}, std::pair{5, 0.33333}}) {
+    SCOPED_TRACE(::testing::Message() << function << ' ' << parameter);
+    std::string source = FormatText(
+        "#FileID 1\n#bychromosome\n-type interval\n-function %d\n-parameter %.10g\n-Units cM\n"
+        "-chromosomes 1\n-maximum %zu\n-named yes\n-start\n-Chromosome c1\n",
+        function, parameter, intervals.size());
+    for (std::size_t j = 0; j < intervals.size(); ++j)
+      source += FormatText("m%zu %.10g\n", j + 1, intervals[j]);
+    write_file("temp.00m", source + "-stop\n");
+    std::filesystem::remove("tmp.00m");
+    ASSERT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}),
+              ran_to_end(1));
+    markermap* map = read_linkgen_map(1, "tmp.00m");
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(engine_state().map_parameter,
+              std::strtod(FormatText("%.4f", parameter).c_str(), nullptr));
+    genome_node* genome = map_to_genome(map);
+    const genome_node* node = genome;
+    for (std::size_t j = 0; j + 1 < intervals.size(); ++j, node = node->next) {
+      ASSERT_NE(node, nullptr);
+      EXPECT_EQ(node->distance, linkgen_interval_morgans(intervals[j], {function, parameter}))
+          << intervals[j] << " cM";
+    }
+    free_genome(genome);
+    deallocate_markermap(map);
+  }
 }
 
 TEST_F(LinkgenTest, FixedParametersGiveExactCountsAndIntervals) {

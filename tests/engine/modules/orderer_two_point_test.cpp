@@ -354,9 +354,34 @@ TEST(TwoPointEstimate, SelfedEstimateStaysInsideTheRange) {
   const double tight = two_point_fraction(&P, counts_of({30, 0, 0, 0, 40, 0, 0, 0, 30}), 0, 0, &loglik);
   EXPECT_GT(tight, 0.0);
   EXPECT_LE(tight, kGridStep * 1.0001);
-  const double loose = two_point_fraction(&P, counts_of({0, 0, 30, 0, 40, 0, 30, 0, 0}), 0, 0, &loglik);
-  EXPECT_LT(loose, 0.5);
-  EXPECT_GT(loose, 0.5 - 2 * kGridStep);
+}
+
+// A pair whose likelihood over 0 .. 0.5 is largest at 0.5 (more
+// recombinants than unlinked markers give: the classes of a fraction of
+// 0.6 in the crosses' gametes) is unlinked, exactly 0.5 with the
+// log-likelihood there, as the closed forms give it: the search used to end
+// a rounding step below 0.5, which Orderer wrote as 1767.5253 cM.
+TEST(TwoPointEstimate, SearchedEstimatesWhoseMaximumIsAtTheTopAreUnlinked) {
+  const CrossModel models[] = {
+      {"SF2", kSelfed, Mating::kSelfing, 2, Tester::kNone},
+      {"SF3", kSelfed, Mating::kSelfing, 3, Tester::kNone},
+      {"RF3", kRandomMated, Mating::kRandom, 3, Tester::kNone},
+      {"T(B1)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP1},
+      {"T(B2)SF3", kSelfed, Mating::kSelfing, 3, Tester::kP2},
+  };
+  for (const CrossModel& model : models) {
+    SCOPED_TRACE(model.name);
+    const ClassTable beyond = class_probabilities(model, 0.6);
+    std::array<int, 9> classes{};
+    for (int k = 0; k < 9; ++k) classes[k] = static_cast<int>(std::lround(400.0 * beyond[k / 3][k % 3]));
+    const PairCounts N = counts_of(classes);
+    const auto loglik = [&](double r) { return merged_loglik(class_probabilities(model, r), N, 0, 0); };
+    ASSERT_GT(argmax(loglik, 1e-9, 0.5), 0.5 - 1e-6);
+    const params P = two_point_block(model.cross, model.generation, tester_code(model.tester));
+    double estimate_loglik = 0.0;
+    EXPECT_EQ(two_point_fraction(&P, N, 0, 0, &estimate_loglik), 0.5);
+    EXPECT_NEAR(estimate_loglik, loglik(0.5), 1e-9);
+  }
 }
 
 TEST(TwoPointEstimate, RecombinantInbredFormulasAreTheMaximumLikelihood) {

@@ -648,11 +648,10 @@ TEST_F(WorkingWindowsOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessag
             (std::vector<std::string>{
                 "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the "
                 "function between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). "
-                "The data set's \"-parameter\" line gives p = -100, outside that range, where "
-                "the function's recombination fraction does not rise from 0 toward 0.5 with the "
-                "distance: give a p in the range in that line, or give the data set a map "
-                "function without one, Haldane's (1) or Kosambi's (2), in its \"-function\" "
-                "line."}));
+                "The data set's \"-parameter\" line gives p = -100, outside that range, the "
+                "family from Morgan's function (p = 0) to Haldane's (p = 1): give a p in the "
+                "range in that line, or give the data set a map function without one, "
+                "Haldane's (1) or Kosambi's (2), in its \"-function\" line."}));
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
