@@ -15,10 +15,11 @@
 // model. A trait that cannot be mapped
 // (TraitMappingObstacles) is named with the reason at the start and in the
 // listings. Before any engine module runs or anything is written, the run is
-// refused where the data set's map function cannot map with its parameter
-// (MapParameterProblem) or no mapping's scan has a position on the map; a
-// mapping whose scan has none (the two scans of half-sib data place them
-// differently) is left out while the other runs, which the run says at the
+// refused where no mapping's scan has a position on the map (the engine's
+// scans have none where the data set's map function cannot map with its
+// parameter, MapParameterProblem); a mapping whose scan has none (the two
+// scans of half-sib data place them differently) is left out while the
+// other runs, which the run says at the
 // start and at the end. A half-sib grid that leaves
 // its markers uncovered is named under the half-sib scan's title, as the
 // reader warned of it. An X chromosome that the
@@ -28,8 +29,8 @@
 // A mapping whose result has a chromosome on which every fit of a trait
 // failed names it after its peaks and again at the end. Exits with 1 when
 // the file cannot be read, has no trait or no trait that can be mapped, a
-// map function that cannot map with its parameter, no mapping has a
-// position to scan (but on an X chromosome that its scans leave out), or an
+// map function that cannot map with its parameter (but on half-sib data,
+// whose interval mapping walks the grid), no mapping has a position to scan (but on an X chromosome that its scans leave out), or an
 // engine step fails (a refusal before any engine step leaves no output
 // folder that the run made); with 3 when the
 // runs ended but left a mapping or the X chromosome out, or a chromosome
@@ -171,26 +172,31 @@ std::string NoPositionFor(const CSourceData& data, const Mapping& mapping) {
   return NoMappingScanPositionMessage(data, 0, mapping.method);
 }
 
-// Why the run is refused before any engine module runs: the map function's
-// problem with the data set's parameter (MapParameterProblem; on half-sib
-// data too, whose engine steps make the map with it), else, where no
-// mapping's scan has a position, the first mapping's reason; empty when
-// the run goes on.
+// Why the run is refused before any engine module runs: where no mapping's
+// scan has a position, the first mapping's reason (for the engine's scans
+// first the map function's problem with the data set's parameter,
+// MapParameterProblem); empty when the run goes on. On half-sib data
+// interval mapping walks the probability grid, which needs no map
+// function: it runs while composite interval mapping is left out.
 std::string RefusalBeforeAnyRun(const CSourceData& data, std::span<const Mapping> mappings) {
-  if (std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
-      !problem.empty()) {
-    return problem;
-  }
   for (const Mapping& mapping : mappings) {
     if (NoPositionFor(data, mapping).empty()) return "";
   }
   return NoPositionFor(data, mappings[0]);
 }
 
+// Why a mapping is left out, in a few words: the map function that cannot
+// map with the data set's parameter, or the scan without a position.
+const char* WhyLeftOut(const CSourceData& data) {
+  return MapParameterProblem(data.m_mapFunction, data.m_mapParameter).empty()
+             ? "its scan has no position on this map"
+             : "the map function cannot map with the data set's parameter";
+}
+
 // Says, before any result is written, that the mapping is left out, with
 // the model it would have used and why its scan has no position.
 void PrintLeftOut(const CSourceData& data, const Mapping& mapping) {
-  std::fprintf(stderr, "%s is left out: its scan has no position on this map.\n", mapping.title);
+  std::fprintf(stderr, "%s is left out: %s.\n", mapping.title, WhyLeftOut(data));
   const std::string model = MappingModelLine(data, mapping.method);
   if (!model.empty()) std::fprintf(stderr, "%s\n", model.c_str());
   std::fprintf(stderr, "%s\n", ConsoleText(NoPositionFor(data, mapping)).c_str());
@@ -385,8 +391,7 @@ int RunChain(int argc, char** argv) {
   if (left_out.empty() && failed_chromosomes.empty() && !x_left_out) return 0;
   std::fflush(stdout);
   for (const Mapping* mapping : left_out) {
-    std::fprintf(stderr, "%s was left out: its scan has no position on this map.\n",
-                 mapping->title);
+    std::fprintf(stderr, "%s was left out: %s.\n", mapping->title, WhyLeftOut(data));
   }
   for (const auto& [mapping, chromosomes] : failed_chromosomes) {
     std::fprintf(stderr, "%s holds no test on %s: every fit of a trait failed there.\n",

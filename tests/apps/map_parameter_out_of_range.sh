@@ -2,10 +2,11 @@
 # veltrix-chain under map function parameters it cannot map with: the
 # backcross example under Rao's function with p = -100 (outside its range)
 # and under Karlin's with N = -1e-6 (which the engine's map keeps as
-# -0.0000), and the half-sib example under Rao's with p = -100. Each is
-# refused before any engine module runs. Prints, for each, what the chain
-# wrote to its standard error, its exit status and what its named output
-# folder holds; then whether a run without "--out" made a folder.
+# -0.0000), each refused before any engine module runs, and the half-sib
+# example under Rao's with p = -100, whose interval mapping walks the grid.
+# Prints, for each, what the chain wrote to its standard error, its exit
+# status and what its named output folder holds; then whether a run without
+# "--out" made a folder.
 # Usage: map_parameter_out_of_range.sh CHAIN EXAMPLES_FOLDER WORK_FOLDER
 chain=$1
 examples=$2
