@@ -204,7 +204,7 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
 // interval longer than N/2 Morgans unlinked: the map then has no position
 // to scan, and the refusal names the parameter the data set gives.
 TEST_F(MapFunctionParameterTest, AParameterThatLeavesNoPositionIsNamedInTheRefusal) {
-  const LoadedMcd loaded = BackcrossUnder("-function 8\n-parameter 1e-300\n");
+  const LoadedMcd loaded = BackcrossUnder("-function 8\n-parameter 0.001\n");
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   CSourceData& data = *loaded.data;
   EXPECT_EQ(MapParameterProblem(data.m_mapFunction, data.m_mapParameter), "");
@@ -214,7 +214,7 @@ TEST_F(MapFunctionParameterTest, AParameterThatLeavesNoPositionIsNamedInTheRefus
   EXPECT_NE(refusal.find("\n\nMap function 8, Karlin's, takes a parameter, N, any number but 0"),
             std::string::npos)
       << refusal;
-  EXPECT_NE(refusal.find("The data set's \"-parameter\" line gives N = 1e-300: give another N"),
+  EXPECT_NE(refusal.find("The data set's \"-parameter\" line gives N = 0.001: give another N"),
             std::string::npos)
       << refusal;
 }

@@ -197,7 +197,7 @@ TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAny
   } cases[] = {
       {"-function 6\n", "Map function 6, Sturt's, takes a parameter"},
       {"-function 5\n-parameter -100\n", "gives p = -100, outside that range"},
-      {"-function 8\n-parameter 1e-300\n",
+      {"-function 8\n-parameter 0.001\n",
        "no recombination fraction below 0.5, so the engine's map has no distance"},
   };
   for (const auto& c : cases) {

@@ -129,7 +129,7 @@ TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
 TEST_F(BayesianWindowOnScreen, AMapWithoutTheDistanceOfAnIntervalIsRefusedInAMessageBox) {
   std::string text = ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
   text.replace(text.find("-function           1"), 21, "-function           8");
-  text.replace(text.find("-parameter     0.0000"), 21, "-parameter     1e-300");
+  text.replace(text.find("-parameter     0.0000"), 21, "-parameter     0.0010");
   ASSERT_TRUE(StartOn(folder_.Write("karlin.mcd", text)));
   ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodBayesian));
   PumpFor(500ms);
@@ -142,7 +142,7 @@ TEST_F(BayesianWindowOnScreen, AMapWithoutTheDistanceOfAnIntervalIsRefusedInAMes
                           "distance for it"),
             std::string::npos)
       << shown[0];
-  EXPECT_NE(shown[0].find("N = 1e-300"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("N = 0.0010"), std::string::npos) << shown[0];
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
