@@ -30,11 +30,12 @@
 // failed names it after its peaks and again at the end. Exits with 1 when
 // the file cannot be read, has no trait or no trait that can be mapped, a
 // map function that cannot map with its parameter (but on half-sib data,
-// whose interval mapping walks the grid), no mapping has a position to scan (but on an X chromosome that its scans leave out), or an
-// engine step fails (a refusal before any engine step leaves no output
-// folder that the run made); with 3 when the
-// runs ended but left a mapping or the X chromosome out, or a chromosome
-// whose every fit of a trait failed; else with 0.
+// whose interval mapping walks the grid), no mapping has a position to
+// scan (but on an X chromosome that its scans leave out), or an engine step
+// fails (a refusal before any engine step leaves no output folder that the
+// run made); with 3 when the runs ended but left a mapping or the X
+// chromosome out, or a chromosome whose every fit of a trait failed; else
+// with 0.
 
 #include <stdlib.h>
 

@@ -51,8 +51,8 @@ std::string FailedChromosomesMessage(const CMappingResult& result, int first_tra
   }
   if (without.size() > named) {
     text += MoreFailedTraits(
-        result,
-        std::vector<FailedFits>(without.begin() + static_cast<std::ptrdiff_t>(named), without.end()));
+        result, std::vector<FailedFits>(without.begin() + static_cast<std::ptrdiff_t>(named),
+                                        without.end()));
   }
   if (text.empty()) return text;
   return text +

@@ -15,14 +15,20 @@
 
 namespace {
 
+// The head of a backcross result of two chromosomes of two markers each,
+// with the trait names ("b c d").
+std::string ResultHead(int traits, const std::string& names) {
+  return "#=# Graphic Format of Mapping Result #=#\n"
+         "#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n" +
+         FormatText("-tnum %d %s\n", traits, names.c_str()) +
+         "-cnum 2\n\nc1 2 m1 0.0 m2 10.0\nc2 2 m3 0.0 m4 10.0\n-mtraits 210\n-cross B1\n";
+}
+
 TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
   ScratchDirectory folder;
   // Traits 2, 3 and 4 of a data set (the result's 1 to 3): c2 failed for
   // each, c1 for trait 2 at one point of two.
-  std::string text =
-      "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n"
-      "-tnum 3 b c d\n-cnum 2\n\nc1 2 m1 0.0 m2 10.0\nc2 2 m3 0.0 m4 10.0\n-mtraits 210\n"
-      "-cross B1\n";
+  std::string text = ResultHead(3, "b c d");
   for (int t = 0; t < 3; ++t) {
     text += FormatText("-s\n1 1 0.0 %s 0 0 0 0\n1 1 0.1 3.5 0 0 0 0\n", t == 0 ? "-666" : "2.0");
     text += "2 1 0.0 -666 0 0 666 0\n2 1 0.1 -666 0 0 666 0\n-e\n";
@@ -54,10 +60,7 @@ TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
 TEST(FailedChromosomes, AreCountedByTheTraitsNotNamed) {
   ScratchDirectory folder;
   // Trait b failed on c1 and c2, trait c on c2.
-  std::string text =
-      "#=# Graphic Format of Mapping Result #=#\n#=# Used by Davozar AVI Veltrixian V2.5 #=#\n\n"
-      "-tnum 2 b c\n-cnum 2\n\nc1 2 m1 0.0 m2 10.0\nc2 2 m3 0.0 m4 10.0\n-mtraits 210\n"
-      "-cross B1\n";
+  std::string text = ResultHead(2, "b c");
   for (int t = 0; t < 2; ++t) {
     text += FormatText("-s\n1 1 0.0 %s 0 0 0 0\n1 1 0.1 %s 0 0 0 0\n", t == 0 ? "-666" : "2.0",
                        t == 0 ? "-666" : "3.5");

@@ -51,6 +51,25 @@ class LinkgenTest : public testing::ModuleTest {
     P->markermap = simulate_map(P);
     return P->markermap;
   }
+
+  // The engine's map that Linkgen makes of a workbench map of one
+  // chromosome, given as intervals (cM) under the header's map function
+  // lines; nullptr where Linkgen makes none.
+  markermap* linkgen_map_of(const std::string& function_lines,
+                            const std::vector<double>& intervals) {
+    std::string source = "#FileID 1\n#bychromosome\n-type interval\n" + function_lines +
+                         FormatText("-Units cM\n-chromosomes 1\n-maximum %zu\n-named yes\n"
+                                    "-start\n-Chromosome c1\n",
+                                    intervals.size());
+    for (std::size_t j = 0; j < intervals.size(); ++j)
+      source += FormatText("m%zu %.10g\n", j + 1, intervals[j]);
+    write_file("temp.00m", source + "-stop\n");
+    std::filesystem::remove("tmp.00m");
+    if (run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}) !=
+        ran_to_end(1))
+      return nullptr;
+    return read_linkgen_map(1, "tmp.00m");
+  }
 };
 
 double haldane(double cm) { return testing::haldane_fraction(cm); }
@@ -107,17 +126,7 @@ TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLink
                                          -10.0,  60.0, 2000.0,   0.0};
   for (const int function : {1, 2, 3, 4}) {
     SCOPED_TRACE(function);
-    std::string source = FormatText(
-        "#FileID 1\n#bychromosome\n-type interval\n-function %d\n-Units cM\n-chromosomes 1\n"
-        "-maximum %zu\n-named yes\n-start\n-Chromosome c1\n",
-        function, intervals.size());
-    for (std::size_t j = 0; j < intervals.size(); ++j)
-      source += FormatText("m%zu %.10g\n", j + 1, intervals[j]);
-    write_file("temp.00m", source + "-stop\n");
-    std::filesystem::remove("tmp.00m");
-    ASSERT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}),
-              ran_to_end(1));
-    markermap* map = read_linkgen_map(1, "tmp.00m");
+    markermap* map = linkgen_map_of(FormatText("-function %d\n", function), intervals);
     ASSERT_NE(map, nullptr);
     genome_node* genome = map_to_genome(map);
     const genome_node* node = genome;
@@ -153,17 +162,8 @@ TEST_F(LinkgenTest, TheScansReadTheMapFunctionsParameterToFourDecimals) {
   for (const auto& [function, parameter] :
        {std::pair{8, 0.00126}, std::pair{6, 0.123449}, std::pair{5, 0.33333}}) {
     SCOPED_TRACE(::testing::Message() << function << ' ' << parameter);
-    std::string source = FormatText(
-        "#FileID 1\n#bychromosome\n-type interval\n-function %d\n-parameter %.10g\n-Units cM\n"
-        "-chromosomes 1\n-maximum %zu\n-named yes\n-start\n-Chromosome c1\n",
-        function, parameter, intervals.size());
-    for (std::size_t j = 0; j < intervals.size(); ++j)
-      source += FormatText("m%zu %.10g\n", j + 1, intervals[j]);
-    write_file("temp.00m", source + "-stop\n");
-    std::filesystem::remove("tmp.00m");
-    ASSERT_EQ(run(linkgen_main, {"Linkgen", "-A", "-V", "-i", "temp.00m", "-o", "tmp.00m"}),
-              ran_to_end(1));
-    markermap* map = read_linkgen_map(1, "tmp.00m");
+    markermap* map = linkgen_map_of(
+        FormatText("-function %d\n-parameter %.10g\n", function, parameter), intervals);
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(engine_state().map_parameter,
               std::strtod(FormatText("%.4f", parameter).c_str(), nullptr));

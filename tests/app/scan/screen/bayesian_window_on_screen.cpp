@@ -135,8 +135,8 @@ TEST_F(BayesianWindowOnScreen, AMapWithoutTheDistanceOfAnIntervalIsRefusedInAMes
   PumpFor(500ms);
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
-  const std::vector<std::string> shown =
-      screen_test::ShownOnScreen("bayesian-interval-refused.png", [&] { form->Press(Form::kStart); });
+  const std::vector<std::string> shown = screen_test::ShownOnScreen(
+      "bayesian-interval-refused.png", [&] { form->Press(Form::kStart); });
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_NE(shown[0].find("no recombination fraction below 0.5, so the engine's map has no "
                           "distance for it"),
