@@ -131,10 +131,15 @@ void PositionsReadAgain(CSourceData& data, const std::string& function, int unit
 // set's function lacks its parameter or has one outside its range, or
 // gives an interval no recombination fraction below 0.5; "" when they can.
 std::string UnconvertibleMap(const CSourceData& data) {
-  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
-  if (!problem.empty()) {
-    return "The marker positions cannot be converted from the data set's map function. " +
-           problem + " Nothing has been changed.  ";
+  // What works here: the parameter given in the file, or the function
+  // changed there by hand.
+  const std::string fault = MapParameterFault(data.m_mapFunction, data.m_mapParameter);
+  if (!fault.empty()) {
+    return fault +
+           ": the marker positions cannot be converted to another map function without a "
+           "parameter in its range. Give it in the file's \"-parameter\" line, or change the "
+           "file's \"-function\" line by hand (the positions are then read under the new "
+           "function as they stand). Nothing has been changed.  ";
   }
   const StatedMapFunction stated = ReadStatedMapFunction(data.m_mapFunction, data.m_mapParameter);
   for (int c = 0; c < data.m_chromosomeCount; ++c) {

@@ -83,23 +83,27 @@ std::string TakesParameterSentence(const StatedMapFunction& stated, const Parame
 
 }  // namespace
 
-std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
+std::string MapParameterFault(const std::string& function, const std::string& parameter) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
   if (ParameterInRange(stated.function, stated.parameter)) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   const std::string takes = TakesParameterSentence(stated, facts);
-  if (LacksItsParameter(stated)) {
-    return takes +
-           "The data set does not give it (or gives it as 0): give it in a \"-parameter\" line "
-           "below the \"-function\" line, " +
-           kOrAnotherFunction;
-  }
-  return takes +
-         FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, where "
-                    "the function's recombination fraction does not rise from 0 toward 0.5 with "
-                    "the distance: give a %s in the range in that line, ",
-                    facts.name, parameter.c_str(), facts.name) +
-         kOrAnotherFunction;
+  if (LacksItsParameter(stated)) return takes + "The data set does not give it (or gives it as 0)";
+  return takes + FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, "
+                            "where the function's recombination fraction does not rise from 0 "
+                            "toward 0.5 with the distance",
+                            facts.name, parameter.c_str());
+}
+
+std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
+  const std::string fault = MapParameterFault(function, parameter);
+  if (fault.empty()) return "";
+  const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
+  const std::string giveIt =
+      LacksItsParameter(stated)
+          ? std::string("give it in a \"-parameter\" line below the \"-function\" line, ")
+          : FormatText("give a %s in the range in that line, ", FactsOf(stated.function).name);
+  return fault + ": " + giveIt + kOrAnotherFunction;
 }
 
 std::string MapParameterGiven(const std::string& function, const std::string& parameter) {

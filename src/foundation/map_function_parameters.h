@@ -48,12 +48,20 @@ bool ParameterInRange(MapFunction function, double parameter);
 // function (for Rao's it is Morgan's function, for Felsenstein's Kosambi's).
 bool LacksItsParameter(const StatedMapFunction& stated);
 
+// What is wrong with the parameter of the data set's map function: the
+// function named with its parameter, the parameter's range and what it
+// means, then that the data set gives none or the value outside the range,
+// without a full stop and without what to do. "" when the function maps
+// with it.
+std::string MapParameterFault(const std::string& function, const std::string& parameter);
+
 // Why the data set's map function cannot map with the parameter it gives:
 // the function named with its parameter, the parameter's range and what it
 // means, then that the data set gives none (Sturt's and Karlin's functions,
 // where the engine's default 0 is no parameter of theirs) or the value
 // outside the range as written, and how to give one or choose another
-// function. "" when the function maps with it.
+// function (MapParameterFault with that advice). "" when the function maps
+// with it.
 std::string MapParameterProblem(const std::string& function, const std::string& parameter);
 
 // The map function of the data set with the parameter it gives, where the
