@@ -84,6 +84,23 @@ void ExpectGrid(const CSourceData& d, const GridWords& expected) {
   EXPECT_EQ(k, expected.chromosomeOf.size());
 }
 
+// Fresh folders "orig", with the example's grid "halfsib.prob", and
+// "other"; the example written at `original` with its "-ProbFile" line
+// naming `probFile`. Returns the text written there.
+std::string WriteOriginal(const ScratchDirectory& folder, const std::string& original,
+                          const std::string& probFile) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  for (const char* sub : {"orig", "other"}) {
+    std::filesystem::remove_all(folder.File(sub));
+    std::filesystem::create_directories(folder.File(sub));
+  }
+  folder.Write("orig/halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  const std::string text = Replaced(ReadWholeFile(examples + "halfsib.mcd"),
+                                    "-ProbFile halfsib.prob", "-ProbFile " + probFile);
+  folder.Write(original, text);
+  return text;
+}
+
 // A line of `count` words.
 std::string Words(int count, const std::string& word) {
   std::string line;
@@ -209,7 +226,6 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
 TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
   const std::string exampleGrid = ReadWholeFile(examples + "halfsib.prob");
-  const std::string exampleText = ReadWholeFile(examples + "halfsib.mcd");
   const GridWords edited = GridWords(exampleGrid).WithoutChromosome(1);
   const std::string absoluteGrid = folder().File("orig/halfsib.prob");
   const struct {
@@ -233,14 +249,7 @@ TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder().File("orig"));
-    std::filesystem::remove_all(folder().File("other"));
-    std::filesystem::create_directories(folder().File("orig"));
-    std::filesystem::create_directories(folder().File("other"));
-    folder().Write("orig/halfsib.prob", exampleGrid);
-    const std::string originalText =
-        Replaced(exampleText, "-ProbFile halfsib.prob", "-ProbFile " + c.probFile);
-    folder().Write(c.original, originalText);
+    const std::string originalText = WriteOriginal(folder(), c.original, c.probFile);
     const LoadedMcd loaded = LoadMcdText(originalText, folder().File(c.original));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& d = *loaded.data;
@@ -322,14 +331,7 @@ TEST_F(HalfSibGridEdits, NoTwoSavedDataSetsShareAGridFile) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder().File("orig"));
-    std::filesystem::remove_all(folder().File("other"));
-    std::filesystem::create_directories(folder().File("orig"));
-    std::filesystem::create_directories(folder().File("other"));
-    folder().Write("orig/halfsib.prob", exampleGrid);
-    const std::string originalText =
-        Replaced(exampleText, "-ProbFile halfsib.prob", "-ProbFile " + c.probFile);
-    folder().Write(c.original, originalText);
+    const std::string originalText = WriteOriginal(folder(), c.original, c.probFile);
     const LoadedMcd loaded = LoadMcdText(originalText, folder().File(c.original));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     const std::string saved = folder().File(c.saved);
