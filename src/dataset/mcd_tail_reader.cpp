@@ -14,6 +14,7 @@
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -277,14 +278,16 @@ void McdReader::ReadProbabilityFile() {
     return;
   }
   // The text ends at a file's first NUL byte, which no text file holds: a
-  // binary file reads as empty, or as what stands before that byte.
+  // binary file reads as empty, or as what stands before that byte. A file
+  // of blank lines holds no word of a grid: it is empty too.
   std::vector<std::string> warnings;
-  if (!d.m_probFileText.empty()) warnings = ReadHalfSibGrid(d, d.m_probFileName, d.m_probFileText);
+  const bool empty = IsBlankLine(d.m_probFileText);
+  if (!empty) warnings = ReadHalfSibGrid(d, d.m_probFileName, d.m_probFileText);
   if (d.m_gridProbabilities.empty() && HoldsNulByte(path)) {
     d.m_probFileText.clear();
     warnings = {FormatText("File <%s> is a binary file, not a text file", path.c_str()) + without};
     d.m_probGridAbsence = ProbGridAbsence::kBinaryFile;
-  } else if (d.m_probFileText.empty()) {
+  } else if (empty) {
     warnings = {FormatText("File <%s> is empty", path.c_str()) + without};
     d.m_probGridAbsence = ProbGridAbsence::kEmptyFile;
   }

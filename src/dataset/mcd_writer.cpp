@@ -350,27 +350,59 @@ std::vector<char> ParseChromosomeList(std::string list, int chromosomes) {
   return marked;
 }
 
-// The name of the probability file of an edited grid saved with the data
-// set at `path`: the data set's own name with ".prob" ("copy.prob" beside
-// "copy.mcd").
-std::string EditedGridFileName(const std::string& path) {
+// The name of the probability file of a grid saved with the data set at
+// `path` under a name of its own: the data set's own name with ".prob"
+// ("copy.prob" beside "copy.mcd").
+std::string OwnGridFileName(const std::string& path) {
   const std::string stem = GetPathPart(path, 2);
   return (stem.empty() ? GetPathPart(path, 1) : stem) + ".prob";
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  namespace fs = std::filesystem;
+  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
+  std::error_code unknown;
+  return fs::equivalent(a, b, unknown);
+}
+
+// The file the data set was read from, and the probability file it names
+// there; empty for a data set that was read from no file.
+std::string FileReadFrom(const CSourceData& d) {
+  if (d.m_fileName.empty()) return {};
+  return PathInFolder(d.m_folder, GetPathPart(d.m_fileName, 1));
+}
+std::string ProbabilityFileReadFrom(const CSourceData& d) {
+  return d.m_probFileName.starts_with('/') ? d.m_probFileName
+                                           : PathInFolder(d.m_folder, d.m_probFileName);
+}
+
+bool SavedOverItsOwnFile(const CSourceData& d, const std::string& path) {
+  const std::string original = FileReadFrom(d);
+  return !original.empty() && SameFile(path, original);
+}
+
+// A half-sib data set saved at `path` writes its grid to a file of its own
+// name (OwnGridFileName) after an edit of its grid, and whenever it holds a
+// grid's text and is saved under another name than its own file's: no two
+// data sets the workbench writes share a grid file, which an edit of one of
+// them would write over. Saved over its own file unedited, it keeps the
+// probability file its file names.
+bool WritesOwnGridFile(const CSourceData& d, const std::string& path) {
+  return d.m_gridEdited || (!d.m_probFileText.empty() && !SavedOverItsOwnFile(d, path));
 }
 
 // The layout every writer of a file the user owns starts from when it writes
 // the data set to `path`: what only a saved file needs, and the "-ProbFile"
 // line where the writer writes it. The line names the data set's probability
-// file, or after an edit of its grid (which the data set's file and that
-// probability file still hold as they were) the file of the saved data set's
-// own name that the edited grid goes to.
+// file, or the file of the saved data set's own name that its grid goes to
+// (WritesOwnGridFile).
 McdLayout OwnedLayout(const CSourceData& d, OwnedMcdWriter writer, const std::string& path) {
   McdLayout layout;
   layout.readData = true;
   const bool writesLine =
       writer == OwnedMcdWriter::kWhole || writer == OwnedMcdWriter::kSelectedTraits;
   if (writesLine && d.m_halfSib && !d.m_probFileName.empty())
-    layout.probabilityFile = d.m_gridEdited ? EditedGridFileName(path) : d.m_probFileName;
+    layout.probabilityFile = WritesOwnGridFile(d, path) ? OwnGridFileName(path) : d.m_probFileName;
   return layout;
 }
 
@@ -387,13 +419,6 @@ std::vector<std::pair<std::string, const std::string*>> NamedFiles(const CSource
   return files;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
-  namespace fs = std::filesystem;
-  if (fs::path(a).lexically_normal() == fs::path(b).lexically_normal()) return true;
-  std::error_code unknown;
-  return fs::equivalent(a, b, unknown);
-}
-
 struct FileBeside {
   std::string path;
   std::string text;
@@ -402,41 +427,29 @@ struct FileBeside {
   bool replacedWithItsFile = false;
 };
 
-// The file the data set was read from, and the probability file it names
-// there; empty for a data set that was read from no file.
-std::string FileReadFrom(const CSourceData& d) {
-  if (d.m_fileName.empty()) return {};
-  return PathInFolder(d.m_folder, GetPathPart(d.m_fileName, 1));
-}
-std::string ProbabilityFileReadFrom(const CSourceData& d) {
-  return d.m_probFileName.starts_with('/') ? d.m_probFileName
-                                           : PathInFolder(d.m_folder, d.m_probFileName);
-}
-
-// An edited grid goes to `target`, beside the data set saved at `path`. The
-// data set's file still names its probability file, which holds the grid as
-// it was: the edited grid never goes there, unless the data set is saved
-// over its own file, which then names it no more (true). Such a name is
-// refused with a UserError.
-bool EditedGridReplacesItsOriginal(const CSourceData& d, const std::string& target,
-                                   const std::string& path) {
+// The data set's own grid goes to `target`, beside the data set saved at
+// `path`. The data set's file still names its probability file, which holds
+// the grid it was read with: the grid never goes there, unless the data set
+// is saved over its own file, which then names it no more (true). Such a
+// name is refused with a UserError.
+bool OwnGridReplacesItsOriginal(const CSourceData& d, const std::string& target,
+                                const std::string& path) {
   if (!SameFile(target, ProbabilityFileReadFrom(d))) return false;
-  const std::string original = FileReadFrom(d);
-  if (!original.empty() && SameFile(path, original)) return true;
+  if (SavedOverItsOwnFile(d, path)) return true;
   throw UserError(FormatText(
-      "The data set cannot be saved as <%s>: its edited probability grid would be written to "
+      "The data set cannot be saved as <%s>: its %sprobability grid would be written to "
       "<%s>, the probability file of the data set it was read from. Choose another name. ",
-      path.c_str(), target.c_str()));
+      path.c_str(), d.m_gridEdited ? "edited " : "", target.c_str()));
 }
 
 // A file the user owns names files without a folder, and they are read
 // beside it, so each such file is written there too when the file goes to
 // another folder than the data set's: a population file copied from the
 // data set's folder, the probability file from the text the data set holds.
-// After an edit of its grid the grid as it is now goes beside the file,
-// whatever folder it goes to, under the name the file gives it
-// (OwnedLayout); the probability file that the data set was read with is
-// left as it is. The population files are read here, before anything is
+// A grid of the data set's own (WritesOwnGridFile: as it is now after an
+// edit) goes beside the file, whatever folder it goes to, under the name the
+// file gives it (OwnedLayout); the probability file that the data set was
+// read with is left as it is. The population files are read here, before anything is
 // written: one that cannot be read throws FileError. A file at `path` that
 // bears the name of one of those files would be written over by it, or (in
 // the data set's folder) write over it: that name is refused with a
@@ -446,7 +459,7 @@ std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layou
   const std::string folder = GetPathPart(path, 0);
   std::vector<FileBeside> files;
   for (const auto& [name, held] : NamedFiles(d, layout)) {
-    const bool editedGrid = held != nullptr && d.m_gridEdited;
+    const bool ownGrid = held != nullptr && WritesOwnGridFile(d, path);
     const bool absolute = name.starts_with('/');
     if (name.empty() || absolute) continue;
     const std::string source = PathInFolder(d.m_folder, name);
@@ -457,8 +470,9 @@ std::vector<FileBeside> FilesBeside(const CSourceData& d, const McdLayout& layou
           "beside it. Choose another name. ",
           path.c_str(), held != nullptr ? "probability" : "population"));
     }
-    if (editedGrid) {
-      files.push_back({target, HalfSibGridText(d), EditedGridReplacesItsOriginal(d, target, path)});
+    if (ownGrid) {
+      files.push_back({target, d.m_gridEdited ? HalfSibGridText(d) : *held,
+                       OwnGridReplacesItsOriginal(d, target, path)});
       continue;
     }
     if (SameFile(source, target)) continue;

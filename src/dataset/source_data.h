@@ -350,14 +350,18 @@ class CSourceData {
   // anything is written). Such a file that is there already with the same
   // text is left as it is; one with other text is replaced, so the window
   // side asks first (FilesReplacedBeside). A grid that an edit changed
-  // (m_gridEdited) goes beside `path`, in any folder, as the file of the
-  // saved data set's name with ".prob" ("copy.prob" beside "copy.mcd"),
-  // which its "-ProbFile" line names: the probability file that the data
-  // set's own file names keeps the grid it was read with, and a `path` whose
-  // grid would go there (but the data set's own file) is refused with a
-  // UserError ("The data set cannot be saved as <path>: its edited
-  // probability grid would be written to <file>, the probability file of the
-  // data set it was read from. Choose another name. "). A `path` that bears
+  // (m_gridEdited), and the grid text of a data set saved under another name
+  // than its own file's, goes beside `path`, in any folder, as the file of
+  // the saved data set's name with ".prob" ("copy.prob" beside "copy.mcd"),
+  // which its "-ProbFile" line names, so that no two data sets written here
+  // share a grid file: the probability file that the data set's own file
+  // names keeps the grid it was read with, and a `path` whose grid would go
+  // there (but the data set's own file) is refused with a UserError ("The
+  // data set cannot be saved as <path>: its edited probability grid would be
+  // written to <file>, the probability file of the data set it was read
+  // from. Choose another name. ", without "edited" for a grid as read). A
+  // data set saved over its own file unedited keeps the probability file
+  // its file names. A `path` that bears
   // the name of one of the files it names (its folder and that name) is
   // refused before anything is written, in this folder or another: it throws
   // UserError ("The data set cannot be saved as <path>: it names a population

@@ -6,6 +6,7 @@
 
 #include "dataset/half_sib_grid_edits.h"
 #include "dataset/source_data.h"
+#include "dataset/source_text_reader.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 #include "foundation/map_function_parameters.h"
@@ -130,10 +131,15 @@ void PositionsReadAgain(CSourceData& data, const std::string& function, int unit
 // set's function lacks its parameter or has one outside its range, or
 // gives an interval no recombination fraction below 0.5; "" when they can.
 std::string UnconvertibleMap(const CSourceData& data) {
-  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
-  if (!problem.empty()) {
-    return "The marker positions cannot be converted from the data set's map function. " +
-           problem + " Nothing has been changed.  ";
+  // What works here: the parameter given in the file, or the function
+  // changed there by hand.
+  const std::string fault = MapParameterFault(data.m_mapFunction, data.m_mapParameter);
+  if (!fault.empty()) {
+    return fault +
+           ": the marker positions cannot be converted to another map function without a "
+           "parameter in its range. Give it in the file's \"-parameter\" line, or change the "
+           "file's \"-function\" line by hand (the positions are then read under the new "
+           "function as they stand). Nothing has been changed.  ";
   }
   const StatedMapFunction stated = ReadStatedMapFunction(data.m_mapFunction, data.m_mapParameter);
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
@@ -150,6 +156,37 @@ std::string UnconvertibleMap(const CSourceData& data) {
     }
   }
   return "";
+}
+
+// Why the rewritten text, whose marker values were relabelled as another
+// position type or units (the values stay as they are), is refused for a
+// half-sib data set: read again, it gives other positions, where the
+// probability grid is no longer read (HalfSibGridEditRefusal), or it is no
+// longer read at all. "" when the grid is still read, or the data set holds
+// none.
+std::string RelabelledMapRefusal(const CSourceData& data, const std::string& text,
+                                 const std::string& name) {
+  std::string unread;
+  std::string refusal = HalfSibGridEditRefusal(data, name, [&](CSourceData& d) {
+    const SourceText again = ReadSourceText(text, "the rewritten file");
+    if (again.data == nullptr) {
+      unread = again.problem;
+      return;
+    }
+    for (int c = 0; c < d.m_chromosomeCount; ++c) {
+      for (int j = 0; j < d.m_markerCounts[c]; ++j)
+        d.m_markers[c][j].m_position = again.data->m_markers[c][j].m_position;
+      d.m_chromosomeLengths[c] = again.data->m_chromosomeLengths[c];
+    }
+  });
+  if (refusal.empty() && !unread.empty()) {
+    refusal = FormatText(
+        "%s is refused, and nothing is changed or written: the marker values would stay as "
+        "they are, and the data set's file would then no longer be read (%s), nor the "
+        "half-sib data set's probability grid.  ",
+        name.c_str(), unread.c_str());
+  }
+  return refusal;
 }
 
 bool PositionsAscend(const CSourceData& data) {
@@ -280,7 +317,8 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
     if (cross != LowerCased(data.m_crossType)) InsertHeaderValue(text, cross, kCrossValue);
   }
   const std::string function = FormatText("%d", choices.map_function + 1);
-  if (choices.map_function >= 0 && function != data.m_mapFunction) {
+  const bool newFunction = choices.map_function >= 0 && function != data.m_mapFunction;
+  if (newFunction) {
     if (choices.units == 2 && !PositionsAscend(data)) {
       refusal =
           "The marker positions do not ascend on every chromosome, so they cannot be given "
@@ -303,12 +341,23 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
   // Type and units are compared by meaning, so that a file's own spelling
   // ("positions", "centiMorgans") is left alone when the choice is the same.
   const std::string& current = original;
-  if (choices.position_type != PositionTypeIndex(GetPositionType(current)))
+  const bool newType = choices.position_type != PositionTypeIndex(GetPositionType(current));
+  const bool newUnits = choices.units != UnitsIndex(GetUnitsText(current));
+  if (newType)
     InsertHeaderValue(text, choices.position_type == 1 ? "interval" : "position",
                       kPositionTypeValue);
-  if (choices.units != UnitsIndex(GetUnitsText(current))) {
+  if (newUnits) {
     static const char* const kUnits[] = {"cM", "M", "r"};
     InsertHeaderValue(text, kUnits[choices.units], kUnitsValue);
+  }
+  // Without a new map function the values stay as they are, under their new
+  // type or units.
+  if (!newFunction && (newType || newUnits)) {
+    refusal = RelabelledMapRefusal(data, text,
+                                   newType && newUnits ? "Changing the position type and units"
+                                   : newType           ? "Changing the position type"
+                                                       : "Changing the position units");
+    if (!refusal.empty()) return {};
   }
   return text;
 }

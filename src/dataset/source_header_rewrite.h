@@ -79,6 +79,8 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
 // map function, which needs its parameter in its range
 // (MapParameterProblem); on half-sib data the probability grid must still
 // fit the positions as the rewritten file gives them
-// (HalfSibGridEditRefusal).
+// (HalfSibGridEditRefusal), also where a new position type or units alone
+// relabel the values as they stand (a file that would no longer be read is
+// refused too). On other data such a relabelling is written as it is.
 std::string RewriteSourceHeader(const std::string& text, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal);

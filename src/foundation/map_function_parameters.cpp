@@ -101,29 +101,33 @@ std::string TakesParameterSentence(const StatedMapFunction& stated, const Parame
 
 }  // namespace
 
-std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
+std::string MapParameterFault(const std::string& function, const std::string& parameter) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
   const bool stated_in_range = ParameterInRange(stated.function, stated.parameter);
   const double held = ParameterAsTheEngineMapHoldsIt(stated.parameter);
   if (stated_in_range && ParameterInRange(stated.function, held)) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   const std::string takes = TakesParameterSentence(stated, facts);
-  if (LacksItsParameter(stated)) {
-    return takes +
-           "The data set does not give it (or gives it as 0): give it in a \"-parameter\" line "
-           "below the \"-function\" line, " +
-           kOrAnotherFunction;
-  }
+  if (LacksItsParameter(stated)) return takes + "The data set does not give it (or gives it as 0)";
   // "-1e-6, which the engine's map keeps to four decimals as -0.0000"
   const std::string value =
       stated_in_range ? FormatText("%s, which the engine's map keeps to four decimals as %.4f",
                                    parameter.c_str(), held)
                       : parameter;
-  return takes +
-         FormatText("The data set's \"-parameter\" line gives %s = %s, outside that range, %s: "
-                    "give a %s in the range in that line, ",
-                    facts.name, value.c_str(), facts.outside, facts.name) +
-         kOrAnotherFunction;
+  return takes + FormatText("The data set's \"-parameter\" line gives %s = %s, outside that "
+                            "range, %s",
+                            facts.name, value.c_str(), facts.outside);
+}
+
+std::string MapParameterProblem(const std::string& function, const std::string& parameter) {
+  const std::string fault = MapParameterFault(function, parameter);
+  if (fault.empty()) return "";
+  const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
+  const std::string giveIt =
+      LacksItsParameter(stated)
+          ? std::string("give it in a \"-parameter\" line below the \"-function\" line, ")
+          : FormatText("give a %s in the range in that line, ", FactsOf(stated.function).name);
+  return fault + ": " + giveIt + kOrAnotherFunction;
 }
 
 std::string MapParameterGiven(const std::string& function, const std::string& parameter) {

@@ -53,16 +53,24 @@ double ParameterAsTheEngineMapHoldsIt(double parameter);
 // function (for Rao's it is Morgan's function, for Felsenstein's Kosambi's).
 bool LacksItsParameter(const StatedMapFunction& stated);
 
+// What is wrong with the parameter of the data set's map function: the
+// function named with its parameter, the parameter's range and what it
+// means, then that the data set gives none or the value outside the range,
+// without a full stop and without what to do. "" when the function maps
+// with it.
+std::string MapParameterFault(const std::string& function, const std::string& parameter);
+
 // Why the data set's map function cannot map with the parameter it gives:
 // the function named with its parameter, the parameter's range and what it
 // means, then that the data set gives none (Sturt's and Karlin's functions,
 // where the engine's default 0 is no parameter of theirs) or the value
 // outside the range as written (for Rao's function: outside the family from
 // Morgan's to Haldane's; for the others: where the fraction does not rise
-// toward 0.5), and how to give one or choose another function. A value in
-// the range whose four decimals, as the engine's map holds it
-// (ParameterAsTheEngineMapHoldsIt), lie outside is refused too, naming
-// both. "" when the function maps with it.
+// toward 0.5), and how to give one or choose another function
+// (MapParameterFault with that advice). A value in the range whose four
+// decimals, as the engine's map holds it (ParameterAsTheEngineMapHoldsIt),
+// lie outside is refused too, naming both. "" when the function maps with
+// it.
 std::string MapParameterProblem(const std::string& function, const std::string& parameter);
 
 // The map function of the data set with the parameter it gives, where the

@@ -84,6 +84,23 @@ void ExpectGrid(const CSourceData& d, const GridWords& expected) {
   EXPECT_EQ(k, expected.chromosomeOf.size());
 }
 
+// Fresh folders "orig", with the example's grid "halfsib.prob", and
+// "other"; the example written at `original` with its "-ProbFile" line
+// naming `probFile`. Returns the text written there.
+std::string WriteOriginal(const ScratchDirectory& folder, const std::string& original,
+                          const std::string& probFile) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  for (const char* sub : {"orig", "other"}) {
+    std::filesystem::remove_all(folder.File(sub));
+    std::filesystem::create_directories(folder.File(sub));
+  }
+  folder.Write("orig/halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
+  const std::string text = Replaced(ReadWholeFile(examples + "halfsib.mcd"),
+                                    "-ProbFile halfsib.prob", "-ProbFile " + probFile);
+  folder.Write(original, text);
+  return text;
+}
+
 // A line of `count` words.
 std::string Words(int count, const std::string& word) {
   std::string line;
@@ -209,7 +226,6 @@ TEST_F(HalfSibGridEdits, AnEditKeepsTheGridItsDataSetReadsOrIsRefused) {
 TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
   const std::string exampleGrid = ReadWholeFile(examples + "halfsib.prob");
-  const std::string exampleText = ReadWholeFile(examples + "halfsib.mcd");
   const GridWords edited = GridWords(exampleGrid).WithoutChromosome(1);
   const std::string absoluteGrid = folder().File("orig/halfsib.prob");
   const struct {
@@ -233,14 +249,7 @@ TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::filesystem::remove_all(folder().File("orig"));
-    std::filesystem::remove_all(folder().File("other"));
-    std::filesystem::create_directories(folder().File("orig"));
-    std::filesystem::create_directories(folder().File("other"));
-    folder().Write("orig/halfsib.prob", exampleGrid);
-    const std::string originalText =
-        Replaced(exampleText, "-ProbFile halfsib.prob", "-ProbFile " + c.probFile);
-    folder().Write(c.original, originalText);
+    const std::string originalText = WriteOriginal(folder(), c.original, c.probFile);
     const LoadedMcd loaded = LoadMcdText(originalText, folder().File(c.original));
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& d = *loaded.data;
@@ -279,3 +288,90 @@ TEST_F(HalfSibGridEdits, AnEditedGridIsSavedBesideItsOwnDataSet) {
 }
 
 }  // namespace
+
+// A half-sib data set saved under another name without an edit named the
+// grid file of the data set it was read from ("-ProbFile halfsib.prob" in
+// copy.mcd beside halfsib.mcd): deleting a chromosome of the original then
+// saved the edited grid over that file, and the copy opened without its
+// grid. Saved or exported under another name, a data set with a grid now
+// takes its own grid file, "<name>.prob" beside it, as an edited one does;
+// saved over its own file, it keeps the name its file gives. A name whose
+// grid file would be the original's is refused before anything is written.
+TEST_F(HalfSibGridEdits, NoTwoSavedDataSetsShareAGridFile) {
+  const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
+  const std::string exampleGrid = ReadWholeFile(examples + "halfsib.prob");
+  const std::string exampleText = ReadWholeFile(examples + "halfsib.mcd");
+  const std::string absoluteGrid = folder().File("orig/halfsib.prob");
+  const auto saveWhole = [](const CSourceData& d, const std::string& path) {
+    d.WriteMcd(path, McdPart::kWhole, TraitValues::kRaw);
+  };
+  const auto exportTraits = [](const CSourceData& d, const std::string& path) {
+    std::vector<int> flags = {1};
+    d.WriteMcdSelectedTraits(path, flags);
+  };
+  const struct {
+    const char* name;
+    std::string original;  // the original data set, its grid "halfsib.prob" beside it
+    std::string probFile;  // what its "-ProbFile" line names
+    std::string saved;     // where the unedited data set is saved
+    OwnedMcdWriter writer;
+    std::function<void(const CSourceData&, const std::string&)> save;
+    std::string savedProbFile;  // what the saved file's "-ProbFile" names, "" when refused
+  } cases[] = {
+      {"Save As, the same folder", "orig/halfsib.mcd", "halfsib.prob", "orig/copy.mcd",
+       OwnedMcdWriter::kWhole, saveWhole, "copy.prob"},
+      {"Save As, an absolute name", "orig/halfsib.mcd", absoluteGrid, "other/copy.mcd",
+       OwnedMcdWriter::kWhole, saveWhole, "copy.prob"},
+      {"export of selected traits", "orig/halfsib.mcd", "halfsib.prob", "orig/copy.mcd",
+       OwnedMcdWriter::kSelectedTraits, exportTraits, "copy.prob"},
+      {"over its own file", "orig/a.mcd", "halfsib.prob", "orig/a.mcd", OwnedMcdWriter::kWhole,
+       saveWhole, "halfsib.prob"},
+      {"the original's grid under the saved name", "orig/a.mcd", "halfsib.prob",
+       "orig/halfsib.txt", OwnedMcdWriter::kWhole, saveWhole, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string originalText = WriteOriginal(folder(), c.original, c.probFile);
+    const LoadedMcd loaded = LoadMcdText(originalText, folder().File(c.original));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    const std::string saved = folder().File(c.saved);
+    try {
+      EXPECT_EQ(loaded.data->FilesReplacedBeside(saved, c.writer), std::vector<std::string>());
+      c.save(*loaded.data, saved);
+      EXPECT_NE(c.savedProbFile, "");
+    } catch (const UserError& error) {
+      EXPECT_EQ(c.savedProbFile, "") << error.what();
+      EXPECT_EQ(error.what(), "The data set cannot be saved as <" + saved +
+                                  ">: its probability grid would be written to <" +
+                                  absoluteGrid +
+                                  ">, the probability file of the data set it was read from. "
+                                  "Choose another name. ");
+      EXPECT_FALSE(std::filesystem::exists(saved));
+      continue;
+    }
+    const std::string savedText = ReadWholeFile(saved);
+    EXPECT_NE(savedText.find("\n-ProbFile " + c.savedProbFile + "\n"), std::string::npos);
+    if (c.original == c.saved) continue;
+    const std::string copyGrid = GetPathPart(saved, 0) + "/copy.prob";
+    EXPECT_TRUE(std::filesystem::exists(copyGrid) && ReadWholeFile(copyGrid) == exampleGrid);
+    // The original, edited and saved over its own file, rewrites its own
+    // grid; the copy keeps the grid it was saved with.
+    const LoadedMcd original = LoadMcdText(originalText, folder().File(c.original));
+    ASSERT_EQ(original.result, 1) << original.Failure();
+    original.data->DeleteChromosome(0);
+    EXPECT_EQ(original.data->FilesReplacedBeside(folder().File(c.original), OwnedMcdWriter::kWhole),
+              std::vector<std::string>());
+    original.data->WriteMcd(folder().File(c.original), McdPart::kWhole, TraitValues::kRaw);
+    const LoadedMcd copy = LoadMcdText(savedText, saved);
+    ASSERT_EQ(copy.result, 1) << copy.Failure();
+    EXPECT_EQ(copy.data->m_warnings, "");
+    ExpectGrid(*copy.data, GridWords(exampleGrid));
+  }
+  // A file of the copy's grid name with other text is replaced only when
+  // the user says so.
+  folder().Write("orig/copy.prob", "another grid\n");
+  const LoadedMcd original = LoadMcdText(exampleText, folder().File("orig/halfsib.mcd"));
+  ASSERT_EQ(original.result, 1) << original.Failure();
+  EXPECT_EQ(original.data->FilesReplacedBeside(folder().File("orig/copy.mcd"), OwnedMcdWriter::kWhole),
+            std::vector<std::string>{folder().File("orig/copy.prob")});
+}

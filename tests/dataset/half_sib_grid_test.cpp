@@ -294,7 +294,8 @@ TEST_F(HalfSibGrid, AGridThatLeavesItsMarkersUncoveredIsNamed) {
 // opened; a file that could not be opened is named with the path tried (a
 // relative name beside the data set, an absolute one as written). The
 // headless chain, which reads the data set on each run, says to run it
-// again. An empty file was not warned of as the data set opened, and a
+// again. An empty file (or one of blank lines only, which was refused at a
+// line past its end) was not warned of as the data set opened, and a
 // binary file opened without a word (its text ends at its first NUL byte)
 // and was then called empty, or a grid that does not fit: each is warned of
 // for what it is. A text grid followed by a NUL byte reads as before.
@@ -305,6 +306,8 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
   const std::string beside = folder().File("data/absent.prob");
   std::filesystem::create_directories(folder().File("data/grids"));
   folder().Write("data/empty.prob", "");
+  folder().Write("data/blank.prob", "\n");
+  folder().Write("data/blank-crlf.prob", "\r\n\r\n");
   folder().Write("data/binary.prob", std::string("\0\x01\x02\n\x03", 5));
   folder().Write("data/picture.prob", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
   folder().Write("data/nul-after.prob",
@@ -315,11 +318,21 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
   const std::string binaryWarning =
       "File <" + folder().File("data/%s") +
       "> is a binary file, not a text file: the data set is read without its probability grid\r\n";
-  const struct {
+  struct Case {
     std::string line;  // the "-ProbFile" line, "" for none
     std::string message;
     std::string warnings;
-  } cases[] = {
+  };
+  // A file without a word, as one without a byte.
+  const auto empty = [&](const std::string& name) {
+    return Case{"-ProbFile " + name,
+                "The probability file <" + name + "> " + named + "is empty, so the data set is " +
+                    without + "write the grid into that file, or name the file that holds it, and " +
+                    kAgainInAWindow,
+                "File <" + folder().File("data/" + name) +
+                    "> is empty: the data set is read without its probability grid\r\n"};
+  };
+  const Case cases[] = {
       {"",
        "The half-sib data set has no \"-ProbFile\" line, so it is " + without +
            "add a line \"-ProbFile <file>\" that names its probability file, below its trait "
@@ -330,11 +343,9 @@ TEST_F(HalfSibGrid, EachMissingGridIsNamedWithWhatToDo) {
            "write the name of its probability file after \"-ProbFile\" on that line, and " +
            kAgainInAWindow,
        "The -ProbFile line names no probability file (line '-ProbFile')\r\n"},
-      {"-ProbFile empty.prob",
-       "The probability file <empty.prob> " + named + "is empty, so the data set is " + without +
-           "write the grid into that file, or name the file that holds it, and " + kAgainInAWindow,
-       "File <" + folder().File("data/empty.prob") +
-           "> is empty: the data set is read without its probability grid\r\n"},
+      empty("empty.prob"),
+      empty("blank.prob"),
+      empty("blank-crlf.prob"),
       {"-ProbFile binary.prob",
        "The probability file <binary.prob> " + named + FormatText(binary.c_str(), "binary.prob"),
        FormatText(binaryWarning.c_str(), "binary.prob")},

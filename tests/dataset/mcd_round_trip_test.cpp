@@ -99,8 +99,10 @@ void ExpectSameData(const CSourceData& a, const CSourceData& b) {
     EXPECT_EQ(a.m_populations[p].m_fileName, b.m_populations[p].m_fileName);
     EXPECT_EQ(a.m_populations[p].m_sampleSize, b.m_populations[p].m_sampleSize);
   }
-  EXPECT_EQ(a.m_probFileName, b.m_probFileName);
+  // A data set saved under another name names its own grid file.
+  EXPECT_EQ(a.m_probFileName.empty(), b.m_probFileName.empty());
   EXPECT_EQ(a.m_gridPointCounts, b.m_gridPointCounts);
+  EXPECT_EQ(a.m_gridProbabilities, b.m_gridProbabilities);
 }
 
 // A backcross of n individuals: two chromosomes of three markers, two
@@ -181,7 +183,14 @@ class RoundTrip : public InScratchFolder {
     ExpectSameData(*first.data, *second.data);
 
     second.data->WriteMcd("again.mcd", McdPart::kWhole, TraitValues::kRaw);
-    EXPECT_EQ(folder().Read("again.mcd"), saved);
+    if (!first.data->m_probFileName.empty()) {
+      // Each half-sib copy names a grid file of its own name.
+      EXPECT_EQ(folder().Read("again.prob"), folder().Read("saved.prob"));
+      EXPECT_EQ(Replaced(folder().Read("again.mcd"), "-ProbFile again.prob", "-ProbFile saved.prob"),
+                saved);
+    } else {
+      EXPECT_EQ(folder().Read("again.mcd"), saved);
+    }
   }
 };
 
@@ -242,6 +251,7 @@ TEST_F(RoundTrip, BackcrossesOf35And70Individuals) {
 TEST_F(RoundTrip, HalfSibDataWithSireGametesAndProbabilityFile) {
   folder().Write("probs.txt", kProbabilities);
   ExpectFixedPoint(kHalfSib);
+  EXPECT_EQ(folder().Read("saved.prob"), kProbabilities);
   const LoadedMcd saved = LoadMcdText(folder().Read("saved.mcd"));
   EXPECT_EQ(saved.data->m_warnings, "");
   EXPECT_EQ(saved.data->m_markers[1][0].m_sireGamete2, 2);

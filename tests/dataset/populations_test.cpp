@@ -813,28 +813,30 @@ constexpr std::pair<OwnedMcdWriter, bool> kNamesTheProbabilityFile[] = {
     {OwnedMcdWriter::kReversed, false},
     {OwnedMcdWriter::kSelectedTraits, true}};
 
-// The probability file is written beside a copy only by the writers that
-// name it ("-ProbFile"), so only they list one of other text there.
+// The probability file is written beside a copy, under the copy's name, only
+// by the writers that name it ("-ProbFile"), so only they list one of other
+// text there.
 TEST_F(HalfSib, OnlyTheWritersThatNameTheProbabilityFileListItBesideACopy) {
   folder().Write("probs.txt", kHalfSibProbabilities);
   const LoadedMcd loaded = LoadMcdText(kHalfSibText);
   ASSERT_EQ(loaded.result, 1) << loaded.Failure();
   ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
-  folder().Write("copies/probs.txt", "1 2 3\n");
+  folder().Write("copies/c.prob", "1 2 3\n");
   for (const auto& [writer, named] : kNamesTheProbabilityFile) {
     SCOPED_TRACE(static_cast<int>(writer));
     const std::vector<std::string> replaced =
         loaded.data->FilesReplacedBeside("copies/c.mcd", writer);
     if (named) {
-      EXPECT_THAT(replaced, ElementsAre("copies/probs.txt"));
+      EXPECT_THAT(replaced, ElementsAre("copies/c.prob"));
     } else {
       EXPECT_THAT(replaced, IsEmpty());
     }
   }
 }
 
-// A copy named as the probability file beside it is refused by the writers
-// that name that file; the others write it.
+// A copy named as the probability file beside it (the copy's own name with
+// ".prob") is refused by the writers that name that file; the others write
+// it.
 TEST_F(HalfSib, AWriterThatNamesTheProbabilityFileRefusesACopyOfItsName) {
   folder().Write("probs.txt", kHalfSibProbabilities);
   const LoadedMcd loaded = LoadMcdText(kHalfSibText);
@@ -842,16 +844,16 @@ TEST_F(HalfSib, AWriterThatNamesTheProbabilityFileRefusesACopyOfItsName) {
   ASSERT_TRUE(std::filesystem::create_directory(folder().File("copies")));
   for (const auto& [writer, named] : kNamesTheProbabilityFile) {
     SCOPED_TRACE(static_cast<int>(writer));
-    std::filesystem::remove(folder().File("copies/probs.txt"));
-    const std::string refusal = Refusal([&] { WriteOwned(*loaded.data, writer, "copies/probs.txt"); });
+    std::filesystem::remove(folder().File("copies/c.prob"));
+    const std::string refusal = Refusal([&] { WriteOwned(*loaded.data, writer, "copies/c.prob"); });
     if (named) {
       EXPECT_EQ(refusal,
-                "The data set cannot be saved as <copies/probs.txt>: it names a probability file "
+                "The data set cannot be saved as <copies/c.prob>: it names a probability file "
                 "of that name, which is kept beside it. Choose another name. ");
-      EXPECT_FALSE(std::filesystem::exists(folder().File("copies/probs.txt")));
+      EXPECT_FALSE(std::filesystem::exists(folder().File("copies/c.prob")));
     } else {
       EXPECT_EQ(refusal, "");
-      EXPECT_EQ(folder().Read("copies/probs.txt").substr(0, 10), "#FileID hs");
+      EXPECT_EQ(folder().Read("copies/c.prob").substr(0, 10), "#FileID hs");
     }
   }
   EXPECT_EQ(folder().Read("probs.txt"), kHalfSibProbabilities);

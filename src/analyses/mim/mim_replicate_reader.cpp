@@ -245,6 +245,7 @@ ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name)
   if (!IsBlockLine(line)) range_ = ReadReplicateRange(line);
   if (range_) {
     first_ = range_->first;
+    filled_ = true;
     line_ = 2;
   } else {
     ahead_ = std::move(line);
@@ -258,9 +259,11 @@ bool ReplicateBlocks::NextLine(std::string& line) {
   if (ahead_) {
     line = std::move(*ahead_);
     ahead_.reset();
-    return true;
+  } else if (!ReadTextLine(file_, line)) {
+    return false;
   }
-  return ReadTextLine(file_, line);
+  filled_ = filled_ || !IsBlankLine(line);
+  return true;
 }
 
 std::string ReplicateBlocks::Read(int place, MimReplicateBlock& block) {
@@ -325,7 +328,7 @@ std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) 
   }
   // Every block of the file has been read, each held to its place.
   held_ = read_;
-  if (line_ == 1) return name_ + ": the file is empty";  // not a line read
+  if (!filled_) return name_ + ": the file is empty";  // not a word read
   return InputProblem(name_, line_ - 1, WhatTheFileHolds(read_, first_, place));
 }
 

@@ -72,8 +72,8 @@ class ReplicateBlocks {
   // (of any size, whole or decimal), the end of the file inside a block, or
   // the end of the file before the block asked for, said with the replicates
   // the file holds: "the file holds 2 replicates, #SReplicate 1001 to 1002,
-  // and no block 3"; a file without a line is refused "<name>: the file is
-  // empty".
+  // and no block 3"; a file without a word (no line, or blank lines only)
+  // is refused "<name>: the file is empty".
   std::string Read(int place, MimReplicateBlock& block);
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a
@@ -108,6 +108,7 @@ class ReplicateBlocks {
   int line_ = 1;  // the line read next
   int read_ = 0;  // the blocks read
   bool started_ = false;
+  bool filled_ = false;  // a line with a word was read
   std::optional<int> held_;
   std::size_t peakBytes_ = 0;
 };

@@ -155,14 +155,17 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   ReplicateBlocks noBlocks(none, "rep.dat");
   EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
-  // An empty file was refused "at line 0", a replicate file and the
-  // probability file beside it alike.
-  std::istringstream empty("");
-  ReplicateBlocks emptyBlocks(empty, "rep.dat");
-  EXPECT_EQ(emptyBlocks.Read(1, block), "rep.dat: the file is empty");
-  std::istringstream emptyGrid("");
-  ReplicateBlocks emptyGridBlocks(emptyGrid, "grid.dat", 1001);
-  EXPECT_EQ(emptyGridBlocks.Read(1, block), "grid.dat: the file is empty");
+  // An empty file was refused "at line 0", and one of blank lines only at
+  // its last line as holding no replicate: a replicate file and the
+  // probability file beside it alike are empty.
+  for (const char* text : {"", "\n", "\r\n\r\n", " \t\n\n"}) {
+    std::istringstream empty(text);
+    ReplicateBlocks emptyBlocks(empty, "rep.dat");
+    EXPECT_EQ(emptyBlocks.Read(1, block), "rep.dat: the file is empty") << text;
+    std::istringstream emptyGrid(text);
+    ReplicateBlocks emptyGridBlocks(emptyGrid, "grid.dat", 1001);
+    EXPECT_EQ(emptyGridBlocks.Read(1, block), "grid.dat: the file is empty") << text;
+  }
 }
 
 // A block closed by an "#EReplicate" line without a number, as other

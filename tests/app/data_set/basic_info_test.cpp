@@ -210,9 +210,11 @@ TEST_F(BasicInfoTest, ANewMapFunctionConvertsFromTheFunctionTheDataSetStates) {
 }
 
 // Positions that have no recombination fraction under the data set's map
-// function cannot be given under another: its parameter missing, or an
-// interval at or beyond 0.5 (50 cM under Morgan's function). Refused with
-// the reason, and nothing is written.
+// function cannot be given under another: its parameter missing or out of
+// its range, or an interval at or beyond 0.5 (50 cM under Morgan's
+// function). Refused with the reason and what works (the refusal of a
+// parameter advised giving the data set Haldane's or Kosambi's function,
+// which is what the dialog was refusing), and nothing is written.
 TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
   const struct {
     const char* lines;
@@ -220,8 +222,21 @@ TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
     std::string refusal;
   } cases[] = {
       {"-function 6", "0.0 10.0 50.0",
-       "The marker positions cannot be converted from the data set's map function. " +
-           MapParameterProblem("6", "") + " Nothing has been changed.  "},
+       "Map function 6, Sturt's, takes a parameter, L, above 0, the chromosome's length in "
+       "Morgans, at which the recombination fraction reaches 0.5. The data set does not give it "
+       "(or gives it as 0): the marker positions cannot be converted to another map function "
+       "without a parameter in its range. Give it in the file's \"-parameter\" line, or change "
+       "the file's \"-function\" line by hand (the positions are then read under the new "
+       "function as they stand). Nothing has been changed.  "},
+      {"-function 5\n-parameter 2", "0.0 10.0 50.0",
+       "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the function "
+       "between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). The data set's "
+       "\"-parameter\" line gives p = 2, outside that range, where the function's recombination "
+       "fraction does not rise from 0 toward 0.5 with the distance: the marker positions cannot "
+       "be converted to another map function without a parameter in its range. Give it in the "
+       "file's \"-parameter\" line, or change the file's \"-function\" line by hand (the "
+       "positions are then read under the new function as they stand). Nothing has been "
+       "changed.  "},
       {"-function 3", "0.0 10.0 65.0",
        "The interval of 55 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
        "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
@@ -241,8 +256,9 @@ TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
 }
 
 // A half-sib data set's probability grid stands for its positions as they
-// are: a new map function, which rescales them, is refused before anything
-// changes (the file was rewritten and read again without its grid).
+// are: a new map function, which rescales them, or a new position type or
+// units, which relabel them, is refused before anything changes (the file
+// was rewritten and read again without its grid).
 TEST_F(BasicInfoTest, AMapFunctionChangeOnHalfSibDataIsRefusedWithNothingChanged) {
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
   const std::string grid = WriteFile("hs/halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
@@ -251,19 +267,30 @@ TEST_F(BasicInfoTest, AMapFunctionChangeOnHalfSibDataIsRefusedWithNothingChanged
   auto& form = dynamic_cast<CVeltrixpadFormView&>(*frame().InnerSplitter().Pane(0, 0));
   script.Paint(form);
   const std::vector<double> positions = Positions(*doc().m_pSrcData);
-  for (int choice : {CBasicInfoDlg::kKosambi, CBasicInfoDlg::kFixed}) {
-    SCOPED_TRACE(choice);
-    script.OnModal(resources::kBasicInfoDialog, [choice](ui::Dialog& d) {
-      d.Combo(CBasicInfoDlg::kMapFunctionList).Choose(choice);
+  // A new position type or units alone relabels the values as they stand,
+  // which then give other positions.
+  const struct {
+    int list;
+    int choice;
+    const char* refused;
+  } cases[] = {{CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kKosambi, "the map function"},
+               {CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kFixed, "the map function"},
+               {CBasicInfoDlg::kPositionTypeList, CBasicInfoDlg::kInterval, "the position type"},
+               {CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kMorgan, "the position units"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.refused);
+    script.OnModal(resources::kBasicInfoDialog, [&c](ui::Dialog& d) {
+      d.Combo(c.list).Choose(c.choice);
       d.Press(platform::IDOK);
     });
     form.Press(CVeltrixpadFormView::kBasicInfo);
     script.PumpUntilIdle();
     ASSERT_FALSE(script.MessageBoxTexts().empty());
     EXPECT_THAT(script.MessageBoxTexts().back(),
-                testing::StartsWith("Changing the map function is refused, and nothing is changed "
-                                    "or written: the half-sib data set's probability file "
-                                    "<halfsib.prob> gives chromosome 1 "));
+                testing::StartsWith(std::string("Changing ") + c.refused +
+                                    " is refused, and nothing is changed or written: the half-sib "
+                                    "data set's probability file <halfsib.prob> gives chromosome "
+                                    "1 "));
     EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(examples + "halfsib.mcd"));
     EXPECT_EQ(ReadWholeFile(grid), ReadWholeFile(examples + "halfsib.prob"));
     EXPECT_EQ(Positions(*doc().m_pSrcData), positions);

@@ -173,36 +173,63 @@ TEST(EditDialogsOnScreen, OpenOnTheExample) {
   PumpFor(200ms);
 }
 
-// Basic Info on the half-sib example with Kosambi's function chosen, and
-// the message box that refuses the change (the grid stands for the
-// positions as they are), as the data-summary form shows it.
-TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
-  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
-  const std::string text = ReadWholeFile(examples + "halfsib.mcd");
+// Basic Info on an example's text with one list's choice made (saved as
+// `dialogPng` when given), and the message box that refuses the change, as
+// the data-summary form shows it (saved as `refusedPng`): it starts with
+// `refused`.
+void ShowBasicInfoRefusal(const std::string& text, const std::string& folder, int list, int choice,
+                          const char* dialogPng, const char* refusedPng, const char* refused) {
   int individuals = 0;
   int chromosomes = 0;
   int markers = 0;
   ASSERT_EQ(CheckSourceHeader(text, individuals, chromosomes, markers), "");
   CSourceData data(individuals, chromosomes, markers);
-  data.m_folder = examples;
+  data.m_folder = folder;
   std::ostringstream traits;
   ASSERT_EQ(data.ReadMcd(traits, text, LoadProgress::kHidden), 1);
   CBasicInfoDlg dialog;
   dialog.FillFrom(data, text);
   dialog.CreateModeless();
   dialog.Show();
-  dialog.Combo(CBasicInfoDlg::kMapFunctionList).Choose(CBasicInfoDlg::kKosambi);
+  dialog.Combo(list).Choose(choice);
   PumpFor(500ms);
-  Screenshot("basic-info-halfsib.png");
+  if (dialogPng != nullptr) Screenshot(dialogPng);
   dialog.UpdateData(true);
   std::string refusal;
   EXPECT_EQ(RewriteSourceHeader(text, data, dialog.m_choices, refusal), "");
-  const std::vector<std::string> shown = screen_test::ShownOnScreen(
-      "basic-info-halfsib-refused.png", [&] { platform::MessageBox(refusal); });
+  const std::vector<std::string> shown =
+      screen_test::ShownOnScreen(refusedPng, [&] { platform::MessageBox(refusal); });
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].rfind("Changing the map function is refused", 0), 0u) << shown[0];
+  EXPECT_EQ(shown[0].rfind(refused, 0), 0u) << shown[0];
   dialog.Destroy();
   PumpFor(200ms);
+}
+
+// Basic Info on the half-sib example with Kosambi's function chosen, or
+// Morgans as the units, each refused (the grid stands for the positions as
+// they are).
+TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  const std::string text = ReadWholeFile(examples + "halfsib.mcd");
+  ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kKosambi,
+                       "basic-info-halfsib.png", "basic-info-halfsib-refused.png",
+                       "Changing the map function is refused");
+  ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kMorgan, nullptr,
+                       "basic-info-halfsib-units-refused.png",
+                       "Changing the position units is refused");
+}
+
+// Basic Info on the backcross example stated under Sturt's function without
+// its parameter: Kosambi's function is refused with what works.
+TEST(BasicInfoOnScreen, AMapFunctionWithoutItsParameterIsRefusedWithWhatWorks) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  std::string text = ReadWholeFile(examples + "backcross.mcd");
+  const std::size_t function = text.find("-function           1");
+  ASSERT_NE(function, std::string::npos);
+  text.replace(function, 21, "-function           6");
+  ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kKosambi,
+                       nullptr, "basic-info-map-parameter-refused.png",
+                       "Map function 6, Sturt's, takes a parameter");
 }
 
 // An edit of the half-sib example that its grid would no longer fit
