@@ -231,8 +231,8 @@ TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
       {"-function 5\n-parameter 2", "0.0 10.0 50.0",
        "Map function 5, Rao's, takes a parameter, p, from 0 to 1, which places the function "
        "between Morgan's (p = 0), Kosambi's (p = 0.5) and Haldane's (p = 1). The data set's "
-       "\"-parameter\" line gives p = 2, outside that range, where the function's recombination "
-       "fraction does not rise from 0 toward 0.5 with the distance: the marker positions cannot "
+       "\"-parameter\" line gives p = 2, outside that range, the family from Morgan's function "
+       "(p = 0) to Haldane's (p = 1): the marker positions cannot "
        "be converted to another map function without a parameter in its range. Give it in the "
        "file's \"-parameter\" line, or change the file's \"-function\" line by hand (the "
        "positions are then read under the new function as they stand). Nothing has been "
