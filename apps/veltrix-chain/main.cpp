@@ -19,11 +19,10 @@
 // scans have none where the data set's map function cannot map with its
 // parameter, MapParameterProblem); a mapping whose scan has none (the two
 // scans of half-sib data place them differently) is left out while the
-// other runs, which the run says at the
-// start and at the end. A half-sib grid that leaves
-// its markers uncovered is named under the half-sib scan's title, as the
-// reader warned of it. An X chromosome that the
-// engine's scans leave out (its "-xchrom" word names no cross), or whose
+// other runs, which the run says at the start and at the end. A half-sib
+// grid that leaves its markers uncovered is named under the half-sib scan's
+// title, as the reader warned of it. An X chromosome that the engine's
+// scans leave out (its "-xchrom" word names no cross), or whose
 // scores they take as missing where its cross cannot produce them, is named
 // under each title of such a scan; one left out is named again at the end.
 // A mapping whose result has a chromosome on which every fit of a trait
