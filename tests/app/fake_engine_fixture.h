@@ -39,10 +39,11 @@ class FakeEngineTest : public WorkbenchTest {
     });
   }
   // The limit only guards against a run that never ends: a run of many
-  // traits takes about a second alone and much longer on a loaded machine.
+  // traits takes about a second alone and well over a minute on a machine
+  // loaded with parallel builds and tests.
   void WaitForTheRunToEnd() {
     ASSERT_TRUE(
-        script.PumpUntil([this] { return doc().m_runstate == 0; }, std::chrono::seconds(90)));
+        script.PumpUntil([this] { return doc().m_runstate == 0; }, std::chrono::minutes(5)));
   }
   std::vector<std::string> Messages() { return script.MessageBoxTexts(); }
 
