@@ -505,6 +505,10 @@ class CSourceData {
   // The population and probability files that the file names without a
   // folder are found there.
   std::string m_folder;
+  // Set by the opener: the file into which the reader wrote every trait
+  // value, from which the runs of a data set of more than 320 traits page
+  // its traits.
+  std::string m_traitFile;
   std::string m_fileId;
   std::array<std::string, kGenotypeSymbolCount> m_genotypeSymbols;
   std::string m_crossType;

@@ -71,7 +71,6 @@ void CVeltrixpadForm2View::DoDataExchange(ui::DataExchange& exchange) {
 void CVeltrixpadForm2View::OnInitialUpdate() {
   // The window works on the data set it was opened for.
   data_ = Doc().m_pSrcData;
-  trait_file_ = TraitFilePath(Doc().m_srcpath);
   m_paramsset = 0;
   ResetForm();
 }
@@ -142,7 +141,7 @@ void CVeltrixpadForm2View::OnStart() {
   // The trait list's first entry is all traits (or the only one).
   run_spec_.first_trait = m_traitsel <= 0 ? 0 : m_traitsel - 1;
   run_spec_.last_trait = m_traitsel <= 0 ? TraitCount() - 1 : m_traitsel - 1;
-  run_spec_.trait_file = trait_file_;
+  run_spec_.trait_file = data_->m_traitFile;
   StartRun();
 }
 

@@ -80,7 +80,6 @@ class CVeltrixpadForm2View : public platform::ui::FormView {
   CVeltrixpadDoc& doc_;
   const EngineDrivers& drivers_;
   std::shared_ptr<CSourceData> data_;  // the data set the window was opened for
-  std::string trait_file_;             // its trait file, for more than 320 traits
   BayesianRun run_spec_;               // the run that works or worked last
   // Last: a run ends before the members it uses go.
   WorkingRun run_;

@@ -97,7 +97,6 @@ void IntervalScanForm::DoDataExchange(ui::DataExchange& exchange) {
 void IntervalScanForm::InitializeForm(MappingMethod method) {
   method_ = method;
   data_ = doc_.m_pSrcData;
-  trait_file_ = TraitFilePath(doc_.m_srcpath);
   m_resultFile = doc_.m_workdir + "/" + MappingResultName(doc_.m_srcpath, method);
   m_largeData = TraitCount() > kTraitWindowSize ? 1 : 0;
   m_traitsInMemory = Data() ? Data()->TraitsInMemory() : 0;
@@ -182,7 +181,7 @@ bool IntervalScanForm::PrepareRun(bool permutation_test) {
   run_spec_.permutations = m_permTimes;
   run_spec_.first_trait = FirstTrait();
   run_spec_.last_trait = LastTrait();
-  run_spec_.trait_file = trait_file_;
+  run_spec_.trait_file = data_->m_traitFile;
   run_level_ = m_sigLevel;
   return TellUnmappableTraits(permutation_test);
 }

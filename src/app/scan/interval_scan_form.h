@@ -217,7 +217,6 @@ class IntervalScanForm : public platform::ui::FormView {
   const EngineDrivers& drivers_;
   std::shared_ptr<CSourceData> data_;
   MappingMethod method_ = MappingMethod::kInterval;  // the method the window maps by
-  std::string trait_file_;  // the data set's trait file (more than 320 traits)
   MappingRun run_spec_;
   double run_level_ = 0.05;  // the significance level of a permutation test
   // Last: a run ends before the members it uses go. Its work holds copies

@@ -72,7 +72,7 @@ void CVeltrixpadForm1View::OnInitialUpdate() {
   run_.Start(
       kAnalysisRun,
       [&drivers = drivers_, data = data_, source = source_path_,
-       trait_file = TraitFilePath(source_path_), flags = m_otraitFlags](
+       trait_file = data_->m_traitFile, flags = m_otraitFlags](
           const ScanRunControl& control) {
         RunSingleMarkerAnalysis(drivers, *data, source, trait_file, control);
         // Each marker's R2 for every trait: a regression per marker and

@@ -71,6 +71,18 @@ void RemoveQuietly(const std::string& path) {
   fs::remove(path, ignored);
 }
 
+// A trait file beside a source file that is not `taken`: the file's name
+// without its extension followed by ".00t" (big.00t for big.mcd), else its
+// whole name followed by ".00t" (big.txt.00t for big.txt), else that name
+// followed by "-2.00t", "-3.00t" ...
+std::string FreeTraitFilePath(const std::string& source_path,
+                              const std::function<bool(const std::string&)>& taken) {
+  std::string candidate = fs::path(source_path).replace_extension(".00t").string();
+  for (int number = 1; taken(candidate); ++number)
+    candidate = source_path + (number == 1 ? "" : "-" + std::to_string(number)) + ".00t";
+  return candidate;
+}
+
 }  // namespace
 
 const std::string& TreeGroupMessage(int group) {
@@ -89,10 +101,6 @@ const std::string& TreeGroupMessage(int group) {
 }
 
 bool CanReadFile(const std::string& path) { return std::ifstream(path).is_open(); }
-
-std::string TraitFilePath(const std::string& source_path) {
-  return fs::path(source_path).replace_extension(".00t").string();
-}
 
 CVeltrixpadDoc::CVeltrixpadDoc() {
   SetTitle("Start");
@@ -163,7 +171,6 @@ bool CVeltrixpadDoc::OpenFileOfType(const std::string& given_path, int type,
       m_srcloaded = 1;
       SetWorkingDirectory(GetPathPart(path, 0));
       UpdateTitle();
-      m_srcnames.push_back(path);
     }
     // Once the title and the summary name the new file: they show while the
     // warning box is up. The warnings are the data set's: they go beside it.
@@ -192,12 +199,12 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   auto data = std::make_shared<CSourceData>(sample_size, chromosomes, max_markers);
   data->m_fileName = GetPathPart(path, 1);
   data->m_folder = GetPathPart(path, 0);
-  // The reader writes every trait value into the trait file beside the data
-  // set. It writes a fresh copy that replaces the old file only once the
-  // load succeeded, and never the file of the source a run is reading.
-  const std::string trait_path = TraitFilePath(path);
-  const bool trait_file_in_use =
-      IsRunActive() && !m_srcpath.empty() && trait_path == TraitFilePath(m_srcpath);
+  // The reader writes every trait value into the data set's own trait file
+  // beside it. It writes a fresh copy that replaces the old file only once
+  // the load succeeded, and never the file of the source a run is reading
+  // (the working window's).
+  const std::string trait_path = TraitFileFor(path);
+  const bool trait_file_in_use = IsRunActive() && path == m_srcpath;
   const std::string fresh_path = trait_path + "~";
   std::ofstream trait_file(fresh_path, std::ios::binary | std::ios::trunc);
   const int loaded =
@@ -213,8 +220,19 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   else fs::rename(fresh_path, trait_path, renamed);
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
     platform::MessageBox(CannotCreateFileMessage(trait_path));
+  m_traitfiles.emplace(path, trait_path);
+  data->m_traitFile = trait_path;
   m_pSrcData = std::move(data);
   return true;
+}
+
+std::string CVeltrixpadDoc::TraitFileFor(const std::string& source_path) const {
+  if (const auto given = m_traitfiles.find(source_path); given != m_traitfiles.end())
+    return given->second;
+  return FreeTraitFilePath(source_path, [this](const std::string& candidate) {
+    return std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
+                       [&candidate](const auto& given) { return given.second == candidate; });
+  });
 }
 
 void CVeltrixpadDoc::ShowReaderWarnings(const std::string& folder) {

@@ -11,6 +11,7 @@
 // and tells the file tree (a posted private command) and the views.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -45,10 +46,6 @@ enum TreeGroup { kMessagesGroup = 0, kSourceGroup = 1, kResultGroup = 2, kTextGr
 
 // The message text shown while the root of a tree group is selected.
 const std::string& TreeGroupMessage(int group);
-
-// The file beside a source-data file into which its reader writes every
-// trait value: the file name without its extension, followed by ".00t".
-std::string TraitFilePath(const std::string& source_path);
 
 // True when the file can be opened for reading.
 bool CanReadFile(const std::string& path);
@@ -191,9 +188,11 @@ class CVeltrixpadDoc : public platform::ui::Document {
 
   // --- Fields, as the windows share them ---
 
-  // Paths of the source files loaded while no working window was active, in
-  // loading order (repeats kept); their trait files are deleted at exit.
-  std::vector<std::string> m_srcnames;
+  // The trait file given to each source file read (by its path): the file
+  // beside it into which the reader writes every trait value, and from which
+  // the runs of its data sets page their traits. No two source files share
+  // one; all of them are deleted at exit.
+  std::map<std::string, std::string> m_traitfiles;
   double m_emprec = 1e-6;  // EM precision of the Design III MIM path
   int m_d3adjw = 0;        // "Adjusting the w Values for Design III"
   int m_mimtrait = 0;      // trait (or other trait) of the MIM windows
@@ -253,6 +252,9 @@ class CVeltrixpadDoc : public platform::ui::Document {
   enum class RunStateOnMethod { kKept, kReset };
   void OnMethodCommand(int command, int method, FormSlot slot, RunStateOnMethod run_state);
   bool LoadSourceData(const std::string& path, const std::string& text, LoadProgress progress);
+  // The trait file of a source file: the one it was given before, else one
+  // that no other source file has.
+  std::string TraitFileFor(const std::string& source_path) const;
   // The reader's warnings of the data set just read: written to a text file
   // in `folder` (the data set's own) that opens in the text view, and a
   // message box that points to it.

@@ -195,8 +195,8 @@ void CMainFrame::OnDestroy() {
     if (platform::ChangeCurrentDirectory(folder)) DeleteEngineTempFiles();
   }
   platform::ChangeCurrentDirectory(current);
-  for (const std::string& source : doc_->m_srcnames) {
+  for (const auto& [source, trait_file] : doc_->m_traitfiles) {
     std::error_code ignored;
-    std::filesystem::remove(TraitFilePath(source), ignored);
+    std::filesystem::remove(trait_file, ignored);
   }
 }

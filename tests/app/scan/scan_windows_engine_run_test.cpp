@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "app/scan/single_marker_window.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "platform/ui/tree_control.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
 
@@ -70,6 +73,85 @@ FailedRows CountFailedRows(const std::string& result) {
     }
   }
   return rows;
+}
+
+// A backcross of 40 individuals on one chromosome (markers at 0, 10 and
+// 20 cM) with 322 traits, more than the trait records hold. Trait 1 is
+// `effect` times the first marker's AA class plus noise; the others are
+// noise. The values are written with four decimals and kept as written.
+struct LargeBackcross {
+  std::vector<int> aa;  // 1 where the first marker is AA
+  std::vector<std::vector<double>> traits;
+  std::string text;
+};
+LargeBackcross MakeLargeBackcross(double effect, unsigned seed) {
+  constexpr int kIndividuals = 40;
+  constexpr int kTraits = 322;
+  std::mt19937 random(seed);
+  std::normal_distribution<double> noise(0.0, 1.0);
+  std::bernoulli_distribution coin(0.5);
+  std::bernoulli_distribution recombines(0.1);
+  LargeBackcross cross;
+  std::vector<std::vector<int>> scores(3, std::vector<int>(kIndividuals));
+  for (int i = 0; i < kIndividuals; ++i) {
+    scores[0][i] = coin(random) ? 2 : 1;
+    for (int k = 1; k < 3; ++k)
+      scores[k][i] = recombines(random) ? 3 - scores[k - 1][i] : scores[k - 1][i];
+    cross.aa.push_back(scores[0][i] == 2 ? 1 : 0);
+  }
+  const auto written = [](double value) { return std::round(value * 1e4) / 1e4; };
+  for (int t = 0; t < kTraits; ++t) {
+    std::vector<double> values;
+    for (int i = 0; i < kIndividuals; ++i)
+      values.push_back(written((t == 0 ? effect * cross.aa[i] : 0.0) + noise(random)));
+    cross.traits.push_back(values);
+  }
+  std::string& text = cross.text;
+  text = "#FileID large\n#bychromosome\n-type position\n-chromosomes 1\n-maximum 3\n"
+         "-named yes\n-start\n-Chromosome c1\nm1 0\nm2 10\nm3 20\n-stop\n#bycross\n";
+  text += FormatText("-SampleSize %d\n-Cross B1\n-traits %d\n-otraits 0\n", kIndividuals, kTraits);
+  text += "-missingtrait .\n-TranslationTable\nAA 2 2\nAa 1 1\naa 0 0\nA- 12 12\na- 10 10\n"
+          "-- -1 -\n-start markers\n";
+  for (int k = 0; k < 3; ++k) {
+    text += FormatText("m%d", k + 1);
+    for (int score : scores[k]) text += FormatText(" %d", score);
+    text += "\n";
+  }
+  text += "-stop markers\n-start traits\n";
+  for (int t = 0; t < kTraits; ++t) {
+    text += FormatText("t%d", t + 1);
+    for (double value : cross.traits[t]) text += FormatText(" %.4f", value);
+    text += "\n";
+  }
+  return cross;
+}
+
+// Beside a marker of a fully typed backcross the QTL genotype is the
+// marker's: the likelihood ratio is that of the regression of the trait on
+// the marker's class, n ln(RSS0 / RSS1).
+double RegressionRatio(const std::vector<int>& x, const std::vector<double>& y) {
+  const double n = static_cast<double>(y.size());
+  double sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0, syy = 0.0;
+  for (std::size_t i = 0; i < y.size(); ++i) {
+    sx += x[i];
+    sy += y[i];
+    sxx += x[i] * x[i];
+    sxy += x[i] * y[i];
+    syy += y[i] * y[i];
+  }
+  const double sxy_c = sxy - sx * sy / n;
+  const double rss0 = syy - sy * sy / n;
+  return n * std::log(rss0 / (rss0 - sxy_c * sxy_c / (sxx - sx * sx / n)));
+}
+
+// The H0:H1 likelihood ratio of the first point of a result's first block:
+// the fourth word of its line.
+double FirstPointRatio(const std::string& result) {
+  std::istringstream words(result.substr(result.find("\n-s\n") + 4));
+  std::string chromosome, marker, position;
+  double ratio = 0.0;
+  words >> chromosome >> marker >> position >> ratio;
+  return ratio;
 }
 
 TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGetsThresholds) {
@@ -141,6 +223,40 @@ TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsG
                          "backcross to P1, for example) make every fit of their chromosome fail.",
                          rows.on_c4[0], rows.on_c4[1]));
   }
+}
+
+// big.mcd and big.txt in one folder, both of more than 320 traits, opened
+// together: each data set's runs page its own trait values. Trait 1 of
+// big.mcd has a QTL on the first marker and that of big.txt none, and each
+// one's interval mapping beside the marker gives its own regression ratio.
+TEST_F(ScanWindowsEngineRunTest, TwoLargeDataSetsWhoseNamesDifferInTheExtensionMapTheirOwnTraits) {
+  using Form = CVeltrixpadForm5View;
+  const LargeBackcross with_qtl = MakeLargeBackcross(2.0, 11u);
+  const LargeBackcross without = MakeLargeBackcross(0.0, 12u);
+  ASSERT_TRUE(Open(WriteFile("data/big.mcd", with_qtl.text), kSourceFileKind));
+  ASSERT_TRUE(Open(WriteFile("data/big.txt", without.text), kSourceFileKind));
+  platform::ui::TreeControl& files = tree().Tree();
+  const platform::ui::TreeItem sources = files.Children(platform::ui::kTreeRoot).at(kSourceGroup);
+  for (int slot : {0, 1}) {
+    const LargeBackcross& own = slot == 0 ? with_qtl : without;
+    SCOPED_TRACE(slot == 0 ? "big.mcd" : "big.txt");
+    files.Choose(files.Children(sources).at(slot));
+    ASSERT_TRUE(frame().RouteCommand(resources::cmd::kMethodIm));
+    script.PumpUntilIdle();
+    auto& form = dynamic_cast<Form&>(*frame().InnerSplitter().Pane(0, 0));
+    form.Combo(Form::kTraitList).Choose(1);
+    form.Press(Form::kStart);
+    WaitUntil([this] { return doc().m_runstate == 0; });
+    const double expected = RegressionRatio(own.aa, own.traits[0]);
+    EXPECT_NEAR(FirstPointRatio(folder().Read("data/big-I.qrt")), expected, 0.05);
+    // The run leaves the data set's first block of traits as it was read.
+    EXPECT_EQ(doc().m_pSrcData->m_traits[0].m_rawValues[0], own.traits[0][0]);
+    std::filesystem::remove(folder().File("data/big-I.qrt"));
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
+  }
+  EXPECT_GT(RegressionRatio(with_qtl.aa, with_qtl.traits[0]), 20.0);
+  EXPECT_LT(RegressionRatio(without.aa, without.traits[0]), 5.0);
 }
 
 TEST_F(ScanWindowsEngineRunTest, SingleMarkerAnalysisOfTheExampleShowsTablesAndDrawsItsResult) {

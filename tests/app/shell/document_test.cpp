@@ -21,6 +21,7 @@ namespace {
 namespace ui = platform::ui;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using ::testing::Pair;
 
 class DocumentTest : public WorkbenchTest {
  protected:
@@ -44,7 +45,7 @@ TEST_F(DocumentTest, ASourceFileBecomesTheCurrentDataSetFileAndWorkingFolder) {
 
   EXPECT_EQ(doc().m_srcpath, path);
   EXPECT_EQ(doc().m_srcloaded, 1);
-  EXPECT_THAT(doc().m_srcnames, ElementsAre(path));
+  EXPECT_THAT(doc().m_traitfiles, ElementsAre(Pair(path, folder().File("data/f1.00t"))));
   EXPECT_EQ(doc().Title(), folder().File("data") + "/f1.mcd ---------- Source Data");
   EXPECT_EQ(frame().Text(), "Veltrixpad - " + doc().Title());
   EXPECT_EQ(doc().m_workdir, folder().File("data"));
@@ -240,7 +241,9 @@ TEST_F(DocumentTest, DuringAWorkingWindowOnlyTheDataSetFollowsANewSourceFile) {
   EXPECT_EQ(doc().m_srcpath, first);
   EXPECT_EQ(doc().Title(), title);
   EXPECT_EQ(doc().m_workdir, folder().File("a"));
-  EXPECT_THAT(doc().m_srcnames, ElementsAre(first));
+  // Its trait file is its own, and goes at exit as the first one's does.
+  EXPECT_THAT(doc().m_traitfiles, ElementsAre(Pair(first, folder().File("a/first.00t")),
+                                              Pair(second, folder().File("b/second.00t"))));
   EXPECT_EQ(doc().m_treesel, 0);
   // Closing is refused while the working window is shown.
   frame().OnClose();
@@ -265,6 +268,26 @@ TEST_F(DocumentTest, WhileARunIsActiveTheFolderAndTheRunningTraitFileStay) {
   ASSERT_TRUE(Open(source, kSourceFileKind));
   EXPECT_EQ(folder().Read("data/f1.00t"), "");
   EXPECT_FALSE(Exists("data/f1.00t~"));
+}
+
+// Beside each source file read lies its trait file, named after it without
+// its extension unless another source file read before has that one: then
+// after its whole name (and a number when that is taken too). A file read
+// again keeps its trait file; every one goes when the main window closes.
+TEST_F(DocumentTest, EachSourceFileGetsATraitFileBesideItThatNoOtherHas) {
+  const std::pair<std::string, std::string> opened[] = {
+      {"a/big.mcd", "a/big.00t"},         {"a/big.txt.mcd", "a/big.txt.00t"},
+      {"a/big.txt", "a/big.txt-2.00t"},   {"b/big.txt", "b/big.00t"},
+      {"a/big.mcd", "a/big.00t"},         {"a/big.txt", "a/big.txt-2.00t"},
+  };
+  for (const auto& [source, trait_file] : opened) {
+    SCOPED_TRACE(source);
+    ASSERT_TRUE(Open(WriteFile(source, BackcrossText()), kSourceFileKind));
+    EXPECT_EQ(doc().m_pSrcData->m_traitFile, folder().File(trait_file));
+    EXPECT_TRUE(Exists(trait_file));
+  }
+  frame().OnClose();
+  for (const auto& [source, trait_file] : opened) EXPECT_FALSE(Exists(trait_file)) << trait_file;
 }
 
 TEST_F(DocumentTest, TheTitleNamesTheSourceFileAndTheMethod) {
