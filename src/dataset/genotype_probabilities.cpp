@@ -245,6 +245,14 @@ const std::string& CGenoProbTest::Genotype(int individual, int chromosome, int m
   return m_data->m_markers[chromosome][marker].m_genotypes[individual];
 }
 
+int CGenoProbTest::ScoreIndex(int individual, int chromosome, int marker) const {
+  const int index = FindGenotypeIndex(Genotype(individual, chromosome, marker));
+  const bool read_as_missing = index < 3 &&
+                               static_cast<std::size_t>(chromosome) < m_scoredClasses.size() &&
+                               !m_scoredClasses[chromosome][static_cast<std::size_t>(index)];
+  return read_as_missing ? kTranslationTableRows - 1 : index;
+}
+
 int CGenoProbTest::FindGenotypeIndex(const std::string& genotype) const {
   for (int k = 0; k < kTranslationTableRows - 1; ++k) {
     if (genotype == m_data->m_genotypeSymbols[k]) return k;
@@ -288,7 +296,7 @@ void CGenoProbTest::LeftVector(int genotypeIndex, int individual, int chromosome
                                CMatrix& out) {
   CMatrix a = MaskOf(genotypeIndex);
   for (int k = marker - 1; k >= 0; --k) {
-    const int g = FindGenotypeIndex(Genotype(individual, chromosome, k));
+    const int g = ScoreIndex(individual, chromosome, k);
     FillTransitionMatrices(m_transition, m_crossCode, m_firstGeneration,
                            m_recombinations[chromosome][k]);
     a = a * m_transition * MaskOf(g);
@@ -300,7 +308,7 @@ void CGenoProbTest::LeftVector(int genotypeIndex, int individual, int chromosome
 void CGenoProbTest::RightVector(int individual, int chromosome, int marker, CMatrix& out) {
   CMatrix a = m_masks.back();
   for (int k = marker + 1; k < m_markerCounts[chromosome]; ++k) {
-    const int g = FindGenotypeIndex(Genotype(individual, chromosome, k));
+    const int g = ScoreIndex(individual, chromosome, k);
     FillTransitionMatrices(m_transition, m_crossCode, m_firstGeneration,
                            m_recombinations[chromosome][k - 1]);
     a = a * m_transition * MaskOf(g);
@@ -318,7 +326,7 @@ void CGenoProbTest::ComputeProbabilities() {
   for (int i = 0; i < m_individualCount; ++i) {
     for (int c = 0; c < m_chromosomeCount; ++c) {
       for (int j = 0; j < m_markerCounts[c]; ++j) {
-        const int g = FindGenotypeIndex(Genotype(i, c, j));
+        const int g = ScoreIndex(i, c, j);
         if (g <= 2) {
           for (auto& plane : m_probabilities) plane[i][c][j] = 0.0;
           // A class the cross does not have leaves every cell at 0.

@@ -80,9 +80,15 @@ class CGenoProbTest {
   std::vector<std::vector<double>> m_recombinations;
   // [class][individual][chromosome][marker]; three planes also for 2 classes.
   std::vector<std::vector<std::vector<std::vector<double>>>> m_probabilities;
+  // Per chromosome, the classes whose scores are read as scored; a score of
+  // another class (AA, Aa or aa) is read as missing. Empty (the table of the
+  // genotype-probability test): every score as scored.
+  std::vector<GenotypeClasses> m_scoredClasses;
 
  private:
   const std::string& Genotype(int individual, int chromosome, int marker) const;
+  // The genotype index of an individual's score at a marker, as read.
+  int ScoreIndex(int individual, int chromosome, int marker) const;
   const CMatrix& MaskOf(int genotypeIndex) const;
 };
 

@@ -10,6 +10,7 @@
 
 #include "dataset/genotype_probabilities.h"
 #include "dataset/multiple_regression.h"
+#include "dataset/scores_outside_cross.h"
 #include "dataset/source_data.h"
 #include "foundation/missing_value.h"
 
@@ -31,12 +32,16 @@ std::vector<std::vector<int>> GenotypeCodeTable(const CSourceData& d) {
 
 // The single-marker regressions' genotype values, as the engine's marker
 // regression takes them: a full genotype (AA, Aa, aa) its code; any other
-// symbol (partly known, missing, or outside the translation table) the
-// code expected from the individual's markers on its chromosome. A cross
-// without class probabilities keeps the genotype codes.
+// symbol (partly known, missing, or outside the translation table), and a
+// full genotype that the cross cannot produce (read as missing, as the
+// engine's cross data hold it; scores_outside_cross.h), the code expected
+// from the individual's markers on its chromosome. A cross without class
+// probabilities keeps the genotype codes.
 class MarkerRegressionValues {
  public:
-  explicit MarkerRegressionValues(const CSourceData& d) : data_(d) {
+  explicit MarkerRegressionValues(const CSourceData& d)
+      : data_(d), scoredClasses_(ChromosomeClasses(d)) {
+    probabilities_.m_scoredClasses = scoredClasses_;
     if (!probabilities_.Compute(d)) return;
     known_ = true;
     static constexpr double kCodes[3] = {5.0, 3.0, 1.0};
@@ -46,7 +51,7 @@ class MarkerRegressionValues {
   double Value(int individual, int chromosome, int marker) const {
     const std::string& symbol = data_.m_markers[chromosome][marker].m_genotypes[individual];
     const int code = data_.GetGenotypeCode(symbol);
-    if (!known_ || IsFullGenotype(symbol)) return code;
+    if (!known_ || IsScoredGenotype(symbol, chromosome)) return code;
     double expected = 0.0;
     double total = 0.0;
     for (std::size_t k = 0; k < classCodes_.size(); ++k) {
@@ -58,14 +63,16 @@ class MarkerRegressionValues {
   }
 
  private:
-  bool IsFullGenotype(const std::string& symbol) const {
+  // A full genotype that the chromosome's scores are read in.
+  bool IsScoredGenotype(const std::string& symbol, int chromosome) const {
     for (int g = 0; g < 3; ++g) {
-      if (symbol == data_.m_genotypeSymbols[g]) return true;
+      if (symbol == data_.m_genotypeSymbols[g]) return scoredClasses_[chromosome][g];
     }
     return false;
   }
 
   const CSourceData& data_;
+  const std::vector<GenotypeClasses> scoredClasses_;
   CGenoProbTest probabilities_;
   bool known_ = false;
   std::vector<double> classCodes_;

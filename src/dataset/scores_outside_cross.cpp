@@ -48,9 +48,20 @@ void CountScoresOutsideClasses(const CSourceData& data, int c, const GenotypeCla
   }
 }
 
+GenotypeClasses CrossClasses(const CSourceData& data) {
+  return ProducedGenotypeClasses(ReadCrossName(data.m_crossType, CrossNameRules::kSourceData));
+}
+
+std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data) {
+  std::vector<GenotypeClasses> classes(
+      static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), CrossClasses(data));
+  if (data.m_xChromosome >= 0 && data.m_xChromosome < data.m_chromosomeCount)
+    classes[static_cast<std::size_t>(data.m_xChromosome)] = kEveryGenotypeClass;
+  return classes;
+}
+
 ScoresOutsideCross ScoresOutsideTheCross(const CSourceData& data) {
-  const GenotypeClasses produced =
-      ProducedGenotypeClasses(ReadCrossName(data.m_crossType, CrossNameRules::kSourceData));
+  const GenotypeClasses produced = CrossClasses(data);
   ScoresOutsideCross counted;
   if (std::all_of(produced.begin(), produced.end(), [](bool p) { return p; })) return counted;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
@@ -67,7 +78,5 @@ std::string ScoresOutsideTheCrossWarning(const CSourceData& data) {
   return FormatText("%d score%s%s lie%s in a class that the cross %s cannot produce (%s): ", count,
                     count == 1 ? "" : "s", x ? " of the autosomes" : "", count == 1 ? "s" : "",
                     data.m_crossType.c_str(), outside.ClassCounts().c_str()) +
-         "the MIM models, the category analyses and the map estimation read such scores as "
-         "missing, and interval and composite interval mapping cannot fit the intervals beside "
-         "them";
+         "every analysis reads such scores as missing";
 }

@@ -6,10 +6,13 @@
 // its "-xchrom" word names (x_chromosome_cross.h); every other chromosome's
 // is the data set's. Selfed and random-mated generations, their other test
 // crosses, Design III and half-sib data produce every class, so none of
-// their scores is counted. The reader warns of such scores.
+// their scores is counted. The reader warns of such scores, and every
+// analysis reads them as missing (the engine's scans through their cross
+// data, unproduced_scores.h in analyses/scan).
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/cross_type.h"
 
@@ -24,6 +27,14 @@ struct ScoresOutsideCross {
   // Each such class with its count: "12 aa"; "3 AA and 9 aa".
   std::string ClassCounts() const;
 };
+
+// The classes that the data set's cross produces: those of every chromosome
+// but the X chromosome.
+GenotypeClasses CrossClasses(const CSourceData& data);
+// Per chromosome, the classes whose scores the analyses read as scored:
+// the cross's, and every class on the X chromosome, whose scores the scans
+// read with its own cross (x_chromosome_cross.h).
+std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data);
 
 // Adds to `counted` the scores of chromosome c outside the classes produced.
 void CountScoresOutsideClasses(const CSourceData& data, int c, const GenotypeClasses& produced,

@@ -358,11 +358,11 @@ GenotypeClasses ProducedGenotypeClasses(const CrossName& cross) {
     case CrossForm::kTestCross:
       if (cross.tester == CrossTester::kFirstParent) return kFirstParent;
       if (cross.tester == CrossTester::kSecondParent) return kSecondParent;
-      return {true, true, true};
+      return kEveryGenotypeClass;
     case CrossForm::kRecombinantInbred:
       return {true, false, true};
     default:
-      return {true, true, true};
+      return kEveryGenotypeClass;
   }
 }
 

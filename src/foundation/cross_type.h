@@ -92,6 +92,7 @@ std::string CrossTypeProblem(const std::string& name);
 // other names beginning "R", which the engine reads as such lines). A name
 // of no form produces all three.
 using GenotypeClasses = std::array<bool, 3>;
+inline constexpr GenotypeClasses kEveryGenotypeClass = {true, true, true};
 GenotypeClasses ProducedGenotypeClasses(const CrossName& cross);
 
 // Reads a generation number from the name at `position`: digits are

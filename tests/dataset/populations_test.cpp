@@ -318,9 +318,8 @@ TEST_F(Populations, APopulationsGenotypesAreTakenInTheDataSetsSymbols) {
            ", ind-1 isn't in TranslationTable\r\n";
   };
   const std::string aaScores =
-      "2 scores lie in a class that the cross B1 cannot produce (2 aa): the MIM models, the "
-      "category analyses and the map estimation read such scores as missing, and interval and "
-      "composite interval mapping cannot fit the intervals beside them\r\n";
+      "2 scores lie in a class that the cross B1 cannot produce (2 aa): every analysis reads "
+      "such scores as missing\r\n";
   const std::string inPopulation = "In the population file <pop2.mcd>: " + aaScores;
   const struct {
     const char* what;

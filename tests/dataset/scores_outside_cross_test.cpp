@@ -17,10 +17,7 @@ LoadedMcd WithCross(const std::string& cross, const std::string& xLine = "-xchro
   return LoadMcdText(Replaced(text, "-xchrom 2 XY", xLine));
 }
 
-const std::string kWhatIsDone =
-    ": the MIM models, the category analyses and the map estimation read such scores as "
-    "missing, and interval and composite interval mapping cannot fit the intervals beside them"
-    "\r\n";
+const std::string kWhatIsDone = ": every analysis reads such scores as missing\r\n";
 
 // One warning for the data set counts the scores of its chromosomes, the X
 // chromosome's apart, in each class its cross cannot produce; crosses that

@@ -57,8 +57,8 @@ std::string FailedChromosomesMessage(const CMappingResult& result, int first_tra
   if (text.empty()) return text;
   return text +
          "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
-         "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for example) "
-         "make every fit of their chromosome fail.";
+         "Scores that the map and the cross cannot give together (AA and a- at two markers at "
+         "one position in a backcross to P1, for example) make the fits beside them fail.";
 }
 
 std::string ChromosomesPhrase(const CMappingResult& result, const std::vector<FailedFits>& failed) {

@@ -1,9 +1,10 @@
 #pragma once
 // Chromosomes of an interval mapping or composite interval mapping result
 // on which every fit of a trait failed: the scan wrote a failed fit's
-// statistic at each of their positions (genotypes that the cross cannot
-// produce there, for example), so the result holds no test there, although
-// its graph draws them as LR 0. The windows and the main job say so.
+// statistic at each of their positions (scores that the map and the cross
+// cannot give together, for example), so the result holds no test there,
+// although its graph draws them as LR 0. The windows and the main job say
+// so.
 //
 // The result's trait t is trait first_trait + t of the data set; a trait
 // with an obstacle of its own (TraitMappingObstacles, indexed by the data
@@ -27,8 +28,9 @@ std::vector<FailedFits> ChromosomesWithoutFit(const CMappingResult& result, int 
 //   "Every fit of trait 1 (weight) failed on chromosome c4 (234 positions).\n"
 //   ...
 //   "\nThe result holds no test there: the LR 0 that its graph draws there is
-//   no result. Genotypes that the cross cannot produce (aa scores in a
-//   backcross to P1, for example) make every fit of their chromosome fail."
+//   no result. Scores that the map and the cross cannot give together (AA
+//   and a- at two markers at one position in a backcross to P1, for
+//   example) make the fits beside them fail."
 // Beyond the first `most_named` profiles (a message box of a result of
 // many traits), and the rest of the last named trait's, the other traits
 // are counted in one line:

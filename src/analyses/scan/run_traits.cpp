@@ -2,6 +2,7 @@
 
 #include "analyses/scan/mapping_runs.h"
 #include "analyses/scan/scan_run_control.h"
+#include "analyses/scan/unproduced_scores.h"
 #include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
@@ -16,7 +17,13 @@ RunTraits::RunTraits(const EngineDrivers& drivers, CSourceData& data, const std:
     if (names_file != nullptr) names_.open(names_file, std::ios::binary | std::ios::trunc);
     return;
   }
-  if (input == EngineInput::kConvert) ConvertDataSetForEngine(drivers, data);
+  if (input == EngineInput::kConvert) {
+    ConvertDataSetForEngine(drivers, data);
+  } else {
+    // Converted for the basic statistics, which count the scores that the
+    // cross cannot produce; the scans read them as missing.
+    ReadUnproducedScoresAsMissing(data);
+  }
   if (x_cross_) WriteXChromosomeCross(data);
 }
 

@@ -20,8 +20,10 @@ class CSourceData;
 class EngineDrivers;
 
 // Whether a run converts the data set for the engine when it starts, or
-// finds it converted ("tmp.00m", "tmp.00c"), as the headless chain leaves
-// it. The blocks of a paged run are converted as they are reached either way.
+// finds it converted ("tmp.00m", "tmp.00c"), as the headless chain's basic
+// statistics leave it (its scores that the cross cannot produce are then
+// made missing, as a conversion for a run makes them; unproduced_scores.h).
+// The blocks of a paged run are converted as they are reached either way.
 enum class EngineInput { kConvert, kConverted };
 
 class RunTraits {

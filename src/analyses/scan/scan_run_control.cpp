@@ -1,6 +1,7 @@
 #include "analyses/scan/scan_run_control.h"
 
 #include "analyses/scan/engine_temp_files.h"
+#include "analyses/scan/unproduced_scores.h"
 #include "foundation/format_text.h"
 #include "foundation/whole_file.h"
 
@@ -53,8 +54,9 @@ void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,
 }
 
 void ConvertCrossForRun(const EngineDrivers& drivers, const CSourceData& data,
-                        TraitValues trait_values) {
+                        TraitValues trait_values, UnproducedScores scores) {
   for (const char* file : {kSourceFormatCross, kEngineCrossFile}) DeleteQuietly(file);
   CheckEngineRun("Popugen", ConvertCrossForEngine(drivers, data, trait_values, kSourceFormatCross,
                                                   kEngineCrossFile));
+  if (scores == UnproducedScores::kMissing) ReadUnproducedScoresAsMissing(data);
 }

@@ -58,9 +58,10 @@ void CheckEngineRun(const std::string& module, const EngineRun& run);
 // Converts the data set for the engine as every analysis starts, map first:
 // "temp.00m" through Linkgen into "tmp.00m", "temp.00c" through Popugen into
 // "tmp.00c" (the raw trait values, or the working values that a permutation
-// test permutes); the four files are deleted first, so that a
-// file that cannot be written leaves no stale input. Throws ScanRunError
-// when a module fails or Linkgen makes no map.
+// test permutes), whose scores in a class that the cross cannot produce
+// then read as missing (unproduced_scores.h); the four files are deleted
+// first, so that a file that cannot be written leaves no stale input.
+// Throws ScanRunError when a module fails or Linkgen makes no map.
 void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& data,
                              TraitValues trait_values = TraitValues::kRaw);
 // The data set of a permutation test's replicate: the working values of
@@ -69,8 +70,12 @@ void ConvertDataSetForEngine(const EngineDrivers& drivers, const CSourceData& da
 // data set is converted with them as above.
 void ConvertPermutedDataSet(const EngineDrivers& drivers, CSourceData& data, int per_trait);
 // Its two steps: the map ("temp.00m", "tmp.00m") and the cross part
-// ("temp.00c", "tmp.00c"), each file deleted first.
+// ("temp.00c", "tmp.00c"), each file deleted first. The cross part holds the
+// scores that the cross cannot produce as missing, or as scored for the
+// basic statistics, which count them.
+enum class UnproducedScores { kMissing, kAsScored };
 void ConvertMapForRun(const EngineDrivers& drivers, const CSourceData& data,
                       TraitValues trait_values = TraitValues::kRaw);
 void ConvertCrossForRun(const EngineDrivers& drivers, const CSourceData& data,
-                        TraitValues trait_values = TraitValues::kRaw);
+                        TraitValues trait_values = TraitValues::kRaw,
+                        UnproducedScores scores = UnproducedScores::kMissing);

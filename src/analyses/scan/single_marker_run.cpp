@@ -6,6 +6,7 @@
 #include "analyses/scan/engine_drivers.h"
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/trait_blocks.h"
+#include "analyses/scan/unproduced_scores.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/text_scan.h"
@@ -74,11 +75,14 @@ void RunSingleMarkerAnalysis(const EngineDrivers& drivers, CSourceData& data,
   control.status_changed("map...");
   ConvertMapForRun(drivers, data);
   control.status_changed("cro...");
-  ConvertCrossForRun(drivers, data);
+  ConvertCrossForRun(drivers, data, TraitValues::kRaw, UnproducedScores::kAsScored);
   const std::string summary = DataSummaryPath(source_path);
   control.status_changed("sta...");
   CheckEngineRun("Tallyer", drivers.RunTallyer(summary));
   AppendToFile(summary, "\n#end#\n");
+  // The basic statistics count the scores that the cross cannot produce;
+  // the regressions read them as missing.
+  ReadUnproducedScoresAsMissing(data);
 
   const std::string report = SingleMarkerReportPath(source_path);
   DeleteQuietly(report);

@@ -40,8 +40,8 @@ TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
             "Every fit of trait 2 (b) failed on chromosome c2 (2 positions).\n"
             "Every fit of trait 4 (d) failed on chromosome c2 (2 positions).\n"
             "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
-            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
-            "example) make every fit of their chromosome fail.");
+            "Scores that the map and the cross cannot give together (AA and a- at two markers "
+            "at one position in a backcross to P1, for example) make the fits beside them fail.");
   EXPECT_EQ(ChromosomesPhrase(result, ChromosomesWithoutFit(result, 1, obstacles)),
             "chromosome c2");
   // A message box names the first profiles and counts the others.
@@ -49,8 +49,8 @@ TEST(FailedChromosomes, AreNamedForTheTraitsWithoutAnObstacle) {
             "Every fit of trait 2 (b) failed on chromosome c2 (2 positions).\n"
             "Every fit of 1 more trait failed on chromosome c2 too.\n"
             "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
-            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
-            "example) make every fit of their chromosome fail.");
+            "Scores that the map and the cross cannot give together (AA and a- at two markers "
+            "at one position in a backcross to P1, for example) make the fits beside them fail.");
   const std::vector<std::string> all_obstructed = {"", "x", "x", "x"};
   EXPECT_EQ(FailedChromosomesMessage(result, 1, all_obstructed), "");
 }
@@ -74,8 +74,8 @@ TEST(FailedChromosomes, AreCountedByTheTraitsNotNamed) {
             "Every fit of trait 1 (b) failed on chromosome c2 (2 positions).\n"
             "Every fit of 1 more trait failed on chromosome c2 too.\n"
             "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
-            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
-            "example) make every fit of their chromosome fail.");
+            "Scores that the map and the cross cannot give together (AA and a- at two markers "
+            "at one position in a backcross to P1, for example) make the fits beside them fail.");
 }
 
 }  // namespace

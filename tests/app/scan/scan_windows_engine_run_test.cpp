@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../contradicting_scores.h"
 #include "../real_engine_fixture.h"
-#include "../scores_replaced.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/composite_interval_mapping_window.h"
 #include "app/scan/interval_mapping_window.h"
@@ -185,23 +185,24 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
 }
 
 // Every fit of both traits fails on chromosome 4 of the backcross example
-// with aa scores there, of which the reader warns when the data set opens.
-// Interval mapping and composite interval mapping each show their result
-// and name the chromosome, with the number of its positions, in a message
-// before the graph opens.
+// whose markers there stand in pairs at one position with scores at each
+// pair that no genotype gives (contradicting_scores.h). Interval mapping and
+// composite interval mapping each show their result and name the
+// chromosome, with the number of its positions, in a message before the
+// graph opens.
 TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
-  const auto with_aa_on_c4 = [](const std::string& example) {
-    return WithScoresReplaced(example, "c4", "AA", "aa");
+  const auto contradicting_on_c4 = [](const std::string& example) {
+    return WithContradictingScores(example, "c4", "AA", "a-");
   };
   for (const bool composite : {false, true}) {
     SCOPED_TRACE(composite);
     graphs_.clear();
     const std::size_t shown = script.MessageBoxTexts().size();
     if (composite) {
-      auto& form = OpenExample<CVeltrixpadForm3View>(resources::cmd::kMethodCim, with_aa_on_c4);
+      auto& form = OpenExample<CVeltrixpadForm3View>(resources::cmd::kMethodCim, contradicting_on_c4);
       form.Press(CVeltrixpadForm3View::kStart);
     } else {
-      auto& form = OpenExample<CVeltrixpadForm5View>(resources::cmd::kMethodIm, with_aa_on_c4);
+      auto& form = OpenExample<CVeltrixpadForm5View>(resources::cmd::kMethodIm, contradicting_on_c4);
       form.Press(CVeltrixpadForm5View::kStart);
     }
     WaitUntil([this] { return doc().m_runstate == 0; });
@@ -213,14 +214,14 @@ TEST_F(ScanWindowsEngineRunTest, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsG
     EXPECT_EQ(rows.failed_on_c4, rows.on_c4);
     EXPECT_EQ(rows.failed_elsewhere, 0);
     const std::vector<std::string> messages = script.MessageBoxTexts();
-    ASSERT_EQ(messages.size(), shown + 2);
-    EXPECT_EQ(messages[shown], "  Please check warnning error messages in file <WarnErrMsg.txt>. ");
+    ASSERT_EQ(messages.size(), shown + 1);
     EXPECT_EQ(messages.back(),
               FormatText("Every fit of trait 1 (weight) failed on chromosome c4 (%d positions).\n"
                          "Every fit of trait 2 (height) failed on chromosome c4 (%d positions).\n"
                          "\nThe result holds no test there: the LR 0 that its graph draws there "
-                         "is no result. Genotypes that the cross cannot produce (aa scores in a "
-                         "backcross to P1, for example) make every fit of their chromosome fail.",
+                         "is no result. Scores that the map and the cross cannot give together "
+                         "(AA and a- at two markers at one position in a backcross to P1, for "
+                         "example) make the fits beside them fail.",
                          rows.on_c4[0], rows.on_c4[1]));
   }
 }

@@ -23,7 +23,7 @@
 
 #include "../../../analyses/scan/simulated_cross.h"
 #include "../../mim/support/two_qtl_half_sib_data.h"
-#include "../../scores_replaced.h"
+#include "../../contradicting_scores.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "analyses/scan/single_marker_result.h"
 #include "app/graphs/one_page_graph_dlg.h"
@@ -377,14 +377,15 @@ TEST_F(WorkingWindowsOnScreen, AMapOutOfOrderIsDrawnOnItsOwnPanels) {
   Screenshot("im-out-of-order-c2.png");
 }
 
-// The backcross example with aa scores on chromosome 4, which a backcross
-// to P1 cannot produce: interval mapping and composite interval mapping
+// The backcross example with scores on chromosome 4 that no genotype gives
+// (contradicting_scores.h): interval mapping and composite interval mapping
 // each name the chromosome whose every fit failed in a message before their
 // result's graph opens (saved while it is up).
 TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGraph) {
   const std::string example =
       ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
-  ASSERT_TRUE(StartOn(folder_.Write("aa4.mcd", WithScoresReplaced(example, "c4", "AA", "aa"))));
+  ASSERT_TRUE(StartOn(
+      folder_.Write("contradicting4.mcd", WithContradictingScores(example, "c4", "AA", "a-"))));
   for (const bool composite : {false, true}) {
     SCOPED_TRACE(composite);
     const auto run = [this](auto* form, int start) {
@@ -404,7 +405,7 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGra
           }
         });
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].rfind("Every fit of trait 1 (weight) failed on chromosome c4 (117 "
+    EXPECT_EQ(shown[0].rfind("Every fit of trait 1 (weight) failed on chromosome c4 (101 "
                              "positions).\nEvery fit of trait 2 (height) failed on chromosome c4",
                              0),
               0u);
@@ -414,8 +415,8 @@ TEST_F(WorkingWindowsOnScreen, AChromosomeWhoseEveryFitFailedIsNamedBeforeItsGra
   }
 }
 
-// A data set of 321 traits whose chromosome 2 holds aa scores, which a
-// backcross to P1 cannot produce: interval mapping of its first trait does
+// A data set of 321 traits whose chromosome 2 holds scores that no genotype
+// gives (contradicting_scores.h): interval mapping of its first trait does
 // not open the result, and the message that says the file was made names
 // the chromosome on which every fit failed (saved while it is up).
 TEST_F(WorkingWindowsOnScreen, ALargeSetsResultNamesTheChromosomeWhereEveryFitFailed) {
@@ -424,8 +425,8 @@ TEST_F(WorkingWindowsOnScreen, ALargeSetsResultNamesTheChromosomeWhereEveryFitFa
   cross.individuals = 20;
   cross.markers = 3;
   cross.traits = 321;
-  ASSERT_TRUE(StartOn(
-      folder_.Write("large.mcd", WithScoresReplaced(SimulatedCrossText(cross), "c2", "2", "0"))));
+  ASSERT_TRUE(StartOn(folder_.Write(
+      "large.mcd", WithContradictingScores(SimulatedCrossText(cross), "c2", "2", "10"))));
   auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
   ASSERT_NE(form, nullptr);
   ASSERT_EQ(form->m_largeData, 1);

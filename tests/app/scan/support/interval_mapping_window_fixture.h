@@ -55,8 +55,8 @@ class IntervalMappingWindowTest : public FakeEngineTest {
             named +
             "Every fit of 320 more traits failed on chromosome c1 too.\n"
             "\nThe result holds no test there: the LR 0 that its graph draws there is no result. "
-            "Genotypes that the cross cannot produce (aa scores in a backcross to P1, for "
-            "example) make every fit of their chromosome fail."));
+            "Scores that the map and the cross cannot give together (AA and a- at two markers "
+            "at one position in a backcross to P1, for example) make the fits beside them fail."));
     EXPECT_THAT(graphs, ::testing::IsEmpty());
   }
 
