@@ -309,6 +309,7 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   const std::string negative = WithMarkerAt(BackcrossText(), "m1", "-5.0");
   // m2 at 12.5 cM: m3 60 cM on, and 223.3 cM on.
   const std::string fixedFarApart = WithMarkerAt(fixed, "m3", "72.5");
+  const std::string fixedWithoutUnits = Replaced(fixed, "-Units cM\n", "");
   const std::string unlinked = WithMarkerAt(BackcrossText(), "m3", "235.8");
   const std::string sturt = Replaced(unlinked, "-function 1", "-function 6\n-parameter 2");
   const std::string karlin = Replaced(unlinked, "-function 1", "-function 8\n-parameter 2");
@@ -342,6 +343,12 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        "The interval of 60 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
        "fraction under the data set's map function 3, which gives it 0.6, above 0.5, so the marker "
        "positions cannot be given as recombination fractions. Nothing has been changed.  ",
+       "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed without a units line, Recombination", fixedWithoutUnits, D::kUnitsList,
+       D::kRecombination,
+       "Changing the position type to \"Interval\" and the position units to \"Recombination\" "
+       "is refused, and nothing is changed or written: the data set's file has no \"-Units\" "
+       "line to state it in, and its marker values, rewritten for it, would be read as before.  ",
        "", WrittenMap::kOpensAndMaps, 3, 0.0},
       {"negative, Interval", negative, D::kPositionTypeList, D::kInterval,
        "Changing the position type to \"Interval\" is refused, and nothing is changed or "
