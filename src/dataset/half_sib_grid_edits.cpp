@@ -110,7 +110,8 @@ void DeleteGridIndividual(CSourceData& data, int i) {
 }
 
 std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& name,
-                                   const std::function<void(CSourceData&)>& edit) {
+                                   const std::function<void(CSourceData&)>& edit,
+                                   GridEditShown shown) {
   if (!HoldsGrid(data)) return {};
   CSourceData edited(data.m_sampleSize, data.m_chromosomeCount, data.m_maxMarkers);
   data.CopyTo(edited);
@@ -140,6 +141,7 @@ std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& n
       "%s is refused, and nothing is changed or written: the half-sib data set's probability file "
       "<%s> %s, so the data set would be read without the probability grid that half-sib mapping "
       "fits. The workbench does not compute the grid: edit the data set's file and its probability "
-      "file together, then close this window and open the data set again with File > Open.",
-      name.c_str(), data.m_probFileName.c_str(), reason.c_str());
+      "file together, then %sopen the data set again with File > Open.",
+      name.c_str(), data.m_probFileName.c_str(), reason.c_str(),
+      shown == GridEditShown::kOverItsWindow ? "close this window and " : "");
 }

@@ -26,12 +26,18 @@ std::string HalfSibGridText(const CSourceData& data);
 void DeleteGridChromosome(CSourceData& data, int c);
 void DeleteGridIndividual(CSourceData& data, int i);
 
+// Where the refusal of an edit is shown: over the window that makes it,
+// which the user closes before opening the data set again, or once the
+// edit's dialog has closed.
+enum class GridEditShown { kOverItsWindow, kAfterItsDialog };
+
 // Why the `edit` of the half-sib data set, named as "Adding the chromosome",
 // is refused: a copy of the data set made so would be read without its
 // grid, which half-sib mapping fits, or would hold no chromosome. "" when
 // the edit may be made (it keeps the grid readable, or the data set holds
-// none). The refusal says what to do: the edits are made in a window of the
-// data set, which is closed, and the data set opened again with File > Open
-// once its files are edited.
+// none). The refusal says what to do from where it is shown: the data set's
+// files edited, (the window closed,) and the data set opened again with
+// File > Open.
 std::string HalfSibGridEditRefusal(const CSourceData& data, const std::string& name,
-                                   const std::function<void(CSourceData&)>& edit);
+                                   const std::function<void(CSourceData&)>& edit,
+                                   GridEditShown shown = GridEditShown::kOverItsWindow);

@@ -41,15 +41,17 @@ std::string PositionToken(const std::string& markerLine) {
 }
 
 // The distance in Morgans of a fraction stated in the map under the map
-// function (not finite for a fraction of 0.5 or more). Haldane's and
-// Kosambi's take any fraction by their formulas; the others take a negative
-// fraction, which only a last marker's dropped value may be, as the
-// negative of the distance of its size.
+// function (not finite for a fraction of 0.5 or more, but under Morgan's
+// function, which reaches 0.5 at 0.5 Morgans: an unlinked interval stated
+// as 0.5 is that long). Haldane's and Kosambi's take any fraction by their
+// formulas; the others take a negative fraction, which only a last marker's
+// dropped value may be, as the negative of the distance of its size.
 double DistanceOfStatedFraction(double fraction, const StatedMapFunction& stated) {
   const MapFunction function = stated.function;
   if (function == MapFunction::kHaldane || function == MapFunction::kKosambi)
     return MapDistance(fraction, function);
-  if (std::fabs(fraction) >= 0.5) return std::numeric_limits<double>::infinity();
+  const bool unlinked = function == MapFunction::kMorgan && std::fabs(fraction) == 0.5;
+  if (std::fabs(fraction) >= 0.5 && !unlinked) return std::numeric_limits<double>::infinity();
   const double distance = MapDistance(std::fabs(fraction), function, stated.parameter);
   return fraction < 0.0 ? -distance : distance;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dataset/half_sib_grid_edits.h"
+#include "dataset/mcd_tokens.h"
 #include "dataset/source_data.h"
 #include "dataset/source_text_reader.h"
 #include "foundation/format_text.h"
@@ -106,31 +107,26 @@ std::vector<double> MarkerValues(const CSourceData& data, int c, int position_ty
   return values;
 }
 
-// The marker positions the rewritten file gives when it is read again with
-// the new map function: converted to it (ConvertMapFunction), or, where the
-// file states recombination fractions under the Fixed (Morgan's) function,
-// each interval's fraction under the old function as its distance.
-void PositionsReadAgain(CSourceData& data, const std::string& function, int units) {
-  if (function != "3" || units != 2) {
-    data.ConvertMapFunction(function);
-    return;
-  }
-  for (int c = 0; c < data.m_chromosomeCount; ++c) {
-    const std::vector<double> fractions = MarkerValues(data, c, 1, 2);
-    double position = 0.0;
-    double last = 0.0;
-    for (int j = 0; j < data.m_markerCounts[c]; ++j) {
-      data.m_markers[c][j].m_position = last = position;
-      position += 100.0 * fractions[static_cast<std::size_t>(j)];
-    }
-    data.m_chromosomeLengths[c] = last;
-  }
+bool PositionsAscend(const CSourceData& data) {
+  for (int c = 0; c < data.m_chromosomeCount; ++c)
+    for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j)
+      if (data.m_markers[c][j + 1].m_position < data.m_markers[c][j].m_position) return false;
+  return true;
 }
 
-// Why the positions cannot be given under another map function: the data
-// set's function lacks its parameter or has one outside its range, or
-// gives an interval no recombination fraction below 0.5; "" when they can.
-std::string UnconvertibleMap(const CSourceData& data) {
+// Why the marker positions cannot be rewritten from the data set's map
+// function: converted to distances under another function (`converts`),
+// which needs each interval's recombination fraction below 0.5, or given as
+// recombination fractions (`fractions`), which needs the positions to
+// ascend and each fraction at most 0.5 (0.5 itself is the fraction of an
+// unlinked interval, which Morgan's function states as 50 cM); both need the
+// function's parameter in its range. "" when they can be.
+std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fractions) {
+  if (!converts && !fractions) return "";
+  if (fractions && !PositionsAscend(data)) {
+    return "The marker positions do not ascend on every chromosome, so they cannot be given "
+           "as recombination fractions. Nothing has been changed.  ";
+  }
   // What works here: the parameter given in the file, or the function
   // changed there by hand.
   const std::string fault = MapParameterFault(data.m_mapFunction, data.m_mapParameter);
@@ -146,54 +142,72 @@ std::string UnconvertibleMap(const CSourceData& data) {
     const auto& markers = data.m_markers[c];
     for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j) {
       const double interval = std::fabs(markers[j + 1].m_position - markers[j].m_position);
-      if (RecombinationFraction(0.01 * interval, stated.function, stated.parameter) < 0.5) continue;
-      return FormatText(
-          "The interval of %g cM from marker %s to marker %s on chromosome %d has no "
-          "recombination fraction below 0.5 under the data set's map function %s, so the marker "
-          "positions cannot be converted to another map function. Nothing has been changed.  ",
-          interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1,
-          data.m_mapFunction.c_str());
+      const double r = RecombinationFraction(0.01 * interval, stated.function, stated.parameter);
+      const auto named = [&] {
+        return FormatText(
+            "The interval of %g cM from marker %s to marker %s on chromosome %d has "
+            "no recombination fraction ",
+            interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1);
+      };
+      const char* function = data.m_mapFunction.c_str();
+      if (converts && !(r < 0.5)) {
+        return named() + FormatText(
+                             "below 0.5 under the data set's map function %s, so the marker "
+                             "positions cannot be converted to another map function. "
+                             "Nothing has been changed.  ",
+                             function);
+      }
+      if (fractions && !(r <= 0.5)) {
+        return named() + FormatText(
+                             "under the data set's map function %s, which gives it %g, "
+                             "above 0.5, so the marker positions cannot be given as "
+                             "recombination fractions. Nothing has been changed.  ",
+                             function, r);
+      }
     }
   }
   return "";
 }
 
-// Why the rewritten text, whose marker values were relabelled as another
-// position type or units (the values stay as they are), is refused for a
-// half-sib data set: read again, it gives other positions, where the
-// probability grid is no longer read (HalfSibGridEditRefusal), or it is no
-// longer read at all. "" when the grid is still read, or the data set holds
-// none.
-std::string RelabelledMapRefusal(const CSourceData& data, const std::string& text,
-                                 const std::string& name) {
-  std::string unread;
-  std::string refusal = HalfSibGridEditRefusal(data, name, [&](CSourceData& d) {
-    const SourceText again = ReadSourceText(text, "the rewritten file");
-    if (again.data == nullptr) {
-      unread = again.problem;
-      return;
-    }
-    for (int c = 0; c < d.m_chromosomeCount; ++c) {
-      for (int j = 0; j < d.m_markerCounts[c]; ++j)
-        d.m_markers[c][j].m_position = again.data->m_markers[c][j].m_position;
-      d.m_chromosomeLengths[c] = again.data->m_chromosomeLengths[c];
-    }
-  });
-  if (refusal.empty() && !unread.empty()) {
-    refusal = FormatText(
-        "%s is refused, and nothing is changed or written: the marker values would stay as "
-        "they are, and the data set's file would then no longer be read (%s), nor the "
-        "half-sib data set's probability grid.  ",
-        name.c_str(), unread.c_str());
+// "Changing the map function to "Fixed", the position type to "Interval"
+// and the position units to "Recombination"": the changes the choices make
+// to the header, for a refusal.
+std::string ChangesNamed(const std::vector<std::string>& changes) {
+  std::string named = "Changing ";
+  for (std::size_t i = 0; i < changes.size(); ++i) {
+    if (i > 0) named += i + 1 == changes.size() ? " and " : ", ";
+    named += changes[i];
   }
-  return refusal;
+  return named;
 }
 
-bool PositionsAscend(const CSourceData& data) {
-  for (int c = 0; c < data.m_chromosomeCount; ++c)
-    for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j)
-      if (data.m_markers[c][j + 1].m_position < data.m_markers[c][j].m_position) return false;
-  return true;
+// Why the rewritten text is refused: read as the data set's file is read
+// when it opens, it is no longer read at all, or, for a half-sib data set,
+// it gives positions that its probability grid no longer fits
+// (HalfSibGridEditRefusal). `relabelled` says that the marker values stay
+// as they are under a new position type or units. "" when the text opens
+// as the data set did.
+std::string RewrittenTextRefusal(const CSourceData& data, const std::string& text,
+                                 const std::string& changes, bool relabelled) {
+  const SourceText again = ReadSourceText(text, "the rewritten file");
+  if (again.data == nullptr) {
+    return FormatText(
+        "%s is refused, and nothing is changed or written: %sthe data set's file would then no "
+        "longer be read (%s).  ",
+        changes.c_str(), relabelled ? "the marker values would stay as they are, and " : "",
+        again.problem.c_str());
+  }
+  const CSourceData& read = *again.data;
+  return HalfSibGridEditRefusal(
+      data, changes,
+      [&](CSourceData& d) {
+        for (int c = 0; c < d.m_chromosomeCount && c < read.m_chromosomeCount; ++c) {
+          for (int j = 0; j < d.m_markerCounts[c] && j < read.m_markerCounts[c]; ++j)
+            d.m_markers[c][j].m_position = read.m_markers[c][j].m_position;
+          d.m_chromosomeLengths[c] = read.m_chromosomeLengths[c];
+        }
+      },
+      GridEditShown::kAfterItsDialog);
 }
 
 }  // namespace
@@ -238,12 +252,13 @@ int UnitsIndex(const std::string& units) {
   return 0;
 }
 
-void InsertHeaderValue(std::string& text, const std::string& value, int code) {
+bool InsertHeaderValue(std::string& text, const std::string& value, int code) {
   const std::string piece = " " + value + " //";
   if (code >= kFirstSymbolValue && code < kFirstSymbolValue + 6) {
     const std::size_t at = TranslationSymbolStart(text, code - 1);
-    if (at != std::string::npos) text.insert(at, piece);
-    return;
+    if (at == std::string::npos) return false;
+    text.insert(at, piece);
+    return true;
   }
   std::size_t length = 0;
   std::size_t at = std::string::npos;
@@ -264,9 +279,11 @@ void InsertHeaderValue(std::string& text, const std::string& value, int code) {
       at = FindFirstOf(text, {"-Units", "-units"}, length);
       break;
     default:
-      return;
+      return false;
   }
-  if (at != std::string::npos) text.insert(at + length, piece);
+  if (at == std::string::npos) return false;
+  text.insert(at + length, piece);
+  return true;
 }
 
 void RewriteMarkerPositions(std::string& text, const CSourceData& data, int position_type,
@@ -304,60 +321,133 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
   return choices;
 }
 
+namespace {
+
+// What the choices change in the map part of the header.
+struct MapChanges {
+  std::string function;  // the chosen map function's code
+  bool newFunction = false;
+  bool newType = false;
+  bool newUnits = false;
+  // Only Haldane's and Kosambi's functions take the positions converted to
+  // their distances; another keeps them, and "Fixed" states them as
+  // fractions.
+  bool converts = false;
+  // The units become recombination fractions: each interval is written as
+  // its fraction (the one form in which cM or Morgans are fractions).
+  bool fractions = false;
+  // The marker values are rewritten for a new map function or as
+  // fractions; otherwise a new type or units relabels them as they stand.
+  bool RewritesValues() const { return newFunction || fractions; }
+};
+
+// The map changes of the choices against the original text and data set,
+// each named in `changes` ("the map function to "Fixed"").
+MapChanges MapChangesOf(const std::string& original, const CSourceData& data,
+                        const BasicInfoChoices& choices, std::vector<std::string>& changes) {
+  MapChanges map;
+  map.function = FormatText("%d", choices.map_function + 1);
+  map.newFunction = choices.map_function >= 0 && map.function != data.m_mapFunction;
+  // Type and units are compared by meaning, so that a file's own spelling
+  // ("positions", "centiMorgans") is left alone when the choice is the same.
+  map.newType = choices.position_type != PositionTypeIndex(GetPositionType(original));
+  const int units = UnitsIndex(GetUnitsText(original));
+  map.newUnits = choices.units != units;
+  map.converts = map.newFunction && (map.function == "1" || map.function == "2");
+  map.fractions = choices.units == 2 && units != 2;
+  const auto to = [](const auto& items, int index) {
+    return std::string(" to \"") + items.at(static_cast<std::size_t>(index)) + "\"";
+  };
+  if (map.newFunction)
+    changes.push_back("the map function" + to(kMapFunctionItems, choices.map_function));
+  if (map.newType)
+    changes.push_back("the position type" + to(kPositionTypeItems, choices.position_type));
+  if (map.newUnits) changes.push_back("the position units" + to(kUnitsItems, choices.units));
+  return map;
+}
+
+// Writes the changed missing symbol, genotype symbols and cross into the
+// text, each named in `changes`.
+void WriteCrossFacts(std::string& text, const CSourceData& data, const BasicInfoChoices& choices,
+                     std::vector<std::string>& changes) {
+  if (choices.missing != data.m_missingSymbol) {
+    InsertHeaderValue(text, choices.missing, kMissingSymbolValue);
+    changes.push_back("the symbol for a missing trait value to \"" + choices.missing + "\"");
+  }
+  for (int i = 0; i < 6; ++i) {
+    if (choices.symbols[i] == data.m_genotypeSymbols[i]) continue;
+    InsertHeaderValue(text, choices.symbols[i], kFirstSymbolValue + i);
+    changes.push_back(FormatText("the symbol of %s to \"%s\"",
+                                 kGenotypeClasses[static_cast<std::size_t>(i)],
+                                 choices.symbols[i].c_str()));
+  }
+  if (choices.cross >= 0) {
+    const std::string cross = LowerCased(CrossTypeName(choices.cross, choices.generation));
+    if (cross != LowerCased(data.m_crossType)) {
+      InsertHeaderValue(text, cross, kCrossValue);
+      changes.push_back("the cross type to \"" + cross + "\"");
+    }
+  }
+}
+
+// Writes the new map function, type and units into the text; returns the
+// keyword of one that the text has no line for (nullptr when each is
+// written).
+const char* WriteMapLabels(std::string& text, const MapChanges& map,
+                           const BasicInfoChoices& choices) {
+  static const char* const kUnits[] = {"cM", "M", "r"};
+  const char* unlabelled = nullptr;
+  if (map.newFunction && !InsertHeaderValue(text, map.function, kMapFunctionValue))
+    unlabelled = "-function";
+  if (map.newType && !InsertHeaderValue(text, choices.position_type == 1 ? "interval" : "position",
+                                        kPositionTypeValue))
+    unlabelled = "-type";
+  if (map.newUnits && !InsertHeaderValue(text, kUnits[choices.units], kUnitsValue))
+    unlabelled = "-Units";
+  return unlabelled;
+}
+
+}  // namespace
+
 std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal) {
   std::string text = original;
-  if (choices.missing != data.m_missingSymbol)
-    InsertHeaderValue(text, choices.missing, kMissingSymbolValue);
-  for (int i = 0; i < 6; ++i)
-    if (choices.symbols[i] != data.m_genotypeSymbols[i])
-      InsertHeaderValue(text, choices.symbols[i], kFirstSymbolValue + i);
-  if (choices.cross >= 0) {
-    const std::string cross = LowerCased(CrossTypeName(choices.cross, choices.generation));
-    if (cross != LowerCased(data.m_crossType)) InsertHeaderValue(text, cross, kCrossValue);
+  std::vector<std::string> changes;
+  WriteCrossFacts(text, data, choices, changes);
+  const MapChanges map = MapChangesOf(original, data, choices, changes);
+  const std::string named = ChangesNamed(changes);
+  if (map.fractions && choices.position_type != 1) {
+    refusal = named +
+              " is refused, and nothing is changed or written: recombination fractions are not "
+              "additive, so they are given for the intervals between neighbouring markers, under "
+              "the position type \"Interval\".  ";
+    return {};
   }
-  const std::string function = FormatText("%d", choices.map_function + 1);
-  const bool newFunction = choices.map_function >= 0 && function != data.m_mapFunction;
-  if (newFunction) {
-    if (choices.units == 2 && !PositionsAscend(data)) {
-      refusal =
-          "The marker positions do not ascend on every chromosome, so they cannot be given "
-          "as recombination fractions. Nothing has been changed.  ";
+  if (map.RewritesValues()) {
+    refusal = UnconvertibleMap(data, map.converts, choices.units == 2);
+    if (!refusal.empty()) return {};
+  }
+  const char* unlabelled = WriteMapLabels(text, map, choices);
+  if (text == original) return text;
+  if (map.RewritesValues()) {
+    // The values rewritten for a label that the file has no line for would
+    // be read under the old one.
+    if (unlabelled != nullptr) {
+      refusal = FormatText(
+          "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
+          "line to state it in, and its marker values, rewritten for it, would be read as "
+          "before.  ",
+          named.c_str(), unlabelled);
       return {};
     }
-    refusal = UnconvertibleMap(data);
-    // A half-sib data set's probability grid stands for the positions as
-    // they are: new ones are refused where the grid would no longer be read.
-    if (refusal.empty()) {
-      refusal = HalfSibGridEditRefusal(data, "Changing the map function", [&](CSourceData& d) {
-        PositionsReadAgain(d, function, choices.units);
-      });
+    if (map.converts) {
+      data.ConvertMapFunction(map.function);
+      data.m_mapFunction = map.function;
     }
-    if (!refusal.empty()) return {};
-    InsertHeaderValue(text, function, kMapFunctionValue);
-    data.ConvertMapFunction(function);
     RewriteMarkerPositions(text, data, choices.position_type, choices.units);
   }
-  // Type and units are compared by meaning, so that a file's own spelling
-  // ("positions", "centiMorgans") is left alone when the choice is the same.
-  const std::string& current = original;
-  const bool newType = choices.position_type != PositionTypeIndex(GetPositionType(current));
-  const bool newUnits = choices.units != UnitsIndex(GetUnitsText(current));
-  if (newType)
-    InsertHeaderValue(text, choices.position_type == 1 ? "interval" : "position",
-                      kPositionTypeValue);
-  if (newUnits) {
-    static const char* const kUnits[] = {"cM", "M", "r"};
-    InsertHeaderValue(text, kUnits[choices.units], kUnitsValue);
-  }
-  // Without a new map function the values stay as they are, under their new
-  // type or units.
-  if (!newFunction && (newType || newUnits)) {
-    refusal = RelabelledMapRefusal(data, text,
-                                   newType && newUnits ? "Changing the position type and units"
-                                   : newType           ? "Changing the position type"
-                                                       : "Changing the position units");
-    if (!refusal.empty()) return {};
-  }
+  const bool relabelled = !map.RewritesValues() && (map.newType || map.newUnits);
+  refusal = RewrittenTextRefusal(data, text, named, relabelled);
+  if (!refusal.empty()) return {};
   return text;
 }

@@ -27,6 +27,12 @@ struct BasicInfoChoices {
   int units = 0;          // 0 cM, 1 M, 2 recombination fractions
 };
 
+// The items of the dialog's map lists, by the choices' indexes.
+inline constexpr std::array<const char*, 3> kMapFunctionItems = {"Haldane", "Kosambi", "Fixed"};
+inline constexpr std::array<const char*, 2> kPositionTypeItems = {"Position", "Interval"};
+inline constexpr std::array<const char*, 3> kUnitsItems = {"cent Morgan", "Morgan",
+                                                           "Recombination"};
+
 // The header rewrite's codes (which keyword a value is written behind).
 enum HeaderValueCode {
   kMissingSymbolValue = 1,
@@ -56,8 +62,8 @@ int UnitsIndex(const std::string& units);
 
 // Writes " <value> //" behind the first keyword of the code (for the
 // translation table: in front of the symbol column of the class's line).
-// A text without the keyword stays as it is.
-void InsertHeaderValue(std::string& text, const std::string& value, int code);
+// A text without the keyword stays as it is: false.
+bool InsertHeaderValue(std::string& text, const std::string& value, int code);
 
 // Writes each marker's value "%8.4f // " (with its first six significant
 // digits where four decimals do not hold them) in front of the old value of
@@ -71,16 +77,24 @@ void RewriteMarkerPositions(std::string& text, const CSourceData& data, int posi
 // The dialog's start: the facts of the data set and of its file's text.
 BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text);
 
-// The text with every changed fact written into it; the data set's marker
-// positions are converted when the map function changes. Returns the empty
-// text (with the reason in `refusal`) when the positions cannot be given in
-// the new map: recombination fractions need ascending positions, and a
-// conversion needs each interval's fraction below 0.5 under the data set's
-// map function, which needs its parameter in its range
-// (MapParameterProblem); on half-sib data the probability grid must still
-// fit the positions as the rewritten file gives them
-// (HalfSibGridEditRefusal), also where a new position type or units alone
-// relabel the values as they stand (a file that would no longer be read is
-// refused too). On other data such a relabelling is written as it is.
+// The text with every changed fact written into it, or the empty text with
+// the reason in `refusal`, where nothing is to be written. A new map
+// function rewrites the marker values: Haldane's and Kosambi's take the
+// positions converted through each interval's recombination fraction under
+// the data set's map function (MapParameterProblem: its parameter in its
+// range; each fraction below 0.5); another keeps them. Units that become
+// recombination fractions, with a new map function or without, rewrite
+// each interval as its fraction under the data set's function (the type
+// "Interval", the positions ascending, each fraction at most 0.5: an
+// unlinked interval is 0.5). Otherwise a new position type or units
+// relabels the values as they stand. Whatever changed, the text is read as
+// the data set's file is read when it opens, and is refused where it would
+// no longer be read, or, for a half-sib data set, where its probability grid
+// would no longer fit the positions it gives (HalfSibGridEditRefusal); so is
+// a rewrite of the values for a map function, type or units that the file
+// has no line for. The refusals of the choices name them ("Changing the
+// position type to "Interval" is refused, ..."). The data set's marker
+// positions are converted where they are (and it then states the new
+// function).
 std::string RewriteSourceHeader(const std::string& text, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal);

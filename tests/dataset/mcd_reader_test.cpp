@@ -341,13 +341,18 @@ TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
     EXPECT_NEAR(loaded.data->m_markers[0][1].m_position, first, c.tolerance);
     EXPECT_NEAR(loaded.data->m_markers[0][2].m_position, first + second, 2.0 * c.tolerance);
   }
-  // Morgan's function takes a fraction as its distance, but a fraction of
-  // one half or more is none.
+  // Morgan's function takes a fraction as its distance, up to one half, the
+  // fraction of an unlinked interval, which it reaches at 50 cM; a larger
+  // one is none.
   const LoadedMcd half =
       LoadMcdText(Replaced(base, "-chromosomes", "-function 3\n-chromosomes"));
   ASSERT_EQ(half.result, 1);
   EXPECT_DOUBLE_EQ(half.data->m_markers[0][1].m_position, 14.37);
-  for (const char* fraction : {"a 0.5", "a 0.7", "a -0.6"}) {
+  const LoadedMcd unlinked = LoadMcdText(
+      Replaced(Replaced(base, "a 0.1437", "a 0.5"), "-chromosomes", "-function 3\n-chromosomes"));
+  ASSERT_EQ(unlinked.result, 1) << unlinked.Failure();
+  EXPECT_DOUBLE_EQ(unlinked.data->m_markers[0][1].m_position, 50.0);
+  for (const char* fraction : {"a 0.7", "a -0.6"}) {
     const LoadedMcd refused = LoadMcdText(
         Replaced(Replaced(base, "a 0.1437", fraction), "-chromosomes", "-function 3\n-chromosomes"));
     EXPECT_EQ(refused.result, 0) << fraction;

@@ -46,11 +46,9 @@ bool CBasicInfoDlg::OnInitDialog() {
   for (const char* cross : {"B1", "B2", "Ri0", "Ri1", "Ri2", "SF(n)", "RF(n)", "T(B1)SF(n)",
                             "T(B1)RF(n)", "T(B2)SF(n)", "T(B2)RF(n)"})
     Combo(kCrossList).AddString(cross);
-  for (const char* function : {"Haldane", "Kosambi", "Fixed"})
-    Combo(kMapFunctionList).AddString(function);
-  for (const char* type : {"Position", "Interval"}) Combo(kPositionTypeList).AddString(type);
-  for (const char* units : {"cent Morgan", "Morgan", "Recombination"})
-    Combo(kUnitsList).AddString(units);
+  for (const char* function : kMapFunctionItems) Combo(kMapFunctionList).AddString(function);
+  for (const char* type : kPositionTypeItems) Combo(kPositionTypeList).AddString(type);
+  for (const char* units : kUnitsItems) Combo(kUnitsList).AddString(units);
   Spin(kGenerationSpin).SetRange(kLowestGeneration, kHighestGeneration);
   Spin(kGenerationSpin).SetPos(m_choices.generation);
   EnableSymbols();

@@ -12,10 +12,13 @@
 #include "../workbench_fixture.h"
 #include "../../dataset/mcd_test_support.h"
 #include "analyses/scan/analysis_chain.h"
+#include "analyses/scan/bayesian_scan_library.h"
+#include "analyses/scan/engine_drivers.h"
 #include "app/data_set/basic_info_dlg.h"
 #include "app/data_set/data_summary_form.h"
 #include "dataset/half_sib_grid_absence.h"
 #include "dataset/source_header_rewrite.h"
+#include "engine/modules/module_list.h"
 #include "foundation/format_text.h"
 #include "foundation/map_function_parameters.h"
 #include "../../foundation/map_function_formulas.h"
@@ -255,47 +258,194 @@ TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
   }
 }
 
-// A half-sib data set's probability grid stands for its positions as they
-// are: a new map function, which rescales them, or a new position type or
-// units, which relabel them, is refused before anything changes (the file
-// was rewritten and read again without its grid).
-TEST_F(BasicInfoTest, AMapFunctionChangeOnHalfSibDataIsRefusedWithNothingChanged) {
+// The text with marker `name`'s line ("m1    0.00000") giving `value`.
+std::string WithMarkerAt(std::string text, const std::string& name, const std::string& value) {
+  const std::size_t line = text.find("\n" + name + " ") + 1;
+  text.replace(line, text.find('\n', line) - line, name + " " + value);
+  return text;
+}
+
+// What a written file is checked for beyond opening and mapping.
+enum class WrittenMap {
+  kAsBefore,         // the original's positions and interval mapping profile
+  kStatedFractions,  // each interval the original's fraction under its function, in Morgans
+  kOpensAndMaps,
+};
+
+// Basic Info's map choices, made in the dialog (whose ties go with them) and
+// confirmed, on data sets where a choice wrote a file that no longer opened
+// (a Fixed map relabelled as recombination fractions, a negative first
+// position relabelled as an interval) or no longer fit its half-sib grid, or
+// was refused for a conversion it does not make (Fixed from Sturt's and
+// Karlin's functions with an interval that they leave unlinked). Each is
+// refused, with the data set's file (and the half-sib probability file)
+// byte for byte as it was and the data set as it was, or writes a file that
+// the document opens again, stating the map function that was chosen, and
+// that the main job's chain maps as its header says.
+TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatOpensAndMaps) {
+  using D = CBasicInfoDlg;
+  engine::ModuleRegistry modules;
+  engine::register_engine_modules(modules);
+  BayesianIntervalMapping bayesian;
+  FILE* quiet = std::tmpfile();
+  const EngineDrivers drivers(modules, bayesian, {nullptr, quiet, quiet});
+  // The interval mapping profile of a data set: each position's LR.
+  const auto profile = [&](CSourceData& data) {
+    EXPECT_TRUE(RunBasicStatisticsChain(drivers, data, "b.txt").ok);
+    const MappingChainResult mapped =
+        RunMappingChain(drivers, data, MappingMethod::kInterval, "m.qrt");
+    EXPECT_TRUE(mapped.ok) << mapped.message;
+    std::vector<double> lr;
+    if (mapped.ok)
+      for (const auto& trait : mapped.result->m_points)
+        for (const auto& chromosome : trait)
+          for (const QrtPoint& point : chromosome) lr.push_back(point.slot[2]);
+    EXPECT_FALSE(lr.empty());
+    return lr;
+  };
+
   const std::string examples = std::string(VELTRIX_TEST_DATA) + "/../../examples/";
-  const std::string grid = WriteFile("hs/halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
-  const std::string path = WriteFile("hs/halfsib.mcd", ReadWholeFile(examples + "halfsib.mcd"));
-  ASSERT_TRUE(Open(path, kSourceFileKind));
-  auto& form = dynamic_cast<CVeltrixpadFormView&>(*frame().InnerSplitter().Pane(0, 0));
-  script.Paint(form);
-  const std::vector<double> positions = Positions(*doc().m_pSrcData);
-  // A new position type or units alone relabels the values as they stand,
-  // which then give other positions.
+  const std::string fixed = Replaced(BackcrossText(), "-function 1", "-function 3");
+  const std::string negative = WithMarkerAt(BackcrossText(), "m1", "-5.0");
+  // m2 at 12.5 cM: m3 60 cM on, and 223.3 cM on.
+  const std::string fixedFarApart = WithMarkerAt(fixed, "m3", "72.5");
+  const std::string fixedWithoutUnits = Replaced(fixed, "-Units cM\n", "");
+  const std::string unlinked = WithMarkerAt(BackcrossText(), "m3", "235.8");
+  const std::string sturt = Replaced(unlinked, "-function 1", "-function 6\n-parameter 2");
+  const std::string karlin = Replaced(unlinked, "-function 1", "-function 8\n-parameter 2");
+  const std::string halfSib = ReadWholeFile(examples + "halfsib.mcd");
+  const std::string grid =
+      "the half-sib data set's probability file <halfsib.prob> gives "
+      "chromosome 1 ";
+  const std::string fixedTies =
+      "Changing the map function to \"Fixed\", the position type to "
+      "\"Interval\" and the position units to \"Recombination\"";
   const struct {
+    const char* name;
+    const std::string& text;
     int list;
     int choice;
-    const char* refused;
-  } cases[] = {{CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kKosambi, "the map function"},
-               {CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kFixed, "the map function"},
-               {CBasicInfoDlg::kPositionTypeList, CBasicInfoDlg::kInterval, "the position type"},
-               {CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kMorgan, "the position units"}};
+    std::string refusal;   // its start; "" where the file is written
+    const char* function;  // the map function the written file states
+    WrittenMap map;
+    int code;  // the original's map function and parameter
+    double parameter;
+  } cases[] = {
+      {"Fixed, Recombination", fixed, D::kUnitsList, D::kRecombination, "", "3",
+       WrittenMap::kAsBefore, 3, 0.0},
+      {"Fixed, Morgan", fixed, D::kUnitsList, D::kMorgan, "", "1", WrittenMap::kOpensAndMaps, 3,
+       0.0},
+      {"Fixed, Interval", fixed, D::kPositionTypeList, D::kInterval, "", "3",
+       WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed, Kosambi", fixed, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed, 60 cM, Recombination", fixedFarApart, D::kUnitsList, D::kRecombination,
+       "The interval of 60 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
+       "fraction under the data set's map function 3, which gives it 0.6, above 0.5, so the marker "
+       "positions cannot be given as recombination fractions. Nothing has been changed.  ",
+       "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed without a units line, Recombination", fixedWithoutUnits, D::kUnitsList,
+       D::kRecombination,
+       "Changing the position type to \"Interval\" and the position units to \"Recombination\" "
+       "is refused, and nothing is changed or written: the data set's file has no \"-Units\" "
+       "line to state it in, and its marker values, rewritten for it, would be read as before.  ",
+       "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"negative, Interval", negative, D::kPositionTypeList, D::kInterval,
+       "Changing the position type to \"Interval\" is refused, and nothing is changed or "
+       "written: the marker values would stay as they are, and the data set's file would then no "
+       "longer be read (The interval -5.0000 cM behind marker m1 on chromosome 1 is negative).  ",
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"negative, Recombination", negative, D::kUnitsList, D::kRecombination, "", "3",
+       WrittenMap::kStatedFractions, 1, 0.0},
+      {"negative, Kosambi", negative, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"half-sib, Kosambi", halfSib, D::kMapFunctionList, D::kKosambi,
+       "Changing the map function to \"Kosambi\" is refused, and nothing is changed or written: " +
+           grid,
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"half-sib, Fixed", halfSib, D::kMapFunctionList, D::kFixed,
+       fixedTies + " is refused, and nothing is changed or written: " + grid, "",
+       WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"half-sib, Interval", halfSib, D::kPositionTypeList, D::kInterval,
+       "Changing the position type to \"Interval\" is refused, and nothing is changed or "
+       "written: " +
+           grid,
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"half-sib, Morgan", halfSib, D::kUnitsList, D::kMorgan,
+       "Changing the position units to \"Morgan\" is refused, and nothing is changed or "
+       "written: " +
+           grid,
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"Sturt, Fixed", sturt, D::kMapFunctionList, D::kFixed, "", "3", WrittenMap::kStatedFractions,
+       6, 2.0},
+      {"Karlin, Fixed", karlin, D::kMapFunctionList, D::kFixed, "", "3",
+       WrittenMap::kStatedFractions, 8, 2.0},
+  };
+  int folderNumber = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.refused);
+    SCOPED_TRACE(c.name);
+    const std::string folder = FormatText("case%d/", ++folderNumber);
+    const bool halfSibData = &c.text == &halfSib;
+    const std::string probability =
+        halfSibData ? WriteFile(folder + "halfsib.prob", ReadWholeFile(examples + "halfsib.prob"))
+                    : std::string();
+    const std::string path = WriteFile(folder + (halfSibData ? "halfsib.mcd" : "data.mcd"), c.text);
+    ASSERT_TRUE(Open(path, kSourceFileKind));
+    auto& form = dynamic_cast<CVeltrixpadFormView&>(*frame().InnerSplitter().Pane(0, 0));
+    script.Paint(form);
+    const std::vector<double> positions = Positions(*doc().m_pSrcData);
+    const CSourceData* opened = doc().m_pSrcData.get();
+    const std::size_t shown = script.MessageBoxTexts().size();
     script.OnModal(resources::kBasicInfoDialog, [&c](ui::Dialog& d) {
       d.Combo(c.list).Choose(c.choice);
       d.Press(platform::IDOK);
     });
     form.Press(CVeltrixpadFormView::kBasicInfo);
     script.PumpUntilIdle();
-    ASSERT_FALSE(script.MessageBoxTexts().empty());
-    EXPECT_THAT(script.MessageBoxTexts().back(),
-                testing::StartsWith(std::string("Changing ") + c.refused +
-                                    " is refused, and nothing is changed or written: the half-sib "
-                                    "data set's probability file <halfsib.prob> gives chromosome "
-                                    "1 "));
-    EXPECT_EQ(ReadWholeFile(path), ReadWholeFile(examples + "halfsib.mcd"));
-    EXPECT_EQ(ReadWholeFile(grid), ReadWholeFile(examples + "halfsib.prob"));
-    EXPECT_EQ(Positions(*doc().m_pSrcData), positions);
-    EXPECT_EQ(MissingHalfSibGridMessage(*doc().m_pSrcData), "");
+    std::vector<std::string> boxes = script.MessageBoxTexts();
+    boxes.erase(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(shown));
+    if (!c.refusal.empty()) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_THAT(boxes[0], testing::StartsWith(c.refusal));
+      // Said from where the user stands: the dialog has closed.
+      EXPECT_EQ(ReadWholeFile(path), c.text);
+      if (halfSibData) {
+        EXPECT_THAT(boxes[0], testing::EndsWith("file together, then open the data set again "
+                                                "with File > Open."));
+        EXPECT_EQ(ReadWholeFile(probability), ReadWholeFile(examples + "halfsib.prob"));
+        EXPECT_EQ(MissingHalfSibGridMessage(*doc().m_pSrcData), "");
+      }
+      EXPECT_EQ(Positions(*doc().m_pSrcData), positions);
+      continue;
+    }
+    for (const std::string& box : boxes) EXPECT_THAT(box, testing::Not(HasSubstr("refused")));
+    ASSERT_NE(ReadWholeFile(path), c.text);
+    // The document opened the written file again.
+    ASSERT_NE(doc().m_pSrcData.get(), opened) << testing::PrintToString(boxes);
+    CSourceData& written = *doc().m_pSrcData;
+    EXPECT_EQ(written.m_mapFunction, c.function);
+    const std::vector<double> now = Positions(written);
+    ASSERT_EQ(now.size(), positions.size());
+    if (c.map == WrittenMap::kAsBefore) {
+      for (std::size_t j = 0; j < now.size(); ++j) EXPECT_NEAR(now[j], positions[j], 1e-9);
+      const std::vector<double> before = profile(*Read(c.text));
+      const std::vector<double> after = profile(written);
+      ASSERT_EQ(after.size(), before.size());
+      for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-6);
+      continue;
+    }
+    if (c.map == WrittenMap::kStatedFractions) {
+      // Six significant digits of each fraction are written.
+      EXPECT_EQ(now[0], 0.0);
+      for (std::size_t j = 0; j + 1 < now.size(); ++j) {
+        const double r =
+            map_formulas::Fraction(c.code, c.parameter, 0.01 * (positions[j + 1] - positions[j]));
+        EXPECT_NEAR(0.01 * (now[j + 1] - now[j]), r, 1e-6) << "from marker " << j + 1;
+      }
+    }
+    profile(written);
   }
+  std::fclose(quiet);
 }
 
 TEST_F(BasicInfoTest, TheDialogKeepsTheMapListsConsistent) {

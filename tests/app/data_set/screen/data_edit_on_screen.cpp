@@ -213,10 +213,35 @@ TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
   const std::string text = ReadWholeFile(examples + "halfsib.mcd");
   ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kKosambi,
                        "basic-info-halfsib.png", "basic-info-halfsib-refused.png",
-                       "Changing the map function is refused");
+                       "Changing the map function to \"Kosambi\" is refused");
   ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kMorgan, nullptr,
                        "basic-info-halfsib-units-refused.png",
-                       "Changing the position units is refused");
+                       "Changing the position units to \"Morgan\" is refused");
+}
+
+// Basic Info on the backcross example with a negative first position,
+// relabelled as intervals, and under the Fixed function with an interval
+// beyond 50 cM, given as recombination fractions: each file would no
+// longer be read, and each choice is refused with its reason.
+TEST(BasicInfoOnScreen, AChoiceAfterWhichTheFileWouldNotBeReadIsRefused) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  const std::string text = ReadWholeFile(examples + "backcross.mcd");
+  const auto replaced = [](std::string in, const std::string& from, const std::string& to) {
+    const std::size_t at = in.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) in.replace(at, from.size(), to);
+    return in;
+  };
+  ShowBasicInfoRefusal(replaced(text, "c1m1  0.0000", "c1m1 -5.0000"), examples,
+                       CBasicInfoDlg::kPositionTypeList, CBasicInfoDlg::kInterval,
+                       "basic-info-negative-interval.png",
+                       "basic-info-negative-interval-refused.png",
+                       "Changing the position type to \"Interval\" is refused");
+  ShowBasicInfoRefusal(replaced(replaced(text, "-function           1", "-function           3"),
+                                "c1m12 99.4077", "c1m12 157.7904"),
+                       examples, CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kRecombination, nullptr,
+                       "basic-info-fixed-fractions-refused.png",
+                       "The interval of 60 cM from marker c1m11 to marker c1m12");
 }
 
 // Basic Info on the backcross example stated under Sturt's function without
