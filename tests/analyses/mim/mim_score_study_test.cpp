@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "half_sib_grid_reference.h"
 #include "platform/headless_services.h"
 #include "simulated_study.h"
 
@@ -326,6 +328,81 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
     EXPECT_EQ(search(c.text, c.first, c.last, result), c.message);
     EXPECT_EQ(result, c.searched);
   }
+}
+
+// The score statistic of a QTL with priors P(first gamete) `first` whose
+// effect is held at zero, the mean and SD at `fit`: each individual's score
+// of the effect less its projection on the scores of the mean and the
+// variance, by the information of the complete data.
+double ScoreOfHeldQtl(const std::vector<double>& y, const std::vector<double>& first,
+                      const ReferenceFit& fit) {
+  const double s = 1.0 / (fit.sigma * fit.sigma);
+  const double n = static_cast<double>(y.size());
+  double hem = 0.0, hev = 0.0, hmv = 0.0, hvv = 0.0;
+  for (size_t i = 0; i < y.size(); ++i) {
+    const double r = y[i] - fit.mean;
+    const double x = first[i] - 0.5;  // the expected design value
+    hem -= s * x;
+    hev -= s * s * r * x;
+    hmv -= s * s * r;
+    hvv -= s * s * (s * r * r - 0.5);
+  }
+  const double hmm = -s * n;
+  const double det = hmm * hvv - hmv * hmv;
+  const double gm = (hem * hvv - hev * hmv) / det;
+  const double gv = (hev * hmm - hem * hmv) / det;
+  double sum = 0.0, squares = 0.0;
+  for (size_t i = 0; i < y.size(); ++i) {
+    const double r = y[i] - fit.mean;
+    const double u = s * r * (first[i] - 0.5) - gm * s * r - gv * s * (0.5 * s * r * r - 0.5);
+    sum += u;
+    squares += u * u;
+  }
+  return sum * sum / squares;
+}
+
+// On half-sib data the study's fit at each candidate and its score test of
+// the new QTL's effect held at zero read the data set's grid: the effects
+// of the QTL it takes and the first step's W equal fits on the grid made
+// here.
+TEST_F(ScoreStudyFilesTest, OnTheHalfSibExampleEveryFitReadsTheGrid) {
+  const LoadedMcd example = LoadHalfSibExample();
+  ASSERT_EQ(example.result, 1) << example.Failure();
+  MimScoreStudy study(*example.data);
+  settings_.replications = 20;
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  const std::vector<std::string> words = Words(Lines(result.str())[0]);
+  const int found = std::atoi(words[0].c_str());
+  ASSERT_GE(found, 1) << result.str();
+  const HalfSibGridFile grid;
+  const std::vector<double>& weight = study.A().traitval;
+  GridModel model;
+  for (int q = 0; q < found; ++q) {
+    model.qtl.emplace_back(std::atoi(words[1 + 2 * q].c_str()),
+                           std::atof(words[2 + 2 * q].c_str()));
+    const ReferenceFit fit = FitOnHalfSibGrid(grid, weight, model);
+    EXPECT_NEAR(std::atof(words[1 + 2 * found + q].c_str()), fit.beta[q], 1e-3) << q;
+  }
+  std::vector<double> y;
+  std::vector<double> first;
+  const std::vector<double> priors = grid.Priors(model.qtl[0].first, model.qtl[0].second);
+  for (size_t i = 0; i < weight.size(); ++i) {
+    if (!IsPresentTraitValue(weight[i])) continue;
+    y.push_back(weight[i]);
+    first.push_back(priors[i]);
+  }
+  const double w = ScoreOfHeldQtl(y, first, FitOnHalfSibGrid(grid, weight, {{model.qtl[0]}, {}}));
+  double maxW = 0.0;
+  int chromosome = -1;
+  double position = 0.0;
+  ASSERT_EQ(std::sscanf(Lines(detail.str())[1].c_str(), "maxW = %lf (%d,%lf)", &maxW, &chromosome,
+                        &position),
+            3);
+  EXPECT_EQ(chromosome, model.qtl[0].first);
+  EXPECT_NEAR(position, model.qtl[0].second, 0.05);
+  EXPECT_NEAR(maxW, w, 0.006);  // written with two decimals
 }
 
 // The replicates of a simulated backcross file made half-sib replicates
