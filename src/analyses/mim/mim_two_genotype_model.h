@@ -55,7 +55,8 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
 
   // Replaces the trait values and the record's genotypes by a bootstrap
   // sample of the source's individuals, seeded from the clock and a counter
-  // that all models share.
+  // that all models share. On half-sib data each slot then reads the grid
+  // probabilities of the individual drawn into it.
   void Resample(const CMimData* source);
 
   int nullflag = 0;

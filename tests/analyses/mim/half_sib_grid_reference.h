@@ -47,6 +47,15 @@ class HalfSibGridFile {
     }
   }
 
+  // The grid of a sample of the individuals: its individual i is the
+  // file's individual individuals[i].
+  HalfSibGridFile Rows(const std::vector<int>& individuals) const {
+    HalfSibGridFile sample = *this;
+    sample.first_.clear();
+    for (int i : individuals) sample.first_.push_back(first_[i]);
+    return sample;
+  }
+
   // P(first gamete) of each individual at the grid point of chromosome c
   // (from 0) nearest x cM.
   std::vector<double> Priors(int c, double x) const {

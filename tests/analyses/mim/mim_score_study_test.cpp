@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "../../dataset/mcd_test_support.h"
+#include "analyses/mim/mim_candidate_scan.h"
 #include "analyses/mim/mim_replicate_reader.h"
 #include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
@@ -403,6 +405,63 @@ TEST_F(ScoreStudyFilesTest, OnTheHalfSibExampleEveryFitReadsTheGrid) {
   EXPECT_EQ(chromosome, model.qtl[0].first);
   EXPECT_NEAR(position, model.qtl[0].second, 0.05);
   EXPECT_NEAR(maxW, w, 0.006);  // written with two decimals
+}
+
+// A bootstrap repetition on half-sib data draws individuals with their
+// grid probabilities. The drawn individuals are read back from the trait
+// values the first step's model holds (the example's weights are
+// distinct); the step's maxW, the effect of the QTL it takes, and a fit of
+// a worker's copy of that model at another place equal fits made here on
+// those individuals' own grid rows.
+TEST_F(ScoreStudyFilesTest, HalfSibBootstrapSamplesKeepTheirGridRows) {
+  const LoadedMcd example = LoadHalfSibExample();
+  ASSERT_EQ(example.result, 1) << example.Failure();
+  MimScoreStudy study(*example.data);
+  settings_.replications = 20;
+  settings_.bootstrap = "1";
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  CMimTwoGenotypeModel& model = *study.Models()[1];
+  const std::vector<double>& weight = study.A().traitval;
+  std::vector<int> drawn;
+  for (double y : model.yval) {
+    ASSERT_EQ(std::count(weight.begin(), weight.end(), y), 1) << y;
+    drawn.push_back(static_cast<int>(std::find(weight.begin(), weight.end(), y) - weight.begin()));
+  }
+  ASSERT_EQ(drawn.size(), weight.size());
+  // A bootstrap sample of 100 repeats individuals (all distinct: 1e-42).
+  ASSERT_LT(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
+  const HalfSibGridFile grid = HalfSibGridFile().Rows(drawn);
+
+  const std::string step = "Replication = 1  Bootstrap = 1 QTLs = 1\n";
+  const size_t at = detail.str().find(step);
+  ASSERT_NE(at, std::string::npos) << detail.str();
+  double maxW = 0.0;
+  int chromosome = -1;
+  double position = 0.0;
+  ASSERT_EQ(std::sscanf(detail.str().c_str() + at + step.size(), "maxW = %lf (%d,%lf)", &maxW,
+                        &chromosome, &position),
+            3);
+  const GridModel taken{{{chromosome, position}}, {}};
+  const ReferenceFit fit = FitOnHalfSibGrid(grid, model.yval, taken);
+  EXPECT_NEAR(maxW, ScoreOfHeldQtl(model.yval, grid.Priors(chromosome, position), fit), 0.006);
+  const std::vector<std::string> words = Words(Lines(result.str())[1]);
+  const int found = std::atoi(words[0].c_str());
+  if (found >= 1) {
+    EXPECT_NEAR(std::atof(words[1 + 2 * found].c_str()), fit.beta[0], 1e-3);
+  }
+
+  MimWorkerModels<CMimTwoGenotypeModel> copies(model, 2);
+  const int chromosomes[] = {2};
+  const double positions[] = {30.0};
+  const int flags[] = {1};
+  copies[1].SetMainEffects(flags);
+  copies[1].SetEpistasis(flags);
+  copies[1].SetQtlPositions(chromosomes, positions);
+  copies[1].Fit(1, 3, -1, -1);
+  EXPECT_NEAR(copies[1].beta[0], FitOnHalfSibGrid(grid, model.yval, {{{2, 30.0}}, {}}).beta[0],
+              1e-3);
 }
 
 // The replicates of a simulated backcross file made half-sib replicates
