@@ -115,7 +115,7 @@ class MimWorkerModels {
   MimWorkerModels(Model& primary, int workers) : primary_(primary) {
     for (int w = 1; w < workers; ++w) {
       auto copy = std::make_unique<Model>(primary.qtlnum, primary.generation, primary.data);
-      copy->yval = primary.yval;
+      copy->CopyIndividuals(primary);
       copy->threshold = primary.threshold;
       copies_.push_back(std::move(copy));
     }

@@ -49,11 +49,17 @@ void MimNormalMixture::CountPresentValues() {
   validnum = static_cast<int>(yval.size());
 }
 
+void MimNormalMixture::CopyIndividuals(const MimNormalMixture& other) {
+  yval = other.yval;
+  gridIndividuals_ = other.gridIndividuals_;
+}
+
 void MimNormalMixture::SetData(CMimData* record) {
   data = record;
   mapfunc = record->mapfunc;
   indnum = record->indnum;
   CountPresentValues();
+  gridIndividuals_ = present_;
   qtlprob.resize(static_cast<size_t>(qtlnum) * validnum * classes_);
   gvalue.resize(validnum);
 }

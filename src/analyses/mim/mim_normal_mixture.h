@@ -59,6 +59,11 @@ class MimNormalMixture {
   // present trait values. Mean and sigma keep their values until a fit.
   void SetData(CMimData* record);
 
+  // Takes another model's individuals on the same record: its trait values
+  // and the individuals whose half-sib grid probabilities they read (a
+  // worker's copy of a resampled model).
+  void CopyIndividuals(const MimNormalMixture& other);
+
   // QTL positions: chromosome chrom[q] (0-based) at pos[q] cM, kept within
   // [0, last marker of the chromosome - 0.1 cM].
   void SetQtlPositions(const int* chrom, const double* pos);
@@ -205,6 +210,12 @@ class MimNormalMixture {
 
   int classes_;
   MimConfigurations configurations_;
+  // For each present slot, the data-set individual whose half-sib grid
+  // probabilities it reads: the record's present individuals after
+  // SetData, the individual a bootstrap drew into the slot after a
+  // resample. Marker genotypes move with the resample; the grid, shared
+  // with the data set, stays indexed by the data set's individuals.
+  std::vector<int> gridIndividuals_;
   std::vector<double> nmat;  // paramnum x paramnum, row-major
   std::vector<double> nrhs;
 

@@ -69,8 +69,7 @@ bool CMimTwoGenotypeModel::ScoringStep(const std::vector<uint8_t>& held) {
   return false;
 }
 
-double CMimTwoGenotypeModel::RunFit(int resetStart, int emFirst, bool fromTables,
-                                    const std::vector<uint8_t>& held) {
+double CMimTwoGenotypeModel::RunFit(int resetStart, int emFirst, const std::vector<uint8_t>& held) {
   iterations = 0;
   fitstatus = kMimFitIterationLimit;
   if (nullflag == 1) {
@@ -82,7 +81,10 @@ double CMimTwoGenotypeModel::RunFit(int resetStart, int emFirst, bool fromTables
   loglik = 0.0;
   double previous = 1e38;
   BuildActiveList();
-  if (fromTables) {
+  // Half-sib data: every fit, the full one and those holding effects at
+  // zero, reads the data set's grid, so that a likelihood ratio compares
+  // two models on the same probabilities.
+  if (data->hsflag == 1) {
     FillQtlGenotypeProbabilitiesFromTables();
   } else {
     FillQtlGenotypeProbabilities();
@@ -122,12 +124,12 @@ double CMimTwoGenotypeModel::Fit(int resetStart, int emFirst, int heldA, int hel
   for (int k : {heldA, heldB}) {
     if (k >= 0 && k < paramnum) held[k] = 1;
   }
-  return RunFit(resetStart, emFirst, data->hsflag == 1, held);
+  return RunFit(resetStart, emFirst, held);
 }
 
 double CMimTwoGenotypeModel::FitRestricted(int resetStart, const int* mask) {
   BuildActiveList();
   std::vector<uint8_t> held(paramnum, 0);
   for (int k = 0; k < paramnum; ++k) held[k] = mask[k] == 1 ? 1 : 0;
-  return RunFit(resetStart, kMimMaxIterations, false, held);
+  return RunFit(resetStart, kMimMaxIterations, held);
 }

@@ -158,7 +158,6 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilities() {
 }
 
 void CMimTwoGenotypeModel::FillQtlGenotypeProbabilitiesFromTables() {
-  const std::vector<int>& present = PresentIndividuals();
   CheckQtlChromosomes();
   const bool tables = data->prob && data->problabel && data->probpos;
   for (int q = 0; q < qtlnum; ++q) {
@@ -179,7 +178,7 @@ void CMimTwoGenotypeModel::FillQtlGenotypeProbabilitiesFromTables() {
                                                        rows, c, qtlpos[q])
                              : 0;
     for (int i = 0; i < validnum; ++i) {
-      const int j = present[i];
+      const int j = gridIndividuals_[i];
       const bool known = row < rows && j < static_cast<int>(table[row].size());
       const double first = known ? table[row][j] : 0.5;
       double* cell = &qtlprob[(static_cast<size_t>(q) * validnum + i) * 2];

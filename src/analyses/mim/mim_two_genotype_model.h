@@ -40,8 +40,9 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   // Returns the log-likelihood (NaN when the fit failed, see fitstatus).
   // The null model returns the log-likelihood at its mean and sigma.
   double Fit(int resetStart, int emFirst, int heldA, int heldB);
-  // EM fit, always on flanking-marker priors, holding at 0 every active
-  // effect k with mask[k] = 1 (mask has paramnum entries or more).
+  // EM fit on the priors Fit reads (flanking markers, or the half-sib
+  // grid), holding at 0 every active effect k with mask[k] = 1 (mask has
+  // paramnum entries or more).
   double FitRestricted(int resetStart, const int* mask);
 
   // The efficient-score test of active effect k: contributions U_i into
@@ -54,7 +55,8 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
 
   // Replaces the trait values and the record's genotypes by a bootstrap
   // sample of the source's individuals, seeded from the clock and a counter
-  // that all models share.
+  // that all models share. On half-sib data each slot then reads the grid
+  // probabilities of the individual drawn into it.
   void Resample(const CMimData* source);
 
   int nullflag = 0;
@@ -77,7 +79,7 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   // log-likelihood.
   bool ScoringStep(const std::vector<uint8_t>& held);
   // The EM loop shared by Fit and FitRestricted.
-  double RunFit(int resetStart, int emFirst, bool fromTables, const std::vector<uint8_t>& held);
+  double RunFit(int resetStart, int emFirst, const std::vector<uint8_t>& held);
   // How this cross reads the symbols AA, Aa, aa: their marker codes (2
   // stands for index 0, 1 for index 1, 0 for the class outside the cross's
   // two), and whether the cross has a side (backcrosses, test crosses to a

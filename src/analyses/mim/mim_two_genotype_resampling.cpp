@@ -34,6 +34,7 @@ void CMimTwoGenotypeModel::Resample(const CMimData* source) {
   for (int i = 0; i < n; ++i) {
     const int t = RandomInteger(&seed, n) - 1;
     yval[i] = source->traitval[t];
+    gridIndividuals_[i] = t;
     for (int c = 0; c < data->chrnum; ++c) {
       for (int k = 0; k < data->mknum[c]; ++k) data->genotype[c][k][i] = source->genotype[c][k][t];
     }

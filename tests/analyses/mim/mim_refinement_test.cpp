@@ -9,6 +9,7 @@
 #include "analyses/mim/mim_position_optimisation.h"
 #include "analyses/mim/mim_search_steps.h"
 #include "../../dataset/mcd_test_support.h"
+#include "half_sib_grid_reference.h"
 #include "mixture_reference.h"
 #include "search_fixture.h"
 
@@ -146,77 +147,39 @@ TEST(EffectTestsTest, MainEffectRatiosAndSharedMaxima) {
   for (double w : tests.score) EXPECT_GE(w, 0.0);
 }
 
-// P(index 0) of a QTL at x of chromosome c for each individual with a trait
-// value of the half-sib data set, by the rule of the flanking markers for a
-// cross without a side: index 0 where both markers read AA (the sire's first
-// gamete), 1/2 where either reads Aa, which tells nothing (every marker of
-// the example is scored).
-std::vector<double> HalfSibFlankPriors(const CSourceData& source, const CMimData& data, int c,
-                                       double x) {
-  const auto& markers = source.m_markers[c];
-  int left = 0;
-  while (left + 2 < source.m_markerCounts[c] && markers[left + 1].m_position <= x) ++left;
-  std::vector<double> first;
-  for (int i = 0; i < source.m_sampleSize; ++i) {
-    if (!IsPresentTraitValue(data.traitval[i])) continue;
-    const bool both = markers[left].m_genotypes[i] == "AA" &&
-                      markers[left + 1].m_genotypes[i] == "AA";
-    first.push_back(both ? 1.0 : 0.5);
-  }
-  return first;
-}
-
-// On the half-sib example the effect tests fit the full model on the data
-// set's probability grid and each restricted model on the flanking markers;
-// a heterozygote there is a score of the family, read at its marker, so the
-// QTL takes 1/2 and the search for a marker beyond it does not pass over it.
-// Each restricted fit is computed here as the mixture of the other QTL.
-TEST(EffectTestsTest, OnHalfSibDataAFlankingHeterozygoteLeavesTheRestrictedQtlAtOneHalf) {
-  const std::string path = std::string(VELTRIX_TEST_DATA) + "/../../examples/halfsib.mcd";
-  const LoadedMcd example = LoadMcdText(ReadWholeFile(path), path);
+// On half-sib data every fit of the effect tests, the full one and each
+// with an effect held at zero, reads the QTL probabilities of the data
+// set's grid, so that each likelihood ratio compares two models on the same
+// probabilities. Weight's QTL lie at 25 cM of chromosome 1 and 30 cM of
+// chromosome 3; chromosome 2 has none, and its QTL's ratio stays small.
+TEST(EffectTestsTest, OnHalfSibDataEveryFitReadsTheGridOfTheFullFit) {
+  const LoadedMcd example = LoadHalfSibExample();
   ASSERT_EQ(example.result, 1) << example.Failure();
   const CSourceData& source = *example.data;
   CMimData data;
   BuildMimData(0, source, data);  // weight
   ASSERT_EQ(data.hsflag, 1);
-  // Weight's QTL lie at 25 cM of chromosome 1 and 30 cM of chromosome 3;
-  // chromosome 2 has none.
-  const std::vector<std::pair<int, double>> qtl = {{0, 25.0}, {2, 30.0}, {1, 20.0}};
-  MimTwoGenotypeModels models = MakeTwoGenotypeModels(4, 1, &data);
-  MimSearchSettings settings;
-  settings.source = &source;
-  settings.replicates = 100;
-  settings.threads = 1;
-  const MimEffectTests tests = TestModelEffects(ModelWithQtl(qtl), data, models, settings);
-  ASSERT_EQ(tests.lr.size(), 3u);
-  CMimTwoGenotypeModel model(3, 1, &data);
-  ApplySearchModel(model, ModelWithQtl(qtl));
-  const double full = SearchFullFit(model);
-
-  std::vector<double> y;
-  for (double value : data.traitval) {
-    if (IsPresentTraitValue(value)) y.push_back(value);
-  }
-  for (int held = 0; held < 3; ++held) {
-    std::vector<std::vector<double>> priors;
-    for (int q = 0; q < 3; ++q) {
-      if (q != held) priors.push_back(HalfSibFlankPriors(source, data, qtl[q].first, qtl[q].second));
+  const HalfSibGridFile grid;
+  const GridModel models[] = {{{{0, 25.0}, {2, 30.0}, {1, 20.0}}, {}},
+                              {{{0, 25.0}, {2, 30.0}}, {{0, 1}}}};
+  for (const GridModel& reference : models) {
+    MimSearchModel search = ModelWithQtl(reference.qtl);
+    for (const auto& [a, b] : reference.pairs) {
+      search.PairFlags()[MimPairNumber(a, b, search.qtlCount)] = 1;
     }
-    std::vector<std::vector<ReferenceConfiguration>> configs(y.size());
-    for (std::size_t i = 0; i < y.size(); ++i) {
-      for (int code = 0; code < 4; ++code) {
-        double prior = 1.0;
-        std::vector<double> x;
-        for (int q = 0; q < 2; ++q) {
-          const int index = (code >> q) & 1;
-          prior *= index ? 1.0 - priors[q][i] : priors[q][i];
-          x.push_back(index ? -0.5 : 0.5);
-        }
-        if (prior > 1e-6) configs[i].push_back({prior, x});
-      }
+    MimTwoGenotypeModels fitted = MakeTwoGenotypeModels(4, 1, &data);
+    MimSearchSettings settings;
+    settings.source = &source;
+    settings.replicates = 100;
+    settings.threads = 1;
+    const MimEffectTests tests = TestModelEffects(search, data, fitted, settings);
+    ASSERT_EQ(static_cast<int>(tests.lr.size()), reference.Effects());
+    const double full = FitOnHalfSibGrid(grid, data.traitval, reference).loglik;
+    for (int held = 0; held < reference.Effects(); ++held) {
+      const double restricted = FitOnHalfSibGrid(grid, data.traitval, reference, held).loglik;
+      EXPECT_NEAR(tests.lr[held], 2.0 * (full - restricted), 1e-3)
+          << reference.Effects() << " effects, held " << held;
     }
-    const ReferenceFit restricted = MixtureReference(y, configs).Maximise();
-    EXPECT_NEAR(tests.lr[held], 2.0 * (full - restricted.loglik), 1e-3) << held;
   }
 }
 

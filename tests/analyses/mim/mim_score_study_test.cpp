@@ -3,15 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "../../dataset/mcd_test_support.h"
+#include "analyses/mim/mim_candidate_scan.h"
 #include "analyses/mim/mim_replicate_reader.h"
 #include "foundation/input_numbers.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
+#include "half_sib_grid_reference.h"
 #include "platform/headless_services.h"
 #include "simulated_study.h"
 
@@ -326,6 +330,138 @@ TEST_F(ScoreStudyFilesTest, ReplicatesAreTheBlocksOfTheirPlaces) {
     EXPECT_EQ(search(c.text, c.first, c.last, result), c.message);
     EXPECT_EQ(result, c.searched);
   }
+}
+
+// The score statistic of a QTL with priors P(first gamete) `first` whose
+// effect is held at zero, the mean and SD at `fit`: each individual's score
+// of the effect less its projection on the scores of the mean and the
+// variance, by the information of the complete data.
+double ScoreOfHeldQtl(const std::vector<double>& y, const std::vector<double>& first,
+                      const ReferenceFit& fit) {
+  const double s = 1.0 / (fit.sigma * fit.sigma);
+  const double n = static_cast<double>(y.size());
+  double hem = 0.0, hev = 0.0, hmv = 0.0, hvv = 0.0;
+  for (size_t i = 0; i < y.size(); ++i) {
+    const double r = y[i] - fit.mean;
+    const double x = first[i] - 0.5;  // the expected design value
+    hem -= s * x;
+    hev -= s * s * r * x;
+    hmv -= s * s * r;
+    hvv -= s * s * (s * r * r - 0.5);
+  }
+  const double hmm = -s * n;
+  const double det = hmm * hvv - hmv * hmv;
+  const double gm = (hem * hvv - hev * hmv) / det;
+  const double gv = (hev * hmm - hem * hmv) / det;
+  double sum = 0.0, squares = 0.0;
+  for (size_t i = 0; i < y.size(); ++i) {
+    const double r = y[i] - fit.mean;
+    const double u = s * r * (first[i] - 0.5) - gm * s * r - gv * s * (0.5 * s * r * r - 0.5);
+    sum += u;
+    squares += u * u;
+  }
+  return sum * sum / squares;
+}
+
+// On half-sib data the study's fit at each candidate and its score test of
+// the new QTL's effect held at zero read the data set's grid: the effects
+// of the QTL it takes and the first step's W equal fits on the grid made
+// here.
+TEST_F(ScoreStudyFilesTest, OnTheHalfSibExampleEveryFitReadsTheGrid) {
+  const LoadedMcd example = LoadHalfSibExample();
+  ASSERT_EQ(example.result, 1) << example.Failure();
+  MimScoreStudy study(*example.data);
+  settings_.replications = 20;
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  const std::vector<std::string> words = Words(Lines(result.str())[0]);
+  const int found = std::atoi(words[0].c_str());
+  ASSERT_GE(found, 1) << result.str();
+  const HalfSibGridFile grid;
+  const std::vector<double>& weight = study.A().traitval;
+  GridModel model;
+  for (int q = 0; q < found; ++q) {
+    model.qtl.emplace_back(std::atoi(words[1 + 2 * q].c_str()),
+                           std::atof(words[2 + 2 * q].c_str()));
+    const ReferenceFit fit = FitOnHalfSibGrid(grid, weight, model);
+    EXPECT_NEAR(std::atof(words[1 + 2 * found + q].c_str()), fit.beta[q], 1e-3) << q;
+  }
+  std::vector<double> y;
+  std::vector<double> first;
+  const std::vector<double> priors = grid.Priors(model.qtl[0].first, model.qtl[0].second);
+  for (size_t i = 0; i < weight.size(); ++i) {
+    if (!IsPresentTraitValue(weight[i])) continue;
+    y.push_back(weight[i]);
+    first.push_back(priors[i]);
+  }
+  const double w = ScoreOfHeldQtl(y, first, FitOnHalfSibGrid(grid, weight, {{model.qtl[0]}, {}}));
+  double maxW = 0.0;
+  int chromosome = -1;
+  double position = 0.0;
+  ASSERT_EQ(std::sscanf(Lines(detail.str())[1].c_str(), "maxW = %lf (%d,%lf)", &maxW, &chromosome,
+                        &position),
+            3);
+  EXPECT_EQ(chromosome, model.qtl[0].first);
+  EXPECT_NEAR(position, model.qtl[0].second, 0.05);
+  EXPECT_NEAR(maxW, w, 0.006);  // written with two decimals
+}
+
+// A bootstrap repetition on half-sib data draws individuals with their
+// grid probabilities. The drawn individuals are read back from the trait
+// values the first step's model holds (the example's weights are
+// distinct); the step's maxW, the effect of the QTL it takes, and a fit of
+// a worker's copy of that model at another place equal fits made here on
+// those individuals' own grid rows.
+TEST_F(ScoreStudyFilesTest, HalfSibBootstrapSamplesKeepTheirGridRows) {
+  const LoadedMcd example = LoadHalfSibExample();
+  ASSERT_EQ(example.result, 1) << example.Failure();
+  MimScoreStudy study(*example.data);
+  settings_.replications = 20;
+  settings_.bootstrap = "1";
+  std::ostringstream result;
+  std::ostringstream detail;
+  RunScoreReplicate(result, 1, study, settings_, detail, 0);
+  CMimTwoGenotypeModel& model = *study.Models()[1];
+  const std::vector<double>& weight = study.A().traitval;
+  std::vector<int> drawn;
+  for (double y : model.yval) {
+    ASSERT_EQ(std::count(weight.begin(), weight.end(), y), 1) << y;
+    drawn.push_back(static_cast<int>(std::find(weight.begin(), weight.end(), y) - weight.begin()));
+  }
+  ASSERT_EQ(drawn.size(), weight.size());
+  // A bootstrap sample of 100 repeats individuals (all distinct: 1e-42).
+  ASSERT_LT(std::set<int>(drawn.begin(), drawn.end()).size(), drawn.size());
+  const HalfSibGridFile grid = HalfSibGridFile().Rows(drawn);
+
+  const std::string step = "Replication = 1  Bootstrap = 1 QTLs = 1\n";
+  const size_t at = detail.str().find(step);
+  ASSERT_NE(at, std::string::npos) << detail.str();
+  double maxW = 0.0;
+  int chromosome = -1;
+  double position = 0.0;
+  ASSERT_EQ(std::sscanf(detail.str().c_str() + at + step.size(), "maxW = %lf (%d,%lf)", &maxW,
+                        &chromosome, &position),
+            3);
+  const GridModel taken{{{chromosome, position}}, {}};
+  const ReferenceFit fit = FitOnHalfSibGrid(grid, model.yval, taken);
+  EXPECT_NEAR(maxW, ScoreOfHeldQtl(model.yval, grid.Priors(chromosome, position), fit), 0.006);
+  const std::vector<std::string> words = Words(Lines(result.str())[1]);
+  const int found = std::atoi(words[0].c_str());
+  if (found >= 1) {
+    EXPECT_NEAR(std::atof(words[1 + 2 * found].c_str()), fit.beta[0], 1e-3);
+  }
+
+  MimWorkerModels<CMimTwoGenotypeModel> copies(model, 2);
+  const int chromosomes[] = {2};
+  const double positions[] = {30.0};
+  const int flags[] = {1};
+  copies[1].SetMainEffects(flags);
+  copies[1].SetEpistasis(flags);
+  copies[1].SetQtlPositions(chromosomes, positions);
+  copies[1].Fit(1, 3, -1, -1);
+  EXPECT_NEAR(copies[1].beta[0], FitOnHalfSibGrid(grid, model.yval, {{{2, 30.0}}, {}}).beta[0],
+              1e-3);
 }
 
 // The replicates of a simulated backcross file made half-sib replicates
