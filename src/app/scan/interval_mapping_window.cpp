@@ -171,15 +171,16 @@ void CVeltrixpadForm5View::OnTimer(int timer_id) {
   SetItemText(kProgress, m_progress);
 }
 
-void CVeltrixpadForm5View::TakeMaxima(int first_trait,
-                                      const std::vector<std::vector<double>>& maxima,
-                                      int permutations, double (*round)(double)) {
-  const int k = PermutationThresholdIndex(permutations, level_);
-  for (std::size_t row = 0; row < maxima.size(); ++row) {
-    if (static_cast<int>(maxima[row].size()) <= k) continue;
-    const std::size_t slot = ThresholdSlot(first_trait + static_cast<int>(row) + 1, TraitCount());
-    if (slot < m_thresholds.size()) m_thresholds[slot] = round(maxima[row][k]);
-  }
+void CVeltrixpadForm5View::TakeMaxima(const WorkingRunEnding& ending, int first_trait,
+                                      int last_trait, int permutations, double (*round)(double)) {
+  std::vector<int> finished;
+  for (const std::vector<double>& row : *maxima_) finished.push_back(static_cast<int>(row.size()));
+  TakeTestThresholds(first_trait, ThresholdsFromMaxima(*maxima_, permutations, level_, round),
+                     ending.stopped
+                         ? StoppedPermutationMessage(first_trait, last_trait - first_trait + 1,
+                                                     finished, permutations)
+                         : std::string(),
+                     permutations, level_);
 }
 
 // --- The category path ---
@@ -246,11 +247,12 @@ void CVeltrixpadForm5View::StartCategoryPermutations() {
 
 void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& ending) {
   platform::Pause(kBeforeThresholdsMs);
-  if (EndRunControls(ending, "")) {
-    TakeMaxima(category_run_.first_trait, *maxima_, category_run_.permutations,
-               RoundToHundredths);
-    ShowMappingWithNewThresholds();
+  const bool finished = EndRunControls(ending, "");
+  if (finished || StoppedByUser(ending)) {
+    TakeMaxima(ending, category_run_.first_trait, category_run_.last_trait,
+               category_run_.permutations, RoundToHundredths);
   }
+  if (finished) ShowMappingWithNewThresholds();
   maxima_.reset();
   ResetForm();
 }
@@ -327,11 +329,15 @@ void CVeltrixpadForm5View::StartHalfSibPermutations() {
 }
 
 void CVeltrixpadForm5View::OnHalfSibPermutationDone(const WorkingRunEnding& ending) {
-  if (EndRunControls(ending, "")) {
+  const bool finished = EndRunControls(ending, "");
+  if (finished) {
     platform::Pause(kBeforeThresholdsMs);
     Doc().OpenFileOfType(PermutationTableName(half_sib_run_.result_path), kOtherFileKind,
                          LoadProgress::kShown);
-    TakeMaxima(half_sib_run_.first_trait, *maxima_, half_sib_run_.permutations, RoundToTenths);
+  }
+  if (finished || StoppedByUser(ending)) {
+    TakeMaxima(ending, half_sib_run_.first_trait, half_sib_run_.last_trait,
+               half_sib_run_.permutations, RoundToTenths);
   }
   maxima_.reset();
   ResetForm();

@@ -99,8 +99,12 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   void StartHalfSibPermutations();
   void OnHalfSibPermutationDone(const WorkingRunEnding& ending);
 
-  // The permutation maxima of a run's traits into their threshold slots.
-  void TakeMaxima(int first_trait, const std::vector<std::vector<double>>& maxima, int permutations,
+  // The end of a category or half-sib permutation test that ended normally
+  // or that the user stopped: the maxima of the run's traits (rows of
+  // maxima_) give the thresholds of those whose replicates all finished
+  // (kept by `round`), and a stopped test says how many finished
+  // (TakeTestThresholds).
+  void TakeMaxima(const WorkingRunEnding& ending, int first_trait, int last_trait, int permutations,
                   double (*round)(double));
 
   bool category_ = false;  // method 82
