@@ -515,6 +515,53 @@ TEST_F(ImWindowPathsTest, ACancelledTestKeepsTheEarlierTableAndLeavesNothingBehi
   }
 }
 
+// A permutation test of one replicate permutes it: the threshold is the
+// maximum of a scan of permuted values, well below that of the trait's own
+// scan (the trait has a strong QTL), and a note says that it is that
+// replicate's maximum and that the level needs 20 replicates.
+TEST_F(ImWindowPathsTest, AOneReplicateTestPermutesItsReplicate) {
+  struct Case {
+    const char* name;
+    std::function<Form&()> open;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"category", [this]() -> Form& { return OpenCategoryWindow(); }, "grades-CT-I.qrt"},
+      {"half-sib",
+       [this]() -> Form& {
+         return OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
+       },
+       "hs-I.qrt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form& form = c.open();
+    form.Combo(Form::kTraitList).Choose(form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0);
+    form.Edit(Form::kWalk).SetText("2.0");
+    form.Press(Form::kStart);
+    WaitForTheRunToEnd();
+    const std::vector<ProfileLine> lines =
+        ProfileLines(ReadWholeFile(folder().File(std::string("data/") + c.result)));
+    ASSERT_FALSE(lines.empty());
+    const double observed = Peak(lines).lr;
+    const std::size_t shown = Messages().size();
+
+    form.Combo(Form::kTraitList).Choose(form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0);
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("1");
+    form.Press(Form::kPermutationStart);
+    WaitForTheRunToEnd();
+    EXPECT_LT(form.m_thresholds[form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0], observed / 2)
+        << "observed maximum " << observed;
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              "With 1 replicate the threshold at the significance level 0.05 is that replicate's "
+              "maximum (1 x 0.05 is less than 1): the level needs at least 20 replicates.");
+    graphs.clear();
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
+  }
+}
+
 // A walk of 0 is refused before a run; at the smallest walk, Cancel ends a
 // run while it scans a chromosome: the mapping and the permutation test of a
 // long chromosome each end within a second of Cancel.

@@ -24,6 +24,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -99,6 +100,56 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
     const double largest = *std::max_element(maxima.begin(), maxima.end());
     EXPECT_GT(largest, 0.0);
     EXPECT_DOUBLE_EQ(form.m_thresholds[trait], std::floor(100.0 * largest + 0.5) / 100.0) << trait;
+  }
+}
+
+// The largest likelihood ratio of each trait block ("-s" to "-e") of an
+// engine result text.
+std::vector<double> LargestLrPerBlock(const std::string& result) {
+  std::vector<double> largest;
+  std::istringstream lines(result);
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s" || line == "-e") {
+      inside = line == "-s";
+      if (inside) largest.push_back(-1e300);
+      continue;
+    }
+    std::istringstream words(line);
+    std::string chromosome, marker, position;
+    double lr = 0.0;
+    if (inside && (words >> chromosome >> marker >> position >> lr))
+      largest.back() = std::max(largest.back(), lr);
+  }
+  return largest;
+}
+
+// A permutation test of one replicate permutes it, as a replicate of more
+// does: each trait's threshold is the maximum of a scan of its permuted
+// values, well below that of its own scan (the example's traits have strong
+// QTL); a note says that the threshold is that replicate's maximum and that
+// the level needs 20 replicates.
+TEST_F(ScanWindowsEngineRunTest, AOneReplicatePermutationTestPermutesItsReplicate) {
+  using Form = CVeltrixpadForm5View;
+  auto& form = OpenExample<Form>(resources::cmd::kMethodIm);
+  form.Press(Form::kStart);
+  WaitUntil([this] { return doc().m_runstate == 0; });
+  const std::vector<double> observed = LargestLrPerBlock(folder().Read("example/backcross-I.qrt"));
+  ASSERT_EQ(observed.size(), 2u);
+
+  form.Edit(Form::kPermutationTimes).SetText("1");
+  form.Press(Form::kPermutationStart);
+  WaitUntil([this] { return doc().m_runstate == 0; });
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("With 1 replicate the threshold at the significance level 0.05 is that "
+                          "replicate's maximum (1 x 0.05 is less than 1): the level needs at "
+                          "least 20 replicates."));
+  for (int trait : {1, 2}) {
+    const std::vector<double> maxima = ReadPermutationMaxima(
+        folder().Read("example/backcross-I-t" + std::to_string(trait) + "-pm.txt"));
+    ASSERT_EQ(maxima.size(), 1u) << trait;
+    EXPECT_DOUBLE_EQ(form.m_thresholds[trait], std::floor(100.0 * maxima[0] + 0.5) / 100.0);
+    EXPECT_LT(maxima[0], observed[trait - 1] / 2) << trait;
   }
 }
 
