@@ -171,16 +171,17 @@ void CVeltrixpadForm5View::OnTimer(int timer_id) {
   SetItemText(kProgress, m_progress);
 }
 
-void CVeltrixpadForm5View::TakeMaxima(const WorkingRunEnding& ending, int first_trait,
-                                      int last_trait, int permutations, double (*round)(double)) {
+std::string CVeltrixpadForm5View::TakeMaxima(const WorkingRunEnding& ending, int first_trait,
+                                             int last_trait, int permutations,
+                                             double (*round)(double)) {
   std::vector<int> finished;
   for (const std::vector<double>& row : *maxima_) finished.push_back(static_cast<int>(row.size()));
-  TakeTestThresholds(first_trait, ThresholdsFromMaxima(*maxima_, permutations, level_, round),
-                     ending.stopped
-                         ? StoppedPermutationMessage(first_trait, last_trait - first_trait + 1,
-                                                     finished, permutations)
-                         : std::string(),
-                     permutations, level_);
+  return TakeTestThresholds(
+      first_trait, ThresholdsFromMaxima(*maxima_, permutations, level_, round),
+      ending.stopped ? StoppedPermutationMessage(first_trait, last_trait - first_trait + 1,
+                                                 finished, permutations)
+                     : std::string(),
+      permutations, level_);
 }
 
 // --- The category path ---
@@ -248,13 +249,15 @@ void CVeltrixpadForm5View::StartCategoryPermutations() {
 void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& ending) {
   platform::Pause(kBeforeThresholdsMs);
   const bool finished = EndRunControls(ending, "");
+  std::string said;
   if (finished || StoppedByUser(ending)) {
-    TakeMaxima(ending, category_run_.first_trait, category_run_.last_trait,
-               category_run_.permutations, RoundToHundredths);
+    said = TakeMaxima(ending, category_run_.first_trait, category_run_.last_trait,
+                      category_run_.permutations, RoundToHundredths);
   }
   if (finished) ShowMappingWithNewThresholds();
   maxima_.reset();
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
 void CVeltrixpadForm5View::ShowMappingWithNewThresholds() {
@@ -335,12 +338,14 @@ void CVeltrixpadForm5View::OnHalfSibPermutationDone(const WorkingRunEnding& endi
     Doc().OpenFileOfType(PermutationTableName(half_sib_run_.result_path), kOtherFileKind,
                          LoadProgress::kShown);
   }
+  std::string said;
   if (finished || StoppedByUser(ending)) {
-    TakeMaxima(ending, half_sib_run_.first_trait, half_sib_run_.last_trait,
-               half_sib_run_.permutations, RoundToTenths);
+    said = TakeMaxima(ending, half_sib_run_.first_trait, half_sib_run_.last_trait,
+                      half_sib_run_.permutations, RoundToTenths);
   }
   maxima_.reset();
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
 void RegisterImWindow(WindowRegistry& registry, const EngineDrivers& drivers) {

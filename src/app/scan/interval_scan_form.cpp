@@ -233,21 +233,23 @@ void IntervalScanForm::OnPermutationStart() {
 }
 
 void IntervalScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
+  std::string said;
   if (EndRunControls(ending, setup_.elapsed_after_permutation)) {
     platform::Pause(kBeforeTableMs);
-    TakePermutationThresholds();
+    said = TakePermutationThresholds();
   } else if (StoppedByUser(ending)) {
-    TellStoppedPermutations();
+    said = TakeStoppedPermutations();
   }
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
-void IntervalScanForm::TellStoppedPermutations() {
+std::string IntervalScanForm::TakeStoppedPermutations() {
   const int first = run_spec_.first_trait;
   std::vector<std::string> started;
   for (int i = first; i < run_.CurrentTrait(); ++i)
     started.push_back(ReadTextFileChars(PermutationFileName(run_spec_.result_path, i + 1)));
-  TakeTestThresholds(
+  return TakeTestThresholds(
       first,
       ComputePermutationThresholds(first, started, run_spec_.permutations, run_level_).thresholds,
       StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
@@ -255,13 +257,11 @@ void IntervalScanForm::TellStoppedPermutations() {
       run_spec_.permutations, run_level_);
 }
 
-void IntervalScanForm::TakeTestThresholds(int first_trait,
-                                          const std::vector<std::optional<double>>& thresholds,
-                                          const std::string& stopped_message, int permutations,
-                                          double level) {
+std::string IntervalScanForm::TakeTestThresholds(
+    int first_trait, const std::vector<std::optional<double>>& thresholds,
+    const std::string& stopped_message, int permutations, double level) {
   const bool taken = TakeNewThresholds(first_trait, thresholds);
-  const std::string said = PermutationTestEndText(stopped_message, taken, permutations, level);
-  if (!said.empty()) platform::MessageBox(said);
+  return PermutationTestEndText(stopped_message, taken, permutations, level);
 }
 
 bool IntervalScanForm::AskToOverwrite(const std::string& question) {
@@ -335,7 +335,7 @@ std::function<std::string(const CMappingResult&)> IntervalScanForm::FailedChromo
   };
 }
 
-void IntervalScanForm::TakePermutationThresholds() {
+std::string IntervalScanForm::TakePermutationThresholds() {
   const int first = run_spec_.first_trait;
   std::vector<std::string> texts;
   for (int i = first; i <= run_spec_.last_trait; ++i)
@@ -345,7 +345,7 @@ void IntervalScanForm::TakePermutationThresholds() {
   const std::string table = PermutationTableName(run_spec_.result_path);
   if (ShowingUserErrors([&] { WriteTextFile(found.table, table); }))
     doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
-  TakeTestThresholds(first, found.thresholds, "", run_spec_.permutations, run_level_);
+  return TakeTestThresholds(first, found.thresholds, "", run_spec_.permutations, run_level_);
 }
 
 bool IntervalScanForm::TakeNewThresholds(int first_trait,

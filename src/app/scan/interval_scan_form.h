@@ -192,12 +192,15 @@ class IntervalScanForm : public platform::ui::FormView {
   }
   // The thresholds that a permutation test of N replicates at a
   // significance level found for the traits first_trait + 0, 1, ...
-  // (0-based; none: the trait keeps its own) go to their slots; the message
-  // of a test that the user stopped (empty for one that ended normally)
-  // and, where a threshold changed with N x level below 1, the note that
-  // says so are shown (PermutationTestEndText).
-  void TakeTestThresholds(int first_trait, const std::vector<std::optional<double>>& thresholds,
-                          const std::string& stopped_message, int permutations, double level);
+  // (0-based; none: the trait keeps its own) go to their slots. Returns what
+  // the window says once its controls are reset (PermutationTestEndText):
+  // the message of a test that the user stopped (empty for one that ended
+  // normally) and, where a threshold changed with N x level below 1, the
+  // note that says so.
+  std::string TakeTestThresholds(int first_trait,
+                                 const std::vector<std::optional<double>>& thresholds,
+                                 const std::string& stopped_message, int permutations,
+                                 double level);
 
  private:
   // Tells the user which traits of the prepared run cannot be mapped (a
@@ -213,12 +216,13 @@ class IntervalScanForm : public platform::ui::FormView {
   std::function<std::string(const CMappingResult&)> FailedChromosomesNote() const;
   void OnPermutationDone(const WorkingRunEnding& ending);
   // A permutation test that the user stopped: each trait whose replicates
-  // all finished takes its new threshold; the message says how many
-  // replicates finished and which thresholds changed.
-  void TellStoppedPermutations();
+  // all finished takes its new threshold; the message returned says how
+  // many replicates finished and which thresholds changed.
+  std::string TakeStoppedPermutations();
   // The permutation files of the run's traits turned into the threshold
-  // table, which opens as text, and into their new thresholds.
-  void TakePermutationThresholds();
+  // table, which opens as text, and into their new thresholds; returns what
+  // the window says of them (TakeTestThresholds).
+  std::string TakePermutationThresholds();
   // The thresholds found for the traits first_trait + 0, 1, ... (0-based;
   // none: the trait keeps its own); true when one was taken.
   bool TakeNewThresholds(int first_trait, const std::vector<std::optional<double>>& thresholds);
