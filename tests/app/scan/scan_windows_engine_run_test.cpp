@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,9 +39,30 @@ class ScanWindowsEngineRunTest : public RealEngineTest {
   }
 };
 
+// Calls `row` for each point line of the trait blocks ("-s" to "-e") of an
+// engine result text, with the block's index, the line's chromosome and its
+// likelihood ratio (the fourth word).
+void ForEachBlockRow(const std::string& result,
+                     const std::function<void(std::size_t, const std::string&, double)>& row) {
+  std::istringstream lines(result);
+  std::size_t blocks = 0;
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s" || line == "-e") {
+      inside = line == "-s";
+      blocks += inside ? 1 : 0;
+      continue;
+    }
+    std::istringstream words(line);
+    std::string chromosome, marker, position, lr;
+    if (inside && (words >> chromosome >> marker >> position >> lr))
+      row(blocks - 1, chromosome, std::stod(lr));
+  }
+}
+
 // Per trait block of a result text: the point lines of chromosome 4 and
-// those of them whose likelihood ratio (the fourth word) is -666, a failed
-// fit's; and the failed ones on the other chromosomes.
+// those of them whose likelihood ratio is -666, a failed fit's; and the
+// failed ones on the other chromosomes.
 struct FailedRows {
   std::vector<int> on_c4;
   std::vector<int> failed_on_c4;
@@ -48,28 +70,17 @@ struct FailedRows {
 };
 FailedRows CountFailedRows(const std::string& result) {
   FailedRows rows;
-  std::istringstream lines(result);
-  bool inside = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (line == "-s" || line == "-e") {
-      inside = line == "-s";
-      if (inside) {
-        rows.on_c4.push_back(0);
-        rows.failed_on_c4.push_back(0);
-      }
-      continue;
-    }
-    std::istringstream words(line);
-    std::string chromosome, marker, position, lr;
-    if (!inside || !(words >> chromosome >> marker >> position >> lr)) continue;
-    const bool failed = std::stod(lr) == -666.0;
+  ForEachBlockRow(result, [&rows](std::size_t block, const std::string& chromosome, double lr) {
+    rows.on_c4.resize(std::max(rows.on_c4.size(), block + 1));
+    rows.failed_on_c4.resize(rows.on_c4.size());
+    const bool failed = lr == -666.0;
     if (chromosome == "4") {
-      ++rows.on_c4.back();
-      rows.failed_on_c4.back() += failed ? 1 : 0;
+      ++rows.on_c4[block];
+      rows.failed_on_c4[block] += failed ? 1 : 0;
     } else {
       rows.failed_elsewhere += failed ? 1 : 0;
     }
-  }
+  });
   return rows;
 }
 
@@ -103,24 +114,14 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
   }
 }
 
-// The largest likelihood ratio of each trait block ("-s" to "-e") of an
-// engine result text.
+// The largest likelihood ratio of each trait block of an engine result
+// text.
 std::vector<double> LargestLrPerBlock(const std::string& result) {
   std::vector<double> largest;
-  std::istringstream lines(result);
-  bool inside = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (line == "-s" || line == "-e") {
-      inside = line == "-s";
-      if (inside) largest.push_back(-1e300);
-      continue;
-    }
-    std::istringstream words(line);
-    std::string chromosome, marker, position;
-    double lr = 0.0;
-    if (inside && (words >> chromosome >> marker >> position >> lr))
-      largest.back() = std::max(largest.back(), lr);
-  }
+  ForEachBlockRow(result, [&largest](std::size_t block, const std::string&, double lr) {
+    largest.resize(std::max(largest.size(), block + 1), -1e300);
+    largest[block] = std::max(largest[block], lr);
+  });
   return largest;
 }
 
