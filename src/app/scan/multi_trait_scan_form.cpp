@@ -325,7 +325,7 @@ void MultiTraitScanForm::OnPermutationStart() {
 void MultiTraitScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   EndRunControls();
   std::string said;
-  if (!ending.Failed()) {
+  if (!ending.Failed() && !ending.program_ends) {
     // A test that the user stopped changes the thresholds of the tables
     // whose replications all finished, and opens no report.
     if (!ending.stopped) {
