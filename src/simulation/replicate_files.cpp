@@ -9,12 +9,12 @@
 
 #include "foundation/format_text.h"
 #include "foundation/random_numbers.h"
+#include "foundation/staged_file.h"
 #include "foundation/status_progress.h"
 #include "foundation/text_scan.h"
 #include "foundation/whole_file.h"
 #include "simulation/replicate_generator.h"
 #include "simulation/replicate_text.h"
-#include "simulation/staged_file.h"
 #include "simulation/variance_components.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "analyses/scan/permutation_thresholds.h"
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
+#include "foundation/staged_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -86,8 +87,11 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
                                                            CategoryImProgress& progress,
                                                            const ScanRunControl& control) {
   LinkStop(progress, control);
-  const std::string profiles = CategoryPermutationProfilesName(run.result_path);
-  CreateEmpty(profiles);
+  // The profiles replace the last finished test's only when this test
+  // finishes; the kernel appends them to the file by its name.
+  StagedFile profiles(CategoryPermutationProfilesName(run.result_path));
+  profiles.Create();
+  profiles.Close();
   std::ofstream raw(PermutationFileStem(run.result_path) + "-all-raw.txt",
                     std::ios::app | std::ios::binary);
   raw << "\n\n";
@@ -107,8 +111,8 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
         break;
       }
       progress.permutation = j + 1;
-      const CategoryScanResult scan =
-          ScanBlock(FillFor(data, t, order.data(), &seed), run, profiles, work, progress);
+      const CategoryScanResult scan = ScanBlock(FillFor(data, t, order.data(), &seed), run,
+                                                profiles.staging_path(), work, progress);
       if (scan.stopped) {
         stopped = true;
         break;
@@ -123,6 +127,7 @@ std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& da
     for (const std::vector<double>& row : maxima) columns.push_back(row.data());
     WriteColumnsFile(columns.data(), static_cast<int>(columns.size()), run.permutations,
                      PermutationTableName(run.result_path));
+    profiles.Commit();
   }
   return maxima;
 }

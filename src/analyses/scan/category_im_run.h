@@ -55,11 +55,12 @@ void RunCategoryImTraits(const CSourceData& data, const CCategoryTraitData& bloc
                          const ScanRunControl& control);
 
 // The permutation test, which leaves the result file as it is:
-// "<stem>-all-profiles.txt" created anew with the profiles of the
-// permutation scans, "<stem>-all-raw.txt" appended with each trait's maxima
-// as they come, and, unless stopped, "<stem>-all-pm.txt" with the maxima of
-// each trait sorted in descending order (a row per rank). Returns the
-// sorted maxima, one row per trait of the run.
+// "<stem>-all-raw.txt" appended with each trait's maxima as they come, and,
+// unless stopped, "<stem>-all-profiles.txt" written anew with the profiles
+// of the permutation scans and "<stem>-all-pm.txt" with the maxima of each
+// trait sorted in descending order (a row per rank); a stopped test leaves
+// both as they were. Returns the sorted maxima, one row per trait of the
+// run.
 std::vector<std::vector<double>> RunCategoryImPermutations(const CSourceData& data,
                                                            const CategoryImRun& run,
                                                            CategoryImProgress& progress,

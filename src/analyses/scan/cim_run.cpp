@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kAfterStepscanMs = 200;
 constexpr const char* kNoOutput = " > NULL";
-// A replicate maps one trait: one permutation, shared by every trait, does.
-constexpr int kOnePermutation = 0;
 
 std::string WithoutNoOutput(std::string command) {
   command.resize(command.size() - std::string_view(kNoOutput).size());
@@ -80,13 +78,6 @@ void AlignPermutationFiles(const std::string& model) {
   }
 }
 
-// A replicate's data set: the permuted trait values converted for the
-// engine, with the X chromosome's cross data where the data set has one.
-void ConvertReplicate(const EngineDrivers& drivers, CSourceData& data) {
-  ConvertPermutedDataSet(drivers, data, kOnePermutation);
-  if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);
-}
-
 // The replicates of one trait (see cim_run.h), until the window asks the
 // test to stop; each replicate is one composite scan with "-r 1".
 void RunPermutedCompositeScans(const EngineDrivers& drivers, CSourceData& data,
@@ -99,7 +90,7 @@ void RunPermutedCompositeScans(const EngineDrivers& drivers, CSourceData& data,
   DeleteQuietly(ModelPermutationFile(run.settings.model, 'c'));
   for (int r = 1; r <= run.permutations; ++r) {
     if (control.stop_requested()) return;
-    ConvertReplicate(drivers, data);
+    ConvertPermutedReplicate(drivers, data);
     CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
     ScanChromosomes(
         data, run.chromosome,
@@ -130,7 +121,7 @@ void RunSplitCompositeScans(const EngineDrivers& drivers, CSourceData& data, con
   SplitScanMaxima maxima;
   for (int r = 1; r <= run.permutations; ++r) {
     if (control.stop_requested()) return;
-    ConvertReplicate(drivers, data);
+    ConvertPermutedReplicate(drivers, data);
     CheckEngineRun("Stepscan", drivers.RunStepscan(stepscan, traits.Extra()));
     DeleteQuietly(output);
     ScanChromosomes(

@@ -16,6 +16,7 @@
 #include "foundation/format_text.h"
 #include "foundation/lr_profile_row.h"
 #include "foundation/random_numbers.h"
+#include "foundation/staged_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -197,10 +198,12 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
   const int n = static_cast<int>(values[0].size());
   const double step = WalkStep(run.walk);
   std::vector<int> order(static_cast<std::size_t>(std::max(n, 1)));
-  const std::string table_path = PermutationTableName(run.result_path);
-  std::ofstream table = OpenForWriting(table_path, std::ios::trunc);
-  // Each run's ranks file holds that run's ranks alone.
-  std::ofstream ranks = OpenForWriting(table_path + ".txt", std::ios::trunc);
+  // Both files replace the last finished test's only when this test
+  // finishes: a stopped test leaves them as they were, and nothing of its own.
+  StagedFile table(PermutationTableName(run.result_path));
+  StagedFile ranks(table.path() + ".txt");
+  table.Create();
+  ranks.Create();
   // Each permutation draws from its own seed, so that permutations of the
   // same second differ.
   std::int32_t seed = SeedFromClock() + 26;
@@ -234,18 +237,20 @@ std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& dat
       row.push_back(largest);
     }
     std::sort(row.begin(), row.end(), std::greater<>());
-    ranks << FormatText("\nTrait - %d\n", t + 1);
+    ranks.stream() << FormatText("\nTrait - %d\n", t + 1);
     for (std::size_t j = 0; j < row.size(); ++j)
-      ranks << FormatText("%4d  %7.2f\n", static_cast<int>(j) + 1, row[j]);
-    ranks << std::flush;
+      ranks.stream() << FormatText("%4d  %7.2f\n", static_cast<int>(j) + 1, row[j]);
+    ranks.stream() << std::flush;
   }
   for (int j = 0; j < run.permutations; ++j) {
     for (const std::vector<double>& row : maxima) {
-      table << (static_cast<std::size_t>(j) < row.size() ? FormatText("%7.2f  ", row[j])
-                                                         : FormatText("%7s  ", "-"));
+      table.stream() << (static_cast<std::size_t>(j) < row.size() ? FormatText("%7.2f  ", row[j])
+                                                                  : FormatText("%7s  ", "-"));
     }
-    table << "\n";
+    table.stream() << "\n";
   }
+  table.Commit();
+  ranks.Commit();
   return maxima;
 }
 

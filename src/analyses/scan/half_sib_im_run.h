@@ -54,9 +54,10 @@ void RunHalfSibImTraits(const CSourceData& data, const HalfSibImRun& run,
 
 // The permutation test: "<stem>-all-pm.txt" with the maxima of every trait
 // by rank ("-" for a trait without), and "<stem>-all-pm.txt.txt" with each
-// trait's ranked maxima; each run writes both files anew. Data without
-// their grid, a chromosome that is none of the data set's, or chromosomes
-// without a position to scan, are refused as by the mapping.
+// trait's ranked maxima; a test that finishes writes both files anew, one
+// that is stopped leaves them as they were (its maxima are returned). Data
+// without their grid, a chromosome that is none of the data set's, or
+// chromosomes without a position to scan, are refused as by the mapping.
 // Returns the maxima sorted in descending order, one row per trait.
 std::vector<std::vector<double>> RunHalfSibImPermutations(const CSourceData& data,
                                                           const HalfSibImRun& run,

@@ -61,8 +61,14 @@ namespace {
 void RunPermutedIntervalScans(const EngineDrivers& drivers, CSourceData& data,
                               const MappingRun& run, std::ofstream& commands,
                               const RunTraits& traits, int i) {
+  // Intscan reads "-r 1" as one scan of the data as they are: the one
+  // replicate of such a test is the trait's values permuted here, as the
+  // composite interval mapping window permutes each of its replicates.
+  const bool one_replicate = run.permutations == 1;
+  if (one_replicate) ConvertPermutedReplicate(drivers, data);
   const bool split = ScannedChromosomes(data, run.chromosome).size() > 1;
-  const std::string seed = split ? FormatText("-s %d ", DrawPermutationSeed()) : std::string();
+  const std::string seed =
+      split && !one_replicate ? FormatText("-s %d ", DrawPermutationSeed()) : std::string();
   SplitScanMaxima maxima;
   ScanChromosomes(
       data, run.chromosome,

@@ -17,6 +17,9 @@
 // each chromosome's run, "-s <seed>" with one seed drawn for the trait from
 // the data set's permutation stream, permutes the trait alike, and a
 // replicate's maximum is the largest of its chromosomes' (split_scan_maxima.h).
+// Intscan reads "-r 1" as one scan of the data as they are, so a test of
+// one replicate permutes the trait values itself (ConvertPermutedReplicate)
+// before its runs with "-r 1".
 //
 // Both runs write their commands to "cmd.txt" and stop before the next trait
 // when the window asks (the mapping run on the X chromosome path also before

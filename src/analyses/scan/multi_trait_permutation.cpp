@@ -12,6 +12,7 @@
 #include "dataset/source_data.h"
 #include "foundation/format_text.h"
 #include "foundation/path_parts.h"
+#include "foundation/staged_file.h"
 #include "foundation/whole_file.h"
 
 namespace {
@@ -133,51 +134,83 @@ void WriteSortedPairRows(std::ostream& report, const std::vector<MaximaTable>& t
 
 }  // namespace
 
+bool EveryReplicationFinished(const MultiTraitRun& run, const MaximaTable& table) {
+  return run.permutations > 0 && static_cast<int>(table.size()) == run.permutations;
+}
+
 void RunMultiTraitPermutations(const EngineDrivers& drivers, CSourceData& data,
                                const MultiTraitRun& run, const ScanRunControl& control,
                                MultiTraitProgress& progress,
                                MultiTraitPermutationOutcome& outcome) {
-  outcome.report_path = ReportPath(run, "-pm-tmp.txt");
   outcome.tables.clear();
-  std::ofstream raw = CreateReport(outcome.report_path);
   if (run.Pairwise()) {
-    outcome.tables = PermutePairs(drivers, data, run, control, progress, raw);
+    // The report replaces the last finished test's only when every pair's
+    // replications have finished.
+    StagedFile report(ReportPath(run, "-pm-tmp.txt"));
+    report.Create();
+    outcome.tables = PermutePairs(drivers, data, run, control, progress, report.stream());
     for (MaximaTable& table : outcome.tables) SortColumns(table);
-    WriteSortedPairRows(raw, outcome.tables);
+    WriteSortedPairRows(report.stream(), outcome.tables);
+    const bool finished = std::all_of(
+        outcome.tables.begin(), outcome.tables.end(),
+        [&run](const MaximaTable& table) { return EveryReplicationFinished(run, table); });
+    outcome.report_path = finished ? report.path() : ReportPath(run, "-pm-cancelled.txt");
+    report.CommitAs(outcome.report_path);
     return;
   }
+  outcome.report_path = ReportPath(run, "-pm-tmp.txt");
+  std::ofstream raw = CreateReport(outcome.report_path);
   MaximaTable table = PermuteAllTraits(drivers, data, run, control, progress, raw);
   raw.close();
-  outcome.report_path = ReportPath(run, "-pm.txt");
-  std::ofstream sorted = CreateReport(outcome.report_path);
   SortColumns(table);
-  WriteSortedTable(sorted, run.traits, table);
+  // The table replaces the last finished test's only when every
+  // replication has finished; the raw report holds those that did.
+  if (EveryReplicationFinished(run, table)) {
+    outcome.report_path = ReportPath(run, "-pm.txt");
+    std::ofstream sorted = CreateReport(outcome.report_path);
+    WriteSortedTable(sorted, run.traits, table);
+  }
   outcome.tables.push_back(std::move(table));
 }
 
-std::string TakeMultiTraitThresholds(const MultiTraitRun& run, std::span<const MaximaTable> tables,
-                                     double level, std::vector<double>& thresholds) {
+bool TakeMultiTraitThresholds(const MultiTraitRun& run, std::span<const MaximaTable> tables,
+                              double level, std::vector<double>& thresholds) {
   // Entries of the window's table that column c of table k goes to.
   const auto entry = [&run](std::size_t k, std::size_t c) -> std::size_t {
     if (run.Pairwise()) return 3 * k + c;
     return c < run.traits.size() ? static_cast<std::size_t>(run.traits[c]) + 1 : 0;
   };
-  std::string kept;
+  bool taken = false;
   for (std::size_t k = 0; k < tables.size(); ++k) {
     const MaximaTable& table = tables[k];
-    if (table.empty()) {
-      kept += run.Pairwise() ? " " + CurrentPairText(run, static_cast<int>(k) + 1) : "";
-      continue;
-    }
+    if (!EveryReplicationFinished(run, table)) continue;
     const std::vector<double>& row = table[static_cast<std::size_t>(
         PermutationThresholdIndex(static_cast<int>(table.size()), level))];
-    for (std::size_t c = 0; c < row.size(); ++c)
-      if (entry(k, c) < thresholds.size()) thresholds[entry(k, c)] = RoundToTenths(row[c]);
+    for (std::size_t c = 0; c < row.size(); ++c) {
+      if (entry(k, c) >= thresholds.size()) continue;
+      thresholds[entry(k, c)] = RoundToTenths(row[c]);
+      taken = true;
+    }
   }
-  if (tables.empty() || (!run.Pairwise() && tables.front().empty()))
-    return "No permutation finished: the thresholds stay as they were. ";
-  if (!kept.empty())
-    return "No permutation finished for the pairs" + kept +
-           ": their thresholds stay as they were. ";
-  return "";
+  return taken;
+}
+
+std::string StoppedMultiTraitMessage(const MultiTraitRun& run,
+                                     const MultiTraitPermutationOutcome& outcome) {
+  std::vector<FinishedReplicates> parts;
+  int finished = 0;
+  for (std::size_t k = 0; k < outcome.tables.size(); ++k) {
+    const int rows = static_cast<int>(outcome.tables[k].size());
+    const std::string name =
+        run.Pairwise() && k < run.pairs.size()
+            ? FormatText("%d,%d", run.pairs[k].first + 1, run.pairs[k].second + 1)
+            : std::string();
+    parts.push_back({name, rows});
+    finished += rows;
+  }
+  std::string message =
+      StoppedTestMessage(run.Pairwise() ? PermutationParts::kPairs : PermutationParts::kJoint,
+                         parts, run.permutations);
+  if (finished > 0) message += "\nThe replicates that finished are in " + outcome.report_path + ".";
+  return message;
 }

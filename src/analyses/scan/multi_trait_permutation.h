@@ -13,10 +13,14 @@
 // replications that finished.
 //
 // Reports, in the current directory and named after the result file's name
-// without folder and extension (the stem): "<stem>-pm-tmp.txt" gets the
-// maxima while the test runs, and all traits jointly the sorted table goes
-// to "<stem>-pm.txt"; two traits at a time "<stem>-pm-tmp.txt" ends with the
-// sorted rows of every pair.
+// without folder and extension (the stem). All traits jointly,
+// "<stem>-pm-tmp.txt" gets the maxima while the test runs, and once every
+// replication has finished the sorted table goes to "<stem>-pm.txt". Two
+// traits at a time the report gets the pairs' names while the test runs and
+// ends with the sorted rows of every pair; it is written under a temporary
+// name and becomes "<stem>-pm-tmp.txt" once every pair's replications have
+// finished, else "<stem>-pm-cancelled.txt". So a stopped test leaves the
+// table of the last test that finished as it was.
 
 #include <span>
 #include <string>
@@ -28,11 +32,16 @@
 using MaximaTable = std::vector<std::vector<double>>;
 
 struct MultiTraitPermutationOutcome {
-  std::string report_path;  // the report that the window opens
+  // The table of a test whose replications all finished (which the window
+  // opens), else the report that holds those that did.
+  std::string report_path;
   // One table (all traits jointly) or one per pair, each column sorted
   // from the largest to the smallest maximum.
   std::vector<MaximaTable> tables;
 };
+
+// Whether a table holds every replication of the run.
+bool EveryReplicationFinished(const MultiTraitRun& run, const MaximaTable& table);
 
 // The test of the run's traits (the permutation count and the independent
 // flag from the run); the pieces of each replication's mapping are named
@@ -42,12 +51,18 @@ void RunMultiTraitPermutations(const EngineDrivers& drivers, CSourceData& data,
                                const MultiTraitRun& run, const ScanRunControl& control,
                                MultiTraitProgress& progress, MultiTraitPermutationOutcome& outcome);
 
-// The thresholds at the significance level from the sorted tables, into the
-// window's table (laid out as the result's information block takes it, see
-// multi_trait_result.h): the ((whole part of R x level - 0.1) + 1)-th
-// largest maximum of each column, R being the replications that finished,
-// kept to one decimal. A table without a finished replication leaves its
-// thresholds as they were; the text returned then says so (empty
-// otherwise).
-std::string TakeMultiTraitThresholds(const MultiTraitRun& run, std::span<const MaximaTable> tables,
-                                     double level, std::vector<double>& thresholds);
+// The thresholds at the significance level from the sorted tables whose
+// replications all finished, into the window's table (laid out as the
+// result's information block takes it, see multi_trait_result.h): the
+// ((whole part of R x level - 0.1) + 1)-th largest maximum of each column,
+// kept to one decimal. Any other table (of a stopped test) leaves its
+// thresholds as they were. True when a threshold was taken.
+bool TakeMultiTraitThresholds(const MultiTraitRun& run, std::span<const MaximaTable> tables,
+                              double level, std::vector<double>& thresholds);
+
+// What a test that the user stopped says (StoppedTestMessage): how many
+// replications finished, each pair's two traits at a time, which
+// thresholds changed and, when a replication finished, the report that
+// holds them.
+std::string StoppedMultiTraitMessage(const MultiTraitRun& run,
+                                     const MultiTraitPermutationOutcome& outcome);

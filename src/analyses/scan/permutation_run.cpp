@@ -3,14 +3,21 @@
 #include "analyses/scan/analysis_chain.h"
 #include "analyses/scan/engine_work_files.h"
 #include "analyses/scan/permutation_thresholds.h"
+#include "analyses/scan/x_chromosome_scan.h"
 #include "foundation/whole_file.h"
 #include "platform/clock.h"
 
 namespace {
 
 constexpr int kAfterPermutedTraitMs = 500;
+constexpr int kOnePermutation = 0;
 
 }  // namespace
+
+void ConvertPermutedReplicate(const EngineDrivers& drivers, CSourceData& data) {
+  ConvertPermutedDataSet(drivers, data, kOnePermutation);
+  if (data.m_xChromosome >= 0) WriteXChromosomeCross(data);
+}
 
 void RunPermutationTest(const EngineDrivers& drivers, CSourceData& data, const MappingRun& run,
                         const ScanRunControl& control, const PermutedTraitRuns& trait_runs) {

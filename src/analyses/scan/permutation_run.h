@@ -24,6 +24,12 @@
 class CSourceData;
 class EngineDrivers;
 
+// A replicate's data set: the trait values permuted among the individuals
+// (one permutation, shared by every trait, as a replicate maps one trait)
+// and converted for the engine, with the X chromosome's cross data where
+// the data set has one. The test's engine runs then scan it once ("-r 1").
+void ConvertPermutedReplicate(const EngineDrivers& drivers, CSourceData& data);
+
 // Runs the engine for the trait of a 0-based index, writing its commands.
 using PermutedTraitRuns =
     std::function<void(std::ofstream& commands, const RunTraits& traits, int trait)>;

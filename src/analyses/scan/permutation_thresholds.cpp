@@ -1,6 +1,7 @@
 #include "analyses/scan/permutation_thresholds.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 
@@ -56,41 +57,124 @@ int PermutationThresholdIndex(int permutations, double level) {
 
 namespace {
 
-// Which thresholds a stopped test changed: those of the traits (their
-// numbers) whose replicates all finished, of `traits` traits.
-std::string ChangedThresholds(const std::vector<std::string>& complete, int traits) {
+// How a stopped test's message names its parts and what a finished part
+// takes.
+struct PartWords {
+  const char* part;        // "trait": "trait 2: 37 of 500", "Traits 1 and 2"
+  const char* thresholds;  // what one part takes: "its new threshold"
+  const char* alone;       // a test of one part whose replicates all finished
+};
+
+PartWords WordsOf(PermutationParts kind) {
+  switch (kind) {
+    case PermutationParts::kPairs:
+      return {"pair", "its new thresholds",
+              "Its replicates all finished, so the pair takes its new thresholds."};
+    case PermutationParts::kJoint:
+      return {"", "",
+              "Its replicates all finished, so each trait and the joint test take their new "
+              "thresholds."};
+    case PermutationParts::kTraits:
+      break;
+  }
+  return {"trait", "its new threshold",
+          "Its replicates all finished, so the trait takes its new threshold."};
+}
+
+// Which thresholds a stopped test changed: those of the parts (their names)
+// whose replicates all finished, of `parts` parts.
+std::string ChangedThresholds(const PartWords& words, const std::vector<std::string>& complete,
+                              std::size_t parts) {
   if (complete.empty()) return "No threshold changed.";
-  if (traits == 1) return "Its replicates all finished, so the trait takes its new threshold.";
-  if (static_cast<int>(complete.size()) == traits)
-    return "The replicates of every trait finished, so each takes its new threshold.";
-  return (complete.size() == 1 ? "Trait " : "Traits ") + WordList(complete) +
-         (complete.size() == 1 ? ", whose replicates all finished, takes its new threshold"
-                               : ", whose replicates all finished, take their new thresholds") +
+  if (parts == 1) return words.alone;
+  if (complete.size() == parts) {
+    return FormatText("The replicates of every %s finished, so each takes %s.", words.part,
+                      words.thresholds);
+  }
+  std::string subject = complete.size() == 1 ? words.part : words.part + std::string("s");
+  subject[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(subject[0])));
+  return subject + " " + WordList(complete) +
+         (complete.size() == 1
+              ? FormatText(", whose replicates all finished, takes %s", words.thresholds)
+              : ", whose replicates all finished, take their new thresholds") +
          "; no other threshold changed.";
 }
 
 }  // namespace
 
-std::string StoppedPermutationMessage(int first_trait, int traits,
-                                      std::span<const std::string> started_texts,
-                                      int permutations) {
+std::string StoppedTestMessage(PermutationParts kind, std::span<const FinishedReplicates> parts,
+                               int permutations) {
+  const PartWords words = WordsOf(kind);
   int finished = 0;
   std::string each;
   std::vector<std::string> complete;
-  for (int t = 0; t < traits; ++t) {
-    const std::size_t k = static_cast<std::size_t>(t);
-    const int count =
-        k < started_texts.size() ? static_cast<int>(ReadPermutationMaxima(started_texts[k]).size())
-                                 : 0;
-    finished += count;
-    each += FormatText("%strait %d: %d of %d", t == 0 ? "" : ", ", first_trait + t + 1, count,
-                       permutations);
-    if (count >= permutations) complete.push_back(FormatText("%d", first_trait + t + 1));
+  for (const FinishedReplicates& part : parts) {
+    finished += part.finished;
+    each += FormatText("%s%s %s: %d of %d", each.empty() ? "" : ", ", words.part, part.name.c_str(),
+                       part.finished, permutations);
+    if (part.finished >= permutations) complete.push_back(part.name);
   }
   return FormatText("The permutation test was cancelled after %d of its %d replicates", finished,
-                    traits * permutations) +
-         (traits > 1 ? " (" + each + ")" : std::string()) + ".\n" +
-         ChangedThresholds(complete, traits);
+                    static_cast<int>(parts.size()) * permutations) +
+         (parts.size() > 1 ? " (" + each + ")" : std::string()) + ".\n" +
+         ChangedThresholds(words, complete, parts.size());
+}
+
+std::string StoppedPermutationMessage(int first_trait, int traits, std::span<const int> finished,
+                                      int permutations) {
+  std::vector<FinishedReplicates> parts;
+  for (int t = 0; t < traits; ++t) {
+    const std::size_t k = static_cast<std::size_t>(t);
+    parts.push_back({FormatText("%d", first_trait + t + 1), k < finished.size() ? finished[k] : 0});
+  }
+  return StoppedTestMessage(PermutationParts::kTraits, parts, permutations);
+}
+
+std::string StoppedPermutationMessage(int first_trait, int traits,
+                                      std::span<const std::string> started_texts,
+                                      int permutations) {
+  std::vector<int> finished;
+  for (const std::string& text : started_texts)
+    finished.push_back(static_cast<int>(ReadPermutationMaxima(text).size()));
+  return StoppedPermutationMessage(first_trait, traits, finished, permutations);
+}
+
+std::vector<std::optional<double>> ThresholdsFromMaxima(
+    const std::vector<std::vector<double>>& rows, int permutations, double level,
+    double (*round)(double)) {
+  const std::size_t index =
+      static_cast<std::size_t>(PermutationThresholdIndex(permutations, level));
+  std::vector<std::optional<double>> thresholds;
+  for (const std::vector<double>& row : rows) {
+    thresholds.push_back(static_cast<int>(row.size()) == permutations
+                             ? std::optional<double>(round(row[index]))
+                             : std::nullopt);
+  }
+  return thresholds;
+}
+
+std::string TooFewReplicatesNote(int permutations, double level) {
+  if (permutations * level >= 1.0) return "";
+  const std::string needs =
+      level > 0.0
+          ? FormatText("the level needs at least %.0f replicates", std::ceil(1.0 / level - 1e-9))
+          : std::string("no number of replicates reaches the level 0");
+  const std::string largest = permutations == 1
+                                  ? std::string("that replicate's maximum")
+                                  : FormatText("the largest of their %d maxima", permutations);
+  return FormatText(
+      "With %d %s the threshold at the significance level %g is %s (%d x %g is "
+      "less than 1): %s.",
+      permutations, permutations == 1 ? "replicate" : "replicates", level, largest.c_str(),
+      permutations, level, needs.c_str());
+}
+
+std::string PermutationTestEndText(const std::string& stopped_message, bool thresholds_changed,
+                                   int permutations, double level) {
+  const std::string note =
+      thresholds_changed ? TooFewReplicatesNote(permutations, level) : std::string();
+  if (stopped_message.empty() || note.empty()) return stopped_message + note;
+  return stopped_message + "\n" + note;
 }
 
 double RoundToHundredths(double value) { return std::trunc(100.0 * value + 0.5) / 100.0; }

@@ -58,16 +58,61 @@ PermutationThresholds ComputePermutationThresholds(int first_trait,
                                                    std::span<const std::string> texts,
                                                    int permutations, double level);
 
-// What a permutation test of the traits first_trait + 0, 1, ... (0-based)
-// that the user stopped says: how many of its replicates finished, from the
-// permutation files of the traits it started (their texts; a trait it did
-// not start finished none), each trait's when it had several, and which
-// thresholds changed: a trait whose replicates all finished takes its new
-// threshold (ComputePermutationThresholds of the same texts gives it), the
-// others keep theirs. For example "The permutation test was cancelled
-// after 537 of its 1500 replicates (trait 1: 500 of 500, trait 2: 37 of
-// 500, trait 3: 0 of 500).\nTrait 1, whose replicates all finished, takes
-// its new threshold; no other threshold changed."
+// The parts of a permutation test whose replicates are counted on their
+// own: the traits of a single-trait test, the pairs of a multi-trait test
+// two traits at a time, or the traits of a multi-trait test jointly (one
+// part, whose thresholds are each trait's and the joint test's).
+enum class PermutationParts { kTraits, kPairs, kJoint };
+
+// A part of a stopped test: its name ("2" for trait 2, "1,3" for the pair
+// of traits 1 and 3) and how many of its replicates finished.
+struct FinishedReplicates {
+  std::string name;
+  int finished = 0;
+};
+
+// What a permutation test that the user stopped says: how many of its
+// replicates finished, each part's when it has several, and which
+// thresholds changed: a part whose replicates all finished takes its new
+// thresholds, the others keep theirs. For example "The permutation test was
+// cancelled after 537 of its 1500 replicates (trait 1: 500 of 500, trait 2:
+// 37 of 500, trait 3: 0 of 500).\nTrait 1, whose replicates all finished,
+// takes its new threshold; no other threshold changed."
+std::string StoppedTestMessage(PermutationParts kind, std::span<const FinishedReplicates> parts,
+                               int permutations);
+
+// The same for the traits first_trait + 0, 1, ... (0-based) of a
+// single-trait test, from the replicates each finished (a trait beyond the
+// counts finished none).
+std::string StoppedPermutationMessage(int first_trait, int traits, std::span<const int> finished,
+                                      int permutations);
+// The same from the permutation files of the traits the test started
+// (their texts): a trait takes its new threshold where its replicates all
+// finished, as ComputePermutationThresholds of the same texts gives it.
 std::string StoppedPermutationMessage(int first_trait, int traits,
                                       std::span<const std::string> started_texts,
                                       int permutations);
+
+// The thresholds of the traits of a test whose maxima the workbench keeps
+// itself, one row per trait sorted in descending order: a row of all N
+// maxima gives the threshold at the level (PermutationThresholdIndex), kept
+// by `round`; a shorter one (a trait the test left out or did not finish)
+// none.
+std::vector<std::optional<double>> ThresholdsFromMaxima(
+    const std::vector<std::vector<double>>& rows, int permutations, double level,
+    double (*round)(double));
+
+// Where N replicates at a significance level leave no maximum to spare (N x
+// level below 1), each threshold is the largest of the N maxima: a note
+// that says so and how many replicates the level needs, for example "With
+// 10 replicates the threshold at the significance level 0.05 is the largest
+// of their 10 maxima (10 x 0.05 is less than 1): the level needs at least 20
+// replicates." Empty where N x level is 1 or more.
+std::string TooFewReplicatesNote(int permutations, double level);
+
+// What a window says at the end of a permutation test: the message of a
+// test that the user stopped (empty for one that ended normally) and, where
+// the test changed a threshold, the note of TooFewReplicatesNote, each on
+// its own line; empty when there is nothing to say.
+std::string PermutationTestEndText(const std::string& stopped_message, bool thresholds_changed,
+                                   int permutations, double level);

@@ -171,15 +171,17 @@ void CVeltrixpadForm5View::OnTimer(int timer_id) {
   SetItemText(kProgress, m_progress);
 }
 
-void CVeltrixpadForm5View::TakeMaxima(int first_trait,
-                                      const std::vector<std::vector<double>>& maxima,
-                                      int permutations, double (*round)(double)) {
-  const int k = PermutationThresholdIndex(permutations, level_);
-  for (std::size_t row = 0; row < maxima.size(); ++row) {
-    if (static_cast<int>(maxima[row].size()) <= k) continue;
-    const std::size_t slot = ThresholdSlot(first_trait + static_cast<int>(row) + 1, TraitCount());
-    if (slot < m_thresholds.size()) m_thresholds[slot] = round(maxima[row][k]);
-  }
+std::string CVeltrixpadForm5View::TakeMaxima(const WorkingRunEnding& ending, int first_trait,
+                                             int last_trait, int permutations,
+                                             double (*round)(double)) {
+  std::vector<int> finished;
+  for (const std::vector<double>& row : *maxima_) finished.push_back(static_cast<int>(row.size()));
+  return TakeTestThresholds(
+      first_trait, ThresholdsFromMaxima(*maxima_, permutations, level_, round),
+      ending.stopped ? StoppedPermutationMessage(first_trait, last_trait - first_trait + 1,
+                                                 finished, permutations)
+                     : std::string(),
+      permutations, level_);
 }
 
 // --- The category path ---
@@ -246,13 +248,16 @@ void CVeltrixpadForm5View::StartCategoryPermutations() {
 
 void CVeltrixpadForm5View::OnCategoryPermutationDone(const WorkingRunEnding& ending) {
   platform::Pause(kBeforeThresholdsMs);
-  if (EndRunControls(ending, "")) {
-    TakeMaxima(category_run_.first_trait, *maxima_, category_run_.permutations,
-               RoundToHundredths);
-    ShowMappingWithNewThresholds();
+  const bool finished = EndRunControls(ending, "");
+  std::string said;
+  if (finished || StoppedByUser(ending)) {
+    said = TakeMaxima(ending, category_run_.first_trait, category_run_.last_trait,
+                      category_run_.permutations, RoundToHundredths);
   }
+  if (finished) ShowMappingWithNewThresholds();
   maxima_.reset();
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
 void CVeltrixpadForm5View::ShowMappingWithNewThresholds() {
@@ -327,14 +332,20 @@ void CVeltrixpadForm5View::StartHalfSibPermutations() {
 }
 
 void CVeltrixpadForm5View::OnHalfSibPermutationDone(const WorkingRunEnding& ending) {
-  if (EndRunControls(ending, "")) {
+  const bool finished = EndRunControls(ending, "");
+  if (finished) {
     platform::Pause(kBeforeThresholdsMs);
     Doc().OpenFileOfType(PermutationTableName(half_sib_run_.result_path), kOtherFileKind,
                          LoadProgress::kShown);
-    TakeMaxima(half_sib_run_.first_trait, *maxima_, half_sib_run_.permutations, RoundToTenths);
+  }
+  std::string said;
+  if (finished || StoppedByUser(ending)) {
+    said = TakeMaxima(ending, half_sib_run_.first_trait, half_sib_run_.last_trait,
+                      half_sib_run_.permutations, RoundToTenths);
   }
   maxima_.reset();
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
 void RegisterImWindow(WindowRegistry& registry, const EngineDrivers& drivers) {

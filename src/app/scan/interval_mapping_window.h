@@ -99,9 +99,13 @@ class CVeltrixpadForm5View : public IntervalScanForm {
   void StartHalfSibPermutations();
   void OnHalfSibPermutationDone(const WorkingRunEnding& ending);
 
-  // The permutation maxima of a run's traits into their threshold slots.
-  void TakeMaxima(int first_trait, const std::vector<std::vector<double>>& maxima, int permutations,
-                  double (*round)(double));
+  // The end of a category or half-sib permutation test that ended normally
+  // or that the user stopped: the maxima of the run's traits (rows of
+  // maxima_) give the thresholds of those whose replicates all finished
+  // (kept by `round`); returns what the window says (TakeTestThresholds),
+  // for a stopped test how many replicates finished.
+  std::string TakeMaxima(const WorkingRunEnding& ending, int first_trait, int last_trait,
+                         int permutations, double (*round)(double));
 
   bool category_ = false;  // method 82
   CategoryImRun category_run_;

@@ -232,25 +232,35 @@ void IntervalScanForm::OnPermutationStart() {
 }
 
 void IntervalScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
+  std::string said;
   if (EndRunControls(ending, setup_.elapsed_after_permutation)) {
     platform::Pause(kBeforeTableMs);
-    TakePermutationThresholds();
-  } else if (ending.stopped && !ending.Failed() && !ending.program_ends) {
-    TellStoppedPermutations();
+    said = TakePermutationThresholds();
+  } else if (StoppedByUser(ending)) {
+    said = TakeStoppedPermutations();
   }
   ResetForm();
+  if (!said.empty()) platform::MessageBox(said);
 }
 
-void IntervalScanForm::TellStoppedPermutations() {
+std::string IntervalScanForm::TakeStoppedPermutations() {
   const int first = run_spec_.first_trait;
   std::vector<std::string> started;
   for (int i = first; i < run_.CurrentTrait(); ++i)
     started.push_back(ReadTextFileChars(PermutationFileName(run_spec_.result_path, i + 1)));
-  TakeNewThresholds(
+  return TakeTestThresholds(
       first,
-      ComputePermutationThresholds(first, started, run_spec_.permutations, run_level_).thresholds);
-  platform::MessageBox(StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
-                                                 run_spec_.permutations));
+      ComputePermutationThresholds(first, started, run_spec_.permutations, run_level_).thresholds,
+      StoppedPermutationMessage(first, run_spec_.last_trait - first + 1, started,
+                                run_spec_.permutations),
+      run_spec_.permutations, run_level_);
+}
+
+std::string IntervalScanForm::TakeTestThresholds(
+    int first_trait, const std::vector<std::optional<double>>& thresholds,
+    const std::string& stopped_message, int permutations, double level) {
+  const bool taken = TakeNewThresholds(first_trait, thresholds);
+  return PermutationTestEndText(stopped_message, taken, permutations, level);
 }
 
 bool IntervalScanForm::AskToOverwrite(const std::string& question) {
@@ -324,7 +334,7 @@ std::function<std::string(const CMappingResult&)> IntervalScanForm::FailedChromo
   };
 }
 
-void IntervalScanForm::TakePermutationThresholds() {
+std::string IntervalScanForm::TakePermutationThresholds() {
   const int first = run_spec_.first_trait;
   std::vector<std::string> texts;
   for (int i = first; i <= run_spec_.last_trait; ++i)
@@ -334,18 +344,22 @@ void IntervalScanForm::TakePermutationThresholds() {
   const std::string table = PermutationTableName(run_spec_.result_path);
   if (ShowingUserErrors([&] { WriteTextFile(found.table, table); }))
     doc_.OpenFileOfType(table, kOtherFileKind, LoadProgress::kShown);
-  TakeNewThresholds(first, found.thresholds);
+  return TakeTestThresholds(first, found.thresholds, "", run_spec_.permutations, run_level_);
 }
 
-void IntervalScanForm::TakeNewThresholds(int first_trait,
+bool IntervalScanForm::TakeNewThresholds(int first_trait,
                                          const std::vector<std::optional<double>>& thresholds) {
   // Each threshold goes to the entry that the window shows and the
   // information block reads.
+  bool taken = false;
   for (std::size_t k = 0; k < thresholds.size(); ++k) {
     if (!thresholds[k]) continue;
     const std::size_t slot = ThresholdSlot(first_trait + static_cast<int>(k) + 1, TraitCount());
-    if (slot < m_thresholds.size()) m_thresholds[slot] = *thresholds[k];
+    if (slot >= m_thresholds.size()) continue;
+    m_thresholds[slot] = *thresholds[k];
+    taken = true;
   }
+  return taken;
 }
 
 void IntervalScanForm::OnTimer(int timer_id) {

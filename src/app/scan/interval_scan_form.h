@@ -185,6 +185,23 @@ class IntervalScanForm : public platform::ui::FormView {
   // message that says that the file was made.
   void OpenMappingResult(int name_source, bool engine_run = false);
 
+  // Whether a run that did not end normally was stopped by the user and the
+  // program goes on: what it found then counts.
+  static bool StoppedByUser(const WorkingRunEnding& ending) {
+    return ending.stopped && !ending.Failed() && !ending.program_ends;
+  }
+  // The thresholds that a permutation test of N replicates at a
+  // significance level found for the traits first_trait + 0, 1, ...
+  // (0-based; none: the trait keeps its own) go to their slots. Returns what
+  // the window says once its controls are reset (PermutationTestEndText):
+  // the message of a test that the user stopped (empty for one that ended
+  // normally) and, where a threshold changed with N x level below 1, the
+  // note that says so.
+  std::string TakeTestThresholds(int first_trait,
+                                 const std::vector<std::optional<double>>& thresholds,
+                                 const std::string& stopped_message, int permutations,
+                                 double level);
+
  private:
   // Tells the user which traits of the prepared run cannot be mapped (a
   // mapping run scans them without finding a QTL, a permutation test leaves
@@ -199,15 +216,16 @@ class IntervalScanForm : public platform::ui::FormView {
   std::function<std::string(const CMappingResult&)> FailedChromosomesNote() const;
   void OnPermutationDone(const WorkingRunEnding& ending);
   // A permutation test that the user stopped: each trait whose replicates
-  // all finished takes its new threshold; the message says how many
-  // replicates finished and which thresholds changed.
-  void TellStoppedPermutations();
+  // all finished takes its new threshold; the message returned says how
+  // many replicates finished and which thresholds changed.
+  std::string TakeStoppedPermutations();
   // The permutation files of the run's traits turned into the threshold
-  // table, which opens as text, and into their new thresholds.
-  void TakePermutationThresholds();
+  // table, which opens as text, and into their new thresholds; returns what
+  // the window says of them (TakeTestThresholds).
+  std::string TakePermutationThresholds();
   // The thresholds found for the traits first_trait + 0, 1, ... (0-based;
-  // none: the trait keeps its own).
-  void TakeNewThresholds(int first_trait, const std::vector<std::optional<double>>& thresholds);
+  // none: the trait keeps its own); true when one was taken.
+  bool TakeNewThresholds(int first_trait, const std::vector<std::optional<double>>& thresholds);
   void UpdateThresholdControls();
   void OnThresholdEdited();
   void OnWalkScrolled(int position);

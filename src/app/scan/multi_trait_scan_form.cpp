@@ -7,6 +7,7 @@
 #include "analyses/scan/multi_trait_obstacles.h"
 #include "analyses/scan/multi_trait_result.h"
 #include "analyses/scan/multi_trait_setting.h"
+#include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/selection_lists.h"
 #include "app/shell/document.h"
 #include "app/shell/number_boxes.h"
@@ -323,17 +324,24 @@ void MultiTraitScanForm::OnPermutationStart() {
 
 void MultiTraitScanForm::OnPermutationDone(const WorkingRunEnding& ending) {
   EndRunControls();
-  std::string note;
-  // A stopped test still has the replications that finished.
-  if (!ending.Failed()) {
-    platform::Pause(kBeforeReportMs);
-    Doc().OpenFileOfType(outcome_->report_path, kOtherFileKind, LoadProgress::kShown);
+  std::string said;
+  if (!ending.Failed() && !ending.program_ends) {
+    // A test that the user stopped changes the thresholds of the tables
+    // whose replications all finished, and opens no report.
+    if (!ending.stopped) {
+      platform::Pause(kBeforeReportMs);
+      Doc().OpenFileOfType(outcome_->report_path, kOtherFileKind, LoadProgress::kShown);
+    }
     std::vector<double> thresholds = RunThresholds();
-    note = TakeMultiTraitThresholds(run_spec_, outcome_->tables, run_level_, thresholds);
+    const bool taken =
+        TakeMultiTraitThresholds(run_spec_, outcome_->tables, run_level_, thresholds);
     KeepRunThresholds(thresholds);
+    said = PermutationTestEndText(
+        ending.stopped ? StoppedMultiTraitMessage(run_spec_, *outcome_) : std::string(), taken,
+        run_spec_.permutations, run_level_);
   }
   InitMtControls();
-  if (!note.empty()) platform::MessageBox(note);
+  if (!said.empty()) platform::MessageBox(said);
 }
 
 void MultiTraitScanForm::OnClose() {

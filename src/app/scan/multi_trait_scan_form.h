@@ -15,8 +15,9 @@
 // (multi_trait_run.h), then joins Jointscan's pieces into the result file,
 // shows it as a graph and lists it in the file tree; "OK" runs the
 // permutation test (multi_trait_permutation.h), opens its report and takes
-// new thresholds from it. Both runs follow the working-window run protocol
-// (working_run.h).
+// new thresholds from it; a cancelled test opens nothing, changes only the
+// thresholds whose replications all finished and says how many finished.
+// Both runs follow the working-window run protocol (working_run.h).
 //
 // The thresholds are LR values laid out as the result's information block
 // reads them: all traits jointly, entry 0 the joint test and entry t + 1

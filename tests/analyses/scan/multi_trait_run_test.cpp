@@ -377,6 +377,9 @@ TEST_F(MultiTraitPermutationTest, PairsSortTheirRowsIntoTheRawReportOnly) {
   EXPECT_EQ(outcome.tables.size(), 3u);
 }
 
+// A stopped test keeps the replications that finished in its raw report
+// (two traits at a time, a report of its own) and writes no table: the last
+// finished test's stays.
 TEST_F(MultiTraitPermutationTest, AStoppedTestKeepsTheReplicationsThatFinished) {
   CSourceData& data = Load({"B1", 2, 3});
   MultiTraitRun all = Run(MappingMethod::kInterval, {0, 2});
@@ -385,17 +388,22 @@ TEST_F(MultiTraitPermutationTest, AStoppedTestKeepsTheReplicationsThatFinished) 
   const MultiTraitPermutationOutcome joint = Permute(data, all);
   ASSERT_EQ(joint.tables.size(), 1u);
   EXPECT_EQ(joint.tables[0].size(), 2u);
-  EXPECT_EQ(Lines("my cross-I-M1-pm.txt").size(), 3u);
+  EXPECT_EQ(joint.report_path, folder().File("my cross-I-M1-pm-tmp.txt"));
+  EXPECT_EQ(Lines("my cross-I-M1-pm-tmp.txt").size(), 3u);
+  EXPECT_FALSE(Exists("my cross-I-M1-pm.txt"));
 
   MultiTraitRun pairs = Run(MappingMethod::kInterval, {0, 1, 2}, true);
   pairs.permutations = 2;
+  const std::vector<std::string> joint_report = Lines("my cross-I-M1-pm-tmp.txt");
   StopAfter(engine_.JointRuns().size() + 3);
   const MultiTraitPermutationOutcome stopped = Permute(data, pairs);
   ASSERT_EQ(stopped.tables.size(), 3u);
   EXPECT_EQ(stopped.tables[0].size(), 2u);
   EXPECT_EQ(stopped.tables[1].size(), 1u);
   EXPECT_THAT(stopped.tables[2], IsEmpty());
-  const std::vector<std::string> report = Lines("my cross-I-M1-pm-tmp.txt");
+  EXPECT_EQ(stopped.report_path, folder().File("my cross-I-M1-pm-cancelled.txt"));
+  EXPECT_EQ(Lines("my cross-I-M1-pm-tmp.txt"), joint_report);
+  const std::vector<std::string> report = Lines("my cross-I-M1-pm-cancelled.txt");
   ASSERT_EQ(report.size(), 3u);
   EXPECT_TRUE(report[2].ends_with("\t\t-\t\t-\t\t-\t\t-\t\t-\t\t-\t\t")) << report[2];
 }
@@ -413,7 +421,7 @@ TEST_F(MultiTraitPermutationTest, AReportThatCannotBeCreatedEndsTheTest) {
   EXPECT_THAT(engine_.JointRuns(), IsEmpty());
 }
 
-TEST(MultiTraitThresholds, TheOrderStatisticOfTheFinishedReplicationsToOneDecimal) {
+TEST(MultiTraitThresholds, TheOrderStatisticOfTestsWhoseReplicationsAllFinishedToOneDecimal) {
   EXPECT_DOUBLE_EQ(RoundToTenths(12.34), 12.3);
   EXPECT_DOUBLE_EQ(RoundToTenths(12.35), 12.4);
   // Ten sorted rows: trait 2 (0-based 1) 20.34, 19.34, ...; joint 30.35, ...
@@ -421,32 +429,32 @@ TEST(MultiTraitThresholds, TheOrderStatisticOfTheFinishedReplicationsToOneDecima
   for (int i = 0; i < 10; ++i) table.push_back({20.34 - i, 30.35 - i});
   MultiTraitRun run;
   run.traits = {1};
+  run.permutations = 10;
   struct Case {
     std::size_t rows;
     double level;
-    double trait, joint;
+    double trait, joint;  // 11.5: kept, as the test did not finish
   };
-  for (const Case& c : {Case{10, 0.05, 20.3, 30.4}, Case{10, 0.5, 16.3, 26.4},
-                        Case{3, 0.05, 20.3, 30.4}, Case{3, 0.5, 19.3, 29.4}}) {
+  for (const Case& c :
+       {Case{10, 0.05, 20.3, 30.4}, Case{10, 0.5, 16.3, 26.4}, Case{3, 0.05, 11.5, 11.5},
+        Case{3, 0.5, 11.5, 11.5}, Case{0, 0.05, 11.5, 11.5}}) {
     std::vector<double> thresholds(4, 11.5);
     const MaximaTable finished(table.begin(), table.begin() + static_cast<long>(c.rows));
     EXPECT_EQ(
-        TakeMultiTraitThresholds(run, std::vector<MaximaTable>{finished}, c.level, thresholds), "");
+        TakeMultiTraitThresholds(run, std::vector<MaximaTable>{finished}, c.level, thresholds),
+        c.rows == 10);
     EXPECT_THAT(thresholds, ElementsAre(c.joint, 11.5, c.trait, 11.5)) << c.rows << " " << c.level;
   }
-  std::vector<double> kept(4, 11.5);
-  EXPECT_EQ(TakeMultiTraitThresholds(run, std::vector<MaximaTable>{{}}, 0.05, kept),
-            "No permutation finished: the thresholds stay as they were. ");
-  EXPECT_THAT(kept, ElementsAre(11.5, 11.5, 11.5, 11.5));
 
-  // Pairs: three entries each; a pair without a finished replication keeps
-  // its own.
-  run.pairs = {{0, 1}, {0, 2}};
-  std::vector<double> pairs(6, 11.5);
-  const std::vector<MaximaTable> tables = {{{12.34, 13.0, 14.35}}, {}};
-  EXPECT_EQ(TakeMultiTraitThresholds(run, tables, 0.05, pairs),
-            "No permutation finished for the pairs 1,3: their thresholds stay as they were. ");
-  EXPECT_THAT(pairs, ElementsAre(12.3, 13.0, 14.4, 11.5, 11.5, 11.5));
+  // Pairs: three entries each; a pair whose replications did not all finish
+  // keeps its own.
+  run.pairs = {{0, 1}, {0, 2}, {1, 2}};
+  run.permutations = 2;
+  std::vector<double> pairs(9, 11.5);
+  const std::vector<MaximaTable> tables = {
+      {{12.34, 13.0, 14.35}, {1.0, 2.0, 3.0}}, {{22.0, 23.0, 24.0}}, {}};
+  EXPECT_TRUE(TakeMultiTraitThresholds(run, tables, 0.05, pairs));
+  EXPECT_THAT(pairs, ElementsAre(12.3, 13.0, 14.4, 11.5, 11.5, 11.5, 11.5, 11.5, 11.5));
 }
 
 }  // namespace

@@ -126,6 +126,98 @@ TEST(PermutationThresholds, AStoppedTestSaysHowManyReplicatesFinished) {
   }
 }
 
+// The pairs of a multi-trait test two traits at a time, and its traits
+// jointly (one part), say the same of their replicates.
+TEST(PermutationThresholds, AStoppedTestOfPairsOrOfTraitsJointlySaysWhichThresholdsChanged) {
+  struct Case {
+    PermutationParts kind;
+    std::vector<FinishedReplicates> parts;
+    std::string message;
+  };
+  const Case cases[] = {
+      {PermutationParts::kJoint,
+       {{"", 4}},
+       "The permutation test was cancelled after 4 of its 20 replicates.\nNo threshold changed."},
+      {PermutationParts::kJoint,
+       {{"", 20}},
+       "The permutation test was cancelled after 20 of its 20 replicates.\nIts replicates all "
+       "finished, so each trait and the joint test take their new thresholds."},
+      {PermutationParts::kPairs,
+       {{"1,2", 20}, {"1,3", 3}, {"2,3", 0}},
+       "The permutation test was cancelled after 23 of its 60 replicates (pair 1,2: 20 of 20, "
+       "pair 1,3: 3 of 20, pair 2,3: 0 of 20).\nPair 1,2, whose replicates all finished, takes "
+       "its new thresholds; no other threshold changed."},
+      {PermutationParts::kPairs,
+       {{"1,2", 20}, {"1,3", 20}, {"2,3", 7}},
+       "The permutation test was cancelled after 47 of its 60 replicates (pair 1,2: 20 of 20, "
+       "pair 1,3: 20 of 20, pair 2,3: 7 of 20).\nPairs 1,2 and 1,3, whose replicates all "
+       "finished, take their new thresholds; no other threshold changed."},
+      {PermutationParts::kPairs,
+       {{"1,2", 20}, {"2,4", 20}},
+       "The permutation test was cancelled after 40 of its 40 replicates (pair 1,2: 20 of 20, "
+       "pair 2,4: 20 of 20).\nThe replicates of every pair finished, so each takes its new "
+       "thresholds."},
+      {PermutationParts::kPairs,
+       {{"2,4", 20}},
+       "The permutation test was cancelled after 20 of its 20 replicates.\nIts replicates all "
+       "finished, so the pair takes its new thresholds."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StoppedTestMessage(c.kind, c.parts, 20), c.message);
+}
+
+// Below one replicate per unit of the level (N x level < 1) the threshold
+// index is 0, the largest of the N maxima, and a note says so with the
+// smallest count M for which M x level reaches 1; from there on nothing is
+// said.
+TEST(PermutationThresholds, TooFewReplicatesForTheLevelAreSaid) {
+  struct Case {
+    int permutations;
+    double level;
+  };
+  for (const Case& c :
+       {Case{10, 0.05}, Case{19, 0.05}, Case{3, 0.01}, Case{100, 0.001}, Case{33, 0.03},
+        Case{20, 0.05}, Case{21, 0.05}, Case{34, 0.03}, Case{1000, 0.001}}) {
+    SCOPED_TRACE(testing::Message() << c.permutations << " " << c.level);
+    int needed = 1;
+    while (needed * c.level < 1.0) ++needed;
+    const std::string note = TooFewReplicatesNote(c.permutations, c.level);
+    if (c.permutations >= needed) {
+      EXPECT_EQ(note, "");
+      continue;
+    }
+    EXPECT_EQ(PermutationThresholdIndex(c.permutations, c.level), 0);
+    EXPECT_EQ(note,
+              FormatText("With %d replicates the threshold at the significance level %g is "
+                         "the largest of their %d maxima (%d x %g is less than 1): the "
+                         "level needs at least %d replicates.",
+                         c.permutations, c.level, c.permutations, c.permutations, c.level, needed));
+  }
+  EXPECT_EQ(TooFewReplicatesNote(1, 0.05),
+            "With 1 replicate the threshold at the significance level 0.05 is that replicate's "
+            "maximum (1 x 0.05 is less than 1): the level needs at least 20 replicates.");
+  EXPECT_EQ(TooFewReplicatesNote(500, 0.0),
+            "With 500 replicates the threshold at the significance level 0 is the largest of "
+            "their 500 maxima (500 x 0 is less than 1): no number of replicates reaches the "
+            "level 0.");
+  // The note follows a stopped test's message where thresholds changed.
+  EXPECT_EQ(PermutationTestEndText("Stopped.", true, 10, 0.05),
+            "Stopped.\n" + TooFewReplicatesNote(10, 0.05));
+  EXPECT_EQ(PermutationTestEndText("Stopped.", false, 10, 0.05), "Stopped.");
+  EXPECT_EQ(PermutationTestEndText("", true, 20, 0.05), "");
+}
+
+// Maxima that the workbench keeps itself give a threshold only for a trait
+// with all of them.
+TEST(PermutationThresholds, KeptMaximaGiveTheThresholdsOfTheTraitsThatFinished) {
+  const std::vector<std::vector<double>> rows = {
+      {9.876, 8.0, 7.0, 6.0}, {5.0, 4.0}, {}, {4.444, 3.0, 2.0, 1.0}};
+  // Index 1 at 0.5 of 4 (the whole part of 1.9).
+  EXPECT_THAT(ThresholdsFromMaxima(rows, 4, 0.5, RoundToHundredths),
+              ElementsAre(Optional(8.0), std::nullopt, std::nullopt, Optional(3.0)));
+  EXPECT_THAT(ThresholdsFromMaxima(rows, 4, 0.05, RoundToTenths),
+              ElementsAre(Optional(9.9), std::nullopt, std::nullopt, Optional(4.4)));
+}
+
 TEST(PermutationThresholds, FileNamesFollowTheResultPath) {
   EXPECT_EQ(PermutationFileName("/w/my data-C.qrt", 12), "/w/my data-C-t12-pm.txt");
   EXPECT_EQ(PermutationTableName("/w/my data-C.qrt"), "/w/my data-C-all-pm.txt");

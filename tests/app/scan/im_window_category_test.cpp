@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -18,17 +21,18 @@
 #include "../../analyses/multitrait_mim/mt_mim_simulation.h"
 #include "../../analyses/scan/profile_lines.h"
 #include "../../analyses/support/half_sib_example_without_grid.h"
+#include "../../results/saved_result.h"
 #include "../fake_engine_fixture.h"
 #include "analyses/scan/permutation_thresholds.h"
 #include "app/scan/interval_mapping_window.h"
 #include "app/shell/shell_requests.h"
 #include "dataset/dataset_statistics.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/path_parts.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
 #include "results/mapping_result.h"
-#include "../../results/saved_result.h"
 
 namespace {
 
@@ -99,11 +103,25 @@ class ImWindowPathsTest : public FakeEngineTest {
   }
 };
 
+// What a permutation test of 3 replicates at 0.05 says as it takes its
+// thresholds.
+constexpr const char* kThreeReplicatesNote =
+    "With 3 replicates the threshold at the significance level 0.05 is the largest of their 3 "
+    "maxima (3 x 0.05 is less than 1): the level needs at least 20 replicates.";
+
 // The value of a result file's "-threshold" line for its first trait.
 double FirstThreshold(const std::string& path) {
   const CMappingResult result(path);
   EXPECT_EQ(result.m_errmsg, "");
   return result.m_threshold.empty() ? 0.0 : result.m_threshold[0];
+}
+
+// The names of the files in a folder.
+std::set<std::string> FilesIn(const std::string& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
+  return names;
 }
 
 // The text without its "-threshold" line.
@@ -400,12 +418,147 @@ TEST_F(ImWindowPathsTest, RunsOfAChromosomeWithoutAPositionToScanAreRefused) {
     WaitForTheRunToEnd();
     EXPECT_NE(form.m_thresholds, thresholds);
     for (const double threshold : form.m_thresholds) EXPECT_GT(threshold, 0.0);
-    EXPECT_EQ(Messages().size(), messages + c.notes);
+    // The note on 3 replicates closes the test's messages.
+    EXPECT_EQ(Messages().size(), messages + c.notes + 1);
+    EXPECT_EQ(Messages().back(), kThreeReplicatesNote);
     graphs.clear();
     form.Press(Form::kClose);
     script.PumpUntilIdle();
     std::filesystem::remove(result);
     std::filesystem::remove(PermutationTableName(result));
+  }
+}
+
+// A test of 5 replicates, then one of a million cancelled once its
+// progress shows the third replicate or a later one: the cancelled test keeps the finished test's
+// thresholds and table byte for byte (and the category test the profiles of its permutation scans,
+// the half-sib test its ranks), leaves no file of its own (the category test's replicates stay in
+// its raw report), and says how many replicates finished.
+TEST_F(ImWindowPathsTest, ACancelledTestKeepsTheEarlierTableAndLeavesNothingBehind) {
+  struct Case {
+    const char* name;
+    std::function<Form&()> open;
+    const char* replicate;          // the progress text before the replicate that runs
+    std::vector<const char*> kept;  // the finished test's files
+    int trait;                      // the trait list's entry
+    const char* raw;                // the raw report of the maxima, if any
+  };
+  const Case cases[] = {
+      {"category",
+       [this]() -> Form& { return OpenCategoryWindow(); },
+       "Permutation: ",
+       {"grades-CT-I-all-pm.txt", "grades-CT-I-all-profiles.txt"},
+       0,
+       "grades-CT-I-all-raw.txt"},
+      {"half-sib",
+       [this]() -> Form& {
+         return OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
+       },
+       "Replication:   ",
+       {"hs-I-all-pm.txt", "hs-I-all-pm.txt.txt"},
+       1,
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form& form = c.open();
+    form.Combo(Form::kTraitList).Choose(c.trait);
+    form.Combo(Form::kChromosomeList).Choose(1);  // chromosome 1 alone: quicker
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("5");
+    form.Press(Form::kPermutationStart);
+    WaitForTheRunToEnd();
+    const std::vector<double> thresholds = form.m_thresholds;
+    std::vector<std::string> kept;
+    for (const char* file : c.kept)
+      kept.push_back(ReadWholeFile(folder().File(std::string("data/") + file)));
+    const std::set<std::string> files = FilesIn(folder().File("data"));
+    const std::size_t shown = Messages().size();
+
+    form.Combo(Form::kTraitList).Choose(c.trait);
+    form.Combo(Form::kChromosomeList).Choose(1);
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("1000000");
+    form.Press(Form::kPermutationStart);
+    ASSERT_TRUE(script.PumpUntil([&] {
+      script.AdvanceClock(std::chrono::milliseconds(1000));
+      const std::string progress = form.ItemText(Form::kProgress);
+      const std::size_t at = progress.find(c.replicate);
+      return at != std::string::npos &&
+             std::atoi(progress.c_str() + at + std::strlen(c.replicate)) >= 3;
+    }));
+    script.AnswerMessageBox(platform::IDNO);
+    form.Press(Form::kClose);
+    WaitForTheRunToEnd();
+    ASSERT_EQ(Messages().size(), shown + 2);
+    int finished = -1;
+    ASSERT_EQ(std::sscanf(Messages().back().c_str(),
+                          "The permutation test was cancelled after %d of its 1000000 replicates.",
+                          &finished),
+              1)
+        << Messages().back();
+    EXPECT_GE(finished, 2);
+    EXPECT_EQ(Messages().back(), FormatText("The permutation test was cancelled after %d of its "
+                                            "1000000 replicates.\nNo threshold changed.",
+                                            finished));
+    EXPECT_EQ(form.m_thresholds, thresholds);
+    if (c.raw != nullptr) {
+      // The raw report ends with the cancelled test's trait and its maxima.
+      const std::string raw = ReadWholeFile(folder().File(std::string("data/") + c.raw));
+      const std::string maxima = raw.substr(raw.rfind("Trait - 1\n") + 10);
+      EXPECT_EQ(std::count(maxima.begin(), maxima.end(), '\n'), finished) << maxima;
+    }
+    for (std::size_t k = 0; k < kept.size(); ++k)
+      EXPECT_EQ(ReadWholeFile(folder().File(std::string("data/") + c.kept[k])), kept[k])
+          << c.kept[k];
+    EXPECT_EQ(FilesIn(folder().File("data")), files);
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
+  }
+}
+
+// A permutation test of one replicate permutes it: the threshold is the
+// maximum of a scan of permuted values, well below that of the trait's own
+// scan (the trait has a strong QTL), and a note says that it is that
+// replicate's maximum and that the level needs 20 replicates.
+TEST_F(ImWindowPathsTest, AOneReplicateTestPermutesItsReplicate) {
+  struct Case {
+    const char* name;
+    std::function<Form&()> open;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"category", [this]() -> Form& { return OpenCategoryWindow(); }, "grades-CT-I.qrt"},
+      {"half-sib",
+       [this]() -> Form& {
+         return OpenHalfSibWindow({.chromosomes = 2, .markers = 4, .spacing = 20.0});
+       },
+       "hs-I.qrt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Form& form = c.open();
+    form.Combo(Form::kTraitList).Choose(form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0);
+    form.Edit(Form::kWalk).SetText("2.0");
+    form.Press(Form::kStart);
+    WaitForTheRunToEnd();
+    const std::vector<ProfileLine> lines =
+        ProfileLines(ReadWholeFile(folder().File(std::string("data/") + c.result)));
+    ASSERT_FALSE(lines.empty());
+    const double observed = Peak(lines).lr;
+    const std::size_t shown = Messages().size();
+
+    form.Combo(Form::kTraitList).Choose(form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0);
+    form.Edit(IntervalScanForm::kPermutationTimes).SetText("1");
+    form.Press(Form::kPermutationStart);
+    WaitForTheRunToEnd();
+    EXPECT_LT(form.m_thresholds[form.Combo(Form::kTraitList).Count() > 1 ? 1 : 0], observed / 2)
+        << "observed maximum " << observed;
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_EQ(Messages().back(),
+              "With 1 replicate the threshold at the significance level 0.05 is that replicate's "
+              "maximum (1 x 0.05 is less than 1): the level needs at least 20 replicates.");
+    graphs.clear();
+    form.Press(Form::kClose);
+    script.PumpUntilIdle();
   }
 }
 
@@ -440,7 +593,8 @@ TEST_F(ImWindowPathsTest, HalfSibRunsRefuseAWalkOfZeroAndEndSoonAfterCancel) {
     ASSERT_TRUE(script.PumpUntil([&] {
       script.AdvanceClock(std::chrono::milliseconds(1000));
       return form.ItemText(Form::kProgress).find(c.scanning) != std::string::npos;
-    }));
+    })) << form.ItemText(Form::kProgress)
+        << testing::PrintToString(Messages()) << doc().m_runstate;
     script.AnswerMessageBox(platform::IDNO);  // the program goes on
     form.Press(Form::kClose);
     ASSERT_TRUE(
@@ -477,8 +631,11 @@ TEST_F(ImWindowPathsTest, HalfSibRunsLeaveOutATraitThatCannotBeMapped) {
   form.Edit(IntervalScanForm::kPermutationTimes).SetText("3");
   form.Press(Form::kPermutationStart);
   WaitForTheRunToEnd();
-  EXPECT_EQ(Messages().back(),
+  const std::vector<std::string> shown = Messages();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[shown.size() - 2],
             named + "\nThe permutation test leaves such a trait out; its threshold stays.");
+  EXPECT_EQ(shown.back(), kThreeReplicatesNote);
   EXPECT_NE(form.m_thresholds[1], Form::kDefaultThreshold);
   EXPECT_EQ(form.m_thresholds[2], Form::kDefaultThreshold);
   EXPECT_THAT(ReadWholeFile(folder().File("data/hs-I-all-pm.txt")),
@@ -504,7 +661,11 @@ TEST_F(ImWindowPathsTest, HalfSibRunsNameAGridThatLeavesMarkersUncovered) {
   EXPECT_THAT(Messages(), ElementsAre(note));
   form.Press(Form::kPermutationStart);
   WaitForTheRunToEnd();
-  EXPECT_THAT(Messages(), ElementsAre(note, note));
+  EXPECT_THAT(Messages(),
+              ElementsAre(note, note,
+                          "With 2 replicates the threshold at the significance level 0.05 is the "
+                          "largest of their 2 maxima (2 x 0.05 is less than 1): the level needs "
+                          "at least 20 replicates."));
   const std::string result = folder().File("data/hs-I.qrt");
   EXPECT_THAT(graphs, ElementsAre(result));
   EXPECT_TRUE(std::filesystem::exists(PermutationTableName(result)));

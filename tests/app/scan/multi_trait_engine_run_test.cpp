@@ -285,7 +285,11 @@ TEST_F(MultiTraitEngineRunTest, FivePermutationsGiveTheLargestMaximaOfTheRawRepo
   form.Edit(MultiTraitScanForm::kPermutationTimes).SetText("5");
   form.Press(MultiTraitScanForm::kPermutationStart);
   WaitForTheRunToEnd();
-  EXPECT_THAT(script.MessageBoxTexts(), IsEmpty());
+  // Each threshold is the largest of five maxima, which the user is told.
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("With 5 replicates the threshold at the significance level 0.05 is the "
+                          "largest of their 5 maxima (5 x 0.05 is less than 1): the level needs "
+                          "at least 20 replicates."));
   EXPECT_EQ(doc().m_filepath, folder().File("example/backcross-I-M1-pm.txt"));
   // Rows "weight height joint replication" behind the header line.
   std::istringstream raw(folder().Read("example/backcross-I-M1-pm-tmp.txt"));

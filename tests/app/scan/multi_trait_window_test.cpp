@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,7 @@
 #include "app/scan/multi_trait_windows.h"
 #include "app/shell/window_requests.h"
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/missing_value.h"
 #include "platform/ui/controls.h"
 #include "resources/resource_ids.h"
@@ -38,6 +40,12 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using TraitScanForm = MultiTraitScanForm;
+
+// What a permutation test of 10 replicates at 0.05 says as it takes its
+// thresholds.
+constexpr const char* kTenReplicatesNote =
+    "With 10 replicates the threshold at the significance level 0.05 is the largest of their 10 "
+    "maxima (10 x 0.05 is less than 1): the level needs at least 20 replicates.";
 
 // The setting dialog's answers.
 struct Setting {
@@ -101,6 +109,48 @@ class MultiTraitWindowTest : public WorkbenchTest {
     const CSourceData& data = *doc().m_pSrcData;
     for (int t = 0; t < data.m_traitCount; ++t) names.push_back(data.m_traits[t].m_name);
     return names;
+  }
+
+  // A permutation test of 20 replicates that finishes, then one that the
+  // user cancels while Jointscan's run `held` (1-based, counted from the
+  // first test's first) runs.
+  struct FinishedThenCancelled {
+    std::vector<double> finished;   // the thresholds after the first test
+    std::string table;              // its table's bytes
+    std::vector<double> cancelled;  // the thresholds after the second
+    std::string table_after;        // the table's bytes then
+    std::string said;               // what the second said
+  };
+  FinishedThenCancelled RunFinishedThenCancelled(TraitScanForm& form, int held,
+                                                 const std::string& table) {
+    FinishedThenCancelled tests;
+    form.Edit(TraitScanForm::kPermutationTimes).SetText("20");
+    form.Press(TraitScanForm::kPermutationStart);
+    WaitForTheRunToEnd();
+    EXPECT_THAT(Messages(), IsEmpty());
+    tests.finished = form.m_thresholds;
+    tests.table = Bytes(table);
+    Gate gate;
+    engine.OnRun([&gate, held, this](const FakeRun& run) {
+      // The hook runs before Jointscan records its run.
+      if (run.module == "Jointscan" && static_cast<int>(engine.JointRuns().size()) == held - 1)
+        gate.Wait();
+    });
+    const std::string shown = doc().m_filepath;
+    form.Press(TraitScanForm::kPermutationStart);
+    EXPECT_TRUE(script.PumpUntil([&gate] { return gate.Reached(); }));
+    script.AnswerMessageBox(platform::IDNO);
+    form.Press(form.CloseId());
+    gate.Open();
+    WaitForTheRunToEnd();
+    EXPECT_THAT(Messages(), testing::SizeIs(2));
+    if (Messages().size() == 2) tests.said = Messages().back();
+    tests.cancelled = form.m_thresholds;
+    tests.table_after = Bytes(table);
+    // Nothing opens, and the threshold box shows the entry kept.
+    EXPECT_EQ(doc().m_filepath, shown);
+    EXPECT_EQ(form.ItemText(TraitScanForm::kThreshold), FormatText("%.1f", tests.cancelled[0]));
+    return tests;
   }
 
   FakeEngine engine;
@@ -559,7 +609,7 @@ TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult)
   form.Press(TraitScanForm::kPermutationStart);
   EXPECT_EQ(doc().m_runstate, 6);
   WaitForTheRunToEnd();
-  EXPECT_THAT(Messages(), IsEmpty());
+  EXPECT_THAT(Messages(), ElementsAre(kTenReplicatesNote));
   EXPECT_EQ(doc().m_filepath, DataFile("mycross-I-M1-pm.txt"));
   EXPECT_EQ(doc().m_filetype, kOtherFileKind);
   // Ten replications at 0.05: the largest maxima, 10 t + 0.1 and 100.1.
@@ -572,7 +622,7 @@ TEST_F(MultiTraitWindowTest, ThePermutationTestSetsTheThresholdsOfTheNextResult)
   EXPECT_THAT(Bytes("mycross-I-M1.qrt"), HasSubstr("\r\n-threshold 20.10 50.10 100.10 \n"));
 }
 
-TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesTheReplicationsThatFinished) {
+TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesThePairsWhoseReplicationsAllFinished) {
   TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
   Gate gate;
   engine.OnRun([&gate, this](const FakeRun& run) {
@@ -590,13 +640,82 @@ TEST_F(MultiTraitWindowTest, AStoppedPermutationTestTakesTheReplicationsThatFini
   form.Press(form.CloseId());
   gate.Open();
   WaitForTheRunToEnd();
-  // Pair (1,2) has its ten maxima, pair (1,3) the three that finished, pair
-  // (2,3) none: it keeps its thresholds, and the user is told so.
+  // Pair (1,2) has its ten maxima and takes its thresholds; pair (1,3) has
+  // the three that finished and pair (2,3) none: they keep theirs, and the
+  // user is told so, and that pair (1,2)'s are the largest of ten maxima.
   EXPECT_THAT(form.m_thresholds,
-              ElementsAre(10.1, 20.1, 100.1, 10.1, 30.1, 100.1, 11.5, 11.5, 11.5));
+              ElementsAre(10.1, 20.1, 100.1, 11.5, 11.5, 11.5, 11.5, 11.5, 11.5));
   EXPECT_EQ(Messages().back(),
-            "No permutation finished for the pairs 2,3: their thresholds stay as they were. ");
-  EXPECT_EQ(doc().m_filepath, DataFile("mycross-I-M1-pm-tmp.txt"));
+            "The permutation test was cancelled after 13 of its 30 replicates (pair 1,2: 10 of 10, "
+            "pair 1,3: 3 of 10, pair 2,3: 0 of 10).\nPair 1,2, whose replicates all finished, "
+            "takes its new thresholds; no other threshold changed.\nThe replicates that finished "
+            "are in " +
+                DataFile("mycross-I-M1-pm-cancelled.txt") + ".\n" + kTenReplicatesNote);
+  // Nothing opens: the data set stays the document's file.
+  EXPECT_EQ(doc().m_filepath, DataFile("my cross.mcd"));
+}
+
+// A permutation test of 20 replicates, then one cancelled while a replicate
+// runs (the worker held in Jointscan's run of it): the cancelled test keeps
+// the finished test's table byte for byte, and its message says how many
+// replicates finished and which thresholds changed, and names the report
+// that holds them. In the k-th Jointscan run the largest statistic of trait
+// t is 10 t + k / 100, of the joint test 100 + k / 100; at 0.05 of 20
+// replicates a threshold is the largest of its maxima, to one decimal.
+double LargestOfRun(double base, int run) {
+  return std::trunc(10.0 * (base + run / 100.0) + 0.5) / 10.0;
+}
+
+TEST_F(MultiTraitWindowTest, ACancelledJointTestKeepsTheFinishedTestsThresholdsAndTable) {
+  // Traits 1 to 3 jointly; the cancel comes in the 4th replicate (run 24).
+  TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3"});
+  const FinishedThenCancelled tests = RunFinishedThenCancelled(form, 24, "mycross-I-M1-pm.txt");
+  const std::vector<double> finished = {LargestOfRun(100, 20), LargestOfRun(10, 20),
+                                        LargestOfRun(20, 20), LargestOfRun(30, 20)};
+  EXPECT_EQ(tests.finished, finished);
+  EXPECT_EQ(tests.cancelled, finished);
+  EXPECT_EQ(tests.table_after, tests.table);
+  EXPECT_EQ(tests.said,
+            "The permutation test was cancelled after 4 of its 20 replicates.\nNo "
+            "threshold changed.\nThe replicates that finished are in " +
+                DataFile("mycross-I-M1-pm-tmp.txt") + ".");
+  // The raw report's 4th replicate: run 24's maxima of the traits and the
+  // joint test.
+  EXPECT_THAT(Bytes("mycross-I-M1-pm-tmp.txt"),
+              testing::EndsWith(FormatText("\n%f\t%f\t%f\t%f\t4\n", 10.24, 20.24, 30.24, 100.24)));
+}
+
+TEST_F(MultiTraitWindowTest, ACancelledPairwiseTestKeepsThePairsThatDidNotFinish) {
+  // Pairs 1,2, 1,3 and 2,3 (runs 1 to 20, 21 to 40, 41 to 60 of the first
+  // test); the cancel comes in the 3rd replicate of pair 1,3 (run 83):
+  // pair 1,2 finished its 20 (runs 61 to 80) and takes their thresholds.
+  TraitScanForm& form = OpenWindow({"B1", 2, 3}, {"1-3", 0, false, true});
+  const FinishedThenCancelled tests = RunFinishedThenCancelled(form, 83, "mycross-I-M1-pm-tmp.txt");
+  std::vector<double> finished = {
+      LargestOfRun(10, 20), LargestOfRun(20, 20), LargestOfRun(100, 20),
+      LargestOfRun(10, 40), LargestOfRun(30, 40), LargestOfRun(100, 40),
+      LargestOfRun(20, 60), LargestOfRun(30, 60), LargestOfRun(100, 60)};
+  EXPECT_EQ(tests.finished, finished);
+  finished[0] = LargestOfRun(10, 80);
+  finished[1] = LargestOfRun(20, 80);
+  finished[2] = LargestOfRun(100, 80);
+  EXPECT_EQ(tests.cancelled, finished);
+  EXPECT_EQ(tests.table_after, tests.table);
+  const std::string report = "mycross-I-M1-pm-cancelled.txt";
+  EXPECT_EQ(tests.said,
+            "The permutation test was cancelled after 23 of its 60 replicates (pair 1,2: 20 of 20, "
+            "pair 1,3: 3 of 20, pair 2,3: 0 of 20).\nPair 1,2, whose replicates all finished, "
+            "takes its new thresholds; no other threshold changed.\nThe replicates that finished "
+            "are in " +
+                DataFile(report) + ".");
+  // Its 3rd and 4th rows: the 3rd largest maxima of pair 1,2 (of runs 61 to
+  // 80) and of pair 1,3 (of runs 81 to 83), pair 2,3 none; then pair 1,2's
+  // 4th largest alone.
+  EXPECT_THAT(
+      Bytes(report),
+      HasSubstr(FormatText("\n    3   %f\t\t%f\t\t%f\t\t%f\t\t%f\t\t%f\t\t-\t\t-\t\t-\t\t\n"
+                           "    4   %f\t\t%f\t\t%f\t\t-\t\t-\t\t-\t\t-\t\t-\t\t-\t\t\n",
+                           10.78, 20.78, 100.78, 10.81, 30.81, 100.81, 10.77, 20.77, 100.77)));
 }
 
 TEST_F(MultiTraitWindowTest, TheCimWindowTakesItsControlsAndEditsEachPairsMarkers) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -27,6 +28,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
@@ -40,9 +42,30 @@ class ScanWindowsEngineRunTest : public RealEngineTest {
   }
 };
 
+// Calls `row` for each point line of the trait blocks ("-s" to "-e") of an
+// engine result text, with the block's index, the line's chromosome and its
+// likelihood ratio (the fourth word).
+void ForEachBlockRow(const std::string& result,
+                     const std::function<void(std::size_t, const std::string&, double)>& row) {
+  std::istringstream lines(result);
+  std::size_t blocks = 0;
+  bool inside = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line == "-s" || line == "-e") {
+      inside = line == "-s";
+      blocks += inside ? 1 : 0;
+      continue;
+    }
+    std::istringstream words(line);
+    std::string chromosome, marker, position, lr;
+    if (inside && (words >> chromosome >> marker >> position >> lr))
+      row(blocks - 1, chromosome, std::stod(lr));
+  }
+}
+
 // Per trait block of a result text: the point lines of chromosome 4 and
-// those of them whose likelihood ratio (the fourth word) is -666, a failed
-// fit's; and the failed ones on the other chromosomes.
+// those of them whose likelihood ratio is -666, a failed fit's; and the
+// failed ones on the other chromosomes.
 struct FailedRows {
   std::vector<int> on_c4;
   std::vector<int> failed_on_c4;
@@ -50,28 +73,17 @@ struct FailedRows {
 };
 FailedRows CountFailedRows(const std::string& result) {
   FailedRows rows;
-  std::istringstream lines(result);
-  bool inside = false;
-  for (std::string line; std::getline(lines, line);) {
-    if (line == "-s" || line == "-e") {
-      inside = line == "-s";
-      if (inside) {
-        rows.on_c4.push_back(0);
-        rows.failed_on_c4.push_back(0);
-      }
-      continue;
-    }
-    std::istringstream words(line);
-    std::string chromosome, marker, position, lr;
-    if (!inside || !(words >> chromosome >> marker >> position >> lr)) continue;
-    const bool failed = std::stod(lr) == -666.0;
+  ForEachBlockRow(result, [&rows](std::size_t block, const std::string& chromosome, double lr) {
+    rows.on_c4.resize(std::max(rows.on_c4.size(), block + 1));
+    rows.failed_on_c4.resize(rows.on_c4.size());
+    const bool failed = lr == -666.0;
     if (chromosome == "4") {
-      ++rows.on_c4.back();
-      rows.failed_on_c4.back() += failed ? 1 : 0;
+      ++rows.on_c4[block];
+      rows.failed_on_c4[block] += failed ? 1 : 0;
     } else {
       rows.failed_elsewhere += failed ? 1 : 0;
     }
-  }
+  });
   return rows;
 }
 
@@ -181,6 +193,46 @@ TEST_F(ScanWindowsEngineRunTest, IntervalMappingOfTheExampleOpensItsResultAndGet
     const double largest = *std::max_element(maxima.begin(), maxima.end());
     EXPECT_GT(largest, 0.0);
     EXPECT_DOUBLE_EQ(form.m_thresholds[trait], std::floor(100.0 * largest + 0.5) / 100.0) << trait;
+  }
+}
+
+// The largest likelihood ratio of each trait block of an engine result
+// text.
+std::vector<double> LargestLrPerBlock(const std::string& result) {
+  std::vector<double> largest;
+  ForEachBlockRow(result, [&largest](std::size_t block, const std::string&, double lr) {
+    largest.resize(std::max(largest.size(), block + 1), -1e300);
+    largest[block] = std::max(largest[block], lr);
+  });
+  return largest;
+}
+
+// A permutation test of one replicate permutes it, as a replicate of more
+// does: each trait's threshold is the maximum of a scan of its permuted
+// values, well below that of its own scan (the example's traits have strong
+// QTL); a note says that the threshold is that replicate's maximum and that
+// the level needs 20 replicates.
+TEST_F(ScanWindowsEngineRunTest, AOneReplicatePermutationTestPermutesItsReplicate) {
+  using Form = CVeltrixpadForm5View;
+  auto& form = OpenExample<Form>(resources::cmd::kMethodIm);
+  form.Press(Form::kStart);
+  WaitUntil([this] { return doc().m_runstate == 0; });
+  const std::vector<double> observed = LargestLrPerBlock(folder().Read("example/backcross-I.qrt"));
+  ASSERT_EQ(observed.size(), 2u);
+
+  form.Edit(Form::kPermutationTimes).SetText("1");
+  form.Press(Form::kPermutationStart);
+  WaitUntil([this] { return doc().m_runstate == 0; });
+  EXPECT_THAT(script.MessageBoxTexts(),
+              ElementsAre("With 1 replicate the threshold at the significance level 0.05 is that "
+                          "replicate's maximum (1 x 0.05 is less than 1): the level needs at "
+                          "least 20 replicates."));
+  for (int trait : {1, 2}) {
+    const std::vector<double> maxima = ReadPermutationMaxima(
+        folder().Read("example/backcross-I-t" + std::to_string(trait) + "-pm.txt"));
+    ASSERT_EQ(maxima.size(), 1u) << trait;
+    EXPECT_DOUBLE_EQ(form.m_thresholds[trait], std::floor(100.0 * maxima[0] + 0.5) / 100.0);
+    EXPECT_LT(maxima[0], observed[trait - 1] / 2) << trait;
   }
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -96,6 +97,35 @@ class MultiTraitWindowsOnScreen : public screen_test::WorkbenchOnScreen {
     PumpFor(1500ms);
   }
 
+  // Starts a permutation test of `replicates` and cancels it once its
+  // progress shows the third replicate or a later one, answering No to
+  // ending the program; the messages shown until it has ended (the screen
+  // saved as `picture` while each is up): the question, then what the test
+  // says.
+  std::vector<std::string> CancelPermutationTest(MultiTraitScanForm& form, int replicates,
+                                                 const std::string& picture) {
+    form.Edit(MultiTraitScanForm::kPermutationTimes).SetText(std::to_string(replicates));
+    form.Press(MultiTraitScanForm::kPermutationStart);
+    EXPECT_TRUE(PumpUntil(
+        [&form] {
+          const std::string progress = form.ItemText(MultiTraitScanForm::kProgress);
+          const std::size_t at = progress.find("Replication: ");
+          return at != std::string::npos && std::atoi(progress.c_str() + at + 13) >= 3;
+        },
+        5min));
+    bool ended = false;
+    const std::vector<std::string> shown = screen_test::ShownOnScreen(picture, [&] {
+      form.Press(form.CloseId());
+      ended = PumpUntil([this] { return Doc().m_runstate == 0; }, 5min);
+      PumpFor(2500ms);
+    });
+    EXPECT_TRUE(ended);
+    if (!shown.empty()) {
+      EXPECT_EQ(shown[0], WorkingRun::kEndProgramQuestion);
+    }
+    return shown;
+  }
+
   // The messages that START of the window shows until its run ends, each
   // saved as `picture` while it is up.
   std::vector<std::string> MessagesOfRun(MultiTraitScanForm& form, const std::string& picture) {
@@ -151,9 +181,36 @@ TEST_F(MultiTraitWindowsOnScreen, IntervalMappingOfAllChosenTraitsAndItsPermutat
 
   form->Edit(Form::kWalk).SetText("2.0");
   form->Edit(Form::kPermutationTimes).SetText("3");
-  RunAndWatch(*form, Form::kPermutationStart, "mt-im-permutation-running.png");
+  // Three replicates are too few for the level: the note that says so
+  // shows as the test ends (saved while it is up).
+  EXPECT_EQ(screen_test::ShownOnScreen("mt-im-permutation-few-replicates.png",
+                                       [&] {
+                                         RunAndWatch(*form, Form::kPermutationStart,
+                                                     "mt-im-permutation-running.png");
+                                       }),
+            (std::vector<std::string>{
+                "With 3 replicates the threshold at the significance level 0.05 is the largest "
+                "of their 3 maxima (3 x 0.05 is less than 1): the level needs at least 20 "
+                "replicates."}));
   EXPECT_NE(form->m_thresholds[0], Form::kDefaultThreshold);
   Screenshot("mt-im-permutation-result.png");
+
+  // A test of 400 replicates cancelled once its progress shows the third:
+  // the thresholds and the table of the test of three stay, and a message
+  // says how many replicates finished (saved while it is up).
+  const std::vector<double> thresholds = form->m_thresholds;
+  const std::string table_path = Doc().m_filepath;
+  const std::string table = ReadWholeFile(table_path);
+  const std::vector<std::string> shown =
+      CancelPermutationTest(*form, 400, "mt-im-permutation-cancelled.png");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[1].rfind("The permutation test was cancelled after ", 0), 0u) << shown[1];
+  EXPECT_NE(shown[1].find(" of its 400 replicates.\nNo threshold changed.\nThe replicates that "
+                          "finished are in "),
+            std::string::npos)
+      << shown[1];
+  EXPECT_EQ(form->m_thresholds, thresholds);
+  EXPECT_EQ(ReadWholeFile(table_path), table);
 }
 
 TEST_F(MultiTraitWindowsOnScreen, CompositeIntervalMappingTwoTraitsAtATime) {
@@ -166,6 +223,23 @@ TEST_F(MultiTraitWindowsOnScreen, CompositeIntervalMappingTwoTraitsAtATime) {
   RunAndWatch(*form, Form::kStart, "mt-cim-running.png");
   ExpectResultShown(result);
   Screenshot("mt-cim-result.png");
+  CloseResultGraphWindows();
+  PumpFor(500ms);
+
+  // A permutation test of the pairs cancelled once its progress shows the
+  // third replicate of the first pair: no pair finished, so every threshold
+  // stays, and a message says how many replicates of each pair finished
+  // (saved while it is up).
+  const std::vector<double> thresholds = form->m_thresholds;
+  const std::vector<std::string> shown =
+      CancelPermutationTest(*form, 400, "mt-cim-pairs-permutation-cancelled.png");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_NE(shown[1].find(" of its 1200 replicates (pair 1,2: "), std::string::npos) << shown[1];
+  EXPECT_NE(shown[1].find("pair 2,3: 0 of 400).\nNo threshold changed.\nThe replicates that "
+                          "finished are in "),
+            std::string::npos)
+      << shown[1];
+  EXPECT_EQ(form->m_thresholds, thresholds);
 }
 
 // Two equal traits mapped jointly: START is refused in a message box that

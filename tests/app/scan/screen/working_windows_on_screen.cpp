@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -469,6 +470,77 @@ TEST_F(WorkingWindowsOnScreen, HalfSibMappingOfAChosenChromosomeOpensItsResult) 
   EXPECT_EQ(result.m_cnum, 1);
   EXPECT_EQ(ResultGraphWindows().size(), 1u);
   Screenshot("im-halfsib-chromosome-2.png");
+}
+
+// A permutation test of half-sib data of 20 replicates, then one of a
+// million cancelled once its progress shows the third: the thresholds and
+// the table of the first stay, and a message says how many replicates
+// finished (saved while it is up).
+TEST_F(WorkingWindowsOnScreen, ACancelledHalfSibTestKeepsTheEarlierTable) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  auto* form = OpenHalfSibForm(TwoQtlHalfSibData());
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Combo(Form::kChromosomeList).Choose(2);
+  form->Edit(Form::kPermutationTimes).SetText("20");
+  form->Press(Form::kPermutationStart);
+  ASSERT_TRUE(PumpUntil([this] { return Doc().m_runstate == 0; }, 5min));
+  PumpFor(1000ms);
+  const std::vector<double> thresholds = form->m_thresholds;
+  const std::string table_path = PermutationTableName(form->m_resultFile);
+  const std::string table = ReadWholeFile(table_path);
+
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Combo(Form::kChromosomeList).Choose(2);
+  form->Edit(Form::kPermutationTimes).SetText("1000000");
+  form->Press(Form::kPermutationStart);
+  ASSERT_TRUE(PumpUntil(
+      [form] {
+        const std::string progress = form->ItemText(Form::kProgress);
+        const std::size_t at = progress.find("Replication:   ");
+        return at != std::string::npos && std::atoi(progress.c_str() + at + 15) >= 3;
+      },
+      5min));
+  const std::vector<std::string> shown =
+      CancelPermutationTest(form, "im-halfsib-permutation-cancelled.png");
+  ASSERT_EQ(shown.size(), 2u);
+  int finished = -1;
+  EXPECT_EQ(std::sscanf(shown[1].c_str(),
+                        "The permutation test was cancelled after %d of its 1000000 replicates.",
+                        &finished),
+            1)
+      << shown[1];
+  EXPECT_EQ(shown[1], FormatText("The permutation test was cancelled after %d of its 1000000 "
+                                 "replicates.\nNo threshold changed.",
+                                 finished));
+  EXPECT_EQ(form->m_thresholds, thresholds);
+  EXPECT_EQ(ReadWholeFile(table_path), table);
+}
+
+// Interval mapping's permutation test of one replicate: its threshold is
+// the maximum of a scan of permuted values, and a message says that it is
+// that replicate's maximum and how many replicates the level needs (saved
+// while it is up).
+TEST_F(WorkingWindowsOnScreen, AOneReplicateTestSaysHowManyReplicatesTheLevelNeeds) {
+  using Form = CVeltrixpadForm5View;
+  Start("backcross", 1);
+  auto* form = OpenForm<Form>(resources::cmd::kMethodIm);
+  ASSERT_NE(form, nullptr);
+  form->Combo(Form::kTraitList).Choose(1);
+  form->Edit(Form::kPermutationTimes).SetText("1");
+  EXPECT_EQ(screen_test::ShownOnScreen("im-permutation-one-replicate.png",
+                                       [&] {
+                                         form->Press(Form::kPermutationStart);
+                                         ASSERT_TRUE(PumpUntil(
+                                             [this] { return Doc().m_runstate == 0; }, 5min));
+                                         PumpFor(2500ms);
+                                       }),
+            (std::vector<std::string>{
+                "With 1 replicate the threshold at the significance level 0.05 is that "
+                "replicate's maximum (1 x 0.05 is less than 1): the level needs at least 20 "
+                "replicates."}));
+  EXPECT_NE(form->m_thresholds[1], Form::kDefaultThreshold);
 }
 
 // A chosen chromosome of half-sib data with a single marker has no position

@@ -1,4 +1,4 @@
-#include "simulation/staged_file.h"
+#include "foundation/staged_file.h"
 
 #include <filesystem>
 #include <utility>
@@ -26,20 +26,20 @@ void StagedFile::Close() {
 void StagedFile::Reopen() {
   stream_.clear();
   stream_.open(staging_, std::ios::binary | std::ios::app);
-  if (failed_ || !stream_) FailWriting();
+  if (failed_ || !stream_) FailWriting(path_);
 }
 
-void StagedFile::Commit() {
+void StagedFile::CommitAs(const std::string& path) {
   Close();
   std::error_code error;
-  if (!failed_) std::filesystem::rename(staging_, path_, error);
-  if (failed_ || error) FailWriting();
+  if (!failed_) std::filesystem::rename(staging_, path, error);
+  if (failed_ || error) FailWriting(path);
   committed_ = true;
 }
 
-void StagedFile::FailWriting() {
+void StagedFile::FailWriting(const std::string& path) {
   Remove();
-  throw FileError(path_, FormatText("Veltrixpad cannot write the file <%s>. ", path_.c_str()));
+  throw FileError(path, FormatText("Veltrixpad cannot write the file <%s>. ", path.c_str()));
 }
 
 void StagedFile::Remove() {

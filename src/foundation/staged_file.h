@@ -15,6 +15,9 @@ class StagedFile {
   StagedFile& operator=(const StagedFile&) = delete;
 
   const std::string& path() const { return path_; }
+  // The temporary file, for a writer that opens it by its name between
+  // Close and Commit.
+  const std::string& staging_path() const { return staging_; }
 
   // Creates the empty temporary file and keeps it open; throws FileError
   // ("Veltrixpad cannot create the file <path>. ") when it cannot be created.
@@ -29,10 +32,13 @@ class StagedFile {
   // Closes the temporary file and renames it to the path; throws FileError
   // ("Veltrixpad cannot write the file <path>. ") when a write or the rename
   // failed (the temporary file is then removed).
-  void Commit();
+  void Commit() { CommitAs(path_); }
+  // The same with another path (beside the first), for a file whose name
+  // depends on how its writing ended.
+  void CommitAs(const std::string& path);
 
  private:
-  [[noreturn]] void FailWriting();
+  [[noreturn]] void FailWriting(const std::string& path);
   void Remove();
 
   std::string path_;
