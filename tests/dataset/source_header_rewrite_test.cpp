@@ -53,10 +53,11 @@ TEST_F(SourceHeaderRelabel, APositionTypeOrUnitsChangeKeepsAHalfSibGridOrIsRefus
   folder().Write("halfsib.prob", ReadWholeFile(examples + "halfsib.prob"));
   const std::string grid = "the half-sib data set's probability file <halfsib.prob> gives "
                            "chromosome 1 ";
-  const std::string unread =
-      "the marker values would stay as they are, and the data set's file would then no longer "
-      "be read (Marker position data are not correct), nor the half-sib data set's probability "
-      "grid.  ";
+  const auto unread = [](const std::string& why) {
+    return "the marker values would stay as they are, and the data set's file would then no "
+           "longer be read (" +
+           why + "), nor the half-sib data set's probability grid.  ";
+  };
   const struct {
     const char* name;
     int positionType;  // 0 position, 1 interval
@@ -65,8 +66,12 @@ TEST_F(SourceHeaderRelabel, APositionTypeOrUnitsChangeKeepsAHalfSibGridOrIsRefus
   } cases[] = {
       {"Changing the position type", 1, 0, grid},
       {"Changing the position units", 0, 1, grid},
-      {"Changing the position units", 0, 2, unread},
-      {"Changing the position type and units", 1, 2, unread},
+      // The example's "-type positions" takes no fractions.
+      {"Changing the position units", 0, 2,
+       unread("Map unit 'r' (recombination frequency) is not additive, therefore map type cann't "
+              "be 'position'")},
+      {"Changing the position type and units", 1, 2,
+       unread("Marker position data are not correct")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.positionType << " " << c.units);
