@@ -49,13 +49,11 @@ double SturtFraction(double d, double length) {
 }
 
 // Felsenstein's function; at K = 2 its limit, d = r / (1 - 2r). Above K = 2
-// the fraction rises toward 1 / (2(K - 1)) (FractionBound), and a fraction
-// at or beyond it has no distance (the logarithm's argument is not above
-// 0).
+// the fraction rises toward 1 / (2(K - 1)) (FractionBound): a fraction at or
+// beyond it has no distance, an infinite one (at the bound the logarithm's
+// argument may round to a small number above 0 and give a finite one).
 double FelsensteinDistance(double r, double k) {
   if (k == 2.0) return r / (1.0 - 2.0 * r);
-  // At the bound the logarithm's argument may round to a small number above
-  // 0 and give a finite distance that the bound does not have.
   if (k > 2.0 && r >= FractionBound(MapFunction::kFelsenstein, k))
     return std::numeric_limits<double>::infinity();
   return std::log1p(2.0 * r * (k - 2.0) / (1.0 - 2.0 * r * (k - 1.0))) / (2.0 * (k - 2.0));

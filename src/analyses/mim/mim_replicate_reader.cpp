@@ -236,12 +236,8 @@ std::optional<ReplicateRange> ReadReplicateRange(std::string_view line) {
   return ReplicateRange{*first, *last};
 }
 
-}  // namespace
-
-namespace {
-
 // No text file holds a NUL byte.
-bool HoldsNulByte(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+bool LineHoldsNulByte(std::string_view line) { return line.find('\0') != std::string_view::npos; }
 
 }  // namespace
 
@@ -249,7 +245,7 @@ ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name)
     : file_(file), name_(std::move(name)) {
   std::string line;
   if (!ReadTextLine(file_, line)) return;
-  if (HoldsNulByte(line)) nulLine_ = 1;
+  if (LineHoldsNulByte(line)) nulLine_ = 1;
   if (!IsBlockLine(line) && !nulLine_) range_ = ReadReplicateRange(line);
   if (range_) {
     first_ = range_->first;
@@ -271,7 +267,7 @@ bool ReplicateBlocks::NextLine(std::string& line) {
   } else if (!ReadTextLine(file_, line)) {
     return false;
   }
-  if (HoldsNulByte(line)) {
+  if (LineHoldsNulByte(line)) {
     nulLine_ = line_;
     return false;
   }

@@ -130,6 +130,7 @@ bool LongerThanFirstOffset(double interval) {
 // Intscan and Jointscan: a position in a marker interval of the engine's map.
 Reason EngineReason(const CSourceData& data, int c) {
   const engine::MapFunctionChoice function = EngineMapFunction(data);
+  const bool bounded = HasFractionBound(data);
   bool backwards = false;
   bool beyond = false;
   bool atBound = false;
@@ -143,7 +144,7 @@ Reason EngineReason(const CSourceData& data, int c) {
     } else if (morgans < 0.0) {
       // Above K = 2 Felsenstein's fraction of a long interval comes so near
       // its bound, below 0.5, that the engine's map holds the bound.
-      (HasFractionBound(data) ? atBound : beyond) = true;
+      (bounded ? atBound : beyond) = true;
     } else if (LongerThanFirstOffset(interval)) {
       shortened = true;
     }
