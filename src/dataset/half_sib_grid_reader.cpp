@@ -93,7 +93,7 @@ std::optional<GridFault> GridRows::ReadCodes() {
           break;
         }
         int code = 0;
-        const std::string wrong = ReadGridCode(token, code);
+        const std::string wrong = ReadGridCode(token, chromosomes, code);
         if (!wrong.empty()) return Fault(wrong);
         codes.push_back(code);
       }

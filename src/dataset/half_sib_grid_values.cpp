@@ -37,10 +37,13 @@ std::string PointOffItsChromosomeText(const GridPointOff& off) {
                     off.point + 1, off.chromosome + 1, off.label, off.chromosome + 1);
 }
 
-std::string ReadGridCode(const std::string& token, int& value) {
+std::string ReadGridCode(const std::string& token, int chromosomes, int& value) {
   const std::optional<int> number = WholeNumber(token);
-  if (!number && IsWholeNumberBeyondRange(token))
-    return FormatText("the grid code \"%s\" is out of range", token.c_str());
+  if (!number && IsWholeNumberBeyondRange(token)) {
+    return FormatText("the grid code \"%s\" is out of range (a point's code is the number of its "
+                      "chromosome, from 1 to %d)",
+                      token.c_str(), chromosomes);
+  }
   if (!number) return FormatText("the grid code \"%s\" is not a whole number", token.c_str());
   value = *number;
   return {};

@@ -40,7 +40,10 @@ std::optional<GridPointOff> FirstPointOffItsChromosome(const std::vector<std::ve
 // "point 1 of chromosome 1 carries the code 0, not its chromosome's number 1".
 std::string PointOffItsChromosomeText(const GridPointOff& off);
 
-std::string ReadGridCode(const std::string& token, int& value);
+// A grid code of a data set of `chromosomes` chromosomes: a whole number
+// (one beyond the range of int is refused naming the codes a grid holds, its
+// chromosomes' numbers).
+std::string ReadGridCode(const std::string& token, int chromosomes, int& value);
 std::string ReadGridPosition(const CSourceData& data, int chromosome, const std::string& token,
                              double& value);
 std::string ReadGridProbability(const std::string& token, double& value);

@@ -84,7 +84,14 @@ bool McdReader::ReadMapHeader() {
     return value.empty() ? std::string(fallback) : value;
   };
   d.m_mapType = valueOr(Find("-type", 0), "interval");
-  d.m_mapFunction = valueOr(Find("-func", 0), "1");
+  const int function = Find("-func", 0);
+  d.m_mapFunction = valueOr(function, "1");
+  // A value that is no code from 1 to 8 is read as it always was, which
+  // differs between the analyses: they are named once.
+  if (function >= 0) {
+    if (const std::string word = MapFunctionWordWarning(KeywordValue(function)); !word.empty())
+      Warn(word + InLine() + "\r\n");
+  }
   if (!ReadMapParameter()) return false;
   m_progress.Step();
   d.m_mapUnits = valueOr(CSourceData::FindToken(m_text, "-Unit", 0, 1), "cM");
@@ -264,14 +271,17 @@ bool McdReader::ReadMapBlock(const std::vector<int>& markerCounts) {
 
 bool McdReader::ConvertMapValues() {
   CSourceData& d = m_data;
-  if (IsRecombination(d.m_mapUnits) && d.m_mapType == "position") {
+  // Fractions are intervals: every type word but an interval one
+  // ("positions", as the examples and the writer say) gives positions.
+  const bool intervals = LowerCased(d.m_mapType).starts_with("inter");
+  if (IsRecombination(d.m_mapUnits) && !intervals) {
     return Fail(
         "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
         "'position'");
   }
   if (IsMorgan(d.m_mapUnits)) ConvertMorgans();
   if (IsRecombination(d.m_mapUnits) && !ConvertRecombinationFractions()) return false;
-  if (LowerCased(d.m_mapType).starts_with("inter")) {
+  if (intervals) {
     if (!ConvertIntervals()) return false;
   } else {
     CheckPositionOrder();
@@ -318,12 +328,25 @@ bool McdReader::ConvertRecombinationFractions() {
          "function (2): " + problem + "\r\n");
     stated = {2, MapFunction::kKosambi, 0.0};
   }
+  std::size_t line = 0;
   for (int c = 0; c < d.m_chromosomeCount; ++c) {
-    for (int k = 0; k < d.m_markerCounts[c]; ++k) {
-      double& value = d.m_markers[c][k].m_position;
-      value = DistanceOfStatedFraction(value, stated) * 100.0;
+    for (int k = 0; k < d.m_markerCounts[c]; ++k, ++line) {
+      CMarkerInfo& marker = d.m_markers[c][k];
+      // Above K = 2 Felsenstein's fractions stay below 1/(2(K - 1)).
+      if (const std::string beyond =
+              FractionBeyondBound(d.m_mapFunction, d.m_mapParameter, marker.m_position);
+          !beyond.empty()) {
+        const std::string markerLine = line < m_markerLines.size() ? m_markerLines[line] : "";
+        return Fail(FormatText("The recombination fraction %s of the interval behind marker %s "
+                               "on chromosome %d has no map distance: ",
+                               MarkerPositionShown(PositionToken(markerLine), marker.m_position)
+                                   .c_str(),
+                               marker.m_name.c_str(), c + 1) +
+                    beyond + McdLineShown(markerLine));
+      }
+      marker.m_position = DistanceOfStatedFraction(marker.m_position, stated) * 100.0;
       // A fraction of 0.5 or more has no map distance.
-      if (!std::isfinite(value)) return Fail("Marker position data are not correct");
+      if (!std::isfinite(marker.m_position)) return Fail("Marker position data are not correct");
     }
   }
   return true;

@@ -79,6 +79,8 @@ class McdReader {
 
   // Map part (mcd_map_reader.cpp).
   bool ReadMapPart();
+  // The header lines of the map; a "-function" value that is no code from 1
+  // to 8 is warned of (MapFunctionWordWarning) with its line.
   bool ReadMapHeader();
   // "-xchrom <number> <word>": a number off the map leaves the data set
   // without an X chromosome, with a warning; false for one that is no whole
@@ -91,8 +93,15 @@ class McdReader {
   bool ReadMapParameter();
   bool CountMapBlock(std::vector<int>& markerCounts);
   bool ReadMapBlock(const std::vector<int>& markerCounts);
+  // Morgans and recombination fractions to cM, intervals to positions.
+  // Fractions are intervals: under a type word that is none ("position",
+  // "positions") they are refused.
   bool ConvertMapValues();
   void ConvertMorgans();
+  // Each fraction becomes its distance under the stated map function; one
+  // at or beyond the bound of Felsenstein's function above K = 2 is
+  // refused, naming the interval, the function and the bound
+  // (FractionBeyondBound), one of 0.5 or more under any other.
   bool ConvertRecombinationFractions();
   // Intervals to positions from 0 on each chromosome; false for a negative
   // interval.

@@ -18,6 +18,7 @@ constexpr const char* kDoesNotRise =
 struct ParameterFacts {
   const char* owner;    // "Rao's"
   const char* name;     // "p"
+  const char* article;  // "a" p, "an" L
   const char* range;    // "from 0 to 1"
   const char* meaning;  // what the parameter sets
   const char* outside;  // what lies outside the range
@@ -26,28 +27,28 @@ struct ParameterFacts {
 ParameterFacts FactsOf(MapFunction function) {
   switch (function) {
     case MapFunction::kRao:
-      return {"Rao's", "p", "from 0 to 1",
+      return {"Rao's", "p", "a", "from 0 to 1",
               "which places the function between Morgan's (p = 0), Kosambi's (p = 0.5) and "
               "Haldane's (p = 1)",
               // Above 1 the formula still rises (up to about 1.9933), so the
               // range is the family's, not where it stops rising.
               "the family from Morgan's function (p = 0) to Haldane's (p = 1)"};
     case MapFunction::kSturt:
-      return {"Sturt's", "L", "above 0",
+      return {"Sturt's", "L", "an", "above 0",
               "the chromosome's length in Morgans, at which the recombination fraction reaches 0.5",
               kDoesNotRise};
     case MapFunction::kFelsenstein:
-      return {"Felsenstein's", "K", "at most 2",
+      return {"Felsenstein's", "K", "a", "any number",
               "the coincidence of crossovers in short intervals (K = 0 gives Kosambi's function, "
-              "K = 1 Haldane's)",
+              "K = 1 Haldane's; above K = 2 the recombination fraction stays below 1/(2(K - 1)))",
               kDoesNotRise};
     case MapFunction::kKarlin:
-      return {"Karlin's", "N", "any number but 0",
+      return {"Karlin's", "N", "an", "any number but 0",
               "which sets the interference (N = 1 gives Morgan's function up to 0.5 Morgans, and "
               "the function nears Haldane's as N grows)",
               kDoesNotRise};
     default:
-      return {"", "", "", "", ""};
+      return {"", "", "", "", "", ""};
   }
 }
 
@@ -77,13 +78,45 @@ bool ParameterInRange(MapFunction function, double parameter) {
       return parameter >= 0.0 && parameter <= 1.0;
     case MapFunction::kSturt:
       return parameter > 0.0;
-    case MapFunction::kFelsenstein:
-      return parameter <= 2.0;
     case MapFunction::kKarlin:
       return parameter != 0.0;
     default:
       return true;
   }
+}
+
+const char* MapFunctionName(MapFunction function) {
+  static constexpr const char* kNames[] = {"Haldane's function",     "Kosambi's function",
+                                           "Morgan's function",      "the arctangent form",
+                                           "Rao et al.'s function",  "Sturt's function",
+                                           "Felsenstein's function", "Karlin's function"};
+  return kNames[static_cast<int>(function) - 1];
+}
+
+std::string MapFunctionWordWarning(const std::string& written) {
+  if (written.size() == 1 && written[0] >= '1' && written[0] <= '8') return "";
+  constexpr const char* kGiveTheCode = "; give the map function's code in that line";
+  if (written.empty()) {
+    return FormatText("The \"-function\" line gives no map function: every analysis reads the map "
+                      "with %s (1)%s",
+                      MapFunctionName(MapFunction::kHaldane), kGiveTheCode);
+  }
+  const MapFunction read = ReadStatedMapFunction(written, "").function;
+  return FormatText("The \"-function\" line gives \"%s\", which is none of the map function codes "
+                    "1 to 8: interval mapping reads it as %s (%d), the MIM models as %s (2)%s",
+                    written.c_str(), MapFunctionName(read), static_cast<int>(read),
+                    MapFunctionName(MapFunction::kKosambi), kGiveTheCode);
+}
+
+std::string FractionBeyondBound(const std::string& function, const std::string& parameter,
+                                double fraction) {
+  const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
+  const double bound = FractionBound(stated.function, stated.parameter);
+  if (bound >= 0.5 || std::fabs(fraction) < bound) return "";
+  const ParameterFacts facts = FactsOf(stated.function);
+  return FormatText("map function %ld, %s, with %s = %s gives every distance a fraction below "
+                    "1/(2(K - 1)) = %.6g",
+                    stated.code, facts.owner, facts.name, parameter.c_str(), bound);
 }
 
 double ParameterAsTheEngineMapHoldsIt(double parameter) {
@@ -126,18 +159,29 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
   const std::string giveIt =
       LacksItsParameter(stated)
           ? std::string("give it in a \"-parameter\" line below the \"-function\" line, ")
-          : FormatText("give a %s in the range in that line, ", FactsOf(stated.function).name);
+          : FormatText("give %s %s in the range in that line, ", FactsOf(stated.function).article,
+                       FactsOf(stated.function).name);
   return fault + ": " + giveIt + kOrAnotherFunction;
 }
 
-std::string MapParameterGiven(const std::string& function, const std::string& parameter) {
+std::string MapParameterGiven(const std::string& function, const std::string& parameter,
+                              double longest) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
   if (!TakesParameter(static_cast<long>(stated.function))) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   const std::string given = parameter.empty() ? "0 (the data set gives none)" : parameter;
+  // Sturt's fraction reaches 0.5 at L, Karlin's (N above 0) at N/2.
+  std::string ask = FormatText("give another %s", facts.name);
+  if (longest > 0.0 && stated.function == MapFunction::kSturt) {
+    ask = FormatText("give an L above %g (the longest marker interval, %g cM, in Morgans)",
+                     0.01 * longest, longest);
+  } else if (longest > 0.0 && stated.function == MapFunction::kKarlin) {
+    ask = FormatText("give an N above %g (twice the longest marker interval, %g cM, in Morgans) "
+                     "or below 0",
+                     0.02 * longest, longest);
+  }
   return TakesParameterSentence(stated, facts) +
-         FormatText("The data set's \"-parameter\" line gives %s = %s: give another %s in that "
-                    "line, ",
-                    facts.name, given.c_str(), facts.name) +
+         FormatText("The data set's \"-parameter\" line gives %s = %s: %s in that line, ",
+                    facts.name, given.c_str(), ask.c_str()) +
          kOrAnotherFunction;
 }

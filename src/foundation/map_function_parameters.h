@@ -1,9 +1,9 @@
 #pragma once
 // The parameter of map functions 5 to 8, and the range in which each is a
 // map function: its recombination fraction rises from 0 as the distance
-// grows, toward 0.5 and never beyond, so that every fraction below 0.5 has
-// a distance and every distance a fraction. Worked out from the functions'
-// formulas (map_functions.h):
+// grows, toward its bound (FractionBound: 0.5, or below) and never beyond,
+// so that every fraction below the bound has a distance and every distance
+// a fraction. Worked out from the functions' formulas (map_functions.h):
 // - Rao's p: from 0 to 1, the family's range from Morgan's function
 //   (p = 0) through Kosambi's (0.5) to Haldane's (1). The slope of the
 //   distance, d'(r) = P(y) / (3 (1 - y^2)(1 + y^2)) with y = 2r and P a
@@ -14,11 +14,12 @@
 //   member of the family.)
 // - Sturt's L (the chromosome's length in Morgans): above 0. The fraction
 //   rises to 0.5 at L; at L <= 0 every distance gives 0.5.
-// - Felsenstein's K: at most 2. dr/dd = (1 - 2r)(1 - 2(K - 1)r), so the
+// - Felsenstein's K: any number. dr/dd = (1 - 2r)(1 - 2(K - 1)r), so the
 //   fraction rises toward the smaller of 0.5 and 1 / (2(K - 1)): above 2 it
-//   stays below 1 / (2(K - 1)) < 0.5, and larger fractions have no distance.
-//   At 2 the function is its limit d / (1 + 2d). K = 0 is Kosambi's
-//   function, 1 Haldane's.
+//   stays below 1 / (2(K - 1)) < 0.5, which every distance keeps it below,
+//   and a stated fraction at or beyond that bound has no distance
+//   (FractionBeyondBound). At 2 the function is its limit d / (1 + 2d).
+//   K = 0 is Kosambi's function, 1 Haldane's.
 // - Karlin's N: any number but 0. dr/dd = (1 - 2d/N)^(N - 1): above 0 the
 //   fraction reaches 0.5 at N/2, below 0 it nears 0.5 as the distance
 //   grows; at 0 the function has no value. N = 1 is Morgan's function up to
@@ -43,6 +44,32 @@ StatedMapFunction ReadStatedMapFunction(const std::string& function, const std::
 // functions 1 to 4 take none and always are.
 bool ParameterInRange(MapFunction function, double parameter);
 
+// The function's name as the messages give it: "Haldane's function",
+// "Kosambi's function", "Morgan's function", "the arctangent form", "Rao et
+// al.'s function", "Sturt's function", "Felsenstein's function", "Karlin's
+// function".
+const char* MapFunctionName(MapFunction function);
+
+// The warning of a "-function" value (`written`, as the line gives it) that
+// is none of the codes "1" to "8", which every analysis reads as it always
+// has: interval mapping (with composite interval mapping, the main job and
+// Basic Info's conversion) as ReadStatedMapFunction reads it, the MIM
+// models as Kosambi's function, as they read every value but "1"
+// (analyses/mim/mim_map_function.h); a line without a value gives the
+// default "1", Haldane's function, for every analysis. Without the line the
+// value stands on and without a line end; "" for the codes 1 to 8.
+std::string MapFunctionWordWarning(const std::string& written);
+
+// Why a recombination fraction stated in the map has no distance under the
+// data set's map function, where the function's fractions stay below a
+// bound under 0.5 (FractionBound: Felsenstein's above K = 2) and the
+// fraction's size lies at or beyond it: "map function 7, Felsenstein's, with
+// K = 4 gives every distance a fraction below 1/(2(K - 1)) = 0.166667",
+// with the parameter as written. "" otherwise (a fraction of 0.5 or more has
+// no distance under any function).
+std::string FractionBeyondBound(const std::string& function, const std::string& parameter,
+                                double fraction);
+
 // The parameter as the engine maps with it: Linkgen's map of the data set
 // keeps it to four decimals (its "-p" line, "%8.4f"), and every scan reads
 // it from there, so Karlin's N = -1e-6 reaches the scans as -0.0000.
@@ -65,8 +92,8 @@ std::string MapParameterFault(const std::string& function, const std::string& pa
 // means, then that the data set gives none (Sturt's and Karlin's functions,
 // where the engine's default 0 is no parameter of theirs) or the value
 // outside the range as written (for Rao's function: outside the family from
-// Morgan's to Haldane's; for the others: where the fraction does not rise
-// toward 0.5), and how to give one or choose another function
+// Morgan's to Haldane's; for Sturt's and Karlin's: where the fraction does
+// not rise toward 0.5), and how to give one or choose another function
 // (MapParameterFault with that advice). A value in the range whose four
 // decimals, as the engine's map holds it (ParameterAsTheEngineMapHoldsIt),
 // lie outside is refused too, naming both. "" when the function maps with
@@ -76,6 +103,12 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
 // The map function of the data set with the parameter it gives, where the
 // function takes one, and how to choose another: for a run refused because
 // the function with that parameter leaves the map no position to scan
-// (Karlin's N near 0 makes every interval unlinked). "" for functions 1 to
-// 4.
-std::string MapParameterGiven(const std::string& function, const std::string& parameter);
+// (Karlin's N near 0 makes every interval unlinked). Where the parameter
+// sets the longest interval that has a fraction below 0.5 (Sturt's L, above
+// which, and Karlin's N, above half of which, the interval is unlinked), it
+// names the parameter that maps the map's longest marker interval
+// (`longest`, cM): "give an N above 0.5 (twice the longest marker interval,
+// 25 cM, in Morgans) or below 0"; for the others, another value. "" for
+// functions 1 to 4.
+std::string MapParameterGiven(const std::string& function, const std::string& parameter,
+                              double longest);

@@ -1,6 +1,7 @@
 #include "foundation/map_functions.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,29 +28,48 @@ double ArctangentDistance(double r) {
   return 0.5 * (std::atan(y) + 0.5 * std::log((1.0 + y) / (1.0 - y)));
 }
 
+// Rao et al.'s function. Its logarithms are taken near 1 (atanh, log1p):
+// a double holds 1 + 2r and 1 - 2r as 1 below r = 1e-17, and the other
+// terms alone then gave a small fraction a negative distance.
 double RaoDistance(double r, double p) {
   const double y = 2.0 * r;
   return (1.0 / 3.0) * p *
-             ((1.0 - p) * (1.0 + 4.0 * p) * std::log((1.0 + y) / (1.0 - y)) +
+             ((1.0 - p) * (1.0 + 4.0 * p) * 2.0 * std::atanh(y) +
               8.0 * (p - 1.0) * (2.0 * p - 1.0) * std::atan(y)) +
-         (1.0 - 4.0 * p) * ((1.0 / 6.0) * p * (2.0 * p - 1.0) * std::log(1.0 - y) +
+         (1.0 - 4.0 * p) * ((1.0 / 6.0) * p * (2.0 * p - 1.0) * std::log1p(-y) +
                             (1.0 - 2.0 * p) * (1.0 - p) * r);
 }
 
+// Sturt's function; the exponent d (1 - 2L) / L is taken as d/L - 2d, as
+// 1 - 2L leaves the range of a double from L of about 9e307, where the
+// function is Haldane's.
 double SturtFraction(double d, double length) {
   if (!(d < length)) return 0.5;
-  return 0.5 * (1.0 - (1.0 - d / length) * std::exp(d * (1.0 - 2.0 * length) / length));
+  return 0.5 * (1.0 - (1.0 - d / length) * std::exp(d / length - 2.0 * d));
 }
 
-// Felsenstein's function; at K = 2 its limit, d = r / (1 - 2r).
+// Felsenstein's function; at K = 2 its limit, d = r / (1 - 2r). Above K = 2
+// the fraction rises toward 1 / (2(K - 1)) (FractionBound): a fraction at or
+// beyond it has no distance, an infinite one (at the bound the logarithm's
+// argument may round to a small number above 0 and give a finite one).
 double FelsensteinDistance(double r, double k) {
   if (k == 2.0) return r / (1.0 - 2.0 * r);
-  return std::log((1.0 - 2.0 * r) / (1.0 - 2.0 * r * (k - 1.0))) / (2.0 * (k - 2.0));
+  if (k > 2.0 && r >= FractionBound(MapFunction::kFelsenstein, k))
+    return std::numeric_limits<double>::infinity();
+  return std::log1p(2.0 * r * (k - 2.0) / (1.0 - 2.0 * r * (k - 1.0))) / (2.0 * (k - 2.0));
 }
+// With x = 2(K - 2)d, r = (1 - e^x) / (2(1 - (K - 1)e^x)); above K = 2 it is
+// taken through e^-x, which stays within the range of a double for every
+// distance (e^x gave no number from x of about 710: K = 1e300 gave no
+// interval a fraction), and the powers near 1 through expm1.
 double FelsensteinFraction(double d, double k) {
   if (k == 2.0) return d / (1.0 + 2.0 * d);
-  const double e = std::exp(2.0 * (k - 2.0) * d);
-  return (1.0 - e) / (2.0 * (1.0 - (k - 1.0) * e));
+  const double x = 2.0 * (k - 2.0) * d;
+  if (k > 2.0) {
+    const double m = std::expm1(-x);  // e^-x - 1
+    return -m / (2.0 * ((k - 2.0) - m));
+  }
+  return -std::expm1(x) / (2.0 * (1.0 - (k - 1.0) * std::exp(x)));
 }
 
 // Karlin's function has no value at N = 0; beyond d = N/2 it stays at 0.5.
@@ -149,6 +169,12 @@ double RecombinationFraction(double d, MapFunction function, double parameter) {
     default:
       return HaldaneFraction(d);
   }
+}
+
+double FractionBound(MapFunction function, double parameter) {
+  if (function == MapFunction::kFelsenstein && parameter > 2.0)
+    return 1.0 / (2.0 * (parameter - 1.0));
+  return 0.5;
 }
 
 double RecombinationFraction(double morgans, bool haldane) {

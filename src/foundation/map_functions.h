@@ -13,9 +13,10 @@
 //
 // A value of 0 gives 0 under every function (also where the other would be
 // searched for). Beyond that the functions check nothing: a fraction of 0.5
-// or more, a negative value or a parameter for which a function has no
-// value gives what the formula gives (an infinity or not a number); callers
-// that need guard values add them (the engine's mapfunc_convert).
+// or more (or at or beyond FractionBound), a negative value or a parameter
+// for which a function has no value gives what the formula gives (an
+// infinity or not a number); callers that need guard values add them (the
+// engine's mapfunc_convert).
 
 enum class MapFunction : int {
   kHaldane = 1,
@@ -37,6 +38,11 @@ double RecombinationFraction(double morgans, MapFunction function, double parame
 
 // The distance in Morgans of a recombination fraction.
 double MapDistance(double fraction, MapFunction function, double parameter = 0.0);
+
+// The bound that the function's recombination fractions rise toward and
+// stay below: 1 / (2(K - 1)) for Felsenstein's function above K = 2, 0.5
+// for every other. A fraction at or beyond it has no distance.
+double FractionBound(MapFunction function, double parameter = 0.0);
 
 // Haldane's map function when `haldane`, else Kosambi's: the window side's
 // two functions.

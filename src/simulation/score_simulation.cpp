@@ -132,7 +132,7 @@ std::string LoadReplicate(ReplicateBlocks& blocks, int place, const std::string&
                           CSourceData& data) {
   MimReplicateBlock block;
   if (std::string refused = blocks.Read(place, block); !refused.empty()) {
-    return blocks.Started() ? refused : kWrongReplicates;
+    return blocks.Started() || !blocks.NotTextRefusal().empty() ? refused : kWrongReplicates;
   }
   if (block.text.empty()) return kWrongReplicates;
   return ParseReplicateData(block, file, data);
@@ -201,7 +201,10 @@ std::string ScoreSimulation::Start(const ScoreSimulationFiles& files, const Prog
   } else {
     ReplicateBlocks blocks(replicates, files.replicates);
     const std::optional<ReplicateRange>& range = blocks.Range();
-    if (!range) return kWrongReplicates;
+    if (!range) {
+      const std::string binary = blocks.NotTextRefusal();
+      return binary.empty() ? kWrongReplicates : binary;
+    }
     // Replicates 1 to 1000 of the range are analysed; replicate r is the
     // file's block of place r - first + 1.
     const int first = std::max(range->first, 1);

@@ -100,7 +100,7 @@ TEST_F(DataSetCopy, ConvertsTheMapFromEveryMapFunction) {
     double value;
   } cases[] = {{"3", "", 3, 0.0},     {"4", "", 4, 0.0},      {"5", "0.7", 5, 0.7},
                {"6", "2", 6, 2.0},    {"7", "1.5", 7, 1.5},   {"8", "3", 8, 3.0},
-               {"8", "-2", 8, -2.0}};
+               {"8", "-2", 8, -2.0},  {"7", "4", 7, 4.0}};
   for (const auto& c : cases) {
     for (const char* to : {"1", "2"}) {
       SCOPED_TRACE(testing::Message() << c.function << " " << c.parameter << " to " << to);

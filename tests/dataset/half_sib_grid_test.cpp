@@ -143,10 +143,11 @@ TEST_F(HalfSibGrid, EveryGridFaultOpensTheDataSetWithoutItsGrid) {
        "the grid position 1.6 cM is not on chromosome 3 (0 to 1 cM)"},
       {"codes beyond the points", kThreeChromosomes, "1 " + fullGrid, 1,
        "the grid codes hold more values than the 11 points of the grid: 1 more stand on the line"},
-      // It was "not a whole number".
+      // It was "not a whole number", then "out of range" without the range.
       {"a code out of range", kThreeChromosomes,
        Replaced(fullGrid, "1 1 1 1 1 2", "1 1 1 1 99999999999 2"), 1,
-       "the grid code \"99999999999\" is out of range"},
+       "the grid code \"99999999999\" is out of range (a point's code is the number of its "
+       "chromosome, from 1 to 3)"},
       {"an individual's row short", kThreeChromosomes, Replaced(fullGrid, " 0.1 0 1\n", "\n"), 4,
        "the probabilities of individual 2 end before point 1 of chromosome 3"},
   };

@@ -85,6 +85,16 @@ const ErrorCase kErrorCases[] = {
     {"backcross.mcd", "-Units cM", "-Units r",
      "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
      "'position'"},
+    // Every type word but an interval one: "-type positions" with fractions
+    // was read as positions out of order, negative intervals between them.
+    {"backcross.mcd", "-type position\n-function 1\n-Units cM",
+     "-type positions\n-function 1\n-Units r",
+     "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
+     "'position'"},
+    {"backcross.mcd", "-type position\n-function 1\n-Units cM",
+     "-type Position\n-function 1\n-Units R",
+     "Map unit 'r' (recombination frequency) is not additive, therefore map type cann't be "
+     "'position'"},
     {"backcross.mcd", "#bycross", "#byXross", "#bycross directive not found"},
     {"backcross.mcd", "-SampleSize 10", "x-SampleSize 10", "Could not find token '-SampleSize'"},
     {"backcross.mcd", "-SampleSize 10", "-SampleSize\nx-Samplesize 10",

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "dataset/source_data.h"
+#include "foundation/format_text.h"
 #include "foundation/map_function_parameters.h"
 #include "foundation/missing_value.h"
 #include "../foundation/map_function_formulas.h"
@@ -297,6 +299,12 @@ TEST(McdReader, ConvertsRecombinationFractionsWithEitherMapFunction) {
   ASSERT_EQ(h.result, 1) << h.data->m_errorText;
   EXPECT_NEAR(h.data->m_markers[0][1].m_position, -50 * std::log(0.8), 1e-12);
   EXPECT_NEAR(h.data->m_markers[0][1].m_position, 11.157, 1e-3);
+  // Every interval type word reads the fractions alike.
+  for (const char* type : {"-type intervals", "-type Interval"}) {
+    const LoadedMcd intervals = LoadMcdText(Replaced(haldane, "-type interval", type));
+    ASSERT_EQ(intervals.result, 1) << intervals.Failure();
+    EXPECT_EQ(Positions(*intervals.data, 0), Positions(*h.data, 0)) << type;
+  }
   const LoadedMcd k = LoadMcdText(Replaced(haldane, "-function 1", "-function 2"));
   ASSERT_EQ(k.result, 1);
   EXPECT_NEAR(k.data->m_markers[0][1].m_position, 10.137, 1e-3);
@@ -306,15 +314,21 @@ TEST(McdReader, ConvertsRecombinationFractionsWithEitherMapFunction) {
   EXPECT_EQ(half.data->m_errorText, "Marker position data are not correct");
 }
 
+// Markers a, b and c whose intervals have the recombination fractions
+// 0.1437 and 0.30 ("-type interval", "-Units r"), under the default map
+// function.
+std::string ThreeMarkerFractions() {
+  return Replaced(Replaced(TwoMarkerFile("a 0.1437\nb 0.30\nc 0\n", "a 1 1\nb 1 1\nc 1 1\n"),
+                           "-type position", "-type interval\n-Units r"),
+                  "-maximum 2", "-maximum 3");
+}
+
 // Under every map function the stated fractions become the distances that
 // the function gives them, so that the engine, which maps with the stated
 // function, meets the stated fractions again ("-function 3" read them as
 // Kosambi's distances: 0.1437 reached the engine as 0.1478, 0.30 as 0.347).
 TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
-  const std::string base = Replaced(
-      Replaced(TwoMarkerFile("a 0.1437\nb 0.30\nc 0\n", "a 1 1\nb 1 1\nc 1 1\n"),
-               "-type position", "-type interval\n-Units r"),
-      "-maximum 2", "-maximum 3");
+  const std::string base = ThreeMarkerFractions();
   const struct {
     const char* lines;
     int code;
@@ -329,6 +343,8 @@ TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
       // Sturt's distance is searched to within 0.00001 of the fraction.
       {"-function 6\n-parameter 2\n", 6, 2.0, 3e-3},
       {"-function 7\n-parameter 1.5\n", 7, 1.5, 1e-9},
+      // Above K = 2 every fraction below 1 / (2(K - 1)), here 1/3, maps.
+      {"-function 7\n-parameter 2.5\n", 7, 2.5, 1e-9},
       {"-function 8\n-parameter 3\n", 8, 3.0, 1e-9},
   };
   for (const auto& c : cases) {
@@ -360,6 +376,46 @@ TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
   }
 }
 
+// Above K = 2 Felsenstein's function gives every distance a fraction below
+// 1 / (2(K - 1)): a stated fraction at or beyond that bound has no distance
+// and is refused, naming the interval, the function and the bound, where it
+// was read under Kosambi's function (K above 2 was taken for a parameter
+// outside the range); one below it maps.
+TEST(McdReader, RefusesAFractionAtOrBeyondFelsensteinsBound) {
+  const std::string base = ThreeMarkerFractions();
+  const struct {
+    const char* parameter;
+    const char* fraction;  // of the interval behind b
+    bool refused;
+  } cases[] = {
+      {"4", "0.1666", false}, {"4", "0.16666666666666666", true}, {"4", "0.30", true},
+      {"4", "0.6", true},     {"3", "0.2499", false},             {"3", "0.25", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "K = " << c.parameter << ", " << c.fraction);
+    const std::string text =
+        Replaced(Replaced(base, "-chromosomes",
+                          FormatText("-function 7\n-parameter %s\n-chromosomes", c.parameter)),
+                 "b 0.30", FormatText("b %s", c.fraction));
+    const LoadedMcd loaded = LoadMcdText(text);
+    const double k = std::atof(c.parameter);
+    if (!c.refused) {
+      ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+      EXPECT_EQ(loaded.data->m_warnings, "");
+      EXPECT_NEAR(loaded.data->m_markers[0][2].m_position - loaded.data->m_markers[0][1].m_position,
+                  100.0 * map_formulas::Distance(7, k, std::atof(c.fraction)), 1e-9);
+      continue;
+    }
+    EXPECT_EQ(loaded.result, 0);
+    EXPECT_EQ(loaded.data->m_errorText,
+              FormatText("The recombination fraction %s of the interval behind marker b on "
+                         "chromosome 1 has no map distance: map function 7, Felsenstein's, with "
+                         "K = %s gives every distance a fraction below 1/(2(K - 1)) = %.6g (line "
+                         "'b %s')",
+                         c.fraction, c.parameter, 1.0 / (2.0 * (k - 1.0)), c.fraction));
+  }
+}
+
 // A map function that lacks its parameter, or has one outside its range,
 // maps nothing: the file still reads, its fractions taken as Kosambi's
 // distances as they always were, and the reader says so.
@@ -380,6 +436,52 @@ TEST(McdReader, ReadsFractionsAsKosambisWhereTheMapFunctionHasNoParameterInItsRa
               "Kosambi's function (2): " +
                   MapParameterProblem("6", loaded.data->m_mapParameter) + "\r\n");
   }
+}
+
+// A "-function" value that is none of the codes 1 to 8 is read as it was,
+// but with a word, once: interval mapping reads it as the function of the
+// number it begins with, or Haldane's, the MIM models read every value but
+// "1" as Kosambi's ("-function Kosambi" was mapped as Haldane's, without a
+// word). A line without a value is Haldane's for every analysis.
+TEST(McdReader, WarnsOfAMapFunctionThatIsNoCode) {
+  const std::string base = McdFixture("backcross.mcd");
+  const struct {
+    const char* value;
+    const char* interval_mapping;  // "" for no warning
+  } cases[] = {
+      {"Kosambi", "Haldane's function (1)"}, {"haldane", "Haldane's function (1)"},
+      {"9", "Haldane's function (1)"},       {"0", "Haldane's function (1)"},
+      {"-1", "Haldane's function (1)"},      {"1.5", "Haldane's function (1)"},
+      {"0x2", "Haldane's function (1)"},     {"3.5", "Morgan's function (3)"},
+      {"02", "Kosambi's function (2)"},      {"1", ""},
+      {"2", ""},                             {"8", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    const LoadedMcd loaded =
+        LoadMcdText(Replaced(base, "-function 1", std::string("-function ") + c.value));
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(loaded.data->m_mapFunction, c.value);
+    const std::string warning =
+        *c.interval_mapping == '\0'
+            ? ""
+            : FormatText("The \"-function\" line gives \"%s\", which is none of the map function "
+                         "codes 1 to 8: interval mapping reads it as %s, the MIM models as "
+                         "Kosambi's function (2); give the map function's code in that line "
+                         "(line '-function %s')\r\n",
+                         c.value, c.interval_mapping, c.value);
+    EXPECT_EQ(loaded.data->m_warnings, warning);
+  }
+  const LoadedMcd bare = LoadMcdText(Replaced(base, "-function 1", "-function"));
+  ASSERT_EQ(bare.result, 1) << bare.Failure();
+  EXPECT_EQ(bare.data->m_mapFunction, "1");
+  EXPECT_EQ(bare.data->m_warnings,
+            "The \"-function\" line gives no map function: every analysis reads the map with "
+            "Haldane's function (1); give the map function's code in that line (line "
+            "'-function')\r\n");
+  const LoadedMcd none = LoadMcdText(Replaced(base, "-function 1\n", ""));
+  ASSERT_EQ(none.result, 1) << none.Failure();
+  EXPECT_EQ(none.data->m_warnings, "");
 }
 
 TEST(McdReader, WarnsAboutMapValuesAsSpecified) {

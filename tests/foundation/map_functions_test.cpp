@@ -20,4 +20,17 @@ TEST(MapFunctionsTest, MatchTheClosedFormsAndInvertEachOther) {
   EXPECT_FALSE(std::isfinite(MapDistance(0.5, false)));
 }
 
+// Every map function of Rao's family rises from 0 with slope 1: a small
+// fraction's distance is the fraction itself. Its logarithms were taken of
+// 1 + 2r and 1 - 2r, which a double holds as 1 below r = 1e-17, so that the
+// formula's other terms alone gave 1e-20 the distance -2.3e-21 at p = 0.7
+// (read as a negative interval).
+TEST(MapFunctionsTest, SmallFractionsKeepTheirDistanceUnderRaosFunction) {
+  for (const double p : {0.0, 0.25, 0.5, 0.7, 1.0}) {
+    for (const double r : {1e-20, 1e-12, 1e-8}) {
+      EXPECT_NEAR(MapDistance(r, MapFunction::kRao, p) / r, 1.0, 1e-6) << p << " " << r;
+    }
+  }
+}
+
 }  // namespace

@@ -125,9 +125,15 @@ TEST_F(ScoreSimulationTest, StartSaysWhatIsMissingBeforeItWrites) {
   ScoreSimulationFiles badControl;
   badControl.control = "control.txt";
   folder().Write("control.txt", "13\n");
+  // A file of NUL bytes is a binary file, as the source-data reader says of
+  // a grid file: it was "no replicate file".
+  ScoreSimulationFiles binary = FromReplicates();
+  binary.replicates = "nul.dat";
+  folder().Write("nul.dat", std::string(64, '\0'));
   const Case cases[] = {
       {"no replicate file", noFile, "Please input simulation filename! "},
       {"a file without replicates", missing, "Wrong simulation data filename format! "},
+      {"a binary file", binary, "nul.dat, line 1: the file is a binary file, not a text file"},
       {"too many QTL", badControl,
        "The control file <control.txt> must list from 1 to 12 QTL, each with its chromosome "
        "and position. "},

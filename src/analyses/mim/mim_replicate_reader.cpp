@@ -236,13 +236,17 @@ std::optional<ReplicateRange> ReadReplicateRange(std::string_view line) {
   return ReplicateRange{*first, *last};
 }
 
+// No text file holds a NUL byte.
+bool LineHoldsNulByte(std::string_view line) { return line.find('\0') != std::string_view::npos; }
+
 }  // namespace
 
 ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name)
     : file_(file), name_(std::move(name)) {
   std::string line;
   if (!ReadTextLine(file_, line)) return;
-  if (!IsBlockLine(line)) range_ = ReadReplicateRange(line);
+  if (LineHoldsNulByte(line)) nulLine_ = 1;
+  if (!IsBlockLine(line) && !nulLine_) range_ = ReadReplicateRange(line);
   if (range_) {
     first_ = range_->first;
     filled_ = true;
@@ -256,17 +260,28 @@ ReplicateBlocks::ReplicateBlocks(std::istream& file, std::string name, int first
     : file_(file), name_(std::move(name)), first_(firstNumber) {}
 
 bool ReplicateBlocks::NextLine(std::string& line) {
+  if (nulLine_) return false;
   if (ahead_) {
     line = std::move(*ahead_);
     ahead_.reset();
   } else if (!ReadTextLine(file_, line)) {
     return false;
   }
+  if (LineHoldsNulByte(line)) {
+    nulLine_ = line_;
+    return false;
+  }
   filled_ = filled_ || !IsBlankLine(line);
   return true;
 }
 
+std::string ReplicateBlocks::NotTextRefusal() const {
+  if (!nulLine_) return {};
+  return InputProblem(name_, *nulLine_, "the file is a binary file, not a text file");
+}
+
 std::string ReplicateBlocks::Read(int place, MimReplicateBlock& block) {
+  if (nulLine_) return NotTextRefusal();
   if (place <= read_) {
     return FormatText("%s: block %d comes before block %d, the next to be read", name_.c_str(),
                       place, read_ + 1);
@@ -326,6 +341,7 @@ std::string ReplicateBlocks::ReadBlockStart(int place, int& number, int& start) 
     number = *given;
     return {};
   }
+  if (nulLine_) return NotTextRefusal();
   // Every block of the file has been read, each held to its place.
   held_ = read_;
   if (!filled_) return name_ + ": the file is empty";  // not a word read
@@ -336,6 +352,7 @@ std::string ReplicateBlocks::ReadBlockLines(int number, int start, MimReplicateB
   std::string line;
   for (;;) {
     if (!NextLine(line)) {
+      if (nulLine_) return NotTextRefusal();
       return InputProblem(name_, start,
                           FormatText("replicate %d ends before its #EReplicate line", number));
     }
@@ -446,7 +463,7 @@ std::string ParseBlockProbabilities(const MimReplicateBlock& block, const std::s
     const int points = static_cast<int>(data.m_chromosomeLengths[c]) * 2 + 1;
     for (int p = 0; p < points && next < labelWords.size(); ++p) {
       int label = 0;
-      const std::string wrong = ReadGridCode(std::string(labelWords[next++]), label);
+      const std::string wrong = ReadGridCode(std::string(labelWords[next++]), chromosomes, label);
       if (!wrong.empty()) return refuse(rows[0].line, ": " + wrong);
       labels[c].push_back(label);
     }

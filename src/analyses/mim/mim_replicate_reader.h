@@ -73,8 +73,15 @@ class ReplicateBlocks {
   // the end of the file before the block asked for, said with the replicates
   // the file holds: "the file holds 2 replicates, #SReplicate 1001 to 1002,
   // and no block 3"; a file without a word (no line, or blank lines only)
-  // is refused "<name>: the file is empty".
+  // is refused "<name>: the file is empty", and a line that holds a NUL
+  // byte as the source-data reader refuses a binary grid file: "<name>, line
+  // <n>: the file is a binary file, not a text file" (NotTextRefusal).
   std::string Read(int place, MimReplicateBlock& block);
+
+  // The refusal of a file in which the reading met a NUL byte (from its
+  // first line on, which the construction reads), which no text file holds;
+  // "" when it met none.
+  std::string NotTextRefusal() const;
 
   // True when a line beginning "#SReplicate" or "#EReplicate" was read: a
   // file without one is no replicate file.
@@ -110,6 +117,7 @@ class ReplicateBlocks {
   bool started_ = false;
   bool filled_ = false;  // a line with a word was read
   std::optional<int> held_;
+  std::optional<int> nulLine_;  // the first line met that holds a NUL byte
   std::size_t peakBytes_ = 0;
 };
 

@@ -200,7 +200,7 @@ std::string RunScoreStudy(MimScoreStudy& study, std::istream& replicates, const 
   for (int i = from; i <= last; ++i) {
     MimReplicateBlock block;
     std::string problem = blocks.Read(i, block);
-    if (!problem.empty() && !blocks.Started()) {
+    if (!problem.empty() && !blocks.Started() && blocks.NotTextRefusal().empty()) {
       return halfSib ? "Wrong simulation data filename format or lack of data! "
                      : "Wrong simulation data filename format! ";
     }

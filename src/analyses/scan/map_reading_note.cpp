@@ -7,15 +7,6 @@
 
 namespace {
 
-// A map function by its code (1 to 8), as the notes name it.
-const char* FunctionName(MapFunction function) {
-  static constexpr const char* kNames[] = {"Haldane's function",     "Kosambi's function",
-                                           "Morgan's function",      "the arctangent form",
-                                           "Rao et al.'s function",  "Sturt's function",
-                                           "Felsenstein's function", "Karlin's function"};
-  return kNames[static_cast<int>(function) - 1];
-}
-
 // The name of the parameter of functions 5 to 8.
 const char* ParameterName(MapFunction function) {
   static constexpr const char* kNames[] = {"p", "L", "K", "N"};
@@ -35,13 +26,13 @@ bool EngineMakesNoMap(const CSourceData& data) {
 // The data set's function and its parameter, as interval mapping reads
 // them: "Morgan's function (3)", "Rao et al.'s function (5) with parameter
 // p = 0.3", "Sturt's function (6), without the parameter L that it takes
-// (the data set gives none, or 0)", "Felsenstein's function (7) with
-// parameter K = 4, outside its range"; a code that is not one of 1 to 8 as
+// (the data set gives none, or 0)", "Rao et al.'s function (5) with
+// parameter p = 1.5, outside its range"; a code that is not one of 1 to 8 as
 // it stands is quoted and named as the engine reads it.
 std::string StatedFunction(const CSourceData& data) {
   const StatedMapFunction stated = StatedOf(data);
   const int code = static_cast<int>(stated.function);
-  const std::string named = FormatText("%s (%d)", FunctionName(stated.function), code);
+  const std::string named = FormatText("%s (%d)", MapFunctionName(stated.function), code);
   std::string text = data.m_mapFunction == FormatText("%d", code)
                          ? named
                          : FormatText("\"%s\", which interval mapping reads as %s",
@@ -82,14 +73,14 @@ std::string MapReadingNote(const CSourceData& data, ModelMapReading reading) {
       "Interval mapping reads marker distances with it; the models of this window "
       "read them with %s (%d), as they do under every map function code but "
       "\"1\".",
-      FunctionName(models), static_cast<int>(models));
+      MapFunctionName(models), static_cast<int>(models));
   if (!EngineMakesNoMap(data)) return note;
   const char* why = LacksItsParameter(stated) ? "has no value without its parameter"
                                               : "does not map with that parameter";
   return note + FormatText(
                     "\n\nInterval mapping refuses this data set, since %s %s; this window "
                     "runs it with %s.",
-                    FunctionName(stated.function), why, FunctionName(models));
+                    MapFunctionName(stated.function), why, MapFunctionName(models));
 }
 
 std::string EngineMapRefusal(const CSourceData& data) {

@@ -129,6 +129,11 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
       {"",
        "rep.dat, line 5: block 2 of the file is \"#SReplicate 3\", where \"#SReplicate 2\" "
        "belongs"},
+      // A NUL byte, which no text file holds, as the half-sib grid reader
+      // says: it was read into a value ("B" here, the probability "0" of
+      // "0<NUL>5" in a probability file).
+      {std::string("#SReplicate 2\nB\0B\n#EReplicate 2\n", 29),
+       "rep.dat, line 6: the file is a binary file, not a text file"},
   };
   for (const auto& c : cases) {
     for (const int asked : {2, 3}) {  // the block itself, or read past
@@ -155,6 +160,13 @@ TEST(ReplicateBlockTest, BlocksOutOfPlaceOrDamagedAreRefused) {
   ReplicateBlocks noBlocks(none, "rep.dat");
   EXPECT_EQ(noBlocks.Read(1, block), "rep.dat, line 2: the file holds no replicate");
   EXPECT_FALSE(noBlocks.Started());
+  // A file of NUL bytes held "no replicate".
+  for (const char* name : {"rep.dat", "grid.dat"}) {
+    std::istringstream nul(std::string(64, '\0'));
+    ReplicateBlocks nulBlocks(nul, name);
+    EXPECT_EQ(nulBlocks.Read(1, block),
+              std::string(name) + ", line 1: the file is a binary file, not a text file");
+  }
   // An empty file was refused "at line 0", and one of blank lines only at
   // its last line as holding no replicate: a replicate file and the
   // probability file beside it alike are empty.
@@ -505,9 +517,11 @@ TEST(ReplicateProbabilitiesTest, RowsAndValuesOutsideTheirCountsAreRefused) {
       // A point label is a chromosome number: "1.5" and "2x" were read as 1 and 2.
       {"1 1.5\n0 1\n1 1\n1 1\n1 1\n",
        "grid.txt, line 2: replicate 5: the grid code \"1.5\" is not a whole number"},
-      // A whole number beyond an int's range was "not a whole number".
+      // A whole number beyond an int's range was "not a whole number", then
+      // "out of range" without the range.
       {"1 99999999999\n0 1\n1 1\n1 1\n1 1\n",
-       "grid.txt, line 2: replicate 5: the grid code \"99999999999\" is out of range"},
+       "grid.txt, line 2: replicate 5: the grid code \"99999999999\" is out of range (a point's "
+       "code is the number of its chromosome, from 1 to 2)"},
       // Labels from 0, or numbering the points, were kept: every position
       // then found no point of its chromosome and took the first point of
       // another.

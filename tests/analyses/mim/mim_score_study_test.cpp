@@ -554,6 +554,30 @@ TEST_F(ScoreStudyFilesTest, HalfSibReplicatesReadTheirProbabilityBlocks) {
     MimScoreStudy other(*simulated.data);
     EXPECT_EQ(RunScoreStudy(other, again, "sim.dat", 1, 2, settings_, result, detail), c.message);
   }
+
+  // A NUL byte in the probability file, or a file of them, is a binary file,
+  // as the data set's own grid reader says: the byte was read as the
+  // probability "0" of "0<NUL>5" that is no number from 0 to 1, and a file
+  // of NUL bytes held "no replicate"; a replicate file of them was no
+  // replicate file.
+  std::string withNul = grid;
+  withNul.replace(withNul.find("\n0.5 ", second) + 1, 4, std::string("0\0" "5 ", 4));
+  const std::string binary = ", line 1: the file is a binary file, not a text file";
+  const struct {
+    std::string grid;
+    std::string replicates;
+    std::string message;
+  } binaries[] = {
+      {withNul, named, "probabilities.txt, line 29: the file is a binary file, not a text file"},
+      {std::string(300, '\0'), named, "probabilities.txt" + binary},
+      {grid, std::string(300, '\0'), "sim.dat" + binary},
+  };
+  for (const auto& c : binaries) {
+    std::ofstream("probabilities.txt", std::ios::binary) << c.grid;
+    std::istringstream again(c.replicates);
+    MimScoreStudy other(*simulated.data);
+    EXPECT_EQ(RunScoreStudy(other, again, "sim.dat", 1, 2, settings_, result, detail), c.message);
+  }
 }
 
 }  // namespace

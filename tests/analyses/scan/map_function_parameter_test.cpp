@@ -24,6 +24,7 @@
 #include "engine/modules/linkgen.h"
 #include "engine/modules/popugen.h"
 #include "engine/modules/tallyer.h"
+#include "foundation/format_text.h"
 #include "foundation/map_function_parameters.h"
 #include "foundation/whole_file.h"
 #include "results/mapping_result.h"
@@ -125,8 +126,14 @@ TEST_F(MapFunctionParameterTest, IntervalMappingFollowsTheStatedFunctionWithItsP
     FractionOf fraction;
     double tolerance;
   } cases[] = {
+      // Felsenstein's function from K = 0.5 to 4: above K = 2 its fraction
+      // rises toward 1 / (2(K - 1)), below 0.5; K above 2 was refused.
       {"Felsenstein's, K = 1.5", "-function 7\n-parameter 1.5\n", Under(7, 1.5), 1e-3},
       {"Felsenstein's, K = 0.5", "-function 7\n-parameter 0.5\n", Under(7, 0.5), 1e-3},
+      {"Felsenstein's, K = 1", "-function 7\n-parameter 1\n", Under(7, 1.0), 1e-3},
+      {"Felsenstein's, K = 2", "-function 7\n-parameter 2\n", Under(7, 2.0), 1e-3},
+      {"Felsenstein's, K = 3", "-function 7\n-parameter 3\n", Under(7, 3.0), 1e-3},
+      {"Felsenstein's, K = 4", "-function 7\n-parameter 4\n", Under(7, 4.0), 1e-3},
       // The engine finds Rao's fractions by bisection to within 0.001 cM.
       {"Rao's, p = 0.7", "-function 5\n-parameter 0.7\n", Under(5, 0.7), 3e-3},
       {"Rao's, p = 0.25", "-function 5\n-parameter 0.25\n", Under(5, 0.25), 3e-3},
@@ -176,8 +183,6 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
       {"-function 5\n-parameter 1000\n", "gives p = 1000, outside that range"},
       {"-function 6\n-parameter -1\n", "gives L = -1, outside that range"},
       {"-function 6\n", "The data set does not give it (or gives it as 0)"},
-      {"-function 7\n-parameter 1e300\n", "K, at most 2, the coincidence of crossovers"},
-      {"-function 7\n-parameter 4\n", "gives K = 4, outside that range"},
       {"-function 8\n-parameter 0.0000\n", "N, any number but 0, which sets the interference"},
   };
   for (const auto& c : cases) {
@@ -201,22 +206,70 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
 }
 
 // Karlin's function with an N near 0 is a map function, but it makes every
-// interval longer than N/2 Morgans unlinked: the map then has no position
-// to scan, and the refusal names the parameter the data set gives.
+// interval of N/2 Morgans or more unlinked, as Sturt's makes every interval
+// of L or more: the map then has no position to scan, and the refusal names
+// the parameter the data set gives and the bound that maps every interval,
+// from the longest (25 cM). It said "give another N". Felsenstein's
+// function with a large K takes the intervals so near its bound,
+// 1/(2(K - 1)), that the engine's map holds the bound, which has no
+// distance: said so, where it said "no fraction below 0.5".
 TEST_F(MapFunctionParameterTest, AParameterThatLeavesNoPositionIsNamedInTheRefusal) {
-  const LoadedMcd loaded = BackcrossUnder("-function 8\n-parameter 0.001\n");
-  ASSERT_EQ(loaded.result, 1) << loaded.Failure();
-  CSourceData& data = *loaded.data;
-  EXPECT_EQ(MapParameterProblem(data.m_mapFunction, data.m_mapParameter), "");
-  const std::string refusal =
-      NoScanPositionMessage(data, 0, ScanPositionRule::kEngineTestPositions);
-  EXPECT_NE(refusal.find("no recombination fraction below 0.5"), std::string::npos) << refusal;
-  EXPECT_NE(refusal.find("\n\nMap function 8, Karlin's, takes a parameter, N, any number but 0"),
-            std::string::npos)
-      << refusal;
-  EXPECT_NE(refusal.find("The data set's \"-parameter\" line gives N = 0.001: give another N"),
-            std::string::npos)
-      << refusal;
+  const double longest = 0.25;  // Morgans
+  const std::string unlinked = "no recombination fraction below 0.5";
+  const struct {
+    const char* lines;
+    std::string reason;  // of the scans, and of the Bayesian chain
+    std::string bayesian;
+    const char* names;
+    std::string bound;
+  } cases[] = {
+      {"-function 8\n-parameter 0.001\n", unlinked, unlinked,
+       "\n\nMap function 8, Karlin's, takes a parameter, N, any number but 0",
+       FormatText("The data set's \"-parameter\" line gives N = 0.001: give an N above %g "
+                  "(twice the longest marker interval, 25 cM, in Morgans) or below 0 in that "
+                  "line, or give the data set",
+                  2.0 * longest)},
+      {"-function 8\n-parameter 0.5\n", unlinked, unlinked, "Karlin's",
+       "gives N = 0.5: give an N above 0.5 "},
+      {"-function 6\n-parameter 0.2\n", unlinked, unlinked,
+       "\n\nMap function 6, Sturt's, takes a parameter, L, above 0",
+       FormatText("The data set's \"-parameter\" line gives L = 0.2: give an L above %g (the "
+                  "longest marker interval, 25 cM, in Morgans) in that line, or give the data set",
+                  longest)},
+      // e^(-2(K - 2) 0.25) = e^-49 is no part of 1 - 1/(2(K - 1)) to a double.
+      {"-function 7\n-parameter 100\n",
+       "marker intervals longer than 0.01 cM to the bound of its recombination fractions, "
+       "1/(2(K - 1)), as near as the engine's map holds them, and the bound has no distance.",
+       "(25 cM) a recombination fraction at the bound of its fractions, 1/(2(K - 1)), as near "
+       "as the engine's map holds it, so the engine's map has no distance for it",
+       "\n\nMap function 7, Felsenstein's, takes a parameter, K, any number",
+       "gives K = 100: give another K in that line"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
+    const LoadedMcd loaded = BackcrossUnder(c.lines);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    CSourceData& data = *loaded.data;
+    EXPECT_EQ(MapParameterProblem(data.m_mapFunction, data.m_mapParameter), "");
+    const std::string refusal =
+        NoScanPositionMessage(data, 0, ScanPositionRule::kEngineTestPositions);
+    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(c.names), std::string::npos) << refusal;
+    EXPECT_NE(refusal.find(c.bound), std::string::npos) << refusal;
+    // The Bayesian chain's refusal, which maps every interval, alike.
+    const std::string bayesian = IntervalWithoutDistanceMessage(data, 0);
+    EXPECT_NE(bayesian.find(c.bayesian), std::string::npos) << bayesian;
+    EXPECT_NE(bayesian.find(c.bound), std::string::npos) << bayesian;
+  }
+  // Just beyond the bound, and with a smaller K, every interval maps.
+  for (const char* lines : {"-function 8\n-parameter 0.5001\n", "-function 6\n-parameter 0.2501\n",
+                            "-function 8\n-parameter -0.001\n", "-function 7\n-parameter 20\n"}) {
+    const LoadedMcd loaded = BackcrossUnder(lines);
+    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
+    EXPECT_EQ(NoScanPositionMessage(*loaded.data, 0, ScanPositionRule::kEngineTestPositions), "")
+        << lines;
+    EXPECT_EQ(IntervalWithoutDistanceMessage(*loaded.data, 0), "") << lines;
+  }
 }
 
 }  // namespace

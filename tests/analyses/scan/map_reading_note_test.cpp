@@ -108,20 +108,23 @@ TEST(MapReadingNote, AFunctionWithoutItsParameterIsRefusedByIntervalMappingAndSa
               HasSubstr("Interval mapping refuses this data set, since Karlin's function"));
   EXPECT_THAT(EngineMapRefusal(karlin), HasSubstr("Map function 8, Karlin's, takes a parameter"));
   // A parameter outside its range is said as such, and refused alike.
-  const CSourceData felsenstein = MapData("7", "4");
-  EXPECT_THAT(MapReadingNote(felsenstein, ModelMapReading::kMim),
-              HasSubstr("Felsenstein's function (7) with parameter K = 4, outside its range."));
-  EXPECT_THAT(MapReadingNote(felsenstein, ModelMapReading::kMim),
-              HasSubstr("Interval mapping refuses this data set, since Felsenstein's function "
+  const CSourceData rao = MapData("5", "1.5");
+  EXPECT_THAT(MapReadingNote(rao, ModelMapReading::kMim),
+              HasSubstr("Rao et al.'s function (5) with parameter p = 1.5, outside its range."));
+  EXPECT_THAT(MapReadingNote(rao, ModelMapReading::kMim),
+              HasSubstr("Interval mapping refuses this data set, since Rao et al.'s function "
                         "does not map with that parameter; this window runs it with Kosambi's "
                         "function."));
-  EXPECT_THAT(EngineMapRefusal(felsenstein), HasSubstr("K = 4, outside that range"));
-  // With its parameter Sturt's function has a value: nothing is refused.
-  const CSourceData given = MapData("6", "2.5");
-  EXPECT_THAT(MapReadingNote(given, ModelMapReading::kMim),
-              HasSubstr("Sturt's function (6) with parameter L = 2.5."));
-  EXPECT_THAT(MapReadingNote(given, ModelMapReading::kMim), Not(HasSubstr("refuses")));
-  EXPECT_EQ(EngineMapRefusal(given), "");
+  EXPECT_THAT(EngineMapRefusal(rao), HasSubstr("p = 1.5, outside that range"));
+  // With its parameter Sturt's function has a value, and Felsenstein's has
+  // one with every K (above 2 below 1/(2(K - 1))): nothing is refused.
+  for (const auto& [function, said] :
+       {std::pair{MapData("6", "2.5"), "Sturt's function (6) with parameter L = 2.5."},
+        std::pair{MapData("7", "4"), "Felsenstein's function (7) with parameter K = 4."}}) {
+    EXPECT_THAT(MapReadingNote(function, ModelMapReading::kMim), HasSubstr(said));
+    EXPECT_THAT(MapReadingNote(function, ModelMapReading::kMim), Not(HasSubstr("refuses")));
+    EXPECT_EQ(EngineMapRefusal(function), "");
+  }
 }
 
 // Half-sib data give the MIM models their genotype probabilities on the

@@ -190,6 +190,8 @@ TEST_F(BasicInfoTest, ANewMapFunctionConvertsFromTheFunctionTheDataSetStates) {
                {"-function 5\n-parameter 0.7", 5, 0.7},
                {"-function 6\n-parameter 2", 6, 2.0},
                {"-function 7\n-parameter 1.5", 7, 1.5},
+               // Above K = 2 (it was refused as outside the range).
+               {"-function 7\n-parameter 4", 7, 4.0},
                {"-function 8\n-parameter 3", 8, 3.0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
