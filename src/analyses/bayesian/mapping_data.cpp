@@ -51,8 +51,9 @@ std::vector<engine::genome_node*> ChromosomeNodes(engine::genome_node* genome, i
 }
 
 // The first of the chromosome's intervals whose length is negative or no
-// number (the map holds an interval that its map function gives no
-// recombination fraction below 0.5 as -2 cM); nullptr when there is none.
+// number (a map out of order, or a fraction given without a distance, such
+// as an interval of 0.5 in a map given as fractions); nullptr when there is
+// none.
 const engine::genome_node* IntervalWithoutLength(const std::vector<engine::genome_node*>& nodes) {
   for (const engine::genome_node* node : nodes) {
     if (!(node->distance >= 0.0)) return node;

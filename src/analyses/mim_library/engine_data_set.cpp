@@ -7,11 +7,11 @@
 #include "engine/core/cross_readers.h"
 #include "engine/core/engine_state.h"
 #include "engine/core/individual.h"
-#include "engine/core/map_function.h"
 #include "engine/core/map_readers.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
 #include "engine/core/run_setup.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/cross_type.h"
 #include "foundation/format_text.h"
 #include "foundation/missing_value.h"
@@ -74,9 +74,7 @@ void CopyMap(const engine::markermap& map, CSourceData& source) {
     source.EnsureMarkerCapacity(c, markers);
     source.m_markerCounts[c] = markers;
     source.m_chromosomeNames[c] = Cell(map.chromosome_names, c + 1, FormatText("C%d", c + 1));
-    double position =
-        telomeres ? engine::mapfunc_convert(map.intervals[c + 1][0], engine::kFractionToCentiMorgans)
-                  : 0.0;
+    double position = telomeres ? engine::interval_centimorgans(&map, c + 1, 0) : 0.0;
     for (int k = 0; k < markers; ++k) {
       CMarkerInfo& marker = source.m_markers[c][k];
       source.PrepareMarker(marker);
@@ -87,10 +85,7 @@ void CopyMap(const engine::markermap& map, CSourceData& source) {
       if (marker.m_name.empty()) marker.m_name = FormatText("C%dM%d", c + 1, k + 1);
       marker.m_position = position;
       marker.m_unscaledPosition = position;
-      if (k + 1 < markers) {
-        position += engine::mapfunc_convert(map.intervals[c + 1][k + 1],
-                                            engine::kFractionToCentiMorgans);
-      }
+      if (k + 1 < markers) position += engine::interval_centimorgans(&map, c + 1, k + 1);
     }
     source.m_chromosomeLengths[c] =
         markers > 0 ? source.m_markers[c][markers - 1].m_position - source.m_markers[c][0].m_position

@@ -7,13 +7,13 @@
 #include "engine/core/console.h"
 #include "engine/core/fatal_error.h"
 #include "engine/core/file_access.h"
-#include "engine/core/map_function.h"
 #include "engine/core/markermap.h"
 #include "engine/core/memory_accounting.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/qtl_record.h"
 #include "engine/core/run_memory.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -58,7 +58,7 @@ genome_node* map_to_genome(markermap* map) {
       genome_node* node = alloc_genome();
       node->chromosome = i;
       node->marker = j;
-      node->distance = mapfunc_convert(map->intervals[i][j], kFractionToMorgans);
+      node->distance = interval_morgans(map, i, j);
       node->position = position;
       position += node->distance;
       link(last, node);

@@ -1,5 +1,6 @@
 #include "engine/core/genotype_probs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/console.h"
@@ -55,7 +56,12 @@ void multiply_masked(GenotypeMatrix& A, const GenotypeMatrix& T, int code) {
   A = product;
 }
 
-double fraction_of(double morgans) { return mapfunc_convert(morgans, kMorgansToFraction); }
+// The recombination fraction over a distance. A distance whose fraction the
+// map function takes beyond 0.5 (Morgan's beyond 50 cM, in an interval it
+// leaves unlinked) is unlinked: 0.5.
+double fraction_of(double morgans) {
+  return std::min(mapfunc_convert(morgans, kMorgansToFraction), 0.5);
+}
 
 // The tester of a test cross as a parent, when it is one.
 bool tester_parent(int testcross, CrossParent& parent) {

@@ -13,6 +13,7 @@
 #include "engine/core/number_text.h"
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 #include "foundation/repeated_names.h"
 
@@ -250,7 +251,7 @@ void map_statistics(markermap* map) {
     const int n = map->markers_per_chrom[i];
     for (int j = 1; j <= n - 1; ++j) {
       if (!(map->intervals[i][j] > 0.0)) continue;
-      const double x = centimorgans(map->intervals[i][j]);
+      const double x = interval_centimorgans(map, i, j);
       sum += x;
       squares += x * x;
       ++k;
@@ -258,7 +259,7 @@ void map_statistics(markermap* map) {
     for (int j : {0, n}) {
       if (j < 0 || j > map->max_markers || !(map->intervals[i][j] > 0.0)) continue;
       if (j == n && n == 0) continue;
-      telomeres += centimorgans(map->intervals[i][j]);
+      telomeres += interval_centimorgans(map, i, j);
       ++telomere_count;
     }
   }

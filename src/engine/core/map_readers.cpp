@@ -20,6 +20,7 @@
 #include "engine/core/params.h"
 #include "engine/core/run_setup.h"
 #include "engine/core/text_reader.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 #include "foundation/input_numbers.h"
 
@@ -36,6 +37,19 @@ double fraction_of(double value, Units units) {
       return mapfunc_convert(value, kMorgansToFraction);
     default:
       return value;
+  }
+}
+
+// The length in Morgans of a value read in the units; none (0) for a
+// recombination fraction.
+double morgans_of(double value, Units units) {
+  switch (units) {
+    case Units::kCentiMorgans:
+      return 0.01 * value;
+    case Units::kMorgans:
+      return value;
+    default:
+      return 0.0;
   }
 }
 
@@ -177,23 +191,28 @@ class MapInpReader {
   }
 
   void data_word() {
-    double** intervals = map_->intervals;
     if (map_->marker_names == nullptr) {
       next_marker();
-      intervals[chromosome_][marker_] = fraction_of(to_double(words_.word()), units_);
+      store_value(marker_);
       return;
     }
     if (words_.word() == "Telomere") {
-      if (words_.next()) intervals[chromosome_][0] = fraction_of(to_double(words_.word()), units_);
+      if (words_.next()) store_value(0);
       return;
     }
     next_marker();
     if (++name_count_ > map_->total_markers) refuse();
     copy_to_cell(map_->marker_names[name_count_], words_.word());
     map_->name_index[chromosome_][marker_] = name_count_;
-    if (words_.next()) {
-      intervals[chromosome_][marker_] = fraction_of(to_double(words_.word()), units_);
-    }
+    if (words_.next()) store_value(marker_);
+  }
+
+  // The current word as entry j of the current chromosome: its fraction, and
+  // the length it gives where the fraction has no distance.
+  void store_value(int j) {
+    const double value = to_double(words_.word());
+    map_->intervals[chromosome_][j] = fraction_of(value, units_);
+    keep_interval_length(map_, chromosome_, j, morgans_of(value, units_));
   }
 
   void next_marker() {
@@ -217,17 +236,24 @@ class MapInpReader {
   }
 
   // In a positions map every value is a position; the value of "Telomere" is
-  // the chromosome's end.
+  // the chromosome's end. A position whose fraction has no distance is
+  // taken at the length read.
   void positions_to_intervals() {
+    std::vector<double> position;
     for (int i = 1; i <= map_->chromosomes; ++i) {
-      double* entry = map_->intervals[i];
       const int n = map_->markers_per_chrom[i];
-      const double end = entry[0] > 0.0 ? entry[0] : 0.0;
-      entry[0] = 0.0;
-      for (int k = 0; k <= n - 1; ++k)
-        entry[k] = fraction(morgans(entry[k + 1]) - morgans(entry[k]));
-      entry[n] = end > 0.0 ? fraction(morgans(end) - morgans(entry[n])) : 0.0;
+      const bool has_end = map_->intervals[i][0] > 0.0;
+      const double end = has_end ? interval_morgans(map_, i, 0) : 0.0;
+      position.assign(static_cast<std::size_t>(n) + 1, 0.0);
+      for (int k = 1; k <= n; ++k) position[k] = interval_morgans(map_, i, k);
+      for (int k = 0; k <= n - 1; ++k) store_interval(i, k, position[k + 1] - position[k]);
+      store_interval(i, n, has_end ? end - position[n] : 0.0);
     }
+  }
+
+  void store_interval(int i, int j, double morgans) {
+    map_->intervals[i][j] = fraction(morgans);
+    keep_interval_length(map_, i, j, morgans);
   }
 
   // Renumbers the names chromosome by chromosome so that the table holds
@@ -385,8 +411,12 @@ void read_linkgen_rows(FILE* stream, markermap* map) {
       if (map->markers_per_chrom[i] < j) continue;
       double value = to_double(nth_word(++k + 3, line));
       if (centimorgans) value *= 0.01;
-      if (units_given) value = fraction(value);
-      map->intervals[i][j] = value;
+      if (!units_given) {
+        map->intervals[i][j] = value;
+        continue;
+      }
+      map->intervals[i][j] = fraction(value);
+      keep_interval_length(map, i, j, value);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -70,7 +71,7 @@ void write_linkgen_map(const markermap* map, const std::string& path) {
       if (map->markers_per_chrom[i] < j) {
         put(out, "        ");
       } else {
-        put(out, "%s", linkgen_interval_cell(centimorgans(map->intervals[i][j])).c_str());
+        put(out, "%s", linkgen_interval_cell(interval_centimorgans(map, i, j)).c_str());
       }
     }
   }
@@ -127,10 +128,10 @@ void write_map_positions(const markermap* map, const std::string& path) {
       put(out, "\n-Chromosome c%d", i);
     }
     const int n = map->markers_per_chrom[i];
-    double position = centimorgans(map->intervals[i][0]);
+    double position = interval_centimorgans(map, i, 0);
     for (int j = 1; j <= n; ++j) {
       put(out, "\n%s %7.4f", marker_name(map, i, j), position);
-      position += centimorgans(map->intervals[i][j]);
+      position += interval_centimorgans(map, i, j);
     }
     if (n >= 0 && map->intervals[i][n] > 0.0) put(out, "\nTelomere %7.4f", position);
   }
@@ -182,7 +183,7 @@ void write_mapmaker_map(const markermap* map, FILE* stream) {
     const int n = map->markers_per_chrom[i];
     put(stream, " %d", n);
     for (int j = 1; j <= n - 1; ++j) {
-      put(stream, "\n%s %f", marker_name(map, i, j), centimorgans(map->intervals[i][j]));
+      put(stream, "\n%s %f", marker_name(map, i, j), interval_centimorgans(map, i, j));
     }
     if (n >= 1) put(stream, "\n%s ", marker_name(map, i, n));
   }

@@ -34,6 +34,7 @@ void deallocate_markermap(markermap* map) {
   if (map->marker_types != nullptr) free_imatrix(map->marker_types, 1, c, 1, largest);
   if (map->name_index != nullptr) free_imatrix(map->name_index, 1, c, 1, largest);
   if (map->intervals != nullptr) free_dmatrix(map->intervals, 1, c, 0, largest);
+  if (map->unlinked_morgans != nullptr) free_dmatrix(map->unlinked_morgans, 1, c, 0, largest);
   log_allocation("In deallocate_markermap(), deallocated 1 markermap  at %p\n",
                  static_cast<void*>(map));
   delete_record(map);

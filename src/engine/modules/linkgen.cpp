@@ -21,6 +21,7 @@
 #include "engine/core/random_deviates.h"
 #include "engine/core/run_setup.h"
 #include "engine/core/uniform_generator.h"
+#include "engine/core/unlinked_intervals.h"
 #include "engine/modules/map_gnuplot.h"
 #include "foundation/input_numbers.h"
 #include "foundation/map_function_parameters.h"
@@ -78,15 +79,20 @@ int linkgen_run(int argc, char** argv) {
 int linkgen_main(int argc, char** argv) { return run_module(argc, argv, linkgen_run); }
 
 double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function) {
+  // Linkgen keeps the length of an interval whose fraction has no distance.
   const double fraction = mapfunc_convert(centimorgans, kCentiMorgansToFraction, function);
-  const std::string cell =
-      linkgen_interval_cell(mapfunc_convert(fraction, kFractionToCentiMorgans, function));
+  const double written = fraction_without_distance(fraction, function)
+                             ? 100.0 * (0.01 * centimorgans)
+                             : mapfunc_convert(fraction, kFractionToCentiMorgans, function);
+  const std::string cell = linkgen_interval_cell(written);
   // The scan reads the cell in cM as Morgans, then as a fraction, under the
-  // function with the parameter of the map's "-p" line.
+  // function with the parameter of the map's "-p" line, and keeps the
+  // length read where that fraction has no distance.
   const double read = 0.01 * TypedNumber(cell).value_or(-1.0);
   const MapFunctionChoice scanned{function.code, ParameterAsTheEngineMapHoldsIt(function.parameter)};
-  return mapfunc_convert(mapfunc_convert(read, kMorgansToFraction, scanned), kFractionToMorgans,
-                         scanned);
+  const double scanned_fraction = mapfunc_convert(read, kMorgansToFraction, scanned);
+  if (fraction_without_distance(scanned_fraction, scanned)) return read;
+  return mapfunc_convert(scanned_fraction, kFractionToMorgans, scanned);
 }
 
 int draw_marker_count(int mean, double sd, std::int32_t* seed) {

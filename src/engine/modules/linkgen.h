@@ -36,10 +36,11 @@ markermap* simulate_map(params* P);
 // decimals (linkgen_interval_cell); the scan reads that as a fraction again,
 // under the function with the parameter as the map's "-p" line holds it
 // (ParameterAsTheEngineMapHoldsIt), and its genome list holds the fraction's
-// length in Morgans
-// (map_to_genome). An interval that has no length there (a negative one, or
-// one whose fraction reaches 0.5 or that the function gives none) comes out
-// as one of mapfunc_convert's impossible values, -1.0 or -2.0.
+// length in Morgans (map_to_genome). Where the function gives a fraction
+// no distance (0.5, or the bound of Felsenstein's fractions), the map keeps
+// the interval's length instead (unlinked_intervals.h), in the cell and in
+// the scan. A negative interval comes out as mapfunc_convert's impossible
+// value -1.0.
 double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function);
 
 // The number of markers on one chromosome: the mean when the standard

@@ -6,10 +6,10 @@
 
 #include "engine/core/file_types.h"
 #include "engine/core/file_words.h"
-#include "engine/core/map_function.h"
 #include "engine/core/map_making.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/core/unlinked_intervals.h"
 
 namespace engine {
 namespace {
@@ -29,13 +29,12 @@ struct ChromosomePoints {
 ChromosomePoints chromosome_points(const markermap* map, int i, bool telomeres) {
   ChromosomePoints points;
   const int n = map->markers_per_chrom[i];
-  const double* entry = map->intervals[i];
-  double x = telomeres ? morgans(entry[0]) : 0.0;
+  double x = telomeres ? interval_morgans(map, i, 0) : 0.0;
   for (int j = 1; j <= n; ++j) {
     points.markers.push_back(x);
-    if (j < n) x += morgans(entry[j]);
+    if (j < n) x += interval_morgans(map, i, j);
   }
-  points.end = telomeres && n > 0 ? x + morgans(entry[n]) : x;
+  points.end = telomeres && n > 0 ? x + interval_morgans(map, i, n) : x;
   return points;
 }
 

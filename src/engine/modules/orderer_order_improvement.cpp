@@ -13,6 +13,7 @@
 #include "engine/core/map_function.h"
 #include "engine/core/markermap.h"
 #include "engine/core/params.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -141,8 +142,9 @@ MarkerOrderSearch::MarkerOrderSearch(params* P) : P_(P) {
     const genome_node* node = nodes_[k];
     given_interval_[k] = P->markermap->intervals[node->chromosome][node->marker];
     if (k > 1 && nodes_[k - 1]->chromosome == node->chromosome) {
-      given_position_[k] =
-          given_position_[k - 1] + mapfunc_convert(given_interval_[k - 1], kFractionToMorgans);
+      const genome_node* before = nodes_[k - 1];
+      given_position_[k] = given_position_[k - 1] +
+                           interval_morgans(P->markermap, before->chromosome, before->marker);
     }
   }
 }
@@ -345,16 +347,27 @@ int MarkerOrderSearch::relocate_marker_step(int c) {
 double MarkerOrderSearch::given_fraction(int i, int j) const {
   if (i > j) std::swap(i, j);
   if (j == i + 1) return given_interval_[i];
-  return mapfunc_convert(given_position_[j] - given_position_[i], kMorgansToFraction);
+  return mapfunc_convert(given_length(i, j), kMorgansToFraction);
+}
+
+double MarkerOrderSearch::given_length(int i, int j) const {
+  if (i > j) std::swap(i, j);
+  return given_position_[j] - given_position_[i];
 }
 
 void MarkerOrderSearch::store_intervals() {
   markermap* map = P_->markermap;
   for (int k = 1; k <= M_; ++k) {
     const genome_node* node = nodes_[k];
-    if (node->marker >= map->markers_per_chrom[node->chromosome]) continue;
-    map->intervals[node->chromosome][node->marker] =
-        node->mxo == kUnlinkedFraction ? given_fraction(k, node->next->qtl_flag) : node->mxo;
+    const int c = node->chromosome;
+    const int m = node->marker;
+    if (m >= map->markers_per_chrom[c]) continue;
+    // A pair the data leave unlinked keeps its given interval, also its
+    // length where the map function gives its fraction no distance.
+    const bool unlinked = node->mxo == kUnlinkedFraction;
+    const int next = node->next->qtl_flag;
+    map->intervals[c][m] = unlinked ? given_fraction(k, next) : node->mxo;
+    keep_interval_length(map, c, m, unlinked ? given_length(k, next) : 0.0);
   }
 }
 

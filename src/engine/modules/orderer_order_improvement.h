@@ -93,6 +93,7 @@ class MarkerOrderSearch {
   };
   Estimate pair_estimate(int i, int j);
   double given_fraction(int i, int j) const;
+  double given_length(int i, int j) const;  // Morgans between two given positions
   genome_node* node_at(int c, int position) const;
   void move_after(genome_node* x, genome_node* target);
   void move_before(genome_node* x, genome_node* target);

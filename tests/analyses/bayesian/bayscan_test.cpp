@@ -108,8 +108,7 @@ TEST_F(BayscanTest, CallsThatCannotMapStopTheRunAndSayWhy) {
   WriteInputs(constant, ParameterText(100, 10));
   EXPECT_EQ(RunBayscan(WindowCommand(7, 0)), 0);
   EXPECT_EQ(Page().ReadText(), "Bayscan trait 1: Trait 1 has the same value everywhere.");
-  // An interval of negative length, as the engine's map holds one that its
-  // map function gives no recombination fraction below 0.5 (-2 cM).
+  // An interval of negative length (a map out of order).
   ScanCross backwards = Backcross();
   backwards.chromosomes[0].markers[3] = backwards.chromosomes[0].markers[2] - 0.02;
   WriteInputs(backwards, ParameterText(100, 10));
@@ -197,6 +196,24 @@ TEST_F(BayscanTest, ASeedReproducesBothFilesByteForByte) {
 
   ASSERT_EQ(RunBayscan(WindowCommand(100, 0)), 1);
   EXPECT_NE(read_file("tmpr-1.txt.mov"), chain);
+}
+
+// An interval whose fraction under Haldane's function is 0.5 (the last three
+// markers of chromosome 2 2500 cM behind the others) keeps its length in the
+// engine's map: the grid runs over the chromosome's whole 2550 cM, one point
+// a centimorgan (the map held no distance for it, and the run was refused
+// as having an interval of negative length).
+TEST_F(BayscanTest, AnIntervalWhoseFractionIsOneHalfIsMappedAtItsLength) {
+  ScanCross cross = Backcross();
+  for (std::size_t m = 3; m < 6; ++m) cross.chromosomes[1].markers[m] += 25.0;
+  WriteInputs(cross, ParameterText(100, 10));
+  ASSERT_EQ(RunBayscan(WindowCommand(5, 2)), 1) << read_file("tmplog.txt");
+  const BayscanOutput output = ReadBayscanOutput(read_file("tmpr-1.txt"));
+  ASSERT_EQ(output.intensity.size(), 2551u);
+  for (std::size_t k = 0; k < output.intensity.size(); ++k) {
+    EXPECT_EQ(output.intensity[k].chromosome, 2);
+    EXPECT_EQ(output.intensity[k].position_cm, static_cast<int>(k));
+  }
 }
 
 // A fixed number of QTL (revjump 0) keeps the starting model's count: the

@@ -33,6 +33,10 @@ int GenotypeClass(const CMimData& data, const std::string& symbol) {
   return 5;
 }
 
+// In the intercross the last markers of chromosome 2 lie 2500 cM behind the
+// others, an interval whose fraction under Haldane's function is 0.5: the
+// engine's map keeps its length, and the positions behind it are the data
+// set's (the interval had no distance, and they lay 2500 cM too early).
 TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
   for (const bool intercross : {false, true}) {
     SCOPED_TRACE(intercross ? "F2" : "backcross");
@@ -40,7 +44,14 @@ TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
     cross.intercross = intercross;
     cross.missingMarkerRate = 0.05;
     cross.missingTrait = {3, 17};
-    Prepare(cross);
+    std::string text = cross.McdText();
+    if (intercross) {
+      for (int m = 4; m <= cross.markers; ++m)
+        text = Replaced(text, FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing),
+                        FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing + 2500.0));
+    }
+    PrepareText(text);
+    ASSERT_EQ(Data().m_markers[1][cross.markers - 1].m_position, intercross ? 2550.0 : 50.0);
     EngineDataSet read;
     loading = &read;
     char name[] = "load";

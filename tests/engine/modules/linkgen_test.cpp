@@ -56,8 +56,9 @@ class LinkgenTest : public testing::ModuleTest {
   // chromosome, given as intervals (cM) under the header's map function
   // lines; nullptr where Linkgen makes none.
   markermap* linkgen_map_of(const std::string& function_lines,
-                            const std::vector<double>& intervals) {
-    std::string source = "#FileID 1\n#bychromosome\n-type interval\n" + function_lines +
+                            const std::vector<double>& intervals,
+                            const std::string& type = "interval") {
+    std::string source = "#FileID 1\n#bychromosome\n-type " + type + "\n" + function_lines +
                          FormatText("-Units cM\n-chromosomes 1\n-maximum %zu\n-named yes\n"
                                     "-start\n-Chromosome c1\n",
                                     intervals.size());
@@ -118,8 +119,9 @@ TEST_F(LinkgenTest, AnUnknownMapFormatEndsTheRunWithExitCodeOne) {
 // the length that linkgen_interval_morgans gives it once Linkgen has made
 // the engine's map of it and a scan has read that map into its genome list:
 // under closed and searched map functions, for an interval that runs
-// backwards and for ones the function takes no fraction below 0.5 of.
-// Around 0.01 cM, where the scans' first test position lies, the map's four
+// backwards and for ones the function takes to a fraction of 0.5, which
+// keep their length (they had none, and the scans skipped them). Around
+// 0.01 cM, where the scans' first test position lies, the map's four
 // decimals decide.
 TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLinkgensMap) {
   const std::vector<double> intervals = {0.0009, 0.01,  0.010049, 0.0101, 12.5,
@@ -147,10 +149,56 @@ TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLink
     EXPECT_FALSE(holds(0.010049, function));
     EXPECT_TRUE(holds(0.0101, function));
     EXPECT_FALSE(holds(-10.0, function));
-    EXPECT_FALSE(holds(2000.0, function));
+    EXPECT_TRUE(holds(2000.0, function));
   }
   EXPECT_TRUE(holds(49.99, 3));
-  EXPECT_FALSE(holds(60.0, 3));
+  EXPECT_TRUE(holds(60.0, 3));
+}
+
+// An interval that the map function takes to a recombination fraction of
+// 0.5 (or, above K = 2, to the bound of Felsenstein's fractions) has no
+// distance of its own: the engine's map keeps the length the data set gave
+// it, in Linkgen's table and in the scans' genome list, and the markers
+// behind it keep their positions (the map held -2.0000 cM, and the scans
+// laid everything behind it as if the interval were not there). A map of
+// positions alike: a position beyond the function's reach is taken as read.
+TEST_F(LinkgenTest, AnIntervalWhoseFractionHasNoDistanceKeepsItsLength) {
+  const struct {
+    const char* function_lines;
+    double unlinked;  // cM, between the second and third markers
+  } cases[] = {
+      {"-function 1\n", 2500.0},         {"-function 2\n", 1000.0},
+      {"-function 3\n", 60.0},           {"-function 6\n-parameter 2\n", 250.0},
+      {"-function 7\n-parameter 10\n", 250.0}, {"-function 8\n-parameter 0.5\n", 30.0},
+  };
+  for (const auto& c : cases) {
+    for (const char* type : {"interval", "positions"}) {
+      SCOPED_TRACE(::testing::Message() << c.function_lines << type);
+      const std::vector<double> intervals = {12.5, c.unlinked, 7.25, 0.0};
+      std::vector<double> positions = {0.0};
+      for (std::size_t j = 0; j + 1 < intervals.size(); ++j)
+        positions.push_back(positions.back() + intervals[j]);
+      const bool by_position = std::string(type) == "positions";
+      markermap* map = linkgen_map_of(c.function_lines, by_position ? positions : intervals, type);
+      ASSERT_NE(map, nullptr);
+      // Sturt's function finds the distance of a fraction to within 0.00001,
+      // that of a position before the interval too.
+      const double within = by_position ? 2e-5 : 1e-12;
+      if (!by_position) {
+        EXPECT_THAT(read_file("tmp.00m"),
+                    HasSubstr(FormatText("\n-l      2 |  %7.4f\n", c.unlinked)));
+      }
+      genome_node* genome = map_to_genome(map);
+      const genome_node* node = genome;
+      for (std::size_t j = 0; j < positions.size(); ++j, node = node->next) {
+        ASSERT_NE(node, nullptr);
+        EXPECT_NEAR(node->position, 0.01 * positions[j], 2e-5) << "marker " << j + 1;
+      }
+      EXPECT_NEAR(genome->next->distance, 0.01 * c.unlinked, within);
+      free_genome(genome);
+      deallocate_markermap(map);
+    }
+  }
 }
 
 // The engine's map keeps the map function's parameter to four decimals in

@@ -872,9 +872,8 @@ TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterv
   // non-recombinants, or more: the data leave m2 and m3 unlinked, and every
   // other pair but the two tight ones too. The given map keeps its order and
   // the unlinked pair its given 150 cM (0 cM would place the two together;
-  // no fraction beyond 0.5 has a distance).
-  testing::write_interval_map(
-      "given.inp", {{0.0, {{"m1", 12.0}, {"m2", 150.0}, {"m3", 9.0}, {"m4", 0.0}}}});
+  // no fraction beyond 0.5 has a distance), also a given 2500 cM, whose
+  // fraction under Haldane's function is 0.5 (it was written as -2.0000).
   struct Scores {
     const char* cross;
     char first;  // the two classes of the cross
@@ -891,47 +890,51 @@ TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterv
     return R;
   };
   constexpr int kTight = 200;
-  for (const Scores& c : crosses) {
-    for (int recombinants : {kIndividuals / 2, kIndividuals / 2 + 100}) {
-      std::string m1(kIndividuals, c.first);
-      for (int k = 0; k < kIndividuals; k += 3) m1[static_cast<std::size_t>(k)] = c.second;
-      const auto flipped = [&c](std::string scores, const std::vector<int>& at) {
-        for (int k : at) {
-          char& score = scores[static_cast<std::size_t>(k)];
-          score = score == c.first ? c.second : c.first;
+  for (const double given : {150.0, 2500.0}) {
+    testing::write_interval_map(
+        "given.inp", {{0.0, {{"m1", 12.0}, {"m2", given}, {"m3", 9.0}, {"m4", 0.0}}}});
+    for (const Scores& c : crosses) {
+      for (int recombinants : {kIndividuals / 2, kIndividuals / 2 + 100}) {
+        std::string m1(kIndividuals, c.first);
+        for (int k = 0; k < kIndividuals; k += 3) m1[static_cast<std::size_t>(k)] = c.second;
+        const auto flipped = [&c](std::string scores, const std::vector<int>& at) {
+          for (int k : at) {
+            char& score = scores[static_cast<std::size_t>(k)];
+            score = score == c.first ? c.second : c.first;
+          }
+          return scores;
+        };
+        // Disjoint sets of individuals recombinant in each interval.
+        std::vector<int> first_interval;
+        std::vector<int> last_interval;
+        std::vector<int> middle;
+        for (int k = 0; k < kIndividuals; ++k) {
+          if (k % 10 == 0) {
+            first_interval.push_back(k);
+          } else if (k % 10 == 5) {
+            last_interval.push_back(k);
+          } else if (static_cast<int>(middle.size()) < recombinants) {
+            middle.push_back(k);
+          }
         }
-        return scores;
-      };
-      // Disjoint sets of individuals recombinant in each interval.
-      std::vector<int> first_interval;
-      std::vector<int> last_interval;
-      std::vector<int> middle;
-      for (int k = 0; k < kIndividuals; ++k) {
-        if (k % 10 == 0) {
-          first_interval.push_back(k);
-        } else if (k % 10 == 5) {
-          last_interval.push_back(k);
-        } else if (static_cast<int>(middle.size()) < recombinants) {
-          middle.push_back(k);
+        const std::string m2 = flipped(m1, first_interval);
+        const std::string m3 = flipped(m2, middle);
+        const std::string m4 = flipped(m3, last_interval);
+        write_data("unlinked.inp", c.cross, {{"m1", m1}, {"m2", m2}, {"m3", m3}, {"m4", m4}});
+        const double tight_share = static_cast<double>(kTight) / kIndividuals;
+        const double tight_cm = testing::haldane_cm(fraction_of_lines(c.cross, tight_share));
+        for (const char* objective : {"0", "1"}) {
+          SCOPED_TRACE(::testing::Message() << c.cross << ' ' << recombinants << " objective "
+                                            << objective << " given " << given);
+          const std::vector<MapChromosome> map =
+              map_chromosomes(orderer_map("unlinked.inp", "given.inp", objective));
+          ASSERT_EQ(map.size(), 1u);
+          EXPECT_EQ(map[0].names, (std::vector<std::string>{"m1", "m2", "m3", "m4"}));
+          ASSERT_EQ(map[0].intervals.size(), 3u);
+          EXPECT_NEAR(map[0].intervals[0], tight_cm, 1e-4);
+          EXPECT_NEAR(map[0].intervals[1], given, 1e-4);
+          EXPECT_NEAR(map[0].intervals[2], tight_cm, 1e-4);
         }
-      }
-      const std::string m2 = flipped(m1, first_interval);
-      const std::string m3 = flipped(m2, middle);
-      const std::string m4 = flipped(m3, last_interval);
-      write_data("unlinked.inp", c.cross, {{"m1", m1}, {"m2", m2}, {"m3", m3}, {"m4", m4}});
-      const double tight_share = static_cast<double>(kTight) / kIndividuals;
-      const double tight_cm = testing::haldane_cm(fraction_of_lines(c.cross, tight_share));
-      for (const char* objective : {"0", "1"}) {
-        SCOPED_TRACE(::testing::Message()
-                     << c.cross << ' ' << recombinants << " objective " << objective);
-        const std::vector<MapChromosome> map =
-            map_chromosomes(orderer_map("unlinked.inp", "given.inp", objective));
-        ASSERT_EQ(map.size(), 1u);
-        EXPECT_EQ(map[0].names, (std::vector<std::string>{"m1", "m2", "m3", "m4"}));
-        ASSERT_EQ(map[0].intervals.size(), 3u);
-        EXPECT_NEAR(map[0].intervals[0], tight_cm, 1e-4);
-        EXPECT_NEAR(map[0].intervals[1], 150.0, 1e-4);
-        EXPECT_NEAR(map[0].intervals[2], tight_cm, 1e-4);
       }
     }
   }
