@@ -164,24 +164,14 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
   return fault + ": " + giveIt + kOrAnotherFunction;
 }
 
-std::string MapParameterGiven(const std::string& function, const std::string& parameter,
-                              double longest) {
+std::string MapParameterGiven(const std::string& function, const std::string& parameter) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
   if (!TakesParameter(static_cast<long>(stated.function))) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   const std::string given = parameter.empty() ? "0 (the data set gives none)" : parameter;
-  // Sturt's fraction reaches 0.5 at L, Karlin's (N above 0) at N/2.
-  std::string ask = FormatText("give another %s", facts.name);
-  if (longest > 0.0 && stated.function == MapFunction::kSturt) {
-    ask = FormatText("give an L above %g (the longest marker interval, %g cM, in Morgans)",
-                     0.01 * longest, longest);
-  } else if (longest > 0.0 && stated.function == MapFunction::kKarlin) {
-    ask = FormatText("give an N above %g (twice the longest marker interval, %g cM, in Morgans) "
-                     "or below 0",
-                     0.02 * longest, longest);
-  }
   return TakesParameterSentence(stated, facts) +
-         FormatText("The data set's \"-parameter\" line gives %s = %s: %s in that line, ",
-                    facts.name, given.c_str(), ask.c_str()) +
+         FormatText("The data set's \"-parameter\" line gives %s = %s: give another %s in that "
+                    "line, ",
+                    facts.name, given.c_str(), facts.name) +
          kOrAnotherFunction;
 }

@@ -102,13 +102,7 @@ std::string MapParameterProblem(const std::string& function, const std::string& 
 
 // The map function of the data set with the parameter it gives, where the
 // function takes one, and how to choose another: for a run refused because
-// the function with that parameter leaves the map no position to scan
-// (Karlin's N near 0 makes every interval unlinked). Where the parameter
-// sets the longest interval that has a fraction below 0.5 (Sturt's L, above
-// which, and Karlin's N, above half of which, the interval is unlinked), it
-// names the parameter that maps the map's longest marker interval
-// (`longest`, cM): "give an N above 0.5 (twice the longest marker interval,
-// 25 cM, in Morgans) or below 0"; for the others, another value. "" for
-// functions 1 to 4.
-std::string MapParameterGiven(const std::string& function, const std::string& parameter,
-                              double longest);
+// the function with that parameter leaves the map no position to scan (it
+// shortens every marker interval to 0.01 cM or less): "give another p".
+// "" for functions 1 to 4.
+std::string MapParameterGiven(const std::string& function, const std::string& parameter);

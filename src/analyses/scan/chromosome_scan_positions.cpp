@@ -26,8 +26,6 @@ enum class Reason {
   kOnePosition,
   kCloseNeighbours,
   kCloseOutOfOrder,
-  kBeyondMapFunction,
-  kAtFractionBound,
   kShortenedByMapFunction,
   kLastNotBehindFirst,
   kLastBeforeFirstInWholeCm,
@@ -54,17 +52,6 @@ ReasonTexts TextsOf(Reason reason) {
       return {"its markers are out of order, and none lies more than 0.01 cM behind the one "
               "before it.",
               "its markers out of order, none more than 0.01 cM behind the one before it"};
-    case Reason::kBeyondMapFunction:
-      return {"the map function gives its marker intervals longer than 0.01 cM no "
-              "recombination fraction below 0.5.",
-              "marker intervals longer than 0.01 cM that the map function gives no "
-              "recombination fraction below 0.5"};
-    case Reason::kAtFractionBound:
-      return {"the map function takes its marker intervals longer than 0.01 cM to the bound of "
-              "its recombination fractions, 1/(2(K - 1)), as near as the engine's map holds "
-              "them, and the bound has no distance.",
-              "marker intervals longer than 0.01 cM that the map function takes to the bound of "
-              "its recombination fractions"};
     case Reason::kShortenedByMapFunction:
       return {"the map function shortens its marker intervals longer than 0.01 cM to 0.01 cM or "
               "less in the engine's map, and the first position of an interval lies 0.01 cM "
@@ -87,16 +74,6 @@ ReasonTexts TextsOf(Reason reason) {
 
 double Position(const CSourceData& data, int c, int k) { return data.m_markers[c][k].m_position; }
 
-// The longest marker interval (cM) of the chromosomes (from 0); 0 when
-// none runs forward.
-double LongestInterval(const CSourceData& data, const std::vector<int>& chromosomes) {
-  double longest = 0.0;
-  for (const int c : chromosomes)
-    for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k)
-      longest = std::max(longest, Position(data, c, k + 1) - Position(data, c, k));
-  return longest;
-}
-
 bool AtOnePosition(const CSourceData& data, int c) {
   for (int k = 1; k < data.m_markerCounts[c]; ++k)
     if (Position(data, c, k) != Position(data, c, 0)) return false;
@@ -110,15 +87,6 @@ engine::MapFunctionChoice EngineMapFunction(const CSourceData& data) {
   return {engine::to_int32(data.m_mapFunction), engine::to_double(data.m_mapParameter)};
 }
 
-// Whether the data set's map function keeps its recombination fractions
-// below a bound under 0.5 (Felsenstein's above K = 2), with the parameter
-// as the engine's map holds it.
-bool HasFractionBound(const CSourceData& data) {
-  const engine::MapFunctionChoice function = EngineMapFunction(data);
-  return FractionBound(static_cast<MapFunction>(function.code),
-                       ParameterAsTheEngineMapHoldsIt(function.parameter)) < 0.5;
-}
-
 // Whether an interval of the data set's map (cM) is longer than 0.01 cM
 // where the engine's map holds it, to four decimals, before any map
 // function: a map function that gives it no position shortens it.
@@ -128,12 +96,10 @@ bool LongerThanFirstOffset(double interval) {
 }
 
 // Intscan and Jointscan: a position in a marker interval of the engine's map.
+// An interval whose fraction has no distance keeps its length there.
 Reason EngineReason(const CSourceData& data, int c) {
   const engine::MapFunctionChoice function = EngineMapFunction(data);
-  const bool bounded = HasFractionBound(data);
   bool backwards = false;
-  bool beyond = false;
-  bool atBound = false;
   bool shortened = false;
   for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k) {
     const double interval = Position(data, c, k + 1) - Position(data, c, k);
@@ -141,17 +107,11 @@ Reason EngineReason(const CSourceData& data, int c) {
     if (engine::holds_test_position(morgans)) return Reason::kScanned;
     if (interval < 0.0) {
       backwards = true;
-    } else if (morgans < 0.0) {
-      // Above K = 2 Felsenstein's fraction of a long interval comes so near
-      // its bound, below 0.5, that the engine's map holds the bound.
-      (bounded ? atBound : beyond) = true;
     } else if (LongerThanFirstOffset(interval)) {
       shortened = true;
     }
   }
   if (AtOnePosition(data, c)) return Reason::kOnePosition;
-  if (beyond) return Reason::kBeyondMapFunction;
-  if (atBound) return Reason::kAtFractionBound;
   if (shortened) return Reason::kShortenedByMapFunction;
   return backwards ? Reason::kCloseOutOfOrder : Reason::kCloseNeighbours;
 }
@@ -201,22 +161,16 @@ std::string WhatAScanNeeds(ScanPositionRule rule) {
 
 // Whether what a scan needs of the map (WhatAScanNeeds) explains the reason:
 // not where the map function, not the map, takes the positions away.
-bool ExplainedByWhatAScanNeeds(Reason reason) {
-  return reason != Reason::kBeyondMapFunction && reason != Reason::kAtFractionBound &&
-         reason != Reason::kShortenedByMapFunction;
-}
+bool ExplainedByWhatAScanNeeds(Reason reason) { return reason != Reason::kShortenedByMapFunction; }
 
-// The paragraph behind the reasons of the chromosomes (from 0) without any
-// position: what a scan needs, where that explains every reason; else,
-// where the map function takes a parameter, the parameter the data set
-// gives it, with the one that maps their longest interval where it sets it.
+// The paragraph behind the reasons of the chromosomes without any position:
+// what a scan needs, where that explains every reason; else, where the map
+// function takes a parameter, the parameter the data set gives it.
 std::string AfterTheReasons(const CSourceData& data, ScanPositionRule rule,
-                            const std::vector<int>& chromosomes,
                             const std::vector<Reason>& occurring) {
   if (std::ranges::all_of(occurring, ExplainedByWhatAScanNeeds))
     return "\n\n" + WhatAScanNeeds(rule);
-  const std::string given = MapParameterGiven(data.m_mapFunction, data.m_mapParameter,
-                                              LongestInterval(data, chromosomes));
+  const std::string given = MapParameterGiven(data.m_mapFunction, data.m_mapParameter);
   return given.empty() ? "" : "\n\n" + given;
 }
 
@@ -240,7 +194,7 @@ std::string WithoutPositions(const CSourceData& data, ScanPositionRule rule,
   std::vector<Reason> occurring = reasons;
   std::ranges::sort(occurring);
   occurring.erase(std::unique(occurring.begin(), occurring.end()), occurring.end());
-  const std::string after = AfterTheReasons(data, rule, chromosomes, occurring);
+  const std::string after = AfterTheReasons(data, rule, occurring);
   if (reasons.size() == 1) return WithoutPosition(data, chromosomes[0], reasons[0]) + after;
   std::vector<const char*> listed;
   for (const Reason reason : occurring) listed.push_back(TextsOf(reason).each_has);
@@ -308,32 +262,7 @@ std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPosit
 
 std::string IntervalWithoutDistanceMessage(const CSourceData& data, int choice) {
   if (choice < 0 || choice > data.m_chromosomeCount) return "";
-  const std::string problem = MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
-  if (!problem.empty()) return problem;
-  const engine::MapFunctionChoice function = EngineMapFunction(data);
-  std::vector<int> chosen;
-  for (int c = 0; c < data.m_chromosomeCount; ++c)
-    if (choice == 0 || c == choice - 1) chosen.push_back(c);
-  for (const int c : chosen) {
-    for (int k = 0; k + 1 < data.m_markerCounts[c]; ++k) {
-      const double interval = Position(data, c, k + 1) - Position(data, c, k);
-      if (interval < 0.0 || engine::linkgen_interval_morgans(interval, function) >= 0.0) continue;
-      const std::string given = MapParameterGiven(data.m_mapFunction, data.m_mapParameter,
-                                                  LongestInterval(data, chosen));
-      const char* fraction = HasFractionBound(data)
-                                 ? "a recombination fraction at the bound of its fractions, "
-                                   "1/(2(K - 1)), as near as the engine's map holds it"
-                                 : "no recombination fraction below 0.5";
-      return ChromosomeListEntry(data, c) +
-             FormatText(": the map function gives the marker interval from %s to %s (%g cM) %s, "
-                        "so the engine's map has no distance for it, and the run maps every "
-                        "interval.",
-                        data.m_markers[c][k].m_name.c_str(),
-                        data.m_markers[c][k + 1].m_name.c_str(), interval, fraction) +
-             (given.empty() ? "" : "\n\n" + given);
-    }
-  }
-  return "";
+  return MapParameterProblem(data.m_mapFunction, data.m_mapParameter);
 }
 
 std::string NoMappingScanPositionMessage(const CSourceData& data, int choice,

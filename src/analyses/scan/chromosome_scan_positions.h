@@ -8,11 +8,12 @@
 //   decimals of cM: an interval holds a position only when it is longer
 //   than 0.01 cM there. An interval that runs backwards (a marker before the
 //   one in front of it) holds none, and neither does one that the map
-//   function, with the data set's parameter, gives no recombination
-//   fraction below 0.5 or shortens to 0.01 cM or less (the arctangent form
-//   and Rao's find a fraction by bisection, to within 0.001 cM). A map
-//   function that lacks its parameter or has one outside its range
-//   (MapParameterProblem) makes no map of any chromosome;
+//   function, with the data set's parameter, shortens to 0.01 cM or less
+//   (the arctangent form and Rao's find a fraction by bisection, to within
+//   0.001 cM); one whose fraction the function takes to 0.5 or to the bound
+//   of its fractions keeps its length there. A map function that lacks its
+//   parameter or has one outside its range (MapParameterProblem) makes no
+//   map of any chromosome;
 // - the half-sib scan walks from a chromosome's first marker's position
 //   while below its last marker's: it scans nothing when the last does not
 //   lie behind the first;
@@ -58,12 +59,13 @@ std::string ChromosomeListEntry(const CSourceData& data, int c);
 std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPositionRule rule);
 
 // Empty when the engine's map gives a distance to every marker interval of
-// the chromosome choice (0 every chromosome, k chromosome k); else the
+// the chromosome choice (0 every chromosome, k chromosome k), as it does
+// under every map function that maps with the data set's parameter (an
+// interval whose fraction has no distance keeps its length); else the
 // message that refuses a run which maps every interval of that map (the
 // Bayesian chain): the data set's map function without its parameter or
-// with one outside its range (MapParameterProblem), or the first interval
-// it gives no recombination fraction below 0.5, named with its chromosome
-// and markers, then the parameter the data set gives (MapParameterGiven).
+// with one outside its range (MapParameterProblem). A choice that names no
+// chromosome of the data set is left to the run.
 std::string IntervalWithoutDistanceMessage(const CSourceData& data, int choice);
 
 // NoScanPositionMessage for interval or composite interval mapping by the

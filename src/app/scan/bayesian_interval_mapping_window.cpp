@@ -121,8 +121,7 @@ void CVeltrixpadForm2View::OnStart() {
   // What the form shows now is what runs (a seed or path typed last included).
   if (!UpdateData(true) || !data_) return;
   // The library maps every interval of the engine's map of the data set,
-  // which the map function gives a distance only with a parameter in its
-  // range and a recombination fraction below 0.5.
+  // which the map function makes only with a parameter in its range.
   if (!EngineMapsEveryInterval(*data_, Combo(kChromosomeList).GetCurSel())) return;
   // Yes keeps the file until the new result replaces it whole.
   if (std::ifstream(m_rltfile) &&

@@ -57,7 +57,8 @@ bool MappingChoiceHasScanPosition(const CSourceData& data, int choice, MappingMe
 
 // Whether the engine's map gives a distance to every marker interval of the
 // chromosome choice (k) under the data set's map function and the parameter
-// it gives; when it does not, the message says why and what to do
+// it gives, as it does wherever the function maps with that parameter; when
+// it does not, the message says why and what to do
 // (IntervalWithoutDistanceMessage) and the run is not to start (false).
 bool EngineMapsEveryInterval(const CSourceData& data, int choice);
 

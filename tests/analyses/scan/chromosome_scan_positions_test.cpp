@@ -39,9 +39,6 @@ constexpr const char* kOnePosition = "all its markers sit at one position.";
 constexpr const char* kClose = "its neighbouring markers lie at most 0.01 cM apart.";
 constexpr const char* kCloseOutOfOrder =
     "its markers are out of order, and none lies more than 0.01 cM behind the one before it.";
-constexpr const char* kBeyondMapFunction =
-    "the map function gives its marker intervals longer than 0.01 cM no recombination fraction "
-    "below 0.5.";
 constexpr const char* kShortened =
     "the map function shortens its marker intervals longer than 0.01 cM to 0.01 cM or less in "
     "the engine's map, and the first position of an interval lies 0.01 cM into it.";
@@ -74,8 +71,9 @@ const std::vector<MapCase> kCases = {
     {"out of order, one interval forward", {50.0, 60.0, 50.0, 50.0}, "", kLastNotBehindFirst, ""},
     {"out of order, none forward", {60.0, 50.0, 50.0, 50.0}, kCloseOutOfOrder,
      kLastNotBehindFirst, kLastBeforeFirst},
-    {"an interval beyond Haldane's function", {0.0, 2000.0, 2000.0, 2000.0}, kBeyondMapFunction,
-     "", ""},
+    // Haldane's function takes 2000 cM to a fraction of 0.5: the interval
+    // keeps its length in the engine's map.
+    {"an interval beyond Haldane's function", {0.0, 2000.0, 2000.0, 2000.0}, "", "", ""},
 };
 
 const int kChromosomes = 1 + static_cast<int>(kCases.size());
@@ -172,8 +170,10 @@ TEST_F(ChromosomeScanPositionsTest, TheEngineScansExactlyTheChromosomesTheCheckA
     ExpectTheCheck(*data, c, ScanPositionRule::kEngineTestPositions, result.m_points[c][0].size(),
                    kCases[k].engine);
   }
-  // The interval of 10 cM of a map out of order holds ten positions.
+  // The interval of 10 cM of a map out of order holds ten positions, that
+  // of 2000 cM 2000.
   EXPECT_EQ(result.m_points[6][0].size(), 10u);
+  EXPECT_EQ(result.m_points[8][0].size(), 2000u);
 }
 
 TEST_F(ChromosomeScanPositionsTest, TheHalfSibScanScansExactlyTheChromosomesTheCheckAccepts) {
@@ -347,9 +347,6 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
       {"arctangent, close or shortened", "4", {close, shortened},
        "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
        "0.01 cM that the map function shortens to 0.01 cM or less."},
-      {"Haldane's, an interval beyond it", "1", {close, {0.0, 2000.0, 2000.0, 2000.0}},
-       "each has its neighbouring markers at most 0.01 cM apart or marker intervals longer than "
-       "0.01 cM that the map function gives no recombination fraction below 0.5."},
       {"Haldane's, close", "1", {close, {30.0}},
        "each has a single marker or its neighbouring markers at most 0.01 cM apart.\n\nA scan "
        "needs a chromosome with a marker more than 0.01 cM behind the one before it: the first "
@@ -372,10 +369,12 @@ TEST_F(ChromosomeScanPositionsTest, AMapWithoutAnyPositionSaysWhatTheMapFunction
 
 // Sturt's and Karlin's functions with the data set's parameter give the
 // intervals their fractions: the engine scans every chromosome, as the
-// check says. Without it (or with 0, the engine's default) the engine's map
-// gives no interval a position, and the check refuses every chromosome
-// choice with what the parameter is and how to give it, before the reasons
-// of any chromosome (here, one with a single marker).
+// check says. Without it (or with 0, the engine's default) Sturt's function
+// takes every interval to a fraction of 0.5 (the engine's map keeps their
+// lengths) and Karlin's gives none a fraction (no length), and the check
+// refuses every chromosome choice with what the parameter is and how to
+// give it, before the reasons of any chromosome (here, one with a single
+// marker).
 TEST_F(ChromosomeScanPositionsTest, SturtsAndKarlinsFunctionsWithTheirParameterHavePositions) {
   const std::vector<double> even = {0.0, 20.0, 40.0, 60.0};
   for (const char* function : {"6", "8"}) {
@@ -389,7 +388,11 @@ TEST_F(ChromosomeScanPositionsTest, SturtsAndKarlinsFunctionsWithTheirParameterH
       EXPECT_EQ(NoScanPositionMessage(*data, choice, ScanPositionRule::kEngineTestPositions),
                 withoutParameter);
     ASSERT_TRUE(RunBasicStatisticsChain(drivers_, *data, "b.txt").ok);
-    EXPECT_THAT(EngineIntervals(2, 4), testing::Each(testing::Le(0.01)));
+    if (std::string(function) == "6") {
+      EXPECT_THAT(EngineIntervals(2, 4), testing::Each(testing::DoubleEq(20.0)));
+    } else {
+      EXPECT_THAT(EngineIntervals(2, 4), testing::Each(testing::Le(0.01)));
+    }
     data->m_markerCounts[0] = 4;
     for (int m = 0; m < 4; ++m) data->m_markers[0][m].m_position = even[m];
     data->m_mapParameter = "2";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -101,14 +102,17 @@ class MapFunctionParameterTest : public InScratchFolder {
 
   // A backcross of one chromosome with markers 25 cM apart and a QTL at 40
   // cM, its map given under the "-function" line (and "-parameter" line)
-  // of `lines`.
+  // of `lines`; and its text.
   static LoadedMcd BackcrossUnder(const std::string& lines) {
+    return LoadMcdText(BackcrossTextUnder(lines));
+  }
+  static std::string BackcrossTextUnder(const std::string& lines) {
     SimulatedCross cross;
     cross.chromosomes = 1;
     cross.markers = 5;
     cross.spacing = 25.0;
     cross.qtl_position = 40.0;
-    return LoadMcdText(Replaced(SimulatedCrossText(cross), "-function 1\n", lines));
+    return Replaced(SimulatedCrossText(cross), "-function 1\n", lines);
   }
 
   engine::ModuleRegistry modules_;
@@ -205,70 +209,88 @@ TEST_F(MapFunctionParameterTest, AParameterOutsideItsRangeIsRefusedBeforeAnythin
   }
 }
 
-// Karlin's function with an N near 0 is a map function, but it makes every
-// interval of N/2 Morgans or more unlinked, as Sturt's makes every interval
-// of L or more: the map then has no position to scan, and the refusal names
-// the parameter the data set gives and the bound that maps every interval,
-// from the longest (25 cM). It said "give another N". Felsenstein's
-// function with a large K takes the intervals so near its bound,
-// 1/(2(K - 1)), that the engine's map holds the bound, which has no
-// distance: said so, where it said "no fraction below 0.5".
-TEST_F(MapFunctionParameterTest, AParameterThatLeavesNoPositionIsNamedInTheRefusal) {
-  const double longest = 0.25;  // Morgans
-  const std::string unlinked = "no recombination fraction below 0.5";
-  const struct {
-    const char* lines;
-    std::string reason;  // of the scans, and of the Bayesian chain
-    std::string bayesian;
-    const char* names;
-    std::string bound;
-  } cases[] = {
-      {"-function 8\n-parameter 0.001\n", unlinked, unlinked,
-       "\n\nMap function 8, Karlin's, takes a parameter, N, any number but 0",
-       FormatText("The data set's \"-parameter\" line gives N = 0.001: give an N above %g "
-                  "(twice the longest marker interval, 25 cM, in Morgans) or below 0 in that "
-                  "line, or give the data set",
-                  2.0 * longest)},
-      {"-function 8\n-parameter 0.5\n", unlinked, unlinked, "Karlin's",
-       "gives N = 0.5: give an N above 0.5 "},
-      {"-function 6\n-parameter 0.2\n", unlinked, unlinked,
-       "\n\nMap function 6, Sturt's, takes a parameter, L, above 0",
-       FormatText("The data set's \"-parameter\" line gives L = 0.2: give an L above %g (the "
-                  "longest marker interval, 25 cM, in Morgans) in that line, or give the data set",
-                  longest)},
-      // e^(-2(K - 2) 0.25) = e^-49 is no part of 1 - 1/(2(K - 1)) to a double.
-      {"-function 7\n-parameter 100\n",
-       "marker intervals longer than 0.01 cM to the bound of its recombination fractions, "
-       "1/(2(K - 1)), as near as the engine's map holds them, and the bound has no distance.",
-       "(25 cM) a recombination fraction at the bound of its fractions, 1/(2(K - 1)), as near "
-       "as the engine's map holds it, so the engine's map has no distance for it",
-       "\n\nMap function 7, Felsenstein's, takes a parameter, K, any number",
-       "gives K = 100: give another K in that line"},
+// An interval that the map function takes to a recombination fraction of
+// 0.5 (Haldane's and Kosambi's as a double holds them, Sturt's beyond L,
+// Karlin's beyond N/2, Morgan's beyond 50 cM) or to the bound of
+// Felsenstein's fractions is scanned at the data set's positions like any
+// other, its positions unlinked to a marker out of the function's reach: the
+// engine's map held such an interval as -2 cM, and the scans laid the
+// markers behind it as if it were not there (the peak beside the third
+// marker of a map stretched by 2500 cM came out 2500 cM too early), or,
+// where every interval was unlinked, refused the map as having no position.
+// Each position's likelihood ratio is the mixture's with the probabilities
+// of the test's own chain over the data set's map; where the chain gives
+// every individual a probability within 0.05 of 1/2 (no marker within the
+// function's reach), the fit is only required to be a number and not to
+// fail.
+TEST_F(MapFunctionParameterTest, AnIntervalTheFunctionLeavesUnlinkedIsScannedAtItsPositions) {
+  const auto unlinked_beyond_half = [](FractionOf fraction) {
+    return FractionOf([fraction](double d) { return std::min(fraction(d), 0.5); });
   };
+  const struct {
+    const char* name;
+    const char* lines;  // the map's "-function" line and its "-parameter" line
+    FractionOf fraction;
+    double middle;  // cM, the interval of the second and third markers
+    double tolerance;
+  } cases[] = {
+      {"Haldane's", "-function 1\n", Under(1), 2500.0, 1e-3},
+      {"Kosambi's", "-function 2\n", Under(2), 1000.0, 1e-3},
+      {"Morgan's", "-function 3\n", unlinked_beyond_half(Under(3)), 60.0, 1e-3},
+      {"Sturt's, L = 2", "-function 6\n-parameter 2\n", Under(6, 2.0), 250.0, 3e-3},
+      {"Felsenstein's, K = 10", "-function 7\n-parameter 10\n", Under(7, 10.0), 250.0, 1e-3},
+      // Every interval of 25 cM unlinked (or at the bound): refused before.
+      {"Karlin's, N = 0.5", "-function 8\n-parameter 0.5\n", Under(8, 0.5), 25.0, 1e-3},
+      {"Sturt's, L = 0.2", "-function 6\n-parameter 0.2\n", Under(6, 0.2), 25.0, 3e-3},
+      {"Felsenstein's, K = 100", "-function 7\n-parameter 100\n", Under(7, 100.0), 25.0, 1e-3},
+  };
+  MappingSettings settings;
+  settings.walk = "5.0";
+  const double walk = 5.0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.lines);
-    const LoadedMcd loaded = BackcrossUnder(c.lines);
+    SCOPED_TRACE(c.name);
+    // Markers at 0, 25, 25 + middle, 50 + middle and 75 + middle cM.
+    std::string text = BackcrossTextUnder(c.lines);
+    for (int m = 3; m <= 5; ++m)
+      text = Replaced(text, FormatText("c1m%d %.2f\n", m, 25.0 * (m - 1)),
+                      FormatText("c1m%d %.2f\n", m, 25.0 * (m - 2) + c.middle));
+    const LoadedMcd loaded = LoadMcdText(text);
     ASSERT_EQ(loaded.result, 1) << loaded.Failure();
     CSourceData& data = *loaded.data;
-    EXPECT_EQ(MapParameterProblem(data.m_mapFunction, data.m_mapParameter), "");
-    const std::string refusal =
-        NoScanPositionMessage(data, 0, ScanPositionRule::kEngineTestPositions);
-    EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find(c.names), std::string::npos) << refusal;
-    EXPECT_NE(refusal.find(c.bound), std::string::npos) << refusal;
-    // The Bayesian chain's refusal, which maps every interval, alike.
-    const std::string bayesian = IntervalWithoutDistanceMessage(data, 0);
-    EXPECT_NE(bayesian.find(c.bayesian), std::string::npos) << bayesian;
-    EXPECT_NE(bayesian.find(c.bound), std::string::npos) << bayesian;
-  }
-  // Just beyond the bound, and with a smaller K, every interval maps.
-  for (const char* lines : {"-function 8\n-parameter 0.5001\n", "-function 6\n-parameter 0.2501\n",
-                            "-function 8\n-parameter -0.001\n", "-function 7\n-parameter 20\n"}) {
-    const LoadedMcd loaded = BackcrossUnder(lines);
-    ASSERT_EQ(loaded.result, 1) << loaded.Failure();
-    EXPECT_EQ(NoScanPositionMessage(*loaded.data, 0, ScanPositionRule::kEngineTestPositions), "")
-        << lines;
-    EXPECT_EQ(IntervalWithoutDistanceMessage(*loaded.data, 0), "") << lines;
+    for (int i = 0; i < data.m_sampleSize; ++i)
+      for (int k = 0; k < data.m_markerCounts[0]; ++k)
+        if ((3 * i + k) % 5 == 0) data.m_markers[0][k].m_genotypes.Set(i, "-");
+    EXPECT_EQ(NoScanPositionMessage(data, 0, ScanPositionRule::kEngineTestPositions), "");
+    EXPECT_EQ(IntervalWithoutDistanceMessage(data, 0), "");
+    ASSERT_TRUE(RunBasicStatisticsChain(drivers_, data, "b.txt").ok);
+    const MappingChainResult mapped = RunMappingChain(drivers_, data, MappingMethod::kInterval,
+                                                      folder().File("m.qrt"), settings);
+    ASSERT_TRUE(mapped.ok) << mapped.message;
+    const std::vector<double>& y = data.m_traits[0].m_rawValues;
+    const std::vector<double> values(y.begin(), y.begin() + data.m_sampleSize);
+    const std::vector<QrtPoint>& points = mapped.result->m_points[0][0];
+    // Each interval's positions, from 0.01 cM behind its marker a walk
+    // apart: the chromosome is walked to its last marker.
+    std::size_t expected = 0;
+    for (const double interval : {25.0, c.middle, 25.0, 25.0})
+      expected += static_cast<std::size_t>(std::ceil((interval - 0.01) / walk));
+    EXPECT_EQ(points.size(), expected);
+    for (const QrtPoint& point : points) {
+      const double x = point.Position();
+      const double lr = point.slot[2];
+      ASSERT_TRUE(std::isfinite(lr) && lr > -1e-6) << "at " << x << " cM: " << lr;
+      std::vector<double> pAA(values.size());
+      double reach = 0.0;
+      for (std::size_t i = 0; i < pAA.size(); ++i) {
+        pAA[i] = ProbabilityOfAA(data, 0, static_cast<int>(i), x, c.fraction);
+        reach = std::max(reach, std::fabs(pAA[i] - 0.5));
+      }
+      if (reach > 0.05) {
+        EXPECT_NEAR(lr, MixtureLr(values, pAA), c.tolerance) << "at " << x << " cM";
+      }
+    }
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(points.back().Position(), 75.0 + c.middle - 0.01, walk);
   }
 }
 

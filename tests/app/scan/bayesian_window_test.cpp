@@ -186,10 +186,11 @@ TEST_F(BayesianWindowTest, ATraitTheLibraryCannotMapEndsTheRunAndKeepsTheTraitsB
 
 // The library maps every interval of the engine's map of the data set,
 // which a map function without its parameter, or with one outside its
-// range, does not make, and to which one that gives an interval no
-// recombination fraction below 0.5 gives no distance: START refuses the run
-// with the text that names the interval or the parameter, before anything
-// is written or runs.
+// range, does not make: START refuses the run with the text that names the
+// parameter, before anything is written or runs. An interval that the
+// function takes to a fraction of 0.5 keeps its length in that map (it had
+// none, and the run was refused): Karlin's N = 0.001, which leaves every
+// interval unlinked, runs.
 TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAnythingRuns) {
   const struct {
     const char* lines;  // the map's function and parameter lines
@@ -197,19 +198,25 @@ TEST_F(BayesianWindowTest, AMapFunctionTheEngineDoesNotMapWithIsRefusedBeforeAny
   } cases[] = {
       {"-function 6\n", "Map function 6, Sturt's, takes a parameter"},
       {"-function 5\n-parameter -100\n", "gives p = -100, outside that range"},
-      {"-function 8\n-parameter 0.001\n",
-       "no recombination fraction below 0.5, so the engine's map has no distance"},
+      {"-function 8\n-parameter 0.001\n", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);
     std::string text = SyntheticMcdText({"B1", 2, 2});
     text.insert(text.find("-chromosomes"), c.lines);
     BayesianForm& form = OpenWindowOn(text);
+    const std::size_t messages = Messages().size();
     form.Press(BayesianForm::kStart);
-    EXPECT_EQ(doc().m_runstate, 0);
-    EXPECT_THAT(library.Calls(), IsEmpty());
-    EXPECT_THAT(Messages(), ::testing::Contains(HasSubstr(c.says)));
-    EXPECT_FALSE(std::filesystem::exists(Result()));
+    if (c.says == nullptr) {
+      WaitForTheRunToEnd();
+      EXPECT_THAT(library.Traits(), ElementsAre(1, 2));
+      EXPECT_EQ(Messages().size(), messages);
+    } else {
+      EXPECT_EQ(doc().m_runstate, 0);
+      EXPECT_THAT(library.Calls(), IsEmpty());
+      EXPECT_THAT(Messages(), ::testing::Contains(HasSubstr(c.says)));
+      EXPECT_FALSE(std::filesystem::exists(Result()));
+    }
     EXPECT_TRUE(RunControlsEnabled(form));
     form.Press(BayesianForm::kClose);
     script.PumpUntilIdle();

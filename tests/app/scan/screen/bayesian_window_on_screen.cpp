@@ -122,27 +122,24 @@ TEST_F(BayesianWindowOnScreen, MapsTheExamplesTraitsAndOpensTheJoinedResult) {
   Screenshot("bayesian-result.png");
 }
 
-// A map function whose parameter gives the backcross example's intervals no
-// recombination fraction below 0.5 leaves the engine's map without their
-// distances: START refuses the run in a message box that names the first
-// interval and the parameter, and nothing runs.
-TEST_F(BayesianWindowOnScreen, AMapWithoutTheDistanceOfAnIntervalIsRefusedInAMessageBox) {
+// Karlin's function without its parameter (the backcross example's
+// "-parameter 0.0000", which is none of his) makes no engine's map: START
+// refuses the run in a message box that names the parameter and what to
+// do, and nothing runs.
+TEST_F(BayesianWindowOnScreen, AMapFunctionWithoutItsParameterIsRefusedInAMessageBox) {
   std::string text = ReadWholeFile(std::string(VELTRIX_SOURCE_DIR) + "/examples/backcross.mcd");
   text.replace(text.find("-function           1"), 21, "-function           8");
-  text.replace(text.find("-parameter     0.0000"), 21, "-parameter     0.0010");
   ASSERT_TRUE(StartOn(folder_.Write("karlin.mcd", text)));
   ASSERT_TRUE(Frame().RouteCommand(resources::cmd::kMethodBayesian));
   PumpFor(500ms);
   auto* form = dynamic_cast<Form*>(Frame().InnerSplitter().Pane(0, 0));
   ASSERT_NE(form, nullptr);
   const std::vector<std::string> shown = screen_test::ShownOnScreen(
-      "bayesian-interval-refused.png", [&] { form->Press(Form::kStart); });
+      "bayesian-parameter-refused.png", [&] { form->Press(Form::kStart); });
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("no recombination fraction below 0.5, so the engine's map has no "
-                          "distance for it"),
-            std::string::npos)
+  EXPECT_NE(shown[0].find("Map function 8, Karlin's, takes a parameter, N"), std::string::npos)
       << shown[0];
-  EXPECT_NE(shown[0].find("N = 0.0010"), std::string::npos) << shown[0];
+  EXPECT_NE(shown[0].find("give it in a \"-parameter\" line"), std::string::npos) << shown[0];
   EXPECT_EQ(Doc().m_runstate, 0);
 }
 
