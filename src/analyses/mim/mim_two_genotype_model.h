@@ -54,9 +54,11 @@ class CMimTwoGenotypeModel : public MimNormalMixture {
   double ScoreTestNewQtl(double* contrib);
 
   // Replaces the trait values and the record's genotypes by a bootstrap
-  // sample of the source's individuals, seeded from the clock and a counter
-  // that all models share. On half-sib data each slot then reads the grid
-  // probabilities of the individual drawn into it.
+  // sample of the source's individuals that have a trait value in the
+  // record (the source is a copy of the record), seeded from the clock and
+  // a counter that all models share. Each slot then reads the value, the
+  // genotypes and, on half-sib data, the grid probabilities of the
+  // individual drawn into it.
   void Resample(const CMimData* source);
 
   int nullflag = 0;

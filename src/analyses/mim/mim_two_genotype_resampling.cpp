@@ -30,13 +30,20 @@ double CMimTwoGenotypeModel::ScoreTestNewQtl(double* contrib) {
 void CMimTwoGenotypeModel::Resample(const CMimData* source) {
   const int counter = ++resampleCounter;
   std::int32_t seed = ValidRandomSeed(SeedFromClock() + 2 * counter + 2);
-  const int n = std::min({validnum, source->indnum, data->indnum});
+  // The sample is drawn among the individuals with a trait value (the
+  // source is a copy of the record), and slot i takes the drawn one's
+  // genotypes where the fits read slot i's: at its present individual.
+  const std::vector<int>& present = PresentIndividuals();
+  const int individuals = std::min(source->indnum, data->indnum);
+  const int n = static_cast<int>(std::lower_bound(present.begin(), present.end(), individuals) -
+                                 present.begin());
   for (int i = 0; i < n; ++i) {
-    const int t = RandomInteger(&seed, n) - 1;
+    const int t = present[RandomInteger(&seed, n) - 1];
+    const int j = present[i];
     yval[i] = source->traitval[t];
     gridIndividuals_[i] = t;
     for (int c = 0; c < data->chrnum; ++c) {
-      for (int k = 0; k < data->mknum[c]; ++k) data->genotype[c][k][i] = source->genotype[c][k][t];
+      for (int k = 0; k < data->mknum[c]; ++k) data->genotype[c][k][j] = source->genotype[c][k][t];
     }
   }
 }

@@ -819,4 +819,64 @@ TEST(TwoGenotypeResampleTest, DrawsWholeIndividualsAndDiffersBetweenCalls) {
   EXPECT_LT(std::set<double>(first.begin(), first.end()).size(), first.size());
 }
 
+// A record whose first half of individuals has no trait value: a bootstrap
+// sample draws among the individuals with a value only, and each slot reads
+// the QTL probabilities of the individual drawn into it, from its flanking
+// markers (a backcross) or from its row of the grid (half-sib data).
+TEST(TwoGenotypeResampleTest, DrawsIndividualsWithAValueAndReadsTheirOwnProbabilities) {
+  constexpr int kIndividuals = 40;
+  // Individual j's value is j + 1 (j from 20 on); AA at both markers where
+  // j is a multiple of 3, else Aa; its grid probability (j + 1) / 100.
+  const auto expected = [](int j, bool halfSib) {
+    if (halfSib) return (j + 1) / 100.0;
+    return j % 3 == 0 ? 1.0 : 0.0;
+  };
+  for (const bool halfSib : {false, true}) {
+    MimFixture fixture;
+    fixture.cross = halfSib ? "HS-SF" : "B1";
+    fixture.positions = {{0.0, 10.0}};
+    fixture.genotypes.assign(1, std::vector<std::vector<std::string>>(2));
+    fixture.traits.assign(1, {});
+    std::vector<double> grid;
+    for (int j = 0; j < kIndividuals; ++j) {
+      for (auto& marker : fixture.genotypes[0]) marker.push_back(j % 3 == 0 ? "AA" : "Aa");
+      fixture.traits[0].push_back(j < kIndividuals / 2 ? kMissingValue : j + 1.0);
+      grid.push_back(expected(j, true));
+    }
+    const auto build = [&] {
+      auto loaded = std::make_unique<Loaded>(fixture);
+      if (halfSib) {
+        CSourceData& source = *loaded->source;
+        source.m_halfSib = 1;
+        source.m_gridPointCounts = {1};
+        source.m_gridCodes = {{1}};
+        source.m_gridPositions = {{5.0}};
+        source.m_gridProbabilities = {{grid}};
+        BuildMimData(0, source, loaded->record);
+      }
+      return loaded;
+    };
+    const auto drawn = build();
+    const auto untouched = build();
+    CMimTwoGenotypeModel model(1, 1, &drawn->record);
+    ASSERT_EQ(model.validnum, kIndividuals / 2);
+    model.Resample(&untouched->record);
+    const int chromosome = 0;
+    const double position = 5.0;
+    model.SetQtlPositions(&chromosome, &position);
+    if (halfSib) {
+      model.FillQtlGenotypeProbabilitiesFromTables();
+    } else {
+      model.FillQtlGenotypeProbabilities();
+    }
+    for (int i = 0; i < model.validnum; ++i) {
+      const int j = static_cast<int>(model.yval[i]) - 1;
+      ASSERT_EQ(model.yval[i], j + 1.0) << (halfSib ? "half-sib" : "B1") << ", slot " << i;
+      ASSERT_GE(j, kIndividuals / 2) << (halfSib ? "half-sib" : "B1") << ", slot " << i;
+      EXPECT_DOUBLE_EQ(model.QtlProbability(0, i, 0), expected(j, halfSib))
+          << (halfSib ? "half-sib" : "B1") << ", slot " << i << " holds individual " << j;
+    }
+  }
+}
+
 }  // namespace
