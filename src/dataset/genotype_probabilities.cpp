@@ -230,7 +230,10 @@ bool CGenoProbTest::Compute(const CSourceData& data) {
 }
 
 void CGenoProbTest::ComputeRecombinations() {
-  const bool positions = LowerCased(m_data->m_mapType).starts_with("pos");
+  // The markers hold positions under every map type word but an interval
+  // one, as the source-data reader reads the word ("-type cM" gives
+  // positions; its map type stays as written).
+  const bool positions = !LowerCased(m_data->m_mapType).starts_with("inter");
   for (int c = 0; c < m_chromosomeCount; ++c) {
     const auto& markers = m_data->m_markers[c];
     for (int k = 1; k < m_markerCounts[c]; ++k) {

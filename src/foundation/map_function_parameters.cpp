@@ -108,6 +108,22 @@ std::string MapFunctionWordWarning(const std::string& written) {
                     MapFunctionName(MapFunction::kKosambi), kGiveTheCode);
 }
 
+namespace {
+
+// A fraction's bound as a message gives it beside a fraction `size` at or
+// beyond it: to six significant digits, or to as many more as show it at or
+// below that size (1/6 to six digits, 0.166667, lies above 0.1666667).
+std::string BoundShown(double bound, double size) {
+  std::string shown;
+  for (int digits = 6; digits <= 17; ++digits) {
+    shown = FormatText("%.*g", digits, bound);
+    if (std::strtod(shown.c_str(), nullptr) <= size) break;
+  }
+  return shown;
+}
+
+}  // namespace
+
 std::string FractionBeyondBound(const std::string& function, const std::string& parameter,
                                 double fraction) {
   const StatedMapFunction stated = ReadStatedMapFunction(function, parameter);
@@ -115,8 +131,9 @@ std::string FractionBeyondBound(const std::string& function, const std::string& 
   if (bound >= 0.5 || std::fabs(fraction) < bound) return "";
   const ParameterFacts facts = FactsOf(stated.function);
   return FormatText("map function %ld, %s, with %s = %s gives every distance a fraction below "
-                    "1/(2(K - 1)) = %.6g",
-                    stated.code, facts.owner, facts.name, parameter.c_str(), bound);
+                    "1/(2(K - 1)) = %s",
+                    stated.code, facts.owner, facts.name, parameter.c_str(),
+                    BoundShown(bound, std::fabs(fraction)).c_str());
 }
 
 double ParameterAsTheEngineMapHoldsIt(double parameter) {

@@ -65,8 +65,10 @@ std::string MapFunctionWordWarning(const std::string& written);
 // bound under 0.5 (FractionBound: Felsenstein's above K = 2) and the
 // fraction's size lies at or beyond it: "map function 7, Felsenstein's, with
 // K = 4 gives every distance a fraction below 1/(2(K - 1)) = 0.166667",
-// with the parameter as written. "" otherwise (a fraction of 0.5 or more has
-// no distance under any function).
+// with the parameter as written and the bound to six significant digits, or
+// to as many more as show it at or below the fraction's size (beside
+// 0.1666667 under K = 4 it reads 0.1666667, not 0.166667). "" otherwise
+// (a fraction of 0.5 or more has no distance under any function).
 std::string FractionBeyondBound(const std::string& function, const std::string& parameter,
                                 double fraction);
 

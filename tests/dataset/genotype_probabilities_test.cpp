@@ -215,15 +215,16 @@ TEST(GenotypeProbabilities, FurtherSelfingOfADesignThreeCross) {
 }
 
 // One data set: chromosome 1 with markers at 0, 10 and 30 cM (Haldane),
-// chromosome 2 with markers at 0 and 20; genotypes per individual in map
-// order.
-std::unique_ptr<CSourceData> Cross(const std::string& cross, const std::vector<std::string>& rows) {
+// chromosome 2 with markers at 0 and 20, under the map type word `type`;
+// genotypes per individual in map order.
+std::unique_ptr<CSourceData> Cross(const std::string& cross, const std::vector<std::string>& rows,
+                                   const std::string& type = "position") {
   std::string text = FormatText(
-      "#FileID gp\n#bychromosome\n-type position\n-function 1\n-chromosomes 2\n-maximum 3\n"
+      "#FileID gp\n#bychromosome\n-type %s\n-function 1\n-chromosomes 2\n-maximum 3\n"
       "-named yes\n-start\n-Chromosome c1\nk1 0\nk2 10\nk3 30\n-Chromosome c2\nk4 0\nk5 20\n"
       "-stop\n#bycross\n-SampleSize %d\n-Cross %s\n-traits 1\n-TranslationTable\nAA 2 A\n"
       "Aa 1 H\naa 0 B\nA- 12 D\na- 10 C\n-- -1 -\n-start individuals markers\n",
-      static_cast<int>(rows.size()), cross.c_str());
+      type.c_str(), static_cast<int>(rows.size()), cross.c_str());
   std::string values;
   for (size_t i = 0; i < rows.size(); ++i) {
     text += FormatText("I%d %s\n", static_cast<int>(i), rows[i].c_str());
@@ -312,15 +313,26 @@ TEST_F(GenotypeProbabilityTable, IntercrossProbabilitiesAndTheirTable) {
       << lines[1];
 }
 
+// The markers hold positions under every map type word but an interval
+// one, as the reader reads the word: a word that did not begin with "pos"
+// ("-type cM") took each marker's position for the interval behind it, so
+// that k1 and k2 of the first individual lay 0 cM apart and k2 was AA.
 TEST_F(GenotypeProbabilityTable, BackcrossProbabilities) {
-  const auto d = Cross("B1", {"A - H - -", "A - - H C"});
-  CGenoProbTest test;
-  test.Run(*d);
   // Between AA and Aa: proportional to (1 - r1) r2 and r1 (1 - r2).
   const double r1 = 0.5 * (1 - std::exp(-0.2));
   const double r2 = 0.5 * (1 - std::exp(-0.4));
   const double first = (1 - r1) * r2;
   const double second = r1 * (1 - r2);
+  for (const char* type : {"cM", "Positions", "locus"}) {
+    SCOPED_TRACE(type);
+    const auto typed = Cross("B1", {"A - H - -"}, type);
+    CGenoProbTest test;
+    ASSERT_TRUE(test.Compute(*typed));
+    ExpectCell(test, 0, 0, 1, {first / (first + second), second / (first + second)});
+  }
+  const auto d = Cross("B1", {"A - H - -", "A - - H C"});
+  CGenoProbTest test;
+  test.Run(*d);
   ExpectCell(test, 0, 0, 1, {first / (first + second), second / (first + second)});
   ExpectCell(test, 0, 1, 0, {0.5, 0.5});
   // a- (not AA) is Aa in a backcross to the first parent.

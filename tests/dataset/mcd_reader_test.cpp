@@ -380,16 +380,23 @@ TEST(McdReader, ConvertsRecombinationFractionsUnderTheStatedMapFunction) {
 // 1 / (2(K - 1)): a stated fraction at or beyond that bound has no distance
 // and is refused, naming the interval, the function and the bound, where it
 // was read under Kosambi's function (K above 2 was taken for a parameter
-// outside the range); one below it maps.
+// outside the range); one below it maps. The bound is shown with the digits
+// that keep it at or below the fraction (0.166667, six digits of 1/6, lies
+// above 0.1666667 and 0.16666666666666666, and was shown for them).
 TEST(McdReader, RefusesAFractionAtOrBeyondFelsensteinsBound) {
   const std::string base = ThreeMarkerFractions();
   const struct {
     const char* parameter;
     const char* fraction;  // of the interval behind b
-    bool refused;
+    const char* bound;     // as the refusal shows it; nullptr where the fraction maps
   } cases[] = {
-      {"4", "0.1666", false}, {"4", "0.16666666666666666", true}, {"4", "0.30", true},
-      {"4", "0.6", true},     {"3", "0.2499", false},             {"3", "0.25", true},
+      {"4", "0.1666", nullptr},
+      {"4", "0.16666666666666666", "0.16666666666666666"},
+      {"4", "0.1666667", "0.1666667"},
+      {"4", "0.30", "0.166667"},
+      {"4", "0.6", "0.166667"},
+      {"3", "0.2499", nullptr},
+      {"3", "0.25", "0.25"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "K = " << c.parameter << ", " << c.fraction);
@@ -399,7 +406,7 @@ TEST(McdReader, RefusesAFractionAtOrBeyondFelsensteinsBound) {
                  "b 0.30", FormatText("b %s", c.fraction));
     const LoadedMcd loaded = LoadMcdText(text);
     const double k = std::atof(c.parameter);
-    if (!c.refused) {
+    if (c.bound == nullptr) {
       ASSERT_EQ(loaded.result, 1) << loaded.Failure();
       EXPECT_EQ(loaded.data->m_warnings, "");
       EXPECT_NEAR(loaded.data->m_markers[0][2].m_position - loaded.data->m_markers[0][1].m_position,
@@ -410,9 +417,9 @@ TEST(McdReader, RefusesAFractionAtOrBeyondFelsensteinsBound) {
     EXPECT_EQ(loaded.data->m_errorText,
               FormatText("The recombination fraction %s of the interval behind marker b on "
                          "chromosome 1 has no map distance: map function 7, Felsenstein's, with "
-                         "K = %s gives every distance a fraction below 1/(2(K - 1)) = %.6g (line "
+                         "K = %s gives every distance a fraction below 1/(2(K - 1)) = %s (line "
                          "'b %s')",
-                         c.fraction, c.parameter, 1.0 / (2.0 * (k - 1.0)), c.fraction));
+                         c.fraction, c.parameter, c.bound, c.fraction));
   }
 }
 
