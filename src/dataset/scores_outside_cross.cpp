@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/word_list.h"
 
@@ -53,10 +54,17 @@ GenotypeClasses CrossClasses(const CSourceData& data) {
 }
 
 std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data) {
+  const GenotypeClasses cross = CrossClasses(data);
   std::vector<GenotypeClasses> classes(
-      static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), CrossClasses(data));
-  if (data.m_xChromosome >= 0 && data.m_xChromosome < data.m_chromosomeCount)
-    classes[static_cast<std::size_t>(data.m_xChromosome)] = kEveryGenotypeClass;
+      static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), cross);
+  if (data.m_xChromosome < 0 || data.m_xChromosome >= data.m_chromosomeCount) return classes;
+  GenotypeClasses& x = classes[static_cast<std::size_t>(data.m_xChromosome)];
+  if (!XChromosomeCrossProblem(data).empty()) {
+    x = kEveryGenotypeClass;
+    return classes;
+  }
+  const GenotypeClasses own = XChromosomeClasses(data);
+  for (std::size_t g = 0; g < x.size(); ++g) x[g] = cross[g] || own[g];
   return classes;
 }
 
