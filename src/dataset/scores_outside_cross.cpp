@@ -49,12 +49,12 @@ void CountScoresOutsideClasses(const CSourceData& data, int c, const GenotypeCla
   }
 }
 
-GenotypeClasses CrossClasses(const CSourceData& data) {
+GenotypeClasses DataSetCrossClasses(const CSourceData& data) {
   return ProducedGenotypeClasses(ReadCrossName(data.m_crossType, CrossNameRules::kSourceData));
 }
 
 std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data) {
-  const GenotypeClasses cross = CrossClasses(data);
+  const GenotypeClasses cross = DataSetCrossClasses(data);
   std::vector<GenotypeClasses> classes(
       static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), cross);
   if (data.m_xChromosome < 0 || data.m_xChromosome >= data.m_chromosomeCount) return classes;
@@ -69,7 +69,7 @@ std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data) {
 }
 
 ScoresOutsideCross ScoresOutsideTheCross(const CSourceData& data) {
-  const GenotypeClasses produced = CrossClasses(data);
+  const GenotypeClasses produced = DataSetCrossClasses(data);
   ScoresOutsideCross counted;
   if (std::all_of(produced.begin(), produced.end(), [](bool p) { return p; })) return counted;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {

@@ -30,7 +30,7 @@ struct ScoresOutsideCross {
 
 // The classes that the data set's cross produces: those of every chromosome
 // but the X chromosome.
-GenotypeClasses CrossClasses(const CSourceData& data);
+GenotypeClasses DataSetCrossClasses(const CSourceData& data);
 // Per chromosome, the classes whose scores the analyses read as scored:
 // the cross's; on the X chromosome also those of its own cross, with which
 // interval and composite interval mapping scan it (x_chromosome_cross.h),
