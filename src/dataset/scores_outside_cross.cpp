@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "foundation/format_text.h"
 #include "foundation/word_list.h"
 
@@ -48,20 +49,27 @@ void CountScoresOutsideClasses(const CSourceData& data, int c, const GenotypeCla
   }
 }
 
-GenotypeClasses CrossClasses(const CSourceData& data) {
+GenotypeClasses DataSetCrossClasses(const CSourceData& data) {
   return ProducedGenotypeClasses(ReadCrossName(data.m_crossType, CrossNameRules::kSourceData));
 }
 
 std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data) {
+  const GenotypeClasses cross = DataSetCrossClasses(data);
   std::vector<GenotypeClasses> classes(
-      static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), CrossClasses(data));
-  if (data.m_xChromosome >= 0 && data.m_xChromosome < data.m_chromosomeCount)
-    classes[static_cast<std::size_t>(data.m_xChromosome)] = kEveryGenotypeClass;
+      static_cast<std::size_t>(std::max(data.m_chromosomeCount, 0)), cross);
+  if (data.m_xChromosome < 0 || data.m_xChromosome >= data.m_chromosomeCount) return classes;
+  GenotypeClasses& x = classes[static_cast<std::size_t>(data.m_xChromosome)];
+  if (!XChromosomeCrossProblem(data).empty()) {
+    x = kEveryGenotypeClass;
+    return classes;
+  }
+  const GenotypeClasses own = XChromosomeClasses(data);
+  for (std::size_t g = 0; g < x.size(); ++g) x[g] = cross[g] || own[g];
   return classes;
 }
 
 ScoresOutsideCross ScoresOutsideTheCross(const CSourceData& data) {
-  const GenotypeClasses produced = CrossClasses(data);
+  const GenotypeClasses produced = DataSetCrossClasses(data);
   ScoresOutsideCross counted;
   if (std::all_of(produced.begin(), produced.end(), [](bool p) { return p; })) return counted;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {

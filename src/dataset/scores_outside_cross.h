@@ -30,10 +30,14 @@ struct ScoresOutsideCross {
 
 // The classes that the data set's cross produces: those of every chromosome
 // but the X chromosome.
-GenotypeClasses CrossClasses(const CSourceData& data);
+GenotypeClasses DataSetCrossClasses(const CSourceData& data);
 // Per chromosome, the classes whose scores the analyses read as scored:
-// the cross's, and every class on the X chromosome, whose scores the scans
-// read with its own cross (x_chromosome_cross.h).
+// the cross's; on the X chromosome also those of its own cross, with which
+// interval and composite interval mapping scan it (x_chromosome_cross.h),
+// while the other analyses read it with the data set's cross: a score of
+// the X chromosome reads as missing where neither cross produces its class
+// (aa where both are backcrosses to the first parent), and none reads so
+// where its word names no cross.
 std::vector<GenotypeClasses> ChromosomeClasses(const CSourceData& data);
 
 // Adds to `counted` the scores of chromosome c outside the classes produced.

@@ -90,7 +90,7 @@ std::string WithUnproducedScoresMissing(std::string_view cross_data,
 }
 
 void ReadUnproducedScoresAsMissing(const CSourceData& data) {
-  if (ProducesEveryClass(CrossClasses(data))) return;
+  if (ProducesEveryClass(DataSetCrossClasses(data))) return;
   const std::string source = ReadTextFileChars(kEngineCrossFile);
   const std::string rewritten = WithUnproducedScoresMissing(source, ChromosomeClasses(data));
   if (rewritten != source) WriteTextFile(rewritten, kEngineCrossFile);

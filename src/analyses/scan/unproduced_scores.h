@@ -10,9 +10,12 @@
 // read it: interval and composite interval mapping, their permutation tests,
 // the multi-trait scans, single-marker and stepwise regression and the
 // Bayesian scan then read it as missing alike; the basic statistics read
-// the data as scored (scan_run_control.h). The X chromosome keeps its own
-// rule: its scores are read with the cross of its "-xchrom" word
-// (x_chromosome_scan.h). Crosses that produce every class are not touched.
+// the data as scored (scan_run_control.h). The X chromosome's scans read
+// its scores with the cross of its "-xchrom" word (x_chromosome_scan.h);
+// here, as the other analyses read it with the data set's cross, only its
+// scores that neither cross produces read as missing (ChromosomeClasses in
+// scores_outside_cross.h). Crosses that produce every class are not
+// touched.
 
 #include <span>
 #include <string>
@@ -32,8 +35,9 @@ class CSourceData;
 std::string WithUnproducedScoresMissing(std::string_view cross_data,
                                         std::span<const GenotypeClasses> produced);
 
-// Rewrites the engine's cross data "tmp.00c" so that the scores of every
-// chromosome but the X chromosome in a class that the data set's cross
-// cannot produce read as missing. Where the cross produces every class the
-// file is not read, and where it holds no such score it is not written.
+// Rewrites the engine's cross data "tmp.00c" so that the scores in a class
+// that the data set's cross cannot produce read as missing (on the X
+// chromosome those whose class its own cross cannot produce either). Where
+// the cross produces every class the file is not read, and where it holds
+// no such score it is not written.
 void ReadUnproducedScoresAsMissing(const CSourceData& data);

@@ -27,6 +27,7 @@
 #include "analyses/scan/single_marker_run.h"
 #include "dataset/scores_outside_cross.h"
 #include "dataset/source_data.h"
+#include "dataset/x_chromosome_cross.h"
 #include "engine/core/engine_state.h"
 #include "engine/modules/intscan.h"
 #include "engine/modules/jointscan.h"
@@ -146,6 +147,19 @@ class UnproducedScoresTest : public InScratchFolder {
     return outputs;
   }
 
+  // Every analysis gives on the data with the scores outside the cross what
+  // it gives on the same data with those scores missing, and no fit fails.
+  void ExpectAnalysesAlike(CSourceData& outside, CSourceData& missing) {
+    const std::vector<std::string> expected = Analyses(missing, "missing");
+    const std::vector<std::string> outputs = Analyses(outside, "outside");
+    ASSERT_EQ(outputs.size(), expected.size());
+    for (std::size_t k = 0; k < outputs.size(); ++k) {
+      EXPECT_FALSE(expected[k].empty()) << "output " << k;
+      EXPECT_EQ(outputs[k], expected[k]) << "output " << k;
+      EXPECT_EQ(outputs[k].find("-666"), std::string::npos) << "output " << k;
+    }
+  }
+
   engine::ModuleRegistry modules_;
   BayesianIntervalMapping bayesian_;
   FILE* quiet_ = std::tmpfile();
@@ -209,24 +223,47 @@ TEST_F(UnproducedScoresTest, EveryAnalysisReadsThemAsTheScoresMissing) {
                          c.cross, c.warned));
     EXPECT_EQ(ScoresOutsideTheCross(*missing.data).Total(), 0);
 
-    const std::vector<std::string> expected = Analyses(*missing.data, "missing");
-    const std::vector<std::string> outputs = Analyses(*outside.data, "outside");
-    ASSERT_EQ(outputs.size(), expected.size());
-    for (std::size_t k = 0; k < outputs.size(); ++k) {
-      EXPECT_FALSE(expected[k].empty()) << "output " << k;
-      EXPECT_EQ(outputs[k], expected[k]) << "output " << k;
-      EXPECT_EQ(outputs[k].find("-666"), std::string::npos) << "output " << k;
+    ExpectAnalysesAlike(*outside.data, *missing.data);
+  }
+}
+
+// A backcross to the first parent whose X chromosome (chromosome 2) is one
+// too: the X chromosome's aa scores lie outside both crosses. The scans of
+// the X chromosome read them with its own cross; composite interval
+// mapping's control markers, the multi-trait scans and single-marker
+// analysis read the X chromosome with the data set's cross. Every analysis
+// gives what it gives on the same data with those scores missing.
+TEST_F(UnproducedScoresTest, XChromosomeScoresThatNeitherCrossProducesReadAsMissing) {
+  SimulatedCross simulated;
+  simulated.individuals = 90;
+  simulated.markers = 6;
+  simulated.spacing = 15.0;
+  simulated.traits = 2;
+  simulated.x_chromosome = 2;
+  const std::string text = SimulatedCrossText(simulated);
+  LoadedMcd outside = LoadMcdText(text);
+  LoadedMcd missing = LoadMcdText(text);
+  ASSERT_EQ(outside.result, 1) << outside.Failure();
+  for (int i = 0; i < simulated.individuals; i += 6) {
+    for (const int marker : {1, 4}) {
+      outside.data->m_markers[1][marker].m_genotypes.Set(i + marker, "0");
+      missing.data->m_markers[1][marker].m_genotypes.Set(i + marker, "-");
     }
   }
+  ASSERT_EQ(XScoresOutsideItsCross(*outside.data).count, 30);
+
+  ExpectAnalysesAlike(*outside.data, *missing.data);
 }
 
 // The engine's cross data of a run (Popugen's layout: per individual its
 // number and group, a line of marker values per chromosome, 2 AA, 1 Aa, 0
 // aa, 10 a-, 12 A-, -1 missing, then its trait and other trait) hold the
 // scores in a class that the data set's cross cannot produce as missing; the
-// X chromosome (here chromosome 2) keeps its scores for its own cross data,
-// and the rest of the file stays as Popugen wrote it. A cross that produces
-// every class leaves the file unread: none is made where there is none.
+// X chromosome (here chromosome 2) keeps the scores that its own cross
+// produces, for its own cross data, and every score where its word names no
+// cross; the rest of the file stays as Popugen wrote it. A cross that
+// produces every class leaves the file unread: none is made where there is
+// none.
 TEST_F(UnproducedScoresTest, TheCrossDataHoldThemAsMissingAndNothingElseChanges) {
   const std::string head =
       "# header\n-n 2\n-cross   B1   is the type of cross\n-traits     1   is the number of "
@@ -238,17 +275,29 @@ TEST_F(UnproducedScoresTest, TheCrossDataHoldThemAsMissingAndNothingElseChanges)
   struct Case {
     const char* cross;
     int x_chromosome;               // 0-based; -1 none
+    const char* x_word;             // the X chromosome's cross
     const char* chromosome_1_of_1;  // what the marker lines become
     const char* chromosome_2_of_1;
     const char* chromosome_1_of_2;
     const char* chromosome_2_of_2;
   };
   const Case cases[] = {
-      {"B1", -1, "      2   1  -1 ", "     -1  10  12 ", "      1  -1   2 ", "      2   1  -1 "},
-      {"b1", 1, "      2   1  -1 ", "      0  10  12 ", "      1  -1   2 ", "      2   1   0 "},
-      {"B2", -1, "     -1   1   0 ", "      0  10  12 ", "      1  -1  -1 ", "     -1   1   0 "},
-      {"RI1", -1, "      2  -1   0 ", "      0  10  12 ", "     -1  -1   2 ", "      2  -1   0 "},
-      {"T(B1)SF3", -1, "      2   1  -1 ", "     -1  10  12 ", "      1  -1   2 ",
+      {"B1", -1, "", "      2   1  -1 ", "     -1  10  12 ", "      1  -1   2 ",
+       "      2   1  -1 "},
+      {"b1", 1, "", "      2   1  -1 ", "      0  10  12 ", "      1  -1   2 ", "      2   1   0 "},
+      {"B1", 1, "XY", "      2   1  -1 ", "      0  10  12 ", "      1  -1   2 ",
+       "      2   1   0 "},
+      {"B1", 1, "B1", "      2   1  -1 ", "     -1  10  12 ", "      1  -1   2 ",
+       "      2   1  -1 "},
+      {"B1", 1, "B2", "      2   1  -1 ", "      0  10  12 ", "      1  -1   2 ",
+       "      2   1   0 "},
+      {"B2", -1, "", "     -1   1   0 ", "      0  10  12 ", "      1  -1  -1 ",
+       "     -1   1   0 "},
+      {"RI1", -1, "", "      2  -1   0 ", "      0  10  12 ", "     -1  -1   2 ",
+       "      2  -1   0 "},
+      {"RI1", 1, "b1", "      2  -1   0 ", "      0  10  12 ", "     -1  -1   2 ",
+       "      2   1   0 "},
+      {"T(B1)SF3", -1, "", "      2   1  -1 ", "     -1  10  12 ", "      1  -1   2 ",
        "      2   1  -1 "},
   };
   SimulatedCross simulated;
@@ -261,6 +310,7 @@ TEST_F(UnproducedScoresTest, TheCrossDataHoldThemAsMissingAndNothingElseChanges)
     SCOPED_TRACE(c.cross);
     data.m_crossType = c.cross;
     data.m_xChromosome = c.x_chromosome;
+    data.m_xChromosomeWord = c.x_word;
     folder().Write(kEngineCrossFile, head + records + tail);
     ReadUnproducedScoresAsMissing(data);
     EXPECT_EQ(folder().Read(kEngineCrossFile),
