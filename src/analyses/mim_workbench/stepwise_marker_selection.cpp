@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
+#include "dataset/scores_outside_cross.h"
 #include "dataset/source_data.h"
 #include "foundation/incomplete_beta.h"
 #include "foundation/missing_value.h"
@@ -340,6 +342,23 @@ int SelectionGenotypeCode(const CSourceData& data, const std::string& symbol) {
   return 0;
 }
 
+namespace {
+
+// The code of a score of a chromosome whose cross produces the classes
+// `produced`: a score in a class the cross cannot produce reads as missing
+// (the code of "--"), as in every other analysis.
+int ChromosomeScoreCode(const CSourceData& data, const GenotypeClasses& produced,
+                        const std::string& symbol) {
+  constexpr int kMissingScoreCode = 1;
+  const int code = SelectionGenotypeCode(data, symbol);
+  const int klass = 6 - code;  // AA 0, Aa 1, aa 2 for the codes 6, 5, 4
+  if (klass >= 0 && klass <= 2 && !produced[static_cast<std::size_t>(klass)])
+    return kMissingScoreCode;
+  return code;
+}
+
+}  // namespace
+
 SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
   const int n = data.m_sampleSize;
   const int p = 1 + data.GetTotalMarkerCount();
@@ -349,6 +368,7 @@ SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
     design.y(i, 0) = values[i];
     design.x(i, 0) = kConstantColumn;
   }
+  const std::vector<GenotypeClasses> classes = ChromosomeClasses(data);
   int column = 1;
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     for (int k = 0; k < data.m_markerCounts[c]; ++k, ++column) {
@@ -363,7 +383,8 @@ SelectionDesign BuildSelectionDesign(const CSourceData& data, int trait) {
         }
       }
       const GenotypeColumn& genotypes = data.m_markers[c][k].m_genotypes;
-      for (int i = 0; i < n; ++i) design.x(i, column) = SelectionGenotypeCode(data, genotypes[i]);
+      for (int i = 0; i < n; ++i)
+        design.x(i, column) = ChromosomeScoreCode(data, classes[c], genotypes[i]);
     }
   }
   return design;

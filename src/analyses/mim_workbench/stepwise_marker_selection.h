@@ -39,7 +39,8 @@ int SelectionGenotypeCode(const CSourceData& data, const std::string& symbol);
 
 // The trait vector y (n x 1, missing values kept as the missing code) and
 // the design matrix X (n x p, p = 1 + markers): column 0 the constant 10,
-// column 1 + j the genotype code of marker j, markers counted over all
+// column 1 + j the genotype code of marker j (a score in a class that its
+// chromosome's cross cannot produce coded as missing), markers counted over all
 // chromosomes in map order; and the site of each column: markers on one
 // chromosome at one position share a site (column 0 has none, -1). Without
 // sites every column stands at a site of its own.

@@ -238,6 +238,26 @@ TEST_F(StepwiseSelectionTest, TheDesignCodesGenotypesAndKeepsMissingTraitValues)
   EXPECT_EQ(SelectionGenotypeCode(Data(), "0"), 4);
 }
 
+// A backcross to the first parent cannot produce aa: such a score reads as
+// missing, so the design equals that of the same data with the score missing.
+TEST_F(StepwiseSelectionTest, AScoreTheCrossCannotProduceIsCodedAsMissing) {
+  ASSERT_EQ(Typed().m_crossType, "B1");
+  LoadedMcd scored = LoadMcdText(Cross(0.0).McdText());
+  LoadedMcd missing = LoadMcdText(Cross(0.0).McdText());
+  const std::string& aa = Typed().m_genotypeSymbols[2];
+  const std::string& unscored = Typed().m_genotypeSymbols[5];
+  for (int i : {0, 7, 39}) {
+    scored.data->m_markers[1][1].m_genotypes.Set(i, aa);
+    missing.data->m_markers[1][1].m_genotypes.Set(i, unscored);
+  }
+  const SelectionDesign withScores = BuildSelectionDesign(*scored.data, 0);
+  const SelectionDesign withoutThem = BuildSelectionDesign(*missing.data, 0);
+  for (int i = 0; i < 40; ++i) {
+    for (int c = 0; c < 9; ++c) EXPECT_EQ(withScores.x(i, c), withoutThem.x(i, c)) << i << " " << c;
+  }
+  EXPECT_EQ(withScores.x(7, 6), 1.0);
+}
+
 TEST_F(StepwiseSelectionTest, TheRegressionEqualsLeastSquaresWithoutMissingTraitValues) {
   for (const CSourceData* data : {&Data(), &Typed()}) {
     const SelectionDesign design = BuildSelectionDesign(*data, 0);
