@@ -71,6 +71,12 @@ void RemoveQuietly(const std::string& path) {
   fs::remove(path, ignored);
 }
 
+// True when a file (or a link, also a broken one) lies at the path.
+bool OnDisk(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
+
 // A trait file beside a source file that is not `taken`: the file's name
 // without its extension followed by ".00t" (big.00t for big.mcd), else its
 // whole name followed by ".00t" (big.txt.00t for big.txt), else that name
@@ -220,19 +226,34 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   else fs::rename(fresh_path, trait_path, renamed);
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
     platform::MessageBox(CannotCreateFileMessage(trait_path));
-  m_traitfiles.emplace(path, trait_path);
+  m_traitfiles.insert_or_assign(path, trait_path);
   data->m_traitFile = trait_path;
   m_pSrcData = std::move(data);
   return true;
 }
 
 std::string CVeltrixpadDoc::TraitFileFor(const std::string& source_path) const {
-  if (const auto given = m_traitfiles.find(source_path); given != m_traitfiles.end())
+  // A file read again keeps its trait file, unless a data set has since been
+  // written over it and read (it is the user's now).
+  if (const auto given = m_traitfiles.find(source_path);
+      given != m_traitfiles.end() && !m_traitfiles.contains(given->second))
     return given->second;
+  // Every other file on disk is left alone: the user's own, another
+  // workbench's trait file, a source file. The reader's fresh copy ("~")
+  // must not replace one either.
   return FreeTraitFilePath(source_path, [this](const std::string& candidate) {
-    return std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
+    return OnDisk(candidate) || OnDisk(candidate + "~") ||
+           std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
                        [&candidate](const auto& given) { return given.second == candidate; });
   });
+}
+
+std::vector<std::string> CVeltrixpadDoc::TraitFilesToDelete() const {
+  std::vector<std::string> files;
+  for (const auto& [source, trait_file] : m_traitfiles) {
+    if (!m_traitfiles.contains(trait_file)) files.push_back(trait_file);
+  }
+  return files;
 }
 
 void CVeltrixpadDoc::ShowReaderWarnings(const std::string& folder) {
