@@ -13,6 +13,7 @@
 #include "app/shell/window_requests.h"
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
+#include "dataset/trait_file_path.h"
 #include "foundation/open_in_notepad.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
@@ -69,24 +70,6 @@ std::string HomeFolder() {
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
-}
-
-// True when a file (or a link, also a broken one) lies at the path.
-bool OnDisk(const std::string& path) {
-  std::error_code ignored;
-  return fs::exists(fs::symlink_status(path, ignored));
-}
-
-// A trait file beside a source file that is not `taken`: the file's name
-// without its extension followed by ".00t" (big.00t for big.mcd), else its
-// whole name followed by ".00t" (big.txt.00t for big.txt), else that name
-// followed by "-2.00t", "-3.00t" ...
-std::string FreeTraitFilePath(const std::string& source_path,
-                              const std::function<bool(const std::string&)>& taken) {
-  std::string candidate = fs::path(source_path).replace_extension(".00t").string();
-  for (int number = 1; taken(candidate); ++number)
-    candidate = source_path + (number == 1 ? "" : "-" + std::to_string(number)) + ".00t";
-  return candidate;
 }
 
 }  // namespace
@@ -242,7 +225,7 @@ std::string CVeltrixpadDoc::TraitFileFor(const std::string& source_path) const {
   // workbench's trait file, a source file. The reader's fresh copy ("~")
   // must not replace one either.
   return FreeTraitFilePath(source_path, [this](const std::string& candidate) {
-    return OnDisk(candidate) || OnDisk(candidate + "~") ||
+    return LiesOnDisk(candidate) || LiesOnDisk(candidate + "~") ||
            std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
                        [&candidate](const auto& given) { return given.second == candidate; });
   });
