@@ -57,6 +57,7 @@
 #include "analyses/scan/peak_listing.h"
 #include "analyses/scan/x_chromosome_scan.h"
 #include "dataset/half_sib_grid_reader.h"
+#include "dataset/trait_file_path.h"
 #include "dataset/x_chromosome_cross.h"
 #include "engine/modules/module_list.h"
 #include "foundation/map_function_parameters.h"
@@ -102,23 +103,45 @@ std::string MakeOutputFolder(const std::string& named, const std::string& source
   return {};
 }
 
+// The trait file of the run's data set, in the output folder, under a name
+// that no file there has: a file of that name (the user's own, the source
+// file itself where the output folder is its folder) is left as it is. The
+// run made it for its own mappings and removes it when it ends.
+class RunTraitFile {
+ public:
+  RunTraitFile(const std::string& folder, const std::string& source)
+      : path_(FreeTraitFilePath((fs::path(folder) / fs::path(source).filename()).string(),
+                                LiesOnDisk)) {}
+  ~RunTraitFile() { Remove(); }
+  RunTraitFile(const RunTraitFile&) = delete;
+  RunTraitFile& operator=(const RunTraitFile&) = delete;
+
+  const std::string& Path() const { return path_; }
+  void Remove() const {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
+  }
+
+ private:
+  std::string path_;
+};
+
 // Takes back what a run that ends before any engine module ran wrote: the
-// trait file the reader wrote, and the output folder when the run made it.
-void RemoveUnusedOutput(const std::string& folder, bool folder_named, const std::string& source) {
+// trait file, and the output folder when the run made it.
+void RemoveUnusedOutput(const std::string& folder, bool folder_named,
+                        const RunTraitFile& trait_file) {
+  trait_file.Remove();
   std::error_code ignored;
-  fs::remove(fs::path(folder) / TraitFileName(source), ignored);
   if (!folder_named) fs::remove(folder, ignored);  // only while it is empty
 }
 
-// Reads the source file; the trait file (written only for more than 320
-// traits) lies in the working folder.
-SourceFile Read(const std::string& source, const std::string& folder) {
-  const fs::path traitPath = fs::path(folder) / TraitFileName(source);
-  std::ofstream traitFile(traitPath);
+// Reads the source file; the reader writes the values of a data set of more
+// than 320 traits into the run's trait file, from which its mappings page
+// them.
+SourceFile Read(const std::string& source, const RunTraitFile& trait_file) {
+  std::ofstream traitFile(trait_file.Path());
   SourceFile file = ReadSourceFile(source, traitFile);
-  traitFile.close();
-  std::error_code ignored;
-  if (fs::file_size(traitPath, ignored) == 0) fs::remove(traitPath, ignored);
+  if (file.data != nullptr) file.data->m_traitFile = trait_file.Path();
   return file;
 }
 
@@ -301,14 +324,15 @@ int RunChain(int argc, char** argv) {
   }
 
   std::printf("Reading %s\n", source.c_str());
-  const SourceFile file = Read(source, folder);
+  const RunTraitFile trait_file(folder, source);
+  const SourceFile file = Read(source, trait_file);
   if (!file.warnings.empty()) {
     std::printf("Warnings of the source-data reader:\n%s\n", ConsoleText(file.warnings).c_str());
   }
   if (file.result != 1) {
     std::fprintf(stderr, "%s cannot be read:\n%s\n", source.c_str(),
                  ConsoleText(file.error).c_str());
-    RemoveUnusedOutput(folder, !named_folder.empty(), source);
+    RemoveUnusedOutput(folder, !named_folder.empty(), trait_file);
     return 1;
   }
   CSourceData& data = *file.data;
@@ -317,7 +341,7 @@ int RunChain(int argc, char** argv) {
               data.m_otherTraitCount);
   if (data.m_traitCount < 1) {
     std::fprintf(stderr, "The data set has no trait: there is nothing to map.\n");
-    RemoveUnusedOutput(folder, !named_folder.empty(), source);
+    RemoveUnusedOutput(folder, !named_folder.empty(), trait_file);
     return 1;
   }
   const Mapping mappings[] = {
@@ -329,7 +353,7 @@ int RunChain(int argc, char** argv) {
   // which no mapping has a position to scan.
   if (const std::string refusal = RefusalBeforeAnyRun(data, mappings); !refusal.empty()) {
     std::fprintf(stderr, "%s\n", ConsoleText(refusal).c_str());
-    RemoveUnusedOutput(folder, !named_folder.empty(), source);
+    RemoveUnusedOutput(folder, !named_folder.empty(), trait_file);
     return 1;
   }
   const std::vector<std::string> obstacles = TraitMappingObstacles(data);

@@ -116,8 +116,7 @@ std::string MapWithEngine(const EngineDrivers& drivers, CSourceData& data, Mappi
   const std::string partial = PartialFileName(resultPath);
   int failed = 0;
   try {
-    failed = RunMappingOfEveryTrait(drivers, data, method, partial, TraitFileName(data.m_fileName),
-                                    settings);
+    failed = RunMappingOfEveryTrait(drivers, data, method, partial, data.m_traitFile, settings);
   } catch (const UserError& error) {
     return error.what();
   }
@@ -326,10 +325,6 @@ std::string MappingResultName(const std::string& sourcePath, MappingMethod metho
   std::string name = BaseName(sourcePath);
   std::erase(name, ' ');
   return name + (method == MappingMethod::kInterval ? "-I.qrt" : "-C.qrt");
-}
-
-std::string TraitFileName(const std::string& sourcePath) {
-  return std::filesystem::path(sourcePath).stem().string() + ".00t";
 }
 
 std::string BasicStatisticsReportName(const std::string& sourcePath) {

@@ -34,11 +34,6 @@ struct SourceFile {
 // more than 320 traits go to the trait file.
 SourceFile ReadSourceFile(const std::string& path, std::ostream& traitFile);
 
-// The name of a source file's trait file, which the chain keeps in its
-// working directory: the file's name without folder and extension, followed
-// by ".00t".
-std::string TraitFileName(const std::string& sourcePath);
-
 // Why each trait of the data set cannot be mapped (entry t for trait t + 1,
 // every trait of a data set of more than 320 traits with the values it read),
 // or the empty text for a trait that can: a data set of fewer than two
@@ -93,10 +88,9 @@ ChainResult RunBasicStatisticsChain(const EngineDrivers& drivers, const CSourceD
 // each point with its chromosome, more than 320 traits) is refused, and so is a map on
 // which no chromosome has a position to scan (NoScanPositionMessage), before
 // anything is written. A data set of more than 320 traits is mapped block by block from
-// its trait file (TraitFileName of the data set's file, in the working
-// directory), as the windows map it: the information block then follows the
-// data blocks, and the data set's trait records hold the first block again
-// at the end. The result is written under its temporary name
+// its trait file (m_traitFile, which the caller sets), as the windows map it:
+// the information block then follows the data blocks, and the data set's
+// trait records hold the first block again at the end. The result is written under its temporary name
 // (PartialFileName) and takes its name when every engine run has ended well;
 // the temporary file is removed when one has not. The scans' progress files
 // ("Iscan.t~t", "Swq.t~t") and the names file of a paged run ("123.t~t") are

@@ -13,6 +13,7 @@
 #include "app/shell/window_requests.h"
 #include "dataset/mcd_text.h"
 #include "dataset/source_data.h"
+#include "dataset/trait_file_path.h"
 #include "foundation/open_in_notepad.h"
 #include "foundation/path_parts.h"
 #include "foundation/whole_file.h"
@@ -69,18 +70,6 @@ std::string HomeFolder() {
 void RemoveQuietly(const std::string& path) {
   std::error_code ignored;
   fs::remove(path, ignored);
-}
-
-// A trait file beside a source file that is not `taken`: the file's name
-// without its extension followed by ".00t" (big.00t for big.mcd), else its
-// whole name followed by ".00t" (big.txt.00t for big.txt), else that name
-// followed by "-2.00t", "-3.00t" ...
-std::string FreeTraitFilePath(const std::string& source_path,
-                              const std::function<bool(const std::string&)>& taken) {
-  std::string candidate = fs::path(source_path).replace_extension(".00t").string();
-  for (int number = 1; taken(candidate); ++number)
-    candidate = source_path + (number == 1 ? "" : "-" + std::to_string(number)) + ".00t";
-  return candidate;
 }
 
 }  // namespace
@@ -220,19 +209,34 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   else fs::rename(fresh_path, trait_path, renamed);
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
     platform::MessageBox(CannotCreateFileMessage(trait_path));
-  m_traitfiles.emplace(path, trait_path);
+  m_traitfiles.insert_or_assign(path, trait_path);
   data->m_traitFile = trait_path;
   m_pSrcData = std::move(data);
   return true;
 }
 
 std::string CVeltrixpadDoc::TraitFileFor(const std::string& source_path) const {
-  if (const auto given = m_traitfiles.find(source_path); given != m_traitfiles.end())
+  // A file read again keeps its trait file, unless a data set has since been
+  // written over it and read (it is the user's now).
+  if (const auto given = m_traitfiles.find(source_path);
+      given != m_traitfiles.end() && !m_traitfiles.contains(given->second))
     return given->second;
+  // Every other file on disk is left alone: the user's own, another
+  // workbench's trait file, a source file. The reader's fresh copy ("~")
+  // must not replace one either.
   return FreeTraitFilePath(source_path, [this](const std::string& candidate) {
-    return std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
+    return LiesOnDisk(candidate) || LiesOnDisk(candidate + "~") ||
+           std::any_of(m_traitfiles.begin(), m_traitfiles.end(),
                        [&candidate](const auto& given) { return given.second == candidate; });
   });
+}
+
+std::vector<std::string> CVeltrixpadDoc::TraitFilesToDelete() const {
+  std::vector<std::string> files;
+  for (const auto& [source, trait_file] : m_traitfiles) {
+    if (!m_traitfiles.contains(trait_file)) files.push_back(trait_file);
+  }
+  return files;
 }
 
 void CVeltrixpadDoc::ShowReaderWarnings(const std::string& folder) {

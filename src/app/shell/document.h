@@ -118,6 +118,10 @@ class CVeltrixpadDoc : public platform::ui::Document {
                        const std::function<std::string(const CMappingResult&)>& note = {});
 
   bool CanCloseFrame(platform::ui::Frame& frame) override;
+  // The trait files that the workbench made, which the main frame deletes
+  // when it is destroyed: each one given (m_traitfiles), but one over which
+  // a data set has since been written and read.
+  std::vector<std::string> TraitFilesToDelete() const;
 
   // File > Open: a file chosen in the open dialog, by its extension; File >
   // Close: the tree closes the selected file; File > Print: the text view
@@ -191,7 +195,8 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // The trait file given to each source file read (by its path): the file
   // beside it into which the reader writes every trait value, and from which
   // the runs of its data sets page their traits. No two source files share
-  // one; all of them are deleted at exit.
+  // one, and none is a file that lay on disk before the workbench made it;
+  // they are deleted at exit (TraitFilesToDelete).
   std::map<std::string, std::string> m_traitfiles;
   double m_emprec = 1e-6;  // EM precision of the Design III MIM path
   int m_d3adjw = 0;        // "Adjusting the w Values for Design III"
@@ -253,7 +258,7 @@ class CVeltrixpadDoc : public platform::ui::Document {
   void OnMethodCommand(int command, int method, FormSlot slot, RunStateOnMethod run_state);
   bool LoadSourceData(const std::string& path, const std::string& text, LoadProgress progress);
   // The trait file of a source file: the one it was given before, else one
-  // that no other source file has.
+  // that no other source file has and that is not on disk.
   std::string TraitFileFor(const std::string& source_path) const;
   // The reader's warnings of the data set just read: written to a text file
   // in `folder` (the data set's own) that opens in the text view, and a

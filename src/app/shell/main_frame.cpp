@@ -195,7 +195,7 @@ void CMainFrame::OnDestroy() {
     if (platform::ChangeCurrentDirectory(folder)) DeleteEngineTempFiles();
   }
   platform::ChangeCurrentDirectory(current);
-  for (const auto& [source, trait_file] : doc_->m_traitfiles) {
+  for (const std::string& trait_file : doc_->TraitFilesToDelete()) {
     std::error_code ignored;
     std::filesystem::remove(trait_file, ignored);
   }

@@ -109,8 +109,11 @@ class AnalysisChainTest : public InScratchFolder {
   // The text as a source file of the working directory, read with its trait
   // file beside it as the chain reads it.
   SourceFile ReadWithTraitFile(const std::string& name, const std::string& text) {
-    std::ofstream traits(TraitFileName(name));
-    return ReadSourceFile(folder().Write(name, text), traits);
+    const std::string trait_file = folder().File(name + ".00t");
+    std::ofstream traits(trait_file);
+    SourceFile source = ReadSourceFile(folder().Write(name, text), traits);
+    if (source.data != nullptr) source.data->m_traitFile = trait_file;
+    return source;
   }
 
   engine::ModuleRegistry modules_;

@@ -3,7 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "../../dataset/mcd_test_support.h"
 #include "../workbench_fixture.h"
@@ -288,6 +292,40 @@ TEST_F(DocumentTest, EachSourceFileGetsATraitFileBesideItThatNoOtherHas) {
   }
   frame().OnClose();
   for (const auto& [source, trait_file] : opened) EXPECT_FALSE(Exists(trait_file)) << trait_file;
+}
+
+// A file that lay on disk before the workbench made its trait file (the
+// user's own, another workbench's, a source file named like a trait file)
+// is neither written over nor deleted at exit: the trait file takes the
+// next free name. Nor is a data set saved over a trait file and read.
+TEST_F(DocumentTest, ATraitFileNeverReplacesOrDeletesAFileTheWorkbenchDidNotMake) {
+  const std::string notes = "my own notes";
+  const std::string source = BackcrossText();
+  std::vector<std::pair<std::string, std::string>> kept = {
+      {"a/big.00t", notes}, {"b/big.00t~", notes}, {"c/big.mcd.00t", notes}, {"d/x.00t", source}};
+  for (const auto& [file, text] : kept) WriteFile(file, text);
+  const std::pair<std::string, std::string> opened[] = {
+      {"a/big.mcd", "a/big.mcd.00t"}, {"b/big.mcd", "b/big.mcd.00t"},
+      {"c/big.txt", "c/big.00t"},     {"c/big.mcd", "c/big.mcd-2.00t"},
+      {"d/x.00t", "d/x.00t.00t"},     {"e/big.mcd", "e/big.00t"},
+      {"f/big.mcd", "f/big.00t"},     {"e/big.00t", "e/big.00t.00t"},
+      {"f/big.00t", "f/big.00t.00t"}, {"f/big.mcd", "f/big.mcd.00t"},
+  };
+  for (const auto& [file, trait_file] : opened) {
+    SCOPED_TRACE(file);
+    // e/big.00t and f/big.00t: a data set saved over a trait file.
+    ASSERT_TRUE(Open(WriteFile(file, source), kSourceFileKind));
+    EXPECT_EQ(doc().m_pSrcData->m_traitFile, folder().File(trait_file));
+    if (file.ends_with("big.00t")) kept.emplace_back(file, source);
+  }
+  frame().OnClose();
+  for (const auto& [file, text] : kept) EXPECT_EQ(folder().Read(file), text) << file;
+  // The trait files it made go.
+  for (const auto& [file, trait_file] : opened) {
+    if (std::ranges::none_of(kept, [&](const auto& own) { return own.first == trait_file; })) {
+      EXPECT_FALSE(Exists(trait_file)) << trait_file;
+    }
+  }
 }
 
 TEST_F(DocumentTest, TheTitleNamesTheSourceFileAndTheMethod) {

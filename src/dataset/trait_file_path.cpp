@@ -1,0 +1,19 @@
+#include "dataset/trait_file_path.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+std::string FreeTraitFilePath(const std::string& source_path,
+                              const std::function<bool(const std::string&)>& taken) {
+  std::string candidate = fs::path(source_path).replace_extension(".00t").string();
+  for (int number = 1; taken(candidate); ++number)
+    candidate = source_path + (number == 1 ? "" : "-" + std::to_string(number)) + ".00t";
+  return candidate;
+}
+
+bool LiesOnDisk(const std::string& path) {
+  std::error_code ignored;
+  return fs::exists(fs::symlink_status(path, ignored));
+}
