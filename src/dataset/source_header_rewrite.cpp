@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dataset/half_sib_grid_edits.h"
+#include "dataset/mcd_text.h"
 #include "dataset/mcd_tokens.h"
 #include "dataset/source_data.h"
 #include "dataset/source_text_reader.h"
@@ -52,19 +53,29 @@ std::size_t WordStart(const std::string& text, const LineSpan& line, int n) {
   }
 }
 
-// The second word of the line that starts at the first of the keywords found.
-std::string SecondWordBehind(const std::string& text, std::initializer_list<const char*> keywords,
-                             const std::string& absent) {
-  for (const char* keyword : keywords) {
-    std::size_t at = text.find(keyword);
-    if (at == std::string::npos) continue;
-    int position = static_cast<int>(at);
-    std::string line = GetNextLine(position, text);
-    int word = -1;
-    GetNextToken(word, line);
-    return GetNextToken(word, line);
-  }
-  return absent;
+// The word behind a map keyword as the reader takes it: the second word of
+// the line that the keyword's first occurrence at a line start begins, in
+// the text as the reader reads it (McdTextAsRead: without comments), under
+// the reader's case rule (FindToken's `caseFlag`); `absent` where no line
+// begins with it or the line holds no second word, as the reader reads it.
+std::string MapKeywordValueAsRead(const std::string& text, const char* keyword, int caseFlag,
+                                  const std::string& absent) {
+  const std::string asRead = McdTextAsRead(text);
+  const int found = CSourceData::FindToken(asRead, keyword, 0, caseFlag);
+  if (found < 0) return absent;
+  // FindToken gives the place in front of an exact keyword, and the
+  // keyword's own place for one matched in either case.
+  int position = caseFlag == 0 ? found + 1 : found;
+  const std::string line = GetNextLine(position, asRead);
+  int word = -1;
+  GetNextToken(word, line);
+  const std::string value = GetNextToken(word, line);
+  return value.empty() ? absent : value;
+}
+
+// The map function code as the reader takes it from the text.
+std::string MapFunctionAsRead(const std::string& text) {
+  return MapKeywordValueAsRead(text, "-func", 0, "1");
 }
 
 std::size_t FindFirstOf(const std::string& text, std::initializer_list<const char*> keywords,
@@ -234,11 +245,11 @@ std::string CrossTypeName(int index, int generation) {
 }
 
 std::string GetPositionType(const std::string& text) {
-  return SecondWordBehind(text, {"-type"}, "position");
+  return MapKeywordValueAsRead(text, "-type", 0, "interval");
 }
 
 std::string GetUnitsText(const std::string& text) {
-  return SecondWordBehind(text, {"-Units", "-units"}, "cM");
+  return MapKeywordValueAsRead(text, "-Unit", 1, "cM");
 }
 
 int PositionTypeIndex(const std::string& type) {
@@ -392,17 +403,32 @@ void WriteCrossFacts(std::string& text, const CSourceData& data, const BasicInfo
 
 // Writes the new map function, type and units into the text; returns the
 // keyword of one that the text has no line for (nullptr when each is
-// written).
+// written). A value is written only where the reader takes it: behind a
+// keyword that the reader passes over ("-Type", "-Function", or one in a
+// comment) it would leave the file read as before, so it counts as no line.
 const char* WriteMapLabels(std::string& text, const MapChanges& map,
                            const BasicInfoChoices& choices) {
   static const char* const kUnits[] = {"cM", "M", "r"};
+  const auto write = [&text](const std::string& value, int code, const auto& readsIt) {
+    std::string labelled = text;
+    if (!InsertHeaderValue(labelled, value, code) || !readsIt(labelled)) return false;
+    text = std::move(labelled);
+    return true;
+  };
   const char* unlabelled = nullptr;
-  if (map.newFunction && !InsertHeaderValue(text, map.function, kMapFunctionValue))
+  if (map.newFunction &&
+      !write(map.function, kMapFunctionValue,
+             [&](const std::string& t) { return MapFunctionAsRead(t) == map.function; }))
     unlabelled = "-function";
-  if (map.newType && !InsertHeaderValue(text, choices.position_type == 1 ? "interval" : "position",
-                                        kPositionTypeValue))
+  if (map.newType &&
+      !write(choices.position_type == 1 ? "interval" : "position", kPositionTypeValue,
+             [&](const std::string& t) {
+               return PositionTypeIndex(GetPositionType(t)) == choices.position_type;
+             }))
     unlabelled = "-type";
-  if (map.newUnits && !InsertHeaderValue(text, kUnits[choices.units], kUnitsValue))
+  if (map.newUnits &&
+      !write(kUnits[choices.units], kUnitsValue,
+             [&](const std::string& t) { return UnitsIndex(GetUnitsText(t)) == choices.units; }))
     unlabelled = "-Units";
   return unlabelled;
 }
@@ -428,18 +454,18 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
     if (!refusal.empty()) return {};
   }
   const char* unlabelled = WriteMapLabels(text, map, choices);
+  // The values rewritten for a label that the file has no line for would be
+  // read under the old one (also where nothing else changes).
+  if (map.RewritesValues() && unlabelled != nullptr) {
+    refusal = FormatText(
+        "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
+        "line to state it in, and its marker values, rewritten for it, would be read as "
+        "before.  ",
+        named.c_str(), unlabelled);
+    return {};
+  }
   if (text == original) return text;
   if (map.RewritesValues()) {
-    // The values rewritten for a label that the file has no line for would
-    // be read under the old one.
-    if (unlabelled != nullptr) {
-      refusal = FormatText(
-          "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
-          "line to state it in, and its marker values, rewritten for it, would be read as "
-          "before.  ",
-          named.c_str(), unlabelled);
-      return {};
-    }
     if (map.converts) {
       data.ConvertMapFunction(map.function);
       data.m_mapFunction = map.function;

@@ -50,10 +50,12 @@ int CrossTypeIndex(const std::string& cross, int& generation);
 // outside the list.
 std::string CrossTypeName(int index, int generation);
 
-// The second word of the line that starts at the first "-type" of the text,
-// or "position" when the text has none.
+// The position type as the data set's reader takes it from the text: the
+// second word of the first line that begins with "-type" (comments aside),
+// or "interval", which the reader reads where there is none.
 std::string GetPositionType(const std::string& text);
-// As GetPositionType for "-Units" (or "-units"), or "cM" when neither is there.
+// As GetPositionType for "-Units" (or "-units"; the reader takes any word
+// that begins with "-Unit" or "-unit"), or "cM" when there is none.
 std::string GetUnitsText(const std::string& text);
 // The list indexes of a position type ("inte..." 1, else 0) and of a units
 // text ("m" 1, "r" 2, else 0; any case).
