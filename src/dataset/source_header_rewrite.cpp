@@ -21,6 +21,10 @@ constexpr const char* kCrossNames[] = {"B1", "B2", "Ri0", "Ri1", "Ri2", "SF", "R
                                        "T(B1)SF", "T(B1)RF", "T(B2)SF", "T(B2)RF"};
 constexpr int kCrossCount = 11;
 constexpr int kFirstGenerationCross = 5;
+// The relative rounding of a marker position in cM that positions summed
+// from a file's values may carry (far above a double's, far below the
+// 0.0001 cM that a file states).
+constexpr double kPositionRounding = 1e-12;
 
 // A line of the text: [start, end) without its line feed.
 struct LineSpan {
@@ -152,8 +156,12 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     const auto& markers = data.m_markers[c];
     for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j) {
-      const double interval = std::fabs(markers[j + 1].m_position - markers[j].m_position);
-      const double r = RecombinationFraction(0.01 * interval, stated.function, stated.parameter);
+      const double from = markers[j].m_position;
+      const double to = markers[j + 1].m_position;
+      const double interval = std::fabs(to - from);
+      const auto fraction = [&](double cm) {
+        return RecombinationFraction(0.01 * cm, stated.function, stated.parameter);
+      };
       const auto named = [&] {
         return FormatText(
             "The interval of %g cM from marker %s to marker %s on chromosome %d has "
@@ -161,14 +169,19 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
             interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1);
       };
       const char* function = data.m_mapFunction.c_str();
-      if (converts && !(r < 0.5)) {
+      // Positions read as fractions are sums, and an interval is their
+      // difference: one stated as unlinked (0.5 under Morgan's function is
+      // 50 cM) may come out a rounding short of it, which another function
+      // would take for a fraction just below 0.5, many Morgans long.
+      const double rounding = kPositionRounding * (std::fabs(from) + std::fabs(to) + 1.0);
+      if (converts && !(fraction(interval + rounding) < 0.5)) {
         return named() + FormatText(
                              "below 0.5 under the data set's map function %s, so the marker "
                              "positions cannot be converted to another map function. "
                              "Nothing has been changed.  ",
                              function);
       }
-      if (fractions && !(r <= 0.5)) {
+      if (const double r = fractions ? fraction(interval) : 0.0; !(r <= 0.5)) {
         return named() + FormatText(
                              "under the data set's map function %s, which gives it %g, "
                              "above 0.5, so the marker positions cannot be given as "

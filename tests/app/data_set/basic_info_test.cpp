@@ -284,7 +284,8 @@ enum class WrittenMap {
 // Karlin's functions with an interval that they leave unlinked), whose map
 // labels the reader reads otherwise than the rewrite took them (no "-type"
 // line, which the reader reads as intervals; "-Type" and "-Function" lines,
-// which it passes over). Each is
+// which it passes over), or whose unlinked interval a rounding turned into
+// one of many Morgans under another function. Each is
 // refused, with the data set's file (and the half-sib probability file)
 // byte for byte as it was and the data set as it was, or writes a file that
 // the document opens again, stating the map function that was chosen, and
@@ -331,6 +332,13 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   const std::string spelledType = Replaced(intervals, "-type position", "-Type position");
   // "-Function", which the reader passes over: the data set is Haldane's.
   const std::string spelledFunction = Replaced(BackcrossText(), "-function 1", "-Function 1");
+  // Fractions under the Fixed function, m2 to m3 unlinked: 50 cM, which
+  // the positions 49.4176 and 99.4176 give as 49.99999999999999.
+  std::string fixedUnlinked = Replaced(Replaced(fixed, "-type position", "-type interval"),
+                                       "-Units cM", "-Units r");
+  for (const auto& [marker, value] : {std::pair{"m1", "0.494176"}, {"m2", "0.5"}, {"m3", "0"},
+                                      {"m4", "0.2"}, {"m5", "0.253"}, {"m6", "0"}})
+    fixedUnlinked = WithMarkerAt(fixedUnlinked, marker, value);
   const std::string halfSib = ReadWholeFile(examples + "halfsib.mcd");
   const std::string grid =
       "the half-sib data set's probability file <halfsib.prob> gives "
@@ -407,6 +415,11 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        "the data set's file has no \"-function\" line to state it in, and its marker values, "
        "rewritten for it, would be read as before.  ",
        "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"Fixed, unlinked, Haldane", fixedUnlinked, D::kMapFunctionList, D::kHaldane,
+       "The interval of 50 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
+       "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
+       "be converted to another map function. Nothing has been changed.  ",
+       "", WrittenMap::kOpensAndMaps, 3, 0.0},
   };
   int folderNumber = 0;
   for (const auto& c : cases) {
