@@ -57,6 +57,16 @@ std::size_t WordStart(const std::string& text, const LineSpan& line, int n) {
   }
 }
 
+// Where the first line that begins with a map keyword starts it, as the
+// reader finds it (FindToken, under its case rule `caseFlag`); -1 where no
+// line begins with it.
+int MapKeywordAt(const std::string& text, const char* keyword, int caseFlag) {
+  const int found = CSourceData::FindToken(text, keyword, 0, caseFlag);
+  // FindToken gives the place in front of an exact keyword, and the
+  // keyword's own place for one matched in either case.
+  return found < 0 || caseFlag != 0 ? found : found + 1;
+}
+
 // The word behind a map keyword as the reader takes it: the second word of
 // the line that the keyword's first occurrence at a line start begins, in
 // the text as the reader reads it (McdTextAsRead: without comments), under
@@ -65,11 +75,8 @@ std::size_t WordStart(const std::string& text, const LineSpan& line, int n) {
 std::string MapKeywordValueAsRead(const std::string& text, const char* keyword, int caseFlag,
                                   const std::string& absent) {
   const std::string asRead = McdTextAsRead(text);
-  const int found = CSourceData::FindToken(asRead, keyword, 0, caseFlag);
-  if (found < 0) return absent;
-  // FindToken gives the place in front of an exact keyword, and the
-  // keyword's own place for one matched in either case.
-  int position = caseFlag == 0 ? found + 1 : found;
+  int position = MapKeywordAt(asRead, keyword, caseFlag);
+  if (position < 0) return absent;
   const std::string line = GetNextLine(position, asRead);
   int word = -1;
   GetNextToken(word, line);
@@ -80,6 +87,17 @@ std::string MapKeywordValueAsRead(const std::string& text, const char* keyword, 
 // The map function code as the reader takes it from the text.
 std::string MapFunctionAsRead(const std::string& text) {
   return MapKeywordValueAsRead(text, "-func", 0, "1");
+}
+
+// Where the first word of the line that the reader takes a map keyword from
+// ends in the text (a mention of the keyword in a comment line ahead of it
+// is no such line); npos where no line begins with it.
+std::size_t MapKeywordEnd(const std::string& text, const char* keyword, int caseFlag) {
+  const int found = MapKeywordAt(text, keyword, caseFlag);
+  if (found < 0) return std::string::npos;
+  std::size_t at = static_cast<std::size_t>(found);
+  while (at < text.size() && !IsTokenWhitespace(text[at])) ++at;
+  return at;
 }
 
 std::size_t FindFirstOf(const std::string& text, std::initializer_list<const char*> keywords,
@@ -266,7 +284,7 @@ std::string GetUnitsText(const std::string& text) {
 }
 
 int PositionTypeIndex(const std::string& type) {
-  return LowerCased(type).starts_with("inte") ? 1 : 0;
+  return LowerCased(type).starts_with("inter") ? 1 : 0;
 }
 
 int UnitsIndex(const std::string& units) {
@@ -294,13 +312,13 @@ bool InsertHeaderValue(std::string& text, const std::string& value, int code) {
       at = FindFirstOf(text, {"-cross", "-Cross"}, length);
       break;
     case kMapFunctionValue:
-      at = FindFirstOf(text, {"-function", "-Function"}, length);
+      at = MapKeywordEnd(text, "-func", 0);
       break;
     case kPositionTypeValue:
-      at = FindFirstOf(text, {"-type", "-Type"}, length);
+      at = MapKeywordEnd(text, "-type", 0);
       break;
     case kUnitsValue:
-      at = FindFirstOf(text, {"-Units", "-units"}, length);
+      at = MapKeywordEnd(text, "-Unit", 1);
       break;
     default:
       return false;
@@ -417,8 +435,9 @@ void WriteCrossFacts(std::string& text, const CSourceData& data, const BasicInfo
 // Writes the new map function, type and units into the text; returns the
 // keyword of one that the text has no line for (nullptr when each is
 // written). A value is written only where the reader takes it: behind a
-// keyword that the reader passes over ("-Type", "-Function", or one in a
-// comment) it would leave the file read as before, so it counts as no line.
+// keyword that the reader passes over ("-Type", "-Function", or a line
+// inside a block comment) it would leave the file read as before, so it
+// counts as no line.
 const char* WriteMapLabels(std::string& text, const MapChanges& map,
                            const BasicInfoChoices& choices) {
   static const char* const kUnits[] = {"cM", "M", "r"};

@@ -284,7 +284,9 @@ enum class WrittenMap {
 // Karlin's functions with an interval that they leave unlinked), whose map
 // labels the reader reads otherwise than the rewrite took them (no "-type"
 // line, which the reader reads as intervals; "-Type" and "-Function" lines,
-// which it passes over), or whose unlinked interval a rounding turned into
+// which it passes over; "-type inte", which it reads as positions; a
+// comment line ahead of the lines that mentions their keywords, where the
+// labels were written), or whose unlinked interval a rounding turned into
 // one of many Morgans under another function. Each is
 // refused, with the data set's file (and the half-sib probability file)
 // byte for byte as it was and the data set as it was, or writes a file that
@@ -339,6 +341,10 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   for (const auto& [marker, value] : {std::pair{"m1", "0.494176"}, {"m2", "0.5"}, {"m3", "0"},
                                       {"m4", "0.2"}, {"m5", "0.253"}, {"m6", "0"}})
     fixedUnlinked = WithMarkerAt(fixedUnlinked, marker, value);
+  const std::string typeInte = Replaced(BackcrossText(), "-type position", "-type inte");
+  const std::string mentioned =
+      Replaced(BackcrossText(), "#bychromosome\n",
+               "#bychromosome\n# -function 2, -type interval and -Units M were tried\n");
   const std::string halfSib = ReadWholeFile(examples + "halfsib.mcd");
   const std::string grid =
       "the half-sib data set's probability file <halfsib.prob> gives "
@@ -420,6 +426,10 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
        "be converted to another map function. Nothing has been changed.  ",
        "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"-type inte, Kosambi", typeInte, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kConverted, 1, 0.0},
+      {"keywords in a comment, Recombination", mentioned, D::kUnitsList, D::kRecombination, "",
+       "3", WrittenMap::kStatedFractions, 1, 0.0},
   };
   int folderNumber = 0;
   for (const auto& c : cases) {
