@@ -1,5 +1,6 @@
 #include "dataset/source_header_rewrite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -190,7 +191,10 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
       // Positions read as fractions are sums, and an interval is their
       // difference: one stated as unlinked (0.5 under Morgan's function is
       // 50 cM) may come out a rounding short of it, which another function
-      // would take for a fraction just below 0.5, many Morgans long.
+      // would take for a fraction just below 0.5, many Morgans long; and an
+      // interval of 50 cM between positions read under Morgan's function
+      // may come out a rounding beyond it, a fraction just above 0.5 that
+      // is written as 0.5.
       const double rounding = kPositionRounding * (std::fabs(from) + std::fabs(to) + 1.0);
       if (converts && !(fraction(interval + rounding) < 0.5)) {
         return named() + FormatText(
@@ -199,7 +203,8 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
                              "Nothing has been changed.  ",
                              function);
       }
-      if (const double r = fractions ? fraction(interval) : 0.0; !(r <= 0.5)) {
+      if (const double r = fractions ? fraction(std::max(interval - rounding, 0.0)) : 0.0;
+          !(r <= 0.5)) {
         return named() + FormatText(
                              "under the data set's map function %s, which gives it %g, "
                              "above 0.5, so the marker positions cannot be given as "

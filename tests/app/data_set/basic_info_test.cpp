@@ -287,7 +287,8 @@ enum class WrittenMap {
 // which it passes over; "-type inte", which it reads as positions; a
 // comment line ahead of the lines that mentions their keywords, where the
 // labels were written), or whose unlinked interval a rounding turned into
-// one of many Morgans under another function. Each is
+// one of many Morgans under another function or into a fraction above 0.5
+// under Morgan's. Each is
 // refused, with the data set's file (and the half-sib probability file)
 // byte for byte as it was and the data set as it was, or writes a file that
 // the document opens again, stating the map function that was chosen, and
@@ -341,6 +342,9 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   for (const auto& [marker, value] : {std::pair{"m1", "0.494176"}, {"m2", "0.5"}, {"m3", "0"},
                                       {"m4", "0.2"}, {"m5", "0.253"}, {"m6", "0"}})
     fixedUnlinked = WithMarkerAt(fixedUnlinked, marker, value);
+  // m2 to m3 50 cM, which the positions give as 50.00000000000001.
+  const std::string fixedFifty =
+      WithMarkerAt(WithMarkerAt(fixed, "m2", "25.3101"), "m3", "75.3101");
   const std::string typeInte = Replaced(BackcrossText(), "-type position", "-type inte");
   const std::string mentioned =
       Replaced(BackcrossText(), "#bychromosome\n",
@@ -426,6 +430,8 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
        "be converted to another map function. Nothing has been changed.  ",
        "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed, 50 cM, Recombination", fixedFifty, D::kUnitsList, D::kRecombination, "", "3",
+       WrittenMap::kAsBefore, 3, 0.0},
       {"-type inte, Kosambi", typeInte, D::kMapFunctionList, D::kKosambi, "", "2",
        WrittenMap::kConverted, 1, 0.0},
       {"keywords in a comment, Recombination", mentioned, D::kUnitsList, D::kRecombination, "",
