@@ -1,10 +1,12 @@
 #include "dataset/source_header_rewrite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
 #include "dataset/half_sib_grid_edits.h"
+#include "dataset/mcd_text.h"
 #include "dataset/mcd_tokens.h"
 #include "dataset/source_data.h"
 #include "dataset/source_text_reader.h"
@@ -20,6 +22,10 @@ constexpr const char* kCrossNames[] = {"B1", "B2", "Ri0", "Ri1", "Ri2", "SF", "R
                                        "T(B1)SF", "T(B1)RF", "T(B2)SF", "T(B2)RF"};
 constexpr int kCrossCount = 11;
 constexpr int kFirstGenerationCross = 5;
+// The relative rounding of a marker position in cM that positions summed
+// from a file's values may carry (far above a double's, far below the
+// 0.0001 cM that a file states).
+constexpr double kPositionRounding = 1e-12;
 
 // A line of the text: [start, end) without its line feed.
 struct LineSpan {
@@ -52,19 +58,47 @@ std::size_t WordStart(const std::string& text, const LineSpan& line, int n) {
   }
 }
 
-// The second word of the line that starts at the first of the keywords found.
-std::string SecondWordBehind(const std::string& text, std::initializer_list<const char*> keywords,
-                             const std::string& absent) {
-  for (const char* keyword : keywords) {
-    std::size_t at = text.find(keyword);
-    if (at == std::string::npos) continue;
-    int position = static_cast<int>(at);
-    std::string line = GetNextLine(position, text);
-    int word = -1;
-    GetNextToken(word, line);
-    return GetNextToken(word, line);
-  }
-  return absent;
+// Where the first line that begins with a map keyword starts it, as the
+// reader finds it (FindToken, under its case rule `caseFlag`); -1 where no
+// line begins with it.
+int MapKeywordAt(const std::string& text, const char* keyword, int caseFlag) {
+  const int found = CSourceData::FindToken(text, keyword, 0, caseFlag);
+  // FindToken gives the place in front of an exact keyword, and the
+  // keyword's own place for one matched in either case.
+  return found < 0 || caseFlag != 0 ? found : found + 1;
+}
+
+// The word behind a map keyword as the reader takes it: the second word of
+// the line that the keyword's first occurrence at a line start begins, in
+// the text as the reader reads it (McdTextAsRead: without comments), under
+// the reader's case rule (FindToken's `caseFlag`); `absent` where no line
+// begins with it or the line holds no second word, as the reader reads it.
+std::string MapKeywordValueAsRead(const std::string& text, const char* keyword, int caseFlag,
+                                  const std::string& absent) {
+  const std::string asRead = McdTextAsRead(text);
+  int position = MapKeywordAt(asRead, keyword, caseFlag);
+  if (position < 0) return absent;
+  const std::string line = GetNextLine(position, asRead);
+  int word = -1;
+  GetNextToken(word, line);
+  const std::string value = GetNextToken(word, line);
+  return value.empty() ? absent : value;
+}
+
+// The map function code as the reader takes it from the text.
+std::string MapFunctionAsRead(const std::string& text) {
+  return MapKeywordValueAsRead(text, "-func", 0, "1");
+}
+
+// Where the first word of the line that the reader takes a map keyword from
+// ends in the text (a mention of the keyword in a comment line ahead of it
+// is no such line); npos where no line begins with it.
+std::size_t MapKeywordEnd(const std::string& text, const char* keyword, int caseFlag) {
+  const int found = MapKeywordAt(text, keyword, caseFlag);
+  if (found < 0) return std::string::npos;
+  std::size_t at = static_cast<std::size_t>(found);
+  while (at < text.size() && !IsTokenWhitespace(text[at])) ++at;
+  return at;
 }
 
 std::size_t FindFirstOf(const std::string& text, std::initializer_list<const char*> keywords,
@@ -141,8 +175,12 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     const auto& markers = data.m_markers[c];
     for (int j = 0; j + 1 < data.m_markerCounts[c]; ++j) {
-      const double interval = std::fabs(markers[j + 1].m_position - markers[j].m_position);
-      const double r = RecombinationFraction(0.01 * interval, stated.function, stated.parameter);
+      const double from = markers[j].m_position;
+      const double to = markers[j + 1].m_position;
+      const double interval = std::fabs(to - from);
+      const auto fraction = [&](double cm) {
+        return RecombinationFraction(0.01 * cm, stated.function, stated.parameter);
+      };
       const auto named = [&] {
         return FormatText(
             "The interval of %g cM from marker %s to marker %s on chromosome %d has "
@@ -150,14 +188,23 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
             interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1);
       };
       const char* function = data.m_mapFunction.c_str();
-      if (converts && !(r < 0.5)) {
+      // Positions read as fractions are sums, and an interval is their
+      // difference: one stated as unlinked (0.5 under Morgan's function is
+      // 50 cM) may come out a rounding short of it, which another function
+      // would take for a fraction just below 0.5, many Morgans long; and an
+      // interval of 50 cM between positions read under Morgan's function
+      // may come out a rounding beyond it, a fraction just above 0.5 that
+      // is written as 0.5.
+      const double rounding = kPositionRounding * (std::fabs(from) + std::fabs(to) + 1.0);
+      if (converts && !(fraction(interval + rounding) < 0.5)) {
         return named() + FormatText(
                              "below 0.5 under the data set's map function %s, so the marker "
                              "positions cannot be converted to another map function. "
                              "Nothing has been changed.  ",
                              function);
       }
-      if (fractions && !(r <= 0.5)) {
+      if (const double r = fractions ? fraction(std::max(interval - rounding, 0.0)) : 0.0;
+          !(r <= 0.5)) {
         return named() + FormatText(
                              "under the data set's map function %s, which gives it %g, "
                              "above 0.5, so the marker positions cannot be given as "
@@ -234,15 +281,15 @@ std::string CrossTypeName(int index, int generation) {
 }
 
 std::string GetPositionType(const std::string& text) {
-  return SecondWordBehind(text, {"-type"}, "position");
+  return MapKeywordValueAsRead(text, "-type", 0, "interval");
 }
 
 std::string GetUnitsText(const std::string& text) {
-  return SecondWordBehind(text, {"-Units", "-units"}, "cM");
+  return MapKeywordValueAsRead(text, "-Unit", 1, "cM");
 }
 
 int PositionTypeIndex(const std::string& type) {
-  return LowerCased(type).starts_with("inte") ? 1 : 0;
+  return LowerCased(type).starts_with("inter") ? 1 : 0;
 }
 
 int UnitsIndex(const std::string& units) {
@@ -270,13 +317,13 @@ bool InsertHeaderValue(std::string& text, const std::string& value, int code) {
       at = FindFirstOf(text, {"-cross", "-Cross"}, length);
       break;
     case kMapFunctionValue:
-      at = FindFirstOf(text, {"-function", "-Function"}, length);
+      at = MapKeywordEnd(text, "-func", 0);
       break;
     case kPositionTypeValue:
-      at = FindFirstOf(text, {"-type", "-Type"}, length);
+      at = MapKeywordEnd(text, "-type", 0);
       break;
     case kUnitsValue:
-      at = FindFirstOf(text, {"-Units", "-units"}, length);
+      at = MapKeywordEnd(text, "-Unit", 1);
       break;
     default:
       return false;
@@ -392,17 +439,33 @@ void WriteCrossFacts(std::string& text, const CSourceData& data, const BasicInfo
 
 // Writes the new map function, type and units into the text; returns the
 // keyword of one that the text has no line for (nullptr when each is
-// written).
+// written). A value is written only where the reader takes it: behind a
+// keyword that the reader passes over ("-Type", "-Function", or a line
+// inside a block comment) it would leave the file read as before, so it
+// counts as no line.
 const char* WriteMapLabels(std::string& text, const MapChanges& map,
                            const BasicInfoChoices& choices) {
   static const char* const kUnits[] = {"cM", "M", "r"};
+  const auto write = [&text](const std::string& value, int code, const auto& readsIt) {
+    std::string labelled = text;
+    if (!InsertHeaderValue(labelled, value, code) || !readsIt(labelled)) return false;
+    text = std::move(labelled);
+    return true;
+  };
   const char* unlabelled = nullptr;
-  if (map.newFunction && !InsertHeaderValue(text, map.function, kMapFunctionValue))
+  if (map.newFunction &&
+      !write(map.function, kMapFunctionValue,
+             [&](const std::string& t) { return MapFunctionAsRead(t) == map.function; }))
     unlabelled = "-function";
-  if (map.newType && !InsertHeaderValue(text, choices.position_type == 1 ? "interval" : "position",
-                                        kPositionTypeValue))
+  if (map.newType &&
+      !write(choices.position_type == 1 ? "interval" : "position", kPositionTypeValue,
+             [&](const std::string& t) {
+               return PositionTypeIndex(GetPositionType(t)) == choices.position_type;
+             }))
     unlabelled = "-type";
-  if (map.newUnits && !InsertHeaderValue(text, kUnits[choices.units], kUnitsValue))
+  if (map.newUnits &&
+      !write(kUnits[choices.units], kUnitsValue,
+             [&](const std::string& t) { return UnitsIndex(GetUnitsText(t)) == choices.units; }))
     unlabelled = "-Units";
   return unlabelled;
 }
@@ -428,18 +491,18 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
     if (!refusal.empty()) return {};
   }
   const char* unlabelled = WriteMapLabels(text, map, choices);
+  // The values rewritten for a label that the file has no line for would be
+  // read under the old one (also where nothing else changes).
+  if (map.RewritesValues() && unlabelled != nullptr) {
+    refusal = FormatText(
+        "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
+        "line to state it in, and its marker values, rewritten for it, would be read as "
+        "before.  ",
+        named.c_str(), unlabelled);
+    return {};
+  }
   if (text == original) return text;
   if (map.RewritesValues()) {
-    // The values rewritten for a label that the file has no line for would
-    // be read under the old one.
-    if (unlabelled != nullptr) {
-      refusal = FormatText(
-          "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
-          "line to state it in, and its marker values, rewritten for it, would be read as "
-          "before.  ",
-          named.c_str(), unlabelled);
-      return {};
-    }
     if (map.converts) {
       data.ConvertMapFunction(map.function);
       data.m_mapFunction = map.function;

@@ -50,18 +50,22 @@ int CrossTypeIndex(const std::string& cross, int& generation);
 // outside the list.
 std::string CrossTypeName(int index, int generation);
 
-// The second word of the line that starts at the first "-type" of the text,
-// or "position" when the text has none.
+// The position type as the data set's reader takes it from the text: the
+// second word of the first line that begins with "-type" (comments aside),
+// or "interval", which the reader reads where there is none.
 std::string GetPositionType(const std::string& text);
-// As GetPositionType for "-Units" (or "-units"), or "cM" when neither is there.
+// As GetPositionType for "-Units" (or "-units"; the reader takes any word
+// that begins with "-Unit" or "-unit"), or "cM" when there is none.
 std::string GetUnitsText(const std::string& text);
-// The list indexes of a position type ("inte..." 1, else 0) and of a units
-// text ("m" 1, "r" 2, else 0; any case).
+// The list indexes of a position type ("inter..." 1, as the reader reads
+// intervals, else 0) and of a units text ("m" 1, "r" 2, else 0; any case).
 int PositionTypeIndex(const std::string& type);
 int UnitsIndex(const std::string& units);
 
 // Writes " <value> //" behind the first keyword of the code (for the
-// translation table: in front of the symbol column of the class's line).
+// translation table: in front of the symbol column of the class's line;
+// for the map function, type and units: behind the first word of the first
+// line that begins with the keyword, as the reader finds it).
 // A text without the keyword stays as it is: false.
 bool InsertHeaderValue(std::string& text, const std::string& value, int code);
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <utility>
 
 #include "../workbench_fixture.h"
 #include "../../dataset/mcd_test_support.h"
@@ -271,6 +272,7 @@ std::string WithMarkerAt(std::string text, const std::string& name, const std::s
 enum class WrittenMap {
   kAsBefore,         // the original's positions and interval mapping profile
   kStatedFractions,  // each interval the original's fraction under its function, in Morgans
+  kConverted,        // each interval the original's fraction, as a distance under the new function
   kOpensAndMaps,
 };
 
@@ -279,7 +281,14 @@ enum class WrittenMap {
 // (a Fixed map relabelled as recombination fractions, a negative first
 // position relabelled as an interval) or no longer fit its half-sib grid, or
 // was refused for a conversion it does not make (Fixed from Sturt's and
-// Karlin's functions with an interval that they leave unlinked). Each is
+// Karlin's functions with an interval that they leave unlinked), whose map
+// labels the reader reads otherwise than the rewrite took them (no "-type"
+// line, which the reader reads as intervals; "-Type" and "-Function" lines,
+// which it passes over; "-type inte", which it reads as positions; a
+// comment line ahead of the lines that mentions their keywords, where the
+// labels were written), or whose unlinked interval a rounding turned into
+// one of many Morgans under another function or into a fraction above 0.5
+// under Morgan's. Each is
 // refused, with the data set's file (and the half-sib probability file)
 // byte for byte as it was and the data set as it was, or writes a file that
 // the document opens again, stating the map function that was chosen, and
@@ -315,6 +324,31 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   const std::string unlinked = WithMarkerAt(BackcrossText(), "m3", "235.8");
   const std::string sturt = Replaced(unlinked, "-function 1", "-function 6\n-parameter 2");
   const std::string karlin = Replaced(unlinked, "-function 1", "-function 8\n-parameter 2");
+  // Without a "-type" line, or with a "-Type" line, which the reader passes
+  // over, the map is read as intervals (it was taken for positions, and a
+  // new map function wrote positions that were read as intervals).
+  std::string intervals = BackcrossText();
+  for (const auto& [marker, value] : {std::pair{"m1", "12.5"}, {"m2", "17.6"}, {"m3", "0.0"},
+                                      {"m4", "20.0"}, {"m5", "25.3"}, {"m6", "0.0"}})
+    intervals = WithMarkerAt(intervals, marker, value);
+  const std::string withoutType = Replaced(intervals, "-type position\n", "");
+  const std::string spelledType = Replaced(intervals, "-type position", "-Type position");
+  // "-Function", which the reader passes over: the data set is Haldane's.
+  const std::string spelledFunction = Replaced(BackcrossText(), "-function 1", "-Function 1");
+  // Fractions under the Fixed function, m2 to m3 unlinked: 50 cM, which
+  // the positions 49.4176 and 99.4176 give as 49.99999999999999.
+  std::string fixedUnlinked = Replaced(Replaced(fixed, "-type position", "-type interval"),
+                                       "-Units cM", "-Units r");
+  for (const auto& [marker, value] : {std::pair{"m1", "0.494176"}, {"m2", "0.5"}, {"m3", "0"},
+                                      {"m4", "0.2"}, {"m5", "0.253"}, {"m6", "0"}})
+    fixedUnlinked = WithMarkerAt(fixedUnlinked, marker, value);
+  // m2 to m3 50 cM, which the positions give as 50.00000000000001.
+  const std::string fixedFifty =
+      WithMarkerAt(WithMarkerAt(fixed, "m2", "25.3101"), "m3", "75.3101");
+  const std::string typeInte = Replaced(BackcrossText(), "-type position", "-type inte");
+  const std::string mentioned =
+      Replaced(BackcrossText(), "#bychromosome\n",
+               "#bychromosome\n# -function 2, -type interval and -Units M were tried\n");
   const std::string halfSib = ReadWholeFile(examples + "halfsib.mcd");
   const std::string grid =
       "the half-sib data set's probability file <halfsib.prob> gives "
@@ -382,6 +416,26 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        6, 2.0},
       {"Karlin, Fixed", karlin, D::kMapFunctionList, D::kFixed, "", "3",
        WrittenMap::kStatedFractions, 8, 2.0},
+      {"no type line, Kosambi", withoutType, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kConverted, 1, 0.0},
+      {"-Type, Kosambi", spelledType, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kConverted, 1, 0.0},
+      {"-Function, Kosambi", spelledFunction, D::kMapFunctionList, D::kKosambi,
+       "Changing the map function to \"Kosambi\" is refused, and nothing is changed or written: "
+       "the data set's file has no \"-function\" line to state it in, and its marker values, "
+       "rewritten for it, would be read as before.  ",
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"Fixed, unlinked, Haldane", fixedUnlinked, D::kMapFunctionList, D::kHaldane,
+       "The interval of 50 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
+       "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
+       "be converted to another map function. Nothing has been changed.  ",
+       "", WrittenMap::kOpensAndMaps, 3, 0.0},
+      {"Fixed, 50 cM, Recombination", fixedFifty, D::kUnitsList, D::kRecombination, "", "3",
+       WrittenMap::kAsBefore, 3, 0.0},
+      {"-type inte, Kosambi", typeInte, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kConverted, 1, 0.0},
+      {"keywords in a comment, Recombination", mentioned, D::kUnitsList, D::kRecombination, "",
+       "3", WrittenMap::kStatedFractions, 1, 0.0},
   };
   int folderNumber = 0;
   for (const auto& c : cases) {
@@ -435,6 +489,16 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
       ASSERT_EQ(after.size(), before.size());
       for (std::size_t k = 0; k < after.size(); ++k) EXPECT_NEAR(after[k], before[k], 1e-6);
       continue;
+    }
+    if (c.map == WrittenMap::kConverted) {
+      // Four decimals of each position are written.
+      EXPECT_EQ(now[0], 0.0);
+      for (std::size_t j = 0; j + 1 < now.size(); ++j) {
+        const double r =
+            map_formulas::Fraction(c.code, c.parameter, 0.01 * (positions[j + 1] - positions[j]));
+        const double distance = map_formulas::Distance(std::atoi(c.function), 0.0, r);
+        EXPECT_NEAR(now[j + 1] - now[j], 100.0 * distance, 2e-4) << "from marker " << j + 1;
+      }
     }
     if (c.map == WrittenMap::kStatedFractions) {
       // Six significant digits of each fraction are written.
