@@ -154,7 +154,11 @@ bool PositionsAscend(const CSourceData& data) {
 // recombination fractions (`fractions`), which needs the positions to
 // ascend and each fraction at most 0.5 (0.5 itself is the fraction of an
 // unlinked interval, which Morgan's function states as 50 cM); both need the
-// function's parameter in its range. "" when they can be.
+// function's parameter in its range. A conversion also needs each
+// interval's fraction to give back its length (FractionFallsShort: the
+// arctangent form's fraction of every interval beyond 327.09 cM gives back
+// 327.09 cM), while the fraction itself, which the engine maps, is written
+// as it is. "" when they can be.
 std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fractions) {
   if (!converts && !fractions) return "";
   if (fractions && !PositionsAscend(data)) {
@@ -188,6 +192,15 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
             interval, markers[j].m_name.c_str(), markers[j + 1].m_name.c_str(), c + 1);
       };
       const char* function = data.m_mapFunction.c_str();
+      const double r = fraction(interval);
+      if (converts && FractionFallsShort(r, 0.01 * interval, stated.function, stated.parameter)) {
+        return named() + FormatText(
+                             "that gives back its length under the data set's map function %s, "
+                             "whose fractions reach no farther than %g cM, so the marker "
+                             "positions cannot be converted to another map function. Nothing "
+                             "has been changed.  ",
+                             function, 100.0 * MapDistance(r, stated.function, stated.parameter));
+      }
       // Positions read as fractions are sums, and an interval is their
       // difference: one stated as unlinked (0.5 under Morgan's function is
       // 50 cM) may come out a rounding short of it, which another function
@@ -203,13 +216,13 @@ std::string UnconvertibleMap(const CSourceData& data, bool converts, bool fracti
                              "Nothing has been changed.  ",
                              function);
       }
-      if (const double r = fractions ? fraction(std::max(interval - rounding, 0.0)) : 0.0;
-          !(r <= 0.5)) {
+      if (const double written = fractions ? fraction(std::max(interval - rounding, 0.0)) : 0.0;
+          !(written <= 0.5)) {
         return named() + FormatText(
                              "under the data set's map function %s, which gives it %g, "
                              "above 0.5, so the marker positions cannot be given as "
                              "recombination fractions. Nothing has been changed.  ",
-                             function, r);
+                             function, written);
       }
     }
   }

@@ -86,7 +86,8 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
 // function rewrites the marker values: Haldane's and Kosambi's take the
 // positions converted through each interval's recombination fraction under
 // the data set's map function (MapParameterProblem: its parameter in its
-// range; each fraction below 0.5); another keeps them. Units that become
+// range; each fraction below 0.5 and giving back its interval's length,
+// FractionFallsShort); another keeps them. Units that become
 // recombination fractions, with a new map function or without, rewrite
 // each interval as its fraction under the data set's function (the type
 // "Interval", the positions ascending, each fraction at most 0.5: an

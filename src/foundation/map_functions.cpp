@@ -177,6 +177,11 @@ double FractionBound(MapFunction function, double parameter) {
   return 0.5;
 }
 
+bool FractionFallsShort(double r, double morgans, MapFunction function, double parameter) {
+  if (function != MapFunction::kArctangent && function != MapFunction::kRao) return false;
+  return morgans - MapDistance(r, function, parameter) > kTolerance;
+}
+
 double RecombinationFraction(double morgans, bool haldane) {
   return haldane ? HaldaneFraction(morgans) : KosambiFraction(morgans);
 }

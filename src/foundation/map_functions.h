@@ -9,7 +9,10 @@
 // 7 Felsenstein (parameter K), 8 Karlin (parameter N). Where a function has
 // no closed inverse the value is found by bisection over the fractions
 // 0.00001 to 0.49999 (Sturt's distance by steps of one Morgan first) to
-// within 0.00001; a target out of reach gives the nearest end.
+// within 0.00001; a target out of reach gives the nearest end: the
+// arctangent form gives every distance beyond 327.09 cM, and Rao et al.'s
+// function every distance beyond 540.99 cM at p = 1 (49.999 cM at p = 0),
+// the fraction 0.49999, whose distance that is.
 //
 // A value of 0 gives 0 under every function (also where the other would be
 // searched for). Beyond that the functions check nothing: a fraction of 0.5
@@ -43,6 +46,13 @@ double MapDistance(double fraction, MapFunction function, double parameter = 0.0
 // stay below: 1 / (2(K - 1)) for Felsenstein's function above K = 2, 0.5
 // for every other. A fraction at or beyond it has no distance.
 double FractionBound(MapFunction function, double parameter = 0.0);
+
+// Whether the recombination fraction r that the function gives a distance
+// of `morgans` gives back a distance shorter than it by more than the
+// search's tolerance: the arctangent form's and Rao et al.'s fraction of a
+// distance beyond the search's last fraction, 0.49999 (see above). Every
+// other function gives back the distance of a fraction below its bound.
+bool FractionFallsShort(double r, double morgans, MapFunction function, double parameter = 0.0);
 
 // Haldane's map function when `haldane`, else Kosambi's: the window side's
 // two functions.

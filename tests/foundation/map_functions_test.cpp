@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "map_function_formulas.h"
+
 namespace {
 
 TEST(MapFunctionsTest, MatchTheClosedFormsAndInvertEachOther) {
@@ -31,6 +33,41 @@ TEST(MapFunctionsTest, SmallFractionsKeepTheirDistanceUnderRaosFunction) {
       EXPECT_NEAR(MapDistance(r, MapFunction::kRao, p) / r, 1.0, 1e-6) << p << " " << r;
     }
   }
+}
+
+// The arctangent form and Rao et al.'s function find a distance's fraction
+// by a search that ends at 0.49999: a distance beyond that fraction's (its
+// distance by the formula) gets it, and falls short of its length, as a
+// closed function's long distance does not.
+TEST(MapFunctionsTest, ASearchedFractionFallsShortOfADistanceBeyondItsReach) {
+  const struct {
+    MapFunction function;
+    double parameter;
+    double reach;  // Morgans
+  } cases[] = {
+      {MapFunction::kArctangent, 0.0, map_formulas::ArctangentDistance(0.49999)},
+      {MapFunction::kRao, 0.0, map_formulas::RaoDistance(0.49999, 0.0)},
+      {MapFunction::kRao, 0.5, map_formulas::RaoDistance(0.49999, 0.5)},
+      {MapFunction::kRao, 1.0, map_formulas::RaoDistance(0.49999, 1.0)},
+  };
+  const auto falls_short = [](double d, MapFunction function, double parameter) {
+    return FractionFallsShort(RecombinationFraction(d, function, parameter), d, function,
+                              parameter);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.function) << ' ' << c.parameter);
+    for (const double d : {0.1, c.reach - 1e-4}) EXPECT_FALSE(falls_short(d, c.function, c.parameter));
+    for (const double d : {c.reach + 1e-4, c.reach + 1.0, 100.0}) {
+      EXPECT_TRUE(falls_short(d, c.function, c.parameter)) << d;
+      EXPECT_NEAR(MapDistance(RecombinationFraction(d, c.function, c.parameter), c.function,
+                              c.parameter),
+                  c.reach, 1e-9);
+    }
+  }
+  EXPECT_NEAR(100.0 * map_formulas::ArctangentDistance(0.49999), 327.09, 0.005);
+  EXPECT_NEAR(100.0 * map_formulas::RaoDistance(0.49999, 1.0), 540.99, 0.005);
+  for (const MapFunction closed : {MapFunction::kHaldane, MapFunction::kKosambi})
+    EXPECT_FALSE(falls_short(6.0, closed, 0.0));
 }
 
 }  // namespace

@@ -96,7 +96,7 @@ bool LongerThanFirstOffset(double interval) {
 }
 
 // Intscan and Jointscan: a position in a marker interval of the engine's map.
-// An interval whose fraction has no distance keeps its length there.
+// An interval whose fraction does not give back its length keeps it there.
 Reason EngineReason(const CSourceData& data, int c) {
   const engine::MapFunctionChoice function = EngineMapFunction(data);
   bool backwards = false;

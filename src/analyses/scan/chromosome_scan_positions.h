@@ -61,7 +61,7 @@ std::string NoScanPositionMessage(const CSourceData& data, int choice, ScanPosit
 // Empty when the engine's map gives a distance to every marker interval of
 // the chromosome choice (0 every chromosome, k chromosome k), as it does
 // under every map function that maps with the data set's parameter (an
-// interval whose fraction has no distance keeps its length); else the
+// interval whose fraction does not give back its length keeps it); else the
 // message that refuses a run which maps every interval of that map (the
 // Bayesian chain): the data set's map function without its parameter or
 // with one outside its range (MapParameterProblem). A choice that names no

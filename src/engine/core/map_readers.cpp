@@ -208,7 +208,7 @@ class MapInpReader {
   }
 
   // The current word as entry j of the current chromosome: its fraction, and
-  // the length it gives where the fraction has no distance.
+  // the length it gives where the fraction does not give it back.
   void store_value(int j) {
     const double value = to_double(words_.word());
     map_->intervals[chromosome_][j] = fraction_of(value, units_);
@@ -236,8 +236,8 @@ class MapInpReader {
   }
 
   // In a positions map every value is a position; the value of "Telomere" is
-  // the chromosome's end. A position whose fraction has no distance is
-  // taken at the length read.
+  // the chromosome's end. A position whose fraction does not give it back
+  // is taken at the length read.
   void positions_to_intervals() {
     std::vector<double> position;
     for (int i = 1; i <= map_->chromosomes; ++i) {

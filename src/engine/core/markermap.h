@@ -1,7 +1,7 @@
 #pragma once
 // The genetic map of a run: chromosomes, markers, the recombination fraction
 // of every interval (telomere intervals included), the length of every
-// interval whose fraction has no distance under the map function
+// interval whose fraction does not give it back under the map function
 // (unlinked_intervals.h), names, the QTL count of each trait and the map's
 // summary statistics. It belongs to the parameter block
 // (params::markermap) and is released with it.
@@ -31,8 +31,9 @@ struct markermap {
   int** name_index;             // [1..c][1..max_markers] or none: index into marker_names
   int** marker_types;           // [1..c][1..max_markers] or none
   // [1..c][0..max_markers] or none: the length in Morgans that the map gave
-  // an interval whose fraction the map function gives no distance (0.5, or
-  // the bound of its fractions); 0 for every other interval.
+  // an interval whose fraction does not give it back under the map function
+  // (no distance, or a shorter one: fraction_loses_length); 0 for every
+  // other interval.
   double** unlinked_morgans;
 };
 

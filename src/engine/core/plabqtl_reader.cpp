@@ -20,6 +20,7 @@
 #include "engine/core/offset_vector.h"
 #include "engine/core/params.h"
 #include "engine/core/text_reader.h"
+#include "engine/core/unlinked_intervals.h"
 #include "foundation/format_text.h"
 
 namespace engine {
@@ -53,11 +54,12 @@ int plabqtl_score_code(int c) {
 }
 
 // One position of the map section: the data column of its marker (0 when
-// the word names no marker), the word, and the distance to the next marker.
+// the word names no marker), the word, and the interval to the next marker.
 struct MapPosition {
   int column;
   std::string word;
-  double distance;
+  double distance;       // to the next position: cM, then its fraction (to_fractions)
+  double morgans = 0.0;  // the interval's length, kept where its fraction loses it
 };
 
 struct MapChromosome {
@@ -284,6 +286,7 @@ class PlabqtlReader {
     for (MapChromosome& chromosome : map_) {
       for (MapPosition& position : chromosome.positions) {
         if (position.distance > 0.0) {
+          position.morgans = 0.01 * position.distance;
           position.distance = mapfunc_convert(position.distance, kCentiMorgansToFraction);
         }
       }
@@ -316,6 +319,7 @@ class PlabqtlReader {
       for (int k = 1; k <= map->markers_per_chrom[i]; ++k) {
         const MapPosition& position = chromosome.positions[static_cast<std::size_t>(k - 1)];
         map->intervals[i][k] = position.distance;
+        keep_interval_length(map, i, k, position.morgans);
         copy_to_cell(map->marker_names[++index],
                      position.column > 0 ? marker_names_[position.column] : position.word);
         map->name_index[i][k] = index;

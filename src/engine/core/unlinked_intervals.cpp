@@ -5,6 +5,7 @@
 #include "engine/core/engine_state.h"
 #include "engine/core/markermap.h"
 #include "engine/core/offset_vector.h"
+#include "foundation/map_functions.h"
 
 namespace engine {
 namespace {
@@ -15,18 +16,19 @@ double kept_length(const markermap* map, int i, int j) {
 
 }  // namespace
 
-bool fraction_without_distance(double r, MapFunctionChoice function) {
-  return r > 0.0 && mapfunc_convert(r, kFractionToMorgans, function) < 0.0;
-}
-
-bool fraction_without_distance(double r) {
-  const EngineState& engine = engine_state();
-  return fraction_without_distance(r, {engine.map_function, engine.map_parameter});
+bool fraction_loses_length(double r, double morgans, MapFunctionChoice function) {
+  if (!(r > 0.0)) return false;
+  // No distance comes out as mapfunc_convert's impossible value -2.0 (or -1.0).
+  if (mapfunc_convert(r, kFractionToMorgans, function) < 0.0) return true;
+  return FractionFallsShort(r, morgans, static_cast<MapFunction>(function.code),
+                            function.parameter);
 }
 
 void keep_interval_length(markermap* map, int i, int j, double morgans) {
-  const bool keep =
-      std::isfinite(morgans) && morgans > 0.0 && fraction_without_distance(map->intervals[i][j]);
+  const EngineState& engine = engine_state();
+  const bool keep = std::isfinite(morgans) && morgans > 0.0 &&
+                    fraction_loses_length(map->intervals[i][j], morgans,
+                                          {engine.map_function, engine.map_parameter});
   if (!keep) {
     if (map->unlinked_morgans != nullptr) map->unlinked_morgans[i][j] = 0.0;
     return;

@@ -37,7 +37,12 @@ constexpr int kGnuplot = 2;
 constexpr int kTextMapAndGnuplot = 3;
 constexpr int kPositionsMap = 4;
 
-double fraction_of_morgans(double x) { return mapfunc_convert(x, kMorgansToFraction); }
+// Stores a length of x Morgans as entry j of chromosome i: its fraction, and
+// the length itself where the fraction does not give it back.
+void store_length(markermap* map, int i, int j, double x) {
+  map->intervals[i][j] = mapfunc_convert(x, kMorgansToFraction);
+  keep_interval_length(map, i, j, x);
+}
 
 // A normal draw around `mean`; draws outside (0, 0.5) Morgans give the mean.
 double draw_length(double mean, double sd, std::int32_t* seed) {
@@ -79,19 +84,20 @@ int linkgen_run(int argc, char** argv) {
 int linkgen_main(int argc, char** argv) { return run_module(argc, argv, linkgen_run); }
 
 double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function) {
-  // Linkgen keeps the length of an interval whose fraction has no distance.
-  const double fraction = mapfunc_convert(centimorgans, kCentiMorgansToFraction, function);
-  const double written = fraction_without_distance(fraction, function)
-                             ? 100.0 * (0.01 * centimorgans)
+  // Linkgen keeps the length of an interval whose fraction loses it.
+  const double length = 0.01 * centimorgans;
+  const double fraction = mapfunc_convert(length, kMorgansToFraction, function);
+  const double written = fraction_loses_length(fraction, length, function)
+                             ? 100.0 * length
                              : mapfunc_convert(fraction, kFractionToCentiMorgans, function);
   const std::string cell = linkgen_interval_cell(written);
   // The scan reads the cell in cM as Morgans, then as a fraction, under the
   // function with the parameter of the map's "-p" line, and keeps the
-  // length read where that fraction has no distance.
+  // length read where that fraction loses it.
   const double read = 0.01 * TypedNumber(cell).value_or(-1.0);
   const MapFunctionChoice scanned{function.code, ParameterAsTheEngineMapHoldsIt(function.parameter)};
   const double scanned_fraction = mapfunc_convert(read, kMorgansToFraction, scanned);
-  if (fraction_without_distance(scanned_fraction, scanned)) return read;
+  if (fraction_loses_length(scanned_fraction, read, scanned)) return read;
   return mapfunc_convert(scanned_fraction, kFractionToMorgans, scanned);
 }
 
@@ -148,18 +154,20 @@ void simulate_intervals_normal(markermap* map, std::int32_t* seed) {
   const double s = t > 0.0 ? (t / d) * (t / d) : 0.0;
   for (int i = 1; i <= map->chromosomes; ++i) {
     const int n = map->markers_per_chrom[i];
-    double* entry = map->intervals[i];
     if (v > 0.0) {
       if (t > 0.0) {
-        entry[0] = fraction_of_morgans(draw_length(t, v * s, seed));
-        entry[n] = fraction_of_morgans(draw_length(t, v * s, seed));
+        store_length(map, i, 0, draw_length(t, v * s, seed));
+        store_length(map, i, n, draw_length(t, v * s, seed));
       }
-      for (int j = 1; j < n; ++j) entry[j] = fraction_of_morgans(draw_length(d, v, seed));
+      for (int j = 1; j < n; ++j) store_length(map, i, j, draw_length(d, v, seed));
     } else {
-      if (t > 0.0) entry[0] = entry[n] = fraction_of_morgans(t);
-      for (int j = 1; j < n; ++j) entry[j] = fraction_of_morgans(d);
+      if (t > 0.0) {
+        store_length(map, i, 0, t);
+        store_length(map, i, n, t);
+      }
+      for (int j = 1; j < n; ++j) store_length(map, i, j, d);
     }
-    if (t <= 0.0) entry[0] = entry[n] = 0.0;
+    if (t <= 0.0) map->intervals[i][0] = map->intervals[i][n] = 0.0;
   }
 }
 
@@ -183,7 +191,7 @@ void simulate_intervals_uniform(markermap* map, std::int32_t* seed) {
     // With telomeres the k spacings run from the left telomere (entry 0) to
     // the right one (entry n); without, they are the intervals 1 .. n - 1.
     const int first_entry = t > 0.0 ? 0 : 1;
-    for (int j = 1; j <= k; ++j) map->intervals[i][j - 1 + first_entry] = fraction_of_morgans(p[j]);
+    for (int j = 1; j <= k; ++j) store_length(map, i, j - 1 + first_entry, p[j]);
   }
   free_dvector(p, 0, top);
 }

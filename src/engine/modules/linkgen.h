@@ -36,11 +36,13 @@ markermap* simulate_map(params* P);
 // decimals (linkgen_interval_cell); the scan reads that as a fraction again,
 // under the function with the parameter as the map's "-p" line holds it
 // (ParameterAsTheEngineMapHoldsIt), and its genome list holds the fraction's
-// length in Morgans (map_to_genome). Where the function gives a fraction
-// no distance (0.5, or the bound of Felsenstein's fractions), the map keeps
-// the interval's length instead (unlinked_intervals.h), in the cell and in
-// the scan. A negative interval comes out as mapfunc_convert's impossible
-// value -1.0.
+// length in Morgans (map_to_genome). Where the fraction does not give back
+// the length (0.5 or the bound of Felsenstein's fractions, which have no
+// distance, or the 0.49999 that the arctangent form and Rao et al.'s
+// function give an interval beyond their reach), the map keeps the
+// interval's length instead (unlinked_intervals.h), in the cell and in the
+// scan. A negative interval comes out as mapfunc_convert's impossible value
+// -1.0.
 double linkgen_interval_morgans(double centimorgans, MapFunctionChoice function);
 
 // The number of markers on one chromosome: the mean when the standard
@@ -52,7 +54,8 @@ int draw_marker_count(int mean, double sd, std::int32_t* seed);
 // draws around the mean interval and telomere length (simulation mode 0), or
 // uniform marker positions on a chromosome of normally drawn length (any
 // other mode). Lengths in Morgans become recombination fractions through the
-// current map function.
+// current map function; the map keeps a length whose fraction does not give
+// it back (unlinked_intervals.h).
 void simulate_intervals_normal(markermap* map, std::int32_t* seed);
 void simulate_intervals_uniform(markermap* map, std::int32_t* seed);
 

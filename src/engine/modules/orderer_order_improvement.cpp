@@ -363,7 +363,7 @@ void MarkerOrderSearch::store_intervals() {
     const int m = node->marker;
     if (m >= map->markers_per_chrom[c]) continue;
     // A pair the data leave unlinked keeps its given interval, also its
-    // length where the map function gives its fraction no distance.
+    // length where its fraction does not give it back.
     const bool unlinked = node->mxo == kUnlinkedFraction;
     const int next = node->next->qtl_flag;
     map->intervals[c][m] = unlinked ? given_fraction(k, next) : node->mxo;

@@ -11,6 +11,7 @@
 #include <future>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 #include "analyses/bayesian/bayscan_arguments.h"
 #include "bayesian_test_support.h"
@@ -198,21 +199,34 @@ TEST_F(BayscanTest, ASeedReproducesBothFilesByteForByte) {
   EXPECT_NE(read_file("tmpr-1.txt.mov"), chain);
 }
 
-// An interval whose fraction under Haldane's function is 0.5 (the last three
-// markers of chromosome 2 2500 cM behind the others) keeps its length in the
-// engine's map: the grid runs over the chromosome's whole 2550 cM, one point
-// a centimorgan (the map held no distance for it, and the run was refused
-// as having an interval of negative length).
-TEST_F(BayscanTest, AnIntervalWhoseFractionIsOneHalfIsMappedAtItsLength) {
-  ScanCross cross = Backcross();
-  for (std::size_t m = 3; m < 6; ++m) cross.chromosomes[1].markers[m] += 25.0;
-  WriteInputs(cross, ParameterText(100, 10));
-  ASSERT_EQ(RunBayscan(WindowCommand(5, 2)), 1) << read_file("tmplog.txt");
-  const BayscanOutput output = ReadBayscanOutput(read_file("tmpr-1.txt"));
-  ASSERT_EQ(output.intensity.size(), 2551u);
-  for (std::size_t k = 0; k < output.intensity.size(); ++k) {
-    EXPECT_EQ(output.intensity[k].chromosome, 2);
-    EXPECT_EQ(output.intensity[k].position_cm, static_cast<int>(k));
+// An interval whose fraction does not give back its length keeps it in the
+// engine's map: the last three markers of chromosome 2 2500 cM behind the
+// others under Haldane's function (a fraction of 0.5), or 350 cM under the
+// arctangent form (0.49999, whose distance is 327.09 cM). The grid runs
+// over the chromosome's whole length, one point a centimorgan (the map held
+// no distance for the first, and the run was refused as having an interval
+// of negative length; it cut the second to 327.09 cM).
+TEST_F(BayscanTest, AnIntervalWhoseFractionDoesNotGiveItBackIsMappedAtItsLength) {
+  for (const auto& [function, moved] : {std::pair{"1", 25.0}, std::pair{"4", 3.5}}) {
+    SCOPED_TRACE(function);
+    ScanCross cross = Backcross();
+    for (std::size_t m = 3; m < 6; ++m) cross.chromosomes[1].markers[m] += moved;
+    WriteInputs(cross, ParameterText(100, 10));
+    std::string map = read_file("tmp.00m");
+    map.replace(map.find("-function 1"), 11, std::string("-function ") + function);
+    write_file("tmp.00m", map);
+    ASSERT_EQ(RunBayscan(WindowCommand(5, 2)), 1) << read_file("tmplog.txt");
+    const BayscanOutput output = ReadBayscanOutput(read_file("tmpr-1.txt"));
+    // A point at every whole cM of the chromosome; under the arctangent
+    // form the 10 cM intervals have their searched length, up to 0.001 cM
+    // shorter, so that the last may fall short of its end.
+    const double points = 100.0 * (0.5 + moved) + 1.0;
+    ASSERT_NEAR(static_cast<double>(output.intensity.size()), points,
+                std::string(function) == "1" ? 0.0 : 1.0);
+    for (std::size_t k = 0; k < output.intensity.size(); ++k) {
+      EXPECT_EQ(output.intensity[k].chromosome, 2);
+      EXPECT_EQ(output.intensity[k].position_cm, static_cast<int>(k));
+    }
   }
 }
 

@@ -33,10 +33,13 @@ int GenotypeClass(const CMimData& data, const std::string& symbol) {
   return 5;
 }
 
-// In the intercross the last markers of chromosome 2 lie 2500 cM behind the
-// others, an interval whose fraction under Haldane's function is 0.5: the
-// engine's map keeps its length, and the positions behind it are the data
-// set's (the interval had no distance, and they lay 2500 cM too early).
+// The last markers of chromosome 2 lie far behind the others: in the
+// intercross 2500 cM, an interval whose fraction under Haldane's function
+// is 0.5, in the backcross 390 cM under the arctangent form, whose search
+// gives that interval the fraction 0.49999 of 327.09 cM. The engine's map
+// keeps their length, and the positions behind them are the data set's
+// (the first had no distance, and they lay 2500 cM too early; the second
+// was cut to 327.09 cM).
 TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
   for (const bool intercross : {false, true}) {
     SCOPED_TRACE(intercross ? "F2" : "backcross");
@@ -45,13 +48,13 @@ TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
     cross.missingMarkerRate = 0.05;
     cross.missingTrait = {3, 17};
     std::string text = cross.McdText();
-    if (intercross) {
-      for (int m = 4; m <= cross.markers; ++m)
-        text = Replaced(text, FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing),
-                        FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing + 2500.0));
-    }
+    const double moved = intercross ? 2500.0 : 390.0;
+    if (!intercross) text = Replaced(text, "-function 1\n", "-function 4\n");
+    for (int m = 4; m <= cross.markers; ++m)
+      text = Replaced(text, FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing),
+                      FormatText("c2m%d %.2f\n", m, (m - 1) * cross.spacing + moved));
     PrepareText(text);
-    ASSERT_EQ(Data().m_markers[1][cross.markers - 1].m_position, intercross ? 2550.0 : 50.0);
+    ASSERT_EQ(Data().m_markers[1][cross.markers - 1].m_position, 50.0 + moved);
     EngineDataSet read;
     loading = &read;
     char name[] = "load";
@@ -71,9 +74,12 @@ TEST_F(LibraryTest, EngineFilesReadBackAsTheDataSetTheyWereWrittenFrom) {
     EXPECT_EQ(library.mapfunc, window.mapfunc);
     ASSERT_EQ(library.indnum, window.indnum);
     ASSERT_EQ(library.mknum, window.mknum);
+    // The arctangent form's search gives each interval of 10 cM its length
+    // to within 0.001 cM.
+    const double within = intercross ? 1e-3 : 0.01;
     for (int c = 0; c < window.chrnum; ++c) {
       for (int k = 0; k < window.mknum[c]; ++k) {
-        EXPECT_NEAR(library.mkpos[c][k], window.mkpos[c][k], 1e-3);
+        EXPECT_NEAR(library.mkpos[c][k], window.mkpos[c][k], within);
         for (int i = 0; i < window.indnum; ++i) {
           ASSERT_EQ(GenotypeClass(library, library.genotype[c][k][i]),
                     GenotypeClass(window, window.genotype[c][k][i]))

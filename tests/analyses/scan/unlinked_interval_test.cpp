@@ -1,10 +1,14 @@
 // A marker interval that the map function leaves unlinked (a fraction of
-// 0.5) separates what lies before it from what lies behind it: the scans of
-// a chromosome with such an interval give, behind it, what they give on the
+// 0.5) or all but unlinked (the 0.49999 that the arctangent form and Rao et
+// al.'s function give an interval beyond the reach of their search)
+// separates what lies before it from what lies behind it: the scans of a
+// chromosome with such an interval give, behind it, what they give on the
 // same data with the chromosome split into two there, each position moved
 // by the data set's position of the first marker behind the interval (the
-// engine's map had no distance for the interval, and the scans laid every
-// position behind it as if it were not there).
+// engine's map had no distance for an unlinked interval, and the scans laid
+// every position behind it as if it were not there; it cut an interval
+// beyond the search's reach to that reach, 327.09 cM under the arctangent
+// form, and moved every position behind it as far back).
 
 #include <gtest/gtest.h>
 
@@ -73,6 +77,49 @@ std::vector<Row> RowsOf(const std::string& text) {
   return rows;
 }
 
+// Compares the rows of a scan of the data set with the unlinked interval
+// (from c1m3 to c1m4, which lies at `behind` Morgans) with those of the
+// split data set's scan. The reference's rows are found by block,
+// chromosome, marker and position (0.1 mM); statistics are printed to four
+// decimals, or seven. Every row of the reference has its row, and in each
+// block the unlinked interval holds a position every 2 cM from 0.01 cM.
+void ExpectRowsOfTheSplitChromosome(const std::vector<Row>& scan, const std::vector<Row>& expected,
+                                    double behind) {
+  std::map<std::tuple<int, int, int, long>, const Row*> at;
+  for (const Row& row : expected)
+    at[{row.block, row.chromosome, row.marker, std::lround(1e4 * row.position)}] = &row;
+  int compared = 0;
+  std::map<int, int> inside;  // rows of the unlinked interval by block
+  for (const Row& row : scan) {
+    int chromosome = row.chromosome == 2 ? 3 : 1;
+    int marker = row.marker;
+    double position = row.position;
+    if (row.chromosome == 1 && row.marker == 3) {
+      ++inside[row.block];
+      EXPECT_GT(row.position, 0.30);
+      EXPECT_LT(row.position, behind);
+      continue;
+    }
+    if (row.chromosome == 1 && row.marker > 3) {
+      chromosome = 2;
+      marker -= 3;
+      position -= behind;
+    }
+    const auto found = at.find({row.block, chromosome, marker, std::lround(1e4 * position)});
+    ASSERT_NE(found, at.end()) << row.chromosome << ' ' << row.marker << ' ' << row.position;
+    const Row& reference_row = *found->second;
+    ASSERT_EQ(row.values.size(), reference_row.values.size());
+    for (std::size_t v = 0; v < row.values.size(); ++v)
+      EXPECT_NEAR(row.values[v], reference_row.values[v], 2e-4)
+          << "column " << v << " at " << row.chromosome << ' ' << row.marker << ' ' << row.position;
+    ++compared;
+  }
+  EXPECT_EQ(compared, static_cast<int>(expected.size()));
+  ASSERT_FALSE(inside.empty());
+  const int positions = static_cast<int>(std::lround(100.0 * (behind - 0.30) / 2.0));
+  for (const auto& [block, count] : inside) EXPECT_EQ(count, positions) << "block " << block;
+}
+
 class UnlinkedIntervalTest : public InScratchFolder {
  protected:
   UnlinkedIntervalTest() {
@@ -119,82 +166,61 @@ class UnlinkedIntervalTest : public InScratchFolder {
 };
 
 // A backcross of two chromosomes of six markers 15 cM apart, with a QTL 5
-// cM behind the fourth marker of chromosome 1, under Karlin's function with
-// N = 1 (a fraction of 0.5 from 50 cM on). The data set puts the last three
-// markers of chromosome 1 45 cM farther (an interval of 60 cM); the same
+// cM behind the fourth marker of chromosome 1. The data set puts the last
+// three markers of chromosome 1 farther, so that the third interval is
+// unlinked: 60 cM under Karlin's function with N = 1 (a fraction of 0.5
+// from 50 cM on), or all but unlinked (0.49999): 400 cM under the
+// arctangent form, 600 cM under Rao et al.'s function with p = 1. The same
 // data split into chromosomes c1 (the first three markers), c1b (the last
-// three, from 0) and c2 are the reference. Every row of chromosome 1
-// behind the interval equals the split data's row of c1b, its position
-// moved by 0.9 Morgans; the rows before it equal those of c1, and
-// chromosome 2's those of c2.
+// three, from 0) and c2 are the reference. Every row of chromosome 1 behind
+// the interval equals the split data's row of c1b, its position moved by
+// the interval's end; the rows before it equal those of c1, and chromosome
+// 2's those of c2.
 TEST_F(UnlinkedIntervalTest, TheScansBehindItEqualThoseOfTheChromosomeSplitThere) {
+  const struct {
+    const char* function_lines;
+    double interval;  // cM, from c1m3 to c1m4
+  } cases[] = {
+      {"-function 8\n-parameter 1\n", 60.0},
+      {"-function 4\n", 400.0},
+      {"-function 5\n-parameter 1\n", 600.0},
+  };
   SimulatedCross simulated;
   simulated.individuals = 120;
   simulated.markers = 6;
   simulated.spacing = 15.0;
   simulated.qtl_position = 50.0;
   simulated.traits = 2;
-  const std::string text =
-      Replaced(SimulatedCrossText(simulated), "-function 1\n", "-function 8\n-parameter 1\n");
-  const double moved = 45.0;  // cM
-  std::string unlinked = text;
-  for (int m = 4; m <= 6; ++m)
-    unlinked = Replaced(unlinked, FormatText("c1m%d %.2f\n", m, 15.0 * (m - 1)),
-                        FormatText("c1m%d %.2f\n", m, 15.0 * (m - 1) + moved));
-  std::string split = Replaced(text, "-chromosomes 2\n", "-chromosomes 3\n");
-  split = Replaced(split, "c1m4 45.00\n", "-Chromosome c1b\nc1m4 0.00\n");
-  split = Replaced(split, "c1m5 60.00\n", "c1m5 15.00\n");
-  split = Replaced(split, "c1m6 75.00\n", "c1m6 30.00\n");
-  LoadedMcd with_interval = LoadMcdText(unlinked);
-  LoadedMcd reference = LoadMcdText(split);
-  ASSERT_EQ(with_interval.result, 1) << with_interval.Failure();
-  ASSERT_EQ(reference.result, 1) << reference.Failure();
-  ASSERT_EQ(reference.data->m_chromosomeCount, 3);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.function_lines);
+    const std::string text =
+        Replaced(SimulatedCrossText(simulated), "-function 1\n", c.function_lines);
+    const double moved = c.interval - 15.0;  // cM
+    std::string unlinked = text;
+    for (int m = 4; m <= 6; ++m)
+      unlinked = Replaced(unlinked, FormatText("c1m%d %.2f\n", m, 15.0 * (m - 1)),
+                          FormatText("c1m%d %.2f\n", m, 15.0 * (m - 1) + moved));
+    std::string split = Replaced(text, "-chromosomes 2\n", "-chromosomes 3\n");
+    split = Replaced(split, "c1m4 45.00\n", "-Chromosome c1b\nc1m4 0.00\n");
+    split = Replaced(split, "c1m5 60.00\n", "c1m5 15.00\n");
+    split = Replaced(split, "c1m6 75.00\n", "c1m6 30.00\n");
+    LoadedMcd with_interval = LoadMcdText(unlinked);
+    LoadedMcd reference = LoadMcdText(split);
+    ASSERT_EQ(with_interval.result, 1) << with_interval.Failure();
+    ASSERT_EQ(reference.result, 1) << reference.Failure();
+    ASSERT_EQ(reference.data->m_chromosomeCount, 3);
 
-  const std::vector<std::vector<Row>> scans = Scans(*with_interval.data, "unlinked");
-  const std::vector<std::vector<Row>> expected = Scans(*reference.data, "split");
-  const double behind = 0.01 * (45.0 + moved);  // Morgans: where c1m4 lies
-  ASSERT_EQ(scans.size(), expected.size());
-  for (std::size_t k = 0; k < scans.size(); ++k) {
-    SCOPED_TRACE(::testing::Message() << "scan " << k);
-    // The reference's rows by block, chromosome, marker and position (0.1
-    // mM); statistics printed to four decimals, or seven.
-    std::map<std::tuple<int, int, int, long>, const Row*> at;
-    for (const Row& row : expected[k])
-      at[{row.block, row.chromosome, row.marker, std::lround(1e4 * row.position)}] = &row;
-    int compared = 0;
-    std::map<int, int> inside;  // rows of the unlinked interval by block
-    for (const Row& row : scans[k]) {
-      int chromosome = row.chromosome == 2 ? 3 : 1;
-      int marker = row.marker;
-      double position = row.position;
-      if (row.chromosome == 1 && row.marker == 3) {
-        // The unlinked interval: walked from c1m3 to c1m4.
-        ++inside[row.block];
-        EXPECT_GT(row.position, 0.30);
-        EXPECT_LT(row.position, behind);
-        continue;
-      }
-      if (row.chromosome == 1 && row.marker > 3) {
-        chromosome = 2;
-        marker -= 3;
-        position -= behind;
-      }
-      const auto found = at.find({row.block, chromosome, marker, std::lround(1e4 * position)});
-      ASSERT_NE(found, at.end()) << row.chromosome << ' ' << row.marker << ' ' << row.position;
-      const Row& reference_row = *found->second;
-      ASSERT_EQ(row.values.size(), reference_row.values.size());
-      for (std::size_t v = 0; v < row.values.size(); ++v)
-        EXPECT_NEAR(row.values[v], reference_row.values[v], 2e-4)
-            << "column " << v << " at " << row.chromosome << ' ' << row.marker << ' '
-            << row.position;
-      ++compared;
+    // Each case its own result files: the runs append to a file of the
+    // same name.
+    const std::string name = FormatText("%g", c.interval);
+    const std::vector<std::vector<Row>> scans = Scans(*with_interval.data, "unlinked" + name);
+    const std::vector<std::vector<Row>> expected = Scans(*reference.data, "split" + name);
+    const double behind = 0.01 * (30.0 + c.interval);  // Morgans: where c1m4 lies
+    ASSERT_EQ(scans.size(), expected.size());
+    for (std::size_t k = 0; k < scans.size(); ++k) {
+      SCOPED_TRACE(::testing::Message() << "scan " << k);
+      ExpectRowsOfTheSplitChromosome(scans[k], expected[k], behind);
     }
-    // Every row of the reference has its row, and in each block the
-    // unlinked interval of 60 cM holds a position every 2 cM from 0.01 cM.
-    EXPECT_EQ(compared, static_cast<int>(expected[k].size()));
-    ASSERT_FALSE(inside.empty());
-    for (const auto& [block, count] : inside) EXPECT_EQ(count, 30) << "block " << block;
   }
 }
 

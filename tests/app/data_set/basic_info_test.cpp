@@ -217,10 +217,13 @@ TEST_F(BasicInfoTest, ANewMapFunctionConvertsFromTheFunctionTheDataSetStates) {
 
 // Positions that have no recombination fraction under the data set's map
 // function cannot be given under another: its parameter missing or out of
-// its range, or an interval at or beyond 0.5 (50 cM under Morgan's
-// function). Refused with the reason and what works (the refusal of a
-// parameter advised giving the data set Haldane's or Kosambi's function,
-// which is what the dialog was refusing), and nothing is written.
+// its range, an interval at or beyond 0.5 (50 cM under Morgan's function),
+// or one beyond the reach of the arctangent form's search, whose fraction
+// 0.49999 gives back 327.09 cM (an interval of 400 cM became Haldane's
+// 540.99 cM, as every interval beyond that reach did). Refused with the
+// reason and what works (the refusal of a parameter advised giving the data
+// set Haldane's or Kosambi's function, which is what the dialog was
+// refusing), and nothing is written.
 TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
   const struct {
     const char* lines;
@@ -247,6 +250,11 @@ TEST_F(BasicInfoTest, AMapFunctionChangeWithoutFractionsIsRefused) {
        "The interval of 55 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
        "fraction below 0.5 under the data set's map function 3, so the marker positions cannot "
        "be converted to another map function. Nothing has been changed.  "},
+      {"-function 4", "0.0 10.0 410.0",
+       "The interval of 400 cM from marker m2 to marker m3 on chromosome 1 has no recombination "
+       "fraction that gives back its length under the data set's map function 4, whose "
+       "fractions reach no farther than 327.092 cM, so the marker positions cannot be converted "
+       "to another map function. Nothing has been changed.  "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines);

@@ -14,7 +14,9 @@
 #include "engine/core/module_type.h"
 #include "engine/core/params.h"
 #include "engine/core/run_setup.h"
+#include "engine/core/unlinked_intervals.h"
 #include "engine_io_test_support.h"
+#include "foundation/format_text.h"
 
 namespace engine {
 namespace {
@@ -447,6 +449,30 @@ TEST_F(CrossReadersTest, PlabqtlDataWithEnvironments) {
   clear_output();
   EXPECT_EQ(exit_code_of([&] { read_plabqtl_data(P); }), 1);
   EXPECT_NE(output().find("Marker number 5"), std::string::npos) << output();
+}
+
+// A map interval in cM whose recombination fraction does not give back
+// its length keeps it beside the fraction: 2000 cM under Haldane's function
+// (a fraction of 0.5, which had no distance) and 400 cM under the
+// arctangent form (the 0.49999 of its search, whose distance is 327.09 cM).
+TEST_F(CrossReadersTest, APlabqtlIntervalWhoseFractionDoesNotGiveItBackKeepsItsLength) {
+  std::string text = read_file(copy_fixture("crosses/plabqtl.qdt"));
+  text.replace(text.find("4 3 1 2 0 1 1 2 x"), 17, "4 3 1 2 0 1 0 2 x");  // intervals in cM
+  const std::size_t interval = text.find("0.0906346");
+  for (const auto& [function, centimorgans] : {std::pair{1, 2000.0}, std::pair{4, 400.0}}) {
+    SCOPED_TRACE(function);
+    engine_state().map_function = function;
+    std::string long_interval = text;
+    long_interval.replace(interval, 9, FormatText("%g", centimorgans));
+    write_file("long.qdt", long_interval);
+    P->iinfile = "long.qdt";
+    individual* individuals = read_plabqtl_data(P);
+    ASSERT_NE(individuals, nullptr);
+    EXPECT_EQ(interval_morgans(P->markermap, 1, 1), 0.01 * centimorgans);
+    free_indvector(individuals, P->nn);
+    deallocate_markermap(P->markermap);
+    P->markermap = nullptr;
+  }
 }
 
 TEST_F(CrossReadersTest, AFileOfNoKnownDataFormatBailsOut) {

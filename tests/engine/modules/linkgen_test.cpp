@@ -157,12 +157,16 @@ TEST_F(LinkgenTest, AnIntervalOfTheWorkbenchsMapHasTheLengthTheScansReadFromLink
 
 // An interval that the map function takes to a recombination fraction of
 // 0.5 (or, above K = 2, to the bound of Felsenstein's fractions) has no
-// distance of its own: the engine's map keeps the length the data set gave
-// it, in Linkgen's table and in the scans' genome list, and the markers
-// behind it keep their positions (the map held -2.0000 cM, and the scans
-// laid everything behind it as if the interval were not there). A map of
-// positions alike: a position beyond the function's reach is taken as read.
-TEST_F(LinkgenTest, AnIntervalWhoseFractionHasNoDistanceKeepsItsLength) {
+// distance of its own, and one beyond the reach of the arctangent form's or
+// Rao et al.'s search (327.09 cM, and 540.99 cM at p = 1, 49.999 cM at
+// p = 0) gets the fraction 0.49999, which gives back that reach: the
+// engine's map keeps the length the data set gave it, in Linkgen's table
+// and in the scans' genome list, and the markers behind it keep their
+// positions (the map held -2.0000 cM, or the reach, and the scans laid
+// everything behind it as if the interval were not there, or that short).
+// A map of positions alike: a position beyond the function's reach is
+// taken as read.
+TEST_F(LinkgenTest, AnIntervalWhoseFractionDoesNotGiveItBackKeepsItsLength) {
   const struct {
     const char* function_lines;
     double unlinked;  // cM, between the second and third markers
@@ -170,6 +174,8 @@ TEST_F(LinkgenTest, AnIntervalWhoseFractionHasNoDistanceKeepsItsLength) {
       {"-function 1\n", 2500.0},         {"-function 2\n", 1000.0},
       {"-function 3\n", 60.0},           {"-function 6\n-parameter 2\n", 250.0},
       {"-function 7\n-parameter 10\n", 250.0}, {"-function 8\n-parameter 0.5\n", 30.0},
+      {"-function 4\n", 400.0},          {"-function 5\n-parameter 1\n", 600.0},
+      {"-function 5\n", 60.0},
   };
   for (const auto& c : cases) {
     for (const char* type : {"interval", "positions"}) {
@@ -181,8 +187,9 @@ TEST_F(LinkgenTest, AnIntervalWhoseFractionHasNoDistanceKeepsItsLength) {
       const bool by_position = std::string(type) == "positions";
       markermap* map = linkgen_map_of(c.function_lines, by_position ? positions : intervals, type);
       ASSERT_NE(map, nullptr);
-      // Sturt's function finds the distance of a fraction to within 0.00001,
-      // that of a position before the interval too.
+      // A search (Sturt's distance, the arctangent form's and Rao et al.'s
+      // fraction) ends within 0.00001 of its target, for a position before
+      // the interval too.
       const double within = by_position ? 2e-5 : 1e-12;
       if (!by_position) {
         EXPECT_THAT(read_file("tmp.00m"),
@@ -240,6 +247,16 @@ TEST_F(LinkgenTest, FixedParametersGiveExactCountsAndIntervals) {
   }
   EXPECT_NEAR(map->mean_interval, 10.0, 1e-9);
   EXPECT_NEAR(map->mean_telomere, 4.0, 1e-9);
+}
+
+// A simulated interval beyond the reach of the arctangent form's search
+// keeps its length beside its fraction, 0.49999: the map's mean interval
+// is the one asked for (it was the reach, 327.09 cM).
+TEST_F(LinkgenTest, ASimulatedIntervalBeyondTheSearchsReachKeepsItsLength) {
+  engine_state().map_function = 4;
+  const markermap* map = simulate(1, 3, 400.0, 0.0, 0.0);
+  EXPECT_NEAR(map->intervals[1][1], 0.49999, 1e-9);
+  EXPECT_NEAR(map->mean_interval, 400.0, 1e-9);
 }
 
 TEST_F(LinkgenTest, WithoutTailsEveryTelomereIsZero) {

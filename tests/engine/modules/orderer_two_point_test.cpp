@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cross_readers.h"
@@ -27,6 +28,7 @@
 #include "cross_files.h"
 #include "haldane.h"
 #include "simulated_cross.h"
+#include "../../foundation/map_function_formulas.h"
 
 namespace engine {
 namespace {
@@ -685,11 +687,12 @@ class OrdererCrossModelsTest : public testing::ModuleTest {
   // given map, the given map after three steps of order improvement.
   // The objective of the improvement is SAL ("0") or SAR ("1").
   std::string orderer_map(const std::string& data, const std::string& given = "",
-                          const std::string& objective = "0") {
+                          const std::string& objective = "0", const std::string& function = "1") {
     const std::string method = given.empty() ? "10" : "13";
     EXPECT_EQ(run(orderer_main, {"Orderer", "-A", "-V", "-i", data, "-o", "veltrix.cro", "-m",
                                  given, "-l", "target.map", "-s", "1234", "-M", method, "-S", "0",
-                                 "-L", "0.25", "-r", "0", "-f", "1", "-p", "0.0", "-O", objective}),
+                                 "-L", "0.25", "-r", "0", "-f", function, "-p", "0.0", "-O",
+                                 objective}),
               testing::ran_to_end(1));
     return read_file("target.map");
   }
@@ -873,7 +876,9 @@ TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterv
   // other pair but the two tight ones too. The given map keeps its order and
   // the unlinked pair its given 150 cM (0 cM would place the two together;
   // no fraction beyond 0.5 has a distance), also a given 2500 cM, whose
-  // fraction under Haldane's function is 0.5 (it was written as -2.0000).
+  // fraction under Haldane's function is 0.5 (it was written as -2.0000),
+  // and a given 400 cM under the arctangent form, whose search gives it the
+  // fraction 0.49999 of 327.09 cM (it was written as 327.0923).
   struct Scores {
     const char* cross;
     char first;  // the two classes of the cross
@@ -890,9 +895,17 @@ TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterv
     return R;
   };
   constexpr int kTight = 200;
-  for (const double given : {150.0, 2500.0}) {
+  for (const auto& [given, function] :
+       {std::pair{150.0, "1"}, std::pair{2500.0, "1"}, std::pair{400.0, "4"}}) {
     testing::write_interval_map(
         "given.inp", {{0.0, {{"m1", 12.0}, {"m2", given}, {"m3", 9.0}, {"m4", 0.0}}}});
+    std::string given_map = read_file("given.inp");
+    given_map.replace(given_map.find("-function 1"), 11, std::string("-function ") + function);
+    write_file("given.inp", given_map);
+    const auto centimorgans = [function](double r) {
+      return std::string(function) == "4" ? 100.0 * map_formulas::ArctangentDistance(r)
+                                          : testing::haldane_cm(r);
+    };
     for (const Scores& c : crosses) {
       for (int recombinants : {kIndividuals / 2, kIndividuals / 2 + 100}) {
         std::string m1(kIndividuals, c.first);
@@ -922,12 +935,12 @@ TEST_F(OrdererCrossModelsTest, UnlinkedNeighboursOfAGivenMapKeepTheirGivenInterv
         const std::string m4 = flipped(m3, last_interval);
         write_data("unlinked.inp", c.cross, {{"m1", m1}, {"m2", m2}, {"m3", m3}, {"m4", m4}});
         const double tight_share = static_cast<double>(kTight) / kIndividuals;
-        const double tight_cm = testing::haldane_cm(fraction_of_lines(c.cross, tight_share));
+        const double tight_cm = centimorgans(fraction_of_lines(c.cross, tight_share));
         for (const char* objective : {"0", "1"}) {
           SCOPED_TRACE(::testing::Message() << c.cross << ' ' << recombinants << " objective "
                                             << objective << " given " << given);
           const std::vector<MapChromosome> map =
-              map_chromosomes(orderer_map("unlinked.inp", "given.inp", objective));
+              map_chromosomes(orderer_map("unlinked.inp", "given.inp", objective, function));
           ASSERT_EQ(map.size(), 1u);
           EXPECT_EQ(map[0].names, (std::vector<std::string>{"m1", "m2", "m3", "m4"}));
           ASSERT_EQ(map[0].intervals.size(), 3u);

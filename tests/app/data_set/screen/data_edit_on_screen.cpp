@@ -257,6 +257,24 @@ TEST(BasicInfoOnScreen, AMapFunctionWithoutItsParameterIsRefusedWithWhatWorks) {
                        "Map function 6, Sturt's, takes a parameter");
 }
 
+// Basic Info on the backcross example under the arctangent form with
+// chromosome 1's last interval 400 cM, beyond the reach of the form's
+// search: Haldane's function is refused, naming the interval and the reach.
+TEST(BasicInfoOnScreen, AnIntervalBeyondTheReachOfTheSearchIsNotConverted) {
+  const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
+  std::string text = ReadWholeFile(examples + "backcross.mcd");
+  for (const auto& [from, to] : {std::pair{"-function           1", "-function           4"},
+                                 std::pair{"c1m12 99.4077", "c1m12 497.7904"}}) {
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, std::string(from).size(), to);
+  }
+  ShowBasicInfoRefusal(text, examples, CBasicInfoDlg::kMapFunctionList, CBasicInfoDlg::kHaldane,
+                       nullptr, "basic-info-beyond-reach-refused.png",
+                       "The interval of 400 cM from marker c1m11 to marker c1m12 on chromosome 1 "
+                       "has no recombination fraction that gives back its length");
+}
+
 // An edit of the half-sib example that its grid would no longer fit
 // (deleting chromosome 1's last marker makes it shorter than its grid's
 // points stand for) is refused in a message box over the editing dialog
