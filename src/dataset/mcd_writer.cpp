@@ -4,7 +4,6 @@
 #include "dataset/mcd_writer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "foundation/input_numbers.h"
 #include "foundation/missing_value.h"
 #include "foundation/path_parts.h"
+#include "foundation/text_case.h"
 #include "foundation/text_scan.h"
 #include "foundation/user_error.h"
 #include "foundation/whole_file.h"
@@ -66,8 +66,10 @@ constexpr const char* kTableClasses[kTranslationTableRows] = {"AA\t2\t", "Aa\t1\
                                                               "A-\t12\t", "a-\t10\t", "--\t-1\t"};
 constexpr const char* kHalfSibClasses[4] = {"o-\t", "oo\t", "Ao\t", "ao\t"};
 
+// A map type word that the reader reads as intervals: one that begins with
+// "inter" in any case ("ind" or "i" gives positions).
 bool IsIntervalMapType(const std::string& mapType) {
-  return !mapType.empty() && (mapType[0] == 'i' || mapType[0] == 'I');
+  return LowerCased(mapType).starts_with("inter");
 }
 
 class McdTextWriter {

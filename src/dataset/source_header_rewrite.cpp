@@ -58,14 +58,21 @@ std::size_t WordStart(const std::string& text, const LineSpan& line, int n) {
   }
 }
 
-// Where the first line that begins with a map keyword starts it, as the
-// reader finds it (FindToken, under its case rule `caseFlag`); -1 where no
-// line begins with it.
-int MapKeywordAt(const std::string& text, const char* keyword, int caseFlag) {
-  const int found = CSourceData::FindToken(text, keyword, 0, caseFlag);
+// Where the first line at or behind `from` that begins with a header
+// keyword starts it, as the reader finds it (FindToken, under its case rule
+// `caseFlag`); -1 where no line begins with it.
+int KeywordAt(const std::string& text, const char* keyword, int caseFlag, int from = 0) {
+  const int found = CSourceData::FindToken(text, keyword, from, caseFlag);
   // FindToken gives the place in front of an exact keyword, and the
   // keyword's own place for one matched in either case.
   return found < 0 || caseFlag != 0 ? found : found + 1;
+}
+
+// As KeywordAt for a keyword of the cross part, which the reader looks for
+// in its exact case behind the "#bycross" line.
+int CrossKeywordAt(const std::string& text, const char* keyword) {
+  const int part = KeywordAt(text, "#bycr", 0);
+  return part < 0 ? -1 : KeywordAt(text, keyword, 0, part);
 }
 
 // The word behind a map keyword as the reader takes it: the second word of
@@ -76,7 +83,7 @@ int MapKeywordAt(const std::string& text, const char* keyword, int caseFlag) {
 std::string MapKeywordValueAsRead(const std::string& text, const char* keyword, int caseFlag,
                                   const std::string& absent) {
   const std::string asRead = McdTextAsRead(text);
-  int position = MapKeywordAt(asRead, keyword, caseFlag);
+  int position = KeywordAt(asRead, keyword, caseFlag);
   if (position < 0) return absent;
   const std::string line = GetNextLine(position, asRead);
   int word = -1;
@@ -90,34 +97,24 @@ std::string MapFunctionAsRead(const std::string& text) {
   return MapKeywordValueAsRead(text, "-func", 0, "1");
 }
 
-// Where the first word of the line that the reader takes a map keyword from
-// ends in the text (a mention of the keyword in a comment line ahead of it
-// is no such line); npos where no line begins with it.
-std::size_t MapKeywordEnd(const std::string& text, const char* keyword, int caseFlag) {
-  const int found = MapKeywordAt(text, keyword, caseFlag);
+// Where the keyword that begins a line at `found` (KeywordAt) ends: the
+// first word of the line that the reader takes the keyword's value from (a
+// mention of the keyword in a comment line ahead of it is no such line);
+// npos where no line begins with it (`found` -1).
+std::size_t KeywordEnd(const std::string& text, int found) {
   if (found < 0) return std::string::npos;
   std::size_t at = static_cast<std::size_t>(found);
   while (at < text.size() && !IsTokenWhitespace(text[at])) ++at;
   return at;
 }
 
-std::size_t FindFirstOf(const std::string& text, std::initializer_list<const char*> keywords,
-                        std::size_t& length) {
-  for (const char* keyword : keywords) {
-    std::size_t at = text.find(keyword);
-    if (at != std::string::npos) {
-      length = std::string(keyword).size();
-      return at;
-    }
-  }
-  return std::string::npos;
-}
-
 // Where a table line's symbol column starts: the third word of line `row`
-// (1 the AA line) behind the line of "-TranslationTable".
+// (1 the AA line) behind the line of "-TranslationTable" that the reader
+// takes the table from.
 std::size_t TranslationSymbolStart(const std::string& text, int row) {
-  std::size_t from = text.find("-TranslationTable");
-  if (from == std::string::npos) return std::string::npos;
+  const int table = CrossKeywordAt(text, "-Translation");
+  if (table < 0) return std::string::npos;
+  std::size_t from = static_cast<std::size_t>(table);
   NextFilledLine(text, from);  // the keyword's own line
   LineSpan line;
   for (int r = 0; r < row; ++r) line = NextFilledLine(text, from);
@@ -241,14 +238,83 @@ std::string ChangesNamed(const std::vector<std::string>& changes) {
   return named;
 }
 
+// A fact of the cross part that the choices change: the missing-trait
+// symbol, a genotype symbol or the cross type.
+struct CrossFactChange {
+  int code;             // the header rewrite's code (HeaderValueCode)
+  const char* keyword;  // the line that states it, as a refusal names it
+  std::string value;    // as written
+};
+
+// A cross fact as the data set holds it (the cross type in lower case, as
+// the rewrite writes it).
+std::string CrossFactOf(const CSourceData& data, int code) {
+  if (code == kMissingSymbolValue) return data.m_missingSymbol;
+  if (code == kCrossValue) return LowerCased(data.m_crossType);
+  return data.m_genotypeSymbols[static_cast<std::size_t>(code - kFirstSymbolValue)];
+}
+
+// The cross facts that the choices change, each named in `changes`.
+std::vector<CrossFactChange> CrossFactChanges(const CSourceData& data,
+                                              const BasicInfoChoices& choices,
+                                              std::vector<std::string>& changes) {
+  std::vector<CrossFactChange> facts;
+  const auto change = [&](const CrossFactChange& fact, const std::string& named) {
+    if (fact.value == CrossFactOf(data, fact.code)) return;
+    facts.push_back(fact);
+    changes.push_back(named + " to \"" + fact.value + "\"");
+  };
+  change({kMissingSymbolValue, "-missingtrait", choices.missing},
+         "the symbol for a missing trait value");
+  for (int i = 0; i < 6; ++i) {
+    change({kFirstSymbolValue + i, "-TranslationTable", choices.symbols[i]},
+           std::string("the symbol of ") + kGenotypeClasses[static_cast<std::size_t>(i)]);
+  }
+  if (choices.cross >= 0) {
+    change({kCrossValue, "-Cross", LowerCased(CrossTypeName(choices.cross, choices.generation))},
+           "the cross type");
+  }
+  return facts;
+}
+
+// Writes the changed cross facts into the text; returns the keyword of one
+// that the text has no line for (nullptr when each is written).
+const char* WriteCrossFacts(std::string& text, const std::vector<CrossFactChange>& facts) {
+  const char* unstated = nullptr;
+  for (const CrossFactChange& fact : facts)
+    if (!InsertHeaderValue(text, fact.value, fact.code)) unstated = fact.keyword;
+  return unstated;
+}
+
+// The refusal of a changed value that the text has no line to state in, or
+// whose line the reader passes over ("-Missingtrait", or one inside a block
+// comment ahead of the one the reader takes).
+std::string UnstatedFactRefusal(const std::string& changes, const char* keyword) {
+  return FormatText(
+      "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
+      "line to state it in, and would be read as before.  ",
+      changes.c_str(), keyword);
+}
+
+// The keyword of a changed cross fact that the rewritten text, read as
+// `read`, gives as the data set had it: its value went into a line the
+// reader passes over. nullptr when each is read anew.
+const char* CrossFactReadAsBefore(const CSourceData& data, const CSourceData& read,
+                                  const std::vector<CrossFactChange>& facts) {
+  for (const CrossFactChange& fact : facts)
+    if (CrossFactOf(read, fact.code) == CrossFactOf(data, fact.code)) return fact.keyword;
+  return nullptr;
+}
+
 // Why the rewritten text is refused: read as the data set's file is read
-// when it opens, it is no longer read at all, or, for a half-sib data set,
-// it gives positions that its probability grid no longer fits
-// (HalfSibGridEditRefusal). `relabelled` says that the marker values stay
-// as they are under a new position type or units. "" when the text opens
-// as the data set did.
+// when it opens, it is no longer read at all, it gives a changed cross fact
+// (`facts`) as before, or, for a half-sib data set, it gives positions that
+// its probability grid no longer fits (HalfSibGridEditRefusal).
+// `relabelled` says that the marker values stay as they are under a new
+// position type or units. "" when the text opens as the data set did.
 std::string RewrittenTextRefusal(const CSourceData& data, const std::string& text,
-                                 const std::string& changes, bool relabelled) {
+                                 const std::string& changes, bool relabelled,
+                                 const std::vector<CrossFactChange>& facts) {
   const SourceText again = ReadSourceText(text, "the rewritten file");
   if (again.data == nullptr) {
     return FormatText(
@@ -258,6 +324,8 @@ std::string RewrittenTextRefusal(const CSourceData& data, const std::string& tex
         again.problem.c_str());
   }
   const CSourceData& read = *again.data;
+  if (const char* keyword = CrossFactReadAsBefore(data, read, facts); keyword != nullptr)
+    return UnstatedFactRefusal(changes, keyword);
   return HalfSibGridEditRefusal(
       data, changes,
       [&](CSourceData& d) {
@@ -320,36 +388,40 @@ bool InsertHeaderValue(std::string& text, const std::string& value, int code) {
     text.insert(at, piece);
     return true;
   }
-  std::size_t length = 0;
   std::size_t at = std::string::npos;
   switch (code) {
     case kMissingSymbolValue:
-      at = FindFirstOf(text, {"-missingtrait", "-Missingtrait", "-MissingTrait"}, length);
+      at = KeywordEnd(text, CrossKeywordAt(text, "-missing"));
       break;
     case kCrossValue:
-      at = FindFirstOf(text, {"-cross", "-Cross"}, length);
+      at = KeywordEnd(text, CrossKeywordAt(text, "-Cross"));
       break;
     case kMapFunctionValue:
-      at = MapKeywordEnd(text, "-func", 0);
+      at = KeywordEnd(text, KeywordAt(text, "-func", 0));
       break;
     case kPositionTypeValue:
-      at = MapKeywordEnd(text, "-type", 0);
+      at = KeywordEnd(text, KeywordAt(text, "-type", 0));
       break;
     case kUnitsValue:
-      at = MapKeywordEnd(text, "-Unit", 1);
+      at = KeywordEnd(text, KeywordAt(text, "-Unit", 1));
       break;
     default:
       return false;
   }
   if (at == std::string::npos) return false;
-  text.insert(at + length, piece);
+  text.insert(at, piece);
   return true;
 }
 
 void RewriteMarkerPositions(std::string& text, const CSourceData& data, int position_type,
                             int units) {
-  std::size_t from = text.find("-start");
-  if (from == std::string::npos) return;
+  // The map block that the reader takes: behind the first line that begins
+  // with "-start" behind the "-named" line (a comment line ahead of it that
+  // names "-start" is no such line).
+  const int named = KeywordAt(text, "-named", 0);
+  const int start = named < 0 ? -1 : KeywordAt(text, "-start", 0, named);
+  if (start < 0) return;
+  std::size_t from = static_cast<std::size_t>(start);
   NextFilledLine(text, from);  // the "-start" line
   for (int c = 0; c < data.m_chromosomeCount; ++c) {
     const std::vector<double> values = MarkerValues(data, c, position_type, units);
@@ -426,30 +498,6 @@ MapChanges MapChangesOf(const std::string& original, const CSourceData& data,
   return map;
 }
 
-// Writes the changed missing symbol, genotype symbols and cross into the
-// text, each named in `changes`.
-void WriteCrossFacts(std::string& text, const CSourceData& data, const BasicInfoChoices& choices,
-                     std::vector<std::string>& changes) {
-  if (choices.missing != data.m_missingSymbol) {
-    InsertHeaderValue(text, choices.missing, kMissingSymbolValue);
-    changes.push_back("the symbol for a missing trait value to \"" + choices.missing + "\"");
-  }
-  for (int i = 0; i < 6; ++i) {
-    if (choices.symbols[i] == data.m_genotypeSymbols[i]) continue;
-    InsertHeaderValue(text, choices.symbols[i], kFirstSymbolValue + i);
-    changes.push_back(FormatText("the symbol of %s to \"%s\"",
-                                 kGenotypeClasses[static_cast<std::size_t>(i)],
-                                 choices.symbols[i].c_str()));
-  }
-  if (choices.cross >= 0) {
-    const std::string cross = LowerCased(CrossTypeName(choices.cross, choices.generation));
-    if (cross != LowerCased(data.m_crossType)) {
-      InsertHeaderValue(text, cross, kCrossValue);
-      changes.push_back("the cross type to \"" + cross + "\"");
-    }
-  }
-}
-
 // Writes the new map function, type and units into the text; returns the
 // keyword of one that the text has no line for (nullptr when each is
 // written). A value is written only where the reader takes it: behind a
@@ -489,9 +537,14 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal) {
   std::string text = original;
   std::vector<std::string> changes;
-  WriteCrossFacts(text, data, choices, changes);
+  const std::vector<CrossFactChange> facts = CrossFactChanges(data, choices, changes);
+  const char* unstated = WriteCrossFacts(text, facts);
   const MapChanges map = MapChangesOf(original, data, choices, changes);
   const std::string named = ChangesNamed(changes);
+  if (unstated != nullptr) {
+    refusal = UnstatedFactRefusal(named, unstated);
+    return {};
+  }
   if (map.fractions && choices.position_type != 1) {
     refusal = named +
               " is refused, and nothing is changed or written: recombination fractions are not "
@@ -523,7 +576,7 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
     RewriteMarkerPositions(text, data, choices.position_type, choices.units);
   }
   const bool relabelled = !map.RewritesValues() && (map.newType || map.newUnits);
-  refusal = RewrittenTextRefusal(data, text, named, relabelled);
+  refusal = RewrittenTextRefusal(data, text, named, relabelled, facts);
   if (!refusal.empty()) return {};
   return text;
 }

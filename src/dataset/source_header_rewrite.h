@@ -62,19 +62,23 @@ std::string GetUnitsText(const std::string& text);
 int PositionTypeIndex(const std::string& type);
 int UnitsIndex(const std::string& units);
 
-// Writes " <value> //" behind the first keyword of the code (for the
-// translation table: in front of the symbol column of the class's line;
-// for the map function, type and units: behind the first word of the first
-// line that begins with the keyword, as the reader finds it).
-// A text without the keyword stays as it is: false.
+// Writes " <value> //" into the line that the reader takes the code's value
+// from: behind the first word of the first line that begins with its
+// keyword as the reader finds it ("-Cross" and "-missing..." in that case,
+// behind the "#bycross" line; a mention of the keyword in a comment line
+// ahead of it is passed over), and for the translation table in front of
+// the symbol column of the class's line. A text without such a line stays
+// as it is: false.
 bool InsertHeaderValue(std::string& text, const std::string& value, int code);
 
 // Writes each marker's value "%8.4f // " (with its first six significant
 // digits where four decimals do not hold them) in front of the old value of
-// its line, from the data set's positions: distances to the next marker (0 for
-// a chromosome's last) for the interval type, positions otherwise; in
-// Morgans for units 1 and as recombination fractions of the distances
-// under the data set's map function with its parameter for units 2.
+// its line in the map block that the reader takes (behind the first line
+// that begins with "-start" behind the "-named" line), from the data set's
+// positions: distances to the next marker (0 for a chromosome's last) for
+// the interval type, positions otherwise; in Morgans for units 1 and as
+// recombination fractions of the distances under the data set's map
+// function with its parameter for units 2.
 void RewriteMarkerPositions(std::string& text, const CSourceData& data, int position_type,
                             int units);
 
@@ -97,9 +101,10 @@ BasicInfoChoices ReadBasicInfo(const CSourceData& data, const std::string& text)
 // no longer be read, or, for a half-sib data set, where its probability grid
 // would no longer fit the positions it gives (HalfSibGridEditRefusal); so is
 // a rewrite of the values for a map function, type or units that the file
-// has no line for. The refusals of the choices name them ("Changing the
-// position type to "Interval" is refused, ..."). The data set's marker
-// positions are converted where they are (and it then states the new
-// function).
+// has no line for, and a new cross type, missing-trait symbol or genotype
+// symbol that the file has no line for or would read as before. The
+// refusals of the choices name them ("Changing the position type to
+// "Interval" is refused, ..."). The data set's marker positions are
+// converted where they are (and it then states the new function).
 std::string RewriteSourceHeader(const std::string& text, CSourceData& data,
                                 const BasicInfoChoices& choices, std::string& refusal);

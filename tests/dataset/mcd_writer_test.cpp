@@ -350,6 +350,30 @@ TEST_F(McdWriter, ReversesTheListedChromosomes) {
     EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c1_r")) << list;
     EXPECT_THAT(Lines(Read("rev.mcd")), ::testing::Contains("-Chromosome c2")) << list;
   }
+
+  // The saved file is read back with chromosome c2 (m3, m4, m5 at 0, 10 and
+  // 25 cM) reversed: m5, m4, m3 at 25 cM less each position. A type word is
+  // read as intervals only from "inter" on, so a map of "-type ind", "i" or
+  // "Inte" holds positions, and is saved as positions under its word; a map
+  // read as intervals is saved as positions under "position".
+  const std::string intervals = Replaced(
+      Replaced(Replaced(kSmall, "-type position", "-type interval"), "m1 0\nm2 10\n", "m1 10\nm2 0\n"),
+      "m3 0\nm4 10\nm5 25\n", "m3 10\nm4 15\nm5 0\n");
+  for (const std::string& text :
+       {std::string(kSmall), Replaced(kSmall, "-type position", "-type ind"),
+        Replaced(kSmall, "-type position", "-type i"),
+        Replaced(kSmall, "-type position", "-type Inte"), intervals}) {
+    SCOPED_TRACE(Lines(text)[2]);
+    Load(text)->WriteMcdReversed("rev.mcd", "2");
+    const auto reversed = Load(Read("rev.mcd"));
+    ASSERT_EQ(reversed->m_markerCounts[1], 3);
+    const double original[] = {0.0, 10.0, 25.0};
+    for (int j = 0; j < 3; ++j) {
+      EXPECT_EQ(reversed->m_markers[1][j].m_name, FormatText("m%d", 5 - j));
+      EXPECT_NEAR(reversed->m_markers[1][j].m_position, 25.0 - original[2 - j], 1e-9) << j;
+    }
+    EXPECT_NEAR(reversed->m_markers[0][1].m_position, 10.0, 1e-9);
+  }
 }
 
 TEST_F(McdWriter, LeavesOutTheIndividualsWithAnOtherTraitValue) {

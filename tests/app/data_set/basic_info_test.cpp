@@ -101,29 +101,55 @@ TEST_F(BasicInfoTest, UnchangedChoicesLeaveTheTextAsItIs) {
     EXPECT_EQ(Rewrite(text, [](BasicInfoChoices&) {}), text);
 }
 
+// A changed cross, missing-trait symbol or genotype symbol is written into
+// the line the reader takes it from, also where a comment line ahead of the
+// header or of the cross part names the keywords (the values went into the
+// comment, and the file was read with the old ones). A value that the file
+// has no such line for is refused, nothing written: without a
+// "-missingtrait" line, or with one the reader passes over ("-Missingtrait",
+// or one inside a block comment ahead of the one it takes), the choice was
+// dropped without a word.
 TEST_F(BasicInfoTest, ChangedHeaderValuesAreWrittenInFrontOfTheOldOnes) {
   const std::string text = SmallText();
-  std::string rewritten = Rewrite(text, [](BasicInfoChoices& c) {
+  const auto choose = [](BasicInfoChoices& c) {
     c.cross = 5;
     c.generation = 3;
     c.missing = "NA";
     c.symbols[1] = "H";
-  });
+  };
+  std::string rewritten = Rewrite(text, choose);
   EXPECT_THAT(rewritten, HasSubstr("\n-Cross sf3 // B1\n"));
   EXPECT_THAT(rewritten, HasSubstr("\n-missingtrait NA // .\n"));
   // Only the Aa line of the table changes.
   EXPECT_THAT(rewritten, HasSubstr("-TranslationTable\n  AA 2 2\n  Aa 1  H //1\n  aa 0 0\n"
                                    "  A- 12 12\n  a- 10 10\n  -- -1 -\n"));
-  std::unique_ptr<CSourceData> data = Read(rewritten);
-  EXPECT_EQ(data->m_crossType, "sf3");
-  EXPECT_EQ(data->m_missingSymbol, "NA");
-  EXPECT_EQ(data->m_genotypeSymbols[1], "H");
-  EXPECT_EQ(data->m_genotypeSymbols[0], "2");
 
-  // A header without the keyword keeps its value whatever is chosen.
-  std::string without = text;
-  without.erase(without.find("-missingtrait ."), std::string("-missingtrait .\n").size());
-  EXPECT_EQ(Rewrite(without, [](BasicInfoChoices& c) { c.missing = "NA"; }), without);
+  const std::string mention = "# -cross B1, -missingtrait . and -TranslationTable were tried\n";
+  for (const std::string& written :
+       {text, Replaced(text, "#bychromosome\n", "#bychromosome\n" + mention),
+        Replaced(text, "#bycross\n", "#bycross\n" + mention)}) {
+    std::string refusal;
+    rewritten = Rewrite(written, choose, &refusal);
+    EXPECT_EQ(refusal, "");
+    EXPECT_EQ(rewritten.find(mention), written.find(mention));
+    std::unique_ptr<CSourceData> data = Read(rewritten);
+    EXPECT_EQ(data->m_crossType, "sf3");
+    EXPECT_EQ(data->m_missingSymbol, "NA");
+    EXPECT_EQ(data->m_genotypeSymbols[1], "H");
+    EXPECT_EQ(data->m_genotypeSymbols[0], "2");
+  }
+
+  const std::string line = "-missingtrait .\n";
+  for (const std::string& unstated :
+       {Replaced(text, line, ""), Replaced(text, line, "-Missingtrait .\n"),
+        Replaced(text, line, "/*\n-missingtrait x\n*/\n" + line)}) {
+    std::string refusal;
+    EXPECT_EQ(Rewrite(unstated, [](BasicInfoChoices& c) { c.missing = "NA"; }, &refusal), "");
+    EXPECT_EQ(refusal,
+              "Changing the symbol for a missing trait value to \"NA\" is refused, and nothing is "
+              "changed or written: the data set's file has no \"-missingtrait\" line to state it "
+              "in, and would be read as before.  ");
+  }
 }
 
 TEST_F(BasicInfoTest, ANewMapFunctionRewritesEveryMarkerPositionConverted) {
@@ -294,7 +320,9 @@ enum class WrittenMap {
 // line, which the reader reads as intervals; "-Type" and "-Function" lines,
 // which it passes over; "-type inte", which it reads as positions; a
 // comment line ahead of the lines that mentions their keywords, where the
-// labels were written), or whose unlinked interval a rounding turned into
+// labels were written; a comment line ahead of the map block that names
+// "-start", behind which each converted position was written one line
+// early), or whose unlinked interval a rounding turned into
 // one of many Morgans under another function or into a fraction above 0.5
 // under Morgan's. Each is
 // refused, with the data set's file (and the half-sib probability file)
@@ -357,6 +385,8 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   const std::string mentioned =
       Replaced(BackcrossText(), "#bychromosome\n",
                "#bychromosome\n# -function 2, -type interval and -Units M were tried\n");
+  const std::string startMentioned =
+      Replaced(BackcrossText(), "-named yes\n", "-named yes\n# the markers follow -start\n");
   const std::string halfSib = ReadWholeFile(examples + "halfsib.mcd");
   const std::string grid =
       "the half-sib data set's probability file <halfsib.prob> gives "
@@ -444,6 +474,8 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        WrittenMap::kConverted, 1, 0.0},
       {"keywords in a comment, Recombination", mentioned, D::kUnitsList, D::kRecombination, "",
        "3", WrittenMap::kStatedFractions, 1, 0.0},
+      {"-start in a comment, Kosambi", startMentioned, D::kMapFunctionList, D::kKosambi, "", "2",
+       WrittenMap::kConverted, 1, 0.0},
   };
   int folderNumber = 0;
   for (const auto& c : cases) {

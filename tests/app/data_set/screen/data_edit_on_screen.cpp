@@ -222,7 +222,10 @@ TEST(BasicInfoOnScreen, AMapFunctionChangeOnHalfSibDataIsRefused) {
 // Basic Info on the backcross example with a negative first position,
 // relabelled as intervals, and under the Fixed function with an interval
 // beyond 50 cM, given as recombination fractions: each file would no
-// longer be read, and each choice is refused with its reason.
+// longer be read, and each choice is refused with its reason; and with a
+// "-Cross" line inside a block comment ahead of the one the reader takes, a
+// new cross would be written into the comment and read as before: refused,
+// naming the line.
 TEST(BasicInfoOnScreen, AChoiceAfterWhichTheFileWouldNotBeReadIsRefused) {
   const std::string examples = std::string(VELTRIX_SOURCE_DIR) + "/examples/";
   const std::string text = ReadWholeFile(examples + "backcross.mcd");
@@ -242,6 +245,11 @@ TEST(BasicInfoOnScreen, AChoiceAfterWhichTheFileWouldNotBeReadIsRefused) {
                        examples, CBasicInfoDlg::kUnitsList, CBasicInfoDlg::kRecombination, nullptr,
                        "basic-info-fixed-fractions-refused.png",
                        "The interval of 60 cM from marker c1m11 to marker c1m12");
+  ShowBasicInfoRefusal(replaced(text, "#bycross\n", "#bycross\n/*\n-Cross B2   tried first\n*/\n"),
+                       examples, CBasicInfoDlg::kCrossList, 1, nullptr,
+                       "basic-info-cross-unstated-refused.png",
+                       "Changing the cross type to \"b2\" is refused, and nothing is changed or "
+                       "written: the data set's file has no \"-Cross\" line to state it in");
 }
 
 // Basic Info on the backcross example stated under Sturt's function without
