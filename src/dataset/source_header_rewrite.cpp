@@ -286,6 +286,23 @@ const char* WriteCrossFacts(std::string& text, const std::vector<CrossFactChange
   return unstated;
 }
 
+// Why a changed symbol cannot be written: the file's words end at a blank,
+// a comma or a comment, so such a symbol would be read as another (""
+// when each can be written).
+std::string UnwritableSymbolRefusal(const std::vector<CrossFactChange>& facts) {
+  for (const CrossFactChange& fact : facts) {
+    std::string message;
+    if (fact.code == kMissingSymbolValue) {
+      message = MissingSymbolMessage(fact.value, "chosen");
+    } else if (fact.code >= kFirstSymbolValue && fact.code < kFirstSymbolValue + 6) {
+      const auto klass = static_cast<std::size_t>(fact.code - kFirstSymbolValue);
+      message = GenotypeSymbolMessage(fact.value, std::string("chosen for ") + kGenotypeClasses[klass]);
+    }
+    if (!message.empty()) return message + "Nothing has been changed.  ";
+  }
+  return {};
+}
+
 // The refusal of a changed value that the text has no line to state in, or
 // whose line the reader passes over ("-Missingtrait", or one inside a block
 // comment ahead of the one the reader takes).
@@ -541,6 +558,8 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
   const char* unstated = WriteCrossFacts(text, facts);
   const MapChanges map = MapChangesOf(original, data, choices, changes);
   const std::string named = ChangesNamed(changes);
+  refusal = UnwritableSymbolRefusal(facts);
+  if (!refusal.empty()) return {};
   if (unstated != nullptr) {
     refusal = UnstatedFactRefusal(named, unstated);
     return {};
@@ -557,14 +576,15 @@ std::string RewriteSourceHeader(const std::string& original, CSourceData& data,
     if (!refusal.empty()) return {};
   }
   const char* unlabelled = WriteMapLabels(text, map, choices);
-  // The values rewritten for a label that the file has no line for would be
-  // read under the old one (also where nothing else changes).
-  if (map.RewritesValues() && unlabelled != nullptr) {
-    refusal = FormatText(
-        "%s is refused, and nothing is changed or written: the data set's file has no \"%s\" "
-        "line to state it in, and its marker values, rewritten for it, would be read as "
-        "before.  ",
-        named.c_str(), unlabelled);
+  // A label that the file has no line for would be read as before, and so
+  // would the values rewritten for it (also where nothing else changes).
+  if (unlabelled != nullptr) {
+    refusal = map.RewritesValues()
+                  ? FormatText("%s is refused, and nothing is changed or written: the data set's "
+                               "file has no \"%s\" line to state it in, and its marker values, "
+                               "rewritten for it, would be read as before.  ",
+                               named.c_str(), unlabelled)
+                  : UnstatedFactRefusal(named, unlabelled);
     return {};
   }
   if (text == original) return text;

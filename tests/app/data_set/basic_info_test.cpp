@@ -150,6 +150,18 @@ TEST_F(BasicInfoTest, ChangedHeaderValuesAreWrittenInFrontOfTheOldOnes) {
               "changed or written: the data set's file has no \"-missingtrait\" line to state it "
               "in, and would be read as before.  ");
   }
+
+  // A symbol that the file would read as another (its words end at a
+  // blank, a comma or a comment) is refused: "N A" was read back as "N".
+  std::string refusal;
+  EXPECT_EQ(Rewrite(text, [](BasicInfoChoices& c) { c.missing = "N A"; }, &refusal), "");
+  EXPECT_EQ(refusal,
+            "The missing-trait symbol 'N A' chosen cannot be written to a source data file: it "
+            "holds a blank. Nothing has been changed.  ");
+  EXPECT_EQ(Rewrite(text, [](BasicInfoChoices& c) { c.symbols[1] = "H,1"; }, &refusal), "");
+  EXPECT_EQ(refusal,
+            "The genotype symbol 'H,1' chosen for Aa cannot be written to a source data file: it "
+            "holds a comma, which the file reads as a point. Nothing has been changed.  ");
 }
 
 TEST_F(BasicInfoTest, ANewMapFunctionRewritesEveryMarkerPositionConverted) {
@@ -357,6 +369,7 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
   // m2 at 12.5 cM: m3 60 cM on, and 223.3 cM on.
   const std::string fixedFarApart = WithMarkerAt(fixed, "m3", "72.5");
   const std::string fixedWithoutUnits = Replaced(fixed, "-Units cM\n", "");
+  const std::string withoutUnits = Replaced(BackcrossText(), "-Units cM\n", "");
   const std::string unlinked = WithMarkerAt(BackcrossText(), "m3", "235.8");
   const std::string sturt = Replaced(unlinked, "-function 1", "-function 6\n-parameter 2");
   const std::string karlin = Replaced(unlinked, "-function 1", "-function 8\n-parameter 2");
@@ -476,6 +489,17 @@ TEST_F(BasicInfoTest, EachMapChoiceIsRefusedWithNothingChangedOrWritesAFileThatO
        "3", WrittenMap::kStatedFractions, 1, 0.0},
       {"-start in a comment, Kosambi", startMentioned, D::kMapFunctionList, D::kKosambi, "", "2",
        WrittenMap::kConverted, 1, 0.0},
+      // A label alone with no line to state it in was dropped without a word.
+      {"no type line, Position", withoutType, D::kPositionTypeList, D::kPosition,
+       "Changing the position type to \"Position\" is refused, and nothing is changed or "
+       "written: the data set's file has no \"-type\" line to state it in, and would be read "
+       "as before.  ",
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
+      {"no units line, Morgan", withoutUnits, D::kUnitsList, D::kMorgan,
+       "Changing the position units to \"Morgan\" is refused, and nothing is changed or "
+       "written: the data set's file has no \"-Units\" line to state it in, and would be read "
+       "as before.  ",
+       "", WrittenMap::kOpensAndMaps, 1, 0.0},
   };
   int folderNumber = 0;
   for (const auto& c : cases) {
