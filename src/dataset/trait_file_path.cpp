@@ -17,3 +17,13 @@ bool LiesOnDisk(const std::string& path) {
   std::error_code ignored;
   return fs::exists(fs::symlink_status(path, ignored));
 }
+
+std::optional<FileStamp> StampOf(const std::string& path) {
+  std::error_code failed;
+  FileStamp stamp;
+  stamp.size = fs::file_size(path, failed);
+  if (failed) return std::nullopt;
+  stamp.written = fs::last_write_time(path, failed);
+  if (failed) return std::nullopt;
+  return stamp;
+}

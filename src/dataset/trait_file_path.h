@@ -5,7 +5,10 @@
 // file (the user's own, another program's trait file, a source file named
 // like a trait file) is neither written over nor deleted.
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 // A trait file for the source file at `source_path`, in that path's folder,
@@ -17,3 +20,14 @@ std::string FreeTraitFilePath(const std::string& source_path,
 
 // True when a file (or a link, also a broken one) lies at the path.
 bool LiesOnDisk(const std::string& path);
+
+// A file's size and the time of its last write: where a file's stamp is the
+// one it had when the workbench wrote it, nothing has written it since.
+struct FileStamp {
+  std::uintmax_t size = 0;
+  std::filesystem::file_time_type written;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at the path; none where no file can be read there.
+std::optional<FileStamp> StampOf(const std::string& path);

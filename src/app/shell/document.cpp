@@ -207,6 +207,8 @@ bool CVeltrixpadDoc::LoadSourceData(const std::string& path, const std::string& 
   std::error_code renamed;
   if (trait_file_in_use) RemoveQuietly(fresh_path);
   else fs::rename(fresh_path, trait_path, renamed);
+  if (const std::optional<FileStamp> stamp = StampOf(trait_path); stamp && !trait_file_in_use)
+    m_traitFileStamps.insert_or_assign(trait_path, *stamp);
   if ((!trait_file || renamed) && data->m_largeTraitSet != 0)
     platform::MessageBox(CannotCreateFileMessage(trait_path));
   m_traitfiles.insert_or_assign(path, trait_path);
@@ -234,7 +236,10 @@ std::string CVeltrixpadDoc::TraitFileFor(const std::string& source_path) const {
 std::vector<std::string> CVeltrixpadDoc::TraitFilesToDelete() const {
   std::vector<std::string> files;
   for (const auto& [source, trait_file] : m_traitfiles) {
-    if (!m_traitfiles.contains(trait_file)) files.push_back(trait_file);
+    const auto made = m_traitFileStamps.find(trait_file);
+    if (!m_traitfiles.contains(trait_file) && made != m_traitFileStamps.end() &&
+        StampOf(trait_file) == made->second)
+      files.push_back(trait_file);
   }
   return files;
 }

@@ -20,6 +20,7 @@
 #include "analyses/category/category_trait_data.h"
 #include "app/shell/window_registry.h"
 #include "dataset/source_data.h"
+#include "dataset/trait_file_path.h"
 #include "platform/ui/document.h"
 
 class CMappingResult;
@@ -120,7 +121,9 @@ class CVeltrixpadDoc : public platform::ui::Document {
   bool CanCloseFrame(platform::ui::Frame& frame) override;
   // The trait files that the workbench made, which the main frame deletes
   // when it is destroyed: each one given (m_traitfiles), but one over which
-  // a data set has since been written and read.
+  // a data set has since been written and read, or that another write has
+  // changed since the reader wrote it (a data set saved over it is the
+  // user's).
   std::vector<std::string> TraitFilesToDelete() const;
 
   // File > Open: a file chosen in the open dialog, by its extension; File >
@@ -198,6 +201,8 @@ class CVeltrixpadDoc : public platform::ui::Document {
   // one, and none is a file that lay on disk before the workbench made it;
   // they are deleted at exit (TraitFilesToDelete).
   std::map<std::string, std::string> m_traitfiles;
+  // Each trait file's stamp as the reader left it (by its path).
+  std::map<std::string, FileStamp> m_traitFileStamps;
   double m_emprec = 1e-6;  // EM precision of the Design III MIM path
   int m_d3adjw = 0;        // "Adjusting the w Values for Design III"
   int m_mimtrait = 0;      // trait (or other trait) of the MIM windows

@@ -310,6 +310,7 @@ TEST_F(DocumentTest, ATraitFileNeverReplacesOrDeletesAFileTheWorkbenchDidNotMake
       {"d/x.00t", "d/x.00t.00t"},     {"e/big.mcd", "e/big.00t"},
       {"f/big.mcd", "f/big.00t"},     {"e/big.00t", "e/big.00t.00t"},
       {"f/big.00t", "f/big.00t.00t"}, {"f/big.mcd", "f/big.mcd.00t"},
+      {"g/big.mcd", "g/big.00t"},
   };
   for (const auto& [file, trait_file] : opened) {
     SCOPED_TRACE(file);
@@ -318,6 +319,9 @@ TEST_F(DocumentTest, ATraitFileNeverReplacesOrDeletesAFileTheWorkbenchDidNotMake
     EXPECT_EQ(doc().m_pSrcData->m_traitFile, folder().File(trait_file));
     if (file.ends_with("big.00t")) kept.emplace_back(file, source);
   }
+  // g/big.00t: a data set saved over a trait file and not read.
+  kept.emplace_back("g/big.00t", source + "\n");
+  WriteFile(kept.back().first, kept.back().second);
   frame().OnClose();
   for (const auto& [file, text] : kept) EXPECT_EQ(folder().Read(file), text) << file;
   // The trait files it made go.
